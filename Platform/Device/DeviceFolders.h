@@ -1,0 +1,21 @@
+// The simulated device's folders: the application bundle (the folder that holds Data/),
+// and Documents, Library/Caches and Library/Preferences under one device root.
+#pragma once
+
+#include <string>
+
+namespace Device {
+
+/// The bundle: ORVEL_BUNDLE_PATH when set, else the folder of the running executable.
+std::string GetBundlePath();
+/// The device root: ORVEL_DEVICE_ROOT when set, else "$HOME/.orvel-device".
+std::string GetDeviceRoot();
+std::string GetDocumentsFolder();
+std::string GetCachesFolder();
+std::string GetPreferencesFolder();
+
+/// Overrides for the command line and tests; an empty string restores the default.
+void SetBundlePath(const std::string& path);
+void SetDeviceRoot(const std::string& path);
+
+}
