@@ -1,5 +1,6 @@
 # One library per subsystem folder. Sources are every .cpp below the folder except its
-# tests/ folder; tests/*.cpp become one GoogleTest executable registered with CTest.
+# tests/ and benchmarks/ folders; tests/*.cpp become one GoogleTest executable registered
+# with CTest, benchmarks/*.cpp one Google Benchmark executable (ORVEL_BUILD_BENCHMARKS).
 set(ORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # orvel_subsystem(NAME [DEPS target...] [LIBS lib...])
@@ -25,5 +26,12 @@ function(orvel_subsystem name)
         PROPERTIES ENVIRONMENT "ORVEL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
         DISCOVERY_TIMEOUT 60)
     endif()
+  endif()
+
+  file(GLOB_RECURSE benchmarks CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
+  if(benchmarks AND ORVEL_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+    add_executable(${name}Benchmarks ${benchmarks})
+    target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark_main)
   endif()
 endfunction()
