@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 class Object;
 
@@ -38,18 +39,27 @@ void LogOutput(const char* message, const char* stackTrace, const char* stripped
                const char* file, int line, int mode, Object* context, int instanceID);
 
 void PrintToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// printf-style printers of console types 0-3.
+void PrintErrorToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void PrintAssertToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void PrintWarningToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void PrintLogToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// The one path to the console: the hook when installed, else the standard output.
 void ConsoleOutput(ConsoleType type, const char* format, va_list args);
+/// Prints line by line; a line longer than maxLineLength (-1: 1023) continues on the next line.
 void PrintLongTextToConsole(const char* text, int maxLineLength = -1);
 
 /// Returns 1 to let the text reach the standard output too; anything else consumes it.
 typedef int (*ConsoleOutputHook)(ConsoleType type, const char* format, va_list args);
 void SetConsoleOutputHook(ConsoleOutputHook hook);
 
+/// Null removes it. Without the threaded flag it is called only for reports made on the main thread.
 typedef void (*ScriptLogCallback)(const char* message, const char* stackTrace, LogType type);
 void SetScriptLogCallback(ScriptLogCallback callback, bool threaded);
 
-typedef void (*LogPreprocessHook)(const char* message, char** stackTrace, char** strippedStackTrace,
-                                  int errorNumber, const char** file, int* line, int mode, Object* context);
+/// Fills the two stack traces and may change the file and line of a report; null removes it.
+typedef void (*LogPreprocessHook)(const char* message, std::string& stackTrace, std::string& strippedStackTrace,
+                                  int errorNumber, std::string& file, int& line, int mode, Object* context);
 void SetLogPreprocessHook(LogPreprocessHook hook);
 
 typedef void (*LogListener)(LogType type, const char* format, va_list args);
