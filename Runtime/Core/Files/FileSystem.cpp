@@ -137,3 +137,24 @@ bool ListDirectoryEntries(const EngineString& path, std::set<EngineString>& entr
     return true;
 }
 
+
+namespace {
+bool CreateLastDirectory(const EngineString& path)
+{
+    if (IsDirectoryCreated(path))
+        return true;
+    if (IsFileCreated(path))
+        return false;
+    return CreateDirectory(path);
+}
+}
+
+bool CreateDirectoryRecursive(const EngineString& path)
+{
+    EngineString parent = DeleteLastPathComponent(path);
+    if (IsDirectoryCreated(parent))
+        return CreateLastDirectory(path);
+    if (path.find('/') == EngineString::npos)
+        return false;
+    return CreateDirectoryRecursive(parent) && CreateLastDirectory(path);
+}

@@ -19,3 +19,5 @@ bool RenameFile(const EngineString& from, const EngineString& to);
 bool IsFileInUse(const EngineString& path);
 /// Adds JoinPath(path, name) for each entry, skipping hidden, "cvs", "~" and ".tmp" names.
 bool ListDirectoryEntries(const EngineString& path, std::set<EngineString>& entries);
+/// Creates the folder and every missing folder above it; false when a file stands in the way.
+bool CreateDirectoryRecursive(const EngineString& path);
