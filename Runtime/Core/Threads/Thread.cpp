@@ -23,11 +23,13 @@ void SetThreadMemoryHooks(ThreadMemoryHook attach, ThreadMemoryHook detach)
 void* ThreadMain(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
+    thread->m_StartLock.lock();
+    thread->m_StartLock.unlock();
     if (ThreadMemoryHook attach = s_AttachThreadHook.load())
         attach();
     int result = thread->m_Function(thread->m_UserData);
+    // A sequentially consistent store: a full barrier before owners see the thread as ended.
     thread->m_Running.store(false, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (ThreadMemoryHook detach = s_DetachThreadHook.load())
         detach();
     return reinterpret_cast<void*>(static_cast<intptr_t>(result));
@@ -62,6 +64,7 @@ void Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int 
         if (error != 0)
             ErrorString(FormatString("pthread_attr_setstacksize(%zu) failed: %d", stackSize, error).c_str());
     }
+    std::lock_guard<std::mutex> published(m_StartLock);
     int error = pthread_create(&m_PlatformThread.thread, &attributes, ThreadMain, this);
     pthread_attr_destroy(&attributes);
     if (error != 0)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <mutex>
 
 enum ThreadPriority {
     kLowestPriority = 0,
@@ -65,6 +66,8 @@ private:
     void Join();
 
     PlatformThread m_PlatformThread;
+    // Held by Run until the handle is published, so the thread never sees a half-made record.
+    std::mutex m_StartLock;
     void* m_UserData;
     ThreadFunction m_Function;
     std::atomic<bool> m_Running;

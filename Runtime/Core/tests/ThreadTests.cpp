@@ -189,11 +189,12 @@ TEST(Thread, JoiningItselfReportsAndReturns)
             return 0;
         },
         &thread);
-    for (int i = 0; i < 2000 && !log.Contains("Error joining threads"); ++i)
+    // The inner WaitForExit clears the running flag after its failed join.
+    for (int i = 0; i < 2000 && thread.IsRunning(); ++i)
         Thread::Sleep(0.001);
+    EXPECT_FALSE(thread.IsRunning());
     EXPECT_TRUE(log.Contains("***Thread 'Selfish' tried to join itself!***"));
     EXPECT_TRUE(log.Contains("Error joining threads: " + std::to_string(EDEADLK)));
-    thread.WaitForExit(false);
 }
 
 TEST(Thread, PriorityAskedBeforeRunIsKept)
