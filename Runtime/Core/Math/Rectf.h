@@ -1,0 +1,25 @@
+// Float rectangle (x, y, width, height), as screen and camera pixel rectangles are passed. A plain
+// struct shared bit for bit with the scripting layer.
+#pragma once
+
+#include <type_traits>
+
+struct Rectf {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Rectf() = default;
+    constexpr Rectf(float inX, float inY, float inWidth, float inHeight)
+        : x(inX), y(inY), width(inWidth), height(inHeight) {}
+
+    float GetXMax() const { return x + width; }
+    float GetYMax() const { return y + height; }
+    bool operator==(const Rectf& r) const { return x == r.x && y == r.y && width == r.width && height == r.height; }
+    bool operator!=(const Rectf& r) const { return !(*this == r); }
+};
+
+static_assert(sizeof(Rectf) == 16 && std::is_standard_layout<Rectf>::value &&
+                  std::is_trivially_copyable<Rectf>::value,
+              "Rectf is shared with scripts as four packed floats");
