@@ -1,16 +1,21 @@
-// One process-wide string, empty at start.
+// One process-wide string, empty at start. It is never destroyed: text may still be held
+// when the memory manager shuts down, and freeing it after that must not happen.
 #include "Runtime/Core/Startup/CopyBuffer.h"
 
 namespace {
-EngineString s_CopyBuffer;
+EngineString& CopyBuffer()
+{
+    static EngineString* buffer = new EngineString();
+    return *buffer;
+}
 }
 
 EngineString GetSystemCopyBuffer()
 {
-    return s_CopyBuffer;
+    return CopyBuffer();
 }
 
 void SetSystemCopyBuffer(const EngineString& text)
 {
-    s_CopyBuffer = text;
+    CopyBuffer() = text;
 }
