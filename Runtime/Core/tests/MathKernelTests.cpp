@@ -80,7 +80,7 @@ TEST(MathMatrixKernels, PaletteBuiltInPlaceOverTheBoneArray)
         bindPoses[i] = random.NextMatrix();
     }
     Matrix4x4f guard;
-    std::memset(&guard, kGuard, sizeof(guard));
+    FillWithPattern(guard, 0xCDCDCDCDu);
     bones[kBones] = guard;
 
     std::vector<Matrix4x4f> expected(kBones);
@@ -118,7 +118,7 @@ TEST(MathMatrixKernels, MatrixArrayProductInPlaceAndEmptyCount)
     EXPECT_TRUE(SameBits(expected.data(), inPlace.data(), 6 * sizeof(Matrix4x4f)));
 
     Matrix4x4f untouched;
-    std::memset(&untouched, kGuard, sizeof(untouched));
+    FillWithPattern(untouched, 0xCDCDCDCDu);
     Matrix4x4f out = untouched;
     MultiplyMatrixArray4x4(a.data(), b.data(), &out, 0);
     MultiplyMatrixArrayPairWithBase(&a[0], a.data(), b.data(), &out, 0);

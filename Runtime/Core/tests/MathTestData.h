@@ -34,4 +34,11 @@ private:
     uint32_t m_State;
 };
 
+/// Sets every float of m to the given bit pattern (a guard value no kernel produces).
+inline void FillWithPattern(Matrix4x4f& m, uint32_t bits)
+{
+    for (float& f : m.m_Data)
+        std::memcpy(&f, &bits, sizeof(bits));
+}
+
 inline bool SameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
