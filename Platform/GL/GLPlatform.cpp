@@ -1,0 +1,341 @@
+// The process's EGL display on Mesa: surfaceless (llvmpipe) or device platform when headless,
+// the X11 platform with one window when frames are to be shown and a display is present.
+#include "Platform/GL/GLPlatform.h"
+
+#include "Platform/GL/GLES.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+
+#include <EGL/eglext.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace GLPlatform {
+namespace {
+GLPlatformConfig s_Config;
+
+struct PlatformState {
+    bool initialized = false;
+    bool failed = false;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool es3Config = false;
+    bool surfaceless = false;
+    EGLSurface fallbackSurface = EGL_NO_SURFACE;
+
+    Display* xDisplay = nullptr;
+    Window xWindow = 0;
+    Atom deleteAtom = 0;
+    EGLSurface windowSurface = EGL_NO_SURFACE;
+    unsigned windowWidth = 0;
+    unsigned windowHeight = 0;
+    bool closeRequested = false;
+};
+PlatformState s_State;
+
+bool HasExtension(const char* list, const char* name)
+{
+    if (list == nullptr)
+        return false;
+    size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + length, name)) {
+        bool startsWord = at == list || at[-1] == ' ';
+        bool endsWord = at[length] == '\0' || at[length] == ' ';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+EGLDisplay OpenPlatformDisplay(EGLenum platform, void* nativeDisplay)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        return EGL_NO_DISPLAY;
+    EGLDisplay display = getPlatformDisplay(platform, nativeDisplay, nullptr);
+    if (display != EGL_NO_DISPLAY && !eglInitialize(display, nullptr, nullptr))
+        return EGL_NO_DISPLAY;
+    return display;
+}
+
+EGLDisplay OpenDevicePlatformDisplay()
+{
+    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    if (queryDevices == nullptr)
+        return EGL_NO_DISPLAY;
+    EGLDeviceEXT devices[8];
+    EGLint count = 0;
+    if (!queryDevices(8, devices, &count))
+        return EGL_NO_DISPLAY;
+    for (EGLint i = 0; i < count; ++i) {
+        EGLDisplay display = OpenPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i]);
+        if (display != EGL_NO_DISPLAY)
+            return display;
+    }
+    return EGL_NO_DISPLAY;
+}
+
+EGLDisplay OpenHeadlessDisplay()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    EGLDisplay display = EGL_NO_DISPLAY;
+    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+        display = OpenPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY && HasExtension(clientExtensions, "EGL_EXT_platform_device"))
+        display = OpenDevicePlatformDisplay();
+    if (display == EGL_NO_DISPLAY) {
+        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (display != EGL_NO_DISPLAY && !eglInitialize(display, nullptr, nullptr))
+            display = EGL_NO_DISPLAY;
+    }
+    return display;
+}
+
+EGLDisplay OpenWindowDisplay()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!HasExtension(clientExtensions, "EGL_EXT_platform_x11") && !HasExtension(clientExtensions, "EGL_KHR_platform_x11"))
+        return EGL_NO_DISPLAY;
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        return EGL_NO_DISPLAY;
+    s_State.xDisplay = XOpenDisplay(nullptr);
+    if (s_State.xDisplay == nullptr)
+        return EGL_NO_DISPLAY;
+    EGLDisplay display = OpenPlatformDisplay(EGL_PLATFORM_X11_KHR, s_State.xDisplay);
+    if (display == EGL_NO_DISPLAY) {
+        XCloseDisplay(s_State.xDisplay);
+        s_State.xDisplay = nullptr;
+    }
+    return display;
+}
+
+bool ChooseConfig(EGLint renderableBits, EGLint surfaceBits)
+{
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, surfaceBits,  EGL_RENDERABLE_TYPE, renderableBits,
+                                 EGL_RED_SIZE,     8,            EGL_GREEN_SIZE,      8,
+                                 EGL_BLUE_SIZE,    8,            EGL_ALPHA_SIZE,      8,
+                                 EGL_DEPTH_SIZE,   24,           EGL_STENCIL_SIZE,    8,
+                                 EGL_NONE};
+    EGLint count = 0;
+    return eglChooseConfig(s_State.display, attributes, &s_State.config, 1, &count) && count > 0;
+}
+
+bool ChooseAnyConfig(EGLint surfaceBits)
+{
+    if (ChooseConfig(EGL_OPENGL_ES2_BIT | EGL_OPENGL_ES3_BIT_KHR, surfaceBits)) {
+        s_State.es3Config = true;
+        return true;
+    }
+    s_State.es3Config = false;
+    return ChooseConfig(EGL_OPENGL_ES2_BIT, surfaceBits);
+}
+
+void ReportFailure(const char* what)
+{
+    ErrorString(FormatString("GL platform: %s (EGL error 0x%04X)", what, eglGetError()).c_str());
+}
+}
+
+void Configure(const GLPlatformConfig& config)
+{
+    s_Config = config;
+}
+
+const GLPlatformConfig& GetConfiguration()
+{
+    return s_Config;
+}
+
+bool Initialize()
+{
+    if (s_State.initialized)
+        return true;
+    if (s_State.failed)
+        return false;
+
+    if (s_Config.window)
+        s_State.display = OpenWindowDisplay();
+    if (s_State.display == EGL_NO_DISPLAY)
+        s_State.display = OpenHeadlessDisplay();
+    if (s_State.display == EGL_NO_DISPLAY) {
+        ReportFailure("no EGL display could be initialised");
+        s_State.failed = true;
+        return false;
+    }
+
+    EGLint surfaceBits = EGL_PBUFFER_BIT | (s_State.xDisplay != nullptr ? EGL_WINDOW_BIT : 0);
+    if (!ChooseAnyConfig(surfaceBits) && !ChooseAnyConfig(0)) {
+        ReportFailure("no OpenGL ES config");
+        eglTerminate(s_State.display);
+        s_State.display = EGL_NO_DISPLAY;
+        s_State.failed = true;
+        return false;
+    }
+    eglBindAPI(EGL_OPENGL_ES_API);
+
+    s_State.surfaceless = HasExtension(eglQueryString(s_State.display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    if (!s_State.surfaceless) {
+        const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        s_State.fallbackSurface = eglCreatePbufferSurface(s_State.display, s_State.config, size);
+        if (s_State.fallbackSurface == EGL_NO_SURFACE)
+            ReportFailure("no surfaceless contexts and no pbuffer");
+    }
+    s_State.initialized = true;
+    return true;
+}
+
+void Shutdown()
+{
+    if (s_State.display != EGL_NO_DISPLAY) {
+        eglMakeCurrent(s_State.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (s_State.windowSurface != EGL_NO_SURFACE)
+            eglDestroySurface(s_State.display, s_State.windowSurface);
+        if (s_State.fallbackSurface != EGL_NO_SURFACE)
+            eglDestroySurface(s_State.display, s_State.fallbackSurface);
+        eglTerminate(s_State.display);
+    }
+    if (s_State.xDisplay != nullptr) {
+        if (s_State.xWindow != 0)
+            XDestroyWindow(s_State.xDisplay, s_State.xWindow);
+        XCloseDisplay(s_State.xDisplay);
+    }
+    s_State = PlatformState();
+}
+
+EGLDisplay GetDisplay()
+{
+    return s_State.display;
+}
+
+EGLConfig GetConfig()
+{
+    return s_State.config;
+}
+
+bool IsApiSupported(int api)
+{
+    if (api < 2 || api > 3 || api > s_Config.maxApi)
+        return false;
+    return api == 2 || s_State.es3Config;
+}
+
+EGLSurface GetCurrentDrawSurface()
+{
+    if (s_State.windowSurface != EGL_NO_SURFACE)
+        return s_State.windowSurface;
+    return s_State.surfaceless ? EGL_NO_SURFACE : s_State.fallbackSurface;
+}
+
+bool IsWindowed()
+{
+    return s_State.xDisplay != nullptr;
+}
+
+namespace {
+bool CreateWindow(unsigned width, unsigned height)
+{
+    Display* x = s_State.xDisplay;
+    EGLint visualID = 0;
+    eglGetConfigAttrib(s_State.display, s_State.config, EGL_NATIVE_VISUAL_ID, &visualID);
+    XVisualInfo visualTemplate;
+    visualTemplate.visualid = static_cast<VisualID>(visualID);
+    int visualCount = 0;
+    XVisualInfo* visual = XGetVisualInfo(x, VisualIDMask, &visualTemplate, &visualCount);
+    Window root = DefaultRootWindow(x);
+    XSetWindowAttributes attributes;
+    std::memset(&attributes, 0, sizeof(attributes));
+    unsigned long mask = CWEventMask;
+    attributes.event_mask = StructureNotifyMask;
+    int depth = CopyFromParent;
+    Visual* xVisual = CopyFromParent;
+    if (visual != nullptr) {
+        attributes.colormap = XCreateColormap(x, root, visual->visual, AllocNone);
+        mask |= CWColormap;
+        depth = visual->depth;
+        xVisual = visual->visual;
+    }
+    s_State.xWindow = XCreateWindow(x, root, 0, 0, width, height, 0, depth, InputOutput, xVisual, mask, &attributes);
+    if (visual != nullptr)
+        XFree(visual);
+    XStoreName(x, s_State.xWindow, "orvel-player");
+    s_State.deleteAtom = XInternAtom(x, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(x, s_State.xWindow, &s_State.deleteAtom, 1);
+    XMapWindow(x, s_State.xWindow);
+    XFlush(x);
+
+    s_State.windowSurface =
+        eglCreateWindowSurface(s_State.display, s_State.config, static_cast<EGLNativeWindowType>(s_State.xWindow), nullptr);
+    if (s_State.windowSurface == EGL_NO_SURFACE) {
+        ReportFailure("the window surface could not be created");
+        return false;
+    }
+    s_State.windowWidth = width;
+    s_State.windowHeight = height;
+    return true;
+}
+
+void PumpWindowEvents()
+{
+    Display* x = s_State.xDisplay;
+    while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == s_State.deleteAtom)
+            s_State.closeRequested = true;
+        else if (event.type == ConfigureNotify) {
+            s_State.windowWidth = static_cast<unsigned>(event.xconfigure.width);
+            s_State.windowHeight = static_cast<unsigned>(event.xconfigure.height);
+        }
+    }
+}
+}
+
+bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned height)
+{
+    if (!IsWindowed() || width == 0 || height == 0)
+        return false;
+    EGLContext context = eglGetCurrentContext();
+    if (context == EGL_NO_CONTEXT)
+        return false;
+    if (s_State.windowSurface == EGL_NO_SURFACE) {
+        if (s_State.xWindow != 0 || !CreateWindow(width, height))
+            return false;
+        eglMakeCurrent(s_State.display, s_State.windowSurface, s_State.windowSurface, context);
+    } else if (eglGetCurrentSurface(EGL_DRAW) != s_State.windowSurface) {
+        eglMakeCurrent(s_State.display, s_State.windowSurface, s_State.windowSurface, context);
+    }
+    PumpWindowEvents();
+
+    GLint previousRead = 0, previousDraw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
+    GLuint readFramebuffer = 0;
+    glGenFramebuffers(1, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
+                      static_cast<GLint>(s_State.windowWidth), static_cast<GLint>(s_State.windowHeight),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
+    glDeleteFramebuffers(1, &readFramebuffer);
+    return eglSwapBuffers(s_State.display, s_State.windowSurface) == EGL_TRUE;
+}
+
+bool IsWindowCloseRequested()
+{
+    return s_State.closeRequested;
+}
+
+}
+
+void* GetGLProcAddress(const char* name)
+{
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}

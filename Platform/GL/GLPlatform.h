@@ -1,0 +1,44 @@
+// The EGL side of the stand-in GL layer: one EGL display and config for the process on Mesa.
+// Headless by default (the surfaceless platform, else the device platform, else the default
+// display); frames go to a window only when one is asked for and an X11 display is present.
+// Main thread only.
+#pragma once
+
+#include <EGL/egl.h>
+
+struct GLPlatformConfig {
+    /// The highest OpenGL ES major version the simulated GPU offers; 0 offers none.
+    int maxApi = 3;
+    /// Show the main layer's frames in a window when a display is present.
+    bool window = false;
+};
+
+namespace GLPlatform {
+
+/// Takes effect at the next Initialize (call Shutdown first to change a running platform).
+void Configure(const GLPlatformConfig& config);
+const GLPlatformConfig& GetConfiguration();
+
+/// Opens the display once; false (reported once) when no EGL display can be initialised.
+bool Initialize();
+/// Destroys the window and terminates the display; contexts must be gone.
+void Shutdown();
+
+EGLDisplay GetDisplay();
+EGLConfig GetConfig();
+/// Whether contexts of this OpenGL ES major version can be made.
+bool IsApiSupported(int api);
+
+/// The surface a context is made current with: the window once it exists, else none (or a
+/// 1x1 pbuffer where the display cannot go without a surface).
+EGLSurface GetCurrentDrawSurface();
+
+/// Whether frames are shown in a window (asked for and a display is present).
+bool IsWindowed();
+/// Copies the colour renderbuffer (width x height) to the window and swaps; creates the
+/// window on first use. Needs the context current and GLES 3.0 blits; false when headless.
+bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned height);
+/// True once the user closed the window.
+bool IsWindowCloseRequested();
+
+}

@@ -1,0 +1,122 @@
+// Contexts on Mesa's software renderer: API choice against the simulated GPU, sharing, and
+// renderbuffer storage from a drawable.
+#include "Platform/GL/EAGLContext.h"
+#include "Platform/GL/GLPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class FakeDrawable : public EAGLDrawable {
+public:
+    FakeDrawable(unsigned width, unsigned height, EAGLColorFormat format) : m_Width(width), m_Height(height)
+    {
+        m_Properties.colorFormat = format;
+    }
+    unsigned GetDrawableWidth() const override { return m_Width; }
+    unsigned GetDrawableHeight() const override { return m_Height; }
+    EAGLDrawableProperties GetDrawableProperties() const override { return m_Properties; }
+    void DidPresentRenderbuffer() override { ++presents; }
+    int presents = 0;
+
+private:
+    unsigned m_Width, m_Height;
+    EAGLDrawableProperties m_Properties;
+};
+
+class EAGLContextTest : public ::testing::Test {
+protected:
+    void SetUp() override { Configure(3); }
+    void TearDown() override
+    {
+        EAGLContext::SetCurrentContext(nullptr);
+        Configure(3);
+    }
+    static void Configure(int maxApi)
+    {
+        GLPlatformConfig config;
+        config.maxApi = maxApi;
+        GLPlatform::Configure(config);
+    }
+};
+
+TEST_F(EAGLContextTest, ApiIsOfferedUpToTheGpusHighestVersion)
+{
+    struct Case {
+        int maxApi;
+        bool api3;
+        bool api2;
+    } cases[] = {{3, true, true}, {2, false, true}, {0, false, false}};
+    for (const Case& c : cases) {
+        Configure(c.maxApi);
+        std::unique_ptr<EAGLContext> es3(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+        std::unique_ptr<EAGLContext> es2(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+        EXPECT_EQ(c.api3, es3 != nullptr) << "max API " << c.maxApi;
+        EXPECT_EQ(c.api2, es2 != nullptr) << "max API " << c.maxApi;
+        if (es2)
+            EXPECT_EQ(kEAGLRenderingAPIOpenGLES2, es2->GetAPI());
+    }
+    std::unique_ptr<EAGLContext> es1(EAGLContext::Create(kEAGLRenderingAPIOpenGLES1));
+    EXPECT_EQ(nullptr, es1);
+}
+
+TEST_F(EAGLContextTest, ContextsOfOneSharegroupSeeEachOthersObjects)
+{
+    std::unique_ptr<EAGLContext> first(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+    ASSERT_NE(nullptr, first);
+    std::unique_ptr<EAGLContext> shared(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3, first->GetSharegroup()));
+    std::unique_ptr<EAGLContext> alone(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+    ASSERT_NE(nullptr, shared);
+    ASSERT_NE(nullptr, alone);
+
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(first.get()));
+    EXPECT_EQ(first.get(), EAGLContext::GetCurrentContext());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(shared.get()));
+    EXPECT_TRUE(glIsTexture(texture));
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(alone.get()));
+    EXPECT_FALSE(glIsTexture(texture));
+
+    // The group outlives its first member.
+    first.reset();
+    std::unique_ptr<EAGLContext> late(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3, shared->GetSharegroup()));
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(late.get()));
+    EXPECT_TRUE(glIsTexture(texture));
+}
+
+TEST_F(EAGLContextTest, RenderbufferTakesTheDrawablesSizeAndFormatAndPresents)
+{
+    std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+    ASSERT_NE(nullptr, context);
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+    FakeDrawable drawable(64, 32, kEAGLColorFormatRGB565);
+
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    EXPECT_FALSE(context->PresentRenderbuffer(GL_RENDERBUFFER)) << "no storage from a drawable yet";
+    ASSERT_TRUE(context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &drawable));
+
+    GLint width = 0, height = 0, format = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(64, width);
+    EXPECT_EQ(32, height);
+    EXPECT_EQ(GL_RGB565, format);
+
+    EXPECT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(1, drawable.presents);
+    EXPECT_EQ(1u, context->GetPresentCount());
+
+    ASSERT_TRUE(context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, nullptr));
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    EXPECT_EQ(0, width);
+    EXPECT_FALSE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    glDeleteRenderbuffers(1, &renderbuffer);
+}
+}

@@ -1,0 +1,52 @@
+// A few representative devices: one of each screen shape and GPU generation.
+#include "Platform/UIKit/DeviceProfile.h"
+
+#include <cctype>
+
+namespace {
+const DeviceProfile kProfiles[] = {
+    {"iphone5s", "iPhone6,1", "iPhone", "8.0", 320.0f, 568.0f, 2.0f, 3},
+    {"iphone4", "iPhone3,1", "iPhone", "6.1", 320.0f, 480.0f, 2.0f, 2},
+    {"iphone5", "iPhone5,2", "iPhone", "7.1", 320.0f, 568.0f, 2.0f, 2},
+    {"iphone6", "iPhone7,2", "iPhone", "8.1", 375.0f, 667.0f, 2.0f, 3},
+    {"ipad2", "iPad2,1", "iPad", "6.1", 768.0f, 1024.0f, 1.0f, 2},
+    {"ipadair", "iPad4,1", "iPad", "8.0", 768.0f, 1024.0f, 2.0f, 3},
+    {"ipod5", "iPod5,1", "iPod touch", "7.0", 320.0f, 568.0f, 2.0f, 2},
+};
+
+DeviceProfile s_Current = kProfiles[0];
+
+bool SameName(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+}
+
+const DeviceProfile* FindDeviceProfile(const std::string& name)
+{
+    for (const DeviceProfile& profile : kProfiles) {
+        if (SameName(name, profile.name))
+            return &profile;
+    }
+    return nullptr;
+}
+
+const DeviceProfile& GetDefaultDeviceProfile()
+{
+    return kProfiles[0];
+}
+
+const DeviceProfile& GetCurrentDeviceProfile()
+{
+    return s_Current;
+}
+
+void SetCurrentDeviceProfile(const DeviceProfile& profile)
+{
+    s_Current = profile;
+}

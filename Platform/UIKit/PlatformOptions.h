@@ -1,0 +1,39 @@
+// The stand-in platform's own command-line switches, read by UIApplicationMain:
+//   -frames N        end the run after N display refreshes (0 or absent: run until terminated)
+//   -realtime        pace the display link by the real clock (default: simulated fixed steps)
+//   -window          show frames in a window when a display is present (default: headless)
+//   -device NAME     the device profile (default: ORVEL_DEVICE_PROFILE, else "iphone5s")
+//   -maxGles N       the highest OpenGL ES version the GPU offers (default: the profile's)
+//   -lifecycle LIST  system events at display refreshes, as "resign@10,active@12"; events are
+//                    resign, active, background, foreground, memorywarning and terminate
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum PlatformLifeCycleEvent {
+    kLifeCycleResign,
+    kLifeCycleActive,
+    kLifeCycleBackground,
+    kLifeCycleForeground,
+    kLifeCycleMemoryWarning,
+    kLifeCycleTerminate,
+};
+
+struct ScheduledLifeCycleEvent {
+    unsigned frame;
+    PlatformLifeCycleEvent event;
+};
+
+struct PlatformOptions {
+    unsigned frames = 0;
+    bool realTime = false;
+    bool window = false;
+    std::string device;
+    int maxGles = -1;
+    std::vector<ScheduledLifeCycleEvent> lifeCycle;
+};
+
+/// Reads the switches above and ignores every other argument. A malformed value is reported
+/// through the central log and left at its default.
+PlatformOptions ParsePlatformOptions(int argc, const char* const* argv);
