@@ -1,0 +1,143 @@
+// General heap: every block is a system region with a size header; a page table of live user
+// pointers answers ownership in four lookups. Thread-safe: the counters and the page table are
+// guarded by the allocator's mutex, the system heap is called outside it.
+#pragma once
+
+#include <cstring>
+
+#include "Runtime/Core/Memory/AllocationHeader.h"
+#include "Runtime/Core/Memory/AllocationPageTable.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+template <class LLAlloc>
+class OrvelDefaultAllocator : public BaseAllocator {
+public:
+    explicit OrvelDefaultAllocator(const char* name) : BaseAllocator(name) {}
+
+    void* Allocate(size_t size, int alignment) override;
+    void* Reallocate(void* pointer, size_t size, int alignment) override;
+    void Deallocate(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetBlockSize(const void* pointer) const override { return AllocationHeader::GetSize(pointer); }
+    void* GetTrackedBlock(void* pointer) override { return pointer; }
+
+private:
+    // Both expect the mutex held; Register fails only when the page table cannot take the pointer.
+    bool RegisterBlock(void* user, size_t size);
+    void UnregisterBlock(void* user, size_t size);
+
+    AllocationPageTable m_PageTable;
+    Mutex m_Mutex;
+};
+
+template <class LLAlloc>
+bool OrvelDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size)
+{
+    size_t nodeBytes = m_PageTable.GetBookKeepingBytes();
+    if (!m_PageTable.Insert(user)) {
+        m_BookKeepingBytes += m_PageTable.GetBookKeepingBytes() - nodeBytes;
+        return false;
+    }
+    m_BookKeepingBytes += m_PageTable.GetBookKeepingBytes() - nodeBytes;
+    RegisterAllocationData(size, AllocationHeader::kBookKeepingBytes);
+    m_ReservedBytes += size + AllocationHeader::kBookKeepingBytes;
+    return true;
+}
+
+template <class LLAlloc>
+void OrvelDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size)
+{
+    size_t nodeBytes = m_PageTable.GetBookKeepingBytes();
+    m_PageTable.Erase(user);
+    m_BookKeepingBytes -= nodeBytes - m_PageTable.GetBookKeepingBytes();
+    RegisterDeallocationData(size, AllocationHeader::kBookKeepingBytes);
+    m_ReservedBytes -= size + AllocationHeader::kBookKeepingBytes;
+}
+
+template <class LLAlloc>
+void* OrvelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
+{
+    size_t regionSize = AllocationHeader::GetRequiredRegionSize(size, alignment);
+    if (regionSize == 0)
+        return nullptr;
+    void* raw = LLAlloc::Malloc(regionSize);
+    if (raw == nullptr)
+        return nullptr;
+    void* user = AllocationHeader::Write(raw, size, alignment);
+    bool registered;
+    {
+        MutexLocker lock(m_Mutex);
+        registered = RegisterBlock(user, size);
+    }
+    if (!registered) {
+        LLAlloc::Free(raw);
+        return nullptr;
+    }
+    return user;
+}
+
+template <class LLAlloc>
+void OrvelDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    {
+        MutexLocker lock(m_Mutex);
+        UnregisterBlock(pointer, AllocationHeader::GetSize(pointer));
+    }
+    LLAlloc::Free(AllocationHeader::GetRawRegion(pointer));
+}
+
+// The old block leaves the page table before the system call: once the system has resized the
+// region, another thread may be given the old address, and its bit must not be cleared later.
+template <class LLAlloc>
+void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int alignment)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment);
+    size_t regionSize = AllocationHeader::GetRequiredRegionSize(size, alignment);
+    if (regionSize == 0)
+        return nullptr;
+    size_t oldSize = AllocationHeader::GetSize(pointer);
+    size_t oldPad = AllocationHeader::GetPadding(pointer);
+    // The bytes kept must still fit at their old offset while the region is resized (a smaller
+    // alignment can shrink the region below the old pad).
+    size_t kept = oldSize < size ? oldSize : size;
+    if (regionSize < oldPad + AllocationHeader::kHeaderSize + kept)
+        regionSize = oldPad + AllocationHeader::kHeaderSize + kept;
+    {
+        MutexLocker lock(m_Mutex);
+        UnregisterBlock(pointer, oldSize);
+    }
+    void* raw = LLAlloc::Realloc(AllocationHeader::GetRawRegion(pointer), regionSize);
+    if (raw == nullptr) {
+        MutexLocker lock(m_Mutex);
+        RegisterBlock(pointer, oldSize);  // the bit was set before, its nodes still exist
+        return nullptr;
+    }
+    size_t newPad = AllocationHeader::GetPadding(raw, alignment);
+    if (newPad != oldPad) {
+        char* region = static_cast<char*>(raw);
+        memmove(region + newPad + AllocationHeader::kHeaderSize, region + oldPad + AllocationHeader::kHeaderSize,
+                kept);
+    }
+    void* user = AllocationHeader::Write(raw, size, alignment);
+    bool registered;
+    {
+        MutexLocker lock(m_Mutex);
+        registered = RegisterBlock(user, size);
+    }
+    if (!registered) {
+        LLAlloc::Free(raw);
+        return nullptr;
+    }
+    return user;
+}
+
+template <class LLAlloc>
+bool OrvelDefaultAllocator<LLAlloc>::Contains(const void* pointer)
+{
+    MutexLocker lock(m_Mutex);
+    return m_PageTable.Contains(pointer);
+}

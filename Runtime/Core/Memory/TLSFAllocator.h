@@ -1,0 +1,37 @@
+// Two-level segregated fit allocator over one caller-supplied memory region: constant-time
+// allocate and free with immediate coalescing. The dynamic heap carves its pools with it.
+#pragma once
+
+#include <cstddef>
+
+/// Handle of one instance; it lives at the start of the region it manages.
+typedef struct TLSFControl* TLSFHandle;
+
+/// Called for every physical block of a pool: its payload, payload size and whether it is in use.
+typedef void (*TLSFBlockVisitor)(void* block, size_t size, bool used, void* userData);
+
+namespace TLSF {
+
+/// Payloads are aligned to this; requests are rounded up to it.
+enum { kAlignment = 8 };
+
+/// Bytes of the region taken by the instance itself (control structure and block framing).
+size_t GetOverhead();
+/// Builds an instance over [memory, memory + bytes); null when the region is too small.
+/// The memory must be 8-byte aligned and stays the caller's.
+TLSFHandle Create(void* memory, size_t bytes);
+void Destroy(TLSFHandle tlsf);
+/// Null when no free block is large enough.
+void* Allocate(TLSFHandle tlsf, size_t size);
+/// Null is ignored.
+void Free(TLSFHandle tlsf, void* block);
+/// Grows or shrinks a block, in place when the neighbours allow, else by moving it. Null when the
+/// block cannot be had; the old block is then untouched.
+void* Resize(TLSFHandle tlsf, void* block, size_t size);
+/// Usable payload bytes of a live block.
+size_t GetBlockSize(void* block);
+/// Checks the free lists, the bitmaps and the physical chain; false on any inconsistency.
+bool Check(TLSFHandle tlsf);
+void WalkBlocks(TLSFHandle tlsf, TLSFBlockVisitor visitor, void* userData);
+
+}  // namespace TLSF
