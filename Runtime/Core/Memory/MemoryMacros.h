@@ -49,8 +49,18 @@ constexpr int LabelledAlignmentOf()
     return alignof(T) > kDefaultMemoryAlignment ? int(alignof(T)) : int(kDefaultMemoryAlignment);
 }
 
+/// Recovers T from void(T), so a type with commas can be passed in parentheses: void((A<B, C>)).
+template <class Signature>
+struct LabelledTypeOf;
+template <class T>
+struct LabelledTypeOf<void(T)> {
+    typedef T Type;
+};
+
 /// ORVEL_NEW(Foo, kMemBaseObject)(args...): constructs a Foo in memory charged to the label.
-#define ORVEL_NEW(type, label) new ((label), LabelledAlignmentOf<type>(), __FILE__, __LINE__) type
+/// A type with commas goes in parentheses: ORVEL_NEW((Pair<A, B>), label)().
+#define ORVEL_NEW(objectType, label) \
+    new ((label), LabelledAlignmentOf<typename LabelledTypeOf<void(objectType)>::Type>(), __FILE__, __LINE__) objectType
 /// Destroys an object made with ORVEL_NEW and frees its memory under the label; null is ignored.
 #define ORVEL_DELETE(pointer, label) DeleteWithLabel((pointer), (label))
 
