@@ -1,0 +1,12 @@
+// Registration of EditorExtension (class 18, concrete).
+#include "Runtime/Objects/EditorExtension.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+
+void RegisterClass_EditorExtension()
+{
+    if (!Object::IsClassIDRegistered(0))
+        RegisterClass_Object();
+    Object::RegisterClass(EditorExtension::kClassID, 0, "EditorExtension", sizeof(EditorExtension),
+                          CreateObjectOfClass<EditorExtension>, false);
+}

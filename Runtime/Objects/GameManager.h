@@ -1,0 +1,54 @@
+// The abstract manager classes: GameManager and its two families, the global managers of the
+// first data file and the level managers of each level. Every manager is named after its class
+// and is reached through the manager context (ManagerContext.h).
+#pragma once
+
+#include "Runtime/Objects/Object.h"
+
+class GameManager : public Object {
+public:
+    typedef Object Super;
+    enum { kClassID = 9 };
+
+    explicit GameManager(MemoryLabel label) : Object(label) {}
+    /// Clears every context slot that holds this manager.
+    ~GameManager() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+
+    /// Called on the network slots when the application quits; nothing by default.
+    virtual void NetworkOnApplicationQuit();
+    /// Called on the network slots once per frame; nothing by default.
+    virtual void NetworkUpdate();
+};
+
+class LevelGameManager : public GameManager {
+public:
+    typedef GameManager Super;
+    enum { kClassID = 3 };
+
+    explicit LevelGameManager(MemoryLabel label) : GameManager(label) {}
+
+    /// The name of the object's class.
+    const char* GetName() const override;
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+};
+
+class GlobalGameManager : public GameManager {
+public:
+    typedef GameManager Super;
+    enum { kClassID = 6 };
+
+    explicit GlobalGameManager(MemoryLabel label) : GameManager(label) {}
+
+    /// The name of the object's class.
+    const char* GetName() const override;
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+};
+
+void RegisterClass_GameManager();
+void RegisterClass_LevelGameManager();
+void RegisterClass_GlobalGameManager();

@@ -1,0 +1,65 @@
+// The instance-ID map: its hash, its starting size and growth, and the reserved keys.
+#include <gtest/gtest.h>
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/tests/ObjectTestSupport.h"
+
+TEST(InstanceIDMap, HashMatchesTheMixingFunction)
+{
+    struct Case {
+        int32_t key;
+        uint32_t hash;
+    };
+    const Case cases[] = {{0, 0x6B4ED927u}, {1, 0xB48681B6u}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(HashInstanceID(c.key), c.hash) << c.key;
+        EXPECT_EQ(HashInstanceID(c.key) & (InstanceIDMap::kInitialBucketCount - 1), c.hash & 0x1FFFFu);
+    }
+    EXPECT_EQ(HashInstanceID(0) & 0x1FFFF, 0xD927u);
+    EXPECT_EQ(HashInstanceID(1) & 0x1FFFF, 0x81B6u);
+}
+
+TEST(InstanceIDMap, StartsWith131072BucketsAndGrowsPastHalfOfThem)
+{
+    // A fresh map: erased entries of earlier tests count towards growth until a rehash.
+    ASSERT_EQ(InstanceIDMap::Size(), 0u);
+    InstanceIDMap::Destroy();
+    EXPECT_FALSE(InstanceIDMap::Exists());
+    EXPECT_EQ(InstanceIDMap::Lookup(-12), nullptr);
+    InstanceIDMap::Create();
+    EXPECT_EQ(InstanceIDMap::BucketCount(), 0x20000u);
+
+    RegisterProgramClassesForTests();
+    std::vector<Object*> objects;
+    while (InstanceIDMap::Size() < 0x10000)
+        objects.push_back(Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(InstanceIDMap::BucketCount(), 0x20000u);
+    objects.push_back(Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(InstanceIDMap::BucketCount(), 0x40000u);
+    for (Object* object : objects)
+        DestroySingleObject(object);
+}
+
+TEST(InstanceIDMap, ReservedKeysNeverReachTheTable)
+{
+    LogRecorder log;
+    RegisterProgramClassesForTests();
+    const int32_t reserved[] = {kInstanceIDMapEmptyKey, kInstanceIDMapDeletedKey};
+    for (int32_t key : reserved)
+    {
+        EXPECT_EQ(InstanceIDMap::Lookup(key), nullptr);
+        EXPECT_TRUE(InstanceIDMap::Find(key) == InstanceIDMap::End());
+        InstanceIDMap::Erase(key);
+
+        // An object claiming a reserved key (say, from a damaged file) is refused, not inserted.
+        Object* object = Object::Produce(18, key, kMemBaseObject, kCreateObjectFromNonMainThread);
+        size_t before = InstanceIDMap::Size();
+        log.Clear();
+        Object::RegisterInstanceID(object);
+        EXPECT_EQ(InstanceIDMap::Size(), before);
+        EXPECT_EQ(log.Reports().size(), 1u);
+        DestroySingleObject(object);
+    }
+}
