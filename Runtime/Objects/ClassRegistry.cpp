@@ -11,7 +11,6 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/STLAllocator.h"
 
 namespace {
 struct CStringLess {
@@ -21,13 +20,13 @@ struct CStringLess {
 typedef std::map<int, RTTI> ClassByID;
 // Keys point into the names held by the RTTI records.
 typedef std::map<const char*, int, CStringLess> ClassIDByName;
-typedef std::vector<ClassRegistrationHook, LabelledSTLAllocator<ClassRegistrationHook, kMemPermanent>> HookTable;
+typedef dynamic_array<ClassRegistrationHook> HookTable;
 
 ClassByID* s_ClassByID;
 ClassIDByName* s_ClassIDByName;
 HookTable* s_Hooks;
-std::vector<uint32_t>* s_DerivedClassWords;
-std::vector<uint32_t>* s_RegisteredClassWords;
+dynamic_array<uint32_t>* s_DerivedClassWords;
+dynamic_array<uint32_t>* s_RegisteredClassWords;
 
 void CreateClassTables()
 {
@@ -55,7 +54,7 @@ bool IsClassIDInRange(int classID)
     return classID >= 0 && classID < kClassCount;
 }
 
-void SetBit(std::vector<uint32_t>& words, uint32_t bit)
+void SetBit(dynamic_array<uint32_t>& words, uint32_t bit)
 {
     words[bit >> 5] |= 1u << (bit & 31);
 }
@@ -178,11 +177,13 @@ void Object::BuildDerivedClassTable()
 {
     const uint32_t count = kClassCount;
     if (s_DerivedClassWords == nullptr)
-        s_DerivedClassWords = ORVEL_NEW(std::vector<uint32_t>, kMemBaseObject)();
+        s_DerivedClassWords = ORVEL_NEW(dynamic_array<uint32_t>, kMemBaseObject)(kMemBaseObject);
     if (s_RegisteredClassWords == nullptr)
-        s_RegisteredClassWords = ORVEL_NEW(std::vector<uint32_t>, kMemBaseObject)();
-    s_DerivedClassWords->assign((count * count + 31) / 32, 0);
-    s_RegisteredClassWords->assign((count + 31) / 32, 0);
+        s_RegisteredClassWords = ORVEL_NEW(dynamic_array<uint32_t>, kMemBaseObject)(kMemBaseObject);
+    s_DerivedClassWords->clear();
+    s_DerivedClassWords->resize_initialized((count * count + 31) / 32, 0);
+    s_RegisteredClassWords->clear();
+    s_RegisteredClassWords->resize_initialized((count + 31) / 32, 0);
 
     for (uint32_t derived = 0; derived < count; ++derived)
     {
@@ -197,7 +198,7 @@ void Object::BuildDerivedClassTable()
     ms_DerivedClassCount = count;
 }
 
-void Object::FindDerivedClasses(int baseClassID, std::vector<int>& out, bool onlyConcrete)
+void Object::FindDerivedClasses(int baseClassID, dynamic_array<int>& out, bool onlyConcrete)
 {
     if (s_ClassByID == nullptr)
         return;
@@ -206,7 +207,7 @@ void Object::FindDerivedClasses(int baseClassID, std::vector<int>& out, bool onl
             out.push_back(i->first);
 }
 
-int Object::FindAllDerivedObjects(int classID, std::vector<int32_t>* out, bool sorted)
+int Object::FindAllDerivedObjects(int classID, dynamic_array<int32_t>* out, bool sorted)
 {
     int count = CollectDerivedObjects(classID, [out](Object* object) {
         if (out != nullptr)
@@ -217,7 +218,7 @@ int Object::FindAllDerivedObjects(int classID, std::vector<int32_t>* out, bool s
     return count;
 }
 
-int Object::FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted)
+int Object::FindObjectsOfClass(int classID, dynamic_array<Object*>* out, bool sorted)
 {
     int count = CollectDerivedObjects(classID, [out](Object* object) {
         if (out != nullptr)
@@ -238,9 +239,9 @@ void AddClassRegistrationHook(int classID, ClassRegistrationFunction registerCla
         return;
     }
     if (s_Hooks == nullptr)
-        s_Hooks = ORVEL_NEW(HookTable, kMemPermanent)();
+        s_Hooks = ORVEL_NEW(HookTable, kMemPermanent)(kMemPermanent);
     if (s_Hooks->size() < size_t(classID) + 1)
-        s_Hooks->resize(size_t(classID) + 1, ClassRegistrationHook{nullptr, nullptr, nullptr, nullptr});
+        s_Hooks->resize_initialized(size_t(classID) + 1, ClassRegistrationHook{nullptr, nullptr, nullptr, nullptr});
     ClassRegistrationHook& hook = (*s_Hooks)[classID];
     if (hook.registerClass != nullptr || hook.initialize != nullptr || hook.postInitialize != nullptr ||
         hook.cleanup != nullptr)

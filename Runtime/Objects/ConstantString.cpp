@@ -2,15 +2,14 @@
 #include "Runtime/Objects/ConstantString.h"
 
 #include <cstring>
-#include <vector>
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
-#include "Runtime/Objects/STLAllocator.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 
 namespace {
 struct CommonStringTable {
-    std::vector<const char*, LabelledSTLAllocator<const char*, kMemDynamicArray>> entries;
+    dynamic_array<const char*> entries{kMemDynamicArray};
 };
 
 CommonStringTable* s_CommonStrings;

@@ -17,7 +17,7 @@ struct ManagerListEntry {
     int classID;
     int32_t instanceID;
 };
-typedef std::vector<ManagerListEntry> ManagerList;
+typedef dynamic_array<ManagerListEntry> ManagerList;
 
 bool ByClassID(const ManagerListEntry& entry, int classID)
 {
@@ -31,7 +31,7 @@ void CollectGlobalManagersInFile(const EngineString& path, ManagerList& list)
     if (manager == nullptr)
         return;
     manager->Lock();
-    std::vector<SerializedObjectEntry> objects;
+    dynamic_array<SerializedObjectEntry> objects;
     if (manager->GetObjectsOfFile(path, objects))
     {
         for (const SerializedObjectEntry& object : objects)
@@ -71,7 +71,7 @@ Object* CreateManagerFromCode(int classID)
 
 EngineString ValidateGlobalManagers()
 {
-    std::vector<Object*> managers;
+    dynamic_array<Object*> managers;
     Object::FindObjectsOfClass(GameManager::kClassID, &managers, false);
     const ManagerContext& context = GetManagerContext();
     EngineString error;
@@ -152,7 +152,7 @@ EngineString PlayerLoadGlobalManagers(const EngineString& path)
     return EngineString();
 }
 
-void CollectLevelGameManagers(std::vector<int32_t>& levelManagerIDs)
+void CollectLevelGameManagers(dynamic_array<int32_t>& levelManagerIDs)
 {
     std::sort(levelManagerIDs.begin(), levelManagerIDs.end());
     for (int32_t instanceID : levelManagerIDs)
@@ -160,7 +160,7 @@ void CollectLevelGameManagers(std::vector<int32_t>& levelManagerIDs)
             manager->AwakeAfterLoad(kDidLoadFromDisk);
     levelManagerIDs.clear();
 
-    std::vector<Object*> managers;
+    dynamic_array<Object*> managers;
     Object::FindObjectsOfClass(GameManager::kClassID, &managers, false);
     std::map<int, std::vector<Object*>> byClass;
     for (Object* manager : managers)
@@ -187,7 +187,7 @@ void CollectLevelGameManagers(std::vector<int32_t>& levelManagerIDs)
     }
 }
 
-void CollectLevelManagerIDs(std::vector<int32_t>& out)
+void CollectLevelManagerIDs(dynamic_array<int32_t>& out)
 {
     for (int i = 0; i < ManagerContext::kManagerCount; ++i)
     {
@@ -199,7 +199,7 @@ void CollectLevelManagerIDs(std::vector<int32_t>& out)
 
 void DestroyLevelManagers()
 {
-    std::vector<int32_t> instanceIDs;
+    dynamic_array<int32_t> instanceIDs(kMemDynamicArray);
     CollectLevelManagerIDs(instanceIDs);
     for (int32_t instanceID : instanceIDs)
         DestroySingleObject(InstanceIDMap::Lookup(instanceID));

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
 
 #include "Runtime/Core/Strings/EngineString.h"
 
@@ -16,8 +17,8 @@ EngineString PreloadGlobalManagers(const EngineString& path);
 EngineString PlayerLoadGlobalManagers(const EngineString& path);
 /// After a level's objects are read: wakes the managers read with the level (the instance IDs of
 /// bucket 0 of the level's awake queue, emptied here) and fills every slot from the live managers.
-void CollectLevelGameManagers(std::vector<int32_t>& levelManagerIDs);
+void CollectLevelGameManagers(dynamic_array<int32_t>& levelManagerIDs);
 /// Destroys the level managers in the context.
 void DestroyLevelManagers();
 /// Appends, in slot order, the instance ID of every slot's manager that is a level manager.
-void CollectLevelManagerIDs(std::vector<int32_t>& out);
+void CollectLevelManagerIDs(dynamic_array<int32_t>& out);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -31,16 +32,14 @@ int32_t s_RunTimeInstanceIDCounter = kFirstRunTimeInstanceIDCounter;
 
 int s_DisableImmediateDestruction;
 
-// Nodes come from the heap under the pool label until the engine memory pool is available.
-struct InterimPool {
-    void* Allocate() { return ORVEL_MALLOC(kMemPoolAlloc, sizeof(ObjectEventCallbackNode)); }
-    void Deallocate(void* p) { ORVEL_FREE(kMemPoolAlloc, p); }
-};
-InterimPool* s_EventCallbackPool;
+// Event-callback nodes come from one fixed-block pool so listeners never touch the heap.
+MemoryPool* s_EventCallbackPool;
+const int kEventCallbackPoolBubbleSize = 4096;
 
 void CreateEventCallbackPool()
 {
-    s_EventCallbackPool = ORVEL_NEW(InterimPool, kMemPoolAlloc)();
+    s_EventCallbackPool = ORVEL_NEW(MemoryPool, kMemPoolAlloc)(false, "EventManager", int(sizeof(ObjectEventCallbackNode)),
+                                                               kEventCallbackPoolBubbleSize, kMemPoolAlloc);
 }
 
 void DestroyEventCallbackPool()

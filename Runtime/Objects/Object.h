@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
 
 #include "Runtime/Core/Memory/MemoryLabel.h"
 #include "Runtime/Core/Strings/EngineString.h"
@@ -175,11 +176,11 @@ public:
 
     /// Appends, in ascending class ID, every class derived from base (base included); with
     /// onlyConcrete abstract classes are skipped.
-    static void FindDerivedClasses(int baseClassID, std::vector<int>& out, bool onlyConcrete);
+    static void FindDerivedClasses(int baseClassID, dynamic_array<int>& out, bool onlyConcrete);
     /// Every live object derived from the class, in map order (or by ascending instance ID when
     /// sorted); out may be null to count only.
-    static int FindAllDerivedObjects(int classID, std::vector<int32_t>* out, bool sorted);
-    static int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted);
+    static int FindAllDerivedObjects(int classID, dynamic_array<int32_t>* out, bool sorted);
+    static int FindObjectsOfClass(int classID, dynamic_array<Object*>* out, bool sorted);
 
     /// Calls every hook's registration function in ascending class ID, then builds the
     /// derived-class table.

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
 
 #include "Runtime/Core/Strings/EngineString.h"
 
@@ -41,7 +42,7 @@ public:
     /// The objects of the open file at the path that are not marked destroyed and whose class
     /// is registered (SerializedFile::GetAllObjectIDs with their class IDs); false when the file
     /// is not open. The caller holds the lock.
-    virtual bool GetObjectsOfFile(const EngineString& path, std::vector<SerializedObjectEntry>& out) = 0;
+    virtual bool GetObjectsOfFile(const EngineString& path, dynamic_array<SerializedObjectEntry>& out) = 0;
     /// The instance ID of (path, path ID), allocating the next positive even one for a new pair.
     virtual int32_t InstanceIDForPathAndLocalID(const EngineString& path, int32_t pathID) = 0;
     /// Called once the global managers are in: positive IDs continue from at least 10000, then

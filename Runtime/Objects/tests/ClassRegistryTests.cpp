@@ -54,13 +54,13 @@ TEST_F(ClassRegistryTest, DerivationTable)
 
 TEST_F(ClassRegistryTest, FindDerivedClassesWalksInAscendingID)
 {
-    std::vector<int> concrete;
+    dynamic_array<int> concrete;
     Object::FindDerivedClasses(6, concrete, true);
-    EXPECT_EQ(concrete, (std::vector<int>{5, 11, 13, 19, 30, 47, 55, 78, 94, 98, 116, 126, 129, 141, 147, 155}));
+    EXPECT_EQ(std::vector<int>(concrete.begin(), concrete.end()), (std::vector<int>{5, 11, 13, 19, 30, 47, 55, 78, 94, 98, 116, 126, 129, 141, 147, 155}));
 
-    std::vector<int> all;
+    dynamic_array<int> all;
     Object::FindDerivedClasses(6, all, false);
-    EXPECT_EQ(all, (std::vector<int>{5, 6, 11, 13, 19, 30, 47, 55, 78, 94, 98, 116, 126, 129, 141, 147, 155}));
+    EXPECT_EQ(std::vector<int>(all.begin(), all.end()), (std::vector<int>{5, 6, 11, 13, 19, 30, 47, 55, 78, 94, 98, 116, 126, 129, 141, 147, 155}));
 }
 
 TEST_F(ClassRegistryTest, LookupsByIDAndName)
@@ -139,15 +139,15 @@ TEST_F(ClassRegistryTest, SearchesOverLiveObjects)
     EXPECT_EQ(Object::FindAllDerivedObjects(0, nullptr, false), int(InstanceIDMap::Size()));
     EXPECT_EQ(Object::FindAllDerivedObjects(0, nullptr, false), 4);
 
-    std::vector<int32_t> globalIDs;
+    dynamic_array<int32_t> globalIDs;
     EXPECT_EQ(Object::FindAllDerivedObjects(6, &globalIDs, true), 2);
-    EXPECT_EQ(globalIDs, (std::vector<int32_t>{tagManager->GetInstanceID(), timeManager->GetInstanceID()}));
+    EXPECT_EQ(std::vector<int32_t>(globalIDs.begin(), globalIDs.end()), (std::vector<int32_t>{tagManager->GetInstanceID(), timeManager->GetInstanceID()}));
 
-    std::vector<Object*> managers;
+    dynamic_array<Object*> managers;
     EXPECT_EQ(Object::FindObjectsOfClass(9, &managers, true), 3);
-    EXPECT_EQ(managers, (std::vector<Object*>{renderSettings, tagManager, timeManager}));
+    EXPECT_EQ(std::vector<Object*>(managers.begin(), managers.end()), (std::vector<Object*>{renderSettings, tagManager, timeManager}));
 
-    std::vector<Object*> none;
+    dynamic_array<Object*> none;
     EXPECT_EQ(Object::FindObjectsOfClass(130, &none, true), 0);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(gameObject->GetClassName(), "GameObject");

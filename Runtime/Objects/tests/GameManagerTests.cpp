@@ -139,7 +139,7 @@ TEST_F(GameManagerTest, LevelManagersAreAwokenCreatedOrChosen)
     persistentManager.AddFile("mainData", FileWithGlobalManagersExcept({}));
     ASSERT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     persistentManager.AddFile("level0", {{1, 29}, {2, 127}, {3, 157}, {4, 196}});
-    std::vector<int32_t> bucket;
+    dynamic_array<int32_t> bucket;
     for (int32_t pathID : {4, 2, 1, 3})
         bucket.push_back(persistentManager.InstanceIDForPathAndLocalID("level0", pathID));
     for (int32_t instanceID : bucket)
@@ -168,7 +168,7 @@ TEST_F(GameManagerTest, DuplicateLevelManagersAreReportedAndTheLowestAddressIsUs
     ASSERT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     Object* a = NewManager(104);
     Object* b = NewManager(104);
-    std::vector<int32_t> bucket;
+    dynamic_array<int32_t> bucket;
     CollectLevelGameManagers(bucket);
     EXPECT_EQ(log.Reports(), std::vector<std::string>{"Multiple managers are loaded of type: RenderSettings"});
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kRenderSettings), std::min(a, b));
@@ -178,10 +178,10 @@ TEST_F(GameManagerTest, DestroyingLevelManagersClearsOnlyTheirSlots)
 {
     persistentManager.AddFile("mainData", FileWithGlobalManagersExcept({}));
     ASSERT_EQ(PlayerLoadGlobalManagers("mainData"), "");
-    std::vector<int32_t> bucket;
+    dynamic_array<int32_t> bucket;
     CollectLevelGameManagers(bucket);
 
-    std::vector<int32_t> levelIDs;
+    dynamic_array<int32_t> levelIDs;
     CollectLevelManagerIDs(levelIDs);
     ASSERT_EQ(levelIDs.size(), 5u);
     EXPECT_EQ(levelIDs[0], GetManagerFromContext(ManagerContext::kSceneSettings)->GetInstanceID());

@@ -283,12 +283,12 @@ void FakePersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
         object->SetIsPersistent(false);
 }
 
-bool FakePersistentManager::GetObjectsOfFile(const EngineString& path, std::vector<SerializedObjectEntry>& out)
+bool FakePersistentManager::GetObjectsOfFile(const EngineString& path, dynamic_array<SerializedObjectEntry>& out)
 {
     std::map<std::string, std::vector<SerializedObjectEntry>>::const_iterator file = m_Files.find(path);
     if (file == m_Files.end())
         return false;
-    out = file->second;
+    out.assign(file->second.begin(), file->second.end());
     return true;
 }
 

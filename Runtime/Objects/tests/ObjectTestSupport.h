@@ -101,7 +101,7 @@ public:
     void MakeObjectUnpersistent(int32_t instanceID, int mode) override;
     void Lock() override { ++lockDepth; }
     void Unlock() override { --lockDepth; }
-    bool GetObjectsOfFile(const EngineString& path, std::vector<SerializedObjectEntry>& out) override;
+    bool GetObjectsOfFile(const EngineString& path, dynamic_array<SerializedObjectEntry>& out) override;
     int32_t InstanceIDForPathAndLocalID(const EngineString& path, int32_t pathID) override;
     void ReserveInstanceIDRanges() override;
 
