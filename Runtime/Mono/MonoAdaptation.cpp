@@ -1,0 +1,91 @@
+// The 6.8/x86_64 equivalents of the runtime calls and layouts the bridge relies on.
+#include "Runtime/Mono/MonoAdaptation.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Runtime/Mono/MonoIncludes.h"
+
+// Exported by the runtime but missing from its public headers: registers an internal call that
+// is entered without a switch to the GC-safe state (the legacy internal-call contract).
+extern "C" void mono_add_internal_call_with_flags(const char* name, const void* method, mono_bool cooperative);
+extern "C" uint32_t mono_parse_default_optimizations(const char* optimizations);
+extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+
+const char* const kScriptingRuntimeVersion = "v4.0.30319";
+const char* const kGenericListItemsFieldName = "_items";
+
+void AddScriptingInternalCall(const char* name, const void* function)
+{
+    mono_add_internal_call_with_flags(name, function, 1);
+}
+
+void SelectPreemptiveThreadSuspension()
+{
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+}
+
+void SetScriptingRuntimeDefaults()
+{
+    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+}
+
+void EnableScriptingDebugInformation()
+{
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+}
+
+void ConfigureScriptingSecurityModes(int (*isPlatformAssembly)(const char* path))
+{
+    mono_security_set_core_clr_platform_callback(reinterpret_cast<MonoCoreClrPlatformCB>(isPlatformAssembly));
+}
+
+void PrepareScriptingRuntimeShutdown()
+{
+    mono_runtime_set_shutting_down();
+}
+
+MonoAssemblyName* ParseAssemblyName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return nullptr;
+    return mono_assembly_name_new(name);
+}
+
+void FreeAssemblyName(MonoAssemblyName* name)
+{
+    if (name != nullptr)
+        mono_assembly_name_free(name);
+}
+
+void* GetScriptingMethodDirectCode(ScriptingRuntimeMethodPtr method)
+{
+    return method != nullptr ? mono_method_get_unmanaged_thunk(method) : nullptr;
+}
+
+ScriptingExceptionPtr CreateSignatureLoadException(ScriptingRuntimeMethodPtr method)
+{
+    char message[512];
+    MonoClass* klass = method != nullptr ? mono_method_get_class(method) : nullptr;
+    std::snprintf(message, sizeof(message), "Could not load the signature of %s.%s",
+                  klass != nullptr ? mono_class_get_name(klass) : "", method != nullptr ? mono_method_get_name(method) : "");
+    return mono_exception_from_name_msg(mono_get_corlib(), "System", "TypeLoadException", message);
+}
+
+void SetPendingScriptingException(ScriptingExceptionPtr exception)
+{
+    if (exception != nullptr)
+        mono_runtime_set_pending_exception(exception, 0);
+}
+
+size_t GetScriptingObjectHeaderSize()
+{
+    static size_t headerSize = 0;
+    if (headerSize == 0)
+    {
+        int value = 0;
+        MonoObject* boxed = mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
+        headerSize = static_cast<size_t>(static_cast<char*>(mono_object_unbox(boxed)) - reinterpret_cast<char*>(boxed));
+    }
+    return headerSize;
+}

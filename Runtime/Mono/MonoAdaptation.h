@@ -1,0 +1,63 @@
+// What the embedded runtime of this platform (6.8, x86_64) lacks or lays out differently from
+// the runtime the bridge was designed for: the runtime version, calls that no longer exist,
+// how internal calls are registered, and object offsets taken from the runtime's own queries.
+#pragma once
+
+#include <cstddef>
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+typedef struct _MonoAssemblyName MonoAssemblyName;
+
+/// The profile the class libraries in Data/Managed were built for (only 4.5 is installed).
+extern const char* const kScriptingRuntimeVersion;
+/// Name of the item array of the class library's generic list (found by name: its position
+/// among the fields differs between class-library versions).
+extern const char* const kGenericListItemsFieldName;
+
+/// Registers an internal call that runs in the runtime's cooperative mode, as every engine
+/// internal call expects: it may allocate managed objects and raise exceptions without
+/// first leaving a GC-safe region.
+void AddScriptingInternalCall(const char* name, const void* function);
+
+/// The collector stops the world with signals: threads are suspended preemptively. The
+/// runtime's default hybrid policy would make native callers enter and leave GC-safe regions,
+/// which the collector does not support. Must run before the runtime starts.
+void SelectPreemptiveThreadSuspension();
+
+/// Verbosity 0 and the runtime's default optimisation set (the calls exist but left the
+/// public headers).
+void SetScriptingRuntimeDefaults();
+
+/// Turns on the runtime's symbol support so managed stack traces carry file and line.
+/// Must run before the root domain is created.
+void EnableScriptingDebugInformation();
+
+/// Security and verifier modes no longer exist: code access security and the verifier were
+/// removed, so "none" and "off" are the only states. Installs the platform-assembly callback.
+void ConfigureScriptingSecurityModes(int (*isPlatformAssembly)(const char* path));
+
+/// The shut-down steps the runtime still offers; thread-pool clean-up and suspending the other
+/// threads are part of the runtime's own clean-up now.
+void PrepareScriptingRuntimeShutdown();
+
+/// Parses an assembly display name ("System.Core"); null when it does not parse. Free with
+/// FreeAssemblyName.
+MonoAssemblyName* ParseAssemblyName(const char* name);
+void FreeAssemblyName(MonoAssemblyName* name);
+
+/// The direct-call entry of a managed method: a native function taking the target object and
+/// the address of an exception slot (followed by the parameters). The runtime has no
+/// precompiled code here, so this is the runtime's unmanaged thunk.
+void* GetScriptingMethodDirectCode(ScriptingRuntimeMethodPtr method);
+
+/// The exception that stands for a method whose signature cannot be read (the runtime no
+/// longer hands out its last loader error).
+ScriptingExceptionPtr CreateSignatureLoadException(ScriptingRuntimeMethodPtr method);
+
+/// Makes the exception pending on the calling thread: it is thrown into the managed caller as
+/// soon as the current internal call returns. A pending exception already set is kept.
+void SetPendingScriptingException(ScriptingExceptionPtr exception);
+
+/// Size of a managed object's header: where a boxed value's data begins.
+size_t GetScriptingObjectHeaderSize();

@@ -1,0 +1,153 @@
+// The runtime's start, in the order the engine depends on, and its shut-down.
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoIncludes.h"
+
+namespace {
+
+const char* const kRootDomainName = "Orvel Root Domain";
+
+std::vector<std::string> s_AssemblyFolders;
+MonoDomain* s_RootDomain = nullptr;
+bool s_AheadOfTime = false;
+ScriptingInternalCallRegistration s_InternalCallRegistration = nullptr;
+thread_local bool t_AttachedToScripting = false;
+
+int IsPlatformAssemblyCallback(const char* path)
+{
+    return IsPlatformAssembly(path) ? 1 : 0;
+}
+
+}
+
+bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders, const std::string& configFolder)
+{
+    if (assemblyFolders.empty() || s_RootDomain != nullptr)
+        return false;
+    SetLogPreprocessHook(nullptr);
+
+    for (size_t i = 0; i < assemblyFolders.size(); ++i)
+        PrintToConsole("Mono path[%d] = '%s'\n", int(i), assemblyFolders[i].c_str());
+    PrintToConsole("Mono config path = '%s'\n", configFolder.c_str());
+
+    SelectPreemptiveThreadSuspension();
+    mono_set_dirs(assemblyFolders[0].c_str(), configFolder.c_str());
+    std::string joined;
+    for (size_t i = 0; i < assemblyFolders.size(); ++i)
+    {
+        if (i != 0)
+            joined += ':';
+        joined += assemblyFolders[i];
+    }
+    mono_set_assemblies_path(joined.c_str());
+    s_AssemblyFolders = assemblyFolders;
+
+    mono_config_parse(nullptr);
+    SetScriptingRuntimeDefaults();
+    EnableScriptingDebugInformation();
+
+    s_RootDomain = mono_jit_init_version(kRootDomainName, kScriptingRuntimeVersion);
+    if (s_RootDomain == nullptr)
+    {
+        s_AssemblyFolders.clear();
+        return false;
+    }
+    mono_thread_set_main(mono_thread_current());
+    t_AttachedToScripting = true;
+    // The legacy unhandled-exception policy cannot be chosen any more: the engine catches every
+    // exception of the calls it starts, so only exceptions of script-made threads meet the
+    // runtime's own policy.
+
+    if (s_InternalCallRegistration != nullptr)
+        s_InternalCallRegistration();
+    return true;
+}
+
+void CleanupScriptingRuntime()
+{
+    if (s_RootDomain == nullptr)
+        return;
+    SetLogPreprocessHook(nullptr);
+    PrepareScriptingRuntimeShutdown();
+    mono_jit_cleanup(mono_get_root_domain());
+    s_RootDomain = nullptr;
+    t_AttachedToScripting = false;
+    s_AssemblyFolders.clear();
+    s_AssemblyFolders.shrink_to_fit();
+}
+
+bool IsScriptingRuntimeRunning()
+{
+    return s_RootDomain != nullptr;
+}
+
+const std::vector<std::string>& GetScriptingAssemblyFolders()
+{
+    return s_AssemblyFolders;
+}
+
+bool IsPlatformAssembly(const char* path)
+{
+    std::string normalized = path != nullptr ? path : "";
+    for (char& c : normalized)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    size_t slash = normalized.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : normalized.substr(0, slash);
+    bool platform = false;
+    for (const std::string& assemblyFolder : s_AssemblyFolders)
+    {
+        if (assemblyFolder == folder)
+        {
+            platform = true;
+            break;
+        }
+    }
+    if (platform)
+        PrintToConsole("Platform assembly: %s (this message is harmless)\n", normalized.c_str());
+    else
+        PrintToConsole("Non platform assembly: %s (this message is harmless)\n", normalized.c_str());
+    return platform;
+}
+
+bool IsCurrentThreadAttachedToScripting()
+{
+    return s_RootDomain != nullptr && t_AttachedToScripting;
+}
+
+void SetCurrentThreadAttachedToScripting(bool attached)
+{
+    t_AttachedToScripting = attached;
+}
+
+bool CheckCurrentThreadAttachedToScripting()
+{
+    if (IsCurrentThreadAttachedToScripting())
+        return true;
+    ReportLogMessage("Thread is not attached to scripting runtime", 0, "", __LINE__, kLogModeUnattachedThread);
+    return false;
+}
+
+void SetScriptingAheadOfTimeMode(bool enabled)
+{
+    s_AheadOfTime = enabled;
+}
+
+bool IsScriptingAheadOfTimeMode()
+{
+    return s_AheadOfTime;
+}
+
+void SetScriptingInternalCallRegistration(ScriptingInternalCallRegistration registration)
+{
+    s_InternalCallRegistration = registration;
+}
+
+void InstallPlatformAssemblyCallback()
+{
+    ConfigureScriptingSecurityModes(IsPlatformAssemblyCallback);
+}

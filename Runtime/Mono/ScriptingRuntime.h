@@ -1,0 +1,42 @@
+// Start and shut-down of the embedded scripting runtime: one root domain per process, brought
+// up by the application shell before any data file is read and shut down at quit. Also the
+// process-wide flags the bridge consults: whether the runtime runs, whether the calling thread
+// is attached to it, and whether ahead-of-time modules were registered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Starts the runtime with the assembly folders (at least one; the first is the assembly root)
+/// and the configuration folder. False only when the root domain cannot be created.
+bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders, const std::string& configFolder);
+/// Shuts the runtime down; nothing restarts it.
+void CleanupScriptingRuntime();
+bool IsScriptingRuntimeRunning();
+
+/// The assembly folders given at start-up (empty before and after the runtime's life).
+const std::vector<std::string>& GetScriptingAssemblyFolders();
+/// True when the folder part of the path (every "\" read as "/") equals one of the assembly
+/// folders exactly. Prints which answer it gave.
+bool IsPlatformAssembly(const char* path);
+
+/// The calling thread may call into managed code: the main thread once the runtime runs, and
+/// native threads that attached themselves.
+bool IsCurrentThreadAttachedToScripting();
+/// Kept by whoever attaches and detaches native threads.
+void SetCurrentThreadAttachedToScripting(bool attached);
+/// Reports "Thread is not attached to scripting runtime" and returns false on an unattached
+/// thread; true otherwise.
+bool CheckCurrentThreadAttachedToScripting();
+
+/// Set when the ahead-of-time modules are registered; on for the rest of the run.
+void SetScriptingAheadOfTimeMode(bool enabled);
+bool IsScriptingAheadOfTimeMode();
+
+/// The engine's internal-call and module registration, run once by the start right after the
+/// root domain exists and before any managed code runs.
+typedef void (*ScriptingInternalCallRegistration)();
+void SetScriptingInternalCallRegistration(ScriptingInternalCallRegistration registration);
+
+/// Installs IsPlatformAssembly as the runtime's platform-assembly callback.
+void InstallPlatformAssemblyCallback();

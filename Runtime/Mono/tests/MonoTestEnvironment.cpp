@@ -1,0 +1,144 @@
+// The scripting tests' shared runtime, manager, console capture and temporary data folders.
+#include "MonoTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+namespace {
+
+std::string s_Captured;
+int s_CaptureDepth = 0;
+
+int CaptureConsole(ConsoleType, const char* format, va_list args)
+{
+    char buffer[16384];
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    s_Captured += buffer;
+    return 0;
+}
+
+}
+
+EngineString GetTestDataFolder()
+{
+    return ORVEL_TEST_DATA_DIR;
+}
+
+EngineString GetTestManagedFolder()
+{
+    return JoinPath(GetTestDataFolder(), "Managed");
+}
+
+void StartTestScriptingRuntime()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ConsoleCapture capture;
+    const EngineString managed = GetTestManagedFolder();
+    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed)) << capture.Text();
+}
+
+MonoManager& GetFixtureMonoManager()
+{
+    // Tests that make managers of their own replace this one while they run; a new one is
+    // loaded when the current one is not it.
+    static MonoManager* manager = nullptr;
+    if (manager == nullptr || FindMonoManager() != manager)
+    {
+        StartTestScriptingRuntime();
+        ConsoleCapture capture;
+        CurrentDirectoryScope directory(GetTestDataFolder());
+        manager = new MonoManager();
+        manager->SetAssemblyNames({"OrvelEngine.dll", "", "MonoTestFixtures.dll"});
+        EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly()) << capture.Text();
+    }
+    return *manager;
+}
+
+ScriptingClassPtr GetFixtureClass(const char* className, bool engine)
+{
+    return GetFixtureMonoManager().FindClassInLoadedAssemblies(className, engine ? "OrvelEngine" : "MonoTestFixtures");
+}
+
+ConsoleCapture::ConsoleCapture()
+{
+    if (s_CaptureDepth++ == 0)
+        s_Captured.clear();
+    SetConsoleOutputHook(CaptureConsole);
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    if (--s_CaptureDepth == 0)
+        SetConsoleOutputHook(nullptr);
+}
+
+const std::string& ConsoleCapture::Text() const
+{
+    return s_Captured;
+}
+
+int ConsoleCapture::Count(const std::string& text) const
+{
+    int count = 0;
+    for (size_t at = s_Captured.find(text); at != std::string::npos; at = s_Captured.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+void ConsoleCapture::Clear()
+{
+    s_Captured.clear();
+}
+
+TemporaryDataFolder::TemporaryDataFolder()
+{
+    const char* root = std::getenv("TMPDIR");
+    char pattern[4096];
+    std::snprintf(pattern, sizeof(pattern), "%s/orvel-mono-XXXXXX", root != nullptr && root[0] != '\0' ? root : "/tmp");
+    const char* created = mkdtemp(pattern);
+    m_Path = created != nullptr ? created : "";
+    CreateDirectoryRecursive(JoinPath(m_Path, "Managed"));
+}
+
+TemporaryDataFolder::~TemporaryDataFolder()
+{
+    if (!m_Path.empty())
+        DeleteFileOrDirectory(m_Path);
+}
+
+void TemporaryDataFolder::CopyAssembly(const std::string& name, const std::string& asName)
+{
+    std::ifstream source(JoinPath(GetTestManagedFolder(), name), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << name;
+    WriteFile("Managed/" + (asName.empty() ? name : asName), bytes);
+}
+
+void TemporaryDataFolder::WriteFile(const std::string& relativePath, const std::string& bytes)
+{
+    std::ofstream out(JoinPath(m_Path, relativePath), std::ios::binary);
+    out << bytes;
+}
+
+CurrentDirectoryScope::CurrentDirectoryScope(const EngineString& folder) : m_Previous(GetCurrentDirectory())
+{
+    SetCurrentDirectory(folder);
+}
+
+CurrentDirectoryScope::~CurrentDirectoryScope()
+{
+    SetCurrentDirectory(m_Previous);
+}
