@@ -28,17 +28,6 @@ struct InfluenceOf<4> {
     typedef BoneInfluence Type;
 };
 
-inline const float* BoneIndexMatrix(const Matrix4x4f* palette, int32_t index) { return palette[index].GetPtr(); }
-
-template <int Bones>
-inline const float* BoneMatrix(const Matrix4x4f* palette, const typename InfluenceOf<Bones>::Type& influence, int i)
-{
-    if constexpr (Bones == 1)
-        return BoneIndexMatrix(palette, influence);
-    else
-        return BoneIndexMatrix(palette, influence.boneIndex[i]);
-}
-
 struct Blend {
     __m128 c[4];
 };
@@ -48,21 +37,27 @@ inline Blend BlendSSE(const Matrix4x4f* palette, const typename InfluenceOf<Bone
 {
     Blend m;
     if constexpr (Bones == 1) {
-        const float* bone = BoneMatrix<1>(palette, influence, 0);
+        const float* bone = palette[influence].GetPtr();
         for (int k = 0; k < 4; ++k)
             m.c[k] = Load4(bone + k * 4);
+    } else if constexpr (Bones == 2) {
+        const float* b0 = palette[influence.boneIndex[0]].GetPtr();
+        const float* b1 = palette[influence.boneIndex[1]].GetPtr();
+        __m128 w0 = LoadBroadcast(&influence.weight[0]);
+        __m128 w1 = LoadBroadcast(&influence.weight[1]);
+        for (int k = 0; k < 4; ++k)
+            m.c[k] = MulAdd(_mm_mul_ps(Load4(b0 + k * 4), w0), Load4(b1 + k * 4), w1);
     } else {
-        const float* bones[Bones];
-        __m128 weights[Bones];
-        for (int i = 0; i < Bones; ++i) {
-            bones[i] = BoneMatrix<Bones>(palette, influence, i);
-            weights[i] = LoadBroadcast(&influence.weight[i]);
-        }
+        const float* b0 = palette[influence.boneIndex[0]].GetPtr();
+        const float* b1 = palette[influence.boneIndex[1]].GetPtr();
+        const float* b2 = palette[influence.boneIndex[2]].GetPtr();
+        const float* b3 = palette[influence.boneIndex[3]].GetPtr();
+        __m128 weights = Load4(influence.weight);
+        __m128 w0 = Splat<0>(weights), w1 = Splat<1>(weights), w2 = Splat<2>(weights), w3 = Splat<3>(weights);
         for (int k = 0; k < 4; ++k) {
-            __m128 sum = _mm_mul_ps(Load4(bones[0] + k * 4), weights[0]);
-            for (int i = 1; i < Bones; ++i)
-                sum = MulAdd(sum, Load4(bones[i] + k * 4), weights[i]);
-            m.c[k] = sum;
+            __m128 sum = MulAdd(_mm_mul_ps(Load4(b0 + k * 4), w0), Load4(b1 + k * 4), w1);
+            sum = MulAdd(sum, Load4(b2 + k * 4), w2);
+            m.c[k] = MulAdd(sum, Load4(b3 + k * 4), w3);
         }
     }
     return m;
