@@ -49,18 +49,19 @@ int RecordConsole(ConsoleType, const char* format, va_list args)
     return 0;
 }
 
-constexpr const TestClassRow* FindRow(int classID)
+// Index-based so the helpers stay constant expressions under the sanitizers.
+constexpr int FindRowIndex(int classID)
 {
-    for (const TestClassRow& row : kTestClassRows)
-        if (row.classID == classID)
-            return &row;
-    return nullptr;
+    for (int i = 0; i < int(sizeof(kTestClassRows) / sizeof(kTestClassRows[0])); ++i)
+        if (kTestClassRows[i].classID == classID)
+            return i;
+    return -1;
 }
 
 constexpr bool RowDerivesFrom(int classID, int baseClassID)
 {
-    for (const TestClassRow* row = FindRow(classID); row != nullptr; row = FindRow(row->baseClassID))
-        if (row->classID == baseClassID)
+    for (int i = FindRowIndex(classID); i >= 0; i = FindRowIndex(kTestClassRows[i].baseClassID))
+        if (kTestClassRows[i].classID == baseClassID)
             return true;
     return false;
 }
@@ -116,10 +117,11 @@ void RegisterRow(int classID)
     case 130: RegisterClass_NamedObject(); return;
     default: break;
     }
-    const TestClassRow* row = FindRow(classID);
+    int index = FindRowIndex(classID);
+    const TestClassRow* row = &kTestClassRows[index];
     if (!Object::IsClassIDRegistered(row->baseClassID))
         RegisterRow(row->baseClassID);
-    ObjectFactory factory = kFactories[size_t(row - kTestClassRows)];
+    ObjectFactory factory = kFactories[size_t(index)];
     Object::RegisterClass(row->classID, row->baseClassID, row->name, 64, row->isAbstract ? CreateNothing : factory,
                           row->isAbstract);
 }
