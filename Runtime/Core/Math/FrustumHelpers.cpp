@@ -237,7 +237,7 @@ void ProjectClippedPolygonsBounds(const uint8_t* counts, int polygonCount, const
 }
 
 void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                                std::vector<Vector3f>& points)
+                                dynamic_array<Vector3f>& points)
 {
     static const int kFaces[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 3, 7, 4},
                                      {1, 5, 6, 2}, {4, 5, 1, 0}, {6, 7, 3, 2}};

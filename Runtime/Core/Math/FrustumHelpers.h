@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Plane.h"
@@ -45,4 +45,4 @@ void ProjectClippedPolygonsBounds(const uint8_t* counts, int polygonCount, const
 /// point where the ray from it against direction leaves the box. A frustum outside the box appends
 /// nothing.
 void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                                std::vector<Vector3f>& points);
+                                dynamic_array<Vector3f>& points);

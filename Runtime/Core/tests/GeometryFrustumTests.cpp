@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f)
@@ -195,7 +194,8 @@ TEST(GeometryFrustum, ClipFrustumByBoxAndExtrude)
     CubeCorners(-1.0f, 1.0f, frustum);
     const Vector3f direction(0.0f, 0.0f, 1.0f);
 
-    std::vector<Vector3f> points = {Vector3f(7.0f, 7.0f, 7.0f)};
+    dynamic_array<Vector3f> points;
+    points.push_back(Vector3f(7.0f, 7.0f, 7.0f));
     ClipFrustumByBoxAndExtrude(frustum, direction, MinMaxAABB(Vector3f(5, 5, 5), Vector3f(6, 6, 6)), points);
     EXPECT_EQ(points.size(), 1u) << "a frustum outside the box adds nothing";
 
