@@ -78,6 +78,10 @@ void DetachEngineThread()
 
 }  // namespace
 
+// Defined beside the global operators. Calling it makes every program that uses the manager link
+// them, also where a shared library (the sanitizer runtime) would otherwise provide them first.
+void LinkGlobalAllocationOperators();
+
 MemoryManager::MemoryManager()
     : m_NumAllocators(0)
     , m_Allocators()
@@ -86,6 +90,7 @@ MemoryManager::MemoryManager()
     , m_TempAllocator(nullptr)
     , m_FallbackAllocator(nullptr)
 {
+    LinkGlobalAllocationOperators();
     m_FallbackAllocator = PlaceInStaticArea<FallbackAllocator>(size_t(kFallbackPoolSize), size_t(0), true,
                                                                 "ALLOC_FALLBACK");
     for (BaseAllocator*& allocator : m_LabelAllocators)

@@ -7,6 +7,7 @@
 // manager is active (in test programs, all of them), so there those requests go straight to the
 // system heap, which the sanitizer watches; once active, NewDelete is served by the system heap
 // anyway. Labelled requests (AllocateMemory) use the engine's own allocators in every build.
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -67,6 +68,10 @@ void OperatorDelete(void* pointer)
 const size_t kPlainAlignment = kDefaultMemoryAlignment;
 
 }  // namespace
+
+void LinkGlobalAllocationOperators()
+{
+}
 
 void* operator new(size_t size) { return OperatorNew(size, kPlainAlignment, "Overloaded New"); }
 void* operator new[](size_t size) { return OperatorNew(size, kPlainAlignment, "Overloaded New[]"); }
