@@ -80,8 +80,11 @@ Object* InstanceIDMap::Lookup(int32_t instanceID)
     return found == s_Map->end() ? nullptr : found->second;
 }
 
+// Without a map, Find, Begin and End all give the same empty iterator.
 InstanceIDMap::const_iterator InstanceIDMap::Find(int32_t instanceID)
 {
+    if (s_Map == nullptr)
+        return const_iterator();
     if (IsReservedKey(instanceID))
         return s_Map->end();
     return s_Map->find(instanceID);
@@ -89,12 +92,12 @@ InstanceIDMap::const_iterator InstanceIDMap::Find(int32_t instanceID)
 
 InstanceIDMap::const_iterator InstanceIDMap::Begin()
 {
-    return s_Map->begin();
+    return s_Map == nullptr ? const_iterator() : s_Map->begin();
 }
 
 InstanceIDMap::const_iterator InstanceIDMap::End()
 {
-    return s_Map->end();
+    return s_Map == nullptr ? const_iterator() : s_Map->end();
 }
 
 size_t InstanceIDMap::Size()

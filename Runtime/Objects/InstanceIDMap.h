@@ -47,7 +47,7 @@ public:
 
     /// The mapped object or null; null when the map does not exist yet.
     static Object* Lookup(int32_t instanceID);
-    /// The entry of the ID or End(); the map must exist.
+    /// The entry of the ID or End().
     static const_iterator Find(int32_t instanceID);
     static const_iterator Begin();
     static const_iterator End();

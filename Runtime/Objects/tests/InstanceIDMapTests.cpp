@@ -28,6 +28,8 @@ TEST(InstanceIDMap, StartsWith131072BucketsAndGrowsPastHalfOfThem)
     InstanceIDMap::Destroy();
     EXPECT_FALSE(InstanceIDMap::Exists());
     EXPECT_EQ(InstanceIDMap::Lookup(-12), nullptr);
+    EXPECT_TRUE(InstanceIDMap::Find(-12) == InstanceIDMap::End());
+    EXPECT_TRUE(InstanceIDMap::Begin() == InstanceIDMap::End());
     InstanceIDMap::Create();
     EXPECT_EQ(InstanceIDMap::BucketCount(), 0x20000u);
 
