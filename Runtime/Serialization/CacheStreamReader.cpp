@@ -52,8 +52,10 @@ void CacheStreamReader::ReadSlow(void* destination, size_t size)
 {
     if (!ValidateRange(GetPosition(), size))
     {
+        // Zeros, and the cursor moves on so the end position shows how far the reader went.
         if (size)
             std::memset(destination, 0, size);
+        m_Offset += size;
         return;
     }
     ReadSlowChecked(static_cast<uint8_t*>(destination), size);
@@ -94,6 +96,7 @@ void CacheStreamReader::ReadDirect(void* destination, size_t size)
     if (!ValidateRange(position, size))
     {
         std::memset(destination, 0, size);
+        m_Offset += size;
         return;
     }
     uint8_t* output = static_cast<uint8_t*>(destination);

@@ -47,7 +47,7 @@ public:
         else
             ReadSlow(destination, size);
     }
-    /// Checked read across block boundaries; zeros once the stream is out of bounds.
+    /// Checked read across block boundaries; zeros (the cursor still moving on) once out of bounds.
     void ReadSlow(void* destination, size_t size);
     /// Reads a large range, copying whole blocks straight from the source.
     void ReadDirect(void* destination, size_t size);

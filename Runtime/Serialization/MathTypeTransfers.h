@@ -1,0 +1,75 @@
+// Transfers of the math value types: each is a node of its own type name holding its "float"
+// components, marked with kMetaValueTypeNode in type trees.
+#pragma once
+
+#include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Serialization/SerializeTraits.h"
+#include "Runtime/Serialization/TransferFlags.h"
+
+template <class T>
+struct SerializeValueTypeTraits
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumByteSize = sizeof(T);
+};
+
+template <>
+struct SerializeTraits<Vector2f> : SerializeValueTypeTraits<Vector2f>
+{
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <class TransferFunction>
+    static void Transfer(Vector2f& data, TransferFunction& transfer)
+    {
+        transfer.AddMetaFlag(kMetaValueTypeNode);
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector3f> : SerializeValueTypeTraits<Vector3f>
+{
+    static const char* GetTypeString() { return "Vector3f"; }
+    template <class TransferFunction>
+    static void Transfer(Vector3f& data, TransferFunction& transfer)
+    {
+        transfer.AddMetaFlag(kMetaValueTypeNode);
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector4f> : SerializeValueTypeTraits<Vector4f>
+{
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction>
+    static void Transfer(Vector4f& data, TransferFunction& transfer)
+    {
+        transfer.AddMetaFlag(kMetaValueTypeNode);
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<Quaternionf> : SerializeValueTypeTraits<Quaternionf>
+{
+    static const char* GetTypeString() { return "Quaternionf"; }
+    template <class TransferFunction>
+    static void Transfer(Quaternionf& data, TransferFunction& transfer)
+    {
+        transfer.AddMetaFlag(kMetaValueTypeNode);
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
+    }
+};
