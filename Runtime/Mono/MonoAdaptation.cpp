@@ -27,7 +27,7 @@ void SelectPreemptiveThreadSuspension()
 
 void SetScriptingRuntimeDefaults()
 {
-    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    mono_set_defaults(0, mono_parse_default_optimizations("-inline"));
 }
 
 void EnableScriptingDebugInformation()

@@ -25,8 +25,10 @@ void AddScriptingInternalCall(const char* name, const void* function);
 /// which the collector does not support. Must run before the runtime starts.
 void SelectPreemptiveThreadSuspension();
 
-/// Verbosity 0 and the runtime's default optimisation set (the calls exist but left the
-/// public headers).
+/// Verbosity 0 and the runtime's default optimisation set without inlining: this JIT inlines
+/// methods that throw, even into the direct-call entries, and the inlined frames vanish from
+/// managed stack traces, so logged exceptions would lose the script's file and line. (The
+/// calls exist but left the public headers.)
 void SetScriptingRuntimeDefaults();
 
 /// Turns on the runtime's symbol support so managed stack traces carry file and line.

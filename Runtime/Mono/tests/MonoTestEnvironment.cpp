@@ -39,6 +39,13 @@ EngineString GetTestManagedFolder()
     return JoinPath(GetTestDataFolder(), "Managed");
 }
 
+static std::string s_StartOutput;
+
+const std::string& GetTestRuntimeStartOutput()
+{
+    return s_StartOutput;
+}
+
 void StartTestScriptingRuntime()
 {
     static bool started = false;
@@ -47,7 +54,9 @@ void StartTestScriptingRuntime()
     started = true;
     ConsoleCapture capture;
     const EngineString managed = GetTestManagedFolder();
-    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed)) << capture.Text();
+    const bool running = InitializeScriptingRuntime({managed}, managed);
+    s_StartOutput = capture.Text();
+    ASSERT_TRUE(running) << s_StartOutput;
 }
 
 MonoManager& GetFixtureMonoManager()
@@ -121,10 +130,17 @@ TemporaryDataFolder::~TemporaryDataFolder()
 
 void TemporaryDataFolder::CopyAssembly(const std::string& name, const std::string& asName)
 {
-    std::ifstream source(JoinPath(GetTestManagedFolder(), name), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty()) << name;
-    WriteFile("Managed/" + (asName.empty() ? name : asName), bytes);
+    // The assembly and, when there is one, its symbol file (stack traces need it).
+    const std::string target = asName.empty() ? name : asName;
+    for (const char* suffix : {"", ".mdb"})
+    {
+        std::ifstream source(JoinPath(GetTestManagedFolder(), name + suffix), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        if (suffix[0] == '\0')
+            ASSERT_FALSE(bytes.empty()) << name;
+        if (!bytes.empty())
+            WriteFile("Managed/" + target + suffix, bytes);
+    }
 }
 
 void TemporaryDataFolder::WriteFile(const std::string& relativePath, const std::string& bytes)

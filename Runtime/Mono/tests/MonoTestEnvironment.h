@@ -3,11 +3,13 @@
 // output, and temporary data folders holding a chosen set of assemblies.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingEngineInterface.h"
 
 EngineString GetTestDataFolder();
 EngineString GetTestManagedFolder();
@@ -17,6 +19,9 @@ void StartTestScriptingRuntime();
 /// The manager of [OrvelEngine.dll, "", MonoTestFixtures.dll] on the build tree's data folder,
 /// made and loaded on first use.
 MonoManager& GetFixtureMonoManager();
+/// What the runtime's start printed.
+const std::string& GetTestRuntimeStartOutput();
+
 /// A fixture class of namespace MonoTestFixtures (OrvelEngine when `engine` is set).
 ScriptingClassPtr GetFixtureClass(const char* className, bool engine = false);
 
@@ -53,4 +58,65 @@ public:
 
 private:
     EngineString m_Previous;
+};
+
+/// An object model made of tables: registered classes, live objects and script assets.
+/// Installed for the object's lifetime.
+class FakeScriptingEngine : public IScriptingEngineInterface {
+public:
+    struct ClassEntry {
+        std::string name;
+        int baseClassID;
+    };
+
+    FakeScriptingEngine() { SetScriptingEngineInterface(this); }
+    ~FakeScriptingEngine() override { SetScriptingEngineInterface(nullptr); }
+
+    void GetClassIDsDerivedFromObject(std::vector<int>& classIDs) override
+    {
+        for (const auto& entry : classes)
+            classIDs.push_back(entry.first);
+    }
+    EngineString GetClassName(int classID) override
+    {
+        auto found = classes.find(classID);
+        return found != classes.end() ? found->second.name : EngineString();
+    }
+    int GetBaseClassID(int classID) override
+    {
+        auto found = classes.find(classID);
+        return found != classes.end() ? found->second.baseClassID : 0;
+    }
+    void FindLiveObjectsDerivedFrom(int classID, std::vector<int>& instanceIDs) override
+    {
+        auto found = liveObjects.find(classID);
+        if (found != liveObjects.end())
+            instanceIDs = found->second;
+    }
+    int GetScriptExecutionOrder(int instanceID) override
+    {
+        auto found = executionOrders.find(instanceID);
+        return found != executionOrders.end() ? found->second : 0;
+    }
+    void ReleaseScriptComponentInstance(int instanceID) override { released.push_back(instanceID); }
+    void DetachAllScriptingWrappers() override { ++detachCalls; }
+    void StopPreloadingForReload() override { ++stopPreloadCalls; }
+    void SetSocketSecurityEnabled(bool enabled) override { socketSecurity = enabled ? 1 : 0; }
+    bool GetScriptAssetInfo(int instanceID, ScriptAssetInfo& info) override
+    {
+        auto found = scriptAssets.find(instanceID);
+        if (found == scriptAssets.end())
+            return false;
+        info = found->second;
+        return true;
+    }
+
+    std::map<int, ClassEntry> classes;
+    std::map<int, std::vector<int>> liveObjects;
+    std::map<int, int> executionOrders;
+    std::map<int, ScriptAssetInfo> scriptAssets;
+    std::vector<int> released;
+    int detachCalls = 0;
+    int stopPreloadCalls = 0;
+    int socketSecurity = -1;
 };

@@ -26,3 +26,11 @@ namespace MonoTestFixtures
     {
     }
 }
+
+namespace System
+{
+    // Same namespace and name as a core-library class: lookups must answer the core one.
+    public class Random
+    {
+    }
+}
