@@ -1,7 +1,8 @@
 // Transfers of the math value types: each is a node of its own type name holding its "float"
-// components, marked with kMetaValueTypeNode in type trees.
+// components, marked with kMetaValueTypeNode in type trees; a box is its centre and extent.
 #pragma once
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -71,5 +72,17 @@ struct SerializeTraits<Quaternionf> : SerializeValueTypeTraits<Quaternionf>
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
         transfer.Transfer(data.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<AABB> : SerializeValueTypeTraits<AABB>
+{
+    static const char* GetTypeString() { return "AABB"; }
+    template <class TransferFunction>
+    static void Transfer(AABB& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.m_Center, "m_Center");
+        transfer.Transfer(data.m_Extent, "m_Extent");
     }
 };

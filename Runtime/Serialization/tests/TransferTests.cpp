@@ -9,9 +9,13 @@
 #include "Runtime/Serialization/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/StreamTestHelpers.h"
 
+#include "Runtime/Core/Files/File.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +100,7 @@ struct AllFields
     std::vector<MeshReference> meshes;
     Vector3f position;
     Quaternionf rotation;
+    AABB bounds;
     std::vector<uint8_t> blob;
 
     static const char* GetTypeString() { return "AllFields"; }
@@ -130,6 +135,7 @@ struct AllFields
         transfer.Transfer(meshes, "m_Meshes");
         transfer.Transfer(position, "m_Position");
         transfer.Transfer(rotation, "m_Rotation");
+        transfer.Transfer(bounds, "m_Bounds");
         uint32_t blobSize = uint32_t(blob.size());
         transfer.TransferTypelessData(blobSize, "m_Blob");
         if (transfer.IsReading())
@@ -165,6 +171,7 @@ AllFields MakeFilled()
     a.meshes = {MeshReference{4}, MeshReference{0}, MeshReference{-12}};
     a.position = Vector3f(1, 2, 3);
     a.rotation = Quaternionf(0, 0, 0, 1);
+    a.bounds = AABB(Vector3f(1, 1, 1), Vector3f(0.5f, 2, 3));
     a.blob = {1, 2, 3, 4, 5};
     return a;
 }
@@ -218,6 +225,8 @@ void ExpectSameFields(const AllFields& a, const AllFields& b)
         EXPECT_EQ(a.meshes[k].id, b.meshes[k].id);
     EXPECT_EQ(a.position, b.position);
     EXPECT_EQ(a.rotation, b.rotation);
+    EXPECT_EQ(a.bounds.m_Center, b.bounds.m_Center);
+    EXPECT_EQ(a.bounds.m_Extent, b.bounds.m_Extent);
     EXPECT_EQ(a.blob, b.blob);
 }
 
@@ -282,6 +291,28 @@ struct Blob
         if (transfer.IsReading() && keep)
             bytes.resize(size);
         transfer.TransferTypelessDataContent(size, keep && size ? bytes.data() : nullptr);
+        transfer.Transfer(after, "m_After");
+    }
+};
+
+// Sample data that lives in the resource image when "m_Stream" is 2.
+struct StreamedSamples
+{
+    int32_t stream = 0;
+    std::vector<uint8_t> samples;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "StreamedSamples"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "m_Stream");
+        if constexpr (TransferFunction::kIsReading)
+        {
+            if (stream == 2)
+                transfer.SetActiveResourceImage(kResourceImage);
+        }
+        transfer.Transfer(samples, "m_Samples");
+        transfer.Align();
         transfer.Transfer(after, "m_After");
     }
 };
@@ -536,6 +567,9 @@ TEST(TypeTreeTransfer, AllFieldsDescribeTheirTypesFlagsAndVisitingOrder)
         {"m_Position", "Vector3f", 12, kMetaValueTypeNode},
         {"m_Position.z", "float", 4, kMetaValueTypeNode},
         {"m_Rotation", "Quaternionf", 16, kMetaValueTypeNode},
+        {"m_Bounds", "AABB", 24, 0},
+        {"m_Bounds.m_Extent", "Vector3f", 12, kMetaValueTypeNode},
+        {"m_Bounds.m_Extent.y", "float", 4, kMetaValueTypeNode},
         {"m_Blob", "TypelessData", -1, kMetaAlignBytes},
         {"m_Blob.data", "UInt8", 1, 0},
     };
@@ -642,4 +676,58 @@ TEST(TypeTreeTransfer, AlignAndCloseWithoutAnOpenNodeDoNothing)
     transfer.EndNode();
     EXPECT_EQ(nullptr, transfer.GetActiveNode());
     EXPECT_EQ(0, tree.byteSize);
+}
+
+TEST(BinaryTransfer, AnArmedArrayIsCopiedFromTheResourceImageAndConsumesTheArming)
+{
+    LogCapture log;
+    char folder[] = "/tmp/orvel-resource-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    std::string path = std::string(folder) + "/sharedassets0.assets.res";
+    std::vector<uint8_t> imageBytes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    WriteBytesToFile(imageBytes.data(), imageBytes.size(), path);
+    ResourceImage image(path, false);
+
+    // Stream 2, then the array as (count 4, offset 3), then a word read from the stream again.
+    std::vector<uint8_t> bytes = Bytes({2, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0});
+    struct Case
+    {
+        ResourceImage* image;
+        std::vector<uint8_t> samples;
+        size_t reports;
+    };
+    const Case cases[] = {{&image, {3, 4, 5, 6}, 0}, {nullptr, {}, 1}};
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        CountingSource source(bytes, 256);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().Init(source, 0, bytes.size());
+        transfer.GetCachedReader().SetResourceImages(nullptr, c.image, nullptr);
+        StreamedSamples value;
+        value.Transfer(transfer);
+        EXPECT_EQ(c.samples, value.samples);
+        EXPECT_EQ(9, value.after);
+        EXPECT_EQ(kResourceImageNotActive, transfer.GetCachedReader().GetActiveResourceImage());
+        EXPECT_EQ(bytes.size(), transfer.GetCachedReader().End());
+        ASSERT_EQ(c.reports, log.Count());
+        if (c.reports)
+        {
+            EXPECT_EQ("Resource image for 'none' couldn't be loaded!", log.GetMessages()[0]);
+        }
+    }
+
+    // An offset and count that run past the image leave the array empty.
+    log.Clear();
+    bytes[4] = 8;
+    CountingSource source(bytes, 256);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().Init(source, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImages(nullptr, &image, nullptr);
+    StreamedSamples value;
+    value.Transfer(transfer);
+    EXPECT_TRUE(value.samples.empty());
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_NE(std::string::npos, log.GetMessages()[0].find("[Position out of bounds! 11 > 10]"));
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
