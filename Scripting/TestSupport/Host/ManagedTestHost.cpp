@@ -55,8 +55,21 @@ private:
     void Report(MonoObject* exception, const char* what)
     {
         ScriptingExceptionInfo info = ExtractExceptionInfo(exception);
-        const char* file = info.file.empty() ? "(managed)" : info.file.c_str();
-        ADD_FAILURE_AT(file, info.line < 0 ? 0 : info.line)
+        // The failure points at the test's own frame, not at the assertion helper.
+        EngineString file = info.file;
+        int line = info.line;
+        const std::string& trace = info.processedStackTrace;
+        for (size_t start = 0; start < trace.size();)
+        {
+            size_t end = trace.find('\n', start);
+            if (end == std::string::npos)
+                end = trace.size();
+            const std::string frame = trace.substr(start, end - start);
+            if (frame.compare(0, 13, "OrvelTesting.") != 0 && ExtractFileAndLine(frame.c_str(), line, file))
+                break;
+            start = end + 1;
+        }
+        ADD_FAILURE_AT(file.empty() ? "(managed)" : file.c_str(), line < 0 ? 0 : line)
             << m_Name << " " << what << ": " << info.message << "\n" << info.processedStackTrace;
     }
 

@@ -131,3 +131,29 @@ namespace MonoTestFixtures
         }
     }
 }
+
+namespace MonoTestFixtures
+{
+    public enum WideEnum : long
+    {
+        First = 1
+    }
+
+    [Obsolete("marked")]
+    public class Marked
+    {
+        [Obsolete("marked field")]
+        public int markedField;
+        public int plainField;
+        public WideEnum wide;
+
+        [Obsolete("marked method")]
+        public void MarkedMethod()
+        {
+        }
+
+        public void PlainMethod()
+        {
+        }
+    }
+}
