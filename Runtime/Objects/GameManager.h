@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectSerialize.h"
 
 class GameManager : public Object {
 public:
@@ -34,6 +35,9 @@ public:
     const char* GetName() const override;
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
+
+    /// Object's (empty) fields under a type tree rooted as "LevelGameManager".
+    DECLARE_OBJECT_SERIALIZE()
 };
 
 class GlobalGameManager : public GameManager {
@@ -47,7 +51,22 @@ public:
     const char* GetName() const override;
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
+
+    /// Object's (empty) fields under a type tree rooted as "GlobalGameManager".
+    DECLARE_OBJECT_SERIALIZE()
 };
+
+template <class TransferFunction>
+void LevelGameManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+template <class TransferFunction>
+void GlobalGameManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
 
 void RegisterClass_GameManager();
 void RegisterClass_LevelGameManager();

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Objects/ConstantString.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/ObjectSerialize.h"
 
 class NamedObject : public EditorExtension {
 public:
@@ -20,8 +21,7 @@ public:
     static int GetClassIDStatic() { return kClassID; }
 
     /// The field list: Object's fields (none), then "m_Name" as a string, aligned to 4.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE()
 
 private:
     ConstantString m_Name;
