@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Serialization/AwakeQueue.h"
 
 namespace {
 struct ManagerListEntry {
@@ -185,6 +186,15 @@ void CollectLevelGameManagers(dynamic_array<int32_t>& levelManagerIDs)
             ErrorString(("Multiple managers are loaded of type: " + Object::ClassIDToString(classID)).c_str());
         SetManagerInContext(i, group->second.front());
     }
+}
+
+void CollectLevelGameManagers(AwakeQueue& levelQueue)
+{
+    dynamic_array<int32_t> managerIDs(kMemDynamicArray);
+    for (size_t i = 0; i < levelQueue.GetBucketSize(AwakeQueue::kManagerBucket); ++i)
+        managerIDs.push_back(levelQueue.GetItem(AwakeQueue::kManagerBucket, i).instanceID);
+    levelQueue.ClearBucket(AwakeQueue::kManagerBucket);
+    CollectLevelGameManagers(managerIDs);
 }
 
 void CollectLevelManagerIDs(dynamic_array<int32_t>& out)

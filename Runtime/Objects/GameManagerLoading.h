@@ -9,6 +9,8 @@
 
 #include "Runtime/Core/Strings/EngineString.h"
 
+class AwakeQueue;
+
 /// Player, input, build, graphics and quality settings from the first data file; the error
 /// text, empty on success.
 EngineString PreloadGlobalManagers(const EngineString& path);
@@ -18,6 +20,8 @@ EngineString PlayerLoadGlobalManagers(const EngineString& path);
 /// After a level's objects are read: wakes the managers read with the level (the instance IDs of
 /// bucket 0 of the level's awake queue, emptied here) and fills every slot from the live managers.
 void CollectLevelGameManagers(dynamic_array<int32_t>& levelManagerIDs);
+/// The same over the level's awake queue: its manager bucket is woken and emptied.
+void CollectLevelGameManagers(AwakeQueue& levelQueue);
 /// Destroys the level managers in the context.
 void DestroyLevelManagers();
 /// Appends, in slot order, the instance ID of every slot's manager that is a level manager.

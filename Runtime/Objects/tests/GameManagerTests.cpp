@@ -9,6 +9,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/tests/ObjectTestSupport.h"
+#include "Runtime/Serialization/AwakeQueue.h"
 
 namespace {
 // The global managers of the program (slot 13's class is not registered).
@@ -139,16 +140,19 @@ TEST_F(GameManagerTest, LevelManagersAreAwokenCreatedOrChosen)
     persistentManager.AddFile("mainData", FileWithGlobalManagersExcept({}));
     ASSERT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     persistentManager.AddFile("level0", {{1, 29}, {2, 127}, {3, 157}, {4, 196}});
-    dynamic_array<int32_t> bucket;
+    AwakeQueue queue;
+    queue.Init(kMemSerialization);
     for (int32_t pathID : {4, 2, 1, 3})
-        bucket.push_back(persistentManager.InstanceIDForPathAndLocalID("level0", pathID));
-    for (int32_t instanceID : bucket)
-        ASSERT_NE(LoadObjectByInstanceID(instanceID), nullptr);
+    {
+        Object* manager = LoadObjectByInstanceID(persistentManager.InstanceIDForPathAndLocalID("level0", pathID));
+        ASSERT_NE(manager, nullptr);
+        queue.Add(*manager);
+    }
     StandInClassCalls().clear();
 
-    CollectLevelGameManagers(bucket);
+    CollectLevelGameManagers(queue);
 
-    EXPECT_TRUE(bucket.empty());
+    EXPECT_EQ(queue.GetBucketSize(AwakeQueue::kManagerBucket), 0u);
     // Woken in instance-ID order with mode 3; the missing RenderSettings made silently.
     EXPECT_EQ(StandInClassCalls(),
               (std::vector<std::string>{"AwakeAfterLoad 196 3", "AwakeAfterLoad 127 3", "AwakeAfterLoad 29 3",
