@@ -1,7 +1,7 @@
 // What the scripting manager needs of the object model, the preload thread and the script
 // assets, reached through one narrow interface so the bridge builds before those subsystems.
-// The object model installs its implementation at start-up; until then every query answers
-// "nothing registered, nothing alive".
+// The default answers the class and object queries from the object model and "none" for
+// script components, script assets and the preload thread; the player installs a fuller one.
 #pragma once
 
 #include <vector>
@@ -51,7 +51,7 @@ public:
     virtual bool GetScriptAssetInfo(int instanceID, ScriptAssetInfo& info) = 0;
 };
 
-/// The installed interface; an empty default one before any is installed.
+/// The installed interface (the object-model default unless another was installed).
 IScriptingEngineInterface& GetScriptingEngineInterface();
 /// Null restores the default.
 void SetScriptingEngineInterface(IScriptingEngineInterface* engineInterface);

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingWrapperHooks.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     }
     mono_thread_set_main(mono_thread_current());
     t_AttachedToScripting = true;
+    InstallScriptingWrapperHooks();
     // The legacy unhandled-exception policy cannot be chosen any more: the engine catches every
     // exception of the calls it starts, so only exceptions of script-made threads meet the
     // runtime's own policy.
@@ -71,6 +73,7 @@ void CleanupScriptingRuntime()
         return;
     SetLogPreprocessHook(nullptr);
     PrepareScriptingRuntimeShutdown();
+    RemoveScriptingWrapperHooks();
     mono_jit_cleanup(mono_get_root_domain());
     s_RootDomain = nullptr;
     t_AttachedToScripting = false;

@@ -9,6 +9,10 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptCacheBase.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 
 namespace {
 
@@ -174,6 +178,52 @@ TEST(ScriptingRuntime, OnlyTheMainThreadIsAttachedUntilAnotherAttaches)
     bool attachedElsewhere = true;
     std::thread([&] { attachedElsewhere = IsCurrentThreadAttachedToScripting(); }).join();
     EXPECT_FALSE(attachedElsewhere);
+}
+
+}
+
+namespace {
+
+TEST(ScriptingObjectModel, TheClassTableFollowsTheRegisteredEngineClasses)
+{
+    MonoManager& manager = GetFixtureMonoManager();
+    ResetClassRegistryForTests();
+    AddClassRegistrationHook(GlobalGameManager::kClassID, RegisterClass_GlobalGameManager, nullptr, nullptr, nullptr);
+    Object::InitializeAllClasses();
+    manager.BuildClassIDTable();
+    MonoClass* object = GetFixtureClass("Object", true);
+    EXPECT_EQ(GameManager::kClassID + 1, manager.GetClassIDTableSize());
+    EXPECT_EQ(object, manager.GetClassForClassID(Object::kClassID));
+    // The managers have no managed class of their own: Object stands in, without a reverse entry.
+    EXPECT_EQ(object, manager.GetClassForClassID(GameManager::kClassID));
+    EXPECT_EQ(object, manager.GetClassForClassID(GlobalGameManager::kClassID));
+    EXPECT_EQ(nullptr, manager.GetClassForClassID(1));
+    EXPECT_EQ(Object::kClassID, manager.GetClassIDForClass(object));
+    ResetClassRegistryForTests();
+    manager.BuildClassIDTable();
+}
+
+}
+
+namespace {
+
+TEST(ScriptingObjectModel, WrapperHooksPinAndClearTheNativePointer)
+{
+    GetFixtureMonoManager();
+    const ScriptingObjectHooks& hooks = GetScriptingObjectHooks();
+    ASSERT_NE(nullptr, hooks.newPinnedHandle);
+    MonoObject* wrapper = NewScriptingObject(GetFixtureClass("FixtureComponent", true));
+    MonoClassField* nativeField = mono_class_get_field_from_name(mono_object_get_class(wrapper), "m_NativeObject");
+    ASSERT_NE(nullptr, nativeField);
+    static int nativeObject;
+    void* native = &nativeObject;
+    mono_field_set_value(wrapper, nativeField, &native);
+    uint32_t handle = hooks.newPinnedHandle(wrapper);
+    EXPECT_EQ(wrapper, mono_gchandle_get_target(handle));
+    hooks.clearNativePointer(wrapper);
+    mono_field_get_value(wrapper, nativeField, &native);
+    EXPECT_EQ(nullptr, native);
+    hooks.freeHandle(handle);
 }
 
 }
