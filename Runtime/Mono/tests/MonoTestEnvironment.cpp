@@ -14,6 +14,13 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
+// never shut it down), so its library is not reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n";
+}
+
 namespace {
 
 std::string s_Captured;

@@ -18,6 +18,13 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 
+// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
+// never shut it down), so its library is not reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n";
+}
+
 namespace {
 
 // Start-up chatter goes to the error stream: the standard output carries the test list.
