@@ -1,0 +1,72 @@
+// Costs of the bridge's hot paths: string conversion on and off the short-ASCII fast path, and
+// calling a parameterless script method through its direct entry against the runtime's invoke.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethodFactory_Mono.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+
+namespace {
+
+int SilentConsole(ConsoleType, const char*, va_list)
+{
+    return 0;
+}
+
+MonoManager& Manager()
+{
+    static MonoManager* manager = nullptr;
+    if (manager == nullptr)
+    {
+        SetConsoleOutputHook(SilentConsole);
+        const EngineString data = ORVEL_BENCHMARK_DATA_DIR;
+        const EngineString managed = JoinPath(data, "Managed");
+        InitializeScriptingRuntime({managed}, managed);
+        SetCurrentDirectory(data);
+        manager = new MonoManager();
+        manager->SetAssemblyNames({"OrvelEngine.dll", "", "MonoTestFixtures.dll"});
+        manager->ReloadAssembly();
+        SetConsoleOutputHook(nullptr);
+    }
+    return *manager;
+}
+
+void StringToUtf8(benchmark::State& state)
+{
+    Manager();
+    const std::string text(size_t(state.range(0)), 'a');
+    MonoString* string = CreateScriptingStringFromUtf8(text.c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertScriptingStringToUtf8(string));
+}
+BENCHMARK(StringToUtf8)->Arg(16)->Arg(256)->Arg(257);
+
+void ParameterlessInstanceCall(benchmark::State& state)
+{
+    MonoManager& manager = Manager();
+    SetScriptingAheadOfTimeMode(state.range(0) != 0);
+    ScriptingMethodFactory_Mono factory;
+    ScriptingTypeRegistry types(&manager);
+    ScriptingMethodRegistry registry(&factory, &types);
+    MonoClass* klass = manager.FindClassInLoadedAssemblies("BaseScript", "MonoTestFixtures");
+    ScriptingInvocation invocation(registry.GetMethod(klass, "OnlyInBase"));
+    invocation.object = NewScriptingObject(klass);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(invocation.InvokeSimple());
+    state.SetLabel(state.range(0) != 0 ? "direct entry" : "runtime invoke");
+    SetScriptingAheadOfTimeMode(false);
+}
+BENCHMARK(ParameterlessInstanceCall)->Arg(0)->Arg(1);
+
+}
