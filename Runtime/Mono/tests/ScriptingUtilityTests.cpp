@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "MonoTestEnvironment.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -228,6 +229,40 @@ TEST(ExtractFileAndLine, FindsTheFirstProjectFrame)
         EXPECT_EQ(c.file, file) << c.name;
         EXPECT_EQ(c.line, line) << c.name;
     }
+}
+
+}
+
+namespace {
+
+TEST_F(ScriptingUtilityTest, ExceptionLoggingTakesAPrefixAndSurvivesAFailingExtraction)
+{
+    MonoObject* exception = reinterpret_cast<MonoObject*>(
+        mono_exception_from_name_msg(mono_get_corlib(), "System", "InvalidOperationException", "went wrong"));
+    ConsoleCapture console;
+    LogScriptingException(exception, 0, "While loading: ");
+    EXPECT_EQ(1, console.Count("While loading: InvalidOperationException: went wrong"));
+
+    // The engine module's extraction refuses what is not an exception; that is reported and the
+    // record stays empty.
+    console.Clear();
+    ScriptingExceptionInfo info = ExtractExceptionInfo(reinterpret_cast<MonoObject*>(mono_string_new(mono_domain_get(), "x")));
+    EXPECT_TRUE(console.Contains("Couldn't extract exception string from exception (another exception of class "
+                                 "'ArgumentException' was thrown while processing the stack trace)"));
+    EXPECT_EQ("", info.message);
+    EXPECT_EQ(-1, info.line);
+}
+
+TEST_F(ScriptingUtilityTest, PostprocessingOnAnUnattachedThreadEmptiesTheOutput)
+{
+    ConsoleCapture console;
+    EngineString output = "previous";
+    std::thread([&] { PostprocessScriptingStackTrace("  at A.B () [0x0] in C.cs:1\n", output); }).join();
+    EXPECT_EQ("", output);
+    EXPECT_TRUE(console.Contains("Thread is not attached to scripting runtime"));
+
+    PostprocessScriptingStackTrace("  at A.B () [0x00001] in Assets/C.cs:1 \n", output);
+    EXPECT_EQ("A.B () (at Assets/C.cs:1)\n", output);
 }
 
 }
