@@ -89,5 +89,6 @@ protected:
 ScriptingManager& GetScriptingManager();
 /// Null before the manager is created and after it is destroyed.
 ScriptingManager* FindScriptingManager();
+/// The manager's registries; only valid while a manager exists.
 ScriptingMethodRegistry& GetScriptingMethodRegistry();
 ScriptingTypeRegistry& GetScriptingTypeRegistry();

@@ -166,7 +166,7 @@ ScriptingClassPtr GetScriptingMethodReturnClass(const ScriptingMethod* method)
 ScriptingTypePtr GetScriptingMethodFirstParameterType(const ScriptingMethod* method)
 {
     MonoMethodSignature* signature = mono_method_signature(method->method);
-    if (signature == nullptr || mono_signature_get_param_count(signature) == 0)
+    if (signature == nullptr || mono_signature_get_param_count(signature) == 0 || FindScriptingManager() == nullptr)
         return nullptr;
     void* iterator = nullptr;
     MonoType* parameter = mono_signature_get_params(signature, &iterator);
@@ -175,7 +175,7 @@ ScriptingTypePtr GetScriptingMethodFirstParameterType(const ScriptingMethod* met
 
 ScriptingMethodPtr GetScriptingMethodOverride(ScriptingObjectPtr object, const ScriptingMethod* method)
 {
-    if (object == nullptr || method == nullptr)
+    if (object == nullptr || method == nullptr || FindScriptingManager() == nullptr)
         return nullptr;
     MonoMethod* target = mono_object_get_virtual_method(object, method->method);
     return target != nullptr ? GetScriptingMethodRegistry().GetRecord(target) : nullptr;
@@ -183,12 +183,13 @@ ScriptingMethodPtr GetScriptingMethodOverride(ScriptingObjectPtr object, const S
 
 void GetScriptingClassMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& methods, int flags)
 {
-    GetScriptingMethodRegistry().GetMethods(klass, methods, flags);
+    if (FindScriptingManager() != nullptr)
+        GetScriptingMethodRegistry().GetMethods(klass, methods, flags);
 }
 
 ScriptingTypePtr GetScriptingTypeOfSystemType(ScriptingObjectPtr systemType)
 {
-    return GetScriptingTypeRegistry().GetTypeFromSystemType(systemType);
+    return FindScriptingManager() != nullptr ? GetScriptingTypeRegistry().GetTypeFromSystemType(systemType) : nullptr;
 }
 
 void CallDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exceptionOut)
