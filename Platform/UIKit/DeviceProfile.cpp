@@ -2,6 +2,8 @@
 #include "Platform/UIKit/DeviceProfile.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 const DeviceProfile kProfiles[] = {
@@ -15,6 +17,30 @@ const DeviceProfile kProfiles[] = {
 };
 
 DeviceProfile s_Current = kProfiles[0];
+bool s_CurrentChosen = false;
+
+// The C library hands the executable's initialisers the process arguments; they live as long
+// as the process.
+int s_ArgumentCount = 0;
+char** s_Arguments = nullptr;
+
+void CaptureProcessArguments(int argc, char** argv, char**)
+{
+    s_ArgumentCount = argc;
+    s_Arguments = argv;
+}
+
+__attribute__((section(".init_array"), used)) void (*const s_CaptureProcessArguments)(int, char**, char**) =
+    CaptureProcessArguments;
+
+std::string DeviceArgument()
+{
+    for (int i = 1; i + 1 < s_ArgumentCount; ++i) {
+        if (std::strcmp(s_Arguments[i], "-device") == 0)
+            return s_Arguments[i + 1];
+    }
+    return std::string();
+}
 
 bool SameName(const std::string& a, const char* b)
 {
@@ -41,12 +67,28 @@ const DeviceProfile& GetDefaultDeviceProfile()
     return kProfiles[0];
 }
 
+const DeviceProfile* ResolveDeviceProfile(const std::string& requested)
+{
+    std::string name = requested;
+    if (name.empty()) {
+        const char* fromEnvironment = std::getenv("ORVEL_DEVICE_PROFILE");
+        name = fromEnvironment != nullptr ? fromEnvironment : "";
+    }
+    return name.empty() ? &GetDefaultDeviceProfile() : FindDeviceProfile(name);
+}
+
 const DeviceProfile& GetCurrentDeviceProfile()
 {
+    if (!s_CurrentChosen) {
+        const DeviceProfile* profile = ResolveDeviceProfile(DeviceArgument());
+        s_Current = profile != nullptr ? *profile : GetDefaultDeviceProfile();
+        s_CurrentChosen = true;
+    }
     return s_Current;
 }
 
 void SetCurrentDeviceProfile(const DeviceProfile& profile)
 {
     s_Current = profile;
+    s_CurrentChosen = true;
 }

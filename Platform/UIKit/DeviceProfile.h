@@ -1,5 +1,6 @@
-// The simulated phone's hardware and system facts, chosen by name ("-device" on the command
-// line, else the environment variable ORVEL_DEVICE_PROFILE, else "iphone5s").
+// The simulated phone's hardware and system facts, chosen by name: "-device NAME" on the
+// command line, else the environment variable ORVEL_DEVICE_PROFILE, else "iphone5s". The
+// choice is made before the program's own code runs, as a device is what it is at launch.
 #pragma once
 
 #include <string>
@@ -18,6 +19,10 @@ struct DeviceProfile {
 /// The profile of that name (ASCII case ignored), null when unknown.
 const DeviceProfile* FindDeviceProfile(const std::string& name);
 const DeviceProfile& GetDefaultDeviceProfile();
+/// The requested name, else ORVEL_DEVICE_PROFILE, else the default; null when a name is
+/// given (or set in the environment) that no profile has.
+const DeviceProfile* ResolveDeviceProfile(const std::string& requested);
 
+/// The profile of this run: from the process's command line and environment until set.
 const DeviceProfile& GetCurrentDeviceProfile();
 void SetCurrentDeviceProfile(const DeviceProfile& profile);

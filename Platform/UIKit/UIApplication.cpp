@@ -35,15 +35,10 @@ std::map<std::string, UIApplicationDelegateFactory>& DelegateClasses()
 
 const DeviceProfile& ChooseDeviceProfile(const std::string& requested)
 {
-    std::string name = requested;
-    if (name.empty()) {
-        const char* fromEnvironment = std::getenv("ORVEL_DEVICE_PROFILE");
-        name = fromEnvironment != nullptr ? fromEnvironment : "";
-    }
-    if (name.empty())
-        return GetDefaultDeviceProfile();
-    if (const DeviceProfile* profile = FindDeviceProfile(name))
+    if (const DeviceProfile* profile = ResolveDeviceProfile(requested))
         return *profile;
+    const char* fromEnvironment = std::getenv("ORVEL_DEVICE_PROFILE");
+    std::string name = !requested.empty() ? requested : (fromEnvironment != nullptr ? fromEnvironment : "");
     ErrorString(FormatString("Unknown device profile \"%s\"; using \"%s\"", name.c_str(),
                              GetDefaultDeviceProfile().name)
                     .c_str());
