@@ -1,0 +1,109 @@
+// Start-up stages and frames as the shell drives them. Start-up failures print
+// "   <reason>" and end the process with exit code 1; a quit request ends it with 0.
+#include "Classes/EngineEntryPoints.h"
+
+#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/GlesStandInDevice.h"
+#include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ShellGfxDevice.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+[[noreturn]] void EndStartup(const char* reason)
+{
+    PrintToConsole("   %s\n", reason);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+// "defaultScreenOrientation" 0..3 to the engine orientation; 4 is automatic rotation.
+int RequestedOrientationFromSetting(int setting)
+{
+    static const int kOrientations[] = {1, 2, 4, 3, 5};
+    return setting >= 0 && setting <= 4 ? kOrientations[setting] : 1;
+}
+
+void ApplyOrientationSettings()
+{
+    const PlayerSettings& settings = GetPlayerSettings();
+    ScreenManagerIPhone& screen = GetScreenManager();
+    screen.EnableOrientation(1, settings.allowedAutorotateToPortrait);
+    screen.EnableOrientation(2, settings.allowedAutorotateToPortraitUpsideDown);
+    screen.EnableOrientation(8, settings.allowedAutorotateToLandscapeRight);
+    screen.EnableOrientation(4, settings.allowedAutorotateToLandscapeLeft);
+    screen.RequestOrientation(RequestedOrientationFromSetting(settings.defaultScreenOrientation));
+}
+}
+
+void InitPlayerNoGraphics(const char* bundlePath)
+{
+    EngineString bundle = bundlePath != nullptr ? bundlePath : "";
+    EngineString dataFolder = JoinPath(bundle, "Data");
+    EngineString managedFolder = JoinPath(dataFolder, "Managed");
+    if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
+        EndStartup("mono intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
+        EndStartup("engine intialization failed");
+    ApplyOrientationSettings();
+}
+
+void InitPlayerGraphics()
+{
+    if (!InitializeGfxDevice())
+        EndStartup("gfx device intialization failed");
+    NotifyShellGfxInited();
+    if (!PlayerInitEngineGraphics())
+        EndStartup("gfx intialization failed");
+}
+
+void LoadFirstLevelFromShell()
+{
+    PlayerLoadFirstLevel();
+    if (ShellGfxDevice* device = GetShellGfxDevice())
+        device->ResetFrameStats();
+}
+
+void SetPlayerPauseFromShell(bool pause)
+{
+    SetPlayerPause(pause ? kPlayerPaused : kPlayerRunning);
+}
+
+void PlayerLoopOnResign()
+{
+    PlayerLoop();
+}
+
+void TerminatePlayer()
+{
+    PlayerCleanup(true);
+    RuntimeStaticCleanup();
+}
+
+void UpdatePlayerInput()
+{
+    // Motion sensors and touch slots are read here once the shell has them; nothing while paused.
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+}
+
+void RunPlayerFrame()
+{
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+    PlayerLoop();
+    if (GetInputManager().GetShouldQuit()) {
+        PlayerCleanup(true);
+        RuntimeStaticCleanup();
+        std::fflush(stdout);
+        std::exit(0);
+    }
+}

@@ -1,0 +1,32 @@
+// The engine-side entry points of the shell: the start-up stages with the failure lines and
+// exits they own, one frame per tick, pause, quit and termination, and the callbacks the
+// engine calls back through (graphics ready, present, frame-rate change). Main thread only.
+#pragma once
+
+#include "Runtime/Player/PlayerShellInterface.h"
+
+struct OrvelFrameStats;
+
+/// Starts the scripting runtime on "Data/Managed" of the bundle and the engine without
+/// graphics; a failure prints its line and ends the process with exit code 1.
+void InitPlayerNoGraphics(const char* bundlePath);
+/// The graphics device, then the engine's graphics; failures end the process likewise.
+void InitPlayerGraphics();
+void LoadFirstLevelFromShell();
+/// Pauses (true) or resumes the engine.
+void SetPlayerPauseFromShell(bool pause);
+/// One frame while resigning, whatever the pause state.
+void PlayerLoopOnResign();
+void TerminatePlayer();
+/// Input of the frame; nothing while paused.
+void UpdatePlayerInput();
+/// One frame unless paused; a quit request then ends the process with exit code 0.
+void RunPlayerFrame();
+
+/// The engine's target frame rate as the display link starts with it: below 1 counts as 30,
+/// above 60 as 60.
+int GetShellTargetFrameRate();
+
+void NotifyShellGfxInited();
+/// Keeps a copy of the frame's statistics and presents the main display.
+void NotifyShellPresent(const OrvelFrameStats* stats);

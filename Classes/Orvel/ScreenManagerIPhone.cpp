@@ -1,0 +1,96 @@
+// Orientation-aware bookkeeping of the screen size between the engine and the shell.
+#include "Classes/Orvel/ScreenManagerIPhone.h"
+
+namespace {
+bool IsPortrait(int orientation)
+{
+    return orientation == 1 || orientation == 2;
+}
+
+bool IsLandscape(int orientation)
+{
+    return orientation == 3 || orientation == 4;
+}
+}
+
+ScreenManagerIPhone& GetScreenManager()
+{
+    static ScreenManagerIPhone* s_ScreenManager = new ScreenManagerIPhone();
+    return *s_ScreenManager;
+}
+
+void ScreenManagerIPhone::FitRequestToOrientation(int orientation)
+{
+    if (m_RequestedWidth <= 0 || m_RequestedHeight <= 0)
+        return;
+    bool swap = (IsPortrait(orientation) && m_RequestedHeight < m_RequestedWidth) ||
+                (IsLandscape(orientation) && m_RequestedWidth < m_RequestedHeight);
+    if (swap) {
+        int width = m_RequestedWidth;
+        m_RequestedWidth = m_RequestedHeight;
+        m_RequestedHeight = width;
+    }
+}
+
+void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullScreen, int refreshRate)
+{
+    m_RequestedWidth = width;
+    m_RequestedHeight = height;
+    FitRequestToOrientation(m_RequestedOrientation == 5 ? m_ActualOrientation : m_RequestedOrientation);
+}
+
+void ScreenManagerIPhone::RequestOrientation(int orientation)
+{
+    m_RequestedOrientation = orientation;
+    FitRequestToOrientation(orientation == 5 ? m_ActualOrientation : orientation);
+}
+
+void ScreenManagerIPhone::EnableOrientation(int bit, bool enabled)
+{
+    if (enabled)
+        m_AllowedOrientations |= bit;
+    else
+        m_AllowedOrientations &= ~bit;
+}
+
+int ScreenManagerIPhone::SetSystemSurfaceSize(unsigned width, unsigned height, int viewOrientation)
+{
+    m_SystemWidth = width;
+    m_SystemHeight = height;
+    int actual = viewOrientation;
+    if (IsPortrait(viewOrientation) && width > height)
+        actual = viewOrientation == 1 ? 3 : 4;
+    else if (IsLandscape(viewOrientation) && height > width)
+        actual = viewOrientation == 3 ? 2 : 1;
+    m_ActualOrientation = actual;
+    if (m_RequestedWidth > 0 && m_RequestedHeight > 0) {
+        bool disagrees = (IsPortrait(actual) && m_RequestedWidth > m_RequestedHeight) ||
+                         (IsLandscape(actual) && m_RequestedWidth < m_RequestedHeight);
+        if (disagrees) {
+            int requestedWidth = m_RequestedWidth;
+            m_RequestedWidth = m_RequestedHeight;
+            m_RequestedHeight = requestedWidth;
+        }
+    }
+    m_ScreenWidth = m_RequestedWidth > 0 ? m_RequestedWidth : static_cast<int>(width);
+    m_ScreenHeight = m_RequestedHeight > 0 ? m_RequestedHeight : static_cast<int>(height);
+    return m_ScreenWidth;
+}
+
+void ScreenManagerIPhone::SetRenderingSize(int width, int height)
+{
+    m_ScreenWidth = width;
+    m_ScreenHeight = height;
+}
+
+void ScreenManagerIPhone::GetWantedRenderingSize(int& width, int& height) const
+{
+    width = m_RequestedWidth > 0 ? m_RequestedWidth : m_ScreenWidth;
+    height = m_RequestedHeight > 0 ? m_RequestedHeight : m_ScreenHeight;
+}
+
+void ScreenManagerIPhone::GetSystemSurfaceSize(unsigned& width, unsigned& height) const
+{
+    width = m_SystemWidth;
+    height = m_SystemHeight;
+}

@@ -1,0 +1,114 @@
+// The frame loop: one display link on the main run loop runs an engine frame per tick, and
+// the three callbacks through which the engine talks back to the shell.
+#include "Classes/OrvelAppController.h"
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/DisplayManager.h"
+#include "Classes/Orvel/GlesHelper.h"
+#include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/PluginBase/OrvelFrameStats.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellAssert.h"
+#include "Classes/UI/OrvelView.h"
+#include "Platform/QuartzCore/CADisplayLink.h"
+#include "Platform/UIKit/NSRunLoop.h"
+#include "Runtime/Player/Player.h"
+
+namespace {
+// After a change the raw target counts: below 1 gives 1, and the division is single precision.
+int ChangedFrameInterval(int fps)
+{
+    if (fps < 1)
+        return 1;
+    int interval = static_cast<int>(60.0f / static_cast<float>(fps));
+    return interval < 1 ? 1 : interval;
+}
+}
+
+void OrvelAppController::createDisplayLink()
+{
+    int animationFrameInterval = static_cast<int>(60.0 / GetShellTargetFrameRate());
+    SHELL_ASSERT(animationFrameInterval >= 1, "animationFrameInterval >= 1",
+                 "-[OrvelAppController(Rendering) createDisplayLink]", "Classes/OrvelAppController+Rendering");
+    _displayLink = CADisplayLink::displayLinkWithTarget([this]() { repaintDisplayLink(); });
+    _displayLink->setFrameInterval(animationFrameInterval);
+    _displayLink->addToRunLoop(NSRunLoop::currentRunLoop(), NSRunLoopCommonModes);
+}
+
+void OrvelAppController::repaintDisplayLink()
+{
+    if (gDidResignActive)
+        return;
+    repaint();
+    DisplayManager::Instance()->presentAllButMain();
+    SetRenderTargetToMainDisplay();
+}
+
+void OrvelAppController::repaint()
+{
+    ContextCurrentScope scope(_mainDisplay != nullptr ? _mainDisplay->surface.context : nullptr);
+    SetRenderTargetToMainDisplay();
+    int requested = GetScreenManager().GetRequestedOrientation();
+    if (requested != 5 && _orvelView != nullptr && requested != _orvelView->contentOrientation())
+        orientOrvel(requested);
+    if (_orvelView != nullptr)
+        _orvelView->recreateGLESSurfaceIfNeeded();
+    UpdatePlayerInput();
+    RunPlayerFrame();
+}
+
+void OrvelAppController::callbackGfxInited()
+{
+    InitGLFeatureFlags();
+    gGfxInited = true;
+    shouldAttachRenderDelegate();
+    if (_renderDelegate != nullptr)
+        _renderDelegate->mainDisplayInited(&_mainDisplay->surface);
+    if (_orvelView != nullptr)
+        _orvelView->recreateGLESSurface();
+    _mainDisplay->surface.allowScreenshot = true;
+    SetRenderTargetToMainDisplay();
+    glViewport(0, 0, static_cast<GLsizei>(_mainDisplay->surface.targetW),
+               static_cast<GLsizei>(_mainDisplay->surface.targetH));
+}
+
+void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
+{
+    if (gSkipPresent || gDidResignActive)
+        return;
+    if (_mainDisplay != nullptr)
+        _mainDisplay->present();
+}
+
+void OrvelAppController::callbackFramerateChange(int fps)
+{
+    if (_displayLink != nullptr)
+        _displayLink->setFrameInterval(ChangedFrameInterval(fps));
+}
+
+int GetShellTargetFrameRate()
+{
+    int fps = GetTargetFrameRate();
+    return fps < 1 ? 30 : (fps > 60 ? 60 : fps);
+}
+
+void NotifyShellGfxInited()
+{
+    if (OrvelAppController* controller = GetAppController())
+        controller->callbackGfxInited();
+}
+
+void NotifyShellPresent(const OrvelFrameStats* stats)
+{
+    static OrvelFrameStats s_FrameStats;
+    if (stats != nullptr)
+        s_FrameStats = *stats;
+    if (OrvelAppController* controller = GetAppController())
+        controller->callbackPresent(&s_FrameStats);
+}
+
+void NotifyShellFrameRateChange(int fps)
+{
+    if (OrvelAppController* controller = GetAppController())
+        controller->callbackFramerateChange(fps);
+}

@@ -1,0 +1,190 @@
+// The application delegate's life cycle: launch, activation (first start or resume),
+// resigning, backgrounding, termination and the system's notification callbacks re-posted
+// for plugins.
+#include "Classes/OrvelAppController.h"
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/DisplayManager.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/OrvelView.h"
+#include "Platform/Device/DeviceFolders.h"
+#include "Platform/QuartzCore/CADisplayLink.h"
+#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "Platform/UIKit/UIWindow.h"
+
+#include <cstdio>
+
+bool gGfxInited = false;
+bool gAppReady = false;
+bool gDidResignActive = false;
+bool gSkipPresent = false;
+
+const char* const kOrvelAppControllerClassName = "OrvelAppController";
+const char* const kOrvelDidReceiveLocalNotification = "kOrvelDidReceiveLocalNotification";
+const char* const kOrvelDidReceiveRemoteNotification = "kOrvelDidReceiveRemoteNotification";
+const char* const kOrvelDidRegisterForRemoteNotificationsWithDeviceToken =
+    "kOrvelDidRegisterForRemoteNotificationsWithDeviceToken";
+const char* const kOrvelDidFailToRegisterForRemoteNotificationsWithError =
+    "kOrvelDidFailToRegisterForRemoteNotificationsWithError";
+const char* const kOrvelOnOpenURL = "kOrvelOnOpenURL";
+
+namespace {
+UIApplicationDelegate* MakeOrvelAppController()
+{
+    return new OrvelAppController();
+}
+
+const bool s_Registered = (RegisterApplicationDelegateClass(kOrvelAppControllerClassName, MakeOrvelAppController), true);
+
+void Trace(const char* line)
+{
+    std::puts(line);
+}
+}
+
+OrvelAppController* GetAppController()
+{
+    UIApplication* application = UIApplication::sharedApplication();
+    return application != nullptr ? dynamic_cast<OrvelAppController*>(application->delegate()) : nullptr;
+}
+
+RenderPluginDelegate* GetAppRenderDelegate()
+{
+    OrvelAppController* controller = GetAppController();
+    return controller != nullptr ? controller->renderDelegate() : nullptr;
+}
+
+OrvelAppController::OrvelAppController() {}
+
+OrvelAppController::~OrvelAppController()
+{
+    releaseViewHierarchy();
+    delete _displayLink;
+    _displayLink = nullptr;
+    delete _rootController;
+    _rootController = nullptr;
+}
+
+bool OrvelAppController::applicationDidFinishLaunchingWithOptions(UIApplication* application,
+                                                                 const UIApplicationLaunchOptions& options)
+{
+    Trace("-> applicationDidFinishLaunching()");
+    if (!UIDevice::currentDevice().isGeneratingDeviceOrientationNotifications())
+        UIDevice::currentDevice().beginGeneratingDeviceOrientationNotifications();
+
+    DisplayManager::Initialize();
+    _mainDisplay = DisplayManager::Instance()->mainDisplay();
+    _mainDisplay->createView(true, false);
+    _window = _mainDisplay->window;
+
+    createViewHierarchy();
+    preStartOrvel();
+    InitPlayerNoGraphics(Device::GetBundlePath().c_str());
+    return true;
+}
+
+void OrvelAppController::applicationDidBecomeActive(UIApplication* application)
+{
+    Trace("-> applicationDidBecomeActive()");
+    if (!gAppReady)
+        NSRunLoop::mainRunLoop()->PerformAfterDelay([this, application]() { startOrvel(application); }, 0.0);
+    else if (gDidResignActive)
+        SetPlayerPauseFromShell(false);
+    gDidResignActive = false;
+}
+
+void OrvelAppController::applicationWillResignActive(UIApplication* application)
+{
+    Trace("-> applicationWillResignActive()");
+    if (gAppReady) {
+        SetPlayerPauseFromShell(true);
+        PlayerLoopOnResign();
+        repaintDisplayLink();
+    }
+    gDidResignActive = true;
+}
+
+void OrvelAppController::applicationDidEnterBackground(UIApplication* application)
+{
+    Trace("-> applicationDidEnterBackground()");
+}
+
+void OrvelAppController::applicationWillEnterForeground(UIApplication* application)
+{
+    Trace("-> applicationWillEnterForeground()");
+    if (_orvelView != nullptr)
+        _orvelView->recreateGLESSurfaceIfNeeded();
+}
+
+void OrvelAppController::applicationDidReceiveMemoryWarning(UIApplication* application)
+{
+    Trace("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void OrvelAppController::applicationWillTerminate(UIApplication* application)
+{
+    Trace("-> applicationWillTerminate()");
+    TerminatePlayer();
+}
+
+unsigned OrvelAppController::applicationSupportedInterfaceOrientationsForWindow(UIApplication* application,
+                                                                                UIWindow* window)
+{
+    return 2 + 4 + 8 + 16;
+}
+
+void OrvelAppController::applicationDidReceiveLocalNotification(UIApplication* application,
+                                                                const UILocalNotification& notification)
+{
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelDidReceiveLocalNotification, this,
+                                                           notification.userInfo);
+}
+
+void OrvelAppController::applicationDidReceiveRemoteNotification(UIApplication* application,
+                                                                 const NSUserInfo& userInfo)
+{
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelDidReceiveRemoteNotification, this, userInfo);
+}
+
+void OrvelAppController::applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication* application,
+                                                                                     const std::string& deviceToken)
+{
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelDidRegisterForRemoteNotificationsWithDeviceToken,
+                                                           this, {{"deviceToken", deviceToken}});
+}
+
+void OrvelAppController::applicationDidFailToRegisterForRemoteNotificationsWithError(UIApplication* application,
+                                                                                     const std::string& error)
+{
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelDidFailToRegisterForRemoteNotificationsWithError,
+                                                           this, {{"error", error}});
+}
+
+bool OrvelAppController::applicationOpenURL(UIApplication* application, const char* url,
+                                            const char* sourceApplication, const char* annotation)
+{
+    NSUserInfo userInfo;
+    if (url != nullptr)
+        userInfo["url"] = url;
+    if (sourceApplication != nullptr)
+        userInfo["sourceApplication"] = sourceApplication;
+    if (annotation != nullptr)
+        userInfo["annotation"] = annotation;
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelOnOpenURL, this, userInfo);
+    return true;
+}
+
+void OrvelAppController::startOrvel(UIApplication* application)
+{
+    // Activations before the first start completed each scheduled a start; one is run.
+    if (_displayLink != nullptr || gAppReady)
+        return;
+    InitPlayerGraphics();
+    DisplayManager::Instance()->updateDisplayListInOrvel();
+    updateOrientationFromController(_rootController);
+    LoadFirstLevelFromShell();
+    showGameUI();
+    createDisplayLink();
+}

@@ -1,0 +1,106 @@
+// The process's early set-up and its start-up registration.
+#include "Classes/ShellStartup.h"
+
+#include "Classes/OSVersionFlags.h"
+#include "Platform/Device/DeviceFolders.h"
+#include "Platform/UIKit/NSLog.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Startup/CommandLine.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/Player.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+
+bool gEnableGyroscope = false;
+
+namespace {
+NSUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
+
+// In the order the runtime registers them. The engine's and the class libraries' names are
+// their assembly names in Data/Managed; the others name the game's script modules.
+const char* const kManagedModules[] = {
+    "GameFirstPass", "Game", "Tween", "CrossPlatformPlugin", "System.Core",
+    "System.Xml",    "System", "SpriteSheets", "OrvelEngine", "mscorlib",
+};
+
+// Entry points scripts call through platform invoke: the music-library listener, then the
+// game's services plugin.
+const char* const kPluginEntryPoints[] = {
+    "IsIPodMusicPlaying", "RegisterOrvelIPodCallbackListener",
+    "startAnalytics", "startGameStats", "endAnalytics", "endGameStats", "showOkPopup", "askUserForRating",
+    "areLocalNotificationsSupported", "scheduleLocalNotification", "cancelLocalNotification", "showSharingDialog",
+    "logEndOfLevel", "logSessionStart", "logAchievementUnlock", "logLeaderboardScore", "logAskUserForRating",
+    "areAchievementsAvailable", "areLeaderboardsAvailable", "isGameStatsLoggedIn", "addLeaderboardStat",
+    "addAchievementStat", "showLeaderboard", "showAchievements", "resetAchievements", "isAchievementUnlocked",
+};
+
+std::vector<const char*> s_RegisteredModules;
+std::vector<RegisteredPluginEntryPoint> s_RegisteredEntryPoints;
+
+int ConsoleHook(ConsoleType type, const char* format, va_list args)
+{
+    return ConsoleToNSLog(static_cast<int>(type), format, args);
+}
+}
+
+void OnUncaughtException(const NSException& exception)
+{
+    std::string stack;
+    for (const std::string& symbol : exception.callStackSymbols)
+        stack += symbol + "\n";
+    NSLog("Uncaught exception: %s: %s\n%s", exception.name.c_str(), exception.reason.c_str(), stack.c_str());
+    if (s_PreviousExceptionHandler != nullptr)
+        s_PreviousExceptionHandler(exception);
+}
+
+int ConsoleToNSLog(int type, const char* format, va_list args)
+{
+    NSLogv(format, args);
+    return 1;
+}
+
+void InitShellEarly()
+{
+    s_PreviousExceptionHandler = NSGetUncaughtExceptionHandler();
+    NSSetUncaughtExceptionHandler(OnUncaughtException);
+
+    SetOSVersionFlags(UIDevice::currentDevice().systemVersion());
+
+    std::fputs("\n", stdout);
+    if (std::ftell(stdout) < 0)
+        SetConsoleOutputHook(ConsoleHook);
+
+    setenv("XDG_CONFIG_HOME", Device::GetDocumentsFolder().c_str(), 1);
+}
+
+int ParsePlayerCommandLine(int argc, char* argv[])
+{
+    RuntimeStaticInitialize();
+    ParseCommandLine(argc, argv);
+    return 1;
+}
+
+void RegisterManagedModules()
+{
+    gEnableGyroscope = false;
+    SetScriptingAheadOfTimeMode(true);
+
+    s_RegisteredModules.assign(std::begin(kManagedModules), std::end(kManagedModules));
+    s_RegisteredEntryPoints.clear();
+    for (const char* name : kPluginEntryPoints)
+        s_RegisteredEntryPoints.push_back(RegisteredPluginEntryPoint{name, dlsym(RTLD_DEFAULT, name)});
+}
+
+const std::vector<const char*>& GetRegisteredManagedModules()
+{
+    return s_RegisteredModules;
+}
+
+const std::vector<RegisteredPluginEntryPoint>& GetRegisteredPluginEntryPoints()
+{
+    return s_RegisteredEntryPoints;
+}

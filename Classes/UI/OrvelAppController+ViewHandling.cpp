@@ -1,0 +1,122 @@
+// The view hierarchy of the main window: the engine view, the root view controller, showing
+// the game at the first activation, and orientation changes the engine asks for.
+#include "Classes/OrvelAppController.h"
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/DisplayManager.h"
+#include "Classes/Orvel/GlesHelper.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellAssert.h"
+#include "Classes/UI/OrvelView.h"
+#include "Classes/UI/OrvelViewController.h"
+#include "Platform/QuartzCore/CATransaction.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "Runtime/Player/ShellGfxDevice.h"
+
+namespace {
+const char* const kViewHandlingSource = "Classes/UI/OrvelAppController+ViewHandling";
+const char* const kCreateViewHierarchy = "-[OrvelAppController(ViewHandling) createViewHierarchy]";
+const unsigned kFlexibleSize = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+
+// UIKit interface orientation 1..4 is the engine orientation of the same number.
+int EngineOrientation(int interfaceOrientation)
+{
+    return interfaceOrientation >= 1 && interfaceOrientation <= 4 ? interfaceOrientation : 1;
+}
+}
+
+OrvelView* OrvelAppController::initOrvelViewImpl()
+{
+    return OrvelView::initFromMainScreen();
+}
+
+OrvelView* OrvelAppController::initOrvelView()
+{
+    _orvelView = initOrvelViewImpl();
+    if (_orvelView != nullptr) {
+        _orvelView->setContentScaleFactor(UIScreen::mainScreen()->scale());
+        _orvelView->setAutoresizingMask(kFlexibleSize);
+    }
+    return _orvelView;
+}
+
+void OrvelAppController::createViewHierarchyImpl()
+{
+    _rootView = _orvelView;
+    _rootController = new OrvelDefaultViewController();
+}
+
+void OrvelAppController::createViewHierarchy()
+{
+    SHELL_ASSERT(_orvelView != nullptr, "_orvelView should be inited at this point", kCreateViewHierarchy,
+                 kViewHandlingSource);
+    SHELL_ASSERT(_window != nullptr, "_window should be inited at this point", kCreateViewHierarchy,
+                 kViewHandlingSource);
+    createViewHierarchyImpl();
+    SHELL_ASSERT(_rootView != nullptr, "createViewHierarchyImpl must assign _rootView", kCreateViewHierarchy,
+                 kViewHandlingSource);
+    SHELL_ASSERT(_rootController != nullptr, "createViewHierarchyImpl must assign _rootController",
+                 kCreateViewHierarchy, kViewHandlingSource);
+    if (_rootView == nullptr || _rootController == nullptr || _window == nullptr)
+        return;
+    _rootView->setContentScaleFactor(UIScreen::mainScreen()->scale());
+    _rootView->setAutoresizingMask(kFlexibleSize);
+    _rootController->setWantsFullScreenLayout(true);
+    _rootController->setView(_rootView);
+    if (OrvelViewControllerBase* base = dynamic_cast<OrvelViewControllerBase*>(_rootController))
+        base->assignOrvelView(_orvelView);
+    _window->makeKeyAndVisible();
+}
+
+void OrvelAppController::releaseViewHierarchy()
+{
+}
+
+void OrvelAppController::showGameUI()
+{
+    updateOrientationFromController(_rootController);
+    if (_orvelView != nullptr)
+        _orvelView->recreateGLESSurface();
+    if (_window != nullptr && _rootView != nullptr) {
+        _window->addSubview(_rootView);
+        _window->setRootViewController(_rootController);
+        _window->bringSubviewToFront(_rootView);
+    }
+    gAppReady = true;
+    gSkipPresent = true;
+    SetRenderTargetToMainDisplay();
+    RunPlayerFrame();
+    gSkipPresent = false;
+    repaint();
+}
+
+void OrvelAppController::orientOrvel(int orientation)
+{
+    if (gAppReady) {
+        if (ShellGfxDevice* device = GetShellGfxDevice())
+            device->FinishRendering();
+    }
+    CATransaction::begin();
+    onForcedOrientation(orientation);
+    if (UIApplication* application = UIApplication::sharedApplication())
+        application->setStatusBarOrientation(orientation);
+    CATransaction::commit();
+}
+
+void OrvelAppController::updateOrientationFromController(UIViewController* controller)
+{
+    int orientation = EngineOrientation(controller != nullptr ? controller->interfaceOrientation() : 1);
+    CallRenderDelegate(&RenderPluginDelegate::onOrientationChange, orientation);
+    orientOrvel(orientation);
+}
+
+void OrvelAppController::onForcedOrientation(int orientation)
+{
+    if (_orvelView == nullptr)
+        return;
+    _orvelView->willRotateTo(orientation);
+    if (_rootView != nullptr)
+        _rootView->layoutSubviews();
+    _orvelView->didRotate();
+}

@@ -1,0 +1,119 @@
+// Surface rebuilds of the engine view: compared against the main display's surface, applied
+// through the main display, and followed by one frame once the game is shown.
+#include "Classes/UI/OrvelView.h"
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/DisplayManager.h"
+#include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/ShellGfxDevice.h"
+
+OrvelView::OrvelView(const CGRect& frame, float scale) : GLView(frame)
+{
+    setMultipleTouchEnabled(true);
+    setExclusiveTouch(true);
+    setContentScaleFactor(scale);
+    onUpdateSurfaceSize(frame.size);
+}
+
+OrvelView* OrvelView::initFromMainScreen()
+{
+    UIScreen* screen = UIScreen::mainScreen();
+    return new OrvelView(screen->bounds(), screen->scale());
+}
+
+void OrvelView::onUpdateSurfaceSize(CGSize size)
+{
+    m_SurfaceSize = size;
+    float scale = contentScaleFactor();
+    GetScreenManager().SetSystemSurfaceSize(static_cast<unsigned>(size.width * scale),
+                                            static_cast<unsigned>(size.height * scale), contentOrientation());
+}
+
+void OrvelView::layoutSubviews()
+{
+    CGSize size = bounds().size;
+    if (size.width != m_SurfaceSize.width || size.height != m_SurfaceSize.height)
+        m_RecreateView = true;
+    onUpdateSurfaceSize(size);
+    GLView::layoutSubviews();
+}
+
+void OrvelView::willRotateTo(int orientation)
+{
+    m_CurOrientation = orientation;
+    CallRenderDelegate(&RenderPluginDelegate::onOrientationChange, orientation);
+    NSNotificationCenter::defaultCenter().postNotification("kOrvelViewWillRotate", this);
+}
+
+void OrvelView::didRotate()
+{
+    if (m_RecreateView) {
+        recreateGLESSurface();
+        RunPlayerFrame();
+    }
+    NSNotificationCenter::defaultCenter().postNotification("kOrvelViewDidRotate", this);
+}
+
+void OrvelView::recreateGLESSurfaceIfNeeded()
+{
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    if (main == nullptr)
+        return;
+    const OrvelRenderingSurface& surface = main->surface;
+    int wantedW = 0, wantedH = 0;
+    GetScreenManager().GetWantedRenderingSize(wantedW, wantedH);
+    unsigned systemW = 0, systemH = 0;
+    GetScreenManager().GetSystemSurfaceSize(systemW, systemH);
+    const PlayerSettings& settings = GetPlayerSettings();
+
+    bool differs = static_cast<unsigned>(wantedW) != surface.targetW || static_cast<unsigned>(wantedH) != surface.targetH ||
+                   systemW != surface.systemW || systemH != surface.systemH ||
+                   settings.use32BitDisplayBuffer != surface.use32bitColor ||
+                   settings.use24BitDepthBuffer != surface.use24bitDepth ||
+                   (gSupportsMSAA && GetMSAASampleCount() != surface.msaaSamples);
+    if (differs || m_RecreateView)
+        recreateGLESSurface();
+}
+
+void OrvelView::recreateGLESSurface()
+{
+    if (!gGfxInited) {
+        m_RecreateView = false;
+        return;
+    }
+    const PlayerSettings& settings = GetPlayerSettings();
+    RenderingSurfaceParams params;
+    params.msaaSampleCount = GetMSAASampleCount();
+    GetScreenManager().GetWantedRenderingSize(params.renderW, params.renderH);
+    params.use32bitColor = settings.use32BitDisplayBuffer;
+    params.use24bitDepth = settings.use24BitDepthBuffer;
+    params.useCVTextureCache = false;
+
+    CallRenderDelegate(&RenderPluginDelegate::onBeforeMainDisplaySurfaceRecreate, &params);
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    main->recreateSurface(params);
+    SetRenderTargetToMainDisplay();
+    GetScreenManager().SetRenderingSize(static_cast<int>(main->surface.targetW), static_cast<int>(main->surface.targetH));
+    CallRenderDelegate(&RenderPluginDelegate::onAfterMainDisplaySurfaceRecreate);
+
+    if (gAppReady) {
+        gSkipPresent = true;
+        RunPlayerFrame();
+        if (ShellGfxDevice* device = GetShellGfxDevice())
+            device->FinishRendering();
+        gSkipPresent = false;
+    }
+    m_RecreateView = false;
+}
+
+int GetMSAASampleCount()
+{
+    return GetCurrentAntiAliasing(0);
+}

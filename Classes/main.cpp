@@ -1,0 +1,21 @@
+// The process entry: early shell set-up, the command line, start-up registration, then the
+// application object with the delegate class OrvelAppController.
+#include "Classes/OrvelAppController.h"
+#include "Classes/ShellStartup.h"
+#include "Platform/UIKit/NSLog.h"
+#include "Platform/UIKit/UIApplication.h"
+
+namespace {
+// Its address marks the executable's read-only data in the start-up line.
+const char kConstantDataMarker[] = "orvel-player";
+}
+
+int main(int argc, char* argv[])
+{
+    InitShellEarly();
+    if (ParsePlayerCommandLine(argc, argv) != 1)
+        return -1;
+    RegisterManagedModules();
+    NSLog("-> registered mono modules %p\n", static_cast<const void*>(kConstantDataMarker));
+    return UIApplicationMain(argc, argv, nullptr, kOrvelAppControllerClassName);
+}

@@ -1,0 +1,295 @@
+// Display surfaces on Mesa: which GL objects exist for which parameters, the resolve and the
+// blit of an off-screen target to the system buffer (read back pixel by pixel), rebuilds, and
+// tear-downs that release nothing twice.
+#include "Classes/Orvel/GlesHelper.h"
+#include "Classes/Orvel/GlesStandInDevice.h"
+#include "Platform/GL/GLPlatform.h"
+#include "Platform/QuartzCore/CAEAGLLayer.h"
+#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/Player/ShellGfxDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+struct Pixel {
+    unsigned char r, g, b, a;
+};
+
+class GlesSurfaceTest : public ::testing::Test {
+protected:
+    void Start(EAGLRenderingAPI api)
+    {
+        GLPlatformConfig config;
+        GLPlatform::Configure(config);
+        context.reset(EAGLContext::Create(api));
+        ASSERT_NE(nullptr, context);
+        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+        InitGLFeatureFlags();
+        device = new GlesStandInDevice(static_cast<int>(api));
+        SetShellGfxDevice(device);
+        surface.layer = &layer;
+        surface.context = context.get();
+    }
+    void TearDown() override
+    {
+        DestroyAllRenderingSurfaces(&surface);
+        SetShellGfxDevice(nullptr);
+        EAGLContext::SetCurrentContext(nullptr);
+        context.reset();
+    }
+    void Recreate(unsigned layerW, unsigned layerH, int renderW, int renderH, int samples, bool use24bitDepth = true)
+    {
+        layer.setBounds(CGRectMake(0, 0, static_cast<float>(layerW), static_cast<float>(layerH)));
+        layer.setContentsScale(1.0f);
+        RenderingSurfaceParams params;
+        params.msaaSampleCount = samples;
+        params.renderW = renderW;
+        params.renderH = renderH;
+        params.use32bitColor = true;
+        params.use24bitDepth = use24bitDepth;
+        RecreateRenderingSurface(&surface, params, layerW, layerH);
+    }
+    static GLenum Status(unsigned framebuffer)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    static GLint AttachmentType(unsigned framebuffer, GLenum attachment)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        return type;
+    }
+    Pixel ReadSystemPixel(int x, int y)
+    {
+        Pixel pixel = {0, 0, 0, 0};
+        glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        return pixel;
+    }
+    // Fills the engine's colour buffer: red on the left half, green on the right.
+    void DrawHalves()
+    {
+        device->SetRenderTarget(surface.orvelColorBuffer, surface.orvelDepthBuffer);
+        glEnable(GL_SCISSOR_TEST);
+        GLsizei half = static_cast<GLsizei>(surface.targetW / 2);
+        glScissor(0, 0, half, static_cast<GLsizei>(surface.targetH));
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(half, 0, half, static_cast<GLsizei>(surface.targetH));
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    std::unique_ptr<EAGLContext> context;
+    CAEAGLLayer layer;
+    OrvelRenderingSurface surface;
+    GlesStandInDevice* device = nullptr;
+};
+
+TEST_F(GlesSurfaceTest, RenderSizeOfTheLayerDrawsStraightIntoTheSystemFramebuffer)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    Recreate(64, 32, 0, 0, 0);
+    EXPECT_NE(0u, surface.systemFB);
+    EXPECT_NE(0u, surface.systemColorRB);
+    EXPECT_EQ(0u, surface.targetFB);
+    EXPECT_EQ(0u, surface.targetColorRT);
+    EXPECT_EQ(0u, surface.msaaFB);
+    EXPECT_EQ(nullptr, surface.systemColorBuffer);
+    EXPECT_EQ(nullptr, surface.systemDepthBuffer);
+    ASSERT_NE(nullptr, surface.orvelColorBuffer);
+    EXPECT_EQ(surface.systemColorRB, surface.orvelColorBuffer->renderbufferName);
+    EXPECT_EQ(surface.systemFB, surface.orvelColorBuffer->framebuffer);
+    EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), Status(surface.systemFB));
+    EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.systemFB, GL_DEPTH_ATTACHMENT));
+    EXPECT_EQ(2, device->GetDisplaySurfaceCount());
+
+    // An explicit render size equal to the layer's is the same case.
+    Recreate(64, 32, 64, 32, 0);
+    EXPECT_EQ(0u, surface.targetFB);
+}
+
+TEST_F(GlesSurfaceTest, OffscreenTargetIsBlittedToTheSystemSize)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    Recreate(64, 32, 32, 16, 0);
+    ASSERT_NE(0u, surface.targetFB);
+    ASSERT_NE(0u, surface.targetColorRT);
+    EXPECT_EQ(32u, surface.targetW);
+    EXPECT_EQ(64u, surface.systemW);
+    ASSERT_NE(nullptr, surface.systemColorBuffer);
+    ASSERT_NE(nullptr, surface.systemDepthBuffer);
+    EXPECT_EQ(surface.targetColorRT, surface.orvelColorBuffer->textureName);
+    EXPECT_EQ(surface.targetFB, surface.orvelColorBuffer->framebuffer);
+    EXPECT_EQ(64u, surface.systemColorBuffer->width);
+    EXPECT_EQ(4, device->GetDisplaySurfaceCount());
+
+    DrawHalves();
+    PreparePresentRenderingSurface(&surface, context.get());
+    Pixel left = ReadSystemPixel(2, 16);
+    Pixel right = ReadSystemPixel(61, 16);
+    EXPECT_EQ(255, left.r);
+    EXPECT_EQ(0, left.g);
+    EXPECT_EQ(0, right.r);
+    EXPECT_EQ(255, right.g);
+    EXPECT_EQ(0u, glGetError());
+}
+
+TEST_F(GlesSurfaceTest, MultisampledBufferIsResolvedIntoTheSystemFramebuffer)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    ASSERT_TRUE(gSupportsMSAA);
+    Recreate(64, 32, 0, 0, 4);
+    EXPECT_EQ(4, surface.msaaSamples);
+    ASSERT_NE(0u, surface.msaaFB);
+    EXPECT_EQ(surface.msaaColorRB, surface.orvelColorBuffer->renderbufferName);
+    EXPECT_EQ(4, surface.orvelColorBuffer->samples);
+    EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.msaaFB, GL_DEPTH_ATTACHMENT));
+    EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), Status(surface.msaaFB));
+
+    DrawHalves();
+    PreparePresentRenderingSurface(&surface, context.get());
+    EXPECT_EQ(255, ReadSystemPixel(2, 16).r);
+    EXPECT_EQ(255, ReadSystemPixel(61, 16).g);
+}
+
+TEST_F(GlesSurfaceTest, WithoutTheMultisampleExtensionSamplesStayZero)
+{
+    Start(kEAGLRenderingAPIOpenGLES2);
+    ASSERT_FALSE(gSupportsMSAA) << "Mesa's OpenGL ES 2.0 extension list has no APPLE multisampling";
+    Recreate(64, 32, 0, 0, 4);
+    EXPECT_EQ(0, surface.msaaSamples);
+    EXPECT_EQ(0u, surface.msaaFB);
+    EXPECT_EQ(0u, surface.msaaColorRB);
+    DrawHalves();
+    PreparePresentRenderingSurface(&surface, context.get());
+    EXPECT_EQ(255, ReadSystemPixel(2, 16).r);
+}
+
+TEST_F(GlesSurfaceTest, DepthFormatFollowsTheOptionsAndPackedDepthStencil)
+{
+    Start(kEAGLRenderingAPIOpenGLES2);
+    struct Case {
+        bool use24bitDepth;
+        bool packed;
+        unsigned format;
+        GLint stencil;
+    } cases[] = {
+        {true, true, GL_DEPTH24_STENCIL8_OES, GL_RENDERBUFFER},
+        {true, false, GL_DEPTH_COMPONENT24_OES, GL_NONE},
+        {false, true, GL_DEPTH_COMPONENT16, GL_NONE},
+    };
+    for (const Case& c : cases) {
+        DestroyAllRenderingSurfaces(&surface);
+        surface = OrvelRenderingSurface();
+        surface.layer = &layer;
+        surface.context = context.get();
+        gSupportsPackedDepthStencil = c.packed;
+        Recreate(32, 32, 0, 0, 0, c.use24bitDepth);
+        EXPECT_EQ(c.format, surface.depthFormat);
+        EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.systemFB, GL_DEPTH_ATTACHMENT));
+        EXPECT_EQ(c.stencil, AttachmentType(surface.systemFB, GL_STENCIL_ATTACHMENT))
+            << "24-bit " << c.use24bitDepth << ", packed " << c.packed;
+    }
+    InitGLFeatureFlags();
+}
+
+TEST_F(GlesSurfaceTest, RebuildsOnlyWhatChangedAndKeepsTheDepthBufferAttached)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    Recreate(64, 32, 0, 0, 0);
+    unsigned systemFB = surface.systemFB;
+    unsigned depthRB = surface.depthRB;
+
+    // Same parameters again: nothing is rebuilt.
+    Recreate(64, 32, 0, 0, 0);
+    EXPECT_EQ(systemFB, surface.systemFB);
+    EXPECT_EQ(depthRB, surface.depthRB);
+
+    // Another colour depth rebuilds the system surface; the depth buffer stays on it.
+    RenderingSurfaceParams params;
+    params.use32bitColor = false;
+    params.use24bitDepth = true;
+    RecreateRenderingSurface(&surface, params, 64, 32);
+    EXPECT_EQ(static_cast<unsigned>(GL_RGB565), surface.colorFormat);
+    EXPECT_NE(0u, surface.depthRB);
+    EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.systemFB, GL_DEPTH_ATTACHMENT));
+
+    // The same with an off-screen target: its new framebuffer gets the depth buffer too.
+    Recreate(64, 32, 32, 16, 0);
+    RecreateRenderingSurface(&surface, params, 64, 32);
+    EXPECT_EQ(0u, surface.targetFB) << "no render size: back to the layer's";
+    params.renderW = 32;
+    params.renderH = 16;
+    RecreateRenderingSurface(&surface, params, 64, 32);
+    params.use32bitColor = true;
+    RecreateRenderingSurface(&surface, params, 64, 32);
+    ASSERT_NE(0u, surface.targetFB);
+    EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.targetFB, GL_DEPTH_ATTACHMENT));
+    EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), Status(surface.targetFB));
+}
+
+TEST_F(GlesSurfaceTest, DestroyingTwiceReleasesNothingTwice)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    Recreate(64, 32, 32, 16, 4);
+    DestroyAllRenderingSurfaces(&surface);
+    EXPECT_EQ(0u, surface.systemFB);
+    EXPECT_EQ(0u, surface.targetColorRT);
+    EXPECT_EQ(0u, surface.depthRB);
+    EXPECT_EQ(nullptr, surface.orvelColorBuffer);
+    EXPECT_EQ(0, device->GetDisplaySurfaceCount());
+
+    // GL hands the freed names out again; a second tear-down must leave these alone.
+    GLuint renderbuffers[4], framebuffers[4], textures[2];
+    glGenRenderbuffers(4, renderbuffers);
+    glGenFramebuffers(4, framebuffers);
+    glGenTextures(2, textures);
+    for (int i = 0; i < 4; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+    }
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
+    glBindTexture(GL_TEXTURE_2D, textures[1]);
+
+    DestroyAllRenderingSurfaces(&surface);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(glIsRenderbuffer(renderbuffers[i]));
+        EXPECT_TRUE(glIsFramebuffer(framebuffers[i]));
+    }
+    EXPECT_TRUE(glIsTexture(textures[0]));
+    EXPECT_TRUE(glIsTexture(textures[1]));
+    EXPECT_EQ(0, device->GetDisplaySurfaceCount());
+    glDeleteRenderbuffers(4, renderbuffers);
+    glDeleteFramebuffers(4, framebuffers);
+    glDeleteTextures(2, textures);
+}
+
+TEST_F(GlesSurfaceTest, ContextScopeRestoresThePreviousContext)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    std::unique_ptr<EAGLContext> other(CreateGLContext(context.get()));
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(kEAGLRenderingAPIOpenGLES3, other->GetAPI());
+    {
+        ContextCurrentScope scope(other.get());
+        EXPECT_EQ(other.get(), EAGLContext::GetCurrentContext());
+    }
+    EXPECT_EQ(context.get(), EAGLContext::GetCurrentContext());
+}
+
+TEST_F(GlesSurfaceTest, GLErrorsArePrintedWithSourceAndLine)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    LogCapture capture;
+    glBindTexture(0x1234, 0);
+    CheckGLError("Classes/Orvel/GlesHelper", 42);
+    EXPECT_TRUE(capture.Contains("OpenGLES error 0x0500 in Classes/Orvel/GlesHelper:42\n")) << capture.Get();
+}
+}
