@@ -1,7 +1,10 @@
 // The runtime's start, in the order the engine depends on, and its shut-down.
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
@@ -9,6 +12,7 @@
 namespace {
 
 const char* const kRootDomainName = "Orvel Root Domain";
+const char* const kCoreLibraryFileName = "mscorlib.dll";
 
 std::vector<std::string> s_AssemblyFolders;
 MonoDomain* s_RootDomain = nullptr;
@@ -25,7 +29,19 @@ int IsPlatformAssemblyCallback(const char* path)
 
 bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders, const std::string& configFolder)
 {
-    if (assemblyFolders.empty() || s_RootDomain != nullptr)
+    // The runtime aborts the process when it cannot find its core library, so a folder list
+    // without one fails here instead.
+    bool hasCoreLibrary = false;
+    for (const std::string& folder : assemblyFolders)
+        hasCoreLibrary = hasCoreLibrary || IsFileCreated(JoinPath(folder, kCoreLibraryFileName));
+    if (!hasCoreLibrary)
+    {
+        ErrorString(FormatString("The scripting runtime's core library %s is in none of the assembly folders",
+                                 kCoreLibraryFileName).c_str());
+        return false;
+    }
+    // One runtime per process: a second start is refused.
+    if (s_RootDomain != nullptr)
         return false;
     SetLogPreprocessHook(nullptr);
 

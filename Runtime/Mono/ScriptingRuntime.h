@@ -8,7 +8,8 @@
 #include <vector>
 
 /// Starts the runtime with the assembly folders (at least one; the first is the assembly root)
-/// and the configuration folder. False only when the root domain cannot be created.
+/// and the configuration folder. False when the root domain cannot be created: the core
+/// library is in none of the folders, or the runtime already runs.
 bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders, const std::string& configFolder);
 /// Shuts the runtime down; nothing restarts it.
 void CleanupScriptingRuntime();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "MonoTestEnvironment.h"
+#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptCacheBase.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -224,6 +225,22 @@ TEST(ScriptingObjectModel, WrapperHooksPinAndClearTheNativePointer)
     mono_field_get_value(wrapper, nativeField, &native);
     EXPECT_EQ(nullptr, native);
     hooks.freeHandle(handle);
+}
+
+}
+
+namespace {
+
+TEST(ScriptingRuntime, AStartWithoutTheCoreLibraryOrASecondStartIsRefused)
+{
+    StartTestScriptingRuntime();
+    TemporaryDataFolder empty;
+    const EngineString folder = JoinPath(empty.Path(), "Managed");
+    ConsoleCapture console;
+    EXPECT_FALSE(InitializeScriptingRuntime({folder}, folder));
+    EXPECT_TRUE(console.Contains("core library mscorlib.dll is in none of the assembly folders"));
+    EXPECT_FALSE(InitializeScriptingRuntime({GetTestManagedFolder()}, GetTestManagedFolder()));
+    EXPECT_TRUE(IsScriptingRuntimeRunning());
 }
 
 }
