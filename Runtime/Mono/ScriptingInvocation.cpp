@@ -114,12 +114,6 @@ ScriptingObjectPtr ScriptingInvocation::InvokeChecked()
     return InvokeSimple();
 }
 
-ScriptingObjectPtr ScriptingInvocation::InvokeSimple()
-{
-    ScriptingExceptionPtr ownException = nullptr;
-    return Invoke(&ownException);
-}
-
 ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr object,
                                          ScriptingArguments& arguments, ScriptingExceptionPtr* exceptionOut)
 {

@@ -16,6 +16,7 @@ public:
     virtual ScriptingObjectPtr Invoke(ScriptingExceptionPtr* exceptionOut);
     /// Reports a missing method, an instance method without object or a static one with one.
     virtual bool Check();
+    /// Invoke with an exception slot of its own.
     ScriptingObjectPtr InvokeSimple();
 
     ScriptingMethodPtr method;
@@ -42,7 +43,6 @@ public:
     bool InvokeBoolean(ScriptingExceptionPtr* exceptionOut);
     /// Null without a call when Check fails.
     ScriptingObjectPtr InvokeChecked();
-    ScriptingObjectPtr InvokeSimple();
     void LimitToMethod() { arguments.LimitToMethod(method); }
 
     ScriptingArguments arguments;
