@@ -5,6 +5,13 @@
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIApplication.h"
 
+// Under the leak checker: the scripting runtime does not free all of its own allocations when
+// it shuts down, so its library is not reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n";
+}
+
 namespace {
 // Its address marks the executable's read-only data in the start-up line.
 const char kConstantDataMarker[] = "orvel-player";
