@@ -63,6 +63,8 @@ OrvelAppController::~OrvelAppController()
     releaseViewHierarchy();
     delete _displayLink;
     _displayLink = nullptr;
+    if (_window != nullptr && _window->rootViewController() == _rootController)
+        _window->setRootViewController(nullptr);
     delete _rootController;
     _rootController = nullptr;
 }
