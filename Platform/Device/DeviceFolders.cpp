@@ -45,8 +45,9 @@ std::string GetDeviceRoot()
 }
 
 std::string GetDocumentsFolder() { return GetDeviceRoot() + "/Documents"; }
-std::string GetCachesFolder() { return GetDeviceRoot() + "/Library/Caches"; }
-std::string GetPreferencesFolder() { return GetDeviceRoot() + "/Library/Preferences"; }
+std::string GetLibraryFolder() { return GetDeviceRoot() + "/Library"; }
+std::string GetCachesFolder() { return GetLibraryFolder() + "/Caches"; }
+std::string GetPreferencesFolder() { return GetLibraryFolder() + "/Preferences"; }
 
 void SetBundlePath(const std::string& path)
 {

@@ -1,5 +1,5 @@
 // The simulated device's folders: the application bundle (the folder that holds Data/),
-// and Documents, Library/Caches and Library/Preferences under one device root.
+// and Documents, Library, Library/Caches and Library/Preferences under one device root.
 #pragma once
 
 #include <string>
@@ -11,6 +11,8 @@ std::string GetBundlePath();
 /// The device root: ORVEL_DEVICE_ROOT when set, else "$HOME/.orvel-device".
 std::string GetDeviceRoot();
 std::string GetDocumentsFolder();
+/// The Library folder, parent of Caches and Preferences.
+std::string GetLibraryFolder();
 std::string GetCachesFolder();
 std::string GetPreferencesFolder();
 

@@ -1,0 +1,24 @@
+// The device's monotonic clock as the system's absolute-time queries give it: a tick count and
+// the timebase that turns ticks into nanoseconds. Real time by default; a run on a simulated
+// clock installs its own source of seconds before anything reads the clock. Any thread.
+#pragma once
+
+#include <cstdint>
+
+namespace Device {
+
+struct Timebase {
+    uint32_t numer;
+    uint32_t denom;
+};
+
+/// Ticks since an arbitrary origin; never decreases while one source is installed.
+uint64_t GetAbsoluteTime();
+/// Ticks x numer / denom = nanoseconds.
+Timebase GetTimebase();
+
+/// Seconds on the installed clock; null restores the real monotonic clock.
+typedef double (*ClockSource)();
+void SetClockSource(ClockSource source);
+
+}

@@ -1,0 +1,88 @@
+// The device stand-in's folders, clock and user settings.
+#include "Platform/Device/DeviceClock.h"
+#include "Platform/Device/DeviceFolders.h"
+#include "Platform/Device/DeviceSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+TEST(DeviceFoldersTest, LibraryHoldsCachesAndPreferencesUnderTheRoot)
+{
+    Device::SetDeviceRoot("/device");
+    EXPECT_EQ("/device/Documents", Device::GetDocumentsFolder());
+    EXPECT_EQ("/device/Library", Device::GetLibraryFolder());
+    EXPECT_EQ("/device/Library/Caches", Device::GetCachesFolder());
+    EXPECT_EQ("/device/Library/Preferences", Device::GetPreferencesFolder());
+    Device::SetDeviceRoot("");
+}
+
+double s_SimulatedSeconds = 0.0;
+double SimulatedClock()
+{
+    return s_SimulatedSeconds;
+}
+
+TEST(DeviceClockTest, RealClockNeverGoesBackAndASourceReplacesIt)
+{
+    Device::Timebase timebase = Device::GetTimebase();
+    ASSERT_NE(0u, timebase.denom);
+    uint64_t previous = Device::GetAbsoluteTime();
+    for (int i = 0; i < 1000; ++i) {
+        uint64_t now = Device::GetAbsoluteTime();
+        EXPECT_GE(now, previous);
+        previous = now;
+    }
+
+    Device::SetClockSource(SimulatedClock);
+    s_SimulatedSeconds = 2.5;
+    EXPECT_EQ(2500000000ull, Device::GetAbsoluteTime() * timebase.numer / timebase.denom);
+    s_SimulatedSeconds = -1.0;
+    EXPECT_EQ(0u, Device::GetAbsoluteTime());
+    Device::SetClockSource(nullptr);
+    EXPECT_GE(Device::GetAbsoluteTime(), previous);
+}
+
+TEST(DeviceSettingsTest, LanguagesComeFromTheEnvironmentUntilSet)
+{
+    unsetenv("ORVEL_DEVICE_LANGUAGES");
+    EXPECT_EQ(std::vector<std::string>({"en"}), Device::GetPreferredLanguages());
+    setenv("ORVEL_DEVICE_LANGUAGES", "pt-BR, en,,fr", 1);
+    EXPECT_EQ(std::vector<std::string>({"pt-BR", "en", "fr"}), Device::GetPreferredLanguages());
+    setenv("ORVEL_DEVICE_LANGUAGES", "", 1);
+    EXPECT_TRUE(Device::GetPreferredLanguages().empty());
+
+    Device::SetPreferredLanguages({"zh-Hans"});
+    EXPECT_EQ(std::vector<std::string>({"zh-Hans"}), Device::GetPreferredLanguages());
+    Device::ResetPreferredLanguages();
+    unsetenv("ORVEL_DEVICE_LANGUAGES");
+    EXPECT_EQ(std::vector<std::string>({"en"}), Device::GetPreferredLanguages());
+}
+
+TEST(DeviceSettingsTest, NetworkNamesGiveTheirReachabilityFlags)
+{
+    struct Case {
+        const char* name;
+        uint32_t flags;
+    } cases[] = {
+        {nullptr, Device::kReachabilityReachable},
+        {"wifi", Device::kReachabilityReachable},
+        {"cellular", Device::kReachabilityReachable | Device::kReachabilityIsCarrierNetwork},
+        {"none", 0},
+        {"carrier-pigeon", Device::kReachabilityReachable},
+    };
+    for (const Case& c : cases) {
+        if (c.name != nullptr)
+            setenv("ORVEL_DEVICE_NETWORK", c.name, 1);
+        else
+            unsetenv("ORVEL_DEVICE_NETWORK");
+        EXPECT_EQ(c.flags, Device::GetNetworkReachabilityFlags()) << (c.name ? c.name : "(unset)");
+    }
+    Device::SetNetworkReachabilityFlags(Device::kReachabilityConnectionRequired);
+    EXPECT_EQ(Device::kReachabilityConnectionRequired, Device::GetNetworkReachabilityFlags());
+    Device::ResetNetworkReachabilityFlags();
+    unsetenv("ORVEL_DEVICE_NETWORK");
+    EXPECT_EQ(Device::kReachabilityReachable, Device::GetNetworkReachabilityFlags());
+}
+}
