@@ -1,0 +1,250 @@
+// Job scheduler: every job runs once with its result stored, the waiter helps with its own group,
+// group reservation and its refusals, and running inline without workers.
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+struct CountedJob {
+    std::atomic<int> runs{0};
+    int index = 0;
+};
+
+int RunCountedJob(void* userData)
+{
+    CountedJob& job = *static_cast<CountedJob*>(userData);
+    job.runs.fetch_add(1);
+    if (job.index % 97 == 0)  // a few slow jobs keep workers busy while the waiter finishes
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return job.index * 3 + 1;
+}
+
+// Submits `count` counted jobs to a fresh group, waits, and checks each ran once with its result.
+void RunGroupAndCheck(JobScheduler& scheduler, int count)
+{
+    std::vector<CountedJob> jobs(count);
+    std::vector<int> results(count, -1);
+    int group = scheduler.BeginGroup(count);
+    ASSERT_NE(group, -1);
+    for (int i = 0; i < count; ++i)
+    {
+        jobs[i].index = i;
+        ASSERT_TRUE(scheduler.SubmitJob(group, RunCountedJob, &jobs[i], &results[i]));
+    }
+    scheduler.WaitForGroup(group);
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_EQ(jobs[i].runs.load(), 1) << "job " << i;
+        ASSERT_EQ(results[i], i * 3 + 1) << "job " << i;
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+}
+
+class JobSchedulerWorkers : public ::testing::TestWithParam<int> {};
+
+TEST_P(JobSchedulerWorkers, EveryJobRunsOnceWithItsResultBeforeTheWaitReturns)
+{
+    JobScheduler scheduler(GetParam(), kJobGroupCount, -1);
+    for (int round = 0; round < 5; ++round)
+        RunGroupAndCheck(scheduler, 1000);
+}
+
+TEST_P(JobSchedulerWorkers, GroupsOfTwoThreadsRunSideBySide)
+{
+    JobScheduler scheduler(GetParam(), kJobGroupCount, -1);
+    std::thread other([&] {
+        for (int round = 0; round < 20; ++round)
+            RunGroupAndCheck(scheduler, 100);
+    });
+    for (int round = 0; round < 20; ++round)
+        RunGroupAndCheck(scheduler, 100);
+    other.join();
+}
+
+TEST_P(JobSchedulerWorkers, EmptyGroupIsWaitedForAndFreed)
+{
+    JobScheduler scheduler(GetParam(), kJobGroupCount, -1);
+    int group = scheduler.BeginGroup(0);
+    ASSERT_NE(group, -1);
+    scheduler.WaitForGroup(group);
+    RunGroupAndCheck(scheduler, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, JobSchedulerWorkers, ::testing::Values(0, 1, 2, 4));
+
+TEST(JobScheduler, WithoutWorkersJobsRunAtOnceOnTheCaller)
+{
+    JobScheduler scheduler(0, kJobGroupCount, -1);
+    EXPECT_EQ(scheduler.GetWorkerCount(), 0);
+
+    std::thread::id ranOn;
+    auto job = [](void* userData) {
+        *static_cast<std::thread::id*>(userData) = std::this_thread::get_id();
+        return 7;
+    };
+    int result = 0;
+    EXPECT_TRUE(scheduler.SubmitJob(-1, job, &ranOn, &result)) << "the group ID is not examined";
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(scheduler.SubmitJob(-1, job, &ranOn, nullptr));
+
+    int group = scheduler.BeginGroup(1);
+    ASSERT_NE(group, -1);
+    result = 0;
+    EXPECT_TRUE(scheduler.SubmitJob(group, job, &ranOn, &result));
+    EXPECT_EQ(result, 7) << "done before the wait";
+    scheduler.WaitForGroup(group);
+}
+
+TEST(JobScheduler, WaiterRunsTheJobsNoWorkerTook)
+{
+    // The only worker is held inside the first job it takes until the waiting thread has run
+    // another job of the group; without the waiter's help the group would never finish.
+    JobScheduler scheduler(1, kJobGroupCount, -1);
+    struct Shared {
+        std::thread::id waiter;
+        std::atomic<bool> waiterRanAJob{false};
+        std::atomic<bool> timedOut{false};
+    } shared;
+    shared.waiter = std::this_thread::get_id();
+    auto job = [](void* userData) {
+        Shared& s = *static_cast<Shared*>(userData);
+        if (std::this_thread::get_id() == s.waiter)
+            s.waiterRanAJob.store(true);
+        else if (!WaitUntil([&] { return s.waiterRanAJob.load(); }))
+            s.timedOut.store(true);
+        return 0;
+    };
+    int group = scheduler.BeginGroup(20);
+    for (int i = 0; i < 20; ++i)
+        scheduler.SubmitJob(group, job, &shared, nullptr);
+    scheduler.WaitForGroup(group);
+    EXPECT_TRUE(shared.waiterRanAJob.load());
+    EXPECT_FALSE(shared.timedOut.load());
+}
+
+TEST(JobScheduler, GroupFinishedBeforeTheWaitDoesNotBlockAndIsFreedAfterwards)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    std::vector<CountedJob> jobs(50);
+    int group = scheduler.BeginGroup(50);
+    for (CountedJob& job : jobs)
+        scheduler.SubmitJob(group, RunCountedJob, &job, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (CountedJob& job : jobs)
+            if (job.runs.load() == 0)
+                return false;
+        return true;
+    }));
+    scheduler.WaitForGroup(group);
+
+    std::vector<int> groups;
+    for (int i = 0; i < kJobGroupCount; ++i)
+        groups.push_back(scheduler.BeginGroup(1));
+    for (int id : groups)
+        EXPECT_NE(id, -1) << "every group is free again";
+    for (int id : groups)
+        scheduler.WaitForGroup(id);
+}
+
+TEST(JobScheduler, SeventeenthGroupIsRefused)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    std::vector<int> groups;
+    for (int i = 0; i < kJobGroupCount; ++i)
+        groups.push_back(scheduler.BeginGroup(4));
+    for (int i = 0; i < kJobGroupCount; ++i)
+        EXPECT_EQ(groups[i], i);
+
+    {
+        LogCapture log;
+        EXPECT_EQ(scheduler.BeginGroup(4), -1);
+        EXPECT_TRUE(log.Contains("JobScheduler: too many job groups")) << log.Get();
+    }
+    scheduler.WaitForGroup(groups[5]);
+    EXPECT_EQ(scheduler.BeginGroup(4), 5) << "a waited group can be reserved again";
+    groups[5] = 5;
+    for (int id : groups)
+        scheduler.WaitForGroup(id);
+}
+
+TEST(JobScheduler, InvalidGroupIDsAreReportedAndIgnored)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    int ran = 0;
+    auto job = [](void* userData) { return ++*static_cast<int*>(userData); };
+    for (int groupID : {-1, int(kJobGroupCount), 1000})
+    {
+        LogCapture log;
+        EXPECT_FALSE(scheduler.SubmitJob(groupID, job, &ran, nullptr));
+        scheduler.WaitForGroup(groupID);
+        std::string text = log.Get();
+        size_t first = text.find("Invalid job group ID");
+        ASSERT_NE(first, std::string::npos) << groupID;
+        EXPECT_NE(text.find("Invalid job group ID", first + 1), std::string::npos) << "both calls report";
+    }
+    EXPECT_EQ(ran, 0);
+}
+
+TEST(JobScheduler, JobArraysGrowInStepsOf256AndAreKept)
+{
+    JobScheduler scheduler(0, kJobGroupCount, -1);
+    int group = scheduler.BeginGroup(10);
+    ASSERT_EQ(group, 0);
+    EXPECT_EQ(scheduler.GetGroupJobCapacity(0), 256u);
+    scheduler.WaitForGroup(group);
+
+    ASSERT_EQ(scheduler.BeginGroup(300), 0);
+    EXPECT_EQ(scheduler.GetGroupJobCapacity(0), 512u);
+    scheduler.WaitForGroup(0);
+
+    ASSERT_EQ(scheduler.BeginGroup(3), 0);
+    EXPECT_EQ(scheduler.GetGroupJobCapacity(0), 512u) << "kept between uses";
+    scheduler.WaitForGroup(0);
+}
+
+TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
+{
+    for (int cycle = 0; cycle < 10; ++cycle)
+    {
+        JobScheduler scheduler(4, kJobGroupCount, -1);
+        if (cycle % 2 == 0)
+            RunGroupAndCheck(scheduler, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let the workers fall asleep
+    }
+}
+
+TEST(JobScheduler, ProcessWideSchedulerExistsBetweenCreateAndDestroy)
+{
+    EXPECT_EQ(GetJobScheduler(), nullptr);
+    CreateJobScheduler();
+    ASSERT_NE(GetJobScheduler(), nullptr);
+    int processors = int(std::thread::hardware_concurrency());
+    if (processors > 0) {
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), std::min(processors - 1, 128));
+    }
+    EXPECT_EQ(GetJobScheduler()->GetGroupCount(), 16);
+    RunGroupAndCheck(*GetJobScheduler(), 100);
+    DestroyJobScheduler();
+    EXPECT_EQ(GetJobScheduler(), nullptr);
+}
