@@ -11,7 +11,9 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/NamedObject.h"
 
@@ -76,6 +78,7 @@ public:
     void AwakeAfterLoad(int mode) override
     {
         StandInClassCalls().push_back("AwakeAfterLoad " + std::to_string(ClassID) + " " + std::to_string(mode));
+        Base::AwakeAfterLoad(mode);
     }
     void SetName(const char* name) override
     {
@@ -87,8 +90,10 @@ public:
 template <int ClassID>
 using StandInBase = std::conditional_t<
     RowDerivesFrom(ClassID, GlobalGameManager::kClassID), GlobalGameManager,
-    std::conditional_t<RowDerivesFrom(ClassID, LevelGameManager::kClassID), LevelGameManager,
-                       std::conditional_t<RowDerivesFrom(ClassID, NamedObject::kClassID), NamedObject, EditorExtension>>>;
+    std::conditional_t<
+        RowDerivesFrom(ClassID, LevelGameManager::kClassID), LevelGameManager,
+        std::conditional_t<RowDerivesFrom(ClassID, NamedObject::kClassID), NamedObject,
+                           std::conditional_t<RowDerivesFrom(ClassID, Component::kClassID), Component, EditorExtension>>>>;
 
 template <int ClassID>
 Object* ProduceStandIn(MemoryLabel label, int)
@@ -110,6 +115,8 @@ void RegisterRow(int classID)
     {
     // The object model's own classes register through their own functions.
     case 0: RegisterClass_Object(); return;
+    case 1: RegisterClass_GameObject(); return;
+    case 2: RegisterClass_Component(); return;
     case 3: RegisterClass_LevelGameManager(); return;
     case 6: RegisterClass_GlobalGameManager(); return;
     case 9: RegisterClass_GameManager(); return;
@@ -193,7 +200,13 @@ void RegisterProgramClassesForTests()
 {
     ResetClassRegistryForTests();
     for (size_t i = 0; i < kHooks.size(); ++i)
-        AddClassRegistrationHook(kTestHookClassIDs[i], kHooks[i], nullptr, nullptr, nullptr);
+    {
+        // Class 1 brings the active lists' start-up and the message registry's clean-up.
+        if (kTestHookClassIDs[i] == GameObject::kClassID)
+            AddClassHook_GameObject();
+        else
+            AddClassRegistrationHook(kTestHookClassIDs[i], kHooks[i], nullptr, nullptr, nullptr);
+    }
     Object::InitializeAllClasses();
 }
 

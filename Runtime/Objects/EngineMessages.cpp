@@ -1,0 +1,61 @@
+// The definitions of the engine's messages, in the order in which they join the identifier list.
+#include "Runtime/Objects/EngineMessages.h"
+
+// Parameter types that are class IDs: 1 GameObject, 2 Component, 43 Mesh, 50 Rigidbody2D,
+// 53 Collider2D, 56 Collider.
+MessageIdentifier kOnTriggerEnter("OnTriggerEnter", kSendToScripts, 56);
+MessageIdentifier kOnTriggerExit("OnTriggerExit", kSendToScripts, 56);
+MessageIdentifier kOnTriggerStay("OnTriggerStay", kSendToScripts, 56);
+MessageIdentifier kOnCollisionEnter("OnCollisionEnter", kSendToScripts, kMessageParameterCollision);
+MessageIdentifier kOnCollisionExit("OnCollisionExit", kSendToScripts, kMessageParameterCollision);
+MessageIdentifier kOnCollisionStay("OnCollisionStay", kSendToScripts, kMessageParameterCollision);
+MessageIdentifier kOnCollisionEnter2D("OnCollisionEnter2D", kSendToScripts, kMessageParameterCollision2D);
+MessageIdentifier kOnCollisionExit2D("OnCollisionExit2D", kSendToScripts, kMessageParameterCollision2D);
+MessageIdentifier kOnCollisionStay2D("OnCollisionStay2D", kSendToScripts, kMessageParameterCollision2D);
+MessageIdentifier kOnTriggerEnter2D("OnTriggerEnter2D", kSendToScripts, 53);
+MessageIdentifier kOnTriggerExit2D("OnTriggerExit2D", kSendToScripts, 53);
+MessageIdentifier kOnTriggerStay2D("OnTriggerStay2D", kSendToScripts, 53);
+MessageIdentifier kOnJointBreak("OnJointBreak", kSendToScripts, kMessageParameterFloat);
+MessageIdentifier kOnTransformChanged("OnTransformChanged", kMessageNoOptions, kMessageParameterInt);
+MessageIdentifier kOnParticleCollision("OnParticleCollision", kSendToScripts, 1);
+MessageIdentifier kOnDidModifyMeshValidity("OnDidModifyMeshValidity", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnDidModifyMeshDelete("OnDidModifyMeshDelete", kMessageNoOptions, 43);
+MessageIdentifier kOnDidModifyMeshBounds("OnDidModifyMeshBounds", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnDidModifyMesh("OnDidModifyMesh", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnLayersChanged("OnLayersChanged", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnDestroyedComponent("OnDestroyedComponent", kDontRegisterMessage, kMessageParameterNone);
+MessageIdentifier kOnDidAddComponent("OnDidAddComponent", kMessageNoOptions, 2);
+MessageIdentifier kOnBecameVisible("OnBecameVisible", kSendToScripts, kMessageParameterNone);
+MessageIdentifier kOnBecameInvisible("OnBecameInvisible", kSendToScripts, kMessageParameterNone);
+MessageIdentifier kOnWillRenderObject("OnWillRenderObject", kSendToScripts | kDontSendToDisabledBehaviours, kMessageParameterNone);
+MessageIdentifier kOnPreCull("OnPreCull", kSendToScripts | kDontSendToDisabledBehaviours, kMessageParameterNone);
+MessageIdentifier kOnPostRender("OnPostRender", kSendToScripts | kDontSendToDisabledBehaviours, kMessageParameterNone);
+MessageIdentifier kOnPreRender("OnPreRender", kSendToScripts | kDontSendToDisabledBehaviours, kMessageParameterNone);
+MessageIdentifier kOnControllerColliderHit("OnControllerColliderHit", kSendToScripts, kMessageParameterControllerHit);
+MessageIdentifier kOnAnimatorMove("OnAnimatorMove", kSendToScripts | kDontSendToDisabledBehaviours, kMessageParameterNone);
+MessageIdentifier kOnAnimatorMoveBuiltin("OnAnimatorMoveBuiltin", kMessageNoOptions, kMessageParameterNativeAnimatorMove);
+MessageIdentifier kOnAnimatorIK("OnAnimatorIK", kSendToScripts | kDontSendToDisabledBehaviours, kMessageParameterInt);
+MessageIdentifier kForceRecreateCollider("ForceRecreateCollider", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kRecreateRigidBodyDependencies2D("RecreateRigidBodyDependencies2D", kMessageNoOptions, 50);
+MessageIdentifier kOnServerInitialized("OnServerInitialized", kSendToScripts, kMessageParameterInt, "NetworkPlayer");
+MessageIdentifier kOnPlayerConnected("OnPlayerConnected", kSendToScripts, kMessageParameterInt, "NetworkPlayer");
+MessageIdentifier kOnConnectedToServer("OnConnectedToServer", kSendToScripts, kMessageParameterNone);
+MessageIdentifier kOnPlayerDisconnected("OnPlayerDisconnected", kSendToScripts, kMessageParameterInt, "NetworkPlayer");
+MessageIdentifier kOnDisconnectedFromServer("OnDisconnectedFromServer", kSendToScripts, kMessageParameterInt, "NetworkDisconnection");
+MessageIdentifier kOnFailedToConnect("OnFailedToConnect", kSendToScripts, kMessageParameterInt, "NetworkConnectionError");
+MessageIdentifier kOnFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", kSendToScripts, kMessageParameterInt, "NetworkConnectionError");
+MessageIdentifier kOnDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", kSendToScripts, kMessageParameterInt, "NetworkDisconnection");
+MessageIdentifier kOnMasterServerEvent("OnMasterServerEvent", kSendToScripts, kMessageParameterInt, "MasterServerEvent");
+MessageIdentifier kOnLevelWasLoaded("OnLevelWasLoaded", kSendToScripts, kMessageParameterInt);
+MessageIdentifier kOnApplicationPause("OnApplicationPause", kSendToScripts, kMessageParameterBool);
+MessageIdentifier kOnApplicationFocus("OnApplicationFocus", kSendToScripts, kMessageParameterBool);
+MessageIdentifier kOnApplicationQuit("OnApplicationQuit", kSendToScripts, kMessageParameterNone);
+MessageIdentifier kOnTerrainChanged("OnTerrainChanged", kSendToScripts, kMessageParameterInt, "TerrainChangedFlags");
+MessageIdentifier kSetLightmapIndex("SetLightmapIndex", kSendToScripts, kMessageParameterInt);
+MessageIdentifier kShiftLightmapIndex("ShiftLightmapIndex", kSendToScripts, kMessageParameterInt);
+MessageIdentifier kOnDidModifyAnimatorController("OnDidModifyAnimatorController", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnDidModifyMotion("OnDidModifyMotion", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnDidVelocityChange("OnDidVelocityChange", kDontSendToDisabledBehaviours, kMessageParameterNativeVelocityChange);
+MessageIdentifier kOnDidModifyAvatar("OnDidModifyAvatar", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnRectTransformRemoved("OnRectTransformRemoved", kSendToScripts, kMessageParameterNone);
+MessageIdentifier kOnRectTransformDimensionsChange("OnRectTransformDimensionsChange", kSendToScripts, kMessageParameterNone);
