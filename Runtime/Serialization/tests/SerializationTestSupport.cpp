@@ -47,7 +47,7 @@ std::vector<std::pair<int32_t, int>>& AwakeCalls()
     return calls;
 }
 
-void RegisterSerializationTestClasses()
+void RegisterSerializationTestClasses(void (*registerMore)())
 {
     ResetClassRegistryForTests();
     RegisterAbstract(0, -1, "Object");
@@ -67,6 +67,8 @@ void RegisterSerializationTestClasses()
     Register<PlainTestObject<156>>(156, 130, "TerrainData");
     Register<PlainTestObject<4>>(4, 2, "Transform");
     Register<PlainTestObject<223>>(223, 8, "Canvas");
+    if (registerMore)
+        registerMore();
     Object::InitializeAllClasses();
 }
 

@@ -88,8 +88,9 @@ void TestScript::Transfer(TransferFunction& transfer)
 /// Forgets the class table and registers the test classes: Object, EditorExtension, GameObject,
 /// Component, Behaviour, GameManager, GlobalGameManager, TimeManager, NamedObject, Mesh
 /// (TestAsset), Rigidbody2D, Rigidbody, Animator, MonoBehaviour (TestScript), TerrainData,
-/// Transform, Canvas.
-void RegisterSerializationTestClasses();
+/// Transform, Canvas; then `registerMore` (may be null) adds further classes before the class
+/// tables are built.
+void RegisterSerializationTestClasses(void (*registerMore)() = nullptr);
 /// Destroys every object still registered.
 void DestroyAllTestObjects();
 

@@ -1,0 +1,49 @@
+// The table of the engine's built-in resources: the objects of the default-resources file named by
+// file name and class, filled in code at start-up and asked for by name. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Strings/EngineString.h"
+
+class Object;
+
+class BuiltinResourceManager {
+public:
+    struct Resource {
+        /// A constant string.
+        const char* name;
+        /// -1 while the class is not registered.
+        int classID;
+        int32_t localID;
+        int32_t instanceID;
+    };
+
+    /// The default-resources file's path name: "Library/orvel default resources".
+    static const char* const kDefaultResourcesPath;
+
+    /// Appends an entry; the instance ID comes from the persistent manager for the path and local ID.
+    void RegisterResource(int32_t localID, const char* name, const char* className);
+    /// Sets the path and the ready flag, registers the built-in table in its order and sorts it.
+    void InitializeResources();
+    /// The object, loaded from the default-resources file when needed, or null.
+    Object* GetResource(int classID, const char* name);
+
+    const EngineString& GetResourcePath() const { return m_ResourcePath; }
+    const std::vector<Resource>& GetResources() const { return m_Resources; }
+    bool IsReady() const { return m_Ready; }
+    /// Sorts the entries by name (strcmp), then class ID.
+    void SortResources();
+
+private:
+    EngineString m_ResourcePath;
+    bool m_Ready = false;
+    std::vector<Resource> m_Resources;
+};
+
+/// The single instance; it exists between the runtime's start-up and clean-up.
+BuiltinResourceManager& GetBuiltinResourceManager();
+/// Runs InitializeResources during engine initialisation, once the persistent manager exists.
+void InitializeBuiltinResources();
+bool AreBuiltinResourcesInitialized();
