@@ -23,8 +23,3 @@ std::vector<std::string> NSSearchPathForDirectoriesInDomains(int directory, int 
     }
     return folders;
 }
-
-std::string NSBundleMainBundlePath()
-{
-    return Device::GetBundlePath();
-}

@@ -18,6 +18,3 @@ enum NSSearchPathDomainMask {
 /// The folders of that kind in the domains; empty for a kind or domain the device does not have.
 /// The paths are absolute already, so expanding a tilde changes nothing.
 std::vector<std::string> NSSearchPathForDirectoriesInDomains(int directory, int domainMask, bool expandTilde);
-
-/// The application bundle's folder.
-std::string NSBundleMainBundlePath();

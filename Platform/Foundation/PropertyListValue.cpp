@@ -112,6 +112,22 @@ int64_t PropertyListValue::longLongValue() const
     return static_cast<int64_t>(m_Real);
 }
 
+bool PropertyListValue::boolValue() const
+{
+    if (m_Kind == kNumber)
+        return IsRealTypeCode(m_TypeCode) ? m_Real != 0.0 : m_Integer != 0;
+    if (m_Kind != kString)
+        return false;
+    size_t i = 0;
+    while (i < m_Text.size() && (m_Text[i] == ' ' || m_Text[i] == '\t'))
+        ++i;
+    if (i < m_Text.size() && (m_Text[i] == '+' || m_Text[i] == '-'))
+        ++i;
+    while (i < m_Text.size() && m_Text[i] == '0')
+        ++i;
+    return i < m_Text.size() && std::strchr("YyTt123456789", m_Text[i]) != nullptr;
+}
+
 float PropertyListValue::floatValue() const
 {
     return static_cast<float>(doubleValue());

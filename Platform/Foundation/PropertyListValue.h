@@ -44,7 +44,9 @@ public:
     int64_t longLongValue() const;
     float floatValue() const;
     double doubleValue() const;
-    bool boolValue() const { return longLongValue() != 0 || doubleValue() != 0.0; }
+    /// A number that is not zero; a text that starts (after spaces, a sign and zeros) with Y, y,
+    /// T, t or a digit 1-9; false for anything else.
+    bool boolValue() const;
 
     /// The text of a string value; empty otherwise.
     const std::string& stringValue() const;

@@ -49,6 +49,20 @@ TEST(PropertyListValueTest, AccessorsOfTheWrongKindAnswerEmptyValues)
     EXPECT_EQ("x", nested.objectForKey("list").arrayValue()[0].stringValue());
 }
 
+TEST(PropertyListValueTest, BoolValueOfTextsFollowsTheLeadingCharacter)
+{
+    struct Case {
+        const char* text;
+        bool value;
+    } cases[] = {{"YES", true}, {"true", true}, {"  T", true}, {"7", true}, {"-007", true}, {"0", false},
+                 {"no", false}, {"", false},    {"false", false}, {"x1", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, PropertyListValue::String(c.text).boolValue()) << c.text;
+    EXPECT_TRUE(PropertyListValue::Double(0.5).boolValue());
+    EXPECT_FALSE(PropertyListValue::Integer(0).boolValue());
+    EXPECT_FALSE(PropertyListValue::MakeArray({}).boolValue());
+}
+
 TEST(PropertyListValueTest, EqualityComparesKindTypeCodeAndValue)
 {
     EXPECT_EQ(PropertyListValue::Integer(1), PropertyListValue::Integer(1));
