@@ -15,7 +15,8 @@ const size_t kJobArrayStep = 256;
 
 JobScheduler* s_JobScheduler = nullptr;
 
-int GetProcessorCount()
+// The shell's processor query is out of reach of the core services; this is the same question.
+int OnlineProcessorCount()
 {
     long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? int(count) : 1;
@@ -241,7 +242,7 @@ void JobScheduler::WaitForGroup(int groupID)
 
 void CreateJobScheduler()
 {
-    int workers = std::min(GetProcessorCount() - 1, int(kMaxJobWorkerThreads));
+    int workers = std::min(OnlineProcessorCount() - 1, int(kMaxJobWorkerThreads));
     s_JobScheduler = ORVEL_NEW(JobScheduler, kMemThread)(workers, kJobGroupCount, -1);
 }
 
