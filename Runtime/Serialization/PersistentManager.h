@@ -150,6 +150,8 @@ public:
     Remapper& GetRemapper() { return m_Remapper; }
     /// The number of records waiting in the activation queue.
     size_t GetActivationQueueSize();
+    /// Whether the loading thread lets the main thread integrate (inside AllowIntegrationAndWait).
+    bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(); }
 
 protected:
     /// Called by the file-index bookkeeping when a new index is made.

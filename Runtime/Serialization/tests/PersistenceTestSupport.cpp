@@ -228,7 +228,7 @@ int ConsoleCapture::Record(ConsoleType, const char* format, va_list args)
     return 0;
 }
 
-void ReadEveryObjectOfBytes(const uint8_t* data, size_t size)
+size_t ReadEveryObjectOfBytes(const uint8_t* data, size_t size)
 {
-    ReadEveryObjectOfSerializedBytes(data, size);
+    return ReadEveryObjectOfSerializedBytes(data, size);
 }

@@ -163,4 +163,4 @@ private:
 
 /// Opens the bytes as a memory file and reads every object, as the fuzz target does; for files
 /// that must not crash whatever they hold.
-void ReadEveryObjectOfBytes(const uint8_t* data, size_t size);
+size_t ReadEveryObjectOfBytes(const uint8_t* data, size_t size);

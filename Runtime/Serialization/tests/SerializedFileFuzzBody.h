@@ -14,13 +14,15 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferUtility.h"
 
-inline void ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
+/// The number of objects read.
+inline size_t ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
 {
     const size_t kBlockSize = 102400;
     std::vector<uint8_t*> blocks;
     for (size_t start = 0; start < size; start += kBlockSize)
         blocks.push_back(const_cast<uint8_t*>(data) + start);
     PersistentManagerInterface* previous = GetPersistentManagerInterface();
+    size_t count = 0;
     {
         PathNamePersistentManager manager(2);
         const EngineString path = "fuzzed";
@@ -41,9 +43,11 @@ inline void ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
             for (Object* object : loaded)
                 WriteObjectToVector(*object, bytes);
         }
+        count = loaded.size();
         for (Object* object : loaded)
             DestroySingleObject(object);
         manager.Unlock();
     }
     SetPersistentManagerInterface(previous);
+    return count;
 }
