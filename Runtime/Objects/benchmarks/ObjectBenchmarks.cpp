@@ -8,6 +8,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/PPtr.h"
 
 namespace {
@@ -16,8 +17,12 @@ std::vector<int32_t>& LiveObjectIDs()
     static std::vector<int32_t> ids;
     if (ids.empty())
     {
-        InitializeMemoryManager();
-        RunRuntimeInitializers();
+        // The benchmarks of this program share one start-up.
+        if (!InstanceIDMap::Exists())
+        {
+            InitializeMemoryManager();
+            RunRuntimeInitializers();
+        }
         AddClassRegistrationHook(EditorExtension::kClassID, RegisterClass_EditorExtension, nullptr, nullptr, nullptr);
         Object::InitializeAllClasses();
         for (int i = 0; i < 20000; ++i)
