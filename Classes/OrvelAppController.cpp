@@ -5,6 +5,7 @@
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
+#include "Classes/Orvel/NotificationServices.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/Device/DeviceFolders.h"
@@ -73,6 +74,10 @@ bool OrvelAppController::applicationDidFinishLaunchingWithOptions(UIApplication*
                                                                  const UIApplicationLaunchOptions& options)
 {
     Trace("-> applicationDidFinishLaunching()");
+    if (options.hasLocalNotification)
+        QueueLocalNotification(options.localNotification);
+    if (options.hasRemoteNotification)
+        QueueRemoteNotification(options.remoteNotification);
     if (!UIDevice::currentDevice().isGeneratingDeviceOrientationNotifications())
         UIDevice::currentDevice().beginGeneratingDeviceOrientationNotifications();
 
@@ -142,12 +147,14 @@ void OrvelAppController::applicationDidReceiveLocalNotification(UIApplication* a
 {
     NSNotificationCenter::defaultCenter().postNotification(kOrvelDidReceiveLocalNotification, this,
                                                            notification.userInfo);
+    QueueLocalNotification(notification);
 }
 
 void OrvelAppController::applicationDidReceiveRemoteNotification(UIApplication* application,
                                                                  const NSUserInfo& userInfo)
 {
     NSNotificationCenter::defaultCenter().postNotification(kOrvelDidReceiveRemoteNotification, this, userInfo);
+    QueueRemoteNotification(userInfo);
 }
 
 void OrvelAppController::applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication* application,
@@ -155,6 +162,7 @@ void OrvelAppController::applicationDidRegisterForRemoteNotificationsWithDeviceT
 {
     NSNotificationCenter::defaultCenter().postNotification(kOrvelDidRegisterForRemoteNotificationsWithDeviceToken,
                                                            this, {{"deviceToken", deviceToken}});
+    SetRemoteNotificationDeviceToken(deviceToken);
 }
 
 void OrvelAppController::applicationDidFailToRegisterForRemoteNotificationsWithError(UIApplication* application,
@@ -162,6 +170,7 @@ void OrvelAppController::applicationDidFailToRegisterForRemoteNotificationsWithE
 {
     NSNotificationCenter::defaultCenter().postNotification(kOrvelDidFailToRegisterForRemoteNotificationsWithError,
                                                            this, {{"error", error}});
+    SetRemoteNotificationError(error);
 }
 
 bool OrvelAppController::applicationOpenURL(UIApplication* application, const char* url,

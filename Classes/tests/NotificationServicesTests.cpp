@@ -1,6 +1,7 @@
-// Notification records: the remote user info parsed key by key, the registration results and
-// the calendar maps.
+// Notification records: the remote user info parsed key by key, the registration results, the
+// calendar maps, and the application delegate feeding them.
 #include "Classes/Orvel/NotificationServices.h"
+#include "Classes/OrvelAppController.h"
 
 #include <gtest/gtest.h>
 
@@ -86,5 +87,24 @@ TEST(NotificationServicesTest, CalendarMapsGoBothWays)
     EXPECT_EQ("NSISO8601Calendar", byIndex.at(10));
     for (const auto& entry : byIndex)
         EXPECT_EQ(entry.first, byIdentifier.at(entry.second));
+}
+
+TEST(NotificationServicesTest, TheApplicationDelegateRecordsWhatItReposts)
+{
+    OrvelAppController controller;
+    size_t local = GetReceivedLocalNotifications().size();
+    size_t remote = GetReceivedRemoteNotifications().size();
+    UILocalNotification notification;
+    notification.alertBody = "Weekly challenge";
+    controller.applicationDidReceiveLocalNotification(nullptr, notification);
+    controller.applicationDidReceiveRemoteNotification(nullptr, NSUserInfo{{"gift", "3"}});
+    controller.applicationDidRegisterForRemoteNotificationsWithDeviceToken(nullptr, "token-bytes");
+    controller.applicationDidFailToRegisterForRemoteNotificationsWithError(nullptr, "");
+    ASSERT_EQ(local + 1, GetReceivedLocalNotifications().size());
+    EXPECT_EQ("Weekly challenge", GetReceivedLocalNotifications().back().alertBody);
+    ASSERT_EQ(remote + 1, GetReceivedRemoteNotifications().size());
+    EXPECT_EQ(Value::String("3"), GetReceivedRemoteNotifications().back().otherKeys.at("gift"));
+    EXPECT_EQ("token-bytes", GetRemoteNotificationDeviceToken());
+    EXPECT_EQ("unknown error", GetRemoteNotificationError());
 }
 }
