@@ -6,6 +6,7 @@
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/NotificationServices.h"
+#include "Classes/Orvel/SplashScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/Device/DeviceFolders.h"
@@ -194,7 +195,7 @@ void OrvelAppController::startOrvel(UIApplication* application)
         return;
     InitPlayerGraphics();
     DisplayManager::Instance()->updateDisplayListInOrvel();
-    updateOrientationFromController(_rootController);
+    updateOrientationFromController(SplashScreenController::Instance());
     LoadFirstLevelFromShell();
     showGameUI();
     createDisplayLink();

@@ -1,23 +1,59 @@
-// Display connections and their views, contexts, surfaces and presents.
+// Display connections and their views, contexts, surfaces and presents; the manager's screen
+// notifications and display list; the display C interface.
 #include "Classes/Orvel/DisplayManager.h"
 
 #include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/GLView.h"
+#include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
+#include "Platform/UIKit/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Player/PlayerSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 DisplayManager* s_Instance = nullptr;
+bool s_DisplaysChanged = false;
+CameraTargetResetFunction s_CameraTargetReset = nullptr;
 const char* const kDisplayManagerSource = "Classes/Orvel/DisplayManager";
+
+// The display of a native screen pointer from the scripts; an unknown pointer is reported.
+DisplayConnection* FindDisplayForScript(const void* screen, const char* function)
+{
+    DisplayConnection* connection = DisplayManager::Instance()->display(screen);
+    if (connection == nullptr)
+        ErrorString(FormatString("%s: no display is connected for screen %p", function, screen).c_str());
+    return connection;
+}
+
+// A managed array of native-pointer elements holding the screens.
+ScriptingArrayPtr MakeScreenArray(const std::vector<UIScreen*>& screens)
+{
+    MonoDomain* domain = mono_domain_get();
+    if (domain == nullptr)
+        return nullptr;
+    ScriptingArrayPtr array = mono_array_new(domain, mono_get_intptr_class(), screens.size());
+    for (size_t i = 0; i < screens.size(); ++i)
+        SetScriptingArrayElement<void*>(array, static_cast<int>(i), screens[i]);
+    return array;
+}
 }
 
 DisplayConnection::DisplayConnection(UIScreen* screen) : screen(screen)
 {
-    screenSize = CGSizeMake(screen->bounds().size.width * screen->scale(), screen->bounds().size.height * screen->scale());
+    screen->setCurrentMode(screen->preferredMode());
+    screen->setOverscanCompensation(UIScreenOverscanCompensationInsetApplicationFrame);
+    screenSize = screen->currentMode().size;
     requestedRenderingSize = CGSizeMake(-1.0f, -1.0f);
 }
 
@@ -131,11 +167,24 @@ void DisplayConnection::requestRenderingResolution(CGSize size)
 
 DisplayManager::DisplayManager()
 {
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(
+        this, [this](const NSNotification& notification) { screenDidConnect(notification); },
+        UIScreenDidConnectNotification, nullptr);
+    center.addObserver(
+        this, [this](const NSNotification& notification) { screenDidDisconnect(notification); },
+        UIScreenDidDisconnectNotification, nullptr);
+    m_Connections.reserve(1);
     for (UIScreen* screen : UIScreen::screens())
         registerScreen(screen);
     if (m_Connections.empty())
         registerScreen(UIScreen::mainScreen());
     m_MainDisplay = display(UIScreen::mainScreen());
+}
+
+DisplayManager::~DisplayManager()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void DisplayManager::Initialize()
@@ -161,10 +210,12 @@ void DisplayManager::Destroy()
 
 void DisplayManager::registerScreen(UIScreen* screen)
 {
+    if (display(screen) != nullptr)
+        return;
     m_Connections.push_back(std::unique_ptr<DisplayConnection>(new DisplayConnection(screen)));
 }
 
-DisplayConnection* DisplayManager::display(UIScreen* screen) const
+DisplayConnection* DisplayManager::display(const void* screen) const
 {
     for (const auto& connection : m_Connections) {
         if (connection->screen == screen)
@@ -173,8 +224,29 @@ DisplayConnection* DisplayManager::display(UIScreen* screen) const
     return nullptr;
 }
 
+std::vector<UIScreen*> DisplayManager::ConnectedScreens() const
+{
+    std::vector<UIScreen*> screens;
+    for (UIScreen* screen : UIScreen::screens()) {
+        if (display(screen) != nullptr)
+            screens.push_back(screen);
+    }
+    return screens;
+}
+
 void DisplayManager::updateDisplayListInOrvel()
 {
+    s_DisplaysChanged = true;
+    ScriptingManager* manager = FindScriptingManager();
+    ScriptingMethodPtr recreate = manager != nullptr ? manager->GetCommonClasses().recreateDisplayList : nullptr;
+    if (recreate == nullptr)
+        return;
+    ScriptingArrayPtr array = MakeScreenArray(ConnectedScreens());
+    if (array == nullptr)
+        return;
+    ScriptingInvocation invocation(recreate);
+    invocation.arguments.AddArray(array);
+    invocation.InvokeSimple();
 }
 
 void DisplayManager::presentAll()
@@ -189,4 +261,120 @@ void DisplayManager::presentAllButMain()
         if (connection.get() != m_MainDisplay)
             connection->present();
     }
+}
+
+void DisplayManager::screenDidConnect(const NSNotification& notification)
+{
+    registerScreen(static_cast<UIScreen*>(const_cast<void*>(notification.object)));
+    updateDisplayListInOrvel();
+}
+
+void DisplayManager::screenDidDisconnect(const NSNotification& notification)
+{
+    auto found = std::find_if(m_Connections.begin(), m_Connections.end(),
+                              [&](const std::unique_ptr<DisplayConnection>& connection) {
+                                  return connection->screen == notification.object;
+                              });
+    if (found != m_Connections.end() && found->get() != m_MainDisplay) {
+        DisplayConnection* connection = found->get();
+        if (connection->surface.systemFB != 0)
+            DisplayDisconnectedFromShell(connection->surface.orvelColorBuffer, connection->surface.orvelDepthBuffer);
+        m_Connections.erase(found);
+    }
+    updateDisplayListInOrvel();
+}
+
+bool TakeDisplaysChangedFlag()
+{
+    bool changed = s_DisplaysChanged;
+    s_DisplaysChanged = false;
+    return changed;
+}
+
+int GetDisplayCount()
+{
+    return static_cast<int>(DisplayManager::Instance()->displayCount());
+}
+
+bool IsDisplayAvailable(const void* screen)
+{
+    return DisplayManager::Instance()->displayAvailable(screen);
+}
+
+void EnsureDisplayIsInited(DisplayConnection* connection)
+{
+    if (connection == nullptr)
+        return;
+    if (connection->view == nullptr)
+        connection->createView(true);
+    if (connection->surface.systemFB == 0) {
+        const PlayerSettings& settings = GetPlayerSettings();
+        RenderingSurfaceParams params;
+        params.msaaSampleCount = 0;
+        params.renderW = -1;
+        params.renderH = -1;
+        params.use32bitColor = settings.use32BitDisplayBuffer;
+        params.use24bitDepth = settings.use24BitDepthBuffer;
+        params.useCVTextureCache = false;
+        connection->recreateSurface(params);
+    }
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    if (main != nullptr && main->surface.context != nullptr)
+        EAGLContext::SetCurrentContext(main->surface.context);
+    SetRenderTargetToMainDisplay();
+}
+
+void GetDisplaySystemResolution(const void* screen, int* width, int* height)
+{
+    DisplayConnection* connection = FindDisplayForScript(screen, "GetDisplaySystemResolution");
+    EnsureDisplayIsInited(connection);
+    if (width != nullptr)
+        *width = connection != nullptr ? static_cast<int>(connection->surface.systemW) : 0;
+    if (height != nullptr)
+        *height = connection != nullptr ? static_cast<int>(connection->surface.systemH) : 0;
+}
+
+void GetDisplayRenderBuffers(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth)
+{
+    DisplayConnection* connection = FindDisplayForScript(screen, "GetDisplayRenderBuffers");
+    EnsureDisplayIsInited(connection);
+    if (color != nullptr)
+        *color = connection != nullptr ? connection->surface.orvelColorBuffer : nullptr;
+    if (depth != nullptr)
+        *depth = connection != nullptr ? connection->surface.orvelDepthBuffer : nullptr;
+}
+
+void SetDisplayRenderingResolution(const void* screen, int width, int height)
+{
+    DisplayConnection* connection = FindDisplayForScript(screen, "SetDisplayRenderingResolution");
+    if (connection == nullptr)
+        return;
+    EnsureDisplayIsInited(connection);
+    if (connection == DisplayManager::Instance()->mainDisplay())
+        RequestResolutionFromShell(width, height);
+    else
+        connection->requestRenderingResolution(CGSizeMake(static_cast<float>(width), static_cast<float>(height)));
+}
+
+int ActivateDisplay(const void* screen)
+{
+    return 0;
+}
+
+void RequestResolutionFromShell(int width, int height)
+{
+    GetScreenManager().RequestResolution(width, height, true, -1);
+}
+
+void DisplayDisconnectedFromShell(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (EAGLContext::GetCurrentContext() != nullptr)
+        glFinish();
+    if (s_CameraTargetReset != nullptr)
+        s_CameraTargetReset(color, depth);
+}
+
+void SetCameraTargetResetFunction(CameraTargetResetFunction reset)
+{
+    s_CameraTargetReset = reset;
 }

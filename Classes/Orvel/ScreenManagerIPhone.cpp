@@ -1,6 +1,11 @@
 // Orientation-aware bookkeeping of the screen size between the engine and the shell.
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 
+#include "Classes/Orvel/DeviceInfo.h"
+#include "Classes/UI/Orientation.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Core/Log/LogAssert.h"
+
 namespace {
 bool IsPortrait(int orientation)
 {
@@ -45,12 +50,42 @@ void ScreenManagerIPhone::RequestOrientation(int orientation)
     FitRequestToOrientation(orientation == 5 ? m_ActualOrientation : orientation);
 }
 
+void ScreenManagerIPhone::SetScreenOrientation(int orientation)
+{
+    PrintToConsole("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
+}
+
 void ScreenManagerIPhone::EnableOrientation(int bit, bool enabled)
 {
     if (enabled)
         m_AllowedOrientations |= bit;
     else
         m_AllowedOrientations &= ~bit;
+    AttemptRotationToDeviceOrientation();
+}
+
+Resolution ScreenManagerIPhone::GetCurrentResolution() const
+{
+    Resolution resolution;
+    resolution.width = m_ScreenWidth;
+    resolution.height = m_ScreenHeight;
+    resolution.refreshRate = 60;
+    return resolution;
+}
+
+float ScreenManagerIPhone::GetDPI() const
+{
+    return GetDeviceDPI();
+}
+
+int ScreenManagerIPhone::GetSleepTimeout() const
+{
+    return IsIdleTimerEnabled() ? 15 : -1;
+}
+
+void ScreenManagerIPhone::SetSleepTimeout(int seconds)
+{
+    SetIdleTimerEnabled(seconds != -1);
 }
 
 int ScreenManagerIPhone::SetSystemSurfaceSize(unsigned width, unsigned height, int viewOrientation)
@@ -83,14 +118,28 @@ void ScreenManagerIPhone::SetRenderingSize(int width, int height)
     m_ScreenHeight = height;
 }
 
+// Without a request the view's size is wanted, not the last rendering size: after a request
+// is withdrawn (0 x 0) the surface returns to the view's size at the next tick.
 void ScreenManagerIPhone::GetWantedRenderingSize(int& width, int& height) const
 {
-    width = m_RequestedWidth > 0 ? m_RequestedWidth : m_ScreenWidth;
-    height = m_RequestedHeight > 0 ? m_RequestedHeight : m_ScreenHeight;
+    width = m_RequestedWidth > 0 ? m_RequestedWidth : static_cast<int>(m_SystemWidth);
+    height = m_RequestedHeight > 0 ? m_RequestedHeight : static_cast<int>(m_SystemHeight);
 }
 
 void ScreenManagerIPhone::GetSystemSurfaceSize(unsigned& width, unsigned& height) const
 {
     width = m_SystemWidth;
     height = m_SystemHeight;
+}
+
+void SetIdleTimerEnabled(bool enabled)
+{
+    if (UIApplication* application = UIApplication::sharedApplication())
+        application->setIdleTimerDisabled(!enabled);
+}
+
+bool IsIdleTimerEnabled()
+{
+    UIApplication* application = UIApplication::sharedApplication();
+    return application == nullptr || !application->isIdleTimerDisabled();
 }

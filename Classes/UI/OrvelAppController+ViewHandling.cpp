@@ -1,29 +1,31 @@
-// The view hierarchy of the main window: the engine view, the root view controller, showing
-// the game at the first activation, and orientation changes the engine asks for.
+// The view hierarchy of the main window: the engine view and the root view controller, the
+// splash screen until the game is shown at the first activation, and orientation changes the
+// engine asks for.
 #include "Classes/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/ActivityIndicator.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
+#include "Classes/Orvel/SplashScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Platform/QuartzCore/CATransaction.h"
+#include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Player/ShellGfxDevice.h"
 
 namespace {
 const char* const kViewHandlingSource = "Classes/UI/OrvelAppController+ViewHandling";
 const char* const kCreateViewHierarchy = "-[OrvelAppController(ViewHandling) createViewHierarchy]";
 const unsigned kFlexibleSize = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-
-// UIKit interface orientation 1..4 is the engine orientation of the same number.
-int EngineOrientation(int interfaceOrientation)
-{
-    return interfaceOrientation >= 1 && interfaceOrientation <= 4 ? interfaceOrientation : 1;
-}
+const char* const kLoadingIndicatorStyleKey = "Orvel_LoadingActivityIndicatorStyle";
 }
 
 OrvelView* OrvelAppController::initOrvelViewImpl()
@@ -67,14 +69,28 @@ void OrvelAppController::createViewHierarchy()
     if (OrvelViewControllerBase* base = dynamic_cast<OrvelViewControllerBase*>(_rootController))
         base->assignOrvelView(_orvelView);
     _window->makeKeyAndVisible();
+    UIView::setAnimationsEnabled(false);
+
+    ShowSplashScreen(_window);
+    const PropertyListValue& style = MainBundle::objectForInfoDictionaryKey(kLoadingIndicatorStyleKey);
+    if (style.isNumber())
+        ShowActivityIndicator(SplashScreen::Instance(), style.intValue());
+    else if (!style.isNone())
+        ErrorString(FormatString("%s: \"%s\" is not a number; no activity indicator is shown", kLoadingIndicatorStyleKey,
+                                 style.stringValue().c_str())
+                        .c_str());
 }
 
 void OrvelAppController::releaseViewHierarchy()
 {
+    HideActivityIndicator();
+    DestroySplashScreen();
 }
 
 void OrvelAppController::showGameUI()
 {
+    HideActivityIndicator();
+    DestroySplashScreen();
     updateOrientationFromController(_rootController);
     if (_orvelView != nullptr)
         _orvelView->recreateGLESSurface();
@@ -89,6 +105,7 @@ void OrvelAppController::showGameUI()
     RunPlayerFrame();
     gSkipPresent = false;
     repaint();
+    UIView::setAnimationsEnabled(true);
 }
 
 void OrvelAppController::orientOrvel(int orientation)
@@ -106,7 +123,7 @@ void OrvelAppController::orientOrvel(int orientation)
 
 void OrvelAppController::updateOrientationFromController(UIViewController* controller)
 {
-    int orientation = EngineOrientation(controller != nullptr ? controller->interfaceOrientation() : 1);
+    int orientation = EngineOrientationFromInterface(controller != nullptr ? controller->interfaceOrientation() : 1);
     CallRenderDelegate(&RenderPluginDelegate::onOrientationChange, orientation);
     orientOrvel(orientation);
 }
@@ -116,6 +133,7 @@ void OrvelAppController::onForcedOrientation(int orientation)
     if (_orvelView == nullptr)
         return;
     _orvelView->willRotateTo(orientation);
+    OrientView(_rootController, _rootView, orientation);
     if (_rootView != nullptr)
         _rootView->layoutSubviews();
     _orvelView->didRotate();

@@ -3,6 +3,7 @@
 #include "Classes/UI/OrvelView.h"
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/OSVersionFlags.h"
 #include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
@@ -14,12 +15,24 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ShellGfxDevice.h"
 
+const char* const kOrvelViewWillRotate = "kOrvelViewWillRotate";
+const char* const kOrvelViewDidRotate = "kOrvelViewDidRotate";
+
 OrvelView::OrvelView(const CGRect& frame, float scale) : GLView(frame)
 {
     setMultipleTouchEnabled(true);
     setExclusiveTouch(true);
     setContentScaleFactor(scale);
+    if (gIOS50OrLater) {
+        setIsAccessibilityElement(true);
+        setAccessibilityTraits(UIAccessibilityTraitAllowsDirectInteraction);
+    }
     onUpdateSurfaceSize(frame.size);
+}
+
+OrvelView* OrvelView::initWithFrame(const CGRect& frame)
+{
+    return new OrvelView(frame, 1.0f);
 }
 
 OrvelView* OrvelView::initFromMainScreen()
@@ -49,7 +62,7 @@ void OrvelView::willRotateTo(int orientation)
 {
     m_CurOrientation = orientation;
     CallRenderDelegate(&RenderPluginDelegate::onOrientationChange, orientation);
-    NSNotificationCenter::defaultCenter().postNotification("kOrvelViewWillRotate", this);
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelViewWillRotate, this);
 }
 
 void OrvelView::didRotate()
@@ -58,7 +71,7 @@ void OrvelView::didRotate()
         recreateGLESSurface();
         RunPlayerFrame();
     }
-    NSNotificationCenter::defaultCenter().postNotification("kOrvelViewDidRotate", this);
+    NSNotificationCenter::defaultCenter().postNotification(kOrvelViewDidRotate, this);
 }
 
 void OrvelView::recreateGLESSurfaceIfNeeded()

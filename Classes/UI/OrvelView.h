@@ -5,9 +5,16 @@
 
 #include "Classes/Orvel/GLView.h"
 
+extern const char* const kOrvelViewWillRotate;
+extern const char* const kOrvelViewDidRotate;
+
 class OrvelView : public GLView {
 public:
+    /// Multiple and exclusive touch, the content scale, an accessibility element that takes
+    /// touches directly (system 5.0 on), and the frame's size reported to the screen manager.
     OrvelView(const CGRect& frame, float scale);
+    /// Scale 1.
+    static OrvelView* initWithFrame(const CGRect& frame);
     /// The main screen's bounds and scale.
     static OrvelView* initFromMainScreen();
 
@@ -15,12 +22,19 @@ public:
     void onUpdateSurfaceSize(CGSize size);
     void layoutSubviews() override;
 
+    /// Takes the orientation, tells the render delegate, posts "kOrvelViewWillRotate".
     void willRotateTo(int orientation);
+    /// Rebuilds the surface and runs a frame when the layout changed; posts "kOrvelViewDidRotate".
     void didRotate();
     int contentOrientation() const { return m_CurOrientation; }
 
+    /// Rebuilds the surface when the wanted size, the view's size, the buffer formats or the
+    /// sample count differ from the main display's surface, or the layout changed.
     void recreateGLESSurfaceIfNeeded();
+    /// Nothing before graphics start (the layout flag is cleared all the same).
     void recreateGLESSurface();
+    bool needsRecreateView() const { return m_RecreateView; }
+    CGSize surfaceSize() const { return m_SurfaceSize; }
 
 private:
     CGSize m_SurfaceSize;

@@ -19,15 +19,19 @@ const DeviceProfile kProfiles[] = {
 DeviceProfile s_Current = kProfiles[0];
 bool s_CurrentChosen = false;
 
-// The C library hands the executable's initialisers the process arguments; they live as long
-// as the process.
-int s_ArgumentCount = 0;
-char** s_Arguments = nullptr;
+// The C library hands the executable's initialisers the process arguments. The name is copied
+// at once: the program may rearrange its argument array later (test runners remove their own
+// switches), so the array is not kept.
+const char* s_DeviceArgument = nullptr;
 
 void CaptureProcessArguments(int argc, char** argv, char**)
 {
-    s_ArgumentCount = argc;
-    s_Arguments = argv;
+    for (int i = 1; argv != nullptr && i + 1 < argc; ++i) {
+        if (argv[i] != nullptr && argv[i + 1] != nullptr && std::strcmp(argv[i], "-device") == 0) {
+            s_DeviceArgument = strdup(argv[i + 1]);
+            return;
+        }
+    }
 }
 
 __attribute__((section(".init_array"), used)) void (*const s_CaptureProcessArguments)(int, char**, char**) =
@@ -35,11 +39,7 @@ __attribute__((section(".init_array"), used)) void (*const s_CaptureProcessArgum
 
 std::string DeviceArgument()
 {
-    for (int i = 1; i + 1 < s_ArgumentCount; ++i) {
-        if (std::strcmp(s_Arguments[i], "-device") == 0)
-            return s_Arguments[i + 1];
-    }
-    return std::string();
+    return s_DeviceArgument != nullptr ? std::string(s_DeviceArgument) : std::string();
 }
 
 bool SameName(const std::string& a, const char* b)

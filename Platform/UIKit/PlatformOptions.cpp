@@ -32,7 +32,13 @@ bool ParseEventName(const std::string& name, PlatformLifeCycleEvent& event)
                    {"background", kLifeCycleBackground},
                    {"foreground", kLifeCycleForeground},
                    {"memorywarning", kLifeCycleMemoryWarning},
-                   {"terminate", kLifeCycleTerminate}};
+                   {"terminate", kLifeCycleTerminate},
+                   {"screenconnect", kLifeCycleScreenConnect},
+                   {"screendisconnect", kLifeCycleScreenDisconnect},
+                   {"portrait", kLifeCycleRotatePortrait},
+                   {"upsidedown", kLifeCycleRotatePortraitUpsideDown},
+                   {"landscapeleft", kLifeCycleRotateLandscapeLeft},
+                   {"landscaperight", kLifeCycleRotateLandscapeRight}};
     for (const auto& entry : kEvents) {
         if (name == entry.name) {
             event = entry.event;
@@ -61,6 +67,34 @@ void ParseLifeCycle(const char* list, std::vector<ScheduledLifeCycleEvent>& even
         }
         events.push_back(scheduled);
     }
+}
+
+// "WxH" or "WxH@S", each a positive number.
+bool ParseScreenSize(const char* text, PlatformOptions& options)
+{
+    if (text == nullptr)
+        return false;
+    char* end = nullptr;
+    float width = std::strtof(text, &end);
+    if (end == text || *end != 'x')
+        return false;
+    const char* heightText = end + 1;
+    float height = std::strtof(heightText, &end);
+    if (end == heightText)
+        return false;
+    float scale = 1.0f;
+    if (*end == '@') {
+        const char* scaleText = end + 1;
+        scale = std::strtof(scaleText, &end);
+        if (end == scaleText)
+            return false;
+    }
+    if (*end != '\0' || !(width > 0.0f) || !(height > 0.0f) || !(scale > 0.0f))
+        return false;
+    options.externalScreenWidth = width;
+    options.externalScreenHeight = height;
+    options.externalScreenScale = scale;
+    return true;
 }
 
 void ReportBadValue(const char* name)
@@ -97,6 +131,11 @@ PlatformOptions ParsePlatformOptions(int argc, const char* const* argv)
                 options.maxGles = static_cast<int>(api);
                 ++i;
             }
+        } else if (std::strcmp(argument, "-externalScreen") == 0) {
+            if (!ParseScreenSize(value, options))
+                ReportBadValue("externalScreen");
+            else
+                ++i;
         } else if (std::strcmp(argument, "-lifecycle") == 0) {
             if (value == nullptr)
                 ReportBadValue("lifecycle");

@@ -5,7 +5,11 @@
 //   -device NAME     the device profile (default: ORVEL_DEVICE_PROFILE, else "iphone5s")
 //   -maxGles N       the highest OpenGL ES version the GPU offers (default: the profile's)
 //   -lifecycle LIST  system events at display refreshes, as "resign@10,active@12"; events are
-//                    resign, active, background, foreground, memorywarning and terminate
+//                    resign, active, background, foreground, memorywarning, terminate,
+//                    screenconnect and screendisconnect (an external screen), and the device
+//                    turns portrait, upsidedown, landscapeleft and landscaperight
+//   -externalScreen WxH[@S]  the size in points (and scale) of the screen screenconnect
+//                    connects (default 1280x720@1)
 #pragma once
 
 #include <string>
@@ -18,6 +22,12 @@ enum PlatformLifeCycleEvent {
     kLifeCycleForeground,
     kLifeCycleMemoryWarning,
     kLifeCycleTerminate,
+    kLifeCycleScreenConnect,
+    kLifeCycleScreenDisconnect,
+    kLifeCycleRotatePortrait,
+    kLifeCycleRotatePortraitUpsideDown,
+    kLifeCycleRotateLandscapeLeft,
+    kLifeCycleRotateLandscapeRight,
 };
 
 struct ScheduledLifeCycleEvent {
@@ -32,6 +42,9 @@ struct PlatformOptions {
     std::string device;
     int maxGles = -1;
     std::vector<ScheduledLifeCycleEvent> lifeCycle;
+    float externalScreenWidth = 1280.0f;
+    float externalScreenHeight = 720.0f;
+    float externalScreenScale = 1.0f;
 };
 
 /// Reads the switches above and ignores every other argument. A malformed value is reported

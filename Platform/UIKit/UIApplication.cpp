@@ -6,6 +6,7 @@
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
@@ -208,6 +209,27 @@ void UIApplication::SendLifeCycleEvent(PlatformLifeCycleEvent event)
         break;
     case kLifeCycleTerminate:
         RequestTermination();
+        break;
+    case kLifeCycleScreenConnect:
+        UIScreen::ConnectExternalScreen(
+            CGRectMake(0.0f, 0.0f, m_Options.externalScreenWidth, m_Options.externalScreenHeight),
+            m_Options.externalScreenScale);
+        break;
+    case kLifeCycleScreenDisconnect:
+        if (UIScreen* screen = UIScreen::LastExternalScreen())
+            UIScreen::DisconnectScreen(screen);
+        break;
+    case kLifeCycleRotatePortrait:
+        UIDevice::currentDevice().RotateTo(UIDeviceOrientationPortrait);
+        break;
+    case kLifeCycleRotatePortraitUpsideDown:
+        UIDevice::currentDevice().RotateTo(UIDeviceOrientationPortraitUpsideDown);
+        break;
+    case kLifeCycleRotateLandscapeLeft:
+        UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeLeft);
+        break;
+    case kLifeCycleRotateLandscapeRight:
+        UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeRight);
         break;
     }
 }

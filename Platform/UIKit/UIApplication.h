@@ -33,6 +33,10 @@ public:
 
     int statusBarOrientation() const { return m_StatusBarOrientation; }
     void setStatusBarOrientation(int orientation) { m_StatusBarOrientation = orientation; }
+    bool isStatusBarHidden() const { return m_StatusBarHidden; }
+    void setStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    int statusBarStyle() const { return m_StatusBarStyle; }
+    void setStatusBarStyle(int style) { m_StatusBarStyle = style; }
     bool isIdleTimerDisabled() const { return m_IdleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_IdleTimerDisabled = disabled; }
 
@@ -69,6 +73,8 @@ private:
     UIApplicationDelegate* m_Delegate = nullptr;
     UIApplicationState m_State = UIApplicationStateInactive;
     int m_StatusBarOrientation = 1;
+    bool m_StatusBarHidden = false;
+    int m_StatusBarStyle = 0;
     bool m_IdleTimerDisabled = false;
     unsigned m_DisplayRefreshCount = 0;
     bool m_TerminationRequested = false;

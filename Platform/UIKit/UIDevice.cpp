@@ -1,7 +1,15 @@
-// Device facts come from the current device profile.
+// Device facts come from the current device profile; a turn of the device reaches the key
+// window.
 #include "Platform/UIKit/UIDevice.h"
 
 #include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/UIKit/UIWindow.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const UIDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
 
 UIDevice& UIDevice::currentDevice()
 {
@@ -14,6 +22,11 @@ std::string UIDevice::systemVersion() const
     return GetCurrentDeviceProfile().systemVersion;
 }
 
+int UIDevice::systemMajorVersion() const
+{
+    return static_cast<int>(std::strtol(GetCurrentDeviceProfile().systemVersion, nullptr, 10));
+}
+
 std::string UIDevice::model() const
 {
     return GetCurrentDeviceProfile().model;
@@ -22,4 +35,21 @@ std::string UIDevice::model() const
 std::string UIDevice::machine() const
 {
     return GetCurrentDeviceProfile().machine;
+}
+
+UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const
+{
+    return std::strncmp(GetCurrentDeviceProfile().model, "iPad", 4) == 0 ? UIUserInterfaceIdiomPad
+                                                                          : UIUserInterfaceIdiomPhone;
+}
+
+void UIDevice::RotateTo(int orientation)
+{
+    if (orientation < UIDeviceOrientationPortrait || orientation > UIDeviceOrientationLandscapeRight)
+        return;
+    m_Orientation = orientation;
+    if (m_GeneratingOrientation)
+        NSNotificationCenter::defaultCenter().postNotification(UIDeviceOrientationDidChangeNotification, this);
+    if (UIWindow* window = UIWindow::keyWindow())
+        window->AutorotateToDeviceOrientation(orientation);
 }

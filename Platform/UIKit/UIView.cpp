@@ -29,6 +29,20 @@ void UIView::setBounds(const CGRect& bounds)
         boundsDidChange();
 }
 
+CGPoint UIView::center() const
+{
+    CGPoint point;
+    point.x = m_Frame.origin.x + m_Frame.size.width * 0.5f;
+    point.y = m_Frame.origin.y + m_Frame.size.height * 0.5f;
+    return point;
+}
+
+void UIView::setCenter(const CGPoint& center)
+{
+    m_Frame.origin.x = center.x - m_Frame.size.width * 0.5f;
+    m_Frame.origin.y = center.y - m_Frame.size.height * 0.5f;
+}
+
 void UIView::addSubview(UIView* view)
 {
     if (view == nullptr || view == this)

@@ -1,5 +1,6 @@
-// Views as plain objects: a rectangle in points, a content scale, a place in the hierarchy.
-// A view does not own its subviews; whoever creates a view deletes it. Main thread only.
+// Views as plain objects: a rectangle in points, a transform, a content scale, a place in the
+// hierarchy. A view does not own its subviews; whoever creates a view deletes it. Nothing
+// animates on this machine; the animations switch is only kept. Main thread only.
 #pragma once
 
 #include "Platform/UIKit/CGGeometry.h"
@@ -8,6 +9,9 @@
 #include <vector>
 
 class UIWindow;
+
+/// Accessibility trait of a view that takes touches directly (no accessibility gestures).
+const unsigned long long UIAccessibilityTraitAllowsDirectInteraction = 1ull << 13;
 
 enum UIViewAutoresizing {
     UIViewAutoresizingNone = 0,
@@ -27,18 +31,34 @@ public:
     /// The view's own coordinates: origin (0, 0) and the frame's size.
     CGRect bounds() const { return m_Bounds; }
     void setBounds(const CGRect& bounds);
+    /// The frame's centre in the superview's coordinates; setting it moves the frame.
+    CGPoint center() const;
+    void setCenter(const CGPoint& center);
+
+    /// Applied around the view's centre; changing it leaves the bounds alone.
+    CGAffineTransform transform() const { return m_Transform; }
+    void setTransform(const CGAffineTransform& transform) { m_Transform = transform; }
 
     float contentScaleFactor() const { return m_ContentScaleFactor; }
     virtual void setContentScaleFactor(float scale) { m_ContentScaleFactor = scale; }
 
     unsigned autoresizingMask() const { return m_AutoresizingMask; }
     void setAutoresizingMask(unsigned mask) { m_AutoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_AutoresizesSubviews; }
+    void setAutoresizesSubviews(bool autoresizes) { m_AutoresizesSubviews = autoresizes; }
     bool isMultipleTouchEnabled() const { return m_MultipleTouch; }
     void setMultipleTouchEnabled(bool enabled) { m_MultipleTouch = enabled; }
     bool isExclusiveTouch() const { return m_ExclusiveTouch; }
     void setExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
     bool isHidden() const { return m_Hidden; }
     void setHidden(bool hidden) { m_Hidden = hidden; }
+    bool isAccessibilityElement() const { return m_AccessibilityElement; }
+    void setIsAccessibilityElement(bool element) { m_AccessibilityElement = element; }
+    unsigned long long accessibilityTraits() const { return m_AccessibilityTraits; }
+    void setAccessibilityTraits(unsigned long long traits) { m_AccessibilityTraits = traits; }
+
+    static bool areAnimationsEnabled() { return s_AnimationsEnabled; }
+    static void setAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
 
     void addSubview(UIView* view);
     void removeFromSuperview();
@@ -57,11 +77,16 @@ protected:
 private:
     CGRect m_Frame;
     CGRect m_Bounds;
+    CGAffineTransform m_Transform;
     float m_ContentScaleFactor = 1.0f;
     unsigned m_AutoresizingMask = UIViewAutoresizingNone;
+    bool m_AutoresizesSubviews = false;
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
     bool m_Hidden = false;
+    bool m_AccessibilityElement = false;
+    unsigned long long m_AccessibilityTraits = 0;
     UIView* m_Superview = nullptr;
     std::vector<UIView*> m_Subviews;
+    static inline bool s_AnimationsEnabled = true;
 };

@@ -1,4 +1,5 @@
-// A window: the root view of one screen's hierarchy, with its root view controller.
+// A window: the root view of one screen's hierarchy, with its root view controller. The key
+// window follows the device's orientation when its root controller allows it.
 #pragma once
 
 #include "Platform/UIKit/UIView.h"
@@ -14,7 +15,8 @@ public:
     UIScreen* screen() const { return m_Screen; }
     void setScreen(UIScreen* screen) { m_Screen = screen; }
     UIViewController* rootViewController() const { return m_RootViewController; }
-    void setRootViewController(UIViewController* controller) { m_RootViewController = controller; }
+    /// Not owned. The system asks the new controller for its status-bar appearance.
+    void setRootViewController(UIViewController* controller);
 
     void makeKeyAndVisible();
     bool isKeyWindow() const;
@@ -22,7 +24,18 @@ public:
 
     UIWindow* window() const override { return const_cast<UIWindow*>(this); }
 
+    /// The system's side of a device turn. Before system 6.0 the root controller's
+    /// shouldAutorotateToInterfaceOrientation decides; from 6.0 on shouldAutorotate and its
+    /// supported orientations together with the application's. When allowed the controller
+    /// hears willRotate, its interface orientation and the status bar change, its view is laid
+    /// out for the new orientation (before 8.0 the window turns the view with a transform,
+    /// from 8.0 on the window's own bounds turn) and it hears didRotate. True when it rotated.
+    bool AutorotateToDeviceOrientation(int orientation);
+
 private:
+    void LayOutRootViewForOrientation(int orientation, int systemMajorVersion);
+
     UIScreen* m_Screen = nullptr;
     UIViewController* m_RootViewController = nullptr;
+    CGSize m_PortraitSize;
 };

@@ -131,6 +131,23 @@ TEST(PlatformOptionsTest, ReadsItsSwitchesAndIgnoresMalformedValues)
     EXPECT_EQ(kLifeCycleResign, options.lifeCycle[0].event);
     EXPECT_EQ(kLifeCycleBackground, options.lifeCycle[1].event);
 
+    const char* screens[] = {"player", "-externalScreen", "1920x1080@2", "-lifecycle",
+                             "screenconnect@1,landscapeleft@2,screendisconnect@3"};
+    PlatformOptions external = ParsePlatformOptions(5, screens);
+    EXPECT_FLOAT_EQ(1920.0f, external.externalScreenWidth);
+    EXPECT_FLOAT_EQ(1080.0f, external.externalScreenHeight);
+    EXPECT_FLOAT_EQ(2.0f, external.externalScreenScale);
+    ASSERT_EQ(3u, external.lifeCycle.size());
+    EXPECT_EQ(kLifeCycleScreenConnect, external.lifeCycle[0].event);
+    EXPECT_EQ(kLifeCycleRotateLandscapeLeft, external.lifeCycle[1].event);
+    EXPECT_EQ(kLifeCycleScreenDisconnect, external.lifeCycle[2].event);
+    for (const char* size : {"1920", "1920x", "0x720", "1280x720@", "1280x720@0", "axb", "1280x720junk"}) {
+        const char* malformed[] = {"player", "-externalScreen", size};
+        PlatformOptions kept = ParsePlatformOptions(3, malformed);
+        EXPECT_FLOAT_EQ(1280.0f, kept.externalScreenWidth) << size;
+        EXPECT_FLOAT_EQ(720.0f, kept.externalScreenHeight) << size;
+    }
+
     const char* bad[] = {"player", "-frames", "-5", "-maxGles", "7", "-device"};
     PlatformOptions defaults = ParsePlatformOptions(6, bad);
     EXPECT_EQ(0u, defaults.frames);

@@ -1,0 +1,59 @@
+// Orientation tables and the view turn.
+#include "Classes/UI/Orientation.h"
+
+#include "Classes/OSVersionFlags.h"
+#include "Platform/UIKit/UIView.h"
+#include "Platform/UIKit/UIViewController.h"
+
+#include <cmath>
+
+int EngineOrientationFromInterface(int interfaceOrientation)
+{
+    return interfaceOrientation >= 1 && interfaceOrientation <= 4 ? interfaceOrientation : 1;
+}
+
+int AllowedOrientationBit(int orientation)
+{
+    return orientation >= 1 && orientation <= 4 ? 1 << (orientation - 1) : 0;
+}
+
+unsigned InterfaceOrientationMask(int orientation)
+{
+    return orientation >= 1 && orientation <= 4 ? 1u << orientation : 0u;
+}
+
+CGAffineTransform RotationForOrientation(int orientation)
+{
+    const float kPi = 3.14159265358979f;
+    switch (orientation) {
+    case 2:
+        return CGAffineTransformMakeRotation(kPi);
+    case 3:
+        return CGAffineTransformMakeRotation(kPi / 2.0f);
+    case 4:
+        return CGAffineTransformMakeRotation(-kPi / 2.0f);
+    default:
+        return CGAffineTransformIdentity;
+    }
+}
+
+void OrientView(UIViewController* controller, UIView* view, int target)
+{
+    if (view == nullptr)
+        return;
+    CGAffineTransform transform = RotationForOrientation(target);
+    if (gIOS80OrLater && controller != nullptr)
+        transform = CGAffineTransformConcat(
+            CGAffineTransformInvert(RotationForOrientation(controller->interfaceOrientation())), transform);
+    CGAffineTransform change = CGAffineTransformConcat(CGAffineTransformInvert(view->transform()), transform);
+
+    CGSize size = view->bounds().size;
+    view->setTransform(transform);
+    view->setBounds(CGRectMake(0.0f, 0.0f, std::fabs(size.width * change.a + size.height * change.c),
+                               std::fabs(size.width * change.b + size.height * change.d)));
+}
+
+void AttemptRotationToDeviceOrientation()
+{
+    UIViewController::attemptRotationToDeviceOrientation();
+}
