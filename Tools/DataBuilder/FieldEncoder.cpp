@@ -1,0 +1,278 @@
+// Walking a type tree over an object's data: leaves are copied or replaced by the described
+// value, arrays take their element count from the description or from the data, structures walk
+// their fields, and alignment follows the nodes that carry it.
+#include "Tools/DataBuilder/FieldEncoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "Runtime/Serialization/TransferFlags.h"
+#include "Runtime/Serialization/TypeTree.h"
+
+namespace {
+
+bool IsReferenceNode(const TypeTree& node)
+{
+    return node.type.compare(0, 5, "PPtr<") == 0 && node.children.size() == 2 && node.children[0]->name == "m_FileID" &&
+           node.children[1]->name == "m_PathID";
+}
+
+std::string Join(const std::string& path, const std::string& name)
+{
+    return path.empty() ? name : path + "." + name;
+}
+
+template <class T>
+bool StoreInteger(const SceneValue& value, T& out)
+{
+    double number = value.kind == SceneValue::kBool ? (value.boolean ? 1 : 0) : value.number;
+    if (std::floor(number) != number || number < double(std::numeric_limits<T>::lowest()) ||
+        number > double(std::numeric_limits<T>::max()))
+        return false;
+    // Exact for integers past the precision of a double.
+    if (value.kind == SceneValue::kNumber && value.numberText.find_first_of(".eE") == std::string::npos)
+    {
+        if (std::numeric_limits<T>::is_signed)
+            out = T(std::strtoll(value.numberText.c_str(), nullptr, 0));
+        else
+            out = T(std::strtoull(value.numberText.c_str(), nullptr, 0));
+        return true;
+    }
+    out = T(number);
+    return true;
+}
+
+} // namespace
+
+bool FieldEncoder::Encode(const TypeTree& root, const SceneValue* fields, std::vector<uint8_t>& out)
+{
+    out.clear();
+    m_Output = &out;
+    m_InputPosition = 0;
+    m_InputOverrun = false;
+    m_Error.clear();
+    if (!EncodeNode(root, fields, true, ""))
+        return false;
+    if (m_InputOverrun || m_InputPosition != m_Input.size())
+        return Fail("", "the class's type tree does not describe its data");
+    return true;
+}
+
+bool FieldEncoder::Fail(const std::string& path, const std::string& message)
+{
+    if (m_Error.empty())
+        m_Error = path.empty() ? message : "field '" + path + "': " + message;
+    return false;
+}
+
+void FieldEncoder::ReadInput(void* destination, size_t size)
+{
+    if (m_InputPosition + size > m_Input.size())
+    {
+        m_InputOverrun = true;
+        std::memset(destination, 0, size);
+        m_InputPosition = m_Input.size();
+        return;
+    }
+    std::memcpy(destination, m_Input.data() + m_InputPosition, size);
+    m_InputPosition += size;
+}
+
+void FieldEncoder::Write(const void* source, size_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(source);
+    m_Output->insert(m_Output->end(), bytes, bytes + size);
+}
+
+void FieldEncoder::AlignAfter(const TypeTree& node, bool fromInput)
+{
+    if ((node.metaFlags & kMetaAlignBytes) == 0)
+        return;
+    if (fromInput)
+        m_InputPosition = std::min(m_Input.size(), (m_InputPosition + 3) & ~size_t(3));
+    m_Output->resize((m_Output->size() + 3) & ~size_t(3), 0);
+}
+
+bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path)
+{
+    bool encoded;
+    if (IsReferenceNode(node))
+        encoded = EncodeReference(node, value, fromInput, path);
+    else if (node.isArray)
+        encoded = EncodeArray(node, value, fromInput, path);
+    else if (node.children.empty())
+        encoded = EncodeLeaf(node, value, fromInput, path);
+    else if (value != nullptr && value->kind != SceneValue::kStruct && node.children.size() == 1 &&
+             node.children[0]->isArray)
+        // A container ("vector", "map", "string" ...) takes its list or text straight to its array.
+        encoded = EncodeNode(*node.children[0], value, fromInput, path);
+    else
+    {
+        if (value != nullptr && value->kind != SceneValue::kStruct)
+            return Fail(path, std::string("a ") + SceneValueKindName(value->kind) + " can not be stored in a " + node.type);
+        if (value != nullptr)
+            for (const auto& field : value->fields)
+            {
+                bool known = false;
+                for (const TypeTree* child : node.children)
+                    known = known || child->name == field.first;
+                if (!known)
+                    return Fail(Join(path, field.first), "there is no such field");
+            }
+        encoded = true;
+        for (const TypeTree* child : node.children)
+        {
+            const SceneValue* childValue = value != nullptr ? value->FindField(child->name) : nullptr;
+            if (!EncodeNode(*child, childValue, fromInput, Join(path, child->name)))
+            {
+                encoded = false;
+                break;
+            }
+        }
+    }
+    if (!encoded)
+        return false;
+    AlignAfter(node, fromInput);
+    return true;
+}
+
+bool FieldEncoder::EncodeReference(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path)
+{
+    int32_t words[2] = {0, 0};
+    if (fromInput)
+        ReadInput(words, sizeof(words));
+    if (value != nullptr)
+    {
+        if (value->kind == SceneValue::kNull)
+            words[0] = 0;
+        else if (value->kind == SceneValue::kReference)
+        {
+            std::string error;
+            words[0] = m_Resolver(value->referenceFile, value->referencePathID, error);
+            if (!error.empty())
+                return Fail(path, error);
+        }
+        else
+            return Fail(path, std::string("a ") + SceneValueKindName(value->kind) + " can not be stored in a " + node.type);
+    }
+    // In memory a reference is its instance ID followed by an unused word.
+    words[1] = 0;
+    Write(words, sizeof(words));
+    return true;
+}
+
+bool FieldEncoder::EncodeArray(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path)
+{
+    // children: "size", then "data", the layout of one element.
+    if (node.children.size() != 2)
+        return Fail(path, "the array " + node.type + " has no element layout");
+    const TypeTree& element = *node.children[1];
+    int32_t inputCount = 0;
+    if (fromInput)
+        ReadInput(&inputCount, sizeof(inputCount));
+    if (inputCount < 0)
+        return Fail(path, "the data holds a negative element count");
+
+    if (value == nullptr)
+    {
+        Write(&inputCount, sizeof(inputCount));
+        for (int32_t i = 0; i < inputCount; ++i)
+            if (!EncodeNode(element, nullptr, fromInput, path + "[" + std::to_string(i) + "]"))
+                return false;
+        return true;
+    }
+    if (value->kind == SceneValue::kString)
+    {
+        if (!element.children.empty() || element.byteSize != 1)
+            return Fail(path, "a string can only be stored in an array of bytes");
+        const int32_t count = int32_t(value->text.size());
+        Write(&count, sizeof(count));
+        Write(value->text.data(), value->text.size());
+    }
+    else if (value->kind == SceneValue::kList)
+    {
+        const int32_t count = int32_t(value->items.size());
+        Write(&count, sizeof(count));
+        for (int32_t i = 0; i < count; ++i)
+            if (!EncodeNode(element, &value->items[size_t(i)], fromInput && i < inputCount,
+                            path + "[" + std::to_string(i) + "]"))
+                return false;
+        // The input's elements beyond the new list are consumed without output.
+        for (int32_t i = count; i < inputCount; ++i)
+            if (!SkipNode(element, path))
+                return false;
+        return true;
+    }
+    else
+        return Fail(path, std::string("a ") + SceneValueKindName(value->kind) + " can not be stored in an array");
+    for (int32_t i = 0; i < inputCount; ++i)
+        if (!SkipNode(element, path))
+            return false;
+    return true;
+}
+
+bool FieldEncoder::SkipNode(const TypeTree& node, const std::string& path)
+{
+    std::vector<uint8_t> discarded;
+    std::vector<uint8_t>* output = m_Output;
+    m_Output = &discarded;
+    const bool skipped = EncodeNode(node, nullptr, true, path);
+    m_Output = output;
+    return skipped;
+}
+
+bool FieldEncoder::EncodeLeaf(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path)
+{
+    if (node.byteSize <= 0 || node.byteSize > 8)
+        return Fail(path, "the field " + node.type + " has no fixed size");
+    uint8_t bytes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const size_t size = size_t(node.byteSize);
+    if (fromInput)
+        ReadInput(bytes, size);
+    if (value != nullptr)
+    {
+        if (value->kind != SceneValue::kNumber && value->kind != SceneValue::kBool)
+            return Fail(path, std::string("a ") + SceneValueKindName(value->kind) + " can not be stored in a " + node.type);
+        const std::string& type = node.type;
+        bool stored = true;
+        if (type == "float" && size == 4)
+        {
+            const float number = float(value->kind == SceneValue::kBool ? value->boolean : value->number);
+            std::memcpy(bytes, &number, 4);
+        }
+        else if (type == "double" && size == 8)
+        {
+            const double number = value->kind == SceneValue::kBool ? value->boolean : value->number;
+            std::memcpy(bytes, &number, 8);
+        }
+#define ORVEL_STORE_INTEGER(Name, Type)                               \
+    else if (type == Name && size == sizeof(Type))                    \
+    {                                                                 \
+        Type number = 0;                                              \
+        stored = StoreInteger(*value, number);                        \
+        std::memcpy(bytes, &number, sizeof(Type));                    \
+    }
+        ORVEL_STORE_INTEGER("int", int32_t)
+        ORVEL_STORE_INTEGER("unsigned int", uint32_t)
+        ORVEL_STORE_INTEGER("bool", uint8_t)
+        ORVEL_STORE_INTEGER("char", int8_t)
+        ORVEL_STORE_INTEGER("UInt8", uint8_t)
+        ORVEL_STORE_INTEGER("SInt8", int8_t)
+        ORVEL_STORE_INTEGER("SInt16", int16_t)
+        ORVEL_STORE_INTEGER("UInt16", uint16_t)
+        ORVEL_STORE_INTEGER("SInt64", int64_t)
+        ORVEL_STORE_INTEGER("UInt64", uint64_t)
+#undef ORVEL_STORE_INTEGER
+        else
+            return Fail(path, "the field type " + type + " can not be set from text");
+        if (!stored)
+            return Fail(path, "the value does not fit in a " + type);
+        if (type == "bool" && bytes[0] > 1)
+            return Fail(path, "a bool takes true, false, 0 or 1");
+    }
+    Write(bytes, size);
+    return true;
+}

@@ -1,0 +1,383 @@
+// Tokenizer and recursive-descent parser of the data builder's text format.
+#include "Tools/DataBuilder/SceneDescription.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+enum TokenKind { kEnd, kIdentifier, kNumber, kString, kPunctuation };
+
+struct Token {
+    TokenKind kind = kEnd;
+    std::string text;
+    int line = 1;
+};
+
+// Lists nest at most this deep, so a hostile description cannot exhaust the stack.
+const int kMaximumNesting = 64;
+
+class Parser {
+public:
+    explicit Parser(const std::string& text) : m_Text(text) { Advance(); }
+
+    bool Parse(SceneDescription& out)
+    {
+        while (m_Token.kind != kEnd && m_Error.empty())
+        {
+            if (!IsKeyword("file"))
+                return Fail("expected 'file'");
+            Advance();
+            if (m_Token.kind != kString)
+                return Fail("expected the file's name in quotes after 'file'");
+            SceneFile file;
+            file.path = m_Token.text;
+            Advance();
+            while (IsKeyword("object") && m_Error.empty())
+            {
+                SceneObject object;
+                if (!ParseObject(object))
+                    return false;
+                file.objects.push_back(std::move(object));
+            }
+            out.files.push_back(std::move(file));
+        }
+        return m_Error.empty();
+    }
+
+    const std::string& GetError() const { return m_Error; }
+
+private:
+    bool ParseObject(SceneObject& object)
+    {
+        object.line = m_Token.line;
+        Advance();
+        if (m_Token.kind != kNumber || !ParseInteger(m_Token.text, object.pathID) || object.pathID <= 0)
+            return Fail("expected a positive object number after 'object'");
+        Advance();
+        if (m_Token.kind != kIdentifier)
+            return Fail("expected a class name after the object number");
+        object.className = m_Token.text;
+        Advance();
+        object.fields.kind = SceneValue::kStruct;
+        object.fields.line = object.line;
+        while (m_Token.kind == kIdentifier && !IsKeyword("file") && !IsKeyword("object"))
+        {
+            std::vector<std::string> path = {m_Token.text};
+            const int line = m_Token.line;
+            Advance();
+            while (IsPunctuation('.'))
+            {
+                Advance();
+                if (m_Token.kind != kIdentifier)
+                    return Fail("expected a field name after '.'");
+                path.push_back(m_Token.text);
+                Advance();
+            }
+            if (!IsPunctuation('='))
+                return Fail("expected '=' after the field name");
+            Advance();
+            SceneValue value;
+            if (!ParseValue(value, 0))
+                return false;
+            if (!Assign(object.fields, path, 0, std::move(value), line))
+                return false;
+        }
+        return m_Error.empty();
+    }
+
+    // Stores the value under the dotted path, making structures on the way.
+    bool Assign(SceneValue& target, const std::vector<std::string>& path, size_t at, SceneValue value, int line)
+    {
+        for (auto& field : target.fields)
+            if (field.first == path[at])
+            {
+                if (at + 1 == path.size() || field.second.kind != SceneValue::kStruct)
+                    return Fail("the field '" + path[at] + "' is given twice", line);
+                return Assign(field.second, path, at + 1, std::move(value), line);
+            }
+        if (at + 1 == path.size())
+        {
+            target.fields.emplace_back(path[at], std::move(value));
+            return true;
+        }
+        SceneValue inner;
+        inner.kind = SceneValue::kStruct;
+        inner.line = line;
+        target.fields.emplace_back(path[at], std::move(inner));
+        return Assign(target.fields.back().second, path, at + 1, std::move(value), line);
+    }
+
+    bool ParseValue(SceneValue& value, int depth)
+    {
+        value.line = m_Token.line;
+        if (depth > kMaximumNesting)
+            return Fail("values are nested too deeply");
+        if (m_Token.kind == kNumber)
+        {
+            value.kind = SceneValue::kNumber;
+            value.numberText = m_Token.text;
+            value.number = std::strtod(m_Token.text.c_str(), nullptr);
+            Advance();
+            return true;
+        }
+        if (m_Token.kind == kString)
+        {
+            value.kind = SceneValue::kString;
+            value.text = m_Token.text;
+            Advance();
+            return true;
+        }
+        if (IsKeyword("true") || IsKeyword("false"))
+        {
+            value.kind = SceneValue::kBool;
+            value.boolean = IsKeyword("true");
+            Advance();
+            return true;
+        }
+        if (IsKeyword("null"))
+        {
+            value.kind = SceneValue::kNull;
+            Advance();
+            return true;
+        }
+        if (IsKeyword("ref"))
+            return ParseReference(value);
+        if (IsPunctuation('['))
+        {
+            value.kind = SceneValue::kList;
+            Advance();
+            while (!IsPunctuation(']'))
+            {
+                SceneValue item;
+                if (!ParseValue(item, depth + 1))
+                    return false;
+                value.items.push_back(std::move(item));
+                if (IsPunctuation(','))
+                    Advance();
+                else if (!IsPunctuation(']'))
+                    return Fail("expected ',' or ']' in a list");
+            }
+            Advance();
+            return true;
+        }
+        if (IsPunctuation('{'))
+        {
+            value.kind = SceneValue::kStruct;
+            Advance();
+            while (!IsPunctuation('}'))
+            {
+                if (m_Token.kind != kIdentifier)
+                    return Fail("expected a field name in a structure");
+                const std::string name = m_Token.text;
+                if (value.FindField(name) != nullptr)
+                    return Fail("the field '" + name + "' is given twice");
+                Advance();
+                if (!IsPunctuation(':'))
+                    return Fail("expected ':' after a field name in a structure");
+                Advance();
+                SceneValue field;
+                if (!ParseValue(field, depth + 1))
+                    return false;
+                value.fields.emplace_back(name, std::move(field));
+                if (IsPunctuation(','))
+                    Advance();
+                else if (!IsPunctuation('}'))
+                    return Fail("expected ',' or '}' in a structure");
+            }
+            Advance();
+            return true;
+        }
+        return Fail("expected a value");
+    }
+
+    bool ParseReference(SceneValue& value)
+    {
+        value.kind = SceneValue::kReference;
+        Advance();
+        if (!IsPunctuation('('))
+            return Fail("expected '(' after 'ref'");
+        Advance();
+        if (m_Token.kind == kString)
+        {
+            value.referenceFile = m_Token.text;
+            Advance();
+            if (!IsPunctuation(','))
+                return Fail("expected ',' after the file name of a reference");
+            Advance();
+        }
+        if (m_Token.kind != kNumber || !ParseInteger(m_Token.text, value.referencePathID) || value.referencePathID <= 0)
+            return Fail("expected a positive object number in a reference");
+        Advance();
+        if (!IsPunctuation(')'))
+            return Fail("expected ')' after a reference");
+        Advance();
+        return true;
+    }
+
+    static bool ParseInteger(const std::string& text, int64_t& out)
+    {
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (end == nullptr || *end != '\0' || value > INT32_MAX || value < INT32_MIN)
+            return false;
+        out = value;
+        return true;
+    }
+
+    bool IsKeyword(const char* keyword) const { return m_Token.kind == kIdentifier && m_Token.text == keyword; }
+    bool IsPunctuation(char c) const { return m_Token.kind == kPunctuation && m_Token.text[0] == c; }
+
+    bool Fail(const std::string& message, int line = 0)
+    {
+        if (m_Error.empty())
+            m_Error = "line " + std::to_string(line ? line : m_Token.line) + ": " + message;
+        return false;
+    }
+
+    void Advance()
+    {
+        SkipSpaceAndComments();
+        m_Token = Token();
+        m_Token.line = m_Line;
+        if (m_Position >= m_Text.size())
+            return;
+        const char c = m_Text[m_Position];
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
+        {
+            const size_t start = m_Position;
+            while (m_Position < m_Text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(m_Text[m_Position])) || m_Text[m_Position] == '_'))
+                ++m_Position;
+            m_Token.kind = kIdentifier;
+            m_Token.text = m_Text.substr(start, m_Position - start);
+            return;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+')
+        {
+            const size_t start = m_Position++;
+            while (m_Position < m_Text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(m_Text[m_Position])) || m_Text[m_Position] == '.' ||
+                    ((m_Text[m_Position] == '-' || m_Text[m_Position] == '+') &&
+                     (m_Text[m_Position - 1] == 'e' || m_Text[m_Position - 1] == 'E'))))
+                ++m_Position;
+            m_Token.text = m_Text.substr(start, m_Position - start);
+            char* end = nullptr;
+            std::strtod(m_Token.text.c_str(), &end);
+            if (end == nullptr || *end != '\0')
+                Fail("'" + m_Token.text + "' is not a number");
+            m_Token.kind = kNumber;
+            return;
+        }
+        if (c == '"')
+        {
+            ReadString();
+            return;
+        }
+        if (std::string("=[]{}(),:.").find(c) != std::string::npos)
+        {
+            m_Token.kind = kPunctuation;
+            m_Token.text = std::string(1, c);
+            ++m_Position;
+            return;
+        }
+        Fail(std::string("unexpected character '") + c + "'");
+        m_Position = m_Text.size();
+    }
+
+    void ReadString()
+    {
+        ++m_Position;
+        std::string text;
+        while (m_Position < m_Text.size() && m_Text[m_Position] != '"')
+        {
+            char c = m_Text[m_Position++];
+            if (c == '\n')
+            {
+                Fail("a string does not end on its line");
+                return;
+            }
+            if (c == '\\' && m_Position < m_Text.size())
+            {
+                const char escaped = m_Text[m_Position++];
+                c = escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+            }
+            text += c;
+        }
+        if (m_Position >= m_Text.size())
+        {
+            Fail("a string does not end");
+            return;
+        }
+        ++m_Position;
+        m_Token.kind = kString;
+        m_Token.text = text;
+    }
+
+    void SkipSpaceAndComments()
+    {
+        while (m_Position < m_Text.size())
+        {
+            const char c = m_Text[m_Position];
+            if (c == '\n')
+            {
+                ++m_Line;
+                ++m_Position;
+            }
+            else if (std::isspace(static_cast<unsigned char>(c)))
+                ++m_Position;
+            else if (c == '#')
+                while (m_Position < m_Text.size() && m_Text[m_Position] != '\n')
+                    ++m_Position;
+            else
+                break;
+        }
+    }
+
+    const std::string& m_Text;
+    size_t m_Position = 0;
+    int m_Line = 1;
+    Token m_Token;
+    std::string m_Error;
+};
+
+} // namespace
+
+const SceneValue* SceneValue::FindField(const std::string& name) const
+{
+    for (const auto& field : fields)
+        if (field.first == name)
+            return &field.second;
+    return nullptr;
+}
+
+bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::string& error)
+{
+    out = SceneDescription();
+    Parser parser(text);
+    const bool parsed = parser.Parse(out);
+    error = parser.GetError();
+    return parsed && error.empty();
+}
+
+const char* SceneValueKindName(SceneValue::Kind kind)
+{
+    switch (kind)
+    {
+    case SceneValue::kNumber:
+        return "number";
+    case SceneValue::kString:
+        return "string";
+    case SceneValue::kBool:
+        return "boolean";
+    case SceneValue::kNull:
+        return "null";
+    case SceneValue::kReference:
+        return "reference";
+    case SceneValue::kList:
+        return "list";
+    case SceneValue::kStruct:
+        return "structure";
+    }
+    return "value";
+}

@@ -1,0 +1,230 @@
+// The data builder: the text format's parser, building files whose objects load back with their
+// fields and references, the errors of wrong descriptions, and the orvel-databuilder program.
+#include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace {
+
+class DataBuilderTest : public PersistenceTest {
+protected:
+    // Builds the text into the data folder; the error text, empty on success.
+    std::string Build(const std::string& text)
+    {
+        SceneDescription description;
+        std::string error;
+        if (!ParseSceneDescription(text, description, error))
+            return error;
+        DataBuilder builder;
+        return builder.Build(description, m_Folder) ? std::string() : builder.GetError();
+    }
+};
+
+const char* const kTwoFiles = R"(
+# Level data: a material and the resources that list it.
+file "mainData"
+  object 1 ResourceManager
+    m_Container = [{first: "materials/wall", second: ref(2)},
+                   {first: "textures/brick", second: ref("sharedassets0.assets", 3)}]
+    m_DependentAssets = [{m_Object: ref(2), m_Dependencies: [ref("sharedassets0.assets", 3)]}]
+  object 2 Material
+    m_Name = "Wall"
+    m_Shader = null
+    m_Textures = [ref("sharedassets0.assets", 3), ref("sharedassets0.assets", 4), null]
+
+file "sharedassets0.assets"
+  object 3 Texture2D
+    m_Name = "Brick \"red\""
+    m_Width = -16
+    m_Pixels = [1, 2, 255]
+  object 4 Texture2D
+    m_Width = 0x20
+)";
+
+} // namespace
+
+TEST(SceneDescriptionParser, ReadsFilesObjectsAndValues)
+{
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(kTwoFiles, description, error)) << error;
+    ASSERT_EQ(2u, description.files.size());
+    EXPECT_EQ("mainData", description.files[0].path);
+    ASSERT_EQ(2u, description.files[0].objects.size());
+    const SceneObject& material = description.files[0].objects[1];
+    EXPECT_EQ(2, material.pathID);
+    EXPECT_EQ("Material", material.className);
+    const SceneValue* textures = material.fields.FindField("m_Textures");
+    ASSERT_NE(nullptr, textures);
+    ASSERT_EQ(3u, textures->items.size());
+    EXPECT_EQ("sharedassets0.assets", textures->items[0].referenceFile);
+    EXPECT_EQ(4, textures->items[1].referencePathID);
+    EXPECT_EQ(SceneValue::kNull, textures->items[2].kind);
+    EXPECT_EQ("Brick \"red\"", description.files[1].objects[0].fields.FindField("m_Name")->text);
+
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing m_Size.x = 1 m_Size.y = 2.5", description, error));
+    const SceneValue* size = description.files[0].objects[0].fields.FindField("m_Size");
+    ASSERT_NE(nullptr, size);
+    EXPECT_EQ(2u, size->fields.size());
+    EXPECT_EQ(2.5, size->FindField("y")->number);
+}
+
+TEST(SceneDescriptionParser, ErrorsNameTheirLine)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"object 1 Thing", "line 1: expected 'file'"},
+        {"file mainData", "line 1: expected the file's name in quotes after 'file'"},
+        {"file \"a\"\nobject 0 Thing", "line 2: expected a positive object number after 'object'"},
+        {"file \"a\"\nobject 1\n", "line 3: expected a class name after the object number"},
+        {"file \"a\" object 1 Thing\n m_A 3", "line 2: expected '=' after the field name"},
+        {"file \"a\" object 1 Thing m_A = [1, 2", "line 1: expected ',' or ']' in a list"},
+        {"file \"a\" object 1 Thing m_A = \"open", "line 1: a string does not end"},
+        {"file \"a\" object 1 Thing m_A = 1 m_A = 2", "line 1: the field 'm_A' is given twice"},
+        {"file \"a\" object 1 Thing m_A = ref(\"b\" 2)", "line 1: expected ',' after the file name of a reference"},
+        {"file \"a\" object 1 Thing m_A = 12abc", "line 1: '12abc' is not a number"},
+        {"file \"a\" object 1 Thing m_A = {x 1}", "line 1: expected ':' after a field name in a structure"},
+        {"file \"a\" object 1 Thing m_A = @", "line 1: unexpected character '@'"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.text);
+        SceneDescription description;
+        std::string error;
+        EXPECT_FALSE(ParseSceneDescription(testCase.text, description, error));
+        EXPECT_EQ(testCase.error, error);
+    }
+    // Nesting is bounded.
+    SceneDescription description;
+    std::string error;
+    EXPECT_FALSE(ParseSceneDescription("file \"a\" object 1 T m = " + std::string(100, '[') + std::string(100, ']'),
+                                       description, error));
+    EXPECT_EQ("line 1: values are nested too deeply", error);
+}
+
+TEST_F(DataBuilderTest, BuiltFilesLoadBackWithTheirFieldsAndReferences)
+{
+    ASSERT_EQ("", Build(kTwoFiles));
+    Restart();
+    LogCapture log;
+    ResourceManager* resources = PPtr<ResourceManager>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, resources);
+    const int32_t materialID = IDOf("mainData", 2);
+    const int32_t brickID = IDOf("sharedassets0.assets", 3);
+    ResourceManager::range wall = resources->GetPathRange("Materials/Wall");
+    ASSERT_NE(wall.first, wall.second);
+    EXPECT_EQ(materialID, wall.first->second.GetInstanceID());
+    ASSERT_EQ(1u, resources->GetDependentAssets().size());
+    EXPECT_EQ(brickID, resources->GetDependentAssets()[0].m_Dependencies[0].GetInstanceID());
+
+    TestMaterial* material = PPtr<TestMaterial>(materialID);
+    ASSERT_NE(nullptr, material);
+    EXPECT_STREQ("Wall", material->GetName());
+    EXPECT_TRUE(material->shader.IsNull());
+    ASSERT_EQ(3u, material->textures.size());
+    EXPECT_EQ(brickID, material->textures[0].GetInstanceID());
+    EXPECT_TRUE(material->textures[2].IsNull());
+    TestTexture* brick = PPtr<TestTexture>(brickID);
+    ASSERT_NE(nullptr, brick);
+    EXPECT_STREQ("Brick \"red\"", brick->GetName());
+    EXPECT_EQ(-16, brick->width);
+    EXPECT_EQ(std::vector<uint8_t>({1, 2, 255}), brick->pixels);
+    TestTexture* moss = PPtr<TestTexture>(material->textures[1].GetInstanceID());
+    ASSERT_NE(nullptr, moss);
+    EXPECT_EQ(32, moss->width);
+    EXPECT_STREQ("", moss->GetName());
+    EXPECT_TRUE(log.GetMessages().empty());
+}
+
+TEST_F(DataBuilderTest, FilesInSubfoldersAndReferencesToUndescribedFiles)
+{
+    ASSERT_EQ("", Build("file \"Library/orvel default resources\" object 10102 Font m_Name = \"Arial\"\n"
+                        "file \"mainData\" object 1 Material m_Shader = ref(\"Library/orvel default resources\", 10102)"
+                        " m_Textures = [ref(\"sharedassets9.assets\", 1)]"));
+    EXPECT_TRUE(IsFileCreated(DataPath("Library/orvel default resources")));
+    Restart();
+    TestMaterial* material = PPtr<TestMaterial>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, material);
+    Object* font = material->shader;
+    ASSERT_NE(nullptr, font);
+    EXPECT_STREQ("Arial", font->GetName());
+    EXPECT_EQ(IDOf("sharedassets9.assets", 1), material->textures[0].GetInstanceID());
+    EXPECT_EQ(nullptr, static_cast<Object*>(material->textures[0]));
+}
+
+TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file \"a\" object 1 Nothing", "line 1: object 1 (Nothing) of 'a': the class is not known"},
+        {"file \"a\" object 1 NamedObject", "line 1: object 1 (NamedObject) of 'a': the class is abstract"},
+        {"file \"a\" object 1 Texture2D object 1 Texture2D", "line 1: object 1 (Texture2D) of 'a' is given twice"},
+        {"file \"a\" object 1 Texture2D m_Depth = 3",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Depth': there is no such field"},
+        {"file \"a\" object 1 Texture2D m_Width = \"wide\"",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Width': a string can not be stored in a int"},
+        {"file \"a\" object 1 Texture2D m_Width = 1.5",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Width': the value does not fit in a int"},
+        {"file \"a\" object 1 Texture2D m_Pixels = [256]",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Pixels[0]': the value does not fit in a UInt8"},
+        {"file \"a\" object 1 Texture2D m_Name = 4",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Name': a number can not be stored in an array"},
+        {"file \"a\" object 1 Material m_Shader = 3",
+         "line 1: object 1 (Material) of 'a', field 'm_Shader': a number can not be stored in a PPtr<Object>"},
+        {"file \"a\" object 1 Material m_Shader = ref(2)",
+         "line 1: object 1 (Material) of 'a', field 'm_Shader': refers to object 2 of 'a', which the description does "
+         "not hold"},
+        {"file \"../a\" object 1 Material", "the file name '../a' is not a relative path inside the output folder"},
+        {"file \"/tmp/a\" object 1 Material", "the file name '/tmp/a' is not a relative path inside the output folder"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.text);
+        EXPECT_EQ(testCase.error, Build(testCase.text));
+        DestroyAllTestObjects();
+    }
+    EXPECT_FALSE(IsFileCreated(DataPath("a")));
+}
+
+TEST_F(DataBuilderTest, TheProgramBuildsADescriptionFile)
+{
+    const std::string description = DataPath("scene.txt");
+    const std::string text = "file \"mainData\"\n  object 1 ResourceManager\n"
+                             "    m_Container = [{first: \"a\", second: ref(\"sharedassets0.assets\", 2)}]\n";
+    ASSERT_TRUE(WriteBytesToFile(text.data(), text.size(), description));
+    const std::string output = DataPath("Data");
+    const std::string command = std::string(ORVEL_DATABUILDER_PATH) + " '" + description + "' '" + output + "' 2>&1";
+    EXPECT_EQ(0, WEXITSTATUS(std::system(command.c_str())));
+    ASSERT_TRUE(IsFileCreated(output + "/mainData"));
+    SetCurrentDirectory(output);
+    ResourceManager* resources = PPtr<ResourceManager>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, resources);
+    ResourceManager::range entries = resources->GetPathRange("A");
+    ASSERT_NE(entries.first, entries.second);
+    EXPECT_EQ(IDOf("sharedassets0.assets", 2), entries.first->second.GetInstanceID());
+
+    const std::string broken = DataPath("broken.txt");
+    ASSERT_TRUE(WriteBytesToFile("file", 4, broken));
+    FILE* pipe = popen((std::string(ORVEL_DATABUILDER_PATH) + " '" + broken + "' '" + output + "' 2>&1").c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    char message[512] = {0};
+    const size_t length = fread(message, 1, sizeof(message) - 1, pipe);
+    EXPECT_EQ(1, WEXITSTATUS(pclose(pipe)));
+    EXPECT_EQ("orvel-databuilder: " + broken + ", line 1: expected the file's name in quotes after 'file'\n",
+              std::string(message, length));
+}

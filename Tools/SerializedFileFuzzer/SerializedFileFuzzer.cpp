@@ -1,0 +1,116 @@
+// libFuzzer target of the serialized-file reader: every input is taken in as a memory file and
+// all its objects are read and written back (the body shared with the broken-file corpus test).
+// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, valid files are written there first as seeds.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
+
+namespace {
+
+// An asset with one field of every kind the reader has a path for.
+class FuzzAsset : public NamedObject {
+public:
+    typedef NamedObject Super;
+    enum { kClassID = 200 };
+    explicit FuzzAsset(MemoryLabel label) : NamedObject(label) {}
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    DECLARE_OBJECT_SERIALIZE()
+
+    std::vector<float> values;
+    std::vector<std::string> names;
+    std::map<int32_t, std::string> table;
+    PPtr<Object> reference;
+    std::vector<PPtr<Object>> references;
+    uint8_t flag = 0;
+};
+
+template <class TransferFunction>
+void FuzzAsset::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(values, "m_Values");
+    transfer.Transfer(names, "m_Names");
+    transfer.Transfer(table, "m_Table");
+    transfer.Transfer(reference, "m_Reference");
+    transfer.Transfer(references, "m_References");
+    transfer.Transfer(flag, "m_Flag");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(FuzzAsset)
+
+// Errors of damaged inputs are expected by the thousand: keep them off the console.
+int Silence(ConsoleType, const char*, va_list)
+{
+    return 0;
+}
+
+void WriteSeeds(const std::string& folder)
+{
+    PathNamePersistentManager manager(2);
+    auto make = [&](int classID, const char* path, int32_t pathID) {
+        Object* object =
+            Object::Produce(classID, manager.InstanceIDForPathAndLocalID(path, pathID), kMemBaseObject, kCreateObjectDefault);
+        object->SetIsPersistent(true);
+        return object;
+    };
+    FuzzAsset* asset = static_cast<FuzzAsset*>(make(FuzzAsset::kClassID, "seed", 1));
+    asset->SetName("asset");
+    asset->values = {1.0f, 2.5f};
+    asset->names = {"a", "bc", ""};
+    asset->table = {{1, "one"}, {2, "two"}};
+    asset->references = {PPtr<Object>(manager.InstanceIDForPathAndLocalID("other.assets", 3))};
+    ResourceManager* resources = static_cast<ResourceManager*>(make(ResourceManager::kClassID, "seed", 2));
+    resources->GetContainer().insert({"fuzz/asset", PPtr<Object>(asset)});
+    resources->GetDependentAssets().push_back(ResourceManagerDependency{PPtr<Object>(asset), {PPtr<Object>(asset)}});
+    asset->reference = PPtr<Object>(resources);
+    dynamic_array<Object*> objects;
+    objects.push_back(asset);
+    objects.push_back(resources);
+    dynamic_array<uint8_t> bytes;
+    if (manager.SerializeFile("seed", objects, bytes))
+        WriteBytesToFile(bytes.data(), bytes.size(), folder + "/two-objects");
+    objects.resize_uninitialized(1);
+    if (manager.SerializeFile("seed", objects, bytes))
+        WriteBytesToFile(bytes.data(), bytes.size(), folder + "/one-object");
+    DestroySingleObject(asset);
+    DestroySingleObject(resources);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeMemoryManager();
+    RunRuntimeInitializers();
+    RegisterClass_Object();
+    RegisterClass_NamedObject();
+    RegisterClass_GlobalGameManager();
+    RegisterClass_ResourceManager();
+    Object::RegisterClass(FuzzAsset::kClassID, NamedObject::kClassID, "FuzzAsset", sizeof(FuzzAsset),
+                          CreateObjectOfClass<FuzzAsset>, false);
+    Object::InitializeAllClasses();
+    SetConsoleOutputHook(Silence);
+    if (const char* folder = std::getenv("ORVEL_FUZZ_WRITE_SEEDS"))
+        WriteSeeds(folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ReadEveryObjectOfSerializedBytes(data, size);
+    return 0;
+}

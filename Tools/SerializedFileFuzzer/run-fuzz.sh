@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the serialized-file fuzz target with clang, ASan and UBSan in its own build folder and
+# runs it over the given number of inputs, starting from seeds the target writes itself.
+#     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
+set -euo pipefail
+source_dir="$1"
+build_dir="$2"
+runs="${3:-100000}"
+
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCHMARKS=OFF > "$build_dir.configure.log" 2>&1 \
+    || { cat "$build_dir.configure.log"; exit 1; }
+fi
+cmake --build "$build_dir" --target SerializedFileFuzzer
+
+corpus="$build_dir/serialized-file-corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ORVEL_FUZZ_WRITE_SEEDS="$corpus" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
+  -runs="$runs" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
