@@ -68,6 +68,8 @@ PersistentManager::PersistentManager(int cacheBlockCount)
       m_ActivationIndex(std::less<int32_t>(), ActivationIndex::allocator_type(m_IndexPool))
 {
     RegisterBuiltinTypeAliases();
+    m_PreviousManager = s_PersistentManager;
+    m_PreviousInterface = GetPersistentManagerInterface();
     s_PersistentManager = this;
     SetPersistentManagerInterface(this);
 }
@@ -78,9 +80,9 @@ PersistentManager::~PersistentManager()
         CloseFile(int(i));
     ClearNameAliases();
     if (GetPersistentManagerInterface() == this)
-        SetPersistentManagerInterface(nullptr);
+        SetPersistentManagerInterface(m_PreviousInterface);
     if (s_PersistentManager == this)
-        s_PersistentManager = nullptr;
+        s_PersistentManager = m_PreviousManager;
 }
 
 void PersistentManager::AddFileSlot()

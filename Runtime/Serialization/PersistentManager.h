@@ -50,7 +50,8 @@ public:
     /// Installs itself as the object model's persistent manager and registers the built-in type
     /// aliases. `cacheBlockCount`: blocks cached per file read from disk.
     explicit PersistentManager(int cacheBlockCount);
-    /// Closes every file and empties the name alias tables.
+    /// Closes every file, empties the name alias tables and puts back the manager that was
+    /// installed before it (managers made later go first).
     ~PersistentManager() override;
     PersistentManager(const PersistentManager&) = delete;
     PersistentManager& operator=(const PersistentManager&) = delete;
@@ -209,6 +210,8 @@ private:
     // The thread whose reads m_ActiveFiles describes; any other thread sees no active file.
     std::atomic<ThreadID> m_ActiveFilesThread;
     WriteContext* m_WriteContext = nullptr;
+    PersistentManager* m_PreviousManager = nullptr;
+    PersistentManagerInterface* m_PreviousInterface = nullptr;
     std::set<EngineString> m_MemoryFilePaths;
 
     Mutex m_ManagerLock;

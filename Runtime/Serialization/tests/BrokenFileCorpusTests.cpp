@@ -52,6 +52,9 @@ TEST_F(BrokenFileCorpus, TheValidFileReadsWhole)
     LogCapture log;
     EXPECT_EQ(5u, Run(bytes));
     EXPECT_TRUE(log.GetMessages().empty());
+    // The reading manager was installed only while it lived.
+    EXPECT_EQ(m_Manager, GetPersistentManagerPtr());
+    EXPECT_EQ(m_Manager, GetPersistentManagerInterface());
 }
 
 TEST_F(BrokenFileCorpus, BrokenFilesNeverCrash)

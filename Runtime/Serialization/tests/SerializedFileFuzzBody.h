@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferUtility.h"
 
@@ -21,7 +20,6 @@ inline size_t ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
     std::vector<uint8_t*> blocks;
     for (size_t start = 0; start < size; start += kBlockSize)
         blocks.push_back(const_cast<uint8_t*>(data) + start);
-    PersistentManagerInterface* previous = GetPersistentManagerInterface();
     size_t count = 0;
     {
         PathNamePersistentManager manager(2);
@@ -48,6 +46,5 @@ inline size_t ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
             DestroySingleObject(object);
         manager.Unlock();
     }
-    SetPersistentManagerInterface(previous);
     return count;
 }
