@@ -1,7 +1,9 @@
 // The resource manager's path lookups, layout, dependency preloading, and the built-in resource
 // table over a default-resources file.
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -220,4 +222,32 @@ TEST_F(ResourceManagerTest, BuiltinResourcesByNameAndClass)
                   "The resource Internal-ErrorShader.shader could not be loaded from the resource file!",
                   "The resource Soft.psd could not be loaded from the resource file!"}),
               log.GetMessages());
+}
+
+TEST_F(ResourceManagerTest, TheGlobalManagersLoadFromTheFirstDataFile)
+{
+    ResourceManager& manager = MakeResourceManager("mainData", 1);
+    TestTexture& texture = MakeInFile<TestTexture>("mainData", 2);
+    manager.GetContainer().insert({"textures/rock", PPtr<Object>(&texture)});
+    ASSERT_TRUE(Write("mainData", {&manager, &texture}));
+    Restart();
+    InitializeManagerContext();
+    EngineString error;
+    {
+        ConsoleCapture console;
+        error = PlayerLoadGlobalManagers("mainData");
+        // The time manager of the test classes is not in the file.
+        EXPECT_EQ("Loading manager failed, creating from code 5\n", console.Text());
+    }
+    EXPECT_EQ("", error);
+    ResourceManager* loaded = GetResourceManagerPtr();
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(IDOf("mainData", 1), loaded->GetInstanceID());
+    ResourceManager::range rock = loaded->GetPathRange("textures/rock");
+    ASSERT_NE(rock.first, rock.second);
+    EXPECT_EQ(IDOf("mainData", 2), rock.first->second.GetInstanceID());
+    // Once the global managers are in, new file objects get IDs above 10000.
+    EXPECT_EQ(10002, IDOf("level1", 1));
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        SetManagerInContext(slot, nullptr);
 }
