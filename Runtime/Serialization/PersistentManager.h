@@ -153,6 +153,8 @@ public:
     size_t GetActivationQueueSize();
     /// Whether the loading thread lets the main thread integrate (inside AllowIntegrationAndWait).
     bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(); }
+    /// Whether another thread (the loading thread, while it fills the queue) holds integrationLock.
+    bool IsIntegrationLockHeldElsewhere() { return m_IntegrationLock.IsLocked(); }
 
 protected:
     /// Called by the file-index bookkeeping when a new index is made.
