@@ -8,7 +8,9 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -175,10 +177,11 @@ bool DataBuilder::CreateObjects(const SceneFile& file, std::vector<Object*>& obj
 
 void RegisterDataBuilderClasses()
 {
-    RegisterClass_Object();
-    RegisterClass_NamedObject();
-    RegisterClass_LevelGameManager();
-    RegisterClass_GlobalGameManager();
-    RegisterClass_ResourceManager();
+    AddClassHook_GameObject();
+    AddClassHook_Component();
+    AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
     Object::InitializeAllClasses();
+    CallInitializeClassHooks();
 }

@@ -35,6 +35,7 @@ private:
     std::string m_Error;
 };
 
-/// Registers the engine classes the builder can make (and their bases), then builds the class
-/// tables. Once per process, before the first build.
+/// Registers the engine classes the builder can make (and their bases), builds the class tables
+/// and runs the classes' initialisation. Once per process, before the first build; the program
+/// runs the clean-up hooks (CallClassCleanupHooks) at its end.
 void RegisterDataBuilderClasses();

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "orvel-databuilder: %s\n", builder.GetError().c_str());
     }
     DestroyPersistentManager();
+    CallClassCleanupHooks();
     RunRuntimeCleanups();
     return built ? 0 : 1;
 }

@@ -3,6 +3,9 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/tests/LogCapture.h"
@@ -227,4 +230,57 @@ TEST_F(DataBuilderTest, TheProgramBuildsADescriptionFile)
     EXPECT_EQ(1, WEXITSTATUS(pclose(pipe)));
     EXPECT_EQ("orvel-databuilder: " + broken + ", line 1: expected the file's name in quotes after 'file'\n",
               std::string(message, length));
+}
+
+namespace {
+
+// The builder's own class list: the engine's game objects and components.
+class DataBuilderEngineClassesTest : public PersistenceTest {
+protected:
+    void SetUp() override
+    {
+        PersistenceTest::SetUp();
+        ResetClassRegistryForTests();
+        RegisterDataBuilderClasses();
+    }
+    void TearDown() override
+    {
+        PersistenceTest::TearDown();
+        CallClassCleanupHooks();
+    }
+};
+
+} // namespace
+
+TEST_F(DataBuilderEngineClassesTest, GameObjectsAndTheirComponentsLoadBackLinked)
+{
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(R"(
+file "level0"
+  object 1 GameObject
+    m_Component = [{first: 2, second: ref(2)}]
+    m_Layer = 4
+    m_Name = "Player"
+    m_IsActive = true
+  object 2 Component
+    m_GameObject = ref(1)
+)",
+                                      description, error))
+        << error;
+    {
+        DataBuilder builder;
+        ASSERT_TRUE(builder.Build(description, m_Folder)) << builder.GetError();
+    }
+    Restart();
+    LogCapture log;
+    GameObject* gameObject = PPtr<GameObject>(IDOf("level0", 1));
+    ASSERT_NE(nullptr, gameObject);
+    EXPECT_STREQ("Player", gameObject->GetName());
+    EXPECT_EQ(4u, gameObject->GetLayer());
+    ASSERT_EQ(1, gameObject->GetComponentCount());
+    Component* component = PPtr<Component>(IDOf("level0", 2));
+    ASSERT_NE(nullptr, component);
+    EXPECT_EQ(gameObject, component->GetGameObject());
+    EXPECT_TRUE(log.GetMessages().empty());
 }
