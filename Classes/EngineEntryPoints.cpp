@@ -4,7 +4,9 @@
 
 #include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/GlesStandInDevice.h"
+#include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/TouchInput.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -63,6 +65,8 @@ void InitPlayerGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         EndStartup("gfx intialization failed");
+    ResetTouchSlots();
+    StartMotionSensors();
 }
 
 void LoadFirstLevelFromShell()
@@ -90,9 +94,10 @@ void TerminatePlayer()
 
 void UpdatePlayerInput()
 {
-    // Motion sensors and touch slots are read here once the shell has them; nothing while paused.
     if (GetPlayerPause() != kPlayerRunning)
         return;
+    UpdateMotionInput();
+    EndTouchFrame();
 }
 
 void RunPlayerFrame()

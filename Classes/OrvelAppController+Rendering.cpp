@@ -6,6 +6,7 @@
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/TouchScript.h"
 #include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
@@ -53,6 +54,7 @@ void OrvelAppController::repaint()
         orientOrvel(requested);
     if (_orvelView != nullptr)
         _orvelView->recreateGLESSurfaceIfNeeded();
+    DeliverScheduledTouches();
     UpdatePlayerInput();
     RunPlayerFrame();
 }

@@ -5,6 +5,7 @@
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
+#include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/NotificationServices.h"
 #include "Classes/Orvel/SplashScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -62,6 +63,7 @@ OrvelAppController::OrvelAppController() {}
 
 OrvelAppController::~OrvelAppController()
 {
+    StopMotionSensors();
     releaseViewHierarchy();
     delete _displayLink;
     _displayLink = nullptr;

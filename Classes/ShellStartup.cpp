@@ -2,6 +2,7 @@
 #include "Classes/ShellStartup.h"
 
 #include "Classes/OSVersionFlags.h"
+#include "Classes/Orvel/MotionInput.h"
 #include "Platform/Device/DeviceFolders.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIDevice.h"
@@ -75,6 +76,7 @@ void InitShellEarly()
         SetConsoleOutputHook(ConsoleHook);
 
     setenv("XDG_CONFIG_HOME", Device::GetDocumentsFolder().c_str(), 1);
+    ProbeGameControllers();
 }
 
 int ParsePlayerCommandLine(int argc, char* argv[])

@@ -7,6 +7,7 @@
 #include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/TouchInput.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Platform/UIKit/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -124,6 +125,26 @@ void OrvelView::recreateGLESSurface()
         gSkipPresent = false;
     }
     m_RecreateView = false;
+}
+
+void OrvelView::touchesBegan(const UITouchSet& touches, const UIEvent* event)
+{
+    HandleTouches(touches, event != nullptr ? event->allTouches() : touches);
+}
+
+void OrvelView::touchesMoved(const UITouchSet& touches, const UIEvent* event)
+{
+    HandleTouches(touches, event != nullptr ? event->allTouches() : touches);
+}
+
+void OrvelView::touchesEnded(const UITouchSet& touches, const UIEvent* event)
+{
+    HandleTouches(touches, event != nullptr ? event->allTouches() : touches);
+}
+
+void OrvelView::touchesCancelled(const UITouchSet& touches, const UIEvent* event)
+{
+    HandleTouches(touches, event != nullptr ? event->allTouches() : touches);
 }
 
 int GetMSAASampleCount()

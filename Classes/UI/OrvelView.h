@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/Orvel/GLView.h"
+#include "Platform/UIKit/UITouch.h"
 
 extern const char* const kOrvelViewWillRotate;
 extern const char* const kOrvelViewDidRotate;
@@ -34,6 +35,12 @@ public:
     /// Nothing before graphics start (the layout flag is cleared all the same).
     void recreateGLESSurface();
     bool needsRecreateView() const { return m_RecreateView; }
+
+    /// Touch handlers: the changed touches and every touch of the event go to the touch slots.
+    void touchesBegan(const UITouchSet& touches, const UIEvent* event);
+    void touchesMoved(const UITouchSet& touches, const UIEvent* event);
+    void touchesEnded(const UITouchSet& touches, const UIEvent* event);
+    void touchesCancelled(const UITouchSet& touches, const UIEvent* event);
     CGSize surfaceSize() const { return m_SurfaceSize; }
 
 private:

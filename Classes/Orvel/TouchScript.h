@@ -1,0 +1,95 @@
+// A scripted touch source: touches (and accelerometer samples) read from a text file and
+// delivered to the engine view's touch handlers as the system would, before the engine frames
+// they are scheduled for; and a mouse acting as one finger, for a real window. Main thread only.
+//
+// Script format, one entry per line; '#' starts a comment, blank lines are skipped:
+//   WHEN FINGER PHASE X Y [TAPS]     a touch: FINGER is the script's number for the finger (0..);
+//                                    PHASE is began, moved, stationary, ended or cancelled (or
+//                                    0..4); X Y in points in the engine view, origin top left;
+//                                    TAPS overrides the tap count (else a begin within 0.5 s and
+//                                    20 points of the finger's last end counts one more tap)
+//   WHEN accel X Y Z                 an accelerometer sample, in g, device axes
+// WHEN is a frame number N (delivered before the N-th frame of the run, from 1) or a time
+// "Ts" in seconds on the run loop's clock. Entries run in file order; an entry waits for its
+// frame or time, and the ones after it wait with it.
+#pragma once
+
+#include "Platform/UIKit/CGGeometry.h"
+
+#include <string>
+#include <vector>
+
+class OrvelView;
+class UITouch;
+
+struct TouchScriptEntry {
+    enum Kind { kTouch, kAcceleration };
+    Kind kind = kTouch;
+    bool byTime = false;
+    unsigned frame = 0;
+    double time = 0.0;
+    int finger = 0;
+    int phase = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int tapCount = 0;  ///< 0: counted by the source
+    int line = 0;
+};
+
+/// Parses a script; malformed lines are reported with their line number and skipped.
+std::vector<TouchScriptEntry> ParseTouchScript(const std::string& text, const char* name);
+
+class TouchSource {
+public:
+    TouchSource() = default;
+    ~TouchSource();
+    TouchSource(const TouchSource&) = delete;
+    TouchSource& operator=(const TouchSource&) = delete;
+
+    /// The process's source; it loads the script of "-touchScript FILE" the first time it is asked.
+    static TouchSource& Instance();
+
+    /// False (reported) when the file cannot be read.
+    bool LoadFile(const char* path);
+    void SetEntries(const std::vector<TouchScriptEntry>& entries);
+
+    /// One frame is about to run: delivers the entries due by this frame and time to the view.
+    void DeliverFrame(OrvelView* view, double now);
+    /// A real window's mouse as one finger: down begins, moves while down, up ends.
+    void DeliverMouse(OrvelView* view, CGPoint location, bool down, double now);
+
+    unsigned GetFrame() const { return m_Frame; }
+    bool IsFinished() const { return m_Next >= m_Entries.size(); }
+    /// Ends every finger that is down (cancelled) and forgets the script.
+    void Reset(OrvelView* view, double now);
+
+private:
+    struct Finger {
+        int id;
+        UITouch* touch;
+        double lastEndTime;
+        CGPoint lastEndLocation;
+        unsigned tapCount;
+        bool down;
+    };
+    struct Change {
+        UITouch* touch;
+        int phase;
+    };
+
+    Finger& FingerFor(int id);
+    bool Apply(const TouchScriptEntry& entry, OrvelView* view, double now, std::vector<Change>& changes);
+    void Dispatch(OrvelView* view, const std::vector<Change>& changes);
+    void RetireEnded();
+
+    std::vector<TouchScriptEntry> m_Entries;
+    size_t m_Next = 0;
+    unsigned m_Frame = 0;
+    std::vector<Finger> m_Fingers;
+    /// Ended touches stay alive a few frames, so that no new touch reuses the address of one a
+    /// touch slot still holds.
+    std::vector<std::pair<UITouch*, unsigned>> m_Retired;
+    bool m_CommandLineRead = false;
+};
+
+/// The touch source's step before each engine frame of the display link.
+void DeliverScheduledTouches();
