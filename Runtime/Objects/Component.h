@@ -45,6 +45,9 @@ public:
 
     /// Resolves the game-object reference.
     void AwakeAfterLoad(int mode) override;
+    /// A loaded component whose game object does not list it is attached to it again
+    /// (GameObjectActivation.cpp); a detached component is left alone.
+    void CheckConsistency() override;
     /// The game object's name, or the class name when detached.
     const char* GetName() const override;
     /// Renames the game object; nothing when detached.

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/Transform.h"
 
 GameObject::GameObject(MemoryLabel label)
     : EditorExtension(label),
@@ -72,6 +73,11 @@ Component* GameObject::QueryComponentOfClass(int classID)
             return component;
     }
     return nullptr;
+}
+
+Transform* GameObject::QueryTransform()
+{
+    return static_cast<Transform*>(QueryComponentExactClass(Transform::kClassID));
 }
 
 int GameObject::CountComponentsOfClass(int classID) const
@@ -221,13 +227,6 @@ void GameObject::SetTag(uint16_t tag)
     SendEngineMessage(kOnLayersChanged);
 }
 
-bool GameObject::IsActive() const
-{
-    if (m_IsActiveCached == kActiveStateUnknown)
-        m_IsActiveCached = (m_IsActive != 0 && !IsPersistent()) ? 1 : 0;
-    return m_IsActiveCached != 0;
-}
-
 void GameObject::UpdateActiveListNode()
 {
     m_ActiveListNode.Unlink();
@@ -309,6 +308,61 @@ void GameObject::RepairLoadedLayer()
                              GetName(), m_Layer)
                     .c_str());
     m_Layer = 0;
+}
+
+namespace {
+/// Asks the object and then each ancestor's game object, nearest first.
+template <class Query>
+Component* FindComponentUpwards(GameObject& gameObject, Query query)
+{
+    for (Transform* transform = gameObject.QueryTransform(); transform != nullptr; transform = transform->GetParent())
+        if (GameObject* current = transform->GetGameObject())
+            if (Component* component = query(*current))
+                return component;
+    return nullptr;
+}
+
+void CollectComponents(GameObject& gameObject, bool includeInactive, int classID, dynamic_array<Component*>& out)
+{
+    if (includeInactive || gameObject.IsActive())
+    {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID))
+                if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                    out.push_back(component);
+    }
+    Transform* transform = gameObject.QueryTransform();
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObject())
+                CollectComponents(*childObject, includeInactive, classID, out);
+}
+}
+
+Component* FindComponentInParentsExact(GameObject& gameObject, int classID)
+{
+    return FindComponentUpwards(gameObject, [classID](GameObject& current) {
+        return current.QueryComponentExactClass(classID);
+    });
+}
+
+Component* FindComponentInParents(GameObject& gameObject, int classID)
+{
+    return FindComponentUpwards(gameObject,
+                                [classID](GameObject& current) { return current.QueryComponentOfClass(classID); });
+}
+
+void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
+                                 dynamic_array<Component*>& out)
+{
+    CollectComponents(gameObject, includeInactive, classID, out);
+}
+
+void CollectComponentsInHierarchy(GameObject& gameObject, int classID, dynamic_array<Component*>& out)
+{
+    CollectComponents(gameObject, true, classID, out);
 }
 
 void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data)

@@ -18,6 +18,9 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/ObjectSerialize.h"
 
+class AwakeQueue;
+class Transform;
+
 class GameObject : public EditorExtension {
 public:
     typedef EditorExtension Super;
@@ -92,11 +95,34 @@ public:
     /// Stores the tag, moves an active object to the tail of its tag's list and sends "OnLayersChanged".
     void SetTag(uint16_t tag);
 
-    // Activity.
+    /// The Transform entry (class 4), resolved; null when there is none.
+    Transform* QueryTransform();
+
+    // Activity (GameObjectActivation.cpp).
     /// The object's own flag ("activeSelf").
     bool IsSelfActive() const { return m_IsActive != 0; }
-    /// Active in the hierarchy: the own flag is set and the object is not a persistent asset.
+    /// Active in the hierarchy: the own flag is set, the object is not a persistent asset, and
+    /// the parent's game object is active in the hierarchy. Cached until the next activation pass.
     bool IsActive() const;
+    /// Sets the own flag and runs an activation pass, unless already active in the hierarchy.
+    void Activate();
+    /// Clears the own flag; when the object was active in the hierarchy, runs an activation pass
+    /// that deactivates its components (and its descendants', deepest first) with the mode.
+    void Deactivate(int mode);
+    void SetActive(bool active);
+    /// Sets the own flag of every descendant (children before parents) and of this object,
+    /// then runs one activation pass.
+    void SetActiveRecursively(bool active);
+    void SetIsActiveRecursive(bool active);
+    /// Runs an activation pass when the cached state is known (after a parent change).
+    void RefreshActivation();
+    /// Recomputes the activity of this object and its descendants, wakes the components that
+    /// became active (after-load mode 8, through an awake queue) and deactivates those that
+    /// became inactive with the mode.
+    void UpdateActivation(int mode);
+    /// One object of an activation pass: children first, then its own components. A nested pass
+    /// on the same object is refused with an error.
+    void UpdateActivationRecursive(int mode, AwakeQueue& queue);
     /// Unlinks the active-list node, then appends it to its tag's list when the object is active.
     void UpdateActiveListNode();
     /// Set once destruction has begun; never cleared.
@@ -112,6 +138,10 @@ public:
     // Object operations.
     /// Refreshes the supported-message mask, then the active-list node.
     void AwakeAfterLoad(int mode) override;
+    /// Repairs a loaded object (GameObjectActivation.cpp): drops entries that cannot load or
+    /// belong to another object, links components that lost their link, moves surplus
+    /// Transforms to new game objects and adds a missing Transform.
+    void CheckConsistency() override;
     /// Layer 0 and tag 0; nothing else changes.
     void Reset() override;
     const char* GetName() const override { return m_Name.c_str(); }
@@ -187,6 +217,19 @@ void GameObject::Transfer(TransferFunction& transfer)
             SetComponentReferencesUnresolved(components);
     }
 }
+
+// Queries through the Transform hierarchy. A game object without a Transform has no parent and
+// no children.
+/// The first component of exactly the class on the object or its ancestors, nearest first.
+Component* FindComponentInParentsExact(GameObject& gameObject, int classID);
+/// The first component derived from the class on the object or its ancestors, nearest first.
+Component* FindComponentInParents(GameObject& gameObject, int classID);
+/// Appends, in pre-order, the components derived from the class of the object and its
+/// descendants; objects not active in the hierarchy contribute only with includeInactive.
+void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
+                                 dynamic_array<Component*>& out);
+/// The same over the whole hierarchy regardless of activity.
+void CollectComponentsInHierarchy(GameObject& gameObject, int classID, dynamic_array<Component*>& out);
 
 /// Delivers the message to every game object active in the hierarchy, in ascending instance-ID
 /// order. Objects destroyed or deactivated by an earlier delivery are skipped; objects activated

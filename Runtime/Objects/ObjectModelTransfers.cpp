@@ -4,10 +4,12 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
 IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 IMPLEMENT_OBJECT_SERIALIZE(Component)
+IMPLEMENT_OBJECT_SERIALIZE(Transform)
 IMPLEMENT_OBJECT_SERIALIZE(LevelGameManager)
 IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)

@@ -10,6 +10,12 @@ std::vector<Delivery>& Deliveries()
     return deliveries;
 }
 
+std::vector<std::string>& RecordingComponent::ComponentCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
 void RecordMessage(Object* receiver, int messageID, MessageData& data)
 {
     Deliveries().push_back(Delivery{receiver, messageID, data.type, data.data});
@@ -39,6 +45,7 @@ void GameObjectTest::SetUp()
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     Deliveries().clear();
+    RecordingComponent::ComponentCalls().clear();
 }
 
 void GameObjectTest::TearDown()
@@ -46,6 +53,7 @@ void GameObjectTest::TearDown()
     DestroyAllRegisteredObjects();
     CallClassCleanupHooks();
     Deliveries().clear();
+    RecordingComponent::ComponentCalls().clear();
 }
 
 GameObject* GameObjectTest::NewGameObject(const char* name)

@@ -32,12 +32,29 @@ public:
     void AwakeAfterLoad(int mode) override
     {
         awakeModes.push_back(mode);
+        ComponentCalls().push_back("awake " + std::string(GetName()) + " " + std::to_string(mode));
         Component::AwakeAfterLoad(mode);
+        if (onAwake)
+            onAwake(*this, mode);
     }
+    void Deactivate(int mode) override
+    {
+        deactivateModes.push_back(mode);
+        ComponentCalls().push_back("deactivate " + std::string(GetName()) + " " + std::to_string(mode));
+        if (onDeactivate)
+            onDeactivate(*this, mode);
+    }
+
+    /// Awake and deactivate calls of every recording component, in order: "awake <game object
+    /// name> <mode>", "deactivate <name> <mode>".
+    static std::vector<std::string>& ComponentCalls();
 
     int contribution = 0;
     std::vector<int> maskChanges;
     std::vector<int> awakeModes;
+    std::vector<int> deactivateModes;
+    std::function<void(RecordingComponent& component, int mode)> onAwake;
+    std::function<void(RecordingComponent& component, int mode)> onDeactivate;
     /// Called by the recording handler after the delivery is recorded.
     std::function<void(RecordingComponent& receiver, int messageID, MessageData& data)> onMessage;
 };

@@ -17,6 +17,7 @@ enum {
     kTransformClassID = 4,
     kTimeManagerClassID = 5,
     kMeshRendererClassID = 23,
+    kMeshFilterClassID = 33,
     kRendererClassID = 25,
     kColliderClassID = 56,
     kBoxColliderClassID = 65,
@@ -422,13 +423,14 @@ TEST_F(GameObjectModelTest, WrittenFieldsFollowTheSerializedLayoutAndReadBackUnr
     EXPECT_EQ(copy->GetComponentPtrAtIndex(1), listener);
 
     // A component's link is written as its game object's ID and read back unresolved.
+    Component* plain = AddNewComponent(*source, kMeshFilterClassID);
     dynamic_array<uint8_t> componentBytes;
-    WriteObjectToVector(*transform, componentBytes);
+    WriteObjectToVector(*plain, componentBytes);
     ASSERT_EQ(componentBytes.size(), 8u);
     int32_t linked = 0;
     std::memcpy(&linked, componentBytes.data(), 4);
     EXPECT_EQ(linked, source->GetInstanceID());
-    Component* detached = static_cast<Component*>(Object::Produce(kTransformClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Component* detached = static_cast<Component*>(Object::Produce(kMeshFilterClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ReadObjectFromVector(*detached, componentBytes);
     EXPECT_EQ(detached->GetGameObjectInstanceID(), source->GetInstanceID());
     detached->AwakeAfterLoad(kDefaultAwakeFromLoad);
@@ -470,7 +472,7 @@ TEST_F(GameObjectModelTest, TypeTreesDescribeTheSerializedFields)
     EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_Component.Array.data.second.m_FileID"), nullptr);
     EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_Component.Array.data.second.m_PathID"), nullptr);
 
-    Component* component = AddNewComponent(*gameObject, kTransformClassID);
+    Component* component = AddNewComponent(*gameObject, kMeshFilterClassID);
     TypeTree componentTree;
     GenerateTypeTree(*component, componentTree);
     ASSERT_EQ(componentTree.children.size(), 1u);
@@ -488,7 +490,7 @@ TEST_F(GameObjectModelTest, CopyingALiveObjectLeavesTheLinksAlone)
 {
     GameObject* source = NewGameObject("Source");
     source->SetLayer(6);
-    Component* component = AddNewComponent(*source, kTransformClassID);
+    Component* component = AddNewComponent(*source, kMeshFilterClassID);
     dynamic_array<uint8_t> bytes;
     WriteObjectToVector(*source, bytes, kTransferCopyLiveObject);
     GameObjectBytes expected;

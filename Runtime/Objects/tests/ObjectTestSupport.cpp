@@ -16,6 +16,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace {
 class ObjectModelEnvironment : public ::testing::Environment {
@@ -118,6 +119,7 @@ void RegisterRow(int classID)
     case 1: RegisterClass_GameObject(); return;
     case 2: RegisterClass_Component(); return;
     case 3: RegisterClass_LevelGameManager(); return;
+    case 4: RegisterClass_Transform(); return;
     case 6: RegisterClass_GlobalGameManager(); return;
     case 9: RegisterClass_GameManager(); return;
     case 18: RegisterClass_EditorExtension(); return;

@@ -72,9 +72,9 @@ inline constexpr int kTestHookClassIDs[] = {
 static_assert(sizeof(kTestHookClassIDs) / sizeof(kTestHookClassIDs[0]) == 73, "the shell adds 73 hooks");
 
 /// Forgets every class and hook, adds the program's 73 hooks (in the shell's order) and
-/// registers the classes with Object::InitializeAllClasses. GameObject and Component are the
-/// real classes (class 1's hook with its initialise and clean-up functions); stand-ins of
-/// component classes derive from Component.
+/// registers the classes with Object::InitializeAllClasses. GameObject, Component and Transform
+/// are the real classes (class 1's hook with its initialise and clean-up functions); stand-ins
+/// of other component classes derive from Component.
 void RegisterProgramClassesForTests();
 /// Forgets every class and hook.
 void ForgetAllClassesForTests();

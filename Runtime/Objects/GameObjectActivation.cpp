@@ -1,0 +1,281 @@
+// Activation of game objects: the cached active state along the parent chain, the activation
+// pass that tells every affected component (children first, through an awake queue), and the
+// repairs that loaded game objects and components make to themselves.
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialization/AwakeQueue.h"
+
+namespace {
+/// Hide flags given to a component that another game object owns.
+const int kForeignComponentHideFlags = 13;
+
+const char* EntryClassName(int classID)
+{
+    return Object::ClassIDToString(classID).c_str();
+}
+
+/// The path of AddComponent for a class without requirements, conflicts or script, as a loaded
+/// object without a Transform needs it.
+void AddTransformComponent(GameObject& gameObject)
+{
+    Object* object = Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return;
+    Transform* transform = static_cast<Transform*>(object);
+    transform->Reset();
+    gameObject.AddComponentInternal(transform);
+    transform->Reset();
+    transform->ResetToDefaults();
+    transform->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+
+GameObject* CreateOrphanGameObject()
+{
+    Object* object = Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    GameObject* orphan = static_cast<GameObject*>(object);
+    orphan->Reset();
+    orphan->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    orphan->SetName("!! ORPHAN TRANSFORM !!");
+    return orphan;
+}
+}
+
+bool GameObject::IsActive() const
+{
+    if (m_IsActiveCached != kActiveStateUnknown)
+        return m_IsActiveCached != 0;
+    m_IsActiveCached = (m_IsActive != 0 && !IsPersistent()) ? 1 : 0;
+    if (m_IsActiveCached == 1)
+    {
+        // Resolving the Transform entry caches it in place; the object itself does not change.
+        Transform* transform = const_cast<GameObject*>(this)->QueryTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        if (parent != nullptr)
+        {
+            GameObject* parentObject = parent->GetGameObject();
+            m_IsActiveCached = parentObject != nullptr && parentObject->IsActive() ? 1 : 0;
+        }
+    }
+    return m_IsActiveCached != 0;
+}
+
+void GameObject::Activate()
+{
+    if (IsActive())
+        return;
+    m_IsActive = 1;
+    UpdateActivation(kDefaultAwakeFromLoad);
+}
+
+void GameObject::Deactivate(int mode)
+{
+    if (!IsActive())
+    {
+        m_IsActive = 0;
+        return;
+    }
+    m_IsActive = 0;
+    UpdateActivation(mode);
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (active)
+        Activate();
+    else
+        Deactivate(0);
+}
+
+void GameObject::SetActiveRecursively(bool active)
+{
+    SetIsActiveRecursive(active);
+    UpdateActivation(0);
+}
+
+void GameObject::SetIsActiveRecursive(bool active)
+{
+    if (Transform* transform = QueryTransform())
+    {
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+            if (Transform* child = transform->GetChild(i))
+                if (GameObject* childObject = child->GetGameObject())
+                    childObject->SetIsActiveRecursive(active);
+    }
+    m_IsActive = active ? 1 : 0;
+}
+
+void GameObject::RefreshActivation()
+{
+    if (m_IsActiveCached != kActiveStateUnknown)
+        UpdateActivation(0);
+}
+
+void GameObject::UpdateActivation(int mode)
+{
+    AwakeQueue queue;
+    queue.Init(kMemTempAlloc);
+    UpdateActivationRecursive(mode, queue);
+    queue.AwakeAllInExecutionOrder(kActivateAwakeFromLoad);
+}
+
+void GameObject::UpdateActivationRecursive(int mode, AwakeQueue& queue)
+{
+    if (m_IsActivating != 0)
+    {
+        ErrorStringObject("GameObject is already being activated or deactivated.", this);
+        return;
+    }
+    m_IsActivating = 1;
+
+    bool changed = true;
+    if (m_IsActiveCached == kActiveStateUnknown)
+        IsActive();
+    else
+    {
+        const uint8_t old = m_IsActiveCached;
+        m_IsActiveCached = kActiveStateUnknown;
+        changed = uint8_t(IsActive()) != old;
+    }
+    const bool nowActive = m_IsActiveCached != 0;
+
+    // Children before this object's own components: the deepest objects are told first.
+    if (Transform* transform = QueryTransform())
+    {
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+            if (Transform* child = transform->GetChild(i))
+                if (GameObject* childObject = child->GetGameObject())
+                    childObject->UpdateActivationRecursive(mode, queue);
+    }
+
+    if (changed)
+    {
+        // The count is read again on every step: handlers may add or remove components.
+        for (size_t i = 0; i < m_Component.size(); ++i)
+        {
+            Component* component = ResolveComponentEntry(i);
+            if (component == nullptr)
+                continue;
+            if (nowActive)
+            {
+                component->SetGameObjectInternal(this);
+                queue.Add(*component);
+            }
+            else
+                component->Deactivate(mode);
+        }
+        if (nowActive)
+            UpdateActiveListNode();
+        else
+            m_ActiveListNode.Unlink();
+    }
+    m_IsActivating = 0;
+}
+
+void GameObject::CheckConsistency()
+{
+    Super::CheckConsistency();
+
+    // Entries whose object neither exists nor can be loaded.
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        if (IsObjectAvailable(m_Component[i].component.GetInstanceID()))
+        {
+            ++i;
+            continue;
+        }
+        ErrorStringObject(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
+                                       EntryClassName(m_Component[i].classID))
+                              .c_str(),
+                          this);
+        m_Component.erase(m_Component.begin() + i);
+    }
+
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        ResolveComponentEntry(i);
+
+    // Ownership: every remaining component must name this object.
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Component* component = ResolveComponentEntry(i);
+        if (component == nullptr)
+        {
+            ErrorStringObject((std::string("Failed to load component (") + EntryClassName(m_Component[i].classID) +
+                               ")! Removing it!")
+                                  .c_str(),
+                              this);
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        GameObject* owner = component->GetGameObject();
+        if (owner == this)
+        {
+            ++i;
+            continue;
+        }
+        if (owner == nullptr)
+        {
+            component->SetGameObjectInternal(this);
+            ErrorStringObject(
+                (std::string("Component (") + component->GetClassName() + ") has a broken GameObject reference. Fixing!")
+                    .c_str(),
+                this);
+            ++i;
+            continue;
+        }
+        ErrorStringObject((std::string("Failed to load component (") + component->GetClassName() + ")! Removing it!")
+                              .c_str(),
+                          this);
+        component->SetHideFlags(kForeignComponentHideFlags);
+        m_Component.erase(m_Component.begin() + i);
+    }
+
+    // One Transform: on a scene object each surplus one moves to a game object of its own.
+    int transformCount = 0;
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        if (m_Component[i].classID != Transform::kClassID || ++transformCount == 1)
+        {
+            ++i;
+            continue;
+        }
+        if (IsPersistent())
+        {
+            ErrorStringObject("Object has multiple transform components!", this);
+            ++i;
+            continue;
+        }
+        Transform* surplus = static_cast<Transform*>(ResolveComponentEntry(i));
+        // Keeping the world pose walks the parent chain, which must be finite.
+        surplus->BreakParentCycle();
+        surplus->SetParent(nullptr, Transform::kWorldPositionStays);
+        RemoveComponentAtIndex(int(i));
+        if (GameObject* orphan = CreateOrphanGameObject())
+            orphan->AddComponentInternal(surplus);
+        ErrorStringObject("Object has multiple transform components. Created dummy GameObject and added transform to it!",
+                          this);
+    }
+
+    if (transformCount == 0)
+    {
+        ErrorStringObject("Transform component could not be found on game object. Adding one!", this);
+        AddTransformComponent(*this);
+    }
+    RefreshSupportedMessages();
+}
+
+void Component::CheckConsistency()
+{
+    Super::CheckConsistency();
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
+        return;
+    ErrorStringObject(
+        FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName().c_str())
+            .c_str(),
+        gameObject);
+    gameObject->AddComponentInternal(this);
+}
