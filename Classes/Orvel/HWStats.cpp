@@ -1,0 +1,212 @@
+// Building and sending the hardware statistics report. The response is never read; a failed
+// upload leaves "StatsDone" set, so the report is attempted once per installation.
+#include "Classes/Orvel/HWStats.h"
+
+#include "Classes/Orvel/DeviceInfo.h"
+#include "Classes/Orvel/PlayerPrefs.h"
+#include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/WWWConnection.h"
+#include "Platform/Foundation/CommonDigest.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/GL/GLES.h"
+#include "Platform/UIKit/MainBundle.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Startup/CommandLine.h"
+#include "Runtime/Core/Strings/FormatString.h"
+
+#include <EGL/egl.h>
+
+#include <cstring>
+#include <thread>
+
+const char* const kHardwareStatsURLInfoKey = "OrvelHardwareStatsURL";
+const char* const kHardwareStatsHashSaltInfoKey = "OrvelHardwareStatsHashSalt";
+
+namespace {
+const char* const kFormSpecialCharacters = "@&;:<>=?\"'/\\!#%+";
+
+EngineString GLText(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? EngineString(reinterpret_cast<const char*>(text)) : EngineString("<unknown>");
+}
+
+bool HasExtension(const EngineString& extensions, const char* name)
+{
+    size_t length = std::strlen(name);
+    for (size_t at = extensions.find(name); at != EngineString::npos; at = extensions.find(name, at + 1)) {
+        bool startsWord = at == 0 || extensions[at - 1] == ' ';
+        bool endsWord = at + length == extensions.size() || extensions[at + length] == ' ';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+bool IsLoopbackHost(const std::string& host)
+{
+    return host == "localhost" || host == "[::1]" || host.compare(0, 4, "127.") == 0;
+}
+
+EngineString InfoString(const char* key)
+{
+    const PropertyListValue& value = MainBundle::objectForInfoDictionaryKey(key);
+    return value.isString() ? value.stringValue() : EngineString();
+}
+
+/// The endpoint to post to, or an empty text when the report is not configured or not allowed.
+EngineString ConfiguredEndpoint(const HardwareStatsSettings& settings)
+{
+    EngineString endpoint = settings.endpointURL.empty() ? InfoString(kHardwareStatsURLInfoKey) : settings.endpointURL;
+    if (endpoint.empty())
+        return EngineString();
+    NSURL url;
+    if (!NSURL::Parse(endpoint, url) || url.hasUserInfo() ||
+        !(url.IsHTTPS() || (url.scheme() == "http" && IsLoopbackHost(url.host())))) {
+        WarningString("The hardware statistics endpoint is not an https URL; no report is sent");
+        return EngineString();
+    }
+    return endpoint;
+}
+}
+
+HardwareStatsSettings& GetHardwareStatsSettings()
+{
+    static HardwareStatsSettings s_Settings;
+    return s_Settings;
+}
+
+HardwareStatsFacts CollectHardwareStatsFacts(const HardwareStatsSettings& settings)
+{
+    HardwareStatsFacts facts;
+    facts.operatingSystem = GetOperatingSystemString();
+    facts.processorArchitecture = GetProcessorArchitecture();
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        facts.rendererName = GLText(GL_RENDERER);
+        facts.vendor = GLText(GL_VENDOR);
+        facts.version = GLText(GL_VERSION);
+        EngineString extensions = GLText(GL_EXTENSIONS);
+        facts.supportsDepthTextures =
+            HasExtension(extensions, "GL_OES_depth_texture") || HasExtension(extensions, "GL_GOOGLE_depth_texture");
+        facts.supportsShadowSamplers = HasExtension(extensions, "GL_EXT_shadow_samplers");
+    } else {
+        facts.rendererName = facts.vendor = facts.version = "<unknown>";
+    }
+    facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());
+    facts.physicalMemoryMB = GetPhysicalMemoryMB();
+    facts.screenWidth = static_cast<unsigned>(GetScreenManager().GetWidth());
+    facts.screenHeight = static_cast<unsigned>(GetScreenManager().GetHeight());
+    facts.bundleIdentifier = settings.bundleIdentifier;
+    facts.deviceUniqueIdentifier = GetDeviceUniqueIdentifier();
+    facts.deviceModel = GetDeviceModel();
+    facts.engineVersion = settings.engineVersion;
+    facts.applicationVersion = settings.applicationVersion.empty() ? "0.0.0" : settings.applicationVersion;
+    return facts;
+}
+
+EngineString UrlEncodeFormValue(const EngineString& text)
+{
+    static const char kHexDigits[] = "0123456789abcdef";
+    EngineString encoded;
+    encoded.reserve(text.size());
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == ' ') {
+            encoded += '+';
+        } else if (byte < 0x20 || byte > 0x7E || std::strchr(kFormSpecialCharacters, c) != nullptr) {
+            encoded += '%';
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0xF];
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
+void ComputeMD5(const void* bytes, size_t length, unsigned char output[16])
+{
+    ComputeMD5Digest(bytes, length, output);
+}
+
+EngineString RemoveDriverTextFromVersion(const EngineString& version, const EngineString& driver)
+{
+    if (driver.empty())
+        return version;
+    size_t found = version.find(driver);
+    if (found == EngineString::npos || found < 2)
+        return version;
+    EngineString result = version;
+    result.erase(found - 1, driver.size() + 1);
+    return result;
+}
+
+unsigned GetHardwareStatsFlags(const HardwareStatsFacts& facts)
+{
+    // The nine process-wide capability bits (0x100 ... 0x20000) are never set by this player.
+    unsigned flags = 0x40 | 0x80 | 0x800;
+    if (facts.supportsDepthTextures)
+        flags |= 0x1000000;
+    if (facts.supportsShadowSamplers)
+        flags |= 0x2000000;
+    return flags;
+}
+
+EngineString BuildHardwareStatsBody(const HardwareStatsFacts& facts, const EngineString& hashSalt)
+{
+    EngineString version = RemoveDriverTextFromVersion(facts.version, facts.driver);
+    EngineString hashed = hashSalt + facts.deviceUniqueIdentifier + facts.operatingSystem +
+                          facts.processorArchitecture + facts.rendererName + facts.vendor + version;
+    unsigned char digest[16];
+    ComputeMD5(hashed.data(), hashed.size(), digest);
+    EngineString hash;
+    for (unsigned char byte : digest)
+        hash += FormatString("%02x", byte);
+
+    EngineString body;
+    body += "os=" + UrlEncodeFormValue(facts.operatingSystem);
+    body += "&cpu=" + UrlEncodeFormValue(facts.processorArchitecture);
+    body += "&gfxname=" + UrlEncodeFormValue(facts.rendererName);
+    body += "&gfxvendor=" + UrlEncodeFormValue(facts.vendor);
+    body += "&gfxversion=" + UrlEncodeFormValue(version);
+    body += "&gfxdriver=" + UrlEncodeFormValue(facts.driver);
+    body += FormatString("&cpucount=%d", facts.processorCount);
+    body += FormatString("&ram=%d", facts.physicalMemoryMB);
+    body += FormatString("&vram=%d", static_cast<int>(facts.videoMemoryMB));
+    body += "&screen=" + UrlEncodeFormValue(FormatString("%u x %u", facts.screenWidth, facts.screenHeight));
+    body += FormatString("&platform=%d", facts.runtimePlatform);
+    body += FormatString("&flags=%u", GetHardwareStatsFlags(facts));
+    body += "&hash=" + hash;
+    body += "&appId=" + UrlEncodeFormValue(facts.bundleIdentifier);
+    body += "&uuid=" + facts.deviceUniqueIdentifier;
+    body += "&model=" + facts.deviceModel;
+    body += "&orvel=" + facts.engineVersion;
+    body += "&build=" + facts.applicationVersion;
+    return body;
+}
+
+void SendHardwareStatsReport(OrvelWWWConnectionDelegate** slot)
+{
+    const HardwareStatsSettings& settings = GetHardwareStatsSettings();
+    if (!IsInteractiveSession() || !settings.enableHWStatistics || PlayerPrefs::GetBool(kStatsDonePreferenceKey, false))
+        return;
+    EngineString endpoint = ConfiguredEndpoint(settings);
+    if (endpoint.empty())
+        return;
+    PlayerPrefs::SetBool(kStatsDonePreferenceKey, true);
+
+    EngineString salt = settings.hashSalt.empty() ? InfoString(kHardwareStatsHashSaltInfoKey) : settings.hashSalt;
+    EngineString body = BuildHardwareStatsBody(CollectHardwareStatsFacts(settings), salt);
+    URLHeaderFields headers;
+    headers["Content-Type"] = "application/x-www-form-urlencoded";
+    ReleaseHardwareStatsRequest(slot);
+    *slot = WWWConnectionStartPost(nullptr, headers, endpoint.c_str(), body.data(), static_cast<int>(body.size()));
+}
+
+void ReleaseHardwareStatsRequest(OrvelWWWConnectionDelegate** slot)
+{
+    if (slot == nullptr || *slot == nullptr)
+        return;
+    WWWConnectionDestroy(*slot);
+    *slot = nullptr;
+}
