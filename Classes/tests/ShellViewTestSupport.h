@@ -120,7 +120,7 @@ protected:
         SetOSVersionFlags(profile.systemVersion);
         UIDevice::currentDevice().ResetOrientation();
         GetScreenManager() = ScreenManagerIPhone();
-        GetPlayerSettings() = PlayerSettings();
+        GetPlayerSettings().ResetValues();
         gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
         controller = new ViewOnlyAppController();
         UIApplication::sharedApplication()->setDelegate(controller);
@@ -145,7 +145,7 @@ protected:
         UIScreen::ApplyDeviceProfile();
         SetOSVersionFlags(GetDefaultDeviceProfile().systemVersion);
         GetScreenManager() = ScreenManagerIPhone();
-        GetPlayerSettings() = PlayerSettings();
+        GetPlayerSettings().ResetValues();
         UIView::setAnimationsEnabled(true);
         gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
         SetPlayerPause(kPlayerRunning);

@@ -1,8 +1,108 @@
-// The one player-settings record of the process.
+// Player settings: orientation answers, the colour space in force, the default cursor, the
+// consistency clamps and the registration in slot 0 with the older field names.
 #include "Runtime/Player/PlayerSettings.h"
+
+#include "Classes/Orvel/ShellInputEntries.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/ShellGfxDevice.h"
+#include "Runtime/Serialization/MathTypeTransfers.h"
+#include "Runtime/Serialization/NameAliases.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+namespace {
+DefaultCursorFunction s_DefaultCursorFunction = nullptr;
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+} // namespace
+
+IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
+
+void SetDefaultCursorFunction(DefaultCursorFunction function)
+{
+    s_DefaultCursorFunction = function;
+}
+
+bool PlayerSettings::GetAutorotationAllowed(int orientation) const
+{
+    switch (orientation)
+    {
+        case 0: return allowedAutorotateToPortrait;
+        case 1: return allowedAutorotateToPortraitUpsideDown;
+        case 2: return allowedAutorotateToLandscapeRight;
+        case 3: return allowedAutorotateToLandscapeLeft;
+        default:
+            ErrorString("orientation out of range");
+            return false;
+    }
+}
+
+int PlayerSettings::GetDesiredColorSpace() const
+{
+    ShellGfxDevice* device = GetShellGfxDevice();
+    return device != nullptr && device->SupportsSRGBReadWrite() ? m_ActiveColorSpace : 0;
+}
+
+void PlayerSettings::ApplyDefaultCursor()
+{
+    Object* texture = defaultCursor;
+    if (texture != nullptr && s_DefaultCursorFunction != nullptr)
+        s_DefaultCursorFunction(texture, cursorHotspot);
+}
+
+void PlayerSettings::AwakeAfterLoad(int mode)
+{
+    Super::AwakeAfterLoad(mode);
+    SetAccelerometerFrequencySetting(accelerometerFrequency);
+    if ((mode == 1 || mode == 2) && GetShellGfxDevice() != nullptr)
+        ApplyDefaultCursor();
+}
+
+void PlayerSettings::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_RenderingPath = Clamp(m_RenderingPath, 0, 2);
+    m_ActiveColorSpace = Clamp(m_ActiveColorSpace, 0, 1);
+}
+
+PlayerSettings* GetPlayerSettingsPtr()
+{
+    Object* manager = GetManagerPtrFromContext(ManagerContext::kPlayerSettings);
+    if (manager == nullptr || !manager->IsDerivedFrom(PlayerSettings::kClassID))
+        return nullptr;
+    return static_cast<PlayerSettings*>(manager);
+}
 
 PlayerSettings& GetPlayerSettings()
 {
-    static PlayerSettings* s_Settings = new PlayerSettings();
-    return *s_Settings;
+    if (PlayerSettings* loaded = GetPlayerSettingsPtr())
+        return *loaded;
+    // Read by the shell before the first data file is loaded; never registered or destroyed.
+    static PlayerSettings* s_Defaults = ORVEL_NEW(PlayerSettings, kMemBaseObject)(kMemBaseObject);
+    return *s_Defaults;
+}
+
+void InitializeClass_PlayerSettings()
+{
+    RegisterFieldNameAlias("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb");
+    RegisterFieldNameAlias("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb");
+}
+
+void PostInitializeClass_PlayerSettings()
+{
+    if (PlayerSettings* settings = GetPlayerSettingsPtr())
+        settings->ApplyDefaultCursor();
+}
+
+void RegisterClass_PlayerSettings()
+{
+    if (!Object::IsClassIDRegistered(GlobalGameManager::kClassID))
+        RegisterClass_GlobalGameManager();
+    Object::RegisterClass(PlayerSettings::kClassID, GlobalGameManager::kClassID, "PlayerSettings",
+                          sizeof(PlayerSettings), CreateObjectOfClass<PlayerSettings>, false);
 }

@@ -12,6 +12,8 @@ public:
 
     /// The OpenGL ES API of the device (2 or 3).
     virtual int GetApiLevel() const = 0;
+    /// Whether the device reads and writes sRGB surfaces (colour space choice); none by default.
+    virtual bool SupportsSRGBReadWrite() const { return false; }
 
     virtual void BeginFrame() = 0;
     virtual void ResetFrameStats() = 0;

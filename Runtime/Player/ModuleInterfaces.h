@@ -1,0 +1,80 @@
+// Process-wide slots of the optional engine modules (audio, 3D physics and raycasting, terrain,
+// the animator, legacy-animation networking, 2D physics): a module stores its implementation
+// once when it starts; users ask the slot and skip the work when it is empty. Also the colour
+// space in force and two box helpers of the batch raycast. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3f.h"
+
+/// The audio module as the player loop, pause, quit and level loading call it.
+class IAudio {
+public:
+    virtual ~IAudio() {}
+    virtual void SetPause(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+};
+
+/// The interfaces of the other modules; each module defines their operations.
+class IPhysics {
+public:
+    virtual ~IPhysics() {}
+};
+class IRaycast {
+public:
+    virtual ~IRaycast() {}
+};
+class ITerrainManager {
+public:
+    virtual ~ITerrainManager() {}
+};
+class IAnimation {
+public:
+    virtual ~IAnimation() {}
+};
+class IAnimationStateNetworkProvider {
+public:
+    virtual ~IAnimationStateNetworkProvider() {}
+};
+class IPhysics2D {
+public:
+    virtual ~IPhysics2D() {}
+};
+
+IAudio* GetIAudio();
+void SetIAudio(IAudio* module);
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* module);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* module);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* module);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* module);
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module);
+/// Stored by the 2D physics module; nothing reads it (2D physics runs through the loop's hooks).
+IPhysics2D* GetIPhysics2D();
+void SetIPhysics2D(IPhysics2D* module);
+
+/// -1 while no player settings are loaded; otherwise their desired colour space (0 gamma, 1 linear).
+int GetActiveColorSpace();
+
+/// One segment of a batch raycast: an integer, then its start and end points.
+struct RaycastSegment {
+    int32_t index;
+    Vector3f start;
+    Vector3f end;
+};
+
+/// The corners of the box around every end point; min +infinity and max -infinity when empty.
+void BoundsOfSegments(const std::vector<RaycastSegment>& segments, Vector3f& min, Vector3f& max);
+/// Whether the min/max box touches (edges included) any of the `count` boxes.
+bool BoxIntersectsAnyBox(const Vector3f& min, const Vector3f& max, const AABB* boxes, int count);

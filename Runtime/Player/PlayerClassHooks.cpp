@@ -1,0 +1,20 @@
+// Registration hooks of the settings managers, with their initialisation and clean-up work.
+#include "Runtime/Player/PlayerClassHooks.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+
+void AddClassHooks_SettingsManagers()
+{
+    AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
+                             CleanupClass_InputManager);
+    AddClassRegistrationHook(QualitySettings::kClassID, RegisterClass_QualitySettings, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(PlayerSettings::kClassID, RegisterClass_PlayerSettings, InitializeClass_PlayerSettings,
+                             PostInitializeClass_PlayerSettings, nullptr);
+    AddClassRegistrationHook(BuildSettings::kClassID, RegisterClass_BuildSettings, nullptr, nullptr, nullptr);
+}
