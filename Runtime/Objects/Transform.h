@@ -93,6 +93,8 @@ public:
     /// is this transform, a path starting with "/" goes to FindTransformByPath. A segment that
     /// matches several children tries each of them in order.
     Transform* Find(const char* path);
+    /// Makes every child a root, keeping its world pose (the scripting layer's "DetachChildren").
+    void DetachChildren();
     /// Takes this transform out of its parent's child list; the parent link stays (destruction).
     void RemoveFromParentList();
     /// Sends the message to this game object, then depth first in child order to every

@@ -281,6 +281,15 @@ Transform* FindTransformByPath(const char* path)
     return nullptr;
 }
 
+void Transform::DetachChildren()
+{
+    // A copy: a child whose reparenting is refused stays in the list.
+    const TransformList children(m_Children);
+    for (const TransformReference& reference : children)
+        if (Transform* child = reference.Resolve())
+            child->SetParent(nullptr, kWorldPositionStays);
+}
+
 void Transform::RemoveFromParentList()
 {
     Transform* parent = GetParent();

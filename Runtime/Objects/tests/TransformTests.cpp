@@ -204,6 +204,18 @@ TEST_F(TransformTest, ReparentingRefusesLoopsAndChangesNothing)
     EXPECT_EQ(grandchild->GetChildCount(), 0);
     EXPECT_TRUE(log.Reports().empty());
 
+    // Children detached from their parent keep their world pose.
+    Transform* second = NewObjectWithTransform("Second", root);
+    root->SetLocalPosition(Vector3f(0, 3, 0));
+    second->SetLocalPosition(Vector3f(1, 0, 0));
+    Transform* third = NewObjectWithTransform("Third", root);
+    root->DetachChildren();
+    EXPECT_EQ(root->GetChildCount(), 0);
+    EXPECT_EQ(second->GetParent(), nullptr);
+    EXPECT_EQ(third->GetParent(), nullptr);
+    ExpectNear(second->GetPosition(), Vector3f(1, 3, 0));
+    EXPECT_TRUE(child->SetParent(root, 0));
+
     EXPECT_EQ(grandchild->GetRoot(), root);
     EXPECT_EQ(grandchild->GetDepth(), 2);
     EXPECT_TRUE(grandchild->IsChildOf(root));
