@@ -1,0 +1,48 @@
+// Helpers shared by the game-service backend's source files: calls into scripts from any
+// thread, the system-version tests and the conversion of the service's images to textures.
+#pragma once
+
+#include "Classes/Orvel/GameCenterTypes.h"
+#include "Platform/GameKit/GameKitStandIn.h"
+
+#include <memory>
+
+class UIImage;
+
+/// Attaches a thread that is not the main thread to the scripting runtime for its lifetime.
+class ScriptThreadScope {
+public:
+    explicit ScriptThreadScope(GameCenterScriptTarget& target);
+    ~ScriptThreadScope();
+    ScriptThreadScope(const ScriptThreadScope&) = delete;
+    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
+
+private:
+    GameCenterScriptTarget& m_Target;
+    bool m_Attached;
+};
+
+/// Runs `call` with the target, the thread attached for it; nothing without a target.
+template <class Call>
+void CallGameCenterScripts(const Call& call)
+{
+    GameCenterScriptTarget* target = GetGameCenterScriptTarget();
+    if (target == nullptr)
+        return;
+    ScriptThreadScope scope(*target);
+    call(*target);
+}
+
+/// The running system's version is at least `version`, compared numerically.
+bool IsSystemVersionAtLeast(const char* version);
+
+/// A 76 x 76 texture with nothing loaded into it.
+ScriptingObjectPtr CreateBlankUserImage();
+/// The texture of a downloaded photo or image; a failed download is reported and gives the
+/// image that came with it or, with none, a blank image. Call with the thread attached.
+ScriptingObjectPtr ConvertGameCenterImage(const std::shared_ptr<UIImage>& image, const GKErrorPtr& error);
+
+/// Seconds since 1970 as the records carry them.
+int32_t TruncateDate(double seconds);
+/// "YYYY-MM-DD hh:mm:ss +0000" for the platform log.
+std::string FormatLogDate(double seconds);
