@@ -103,6 +103,14 @@ void AwakeQueue::AwakeBucket(int bucket, int mode)
     AwakeItems(items, mode);
 }
 
+void AwakeQueue::CheckConsistencyAll()
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        for (const Item& item : bucket)
+            if (Object* object = ResolveInstanceID(item.instanceID))
+                object->CheckConsistency();
+}
+
 void AwakeQueue::AwakeAll(int mode)
 {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)

@@ -33,6 +33,9 @@ public:
     /// Under the object lock, stores each object's class ID and maps it under its instance ID.
     void RegisterInstanceIDs();
 
+    /// Repairs every queued object that still exists (its CheckConsistency), before any of them
+    /// awakens: a loaded object must be consistent before its wake-up walks its links.
+    void CheckConsistencyAll();
     /// Bucket by bucket, each sorted by instance ID, awakens every object that still exists.
     void AwakeAll(int mode);
     void AwakeBucket(int bucket, int mode);

@@ -21,6 +21,14 @@ double SecondsNow()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Repairs come before the wake-up: a damaged file's links (a parent cycle, say) must be fixed
+// before AwakeAfterLoad walks them.
+void AwakeLoadedObject(Object& object, int mode)
+{
+    object.CheckConsistency();
+    object.AwakeAfterLoad(mode);
+}
+
 void AdvanceProgress(LoadProgress* progress)
 {
     if (progress)
@@ -60,7 +68,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
     Object* object = nullptr;
     ReadObjectOfFile(fileIndex, *file, pathID, instanceID, kCreateObjectDefault, true, nullptr, object);
     if (object != nullptr)
-        object->AwakeAfterLoad(1);
+        AwakeLoadedObject(*object, 1);
     return object;
 }
 
@@ -97,7 +105,7 @@ Object* PersistentManager::TakeFromActivationQueue(int32_t instanceID)
     RegisterAndRemoveRecord(record);
     m_IntegrationLock.Unlock();
     if (object != nullptr)
-        object->AwakeAfterLoad(kDidLoadFromDisk);
+        AwakeLoadedObject(*object, kDidLoadFromDisk);
     return object;
 }
 
@@ -323,7 +331,7 @@ void PersistentManager::IntegrateLoadedObjects(float timeLimit)
         RegisterAndRemoveRecord(record);
         m_IntegrationLock.Unlock();
         if (object != nullptr)
-            object->AwakeAfterLoad(kDidLoadFromDisk);
+            AwakeLoadedObject(*object, kDidLoadFromDisk);
 
         if (!m_IntegrationAllowed.load() || !m_IntegrationLock.TryLock())
             return;
@@ -364,11 +372,12 @@ void PersistentManager::IntegrateAllLoadedObjects()
     awakeQueue.Init(kMemSerialization);
     MoveActivationQueueToAwakeQueue(awakeQueue);
     awakeQueue.RegisterInstanceIDs();
-    awakeQueue.AwakeAll(kDidLoadFromDisk);
+    AwakeLoadedObjects(awakeQueue);
 }
 
 void PersistentManager::AwakeLoadedObjects(AwakeQueue& awakeQueue)
 {
+    awakeQueue.CheckConsistencyAll();
     awakeQueue.AwakeAll(kDidLoadFromDisk);
 }
 
@@ -391,7 +400,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         return false;
     }
     ReadObjectOfFile(fileIndex, *file, pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, object);
-    object->AwakeAfterLoad(1);
+    AwakeLoadedObject(*object, 1);
     return true;
 }
 

@@ -292,3 +292,33 @@ TEST_F(LoadingTest, LoadingAndIntegratingConcurrently)
     }
     EXPECT_EQ(size_t(kFiles * kObjectsPerFile), AwakeCalls().size());
 }
+
+TEST_F(LoadingTest, LoadedObjectsAreRepairedBeforeAnyOfThemAwakens)
+{
+    for (int32_t pathID : {1, 2})
+        MakeInFile<TestMaterial>("level0", pathID);
+    ASSERT_TRUE(Write("level0", {InstanceIDMap::Lookup(IDOf("level0", 1)), InstanceIDMap::Lookup(IDOf("level0", 2))}));
+    Restart();
+    {
+        Worker worker([&] { m_Manager->LoadFileOnLoadingThread("level0", nullptr, nullptr, -1, false, nullptr); });
+    }
+    m_Manager->IntegrateAllLoadedObjects();
+    for (int32_t pathID : {1, 2})
+    {
+        TestMaterial* material = static_cast<TestMaterial*>(InstanceIDMap::Lookup(IDOf("level0", pathID)));
+        ASSERT_NE(nullptr, material);
+        EXPECT_EQ(std::vector<size_t>{0}, material->awakeCallsAtConsistencyCheck);
+    }
+    EXPECT_EQ(2u, AwakeCalls().size());
+}
+
+TEST_F(LoadingTest, AnObjectLoadedOnTheMainThreadIsRepairedBeforeItAwakens)
+{
+    MakeInFile<TestMaterial>("level0", 1);
+    ASSERT_TRUE(Write("level0", {InstanceIDMap::Lookup(IDOf("level0", 1))}));
+    Restart();
+    TestMaterial* material = static_cast<TestMaterial*>(m_Manager->LoadObject(IDOf("level0", 1)));
+    ASSERT_NE(nullptr, material);
+    EXPECT_EQ(std::vector<size_t>{0}, material->awakeCallsAtConsistencyCheck);
+    EXPECT_EQ(1u, AwakeCalls().size());
+}

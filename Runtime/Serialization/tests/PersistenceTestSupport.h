@@ -55,8 +55,11 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    /// Records how many wake-ups had happened when the repair ran.
+    void CheckConsistency() override { awakeCallsAtConsistencyCheck.push_back(AwakeCalls().size()); }
     DECLARE_OBJECT_SERIALIZE()
 
+    std::vector<size_t> awakeCallsAtConsistencyCheck;
     PPtr<Object> shader;
     std::vector<PPtr<Object>> textures;
 };
