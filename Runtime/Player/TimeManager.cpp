@@ -153,6 +153,8 @@ double TimeManager::GetRealtime() const
 void TimeManager::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    // A stored step of 0 would make the fixed-step loop endless and its inverse infinite.
+    CheckConsistency();
     m_FixedTime.inverseDeltaTime = 1.0f / m_FixedTime.deltaTime;
     m_FixedTime.smoothDeltaTime = m_FixedTime.deltaTime;
 }
