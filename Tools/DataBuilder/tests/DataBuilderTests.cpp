@@ -259,11 +259,13 @@ TEST_F(DataBuilderEngineClassesTest, GameObjectsAndTheirComponentsLoadBackLinked
     ASSERT_TRUE(ParseSceneDescription(R"(
 file "level0"
   object 1 GameObject
-    m_Component = [{first: 2, second: ref(2)}]
+    m_Component = [{first: 4, second: ref(3)}, {first: 2, second: ref(2)}]
     m_Layer = 4
     m_Name = "Player"
     m_IsActive = true
   object 2 Component
+    m_GameObject = ref(1)
+  object 3 Transform
     m_GameObject = ref(1)
 )",
                                       description, error))
@@ -278,7 +280,7 @@ file "level0"
     ASSERT_NE(nullptr, gameObject);
     EXPECT_STREQ("Player", gameObject->GetName());
     EXPECT_EQ(4u, gameObject->GetLayer());
-    ASSERT_EQ(1, gameObject->GetComponentCount());
+    ASSERT_EQ(2, gameObject->GetComponentCount());
     Component* component = PPtr<Component>(IDOf("level0", 2));
     ASSERT_NE(nullptr, component);
     EXPECT_EQ(gameObject, component->GetGameObject());
