@@ -3,6 +3,12 @@
 #include "Classes/EngineEntryPoints.h"
 
 #include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/AdViews.h"
+#include "Classes/Orvel/GameCenter.h"
+#include "Classes/Orvel/HWStats.h"
+#include "Classes/Orvel/PlayerPrefs.h"
+#include "Classes/Orvel/PluginMessageQueue.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
@@ -33,6 +39,29 @@ int RequestedOrientationFromSetting(int setting)
     static const int kOrientations[] = {1, 2, 4, 3, 5};
     return setting >= 0 && setting <= 4 ? kOrientations[setting] : 1;
 }
+
+OrvelWWWConnectionDelegate* s_HardwareStatsRequest = nullptr;
+
+// The shell services the engine calls back through.
+void RegisterShellCallbacks()
+{
+    PlayerShellCallbacks callbacks;
+    callbacks.frameRateChanged = NotifyShellFrameRateChange;
+    callbacks.hideKeyboard = HideOnScreenKeyboard;
+    callbacks.syncPreferences = PlayerPrefs::Sync;
+    callbacks.resetTouchSlots = ResetTouchSlotsForQuit;
+    callbacks.startHardwareStats = []() { SendHardwareStatsReport(&s_HardwareStatsRequest); };
+    callbacks.releaseHardwareStats = []() { ReleaseHardwareStatsRequest(&s_HardwareStatsRequest); };
+    callbacks.dispatchPlatformEvents = DispatchAdEvents;
+    callbacks.deliverPluginMessages = []() { SendMessage(GetSendMessageQueue()); };
+    callbacks.dispatchSocialCallback = DispatchGameCenterCallback;
+    callbacks.getScreenSize = [](int* width, int* height) {
+        *width = GetScreenManager().GetWidth();
+        *height = GetScreenManager().GetHeight();
+    };
+    SetPlayerShellCallbacks(callbacks);
+}
+const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);
 
 void ApplyOrientationSettings()
 {
@@ -79,6 +108,7 @@ void LoadFirstLevelFromShell()
 void SetPlayerPauseFromShell(bool pause)
 {
     SetPlayerPause(pause ? kPlayerPaused : kPlayerRunning);
+    PlayerPrefs::Sync();
 }
 
 void PlayerLoopOnResign()

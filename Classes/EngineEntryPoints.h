@@ -28,5 +28,7 @@ void RunPlayerFrame();
 int GetShellTargetFrameRate();
 
 void NotifyShellGfxInited();
+/// The engine's target frame rate changed to `fps` (the raw value).
+void NotifyShellFrameRateChange(int fps);
 /// Keeps a copy of the frame's statistics and presents the main display.
 void NotifyShellPresent(const OrvelFrameStats* stats);

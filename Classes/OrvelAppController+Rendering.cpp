@@ -14,6 +14,7 @@
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Platform/UIKit/NSRunLoop.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/Screenshot.h"
 
 namespace {
 // After a change the raw target counts: below 1 gives 1, and the division is single precision.
@@ -78,6 +79,13 @@ void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
 {
     if (gSkipPresent || gDidResignActive)
         return;
+    if (_mainDisplay != nullptr && _mainDisplay->surface.allowScreenshot && IsScreenshotRequested()) {
+        OrvelRenderingSurface& surface = _mainDisplay->surface;
+        ContextCurrentScope scope(surface.context);
+        glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB != 0 ? surface.targetFB : surface.systemFB);
+        glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH));
+        CaptureScreenshot();
+    }
     if (_mainDisplay != nullptr)
         _mainDisplay->present();
 }

@@ -1,26 +1,142 @@
-// The player's start-up stages, pause state and quit, reduced to what the shell relies on.
+// The player's start-up stages, pause state and quit: the engine without graphics (persistent
+// manager, classes, messages, the settings managers), with graphics (job scheduler, post-
+// initialisation, built-in resources, the global managers), the first level through the
+// preload queue, and the shut-down in the reverse order.
 #include "Runtime/Player/Player.h"
 
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameManagerLoading.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerClassHooks.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/Screenshot.h"
+#include "Runtime/Player/ShellGfxDevice.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/ResourceManager.h"
 
 #include <cstdlib>
 
 namespace {
+const char* const kEngineReleaseString = "1.0.0f1 (5e2a8c41b07d)";
+const int kPlayerSettingsSlot = 0;
+const int kBuildSettingsSlot = 10;
+
 bool s_StaticInitialized = false;
 bool s_AtExitRegistered = false;
 bool s_ShuttingDown = false;
+bool s_ClassHooksAdded = false;
+bool s_EngineInitialized = false;
+bool s_EngineGraphicsInitialized = false;
 PlayerPauseState s_PauseState = kPlayerRunning;
 int s_TargetFrameRate = -1;
 bool s_StageFails[2] = {false, false};
+PlayerShellCallbacks s_Shell;
 
 void CleanupAtExit()
 {
     RuntimeStaticCleanup();
 }
+
+void AddPlayerClassHooks()
+{
+    if (s_ClassHooksAdded)
+        return;
+    s_ClassHooksAdded = true;
+    AddClassHook_GameObject();
+    AddClassHook_Component();
+    AddClassHook_Transform();
+    AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
+    AddClassHooks_SettingsManagers();
+}
+
+bool InitializeEngine()
+{
+    SetCurrentThreadAsMainThread();
+    AddPlayerClassHooks();
+    Object::InitializeAllClasses();
+    CreateMessageRegistry();
+    InitializeManagerContext();
+    CallInitializeClassHooks();
+    s_EngineInitialized = true;
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    PrintToConsole("Initialize engine version: %s\n", kEngineReleaseString);
+    CreateJobScheduler();
+    CallPostInitializeClassHooks();
+    BuildMessageHandlerTables();
+    InitializeBuiltinResources();
+    s_EngineGraphicsInitialized = true;
+    return true;
+}
+
+void CleanupAllObjects()
+{
+    UnloadCurrentLevel();
+    // Managers last: slots 21 down to 1 lose their file identity first.
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot) {
+        Object* manager = GetManagerPtrFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        SetManagerInContext(slot, nullptr);
+        DestroySingleObject(manager);
+    }
+    WaitForScreenshotWriter();
+}
+
+void CleanupEngine()
+{
+    if (ShellGfxDevice* device = GetShellGfxDevice())
+        device->FinishRendering();
+    CleanupAllObjects();
+    DestroyMessageIdentifierList();
+    CallClassCleanupHooks();
+    DestroyJobScheduler();
+    s_EngineInitialized = false;
+    s_EngineGraphicsInitialized = false;
+}
+}
+
+void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks)
+{
+    s_Shell = callbacks;
+}
+
+const PlayerShellCallbacks& GetPlayerShellCallbacks()
+{
+    return s_Shell;
 }
 
 void RuntimeStaticInitialize()
@@ -42,25 +158,92 @@ void RuntimeStaticCleanup()
         return;
     s_StaticInitialized = false;
     RunRuntimeCleanups();
+    ClearCurrentDirectory();
 }
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& applicationFolder)
 {
-    return !s_StageFails[kStageEngineNoGraphics];
+    if (s_StageFails[kStageEngineNoGraphics])
+        return false;
+    if (!IsFileCreated(JoinPath(dataFolder, "mainData"))) {
+        PrintToConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    // The static set-up normally ran from the command-line parse; an embedder that skipped it
+    // gets it here (it runs once).
+    RuntimeStaticInitialize();
+    InitPersistentManager();
+    SetCurrentDirectory(dataFolder);
+    PersistentManager& manager = GetPersistentManager();
+    manager.SetPathRemap("library/orvel default resources", JoinPath(applicationFolder, "Data/orvel default resources"));
+    manager.SetPathRemap("resources/orvel_builtin_extra", "Resources/orvel_builtin_extra");
+    if (!InitializeEngine()) {
+        PrintToConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    EngineString error = PreloadGlobalManagers("mainData");
+    if (!error.empty()) {
+        PrintToConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool PlayerInitEngineGraphics()
 {
-    return !s_StageFails[kStageEngineGraphics];
+    if (s_StageFails[kStageEngineGraphics])
+        return false;
+    if (!InitializeEngineGraphics()) {
+        PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    if (s_Shell.startHardwareStats != nullptr)
+        s_Shell.startHardwareStats();
+    EngineString error = PlayerLoadGlobalManagers("mainData");
+    if (!error.empty()) {
+        PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 void PlayerLoadFirstLevel()
 {
+    ResetLoadedLevel(0);
+    if (GetPersistentManagerPtr() == nullptr)
+        return;
+    {
+        AwakeQueue queue;
+        queue.Init(kMemSerialization);
+        CollectLevelGameManagers(queue);
+    }
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0, kFirstLevel, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime();
 }
 
 void SetPlayerPause(PlayerPauseState state)
 {
+    if (state == s_PauseState)
+        return;
+    // Without build settings there is no engine to tell: only the state changes, so the shell
+    // still skips its frames.
+    if (GetManagerPtrFromContext(kBuildSettingsSlot) == nullptr) {
+        s_PauseState = state;
+        return;
+    }
+    if (IAudio* audio = GetIAudio())
+        audio->SetPause(state == kPlayerPaused);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->RequestSync();
+    if (state == kPlayerPaused && s_Shell.releaseCursor != nullptr)
+        s_Shell.releaseCursor();
     s_PauseState = state;
+    MessageData data(kMessageParameterBool, state == kPlayerPaused);
+    BroadcastMessageToActiveGameObjects(kOnApplicationPause, data);
 }
 
 PlayerPauseState GetPlayerPause()
@@ -72,9 +255,30 @@ void PlayerCleanup(bool cleanupEngine)
 {
     s_PauseState = kPlayerPaused;
     s_ShuttingDown = true;
-    GetInputManager().SetShouldQuit(true);
-    if (cleanupEngine)
+    if (GetManagerPtrFromContext(kPlayerSettingsSlot) != nullptr) {
+        GetInputManager().SetShouldQuit(true);
+        BroadcastMessageToActiveGameObjects(kOnApplicationQuit);
+        if (IAudio* audio = GetIAudio())
+            audio->StopVideoTextures();
+        if (s_Shell.releaseCursor != nullptr)
+            s_Shell.releaseCursor();
+        if (PreloadManager* preload = GetPreloadManagerPtr())
+            preload->Stop();
+    }
+    DestroyPreloadManager();
+    if (s_Shell.syncPreferences != nullptr)
+        s_Shell.syncPreferences();
+    if (s_Shell.resetTouchSlots != nullptr)
+        s_Shell.resetTouchSlots();
+    if (cleanupEngine) {
+        if (s_EngineInitialized)
+            CleanupEngine();
         CleanupScriptingRuntime();
+    }
+    if (GetPersistentManagerPtr() != nullptr)
+        DestroyPersistentManager();
+    if (s_Shell.releaseHardwareStats != nullptr)
+        s_Shell.releaseHardwareStats();
 }
 
 bool IsPlayerShuttingDown()
@@ -90,7 +294,30 @@ int GetTargetFrameRate()
 void SetTargetFrameRate(int fps)
 {
     s_TargetFrameRate = fps;
-    NotifyShellFrameRateChange(fps);
+    if (s_Shell.frameRateChanged != nullptr)
+        s_Shell.frameRateChanged(fps);
+}
+
+bool GetRunInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->runInBackground;
+}
+
+void SetRunInBackground(bool run)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return;
+    bool changed = settings->runInBackground != run;
+    settings->runInBackground = run;
+    if (changed && run)
+        SetPlayerPause(kPlayerRunning);
+}
+
+int GetRuntimePlatform()
+{
+    return 8;
 }
 
 void SetPlayerStartupStageFailsForTests(PlayerStartupStage stage, bool fails)

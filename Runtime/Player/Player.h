@@ -1,6 +1,5 @@
-// Engine start-up and shut-down in the stages the application shell drives, the pause state
-// and the target frame rate. Minimal forms until the player subsystem fills them in: each
-// start-up stage succeeds unless a test made it fail. Main thread only.
+// Engine start-up and shut-down in the stages the application shell drives, the pause state,
+// the target frame rate and the run-in-background flag. Main thread only.
 #pragma once
 
 #include "Runtime/Core/Strings/EngineString.h"
@@ -23,10 +22,16 @@ PlayerPauseState GetPlayerPause();
 void PlayerCleanup(bool cleanupEngine);
 bool IsPlayerShuttingDown();
 
-/// The scripts' target frame rate; -1 until set. Setting it tells the shell
-/// (NotifyShellFrameRateChange) with the raw value.
+/// The scripts' target frame rate; -1 until set. Setting it tells the shell (the
+/// frameRateChanged callback) with the raw value.
 int GetTargetFrameRate();
 void SetTargetFrameRate(int fps);
+
+/// The player settings' runInBackground; turning it on resumes a paused player.
+bool GetRunInBackground();
+void SetRunInBackground(bool run);
+/// This player's platform code (8).
+int GetRuntimePlatform();
 
 /// Tests only: makes the start-up stage fail (or succeed again).
 enum PlayerStartupStage { kStageEngineNoGraphics, kStageEngineGraphics };

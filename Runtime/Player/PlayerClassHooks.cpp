@@ -3,8 +3,10 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -17,4 +19,6 @@ void AddClassHooks_SettingsManagers()
     AddClassRegistrationHook(PlayerSettings::kClassID, RegisterClass_PlayerSettings, InitializeClass_PlayerSettings,
                              PostInitializeClass_PlayerSettings, nullptr);
     AddClassRegistrationHook(BuildSettings::kClassID, RegisterClass_BuildSettings, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(GraphicsSettings::kClassID, RegisterClass_GraphicsSettings, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(PreloadData::kClassID, RegisterClass_PreloadData, nullptr, nullptr, nullptr);
 }

@@ -1,12 +1,109 @@
-// The frame refuses re-entry; without a graphics device it only counts.
+// The frame in its fixed order of passes. Each pass is named to the test observer as it runs;
+// the OpenGL ES devices always answer that their state is valid, so no pass is skipped for it.
 #include "Runtime/Player/PlayerLoop.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ShellGfxDevice.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <cmath>
+#include <ctime>
 
 namespace {
 bool s_InsidePlayerLoop = false;
 unsigned s_FrameCount = 0;
+PlayerLoopCallbacks s_Callbacks;
+PlayerLoopEngineHooks s_Hooks;
+FrameProfileStats s_Stats;
+PlayerLoopPassObserver s_Observer = nullptr;
+
+inline void Note(const char* pass)
+{
+    if (s_Observer != nullptr)
+        s_Observer(pass);
+}
+
+// Runs a slot when filled, naming the pass either way so the order is visible in tests.
+inline void Run(const char* pass, PlayerLoopCallback callback)
+{
+    Note(pass);
+    if (callback != nullptr)
+        callback();
+}
+
+void DelayedCalls(int mask)
+{
+    static const char* const kNames[] = {"", "DelayedCalls(1)", "DelayedCalls(2)", "", "DelayedCalls(4)"};
+    const char* name = mask == 32 ? "DelayedCalls(32)" : (mask == 16 ? "DelayedCalls(16)" : kNames[mask]);
+    Note(name);
+    if (s_Hooks.DelayedCalls != nullptr)
+        s_Hooks.DelayedCalls(mask);
+}
+
+// Sums the ticks a pass takes into one field of the frame's statistics.
+class TimedPass {
+public:
+    explicit TimedPass(uint64_t& sum) : m_Sum(sum), m_Start(GetProfileTicks()) {}
+    ~TimedPass() { m_Sum += GetProfileTicks() - m_Start; }
+
+private:
+    uint64_t& m_Sum;
+    uint64_t m_Start;
+};
+
+void ShellCall(const char* pass, void (*function)())
+{
+    Note(pass);
+    if (function != nullptr)
+        function();
+}
+}
+
+PlayerLoopCallbacks& GetPlayerLoopCallbacks()
+{
+    return s_Callbacks;
+}
+
+PlayerLoopEngineHooks& GetPlayerLoopEngineHooks()
+{
+    return s_Hooks;
+}
+
+FrameProfileStats& GetFrameProfileStats()
+{
+    return s_Stats;
+}
+
+uint64_t GetProfileTicks()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+}
+
+void SetPlayerLoopPassObserver(PlayerLoopPassObserver observer)
+{
+    s_Observer = observer;
+}
+
+void PlayerRender()
+{
+    ShellGfxDevice* device = GetShellGfxDevice();
+    Note("BeginFrame");
+    if (device != nullptr)
+        device->BeginFrame();
+    Note("RenderCameras");
+    if (s_Hooks.RenderCameras != nullptr)
+        s_Hooks.RenderCameras();
+    else if (device != nullptr)
+        device->ClearColorBlack();
+    Run("CanvasAfterCameras", s_Callbacks.CanvasAfterCameras);
+    Run("GUIRepaint", s_Hooks.GUIRepaint);
 }
 
 void PlayerLoop()
@@ -17,11 +114,144 @@ void PlayerLoop()
     }
     s_InsidePlayerLoop = true;
     ++s_FrameCount;
-    if (ShellGfxDevice* device = GetShellGfxDevice()) {
-        device->BeginFrame();
-        device->ClearColorBlack();
-        device->PresentFrame();
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    InputManager* input = GetInputManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+
+    Run("ProceduralMaterialUpdate", s_Hooks.ProceduralMaterialUpdate);
+
+    Note("MouseInsideScreen");
+    if (input != nullptr && shell.setMouseInsideScreen != nullptr && shell.getScreenSize != nullptr) {
+        int width = 0, height = 0;
+        shell.getScreenSize(&width, &height);
+        Vector3f mouse = input->GetMousePosition();
+        shell.setMouseInsideScreen(mouse.x >= 0 && mouse.x <= width && mouse.y >= 0 && mouse.y <= height);
     }
+
+    Note("TimeManager::Update");
+    if (time != nullptr)
+        time->Update();
+    Run("UpdateWebStreams", s_Hooks.UpdateWebStreams);
+    Note("PreloadManager::UpdatePreloading");
+    GetPreloadManager().UpdatePreloading();
+    Run("RendererVisibilityUpdate", s_Hooks.RendererVisibilityUpdate);
+    Run("ReleaseStaleRenderTextures", s_Hooks.ReleaseStaleRenderTextures);
+    Run("ReleaseStaleTextMeshes", s_Hooks.ReleaseStaleTextMeshes);
+    Run("CanvasFrameStart", s_Callbacks.CanvasFrameStart);
+    Note("InputManager::ProcessInput");
+    if (input != nullptr)
+        input->ProcessInput();
+    {
+        TimedPass timed(s_Stats.delayedCallTime);
+        DelayedCalls(4);
+    }
+    if (time != nullptr && std::fabs(time->GetTimeScale()) < 0.000001f)
+        Run("PhysicsTimeScaleZero", s_Callbacks.PhysicsTimeScaleZero);
+    ShellCall("DispatchPlatformEvents", shell.dispatchPlatformEvents);
+
+    uint32_t fixedSteps = 0;
+    while (time != nullptr && time->StepFixedTime()) {
+        if (fixedSteps == 0)
+            Run("PhysicsBeforeFixedSteps", s_Callbacks.PhysicsBeforeFixedSteps);
+        ++fixedSteps;
+        Note("AudioFixedUpdate");
+        if (IAudio* audio = GetIAudio())
+            audio->FixedUpdate();
+        {
+            TimedPass timed(s_Stats.fixedBehaviourUpdateTime);
+            Run("FixedBehaviourUpdate", s_Hooks.FixedBehaviourUpdate);
+        }
+        {
+            TimedPass timed(s_Stats.animationTime);
+            Run("AnimatorFixedUpdateBegin", s_Callbacks.AnimatorFixedUpdateBegin);
+            Run("AnimationUpdate", s_Callbacks.AnimationUpdate);
+        }
+        {
+            TimedPass timed(s_Stats.physicsTime);
+            Run("PhysicsFixedUpdate", s_Callbacks.PhysicsFixedUpdate);
+            Run("Physics2DFixedUpdate", s_Callbacks.Physics2DFixedUpdate);
+        }
+        Run("AnimatorFixedUpdateEnd", s_Callbacks.AnimatorFixedUpdateEnd);
+        TimedPass timed(s_Stats.delayedCallTime);
+        DelayedCalls(1);
+    }
+    s_Stats.fixedUpdateCount = fixedSteps;
+    Run("PhysicsAfterFixedSteps", s_Callbacks.PhysicsAfterFixedSteps);
+    Run("Physics2DAfterFixedSteps", s_Callbacks.Physics2DAfterFixedSteps);
+
+    bool textFieldInput = input != nullptr && input->GetTextFieldInput();
+    Run("GUISendQueuedEvents", s_Hooks.GUISendQueuedEvents);
+    BuildSettings* build = GetBuildSettingsIfLoaded();
+    if (build != nullptr && build->usesOnMouseEvents)
+        Run("SendMouseEvents", s_Hooks.SendMouseEvents);
+    Run("NavMeshUpdate", s_Callbacks.NavMeshUpdate);
+    {
+        TimedPass timed(s_Stats.behaviourUpdateTime);
+        Run("BehaviourUpdate", s_Hooks.BehaviourUpdate);
+    }
+    {
+        TimedPass timed(s_Stats.delayedCallTime);
+        DelayedCalls(2);
+    }
+    {
+        TimedPass timed(s_Stats.animationTime);
+        Run("AnimatorUpdateBegin", s_Callbacks.AnimatorUpdateBegin);
+        Run("AnimationUpdate", s_Callbacks.AnimationUpdate);
+        Run("AnimatorUpdateEnd", s_Callbacks.AnimatorUpdateEnd);
+    }
+    Run("NetworkUpdate", s_Hooks.NetworkUpdate);
+    Run("ParticleSystem::BeginUpdateAll", s_Hooks.ParticleSystemBeginUpdateAll);
+    {
+        TimedPass timed(s_Stats.behaviourUpdateTime);
+        Run("LateBehaviourUpdate", s_Hooks.LateBehaviourUpdate);
+    }
+    {
+        TimedPass timed(s_Stats.delayedCallTime);
+        DelayedCalls(2);
+    }
+    Note("AudioUpdate");
+    if (IAudio* audio = GetIAudio())
+        audio->Update();
+    Run("LegacyParticleUpdate", s_Hooks.LegacyParticleUpdate);
+    Run("PhysicsClothUpdate", s_Callbacks.PhysicsClothUpdate);
+    Run("ParticleSystem::EndUpdateAll", s_Hooks.ParticleSystemEndUpdateAll);
+    {
+        TimedPass timed(s_Stats.skinningTime);
+        Run("SkinnedMeshUpdate", s_Hooks.SkinnedMeshUpdate);
+    }
+    ShellCall("SendMessage", shell.deliverPluginMessages);
+    Run("EngineBehaviourUpdate", s_Hooks.EngineBehaviourUpdate);
+    Note("VideoTextureUpdate");
+    if (IAudio* audio = GetIAudio())
+        audio->UpdateVideoTextures();
+    Run("CanvasBeforeRender", s_Callbacks.CanvasBeforeRender);
+
+    uint64_t renderStart = GetProfileTicks();
+    PlayerRender();
+    DelayedCalls(32);
+    Note("Present");
+    if (ShellGfxDevice* device = GetShellGfxDevice())
+        device->PresentFrame();
+    s_Stats = FrameProfileStats();
+    // Added after the present, so each report carries the render time of the frame before it.
+    s_Stats.renderTime += GetProfileTicks() - renderStart;
+
+    Run("ReleaseIntermediateRenderers", s_Hooks.ReleaseIntermediateRenderers);
+    ShellCall("ApplyPendingResolution", shell.applyPendingResolution);
+    Note("InputManager::EndFrame");
+    if (input != nullptr)
+        input->EndFrame();
+    Run("ClearInputEventQueue", s_Hooks.ClearInputEventQueue);
+    Run("ReleasePendingParsedShaders", s_Hooks.ReleasePendingParsedShaders);
+    if (input != nullptr && !textFieldInput && input->GetTextFieldInput()) {
+        Note("InputManager::ResetInput");
+        input->ResetInput();
+    }
+    Run("MemoryFrameMaintenance", s_Hooks.MemoryFrameMaintenance);
+    ShellCall("DispatchSocialCallback", shell.dispatchSocialCallback);
+    Note("ResetFrameStats");
+    if (ShellGfxDevice* device = GetShellGfxDevice())
+        device->ResetFrameStats();
     s_InsidePlayerLoop = false;
 }
 

@@ -1,6 +1,34 @@
-// What the player calls of the application shell. The shell defines these entry points; the
-// player library is linked together with it.
+// What the player calls of the application shell. The shell registers its functions once at
+// start-up; the player calls each filled slot and skips an empty one, so the engine never
+// links against the shell. Main thread only.
 #pragma once
 
-/// The target frame rate changed to `fps` (the raw value).
-void NotifyShellFrameRateChange(int fps);
+struct PlayerShellCallbacks {
+    /// The target frame rate changed to `fps` (the raw value).
+    void (*frameRateChanged)(int fps) = nullptr;
+    /// Hides the on-screen keyboard (level loads).
+    void (*hideKeyboard)() = nullptr;
+    /// Writes the preferences store.
+    void (*syncPreferences)() = nullptr;
+    /// Cancels every touch slot (quit).
+    void (*resetTouchSlots)() = nullptr;
+    /// Starts and releases the hardware statistics report (graphics start, quit).
+    void (*startHardwareStats)() = nullptr;
+    void (*releaseHardwareStats)() = nullptr;
+    /// Delivers the pending display and advertising events to scripts.
+    void (*dispatchPlatformEvents)() = nullptr;
+    /// Delivers the messages native plugins queued.
+    void (*deliverPluginMessages)() = nullptr;
+    /// Delivers at most one queued social-platform completion.
+    void (*dispatchSocialCallback)() = nullptr;
+    /// Tells the screen manager whether the mouse lies inside the screen; answers its size.
+    void (*setMouseInsideScreen)(bool inside) = nullptr;
+    void (*getScreenSize)(int* width, int* height) = nullptr;
+    /// Applies a pending resolution request of the screen manager.
+    void (*applyPendingResolution)() = nullptr;
+    /// The cursor leaves the window and its lock is released (pause, quit).
+    void (*releaseCursor)() = nullptr;
+};
+
+void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);
+const PlayerShellCallbacks& GetPlayerShellCallbacks();

@@ -1,0 +1,387 @@
+// Level loads through the preload queue: the files are read on the loading thread into the
+// operation's awake queue; the main thread destroys the old scene (keeping what is marked
+// don't-destroy-on-load), registers and wakes the new objects and tells the game objects.
+#include "Runtime/Player/LevelLoading.h"
+
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameManagerLoading.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/Player/PreloadData.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/IDCollectorFunctor.h"
+#include "Runtime/Serialization/PersistentManager.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+// The hide flag that keeps an object out of scene unloads.
+const int kDontSaveHideFlag = 4;
+const int kGameManagerClassID = 9;
+const int kLightmapSettingsClassID = 157;
+
+struct LoadedLevelRecord {
+    int levelIndex = -1;
+    dynamic_array<int32_t> dontDestroyOnLoad{kMemSerialization};
+    bool hasLoadedLevelName = false;
+    EngineString loadedLevelName;
+    EngineString pendingLevelName;
+};
+
+LoadedLevelRecord& GetRecord()
+{
+    static LoadedLevelRecord s_Record;
+    return s_Record;
+}
+
+std::vector<LevelCallback>& DidLoadLevelCallbacks()
+{
+    static std::vector<LevelCallback> s_Callbacks;
+    return s_Callbacks;
+}
+
+std::vector<LevelCallback>& DidUnloadSceneCallbacks()
+{
+    static std::vector<LevelCallback> s_Callbacks;
+    return s_Callbacks;
+}
+
+// A script-given level name that stays one file name of the data folder.
+bool IsPlainLevelName(const EngineString& name)
+{
+    return !name.empty() && name.find('/') == EngineString::npos && name.find('\\') == EngineString::npos &&
+           name.find("..") == EngineString::npos;
+}
+
+void RunDelayedCalls(int mask)
+{
+    if (GetPlayerLoopEngineHooks().DelayedCalls != nullptr)
+        GetPlayerLoopEngineHooks().DelayedCalls(mask);
+}
+
+void ApplyQualitySettings()
+{
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->ApplySettings();
+}
+
+// Registers the loaded objects, binds the level managers, closes the scene file unless it is
+// held in memory, and wakes the objects.
+void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue, bool bindManagers)
+{
+    awakeQueue.RegisterInstanceIDs();
+    if (bindManagers)
+        CollectLevelGameManagers(awakeQueue);
+    PersistentManager& manager = GetPersistentManager();
+    if (!manager.IsMemoryLoadedFile(levelPath))
+        manager.UnloadFile(levelPath);
+    manager.AwakeLoadedObjects(awakeQueue);
+}
+
+// The unused-asset collection, caches and particle passes of the Part join as their
+// subsystems land; the after-load delayed calls and the quality settings run now.
+void FinishLevelLoad()
+{
+    RunDelayedCalls(16);
+    ApplyQualitySettings();
+}
+
+void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, AwakeQueue& awakeQueue)
+{
+    if (GetPlayerShellCallbacks().hideKeyboard != nullptr)
+        GetPlayerShellCallbacks().hideKeyboard();
+    LoadedLevelRecord& record = GetRecord();
+
+    // Everything the kept objects reference survives too; the marks last for the unload only.
+    std::set<int32_t> kept;
+    for (size_t i = 0; i < record.dontDestroyOnLoad.size();) {
+        Object* object = InstanceIDMap::Lookup(record.dontDestroyOnLoad[i]);
+        if (object == nullptr) {
+            record.dontDestroyOnLoad[i] = record.dontDestroyOnLoad.back();
+            record.dontDestroyOnLoad.pop_back();
+            continue;
+        }
+        kept.insert(object->GetInstanceID());
+        CollectDependencies(*object, kept);
+        ++i;
+    }
+    std::vector<int32_t> marked;
+    for (int32_t id : kept) {
+        Object* object = InstanceIDMap::Lookup(id);
+        if (object != nullptr && (object->GetHideFlags() & kDontSaveHideFlag) == 0) {
+            object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
+            marked.push_back(id);
+        }
+    }
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
+    UnloadCurrentLevel();
+    for (int32_t id : marked)
+        if (Object* object = InstanceIDMap::Lookup(id))
+            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+
+    record.levelIndex = levelIndex;
+    record.hasLoadedLevelName = false;
+    if (levelIndex < 0) {
+        record.hasLoadedLevelName = true;
+        record.loadedLevelName = record.pendingLevelName;
+        record.pendingLevelName.clear();
+    }
+    IntegrateLevelObjects(levelPath, awakeQueue, true);
+    FinishLevelLoad();
+    MessageData data(kMessageParameterInt, levelIndex);
+    BroadcastMessageToActiveGameObjects(kOnLevelWasLoaded, data);
+    for (LevelCallback callback : DidLoadLevelCallbacks())
+        callback();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->DidLoadLevel();
+}
+}
+
+PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const EngineString& levelPath,
+                                                        const EngineString& sharedAssetsPath, int levelIndex,
+                                                        LoadLevelMode mode, bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->m_LevelPath = levelPath;
+    operation->m_SharedAssetsPath = sharedAssetsPath;
+    operation->m_LevelIndex = levelIndex;
+    operation->m_Mode = mode;
+    operation->m_MustCompleteNextFrame = mustCompleteNextFrame;
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+void PreloadLevelOperation::Perform()
+{
+    PersistentManager& manager = GetPersistentManager();
+    const bool hasSharedAssets =
+        !m_SharedAssetsPath.empty() && IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath));
+    if (hasSharedAssets) {
+        int32_t id = manager.InstanceIDForPathAndLocalID(m_SharedAssetsPath, 1);
+        Object* object = InstanceIDMap::Lookup(id);
+        if (object == nullptr)
+            object = manager.LoadObjectOnLoadingThread(id);
+        if (object != nullptr && object->GetClassID() == PreloadData::kClassID)
+            for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
+                m_PreloadList.push_back(asset.GetInstanceID());
+    }
+
+    dynamic_array<int32_t> keptPathIDs(kMemTempAlloc);
+    if (!m_LevelPath.empty()) {
+        dynamic_array<SerializedObjectEntry> entries(kMemTempAlloc);
+        manager.GetObjectsOfFile(m_LevelPath, entries);
+        for (const SerializedObjectEntry& entry : entries) {
+            bool keep;
+            if (!Object::IsDerivedFromClassID(entry.classID, kGameManagerClassID))
+                keep = true;
+            else if (Object::IsDerivedFromClassID(entry.classID, LevelGameManager::kClassID))
+                keep = m_Mode != kLoadLevelAdditive || entry.classID == kLightmapSettingsClassID;
+            else
+                keep = false;
+            if (keep)
+                keptPathIDs.push_back(entry.pathID);
+        }
+    }
+
+    LoadProgress progress;
+    progress.out = GetProgressTarget();
+    progress.scale = 0.9f;
+    progress.total = float(m_PreloadList.size() + keptPathIDs.size());
+    manager.LoadObjectsOnLoadingThread(m_PreloadList.data(), int(m_PreloadList.size()), &progress);
+    SetProgress(*GetProgressTarget());
+    if (!m_LevelPath.empty()) {
+        if (hasSharedAssets)
+            manager.LoadFileOnLoadingThread(m_SharedAssetsPath, nullptr, nullptr, -1, false, nullptr);
+        manager.AllowIntegrationAndWait();
+        manager.Lock();
+        manager.LoadFileOnLoadingThread(m_LevelPath, keptPathIDs.data(), nullptr, int(keptPathIDs.size()), true,
+                                        &progress);
+        manager.MoveActivationQueueToAwakeQueue(m_AwakeQueue);
+        manager.Unlock();
+        SetProgress(0.9f);
+    } else {
+        manager.AllowIntegrationAndWait();
+        MarkDone(1.0f);
+    }
+}
+
+void PreloadLevelOperation::IntegrateMainThread()
+{
+    if (m_LevelPath.empty()) {
+        GetPersistentManager().IntegrateAllLoadedObjects();
+    } else if (m_Mode == kLoadLevel) {
+        PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);
+    } else if (m_Mode == kLoadLevelAdditive) {
+        IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, false);
+        // Lightmaps merge with the rendering core; the loaded settings do not stay.
+        for (int bucket = 0; bucket < 8; ++bucket)
+            for (size_t i = 0; i < m_AwakeQueue.GetBucketSize(bucket); ++i)
+                if (m_AwakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID)
+                    DestroySingleObject(InstanceIDMap::Lookup(m_AwakeQueue.GetItem(bucket, i).instanceID));
+    } else {
+        DestroyLevelManagers();
+        IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, true);
+        RunDelayedCalls(16);
+        ApplyQualitySettings();
+    }
+    m_PreloadList.clear();
+    m_AwakeQueue.Clear();
+    MarkDone(1.0f);
+}
+
+bool CanStreamedLevelBeLoaded(const EngineString& name)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    if (manager == nullptr || !IsPlainLevelName(name))
+        return false;
+    return manager->IsMemoryLoadedFile(FormatString("BuildPlayer-%s", name.c_str())) &&
+           manager->IsMemoryLoadedFile(FormatString("BuildPlayer-%s.sharedAssets", name.c_str()));
+}
+
+bool GetLevelPathAndAssetPath(const EngineString& name, int index, EngineString* path, EngineString* sharedAssetsPath,
+                              int* outIndex)
+{
+    path->clear();
+    sharedAssetsPath->clear();
+    *outIndex = -1;
+    if (index == -1 && CanStreamedLevelBeLoaded(name)) {
+        *path = FormatString("BuildPlayer-%s", name.c_str());
+        *sharedAssetsPath = FormatString("BuildPlayer-%s.sharedAssets", name.c_str());
+        GetRecord().pendingLevelName = name;
+        return true;
+    }
+    BuildSettings* build = GetBuildSettingsIfLoaded();
+    if (index == -1)
+        index = build != nullptr ? build->GetLevelIndexByName(name) : -1;
+    EngineString fileName = build != nullptr ? build->GetLevelFileName(index) : EngineString();
+    if (!fileName.empty() && IsFileCreated(MakeAbsolutePath(fileName))) {
+        *path = fileName;
+        *outIndex = index;
+        *sharedAssetsPath = FormatString("sharedassets%d.assets", index);
+        return true;
+    }
+    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                             name.c_str(), index)
+                    .c_str());
+    return false;
+}
+
+PreloadLevelOperation* LoadLevelAsync(const EngineString& name, int index, bool additive, bool mustCompleteNextFrame)
+{
+    EngineString path, sharedAssetsPath;
+    int levelIndex = -1;
+    if (!GetLevelPathAndAssetPath(name, index, &path, &sharedAssetsPath, &levelIndex))
+        return nullptr;
+    return PreloadLevelOperation::LoadLevel(path, sharedAssetsPath, levelIndex,
+                                            additive ? kLoadLevelAdditive : kLoadLevel, mustCompleteNextFrame);
+}
+
+bool LoadLevel(const EngineString& name, int index, bool additive)
+{
+    PreloadLevelOperation* operation = LoadLevelAsync(name, index, additive, true);
+    if (operation == nullptr)
+        return false;
+    operation->Release();
+    return true;
+}
+
+int GetLoadedLevelIndex()
+{
+    return GetRecord().levelIndex;
+}
+
+EngineString GetLoadedLevelName()
+{
+    const LoadedLevelRecord& record = GetRecord();
+    if (record.levelIndex >= 0) {
+        BuildSettings* build = GetBuildSettingsIfLoaded();
+        return build != nullptr ? build->GetLevelName(record.levelIndex) : EngineString();
+    }
+    return record.hasLoadedLevelName ? record.loadedLevelName : EngineString();
+}
+
+int GetLevelCount()
+{
+    BuildSettings* build = GetBuildSettingsIfLoaded();
+    return build != nullptr ? build->GetLevelCount() : 0;
+}
+
+bool IsLoadingLevel()
+{
+    PreloadManager* preload = GetPreloadManagerPtr();
+    return preload != nullptr && preload->IsBusy();
+}
+
+void DontDestroyOnLoad(Object* object)
+{
+    if (object != nullptr)
+        GetRecord().dontDestroyOnLoad.push_back(object->GetInstanceID());
+}
+
+const dynamic_array<int32_t>& GetDontDestroyOnLoadList()
+{
+    return GetRecord().dontDestroyOnLoad;
+}
+
+void ResetLoadedLevel(int index)
+{
+    LoadedLevelRecord& record = GetRecord();
+    record.levelIndex = index;
+    dynamic_array<int32_t> empty(kMemSerialization);
+    record.dontDestroyOnLoad.swap(empty);
+    record.hasLoadedLevelName = false;
+    record.loadedLevelName.clear();
+    record.pendingLevelName.clear();
+}
+
+void UnloadCurrentLevel()
+{
+    uint64_t start = GetProfileTicks();
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
+    std::vector<int32_t> doomed;
+    for (Object* object : gameObjects)
+        if (!object->IsPersistent() && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
+            doomed.push_back(object->GetInstanceID());
+    // Components go with their game object.
+    for (int32_t id : doomed) {
+        GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id));
+        if (gameObject == nullptr)
+            continue;
+        while (gameObject->GetComponentCount() > 0) {
+            int last = gameObject->GetComponentCount() - 1;
+            Component* component = gameObject->GetComponentPtrAtIndex(last);
+            gameObject->RemoveComponentAtIndex(last);
+            DestroySingleObject(component);
+        }
+        DestroySingleObject(gameObject);
+    }
+    DestroyLevelManagers();
+    for (LevelCallback callback : DidUnloadSceneCallbacks())
+        callback();
+    PrintToConsole("UnloadTime: %f ms\n", double(GetProfileTicks() - start) * 1e-9 * 1000.0);
+}
+
+void AddDidLoadLevelCallback(LevelCallback callback)
+{
+    DidLoadLevelCallbacks().push_back(callback);
+}
+
+void AddDidUnloadSceneCallback(LevelCallback callback)
+{
+    DidUnloadSceneCallbacks().push_back(callback);
+}

@@ -1,0 +1,249 @@
+// The preload queue and its loading thread. Lock order: queueLock is never held while waiting;
+// the loading thread holds integrationLock for a whole operation, so the main thread can tell
+// a busy thread by failing to take it.
+#include "Runtime/Player/PreloadManager.h"
+
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialization/PersistentManager.h"
+
+#include <pthread.h>
+
+namespace {
+PreloadManager* s_PreloadManager = nullptr;
+}
+
+void AsyncOperation::Release()
+{
+    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+void AsyncOperation::SetCompletionCallback(CompletionCallback callback, Object* target, void* userData,
+                                           CleanupCallback cleanup)
+{
+    m_CompletionCallback = callback;
+    m_CallbackTarget = target != nullptr ? target->GetInstanceID() : 0;
+    m_UserData = userData;
+    m_CleanupCallback = cleanup;
+}
+
+void AsyncOperation::InvokeCompletionCallback()
+{
+    if (m_CompletionCallback == nullptr)
+        return;
+    CompletionCallback callback = m_CompletionCallback;
+    m_CompletionCallback = nullptr;
+    // A callback for no object always runs; one for an object only while that object exists.
+    if (m_CallbackTarget == 0)
+        callback(nullptr, m_UserData);
+    else if (Object* target = InstanceIDMap::Lookup(m_CallbackTarget))
+        callback(target, m_UserData);
+    if (m_CleanupCallback != nullptr)
+        m_CleanupCallback(m_UserData);
+}
+
+void AsyncOperation::CancelCompletionCallback()
+{
+    if (m_CompletionCallback == nullptr)
+        return;
+    m_CompletionCallback = nullptr;
+    if (m_CleanupCallback != nullptr)
+        m_CleanupCallback(m_UserData);
+}
+
+void PreloadManagerOperation::MarkDone(float progress)
+{
+    m_Progress.store(progress);
+    m_IsDone.store(true);
+}
+
+UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::UnloadUnusedAssets()
+{
+    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+void UnloadUnusedAssetsOperation::IntegrateMainThread()
+{
+    // The unused-asset collection belongs to the object model's garbage collection, which runs
+    // here once it exists.
+    MarkDone(1.0f);
+}
+
+PreloadManager::PreloadManager()
+{
+    m_Thread.SetName("OrvelPreload");
+}
+
+PreloadManager::~PreloadManager()
+{
+    Stop();
+}
+
+float PreloadManager::IntegrationBudget(int priority)
+{
+    switch (priority) {
+    case kLowestPriority: return 0.002f;
+    case kBelowNormalPriority: return 0.004f;
+    case kNormalPriority: return 0.010f;
+    case kHighestPriority: return 0.050f;
+    default: return 0.004f;
+    }
+}
+
+void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
+{
+    MutexLocker lock(m_QueueLock);
+    operation->Retain();
+    m_Queue.push_back(operation);
+    m_QueueSemaphore.Signal();
+}
+
+int PreloadManager::LoadingThreadMain(void* self)
+{
+    static_cast<PreloadManager*>(self)->LoadingThreadLoop();
+    return 0;
+}
+
+void PreloadManager::LoadingThreadLoop()
+{
+    pthread_setname_np(pthread_self(), m_Thread.GetName());
+    while (!m_QuitRequested.load()) {
+        m_QueueLock.Lock();
+        if (m_Queue.empty()) {
+            m_QueueLock.Unlock();
+            m_QueueSemaphore.WaitForSignal();
+            continue;
+        }
+        // Highest priority; the first queued among equals.
+        std::list<PreloadManagerOperation*>::iterator best = m_Queue.begin();
+        for (std::list<PreloadManagerOperation*>::iterator it = m_Queue.begin(); it != m_Queue.end(); ++it)
+            if ((*it)->GetPriority() > (*best)->GetPriority())
+                best = it;
+        PreloadManagerOperation* operation = *best;
+        m_Queue.erase(best);
+        m_Current = operation;
+        m_QueueLock.Unlock();
+
+        m_IntegrationLock.Lock();
+        operation->Perform();
+        if (operation->HasIntegrateMainThread()) {
+            m_AwaitingIntegration.store(operation);
+            m_IntegrationLock.Unlock();
+            m_IntegrationSemaphore.WaitForSignal();
+            m_IntegrationLock.Lock();
+        }
+        m_QueueLock.Lock();
+        m_Finished.push_back(operation);
+        m_Current = nullptr;
+        m_QueueLock.Unlock();
+        m_IntegrationLock.Unlock();
+    }
+}
+
+void PreloadManager::UpdatePreloadingSingleStep(bool waitForCompletion)
+{
+    Thread::Sleep(0.001);
+    {
+        MutexLocker lock(m_QueueLock);
+        if (!m_Thread.IsRunning() && !m_Queue.empty() && !m_QuitRequested.load())
+            m_Thread.Run(LoadingThreadMain, this, 512 * 1024);
+    }
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->IntegrateLoadedObjects(IntegrationBudget(m_Thread.GetPriority()));
+
+    PreloadManagerOperation* awaiting = m_AwaitingIntegration.load();
+    if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || waitForCompletion)) {
+        m_AwaitingIntegration.store(nullptr);
+        awaiting->IntegrateMainThread();
+        m_IntegrationSemaphore.Signal();
+    }
+    RunFinishedCallbacks();
+}
+
+void PreloadManager::RunFinishedCallbacks()
+{
+    std::vector<PreloadManagerOperation*> finished;
+    {
+        MutexLocker lock(m_QueueLock);
+        finished.swap(m_Finished);
+    }
+    for (PreloadManagerOperation* operation : finished) {
+        operation->InvokeCompletionCallback();
+        operation->Release();
+    }
+}
+
+void PreloadManager::UpdatePreloading()
+{
+    bool mustComplete = false;
+    {
+        MutexLocker lock(m_QueueLock);
+        for (PreloadManagerOperation* operation : m_Queue)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+        if (m_Current != nullptr)
+            mustComplete = mustComplete || m_Current->MustCompleteNextFrame();
+    }
+    if (mustComplete)
+        WaitForAllAsyncOperationsToComplete();
+    else
+        UpdatePreloadingSingleStep(false);
+}
+
+void PreloadManager::WaitForAllAsyncOperationsToComplete()
+{
+    while (IsBusy()) {
+        UpdatePreloadingSingleStep(true);
+        PersistentManager* manager = GetPersistentManagerPtr();
+        if (manager == nullptr || !manager->HasObjectsToIntegrate())
+            Thread::Sleep(0.02);
+    }
+    // The last operation finished between the busy test and here gets its callbacks now.
+    RunFinishedCallbacks();
+}
+
+bool PreloadManager::IsBusy()
+{
+    if (m_IntegrationLock.IsLocked())
+        return true;
+    MutexLocker lock(m_QueueLock);
+    return m_Current != nullptr || !m_Queue.empty() || m_AwaitingIntegration.load() != nullptr;
+}
+
+void PreloadManager::Stop()
+{
+    m_QuitRequested.store(true);
+    while (m_Thread.IsRunning()) {
+        UpdatePreloadingSingleStep(true);
+        m_QueueSemaphore.Signal();
+        Thread::Sleep(0.01);
+    }
+    m_Thread.WaitForExit(false);
+    RunFinishedCallbacks();
+    MutexLocker lock(m_QueueLock);
+    for (PreloadManagerOperation* operation : m_Queue) {
+        operation->CancelCompletionCallback();
+        operation->Release();
+    }
+    m_Queue.clear();
+}
+
+PreloadManager& GetPreloadManager()
+{
+    if (s_PreloadManager == nullptr)
+        s_PreloadManager = new PreloadManager();
+    return *s_PreloadManager;
+}
+
+PreloadManager* GetPreloadManagerPtr()
+{
+    return s_PreloadManager;
+}
+
+void DestroyPreloadManager()
+{
+    delete s_PreloadManager;
+    s_PreloadManager = nullptr;
+}

@@ -1,0 +1,228 @@
+// Screenshot requests, read-back from GL with super-size interleaving, and the PNG writer
+// thread over libpng.
+#include "Runtime/Player/Screenshot.h"
+
+#include "Platform/GL/GLES.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Startup/ApplicationPaths.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+const int kMaxSuperSize = 16;
+// The largest capture kept in memory (RGBA bytes); a bigger super-size fails to capture.
+const uint64_t kMaxCaptureBytes = 256ull * 1024 * 1024;
+
+struct ScreenshotRequest {
+    bool pending = false;
+    EngineString path;
+    int superSize = 0;
+};
+ScreenshotRequest s_Request;
+ScreenshotRenderFunction s_RenderFunction = nullptr;
+
+struct WriterJob {
+    EngineString path;
+    ScreenshotImage image;
+};
+Thread* s_Writer = nullptr;
+
+bool IsSafeRelativeName(const EngineString& name)
+{
+    if (name.empty() || IsAbsolutePath(name) || name[0] == '/' || name[0] == '\\')
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == EngineString::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ReadFramebuffer(int x, int y, int width, int height, uint8_t* out)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    return glGetError() == GL_NO_ERROR;
+}
+
+int WriterMain(void* userData)
+{
+    std::unique_ptr<WriterJob> job(static_cast<WriterJob*>(userData));
+    if (!WriteScreenshotPNG(job->image, job->path))
+        ErrorString("Failed to store screen shot");
+    return 0;
+}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    std::FILE* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, file) != length)
+        png_error(png, "write failed");
+}
+
+void PngFlush(png_structp png)
+{
+    std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png)));
+}
+
+// libpng reports errors by longjmp; this frame holds nothing that needs destruction.
+bool EncodeRows(std::FILE* file, int width, int height, png_bytep* rows)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, file, PngWrite, PngFlush);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+}
+
+bool RequestScreenshot(const EngineString& fileName, int superSize)
+{
+    if (!IsSafeRelativeName(fileName)) {
+        ErrorString(("Screenshot file name '" + fileName + "' must name a file inside the Documents folder").c_str());
+        return false;
+    }
+    s_Request.pending = true;
+    s_Request.path = JoinPath(GetPersistentDataPath(), fileName);
+    s_Request.superSize = superSize < 0 ? 0 : (superSize > kMaxSuperSize ? kMaxSuperSize : superSize);
+    return true;
+}
+
+bool IsScreenshotRequested()
+{
+    return s_Request.pending;
+}
+
+EngineString GetRequestedScreenshotPath()
+{
+    return s_Request.pending ? s_Request.path : EngineString();
+}
+
+int GetRequestedScreenshotSuperSize()
+{
+    return s_Request.superSize;
+}
+
+void SetScreenshotRenderFunction(ScreenshotRenderFunction function)
+{
+    s_RenderFunction = function;
+}
+
+void CaptureScreenshot()
+{
+    if (!s_Request.pending)
+        return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int x = viewport[0], y = viewport[1], width = viewport[2], height = viewport[3];
+    const int s = s_Request.superSize;
+    std::unique_ptr<ScreenshotImage> image(new ScreenshotImage());
+    bool captured = false;
+    if (width > 0 && height > 0) {
+        const int scale = s < 2 ? 1 : s;
+        const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(scale) * uint64_t(scale) * 4;
+        if (bytes <= kMaxCaptureBytes) {
+            image->width = width * scale;
+            image->height = height * scale;
+            image->rgba.resize(size_t(bytes));
+            if (scale == 1) {
+                captured = ReadFramebuffer(x, y, width, height, image->rgba.data());
+            } else {
+                std::vector<uint8_t> scratch(size_t(width) * size_t(height) * 4);
+                captured = true;
+                for (int i = 0; i < s && captured; ++i) {
+                    for (int j = 0; j < s && captured; ++j) {
+                        if (s_RenderFunction != nullptr)
+                            s_RenderFunction((float(j) / s - 0.5f) / (width / 2.0f),
+                                             (float(i) / s - 0.5f) / (height / 2.0f));
+                        captured = ReadFramebuffer(x, y, width, height, scratch.data());
+                        for (int py = 0; py < height; ++py)
+                            for (int px = 0; px < width; ++px) {
+                                const uint8_t* from = &scratch[(size_t(py) * width + px) * 4];
+                                uint8_t* to = &image->rgba[(size_t(py * s + i) * image->width + size_t(px * s + j)) * 4];
+                                to[0] = from[0];
+                                to[1] = from[1];
+                                to[2] = from[2];
+                                to[3] = from[3];
+                            }
+                    }
+                }
+            }
+        }
+    }
+    if (captured) {
+        WaitForScreenshotWriter();
+        WriterJob* job = new WriterJob();
+        job->path = s_Request.path;
+        job->image = std::move(*image);
+        s_Writer = new Thread();
+        s_Writer->SetName("OrvelScreenshotWriter");
+        s_Writer->Run(WriterMain, job);
+    } else {
+        ErrorString("Failed to capture screen shot");
+    }
+    s_Request.pending = false;
+    s_Request.path.clear();
+}
+
+void WaitForScreenshotWriter()
+{
+    if (s_Writer == nullptr)
+        return;
+    s_Writer->WaitForExit(false);
+    delete s_Writer;
+    s_Writer = nullptr;
+}
+
+bool WriteScreenshotPNG(const ScreenshotImage& image, const EngineString& path)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
+        return false;
+    // RGB without alpha, top row first.
+    std::vector<uint8_t> rgb(size_t(image.width) * size_t(image.height) * 3);
+    std::vector<png_bytep> rows(size_t(image.height));
+    for (int row = 0; row < image.height; ++row) {
+        const uint8_t* from = &image.rgba[size_t(image.height - 1 - row) * image.width * 4];
+        uint8_t* to = &rgb[size_t(row) * image.width * 3];
+        for (int px = 0; px < image.width; ++px) {
+            to[px * 3 + 0] = from[px * 4 + 0];
+            to[px * 3 + 1] = from[px * 4 + 1];
+            to[px * 3 + 2] = from[px * 4 + 2];
+        }
+        rows[size_t(row)] = to;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool encoded = EncodeRows(file, image.width, image.height, rows.data());
+    bool closed = std::fclose(file) == 0;
+    if (!encoded || !closed) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}

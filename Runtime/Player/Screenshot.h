@@ -1,0 +1,36 @@
+// Screenshots asked for by scripts: the request is noted, the shell's present step reads the
+// frame back from the bound framebuffer (rendering it again s x s times with sub-pixel offsets
+// when super-sized), and one writer thread encodes it as an RGB PNG below the Documents folder.
+#pragma once
+
+#include "Runtime/Core/Strings/EngineString.h"
+
+#include <cstdint>
+#include <vector>
+
+/// Notes a request replacing any pending one; the super-size is clamped to 0..16. A name that is
+/// absolute or has a ".." component is refused with an error (nothing becomes pending).
+bool RequestScreenshot(const EngineString& fileName, int superSize);
+bool IsScreenshotRequested();
+/// The pending path (empty when none) and super-size.
+EngineString GetRequestedScreenshotPath();
+int GetRequestedScreenshotSuperSize();
+
+/// The present step: reads the viewport of the bound framebuffer into the pending file.
+void CaptureScreenshot();
+/// Joins the writer (shut-down, and before each new capture).
+void WaitForScreenshotWriter();
+
+/// Renders the frame again with the cameras' projections shifted by (dx, dy) in normalized
+/// device units; set by the rendering core (until then the frame is read back as it is).
+typedef void (*ScreenshotRenderFunction)(float dx, float dy);
+void SetScreenshotRenderFunction(ScreenshotRenderFunction function);
+
+/// An RGBA image as read from GL (bottom row first); the RGB PNG is written top row first.
+struct ScreenshotImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+/// Encodes the image as an 8-bit RGB PNG at the path; false when encoding or writing fails.
+bool WriteScreenshotPNG(const ScreenshotImage& image, const EngineString& path);

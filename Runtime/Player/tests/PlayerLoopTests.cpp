@@ -1,0 +1,169 @@
+// The player loop: the passes of one frame in their order with the fixed steps the time manager
+// asks for, the refusal of re-entry, the mouse-events pass only for builds that use it, and
+// text-field input clearing the input at the end of the frame that switched it on.
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string> s_Passes;
+double s_Now = 0;
+double FakeClock() { return s_Now; }
+void RecordPass(const char* pass) { s_Passes.push_back(pass); }
+
+class PlayerLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_Now = 10.0;
+        SetTimeManagerClock(FakeClock);
+        ResetClassRegistryForTests();
+        RegisterDataBuilderClasses();
+        m_Time = static_cast<TimeManager*>(Make(TimeManager::kClassID));
+        m_Time->ResetTime();
+        m_Build = static_cast<BuildSettings*>(Make(BuildSettings::kClassID));
+        SetManagerInContext(ManagerContext::kTimeManager, m_Time);
+        SetManagerInContext(ManagerContext::kBuildSettings, m_Build);
+        s_Passes.clear();
+        SetPlayerLoopPassObserver(RecordPass);
+    }
+    void TearDown() override
+    {
+        SetPlayerLoopPassObserver(nullptr);
+        GetPlayerLoopEngineHooks() = PlayerLoopEngineHooks();
+        GetPlayerLoopCallbacks() = PlayerLoopCallbacks();
+        SetManagerInContext(ManagerContext::kTimeManager, nullptr);
+        SetManagerInContext(ManagerContext::kBuildSettings, nullptr);
+        DestroySingleObject(m_Time);
+        DestroySingleObject(m_Build);
+        SetTimeManagerClock(nullptr);
+        DestroyPreloadManager();
+        CallClassCleanupHooks();
+    }
+    static Object* Make(int classID)
+    {
+        Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        object->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return object;
+    }
+    int Count(const std::string& pass) const { return int(std::count(s_Passes.begin(), s_Passes.end(), pass)); }
+
+    TimeManager* m_Time = nullptr;
+    BuildSettings* m_Build = nullptr;
+};
+
+TEST_F(PlayerLoopTest, OneFramesPassesRunInTheirOrder)
+{
+    // The first frame after a reset runs exactly one fixed step.
+    PlayerLoop();
+    const std::vector<std::string> expected = {
+        "ProceduralMaterialUpdate", "MouseInsideScreen", "TimeManager::Update", "UpdateWebStreams",
+        "PreloadManager::UpdatePreloading", "RendererVisibilityUpdate", "ReleaseStaleRenderTextures",
+        "ReleaseStaleTextMeshes", "CanvasFrameStart", "InputManager::ProcessInput", "DelayedCalls(4)",
+        "DispatchPlatformEvents",
+        // The fixed step.
+        "PhysicsBeforeFixedSteps", "AudioFixedUpdate", "FixedBehaviourUpdate", "AnimatorFixedUpdateBegin",
+        "AnimationUpdate", "PhysicsFixedUpdate", "Physics2DFixedUpdate", "AnimatorFixedUpdateEnd", "DelayedCalls(1)",
+        "PhysicsAfterFixedSteps", "Physics2DAfterFixedSteps", "GUISendQueuedEvents", "SendMouseEvents",
+        "NavMeshUpdate", "BehaviourUpdate", "DelayedCalls(2)", "AnimatorUpdateBegin", "AnimationUpdate",
+        "AnimatorUpdateEnd", "NetworkUpdate", "ParticleSystem::BeginUpdateAll", "LateBehaviourUpdate",
+        "DelayedCalls(2)", "AudioUpdate", "LegacyParticleUpdate", "PhysicsClothUpdate",
+        "ParticleSystem::EndUpdateAll", "SkinnedMeshUpdate", "SendMessage", "EngineBehaviourUpdate",
+        "VideoTextureUpdate", "CanvasBeforeRender",
+        // Render and present.
+        "BeginFrame", "RenderCameras", "CanvasAfterCameras", "GUIRepaint", "DelayedCalls(32)", "Present",
+        "ReleaseIntermediateRenderers", "ApplyPendingResolution", "InputManager::EndFrame", "ClearInputEventQueue",
+        "ReleasePendingParsedShaders", "MemoryFrameMaintenance", "DispatchSocialCallback", "ResetFrameStats"};
+    EXPECT_EQ(expected, s_Passes);
+}
+
+TEST_F(PlayerLoopTest, FixedStepsFollowTheTimeManagerAndTheTimeScale)
+{
+    PlayerLoop();
+    EXPECT_EQ(1, Count("FixedBehaviourUpdate"));
+    // The frame after a reset advances by one synchronising step; from then on real time counts.
+    s_Now += 0.5;
+    PlayerLoop();
+    // A frame shorter than the fixed step runs none; its time carries over to the next frame,
+    // which runs as many steps as fit (0.01 + 0.05 s: three).
+    struct Case {
+        double seconds;
+        int steps;
+    } cases[] = {{0.01, 0}, {0.05, 3}};
+    for (const Case& c : cases) {
+        s_Passes.clear();
+        s_Now += c.seconds;
+        PlayerLoop();
+        EXPECT_EQ(c.steps, Count("FixedBehaviourUpdate")) << c.seconds;
+        EXPECT_EQ(c.steps > 0 ? 1 : 0, Count("PhysicsBeforeFixedSteps")) << c.seconds;
+        EXPECT_EQ(0, Count("PhysicsTimeScaleZero"));
+    }
+    m_Time->SetTimeScale(0);
+    s_Passes.clear();
+    s_Now += 0.1;
+    PlayerLoop();
+    EXPECT_EQ(1, Count("PhysicsTimeScaleZero"));
+    EXPECT_EQ(0, Count("FixedBehaviourUpdate"));
+}
+
+TEST_F(PlayerLoopTest, FilledSlotsRunAtTheirPlaceAndReEntryIsRefusedOnce)
+{
+    static int s_Updates, s_Fixed;
+    s_Updates = s_Fixed = 0;
+    GetPlayerLoopCallbacks().PhysicsFixedUpdate = []() { ++s_Fixed; };
+    GetPlayerLoopEngineHooks().BehaviourUpdate = []() {
+        ++s_Updates;
+        PlayerLoop();
+    };
+    unsigned frames = GetPlayerLoopFrameCount();
+    LogCapture log;
+    PlayerLoop();
+    EXPECT_EQ(1, s_Updates);
+    EXPECT_EQ(1, s_Fixed);
+    EXPECT_EQ(std::vector<std::string>({"PlayerLoop called recursively!"}), log.GetMessages());
+    EXPECT_EQ(frames + 1, GetPlayerLoopFrameCount());
+    EXPECT_EQ("ResetFrameStats", s_Passes.back()) << "the outer frame completes";
+    // The flag is cleared: the next frame runs.
+    GetPlayerLoopEngineHooks().BehaviourUpdate = nullptr;
+    PlayerLoop();
+    EXPECT_EQ(1u, log.Count());
+}
+
+TEST_F(PlayerLoopTest, MouseEventsOnlyForBuildsThatUseThem)
+{
+    m_Build->usesOnMouseEvents = false;
+    PlayerLoop();
+    EXPECT_EQ(0, Count("SendMouseEvents"));
+    m_Build->usesOnMouseEvents = true;
+    PlayerLoop();
+    EXPECT_EQ(1, Count("SendMouseEvents"));
+}
+
+TEST_F(PlayerLoopTest, TheFrameCountsItsFixedStepsAndTheDelayedCallMasks)
+{
+    static std::vector<int> s_Masks;
+    s_Masks.clear();
+    GetPlayerLoopEngineHooks().DelayedCalls = [](int mask) { s_Masks.push_back(mask); };
+    // The frame's statistics are read by the present step, before they are zeroed.
+    static uint32_t s_StepsAtPresent;
+    GetPlayerLoopEngineHooks().GUIRepaint = []() { s_StepsAtPresent = GetFrameProfileStats().fixedUpdateCount; };
+    s_Now += 0.0;
+    PlayerLoop();
+    EXPECT_EQ(1u, s_StepsAtPresent);
+    EXPECT_EQ(std::vector<int>({4, 1, 2, 2, 32}), s_Masks);
+    EXPECT_EQ(0u, GetFrameProfileStats().fixedUpdateCount);
+}
+}
