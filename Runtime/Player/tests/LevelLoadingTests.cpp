@@ -1,0 +1,149 @@
+// Levels from built data files: the first level through the preload queue, a level switch by
+// index and by name that keeps don't-destroy-on-load objects and destroys the rest, additive
+// loads that keep the scene, unknown levels, the loaded-level record and streamed names.
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Player/tests/SettingsTestSupport.h"
+
+#include <set>
+
+namespace {
+const char* const kBundle = R"(
+  object 1 PlayerSettings
+  object 2 BuildSettings
+    levels = ["Scenes/Menu", "Scenes/Quiz"]
+  object 3 TimeManager
+  object 10 GameObject
+    m_Name = "Menu Board"
+    m_Component = [{first: 4, second: ref(11)}]
+  object 11 Transform
+    m_GameObject = ref(10)
+  object 12 GameObject
+    m_Name = "Player Score"
+    m_Component = [{first: 4, second: ref(13)}]
+  object 13 Transform
+    m_GameObject = ref(12)
+file "level0"
+  object 1 GameObject
+    m_Name = "Quiz Board"
+    m_Component = [{first: 4, second: ref(2)}]
+  object 2 Transform
+    m_GameObject = ref(1)
+)";
+
+class LevelLoadingTest : public SettingsTest {
+protected:
+    void TearDown() override
+    {
+        DestroyPreloadManager();
+        ResetLoadedLevel(-1);
+        SettingsTest::TearDown();
+    }
+    // The names of the live game objects.
+    std::set<std::string> SceneNames()
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+        std::set<std::string> names;
+        for (Object* object : objects)
+            names.insert(object->GetName());
+        return names;
+    }
+    GameObject* Find(const char* name)
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+        for (Object* object : objects)
+            if (std::string(object->GetName()) == name)
+                return static_cast<GameObject*>(object);
+        return nullptr;
+    }
+};
+
+TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    EXPECT_EQ(0, GetLoadedLevelIndex());
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score"}), SceneNames());
+    EXPECT_EQ("Menu", GetLoadedLevelName());
+    EXPECT_EQ(2, GetLevelCount());
+
+    GameObject* score = Find("Player Score");
+    DontDestroyOnLoad(score);
+    DontDestroyOnLoad(score);
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    EXPECT_TRUE(IsLoadingLevel());
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_FALSE(IsLoadingLevel());
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ("Quiz", GetLoadedLevelName());
+    EXPECT_EQ(std::set<std::string>({"Player Score", "Quiz Board"}), SceneNames());
+    EXPECT_EQ(score, Find("Player Score"));
+    // The kept object's transform survives with it; the marks were only for the unload.
+    ASSERT_NE(nullptr, score->QueryTransform());
+    EXPECT_EQ(0, score->GetHideFlags());
+    EXPECT_EQ(2u, GetDontDestroyOnLoadList().size());
+
+    // By name, ignoring case, back to the first level.
+    ASSERT_TRUE(LoadLevel("menu", -1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(0, GetLoadedLevelIndex());
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score"}), SceneNames());
+}
+
+TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    PreloadLevelOperation* operation = LoadLevelAsync("Quiz", -1, true, false);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
+    operation->Release();
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board"}), SceneNames());
+    EXPECT_EQ(0, GetLoadedLevelIndex());
+}
+
+TEST_F(LevelLoadingTest, UnknownLevelsLogAndLoadNothing)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    struct Case {
+        const char* name;
+        int index;
+        const char* message;
+    } cases[] = {
+        {"Credits", -1, "Level 'Credits' (-1) couldn't be loaded because it has not been added to the build settings."},
+        {"", 7, "Level '' (7) couldn't be loaded because it has not been added to the build settings."},
+        {"../mainData", -1, "Level '../mainData' (-1) couldn't be loaded because it has not been added to the build "
+                            "settings."},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(nullptr, LoadLevelAsync(c.name, c.index, false, false)) << c.name;
+        ASSERT_EQ(1u, log.Count()) << c.name;
+        EXPECT_EQ(std::string(c.message) + "\nTo add a level to the build settings use the menu File->Build Settings...",
+                  log.GetMessages()[0]);
+    }
+    EXPECT_FALSE(CanStreamedLevelBeLoaded("../level0"));
+    EXPECT_FALSE(IsLoadingLevel());
+}
+
+TEST_F(LevelLoadingTest, TheRecordStartsOverAtTheFirstLevel)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    EXPECT_EQ(-1, GetLoadedLevelIndex());
+    EXPECT_EQ("", GetLoadedLevelName());
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    DontDestroyOnLoad(Find("Menu Board"));
+    ResetLoadedLevel(0);
+    EXPECT_TRUE(GetDontDestroyOnLoadList().empty());
+}
+}
