@@ -11,6 +11,8 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -28,6 +30,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerClassHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -69,10 +72,33 @@ void AddPlayerClassHooks()
     AddClassHook_GameObject();
     AddClassHook_Component();
     AddClassHook_Transform();
+    AddClassHook_Behaviour();
     AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
     AddClassHooks_SettingsManagers();
+}
+
+// The behaviours' passes of the frame, while their managers exist.
+void FillBehaviourPasses()
+{
+    PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
+    hooks.FixedBehaviourUpdate = []() {
+        if (BehaviourManagersExist())
+            GetFixedBehaviourManager().Update();
+    };
+    hooks.BehaviourUpdate = []() {
+        if (BehaviourManagersExist())
+            GetBehaviourManager().Update();
+    };
+    hooks.LateBehaviourUpdate = []() {
+        if (BehaviourManagersExist())
+            GetLateBehaviourManager().Update();
+    };
+    hooks.EngineBehaviourUpdate = []() {
+        if (BehaviourManagersExist())
+            GetUpdateManager().Update();
+    };
 }
 
 bool InitializeEngine()
@@ -83,6 +109,7 @@ bool InitializeEngine()
     CreateMessageRegistry();
     InitializeManagerContext();
     CallInitializeClassHooks();
+    FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;
 }

@@ -1,10 +1,14 @@
 // The player loop: the passes of one frame in their order with the fixed steps the time manager
 // asks for, the refusal of re-entry, the mouse-events pass only for builds that use it, and
-// text-field input clearing the input at the end of the frame that switched it on.
+// text-field input clearing the input at the end of the frame that switched it on; the pause
+// state with its audio pause and time resynchronisation, and the run-in-background switch.
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -165,5 +169,74 @@ TEST_F(PlayerLoopTest, TheFrameCountsItsFixedStepsAndTheDelayedCallMasks)
     EXPECT_EQ(1u, s_StepsAtPresent);
     EXPECT_EQ(std::vector<int>({4, 1, 2, 2, 32}), s_Masks);
     EXPECT_EQ(0u, GetFrameProfileStats().fixedUpdateCount);
+}
+}
+
+namespace {
+class RecordingAudio : public IAudio {
+public:
+    void SetPause(bool paused) override { pauses.push_back(paused); }
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+    std::vector<bool> pauses;
+};
+
+class PlayerPauseTest : public PlayerLoopTest {
+protected:
+    void SetUp() override
+    {
+        PlayerLoopTest::SetUp();
+        SetIAudio(&m_Audio);
+    }
+    void TearDown() override
+    {
+        SetPlayerPause(kPlayerRunning);
+        SetIAudio(nullptr);
+        SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
+        PlayerLoopTest::TearDown();
+    }
+    RecordingAudio m_Audio;
+};
+
+TEST_F(PlayerPauseTest, PausingTwiceActsOnceAndResumingWhileRunningDoesNothing)
+{
+    for (int frame = 0; frame < 3; ++frame) {
+        s_Now += 0.1;
+        PlayerLoop();
+    }
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_TRUE(m_Audio.pauses.empty());
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+    EXPECT_EQ(std::vector<bool>({true}), m_Audio.pauses);
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_EQ(std::vector<bool>({true, false}), m_Audio.pauses);
+    // The first frame after the change advances by one synchronising step.
+    double before = m_Time->GetCurTime();
+    s_Now += 5.0;
+    PlayerLoop();
+    EXPECT_NEAR(before + 0.02, m_Time->GetCurTime(), 1e-6);
+}
+
+TEST_F(PlayerPauseTest, RunInBackgroundResumesOnlyWhenSwitchedOn)
+{
+    PlayerSettings* settings = static_cast<PlayerSettings*>(Make(PlayerSettings::kClassID));
+    SetManagerInContext(ManagerContext::kPlayerSettings, settings);
+    SetPlayerPause(kPlayerPaused);
+    SetRunInBackground(false);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+    EXPECT_FALSE(GetRunInBackground());
+    SetRunInBackground(true);
+    EXPECT_TRUE(GetRunInBackground());
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    EXPECT_EQ(std::vector<bool>({true, false}), m_Audio.pauses);
+    SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
+    EXPECT_FALSE(GetRunInBackground());
+    EXPECT_EQ(8, GetRuntimePlatform());
 }
 }
