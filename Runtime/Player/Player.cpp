@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameManager.h"
@@ -73,13 +74,14 @@ void AddPlayerClassHooks()
     AddClassHook_Component();
     AddClassHook_Transform();
     AddClassHook_Behaviour();
+    AddClassHook_DelayedCallManager();
     AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
     AddClassHooks_SettingsManagers();
 }
 
-// The behaviours' passes of the frame, while their managers exist.
+// The behaviours' passes of the frame while their managers exist, and the delayed calls.
 void FillBehaviourPasses()
 {
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
@@ -94,6 +96,11 @@ void FillBehaviourPasses()
     hooks.LateBehaviourUpdate = []() {
         if (BehaviourManagersExist())
             GetLateBehaviourManager().Update();
+    };
+    hooks.DelayedCalls = [](int modeMask) {
+        Object* manager = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+        if (manager != nullptr && manager->IsDerivedFrom(DelayedCallManager::kClassID))
+            static_cast<DelayedCallManager*>(manager)->Update(modeMask);
     };
     hooks.EngineBehaviourUpdate = []() {
         if (BehaviourManagersExist())

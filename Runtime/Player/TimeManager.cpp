@@ -150,9 +150,16 @@ double TimeManager::GetRealtime() const
     return GetTimeManagerClockSeconds() - m_RealZeroTime;
 }
 
+TimeManager::~TimeManager()
+{
+    if (GetTimeManagerInterface() == this)
+        SetTimeManagerInterface(nullptr);
+}
+
 void TimeManager::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    SetTimeManagerInterface(this);
     // A stored step of 0 would make the fixed-step loop endless and its inverse infinite.
     CheckConsistency();
     m_FixedTime.inverseDeltaTime = 1.0f / m_FixedTime.deltaTime;

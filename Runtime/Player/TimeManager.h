@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 
 /// One clock reading.
 struct TimeHolder {
@@ -18,12 +19,14 @@ struct TimeHolder {
 /// Monotonic seconds; the time manager reads its clock through this.
 typedef double (*TimeManagerClock)();
 
-class TimeManager : public GlobalGameManager {
+/// Also the object model's clock: a woken time manager installs itself as its time source.
+class TimeManager : public GlobalGameManager, public TimeManagerInterface {
 public:
     typedef GlobalGameManager Super;
     enum { kClassID = 5 };
 
     explicit TimeManager(MemoryLabel label);
+    ~TimeManager() override;
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
@@ -46,14 +49,14 @@ public:
     /// Seconds on the clock since the last reset.
     double GetRealtime() const;
 
-    double GetCurTime() const { return m_ActiveTime.curTime; }
+    double GetCurTime() const override { return m_ActiveTime.curTime; }
     float GetDeltaTime() const { return m_ActiveTime.deltaTime; }
     float GetSmoothDeltaTime() const { return m_ActiveTime.smoothDeltaTime; }
     float GetInverseDeltaTime() const { return m_ActiveTime.inverseDeltaTime; }
     float GetFixedDeltaTime() const { return m_FixedTime.deltaTime; }
     float GetTimeScale() const { return m_TimeScale; }
     float GetMaximumAllowedTimestep() const { return m_MaximumAllowedTimestep; }
-    int GetFrameCount() const { return m_FrameCount; }
+    int GetFrameCount() const override { return m_FrameCount; }
     int GetRenderedFrameCount() const { return m_RenderedFrameCount; }
     bool IsInFixedStep() const { return m_InFixedStep; }
     double GetRealtimeDelta() const { return m_RealtimeDelta; }

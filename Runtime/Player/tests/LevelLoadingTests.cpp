@@ -1,6 +1,7 @@
 // Levels from built data files: the first level through the preload queue, a level switch by
 // index and by name that keeps don't-destroy-on-load objects and destroys the rest, additive
-// loads that keep the scene, unknown levels, the loaded-level record and streamed names.
+// loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
+// loaded-level record and streamed names.
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -32,6 +33,11 @@ file "level0"
     m_Component = [{first: 4, second: ref(2)}]
   object 2 Transform
     m_GameObject = ref(1)
+file "sharedassets1.assets"
+  object 1 PreloadData
+    m_Assets = [ref(2)]
+  object 2 GameObject
+    m_Name = "Shared Prop"
 )";
 
 class LevelLoadingTest : public SettingsTest {
@@ -82,7 +88,8 @@ TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
     EXPECT_FALSE(IsLoadingLevel());
     EXPECT_EQ(1, GetLoadedLevelIndex());
     EXPECT_EQ("Quiz", GetLoadedLevelName());
-    EXPECT_EQ(std::set<std::string>({"Player Score", "Quiz Board"}), SceneNames());
+    // The level's shared assets come with it, listed by its PreloadData.
+    EXPECT_EQ(std::set<std::string>({"Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
     EXPECT_EQ(score, Find("Player Score"));
     // The kept object's transform survives with it; the marks were only for the unload.
     ASSERT_NE(nullptr, score->QueryTransform());
@@ -93,7 +100,8 @@ TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
     ASSERT_TRUE(LoadLevel("menu", -1, false));
     GetPreloadManager().UpdatePreloading();
     EXPECT_EQ(0, GetLoadedLevelIndex());
-    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score"}), SceneNames());
+    // Assets loaded from files are not part of a scene: they stay.
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Shared Prop"}), SceneNames());
 }
 
 TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
@@ -107,7 +115,7 @@ TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
         GetPreloadManager().UpdatePreloading();
     EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
     operation->Release();
-    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board"}), SceneNames());
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
     EXPECT_EQ(0, GetLoadedLevelIndex());
 }
 

@@ -89,7 +89,11 @@ TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)
     EXPECT_NE(std::string::npos, engine) << run.out;
     EXPECT_LT(engine, quit) << run.out;
     EXPECT_LT(quit, unload) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("creating from code")) << "every manager comes from the data";
+    // Every manager the data can hold comes from it; the delayed-call manager has no fields and
+    // is made from code.
+    const std::string made = "creating from code ";
+    for (size_t at = run.out.find(made); at != std::string::npos; at = run.out.find(made, at + 1))
+        EXPECT_EQ(98, std::atoi(run.out.c_str() + at + made.size())) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("rror")) << run.out;
 }
 }
