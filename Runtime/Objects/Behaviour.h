@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Runtime/Objects/Component.h"
+// Component's inline link resolution needs the complete game-object class.
+#include "Runtime/Objects/GameObject.h"
 
 class Behaviour : public Component {
 public:

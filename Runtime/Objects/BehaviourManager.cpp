@@ -3,7 +3,6 @@
 #include "Runtime/Objects/BehaviourManager.h"
 
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/GameObject.h"
 
 void BehaviourListNode::RemoveFromList() {
   if (m_Next == nullptr)
