@@ -5,6 +5,7 @@
 
 #include "Runtime/Objects/tests/BehaviourTestSupport.h"
 #include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Serialization/TypeTree.h"
 
 namespace {
 
