@@ -348,28 +348,34 @@ void ResetLoadedLevel(int index)
     record.pendingLevelName.clear();
 }
 
-void UnloadCurrentLevel()
+void DestroyGameObjectWithComponents(GameObject& gameObject)
 {
-    uint64_t start = GetProfileTicks();
+    while (gameObject.GetComponentCount() > 0) {
+        int last = gameObject.GetComponentCount() - 1;
+        Component* component = gameObject.GetComponentPtrAtIndex(last);
+        gameObject.RemoveComponentAtIndex(last);
+        DestroySingleObject(component);
+    }
+    DestroySingleObject(&gameObject);
+}
+
+void DestroySceneGameObjects(bool keepDontSave)
+{
     dynamic_array<Object*> gameObjects(kMemTempAlloc);
     Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
     std::vector<int32_t> doomed;
     for (Object* object : gameObjects)
-        if (!object->IsPersistent() && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
+        if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
-    // Components go with their game object.
-    for (int32_t id : doomed) {
-        GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id));
-        if (gameObject == nullptr)
-            continue;
-        while (gameObject->GetComponentCount() > 0) {
-            int last = gameObject->GetComponentCount() - 1;
-            Component* component = gameObject->GetComponentPtrAtIndex(last);
-            gameObject->RemoveComponentAtIndex(last);
-            DestroySingleObject(component);
-        }
-        DestroySingleObject(gameObject);
-    }
+    for (int32_t id : doomed)
+        if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id)))
+            DestroyGameObjectWithComponents(*gameObject);
+}
+
+void UnloadCurrentLevel()
+{
+    uint64_t start = GetProfileTicks();
+    DestroySceneGameObjects(true);
     DestroyLevelManagers();
     for (LevelCallback callback : DidUnloadSceneCallbacks())
         callback();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class GameObject;
 class Object;
 
 enum LoadLevelMode { kLoadLevel = 0, kLoadLevelAdditive = 1, kFirstLevel = 2 };
@@ -64,6 +65,11 @@ void ResetLoadedLevel(int index);
 /// Destroys every scene game object that is neither persistent nor marked don't-save, then
 /// the level managers.
 void UnloadCurrentLevel();
+/// Destroys the game objects that are not persistent (loaded from a file), with their
+/// components; with keepDontSave those marked don't-save stay.
+void DestroySceneGameObjects(bool keepDontSave);
+/// Destroys the game object's components, then the game object.
+void DestroyGameObjectWithComponents(GameObject& gameObject);
 
 /// Called after each level switch ("OnLevelWasLoaded" has been sent) and after each scene
 /// unload; registered by other subsystems.

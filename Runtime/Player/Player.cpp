@@ -43,6 +43,7 @@
 #include "Runtime/Serialization/ResourceManager.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 const char* const kEngineReleaseString = "1.0.0f1 (5e2a8c41b07d)";
@@ -134,9 +135,36 @@ bool InitializeEngineGraphics()
     return true;
 }
 
+// Every object found through the class registry, in ascending instance ID.
+std::vector<int32_t> AllObjectIDs()
+{
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    Object::FindAllDerivedObjects(Object::kClassID, &ids, true);
+    return std::vector<int32_t>(ids.begin(), ids.end());
+}
+
+void DeleteObjects(bool keepManagers, bool keepDontSave)
+{
+    const int kDontSaveHideFlag = 4;
+    for (int32_t id : AllObjectIDs()) {
+        Object* object = InstanceIDMap::Lookup(id);
+        if (object == nullptr || (keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||
+            (keepDontSave && (object->GetHideFlags() & kDontSaveHideFlag) != 0))
+            continue;
+        if (object->IsDerivedFrom(GameObject::kClassID))
+            DestroyGameObjectWithComponents(*static_cast<GameObject*>(object));
+        else
+            DestroySingleObject(object);
+    }
+}
+
 void CleanupAllObjects()
 {
-    UnloadCurrentLevel();
+    DestroySceneGameObjects(true);
+    DestroySceneGameObjects(false);
+    LockObjectMap();
+    DeleteObjects(true, true);
+    DeleteObjects(true, false);
     // Managers last: slots 21 down to 1 lose their file identity first.
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot) {
         Object* manager = GetManagerPtrFromContext(slot);
@@ -147,7 +175,10 @@ void CleanupAllObjects()
         SetManagerInContext(slot, nullptr);
         DestroySingleObject(manager);
     }
+    SetManagerInContext(0, nullptr);
+    DeleteObjects(false, false);
     WaitForScreenshotWriter();
+    UnlockObjectMap();
 }
 
 void CleanupEngine()

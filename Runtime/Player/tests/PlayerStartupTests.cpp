@@ -85,10 +85,8 @@ TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)
     EXPECT_EQ(0, run.exitCode) << run.out;
     size_t engine = run.out.find("Initialize engine version: ");
     size_t quit = run.out.find("-> applicationWillTerminate()");
-    size_t unload = run.out.find("UnloadTime: ");
     EXPECT_NE(std::string::npos, engine) << run.out;
     EXPECT_LT(engine, quit) << run.out;
-    EXPECT_LT(quit, unload) << run.out;
     // Every manager the data can hold comes from it; the delayed-call manager has no fields and
     // is made from code.
     const std::string made = "creating from code ";
