@@ -1,6 +1,7 @@
 // The root of every managed wrapper of an engine object: the object's instance ID and the
 // cached pointer to the native object, written by native code.
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OrvelEngine
@@ -25,7 +26,26 @@ namespace OrvelEngine
 
         public override bool Equals(object other)
         {
-            return base.Equals(other);
+            return CompareBaseObjectsInternal(this, other as Object);
         }
+
+        // A destroyed object (its native object gone) equals null.
+        public static bool operator ==(Object x, Object y)
+        {
+            return CompareBaseObjectsInternal(x, y);
+        }
+
+        public static bool operator !=(Object x, Object y)
+        {
+            return !CompareBaseObjectsInternal(x, y);
+        }
+
+        public static implicit operator bool(Object exists)
+        {
+            return !CompareBaseObjectsInternal(exists, null);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool CompareBaseObjectsInternal(Object x, Object y);
     }
 }

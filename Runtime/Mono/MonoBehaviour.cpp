@@ -1,0 +1,576 @@
+// Script components: binding a script and building its managed instance, the activation and
+// update calls, destruction and engine messages, through the class's method cache.
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingArguments.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageRegistry.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+namespace {
+
+// Delayed-call modes of the start call: the first fixed-step, frame-start or frame pass.
+enum { kStartCallModes = 7 };
+const float kStartCallDelay = -10.0f;
+enum { kAfterAnimationWriteMode = 16 };
+
+// Mask bits of GetSupportedMessages.
+enum {
+    kHasCollisionStay = 1,
+    kHasCollisionEnterExit = 2,
+    kHasWillRenderObject = 16,
+    kHasAnimatorMove = 64,
+    kHasAnimatorIK = 128,
+    kHasCollision2D = 256
+};
+
+DelayedCallManager* FindDelayedCallManager()
+{
+    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager));
+}
+
+bool IsGameObjectActive(const MonoBehaviour& behaviour)
+{
+    GameObject* gameObject = behaviour.GetGameObject();
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+}  // namespace
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label)
+    : Behaviour(label), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    LockObjectMap();
+    ReleaseInstance();
+    UnlockObjectMap();
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+ScriptingObjectPtr MonoBehaviour::GetInstance() const
+{
+    return static_cast<ScriptingObjectPtr>(GetCachedScriptingObject());
+}
+
+bool MonoBehaviour::IsInstanceAlive() const
+{
+    ScriptingObjectPtr instance = GetInstance();
+    return instance != nullptr && GetCachedPtrFromScriptingWrapper(instance) == this;
+}
+
+ScriptingClassPtr MonoBehaviour::GetClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->GetClass() : nullptr;
+}
+
+int MonoBehaviour::GetScriptKind() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->GetScriptKind() : -1;
+}
+
+ScriptingMethodPtr MonoBehaviour::GetMethod(int slot) const
+{
+    if (m_Methods == nullptr || slot >= m_ScriptCache->GetMethodTableSize())
+        return nullptr;
+    return m_Methods[slot];
+}
+
+ScriptingMethodPtr MonoBehaviour::FindMethod(const char* name) const
+{
+    if (GetInstance() == nullptr || m_ScriptCache == nullptr)
+        return nullptr;
+    return m_ScriptCache->FindMethod(name);
+}
+
+EngineString MonoBehaviour::GetScriptClassName() const
+{
+    if (MonoScript* script = m_Script)
+        return script->GetScriptClassName();
+    if (ScriptingClassPtr klass = GetClass())
+        return GetScriptingClassName(klass);
+    return EngineString();
+}
+
+EngineString MonoBehaviour::GetScriptFullClassName() const
+{
+    if (MonoScript* script = m_Script)
+        return script->GetScriptFullClassName();
+    ScriptingClassPtr klass = GetClass();
+    if (klass == nullptr)
+        return EngineString();
+    EngineString nameSpace = GetScriptingClassNamespace(klass);
+    if (nameSpace.empty())
+        return GetScriptingClassName(klass);
+    return nameSpace + "." + GetScriptingClassName(klass);
+}
+
+const char* MonoBehaviour::GetName() const
+{
+    if (GameObject* gameObject = GetGameObject())
+        return gameObject->GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObject())
+        gameObject->SetName(name);
+    else
+        m_Name = name;
+}
+
+void MonoBehaviour::Reset()
+{
+    Super::Reset();
+}
+
+// Binding.
+
+void MonoBehaviour::WarnMissingScript()
+{
+    if (GetClass() == nullptr)
+        ReportLogMessage("The referenced script on this Behaviour is missing!", 0, "", __LINE__, kLogModeScriptWarning, this);
+}
+
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr instance)
+{
+    if (script == m_Script && (m_ScriptCache != nullptr || script.IsNull()))
+    {
+        WarnMissingScript();
+        return;
+    }
+    m_Script = script;
+    MonoScript* resolved = m_Script;
+    RebuildInstance(resolved != nullptr ? resolved->GetClass() : nullptr, instance);
+}
+
+void MonoBehaviour::SetScriptFromClass(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    if (klass == nullptr)
+    {
+        WarnMissingScript();
+        return;
+    }
+    int scriptID = FindScriptingManager() != nullptr ? GetScriptingManager().FindMonoScriptForClass(klass) : 0;
+    if (MonoScript* script = PPtr<MonoScript>(scriptID))
+    {
+        int kind = script->GetScriptKind();
+        if (IsUsableScriptKind(kind))
+        {
+            if (script->GetClass() != nullptr)
+            {
+                SetScript(PPtr<MonoScript>(script), instance);
+                return;
+            }
+            ErrorStringObject(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                                           GetScriptingClassName(klass)).c_str(), this);
+        }
+        else
+        {
+            ErrorStringObject(FormatString("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.",
+                                           GetScriptingClassName(klass)).c_str(), this);
+        }
+    }
+    RebuildInstance(klass, instance);
+}
+
+void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& other)
+{
+    if (MonoScript* script = other.m_Script)
+        SetScript(PPtr<MonoScript>(script));
+    else
+        SetScriptFromClass(other.GetClass());
+}
+
+void MonoBehaviour::RebuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    bool wasAdded = IsAddedToManager();
+    if (wasAdded)
+        RemoveFromManager();
+    BuildInstance(klass, instance);
+    if (wasAdded && IsAddedToManager())
+        AddToManager();
+}
+
+void MonoBehaviour::BuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    LockObjectMap();
+    ReleaseInstance();
+    UnlockObjectMap();
+
+    MonoScript* script = m_Script;
+    m_ScriptCache = GetOrCreateMonoScriptCache(script != nullptr ? script->GetClass() : klass, this);
+    m_ScriptCache->RetainCache();
+    ScriptingClassPtr cacheClass = m_ScriptCache->GetClass();
+    if (!IsUsableScriptKind(m_ScriptCache->GetScriptKind()))
+    {
+        EngineString name = GetScriptFullClassName();
+        ReportLogMessage(FormatScriptLoadError(m_ScriptCache->GetScriptKind(), name.c_str()).c_str(), 0, "", __LINE__,
+                         kLogModeScriptWarning, this);
+        return;
+    }
+    m_Methods = m_ScriptCache->GetMethodTable();
+    if (instance != nullptr)
+    {
+        AttachScriptingWrapper(instance, this);
+        return;
+    }
+    ScriptingObjectPtr created = NewScriptingObject(cacheClass);
+    if (created == nullptr)
+    {
+        ReportLogMessage(FormatString("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()).c_str(),
+                         0, "", __LINE__, kLogModeScriptWarning, this);
+        return;
+    }
+    AttachScriptingWrapper(created, this);
+    ScriptingExceptionPtr exception = nullptr;
+    CallDefaultConstructor(created, &exception);
+    if (exception != nullptr)
+        LogScriptingException(reinterpret_cast<ScriptingObjectPtr>(exception), GetInstanceID(), "");
+}
+
+void MonoBehaviour::ReleaseInstance()
+{
+    if (ScriptingObjectPtr instance = GetInstance())
+    {
+        SetInstanceIDOfScriptingWrapper(instance, 0);
+        SetCachedScriptingObject(nullptr);
+    }
+    m_Methods = nullptr;
+    if (m_ScriptCache != nullptr)
+    {
+        m_ScriptCache->ReleaseCache();
+        m_ScriptCache = nullptr;
+    }
+}
+
+// Calls.
+
+bool MonoBehaviour::CallMethod(ScriptingMethodPtr method)
+{
+    if (method == nullptr || !CheckCurrentThreadAttachedToScripting())
+        return false;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = GetInstance();
+    invocation.context = GetInstanceID();
+    invocation.logException = true;
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    return exception == nullptr;
+}
+
+bool MonoBehaviour::CallMethodInactive(ScriptingMethodPtr method)
+{
+    return CallMethod(method);
+}
+
+ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument)
+{
+    if (method == nullptr)
+        return nullptr;
+    if (!CheckCurrentThreadAttachedToScripting())
+        return nullptr;
+    const int parameterCount = GetScriptingMethodParameterCount(method);
+    const char* name = GetScriptingMethodName(method);
+    if (parameterCount > 1 || (parameterCount == 1 && argument == nullptr))
+    {
+        EngineString text = FormatString("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str());
+        if (parameterCount > 1 && argument != nullptr)
+            text += FormatString("Calling function %s with 1 parameter but the function requires %d.", name, parameterCount);
+        else
+            text += FormatString("Calling function %s with no parameters but the function requires %d.", name, parameterCount);
+        ErrorStringObject(text.c_str(), this);
+        return nullptr;
+    }
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.context = GetInstanceID();
+    invocation.logException = true;
+    if (parameterCount == 1)
+        invocation.arguments.AddObject(argument);
+    ScriptingExceptionPtr exception = nullptr;
+    return invocation.Invoke(&exception);
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_DidAwake = 1;
+    ScriptingMethodPtr awake = GetMethod(kAwakeSlot);
+    if (awake != nullptr && !CallMethod(awake))
+        SetEnabled(false);
+}
+
+void MonoBehaviour::EnsureStarted()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = 1;
+    InvokeMethodOrCoroutineChecked(GetMethod(kCoroutineMainSlot), nullptr);
+    if (IsInstanceAlive())
+        InvokeMethodOrCoroutineChecked(GetMethod(kCoroutineStartSlot), nullptr);
+}
+
+void MonoBehaviour::StartCallback(Object* object, void*)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+    if (behaviour->GetInstance() != nullptr)
+        behaviour->EnsureStarted();
+}
+
+void MonoBehaviour::CallUpdatePass(int slot)
+{
+    if (GetInstance() == nullptr)
+        return;
+    EnsureStarted();
+    ScriptingMethodPtr method = GetMethod(slot);
+    if (method != nullptr && IsInstanceAlive() && IsGameObjectActive(*this))
+        CallMethod(method);
+}
+
+void MonoBehaviour::Update() { CallUpdatePass(kUpdateSlot); }
+void MonoBehaviour::LateUpdate() { CallUpdatePass(kLateUpdateSlot); }
+void MonoBehaviour::FixedUpdate() { CallUpdatePass(kFixedUpdateSlot); }
+
+// Activation.
+
+void MonoBehaviour::AwakeAfterLoad(int mode)
+{
+    GameObject* gameObject = GetGameObject();
+    bool active = gameObject != nullptr && gameObject->IsActive();
+    if (GetInstance() != nullptr)
+    {
+        if ((mode & kAfterAnimationWriteMode) != 0 && active && GetMethod(kDidApplyAnimationPropertiesSlot) != nullptr)
+            CallMethod(GetMethod(kDidApplyAnimationPropertiesSlot));
+        if (GetEnabled() && active)
+        {
+            Super::AwakeAfterLoad(mode);
+            return;
+        }
+        if (!m_DidAwake)
+        {
+            const bool scriptable = GetScriptKind() == kScriptKindScriptableObject;
+            if (active || scriptable)
+            {
+                CallAwake();
+                if (!IsInstanceAlive())
+                    return;
+            }
+            if (scriptable)
+            {
+                CallMethodInactive(GetMethod(kOnEnableSlot));
+                if (!IsInstanceAlive())
+                    return;
+            }
+        }
+    }
+    Super::AwakeAfterLoad(mode);
+}
+
+void MonoBehaviour::AwakeFromCreation()
+{
+    ResetToDefaults();
+    Reset();
+    AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr)
+        return;
+    if (GetMethod(kCoroutineStartSlot) != nullptr || GetMethod(kCoroutineMainSlot) != nullptr)
+    {
+        if (DelayedCallManager* calls = FindDelayedCallManager())
+            calls->CallDelayed(StartCallback, GetInstanceID(), kStartCallDelay, nullptr, 0.0f, nullptr, kStartCallModes);
+    }
+    MonoScript* script = m_Script;
+    const int order = script != nullptr ? script->GetExecutionOrder() : 0;
+    if (BehaviourManagersExist())
+    {
+        if (GetMethod(kUpdateSlot) != nullptr)
+            GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+        if (GetMethod(kFixedUpdateSlot) != nullptr)
+            GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+        if (GetMethod(kLateUpdateSlot) != nullptr)
+            GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    }
+    if (!m_DidAwake)
+    {
+        CallAwake();
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+    }
+    if (GetMethod(kOnEnableSlot) != nullptr && IsGameObjectActive(*this))
+    {
+        CallMethod(GetMethod(kOnEnableSlot));
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+    }
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    if (GetInstance() == nullptr)
+        return;
+    if (IsInstanceAlive() && m_DidAwake && GetMethod(kOnDisableSlot) != nullptr)
+        CallMethod(GetMethod(kOnDisableSlot));
+    if (IsInstanceAlive() && m_DidAwake && GetMethod(kOnDisableInternalSlot) != nullptr)
+        CallMethod(GetMethod(kOnDisableInternalSlot));
+    if (IsInstanceAlive() && (GetMethod(kCoroutineStartSlot) != nullptr || GetMethod(kCoroutineMainSlot) != nullptr))
+    {
+        if (DelayedCallManager* calls = FindDelayedCallManager())
+            calls->CancelCalls(GetInstanceID(), StartCallback);
+    }
+}
+
+void MonoBehaviour::Deactivate(int mode)
+{
+    Super::Deactivate(mode);
+}
+
+void MonoBehaviour::WillBeDestroyed()
+{
+    Super::WillBeDestroyed();
+    if (m_IsDestroying)
+    {
+        ErrorString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
+        return;
+    }
+    m_IsDestroying = 1;
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    if (GetScriptKind() == kScriptKindScriptableObject)
+    {
+        CallMethod(GetMethod(kOnDisableSlot));
+        if (IsInstanceAlive())
+            CallMethod(GetMethod(kOnDisableInternalSlot));
+    }
+    if (IsInstanceAlive() && GetMethod(kOnDestroySlot) != nullptr)
+        CallMethod(GetMethod(kOnDestroySlot));
+}
+
+// Engine messages.
+
+int MonoBehaviour::CollectSupportedMessages()
+{
+    if (GetInstance() == nullptr || m_ScriptCache == nullptr)
+        return 0;
+    auto has = [&](const char* name) { return m_ScriptCache->FindMethod(name) != nullptr; };
+    int mask = 0;
+    if (has("OnCollisionStay"))
+        mask |= kHasCollisionStay;
+    if (has("OnCollisionEnter") || has("OnCollisionExit"))
+        mask |= kHasCollisionEnterExit;
+    if (has("OnWillRenderObject"))
+        mask |= kHasWillRenderObject;
+    if (has("OnAnimatorMove"))
+        mask |= kHasAnimatorMove;
+    if (has("OnAnimatorIK"))
+        mask |= kHasAnimatorIK;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
+        mask |= kHasCollision2D;
+    return mask;
+}
+
+bool MonoBehaviour::CanHandleEngineMessage(Object* receiver, int messageID, MessageData&)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(receiver);
+    return behaviour->GetInstance() != nullptr && behaviour->GetMethod(kScriptMessageSlotBase + messageID) != nullptr;
+}
+
+void MonoBehaviour::HandleEngineMessage(Object* receiver, int messageID, MessageData& data)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(receiver);
+    ScriptingMethodPtr method = behaviour->GetMethod(kScriptMessageSlotBase + messageID);
+    if (behaviour->GetInstance() == nullptr || method == nullptr)
+        return;
+    MessageRegistry* registry = GetMessageRegistry();
+    MessageIdentifier message = registry->GetMessageIdentifier(messageID);
+    if (!behaviour->GetEnabled() && (message.GetOptions() & kDontSendToDisabledBehaviours) != 0)
+        return;
+    if (!CheckCurrentThreadAttachedToScripting())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = behaviour->GetInstance();
+    invocation.context = behaviour->GetInstanceID();
+    invocation.logException = true;
+    if (GetScriptingMethodParameterCount(method) == 1)
+    {
+        switch (data.type)
+        {
+            case kMessageParameterNone: break;
+            case kMessageParameterInt: invocation.arguments.AddInt(int(data.data)); break;
+            case kMessageParameterBool: invocation.arguments.AddBoolean(data.data != 0); break;
+            case kMessageParameterFloat:
+                invocation.arguments.AddFloat(data.GetData<float>());
+                break;
+            case kMessageParameterControllerHit:
+            case kMessageParameterCollision:
+            case kMessageParameterCollision2D:
+                // The physics modules make these managed objects; without them nothing is sent.
+                return;
+            default:
+                invocation.arguments.AddObject(GetScriptingWrapperForObject(data.GetData<Object*>()));
+                break;
+        }
+    }
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+// Registration.
+
+void RegisterClass_MonoBehaviour()
+{
+    if (!Object::IsClassIDRegistered(Behaviour::kClassID))
+        RegisterClass_Behaviour();
+    Object::RegisterClass(MonoBehaviour::kClassID, Behaviour::kClassID, "MonoBehaviour", sizeof(MonoBehaviour),
+                          CreateObjectOfClass<MonoBehaviour>, false);
+}
+
+namespace {
+
+void InitializeMonoBehaviourClass()
+{
+    if (MessageRegistry* registry = GetMessageRegistry())
+        registry->RegisterAllMessagesHandler(MonoBehaviour::kClassID, MonoBehaviour::HandleEngineMessage,
+                                             MonoBehaviour::CanHandleEngineMessage);
+    if (IsScriptingRuntimeRunning())
+    {
+        RegisterScriptingWrapperInternalCalls();
+        RegisterTextAssetInternalCalls();
+    }
+}
+
+}  // namespace
+
+void AddClassHook_MonoBehaviour()
+{
+    AddClassRegistrationHook(MonoBehaviour::kClassID, RegisterClass_MonoBehaviour, InitializeMonoBehaviourClass, nullptr,
+                             nullptr);
+}

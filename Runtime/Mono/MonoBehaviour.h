@@ -1,0 +1,122 @@
+// MonoBehaviour: the component that carries a script. It binds a script asset, builds the
+// script class's managed instance (which is also its wrapper), takes the class's shared method
+// cache, and turns activation, the update passes, destruction and engine messages into calls
+// of the script's methods. Main thread only; the instance is released under the object lock.
+#pragma once
+
+#include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/PPtr.h"
+
+class MonoScript;
+class MonoScriptCache;
+struct MessageData;
+
+class MonoBehaviour : public Behaviour {
+public:
+    typedef Behaviour Super;
+    enum { kClassID = 114 };
+    explicit MonoBehaviour(MemoryLabel label);
+    ~MonoBehaviour() override;
+
+    void AwakeAfterLoad(int mode) override;
+    /// Nothing in play mode.
+    void Reset() override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    bool IsScriptBehaviour() const override { return true; }
+
+    /// Behaviour's fields, "m_Script" and "m_Name", aligned to 4; reading rebinds the script.
+    DECLARE_OBJECT_SERIALIZE()
+
+    /// The mask bits of the collision, render and animator messages the script has.
+    int CollectSupportedMessages() override;
+    /// "OnDisable" of a scriptable object, then "OnDestroy"; refuses a second notification.
+    void WillBeDestroyed() override;
+    void Deactivate(int mode) override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    void SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr instance = nullptr);
+    void SetScriptFromClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
+    void CopyScriptFrom(const MonoBehaviour& other);
+    const PPtr<MonoScript>& GetScript() const { return m_Script; }
+
+    /// The managed instance (null without a usable script).
+    ScriptingObjectPtr GetInstance() const;
+    /// The instance still points back at this behaviour (the script did not destroy it).
+    bool IsInstanceAlive() const;
+    ScriptingClassPtr GetClass() const;
+    EngineString GetScriptClassName() const;
+    EngineString GetScriptFullClassName() const;
+    int GetScriptKind() const;
+    MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    /// The method of the slot, or null.
+    ScriptingMethodPtr GetMethod(int slot) const;
+    /// By name through the cache; null without instance.
+    ScriptingMethodPtr FindMethod(const char* name) const;
+    /// Calls a parameterless method, logging an exception; true when none was thrown.
+    bool CallMethodInactive(ScriptingMethodPtr method);
+    /// Calls with at most one argument; a method returning IEnumerator gives its enumerator.
+    ScriptingObjectPtr InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    bool IsDestroying() const { return m_IsDestroying != 0; }
+    bool DidAwake() const { return m_DidAwake != 0; }
+    bool DidStart() const { return m_DidStart != 0; }
+    /// Reset, Reset, then AwakeAfterLoad with mode 4 (scriptable objects made by scripts).
+    void AwakeFromCreation();
+
+    /// The general message handler and support query of class 114.
+    static void HandleEngineMessage(Object* receiver, int messageID, MessageData& data);
+    static bool CanHandleEngineMessage(Object* receiver, int messageID, MessageData& data);
+
+private:
+    void RebuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance);
+    void BuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance);
+    void ReleaseInstance();
+    void CallAwake();
+    /// "Main" then "Start", once.
+    void EnsureStarted();
+    void CallUpdatePass(int slot);
+    /// A parameterless call with exception logging; false when it threw or was refused.
+    bool CallMethod(ScriptingMethodPtr method);
+    void WarnMissingScript();
+    static void StartCallback(Object* object, void* userData);
+
+    PPtr<MonoScript> m_Script;
+    EngineString m_Name;
+    MonoScriptCache* m_ScriptCache = nullptr;
+    ScriptingMethodPtr const* m_Methods = nullptr;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    uint8_t m_DidAwake = 0;
+    uint8_t m_DidStart = 0;
+    uint8_t m_UseGUILayout = 1;
+    uint8_t m_IsDestroying = 0;
+};
+
+template <class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    PPtr<MonoScript> script = m_Script;
+    transfer.Transfer(script, "m_Script", 0);
+    transfer.Transfer(m_Name, "m_Name", 0);
+    transfer.Align();
+    if (transfer.IsReading())
+        SetScript(script);
+}
+
+/// Registers class 114 "MonoBehaviour" (Behaviour first when needed).
+void RegisterClass_MonoBehaviour();
+/// The class list's entry for class 114: registration, and the message handler with the
+/// internal calls of script components registered by its initialise function.
+void AddClassHook_MonoBehaviour();

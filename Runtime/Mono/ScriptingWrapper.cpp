@@ -1,0 +1,171 @@
+// Managed wrappers of engine objects over the runtime's field access and the object model's
+// cached-wrapper slot.
+#include "Runtime/Mono/ScriptingWrapper.h"
+
+#include <cstring>
+
+#include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/PPtr.h"
+
+namespace {
+
+enum { kMonoBehaviourClassID = 114 };
+
+// The two fields of the engine's Object, found on the class of the wrapper passed.
+struct WrapperFields {
+    MonoClass* owner = nullptr;
+    MonoClassField* instanceID = nullptr;
+    MonoClassField* nativeObject = nullptr;
+};
+
+WrapperFields FieldsOf(ScriptingObjectPtr wrapper)
+{
+    static thread_local WrapperFields cached;
+    MonoClass* klass = mono_object_get_class(wrapper);
+    if (cached.owner != klass)
+    {
+        cached.owner = klass;
+        cached.instanceID = mono_class_get_field_from_name(klass, "m_ObjectInstanceID");
+        cached.nativeObject = mono_class_get_field_from_name(klass, "m_NativeObject");
+    }
+    return cached;
+}
+
+ScriptingClassPtr EngineObjectClass()
+{
+    ScriptingManager* manager = FindScriptingManager();
+    return manager != nullptr ? manager->GetCommonClasses().object : nullptr;
+}
+
+MonoBoolean CompareBaseObjectsInternal(MonoObject* a, MonoObject* b)
+{
+    return CompareBaseObjects(a, b) ? 1 : 0;
+}
+
+}  // namespace
+
+int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return 0;
+    WrapperFields fields = FieldsOf(wrapper);
+    int instanceID = 0;
+    if (fields.instanceID != nullptr)
+        mono_field_get_value(wrapper, fields.instanceID, &instanceID);
+    return instanceID;
+}
+
+void* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    WrapperFields fields = FieldsOf(wrapper);
+    void* pointer = nullptr;
+    if (fields.nativeObject != nullptr)
+        mono_field_get_value(wrapper, fields.nativeObject, &pointer);
+    return pointer;
+}
+
+void SetInstanceIDOfScriptingWrapper(ScriptingObjectPtr wrapper, int instanceID)
+{
+    WrapperFields fields = FieldsOf(wrapper);
+    if (fields.instanceID != nullptr)
+        mono_field_set_value(wrapper, fields.instanceID, &instanceID);
+}
+
+void SetCachedPtrOfScriptingWrapper(ScriptingObjectPtr wrapper, void* object)
+{
+    WrapperFields fields = FieldsOf(wrapper);
+    if (fields.nativeObject != nullptr)
+        mono_field_set_value(wrapper, fields.nativeObject, &object);
+}
+
+ScriptingObjectPtr AttachScriptingWrapper(ScriptingObjectPtr wrapper, Object* object)
+{
+    if (wrapper == nullptr || object == nullptr)
+        return nullptr;
+    LockObjectMap();
+    ScriptingObjectPtr kept = static_cast<ScriptingObjectPtr>(object->GetCachedScriptingObject());
+    if (kept == nullptr)
+    {
+        SetCachedPtrOfScriptingWrapper(wrapper, object);
+        SetInstanceIDOfScriptingWrapper(wrapper, object->GetInstanceID());
+        object->SetCachedScriptingObject(wrapper);
+        kept = wrapper;
+    }
+    UnlockObjectMap();
+    return kept;
+}
+
+ScriptingObjectPtr GetScriptingWrapperForObject(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (ScriptingObjectPtr existing = static_cast<ScriptingObjectPtr>(object->GetCachedScriptingObject()))
+        return existing;
+    if (object->GetClassID() == kMonoBehaviourClassID)
+        return nullptr;
+    ScriptingObjectPtr wrapper = CreateManagedWrapperForClassID(object->GetClassID());
+    if (wrapper == nullptr)
+        return nullptr;
+    return AttachScriptingWrapper(wrapper, object);
+}
+
+ScriptingObjectPtr GetScriptingWrapperForReference(int instanceID)
+{
+    return GetScriptingWrapperForObject(ResolveInstanceID(instanceID));
+}
+
+bool IsScriptingObjectAlive(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return false;
+    if (GetCachedPtrFromScriptingWrapper(wrapper) != nullptr)
+        return true;
+    Object* object = ResolveInstanceID(GetInstanceIDFromScriptingWrapper(wrapper));
+    return object != nullptr && object->GetClassID() != kMonoBehaviourClassID;
+}
+
+bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b)
+{
+    bool aNull = !IsScriptingObjectAlive(a);
+    bool bNull = !IsScriptingObjectAlive(b);
+    if (aNull || bNull)
+        return aNull && bNull;
+    return GetInstanceIDFromScriptingWrapper(a) == GetInstanceIDFromScriptingWrapper(b);
+}
+
+int GetClassIDForScriptingClass(ScriptingClassPtr klass)
+{
+    ScriptingClassPtr engineObject = EngineObjectClass();
+    ScriptingManager* manager = FindScriptingManager();
+    if (engineObject == nullptr || manager == nullptr)
+        return -1;
+    ScriptingClassPtr monoBehaviour = manager->GetCommonClasses().monoBehaviour;
+    bool isScript = monoBehaviour != nullptr && klass != nullptr && ScriptingClassIsSubclassOf(klass, monoBehaviour);
+    for (ScriptingClassPtr current = klass; current != nullptr && ScriptingClassIsSubclassOf(current, engineObject);
+         current = GetScriptingClassParent(current))
+    {
+        const char* name = GetScriptingClassName(current);
+        if (std::strcmp(name, "ScriptableObject") == 0 && std::strcmp(GetScriptingClassNamespace(current), "OrvelEngine") == 0)
+            name = "MonoBehaviour";
+        int classID = Object::StringToClassID(name);
+        if (classID == -1)
+            continue;
+        if (isScript && !Object::IsDerivedFromClassID(classID, kMonoBehaviourClassID))
+            continue;
+        return classID;
+    }
+    return -1;
+}
+
+void RegisterScriptingWrapperInternalCalls()
+{
+    AddScriptingInternalCall("OrvelEngine.Object::CompareBaseObjectsInternal",
+                             reinterpret_cast<const void*>(&CompareBaseObjectsInternal));
+}

@@ -1,0 +1,32 @@
+// The link between an engine object and its one managed wrapper: the wrapper's instance ID and
+// cached native pointer, creating and attaching wrappers under the object lock, the liveness
+// test by which a destroyed object's wrapper equals null, and the managed class to native class
+// ID mapping. Attaching may run on any attached thread; the rest on the main thread.
+#pragma once
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+class Object;
+
+/// 0 / null for a null wrapper.
+int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper);
+void* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper);
+void SetInstanceIDOfScriptingWrapper(ScriptingObjectPtr wrapper, int instanceID);
+void SetCachedPtrOfScriptingWrapper(ScriptingObjectPtr wrapper, void* object);
+
+/// The object's wrapper, made on first demand from the managed class of its class ID; null for
+/// null, for a script component without managed instance and for classes without one.
+ScriptingObjectPtr GetScriptingWrapperForObject(Object* object);
+/// The wrapper the object keeps: an existing one wins (the new one is left to the collector).
+ScriptingObjectPtr AttachScriptingWrapper(ScriptingObjectPtr wrapper, Object* object);
+/// The wrapper of the object an instance ID names (loading it when it lives in a file).
+ScriptingObjectPtr GetScriptingWrapperForReference(int instanceID);
+bool IsScriptingObjectAlive(ScriptingObjectPtr wrapper);
+/// Dead or null wrappers count as null; otherwise equal instance IDs.
+bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
+/// The native class ID of the class or its nearest ancestor named after an engine class; a
+/// script class always gives 114; -1 outside the engine's Object.
+int GetClassIDForScriptingClass(ScriptingClassPtr klass);
+
+/// Registers the internal calls of the engine Object's wrapper operations.
+void RegisterScriptingWrapperInternalCalls();

@@ -1,0 +1,85 @@
+// Script components for the lifecycle, method-cache and wrapper tests: each records the calls
+// it gets in one shared trace the native tests read back.
+using System;
+using System.Collections;
+using OrvelEngine;
+
+namespace MonoTestFixtures
+{
+    public static class ScriptTrace
+    {
+        static string s_Text = "";
+
+        public static void Add(string entry)
+        {
+            s_Text += entry + ";";
+        }
+
+        public static string Take()
+        {
+            string text = s_Text;
+            s_Text = "";
+            return text;
+        }
+    }
+
+    public class TraceScript : MonoBehaviour
+    {
+        void Awake() { ScriptTrace.Add("Awake"); }
+        void OnEnable() { ScriptTrace.Add("OnEnable"); }
+        void Start() { ScriptTrace.Add("Start"); }
+        void Update() { ScriptTrace.Add("Update"); }
+        void LateUpdate() { ScriptTrace.Add("LateUpdate"); }
+        void FixedUpdate() { ScriptTrace.Add("FixedUpdate"); }
+        void OnDisable() { ScriptTrace.Add("OnDisable"); }
+        void OnDestroy() { ScriptTrace.Add("OnDestroy"); }
+        void OnLevelWasLoaded(int level) { ScriptTrace.Add("OnLevelWasLoaded " + level); }
+        void OnApplicationPause(bool paused) { ScriptTrace.Add("OnApplicationPause " + paused); }
+    }
+
+    // Derives its messages from TraceScript; Update is its own.
+    public class DerivedTraceScript : TraceScript
+    {
+        void Update() { ScriptTrace.Add("DerivedUpdate"); }
+    }
+
+    public class ThrowingAwakeScript : MonoBehaviour
+    {
+        void Awake() { ScriptTrace.Add("Awake"); throw new InvalidOperationException("awake failed"); }
+        void OnEnable() { ScriptTrace.Add("OnEnable"); }
+        void Start() { ScriptTrace.Add("Start"); }
+        void Update() { ScriptTrace.Add("Update"); }
+        void OnDisable() { ScriptTrace.Add("OnDisable"); }
+    }
+
+    public class ThrowingUpdateScript : MonoBehaviour
+    {
+        void Update() { ScriptTrace.Add("Update"); throw new InvalidOperationException("update failed"); }
+    }
+
+    public class WrongSignatureScript : MonoBehaviour
+    {
+        void Update(int frame) { ScriptTrace.Add("Update"); }
+        IEnumerator LateUpdate() { ScriptTrace.Add("LateUpdate"); yield return null; }
+        IEnumerator Start() { ScriptTrace.Add("Start"); yield return null; }
+        void OnRenderImage(object source) { }
+        void OnLevelWasLoaded(float level) { }
+        void OnApplicationPause(bool paused, int extra) { }
+        void OnCollisionEnter(TextAsset other) { }
+    }
+
+    public abstract class AbstractScript : MonoBehaviour
+    {
+        void Update() { }
+    }
+
+    public class PlainClass
+    {
+        void Update() { }
+    }
+
+    public class SelfDestroyingScript : MonoBehaviour
+    {
+        void Awake() { ScriptTrace.Add("Awake"); }
+    }
+}
