@@ -7,6 +7,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/PPtr.h"
@@ -212,5 +213,5 @@ void DestroyLevelManagers()
     dynamic_array<int32_t> instanceIDs(kMemDynamicArray);
     CollectLevelManagerIDs(instanceIDs);
     for (int32_t instanceID : instanceIDs)
-        DestroySingleObject(InstanceIDMap::Lookup(instanceID));
+        DestroyObjectImmediateChecked(InstanceIDMap::Lookup(instanceID));
 }

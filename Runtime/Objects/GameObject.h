@@ -61,6 +61,9 @@ public:
     int CountComponentsOfClass(int classID) const;
     /// The index of the entry holding the component, or -1; nothing is resolved.
     int GetComponentIndex(const Component* component) const;
+    /// The first component, in list order, derived from a class the class conflicts with; null
+    /// when none (ComponentRequirement.cpp).
+    Component* FindConflictingComponent(int classID);
 
     /// Appends the component, gives it this object's hide flags and link, wakes it (mode 8 when
     /// this object is active in the hierarchy, else 0), sends "OnDidAddComponent" and refreshes
@@ -127,6 +130,9 @@ public:
     void UpdateActiveListNode();
     /// Set once destruction has begun; never cleared.
     bool IsDestroying() const { return m_IsDestroying != 0; }
+    /// Sets the being-destroyed flag, then tells every component (WillBeDestroyed) in list order;
+    /// the entry count is read again on every step (GameObjectUtility.cpp).
+    void PrepareForDestruction();
     /// Set while an activation pass runs on this object.
     bool IsActivating() const { return m_IsActivating != 0; }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/AwakeQueue.h"
 
@@ -14,21 +15,6 @@ const int kForeignComponentHideFlags = 13;
 const char* EntryClassName(int classID)
 {
     return Object::ClassIDToString(classID).c_str();
-}
-
-/// The path of AddComponent for a class without requirements, conflicts or script, as a loaded
-/// object without a Transform needs it.
-void AddTransformComponent(GameObject& gameObject)
-{
-    Object* object = Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
-        return;
-    Transform* transform = static_cast<Transform*>(object);
-    transform->Reset();
-    gameObject.AddComponentInternal(transform);
-    transform->Reset();
-    transform->ResetToDefaults();
-    transform->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
 GameObject* CreateOrphanGameObject()
@@ -262,7 +248,7 @@ void GameObject::CheckConsistency()
     if (transformCount == 0)
     {
         ErrorStringObject("Transform component could not be found on game object. Adding one!", this);
-        AddTransformComponent(*this);
+        AddComponent(*this, Transform::kClassID, nullptr, nullptr);
     }
     RefreshSupportedMessages();
 }
