@@ -49,6 +49,8 @@ void ScriptComponentTest::SetUp()
     CallInitializeClassHooks();
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
+    // The class-ID table now sees the script and text asset classes.
+    GetFixtureMonoManager().BuildClassIDTable();
     s_DelayedCalls = static_cast<DelayedCallManager*>(
         Object::Produce(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerInContext(ManagerContext::kDelayedCallManager, s_DelayedCalls);

@@ -83,3 +83,17 @@ namespace MonoTestFixtures
         void Awake() { ScriptTrace.Add("Awake"); }
     }
 }
+
+namespace MonoTestFixtures
+{
+    // What scripts see of wrappers and text assets.
+    public static class WrapperChecks
+    {
+        public static bool IsNull(OrvelEngine.Object target) { return target == null; }
+        public static bool AreEqual(OrvelEngine.Object a, OrvelEngine.Object b) { return a == b; }
+        public static bool Exists(OrvelEngine.Object target) { return target; }
+        public static string Text(TextAsset asset) { return asset.text; }
+        public static int ByteCount(TextAsset asset) { return asset.bytes.Length; }
+        public static int LastByte(TextAsset asset) { byte[] bytes = asset.bytes; return bytes[bytes.Length - 1]; }
+    }
+}
