@@ -10,60 +10,81 @@
 
 IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
 
-Behaviour::~Behaviour() {}
-
-void Behaviour::AwakeAfterLoad(int mode) {
-  Super::AwakeAfterLoad(mode);
-  GameObject *gameObject = GetGameObject();
-  UpdateEnabledState(gameObject != nullptr && gameObject->IsActive());
+Behaviour::~Behaviour()
+{
 }
 
-void Behaviour::Deactivate(int) {
-  if (m_IsAdded) {
-    m_IsAdded = 0;
-    RemoveFromManager();
-  }
+void Behaviour::AwakeAfterLoad(int mode)
+{
+    Super::AwakeAfterLoad(mode);
+    GameObject* gameObject = GetGameObject();
+    UpdateEnabledState(gameObject != nullptr && gameObject->IsActive());
 }
 
-void Behaviour::Update() {}
-
-void Behaviour::FixedUpdate() {}
-
-void Behaviour::LateUpdate() {}
-
-void Behaviour::SetEnabled(bool enabled) {
-  if (GetEnabled() == enabled)
-    return;
-  m_Enabled = enabled ? 1 : 0;
-  GameObject *gameObject = GetGameObject();
-  UpdateEnabledState(gameObject != nullptr && gameObject->IsActive());
+void Behaviour::Deactivate(int)
+{
+    if (m_IsAdded)
+    {
+        m_IsAdded = 0;
+        RemoveFromManager();
+    }
 }
 
-void Behaviour::AddToManager() {}
-
-void Behaviour::RemoveFromManager() {}
-
-void Behaviour::UpdateEnabledState(bool active) {
-  if (active && m_IsAdded == m_Enabled)
-    return;
-  if (active && m_Enabled) {
-    m_IsAdded = 1;
-    AddToManager();
-  } else if (m_IsAdded) {
-    m_IsAdded = 0;
-    RemoveFromManager();
-  }
+void Behaviour::Update()
+{
 }
 
-void RegisterClass_Behaviour() {
-  if (!Object::IsClassIDRegistered(Component::kClassID))
-    RegisterClass_Component();
-  Object::RegisterClass(Behaviour::kClassID, Component::kClassID, "Behaviour",
-                        sizeof(Behaviour), CreateNothing, true);
+void Behaviour::FixedUpdate()
+{
 }
 
-void AddClassHook_Behaviour() {
-  AddClassRegistrationHook(Behaviour::kClassID, RegisterClass_Behaviour,
-                           InitializeBehaviourManagers, nullptr,
-                           CleanupBehaviourManagers);
+void Behaviour::LateUpdate()
+{
+}
+
+void Behaviour::SetEnabled(bool enabled)
+{
+    if (GetEnabled() == enabled)
+        return;
+    m_Enabled = enabled ? 1 : 0;
+    GameObject* gameObject = GetGameObject();
+    UpdateEnabledState(gameObject != nullptr && gameObject->IsActive());
+}
+
+void Behaviour::AddToManager()
+{
+}
+
+void Behaviour::RemoveFromManager()
+{
+}
+
+void Behaviour::UpdateEnabledState(bool active)
+{
+    if (active && m_IsAdded == m_Enabled)
+        return;
+    if (active && m_Enabled)
+    {
+        m_IsAdded = 1;
+        AddToManager();
+    }
+    else if (m_IsAdded)
+    {
+        m_IsAdded = 0;
+        RemoveFromManager();
+    }
+}
+
+void RegisterClass_Behaviour()
+{
+    if (!Object::IsClassIDRegistered(Component::kClassID))
+        RegisterClass_Component();
+    Object::RegisterClass(Behaviour::kClassID, Component::kClassID, "Behaviour", sizeof(Behaviour), CreateNothing,
+                          true);
+}
+
+void AddClassHook_Behaviour()
+{
+    AddClassRegistrationHook(Behaviour::kClassID, RegisterClass_Behaviour, InitializeBehaviourManagers, nullptr,
+                             CleanupBehaviourManagers);
 }

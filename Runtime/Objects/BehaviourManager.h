@@ -16,119 +16,118 @@ class Behaviour;
 /// links to itself when empty.
 class BehaviourListNode {
 public:
-  explicit BehaviourListNode(Behaviour *owner = nullptr) : m_Owner(owner) {}
-  /// Unlinks the node first.
-  ~BehaviourListNode() { RemoveFromList(); }
-  BehaviourListNode(const BehaviourListNode &) = delete;
-  BehaviourListNode &operator=(const BehaviourListNode &) = delete;
+    explicit BehaviourListNode(Behaviour* owner = nullptr)
+        : m_Owner(owner)
+    {
+    }
+    /// Unlinks the node first.
+    ~BehaviourListNode() { RemoveFromList(); }
+    BehaviourListNode(const BehaviourListNode&) = delete;
+    BehaviourListNode& operator=(const BehaviourListNode&) = delete;
 
-  bool IsInList() const { return m_Next != nullptr; }
-  void RemoveFromList();
-  Behaviour *GetOwner() const { return m_Owner; }
-  void SetOwner(Behaviour *owner) { m_Owner = owner; }
+    bool IsInList() const { return m_Next != nullptr; }
+    void RemoveFromList();
+    Behaviour* GetOwner() const { return m_Owner; }
+    void SetOwner(Behaviour* owner) { m_Owner = owner; }
 
 private:
-  friend class BehaviourList;
-  BehaviourListNode *m_Prev = nullptr;
-  BehaviourListNode *m_Next = nullptr;
-  Behaviour *m_Owner;
+    friend class BehaviourList;
+    BehaviourListNode* m_Prev = nullptr;
+    BehaviourListNode* m_Next = nullptr;
+    Behaviour* m_Owner;
 };
 
 /// A list head: the nodes between its links, in order.
 class BehaviourList {
 public:
-  BehaviourList();
-  /// Unlinks every node.
-  ~BehaviourList() { Clear(); }
-  BehaviourList(const BehaviourList &) = delete;
-  BehaviourList &operator=(const BehaviourList &) = delete;
+    BehaviourList();
+    /// Unlinks every node.
+    ~BehaviourList() { Clear(); }
+    BehaviourList(const BehaviourList&) = delete;
+    BehaviourList& operator=(const BehaviourList&) = delete;
 
-  bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
-  BehaviourListNode *First() const {
-    return IsEmpty() ? nullptr : m_Head.m_Next;
-  }
-  /// Unlinks the node from wherever it is and appends it.
-  void PushBack(BehaviourListNode &node);
-  /// Moves every node of `other` to the end of this list, in order; `other`
-  /// ends empty.
-  void SpliceBack(BehaviourList &other);
-  /// Unlinks every node (links cleared).
-  void Clear();
-  int Count() const;
+    bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
+    BehaviourListNode* First() const { return IsEmpty() ? nullptr : m_Head.m_Next; }
+    /// Unlinks the node from wherever it is and appends it.
+    void PushBack(BehaviourListNode& node);
+    /// Moves every node of `other` to the end of this list, in order; `other`
+    /// ends empty.
+    void SpliceBack(BehaviourList& other);
+    /// Unlinks every node (links cleared).
+    void Clear();
+    int Count() const;
 
 private:
-  BehaviourListNode m_Head;
+    BehaviourListNode m_Head;
 };
 
 /// A map from execution-order key to its main and pending lists, and the walk
 /// that calls each registered behaviour's pass operation.
 class BaseBehaviourManager {
 public:
-  BaseBehaviourManager() = default;
-  /// Unlinks every node of both lists of every key, so owners see themselves as
-  /// unlinked.
-  virtual ~BaseBehaviourManager();
-  BaseBehaviourManager(const BaseBehaviourManager &) = delete;
-  BaseBehaviourManager &operator=(const BaseBehaviourManager &) = delete;
+    BaseBehaviourManager() = default;
+    /// Unlinks every node of both lists of every key, so owners see themselves as
+    /// unlinked.
+    virtual ~BaseBehaviourManager();
+    BaseBehaviourManager(const BaseBehaviourManager&) = delete;
+    BaseBehaviourManager& operator=(const BaseBehaviourManager&) = delete;
 
-  /// The pass: calls the manager's operation on every registered behaviour.
-  virtual void Update() = 0;
+    /// The pass: calls the manager's operation on every registered behaviour.
+    virtual void Update() = 0;
 
-  /// Appends the node to the key's pending list (creating the key's lists on
-  /// first use); it is first called in the next walk.
-  void AddBehaviour(BehaviourListNode &node, int executionOrder);
-  /// Unlinks the node; nothing when it is unlinked.
-  void RemoveBehaviour(BehaviourListNode &node) { node.RemoveFromList(); }
+    /// Appends the node to the key's pending list (creating the key's lists on
+    /// first use); it is first called in the next walk.
+    void AddBehaviour(BehaviourListNode& node, int executionOrder);
+    /// Unlinks the node; nothing when it is unlinked.
+    void RemoveBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
 
-  /// Number of nodes registered under the key (main and pending lists).
-  int CountBehaviours(int executionOrder) const;
+    /// Number of nodes registered under the key (main and pending lists).
+    int CountBehaviours(int executionOrder) const;
 
 protected:
-  typedef void (Behaviour::*PassOperation)();
-  /// Integrates the pending lists, then walks the keys in ascending order.
-  void CommonUpdate(PassOperation operation);
+    typedef void (Behaviour::*PassOperation)();
+    /// Integrates the pending lists, then walks the keys in ascending order.
+    void CommonUpdate(PassOperation operation);
 
 private:
-  struct Lists {
-    BehaviourList *main;
-    BehaviourList *pending;
-  };
-  typedef std::map<
-      int, Lists, std::less<int>,
-      LabelledSTLAllocator<std::pair<const int, Lists>, kMemBaseObject>>
-      ListMap;
-  ListMap m_Lists;
+    struct Lists {
+        BehaviourList* main;
+        BehaviourList* pending;
+    };
+    typedef std::map<int, Lists, std::less<int>, LabelledSTLAllocator<std::pair<const int, Lists>, kMemBaseObject>>
+        ListMap;
+    ListMap m_Lists;
 };
 
 /// Behaviour::Update of every registered behaviour.
 class BehaviourManager : public BaseBehaviourManager {
 public:
-  void Update() override;
+    void Update() override;
 };
 
 /// Behaviour::FixedUpdate, once per fixed step.
 class FixedBehaviourManager : public BaseBehaviourManager {
 public:
-  void Update() override;
+    void Update() override;
 };
 
 /// Behaviour::LateUpdate.
 class LateBehaviourManager : public BaseBehaviourManager {
 public:
-  void Update() override;
+    void Update() override;
 };
 
 /// Behaviour::Update again, after the queued plugin messages of the frame.
 class UpdateManager : public BaseBehaviourManager {
 public:
-  void Update() override;
+    void Update() override;
 };
 
 /// The managers live from class 8's initialise function to its clean-up.
-BehaviourManager &GetBehaviourManager();
-FixedBehaviourManager &GetFixedBehaviourManager();
-LateBehaviourManager &GetLateBehaviourManager();
-UpdateManager &GetUpdateManager();
+BehaviourManager& GetBehaviourManager();
+FixedBehaviourManager& GetFixedBehaviourManager();
+LateBehaviourManager& GetLateBehaviourManager();
+UpdateManager& GetUpdateManager();
 /// Whether the managers exist (between the two calls below).
 bool BehaviourManagersExist();
 /// Creates the four managers, each with an empty map; nothing when they exist.

@@ -5,27 +5,30 @@
 #include "Runtime/Objects/Object.h"
 
 namespace {
-CursorRecord *s_CursorRecord;
+CursorRecord* s_CursorRecord;
 }
 
-CursorRecord &GetCursorRecord() {
-  if (s_CursorRecord == nullptr)
-    s_CursorRecord = ORVEL_NEW(CursorRecord, kMemManager)(CursorRecord{});
-  return *s_CursorRecord;
+CursorRecord& GetCursorRecord()
+{
+    if (s_CursorRecord == nullptr)
+        s_CursorRecord = ORVEL_NEW(CursorRecord, kMemManager)(CursorRecord{});
+    return *s_CursorRecord;
 }
 
-void SetDefaultCursor(Object *texture, float hotSpotX, float hotSpotY) {
-  CursorRecord &record = GetCursorRecord();
-  if (texture == nullptr)
-    return;
-  CursorState state = {0, texture->GetInstanceID(), hotSpotX, hotSpotY};
-  record.defaultCursor = state;
-  record.currentCursor = state;
-  record.changed = true;
+void SetDefaultCursor(Object* texture, float hotSpotX, float hotSpotY)
+{
+    CursorRecord& record = GetCursorRecord();
+    if (texture == nullptr)
+        return;
+    CursorState state = {0, texture->GetInstanceID(), hotSpotX, hotSpotY};
+    record.defaultCursor = state;
+    record.currentCursor = state;
+    record.changed = true;
 }
 
-void DestroyCursorRecord() {
-  GetCursorRecord();
-  ORVEL_DELETE(s_CursorRecord, kMemManager);
-  s_CursorRecord = nullptr;
+void DestroyCursorRecord()
+{
+    GetCursorRecord();
+    ORVEL_DELETE(s_CursorRecord, kMemManager);
+    s_CursorRecord = nullptr;
 }

@@ -13,110 +13,107 @@
 
 /// Which passes may run an entry.
 enum DelayedCallMode {
-  /// The pass after each fixed step.
-  kRunInFixedStep = 1,
-  /// The passes after the Update and the LateUpdate passes.
-  kRunInFrame = 2,
-  /// The pass at the start of the frame, after input.
-  kRunAtFrameStart = 4,
-  /// The entry may not run before the next frame.
-  kWaitForNextFrame = 8
+    /// The pass after each fixed step.
+    kRunInFixedStep = 1,
+    /// The passes after the Update and the LateUpdate passes.
+    kRunInFrame = 2,
+    /// The pass at the start of the frame, after input.
+    kRunAtFrameStart = 4,
+    /// The entry may not run before the next frame.
+    kWaitForNextFrame = 8
 };
 
-typedef void DelayedCallback(Object *object, void *userData);
+typedef void DelayedCallback(Object* object, void* userData);
 /// Releases an entry's userData when it ends without being repeated.
-typedef void CleanupDelayedCallData(void *userData);
+typedef void CleanupDelayedCallData(void* userData);
 /// Returns 1 to cancel the entry holding the userData.
-typedef int ShouldCancelDelayedCall(void *userData, void *filterData);
+typedef int ShouldCancelDelayedCall(void* userData, void* filterData);
 
 /// One schedule entry.
 struct DelayedCall {
-  /// Due time in seconds on the time manager's clock.
-  float time;
-  /// Earliest frame that may run the call; -1 for any.
-  int32_t frame;
-  /// Added to the time after each run of a repeating call.
-  float repeatRate;
-  bool repeat;
-  void *userData;
-  DelayedCallback *callback;
-  CleanupDelayedCallData *cleanup;
-  int32_t objectID;
-  /// DelayedCallMode bits.
-  int32_t mode;
-  /// The manager's pass counter when the entry was made.
-  int32_t passStamp;
+    /// Due time in seconds on the time manager's clock.
+    float time;
+    /// Earliest frame that may run the call; -1 for any.
+    int32_t frame;
+    /// Added to the time after each run of a repeating call.
+    float repeatRate;
+    bool repeat;
+    void* userData;
+    DelayedCallback* callback;
+    CleanupDelayedCallData* cleanup;
+    int32_t objectID;
+    /// DelayedCallMode bits.
+    int32_t mode;
+    /// The manager's pass counter when the entry was made.
+    int32_t passStamp;
 };
 
 class DelayedCallManager : public GlobalGameManager {
 public:
-  typedef GlobalGameManager Super;
-  enum { kClassID = 98 };
+    typedef GlobalGameManager Super;
+    enum { kClassID = 98 };
 
-  explicit DelayedCallManager(MemoryLabel label) : GlobalGameManager(label) {}
-  /// Clears the schedule first.
-  ~DelayedCallManager() override;
+    explicit DelayedCallManager(MemoryLabel label)
+        : GlobalGameManager(label)
+    {
+    }
+    /// Clears the schedule first.
+    ~DelayedCallManager() override;
 
-  int GetClassID() const override { return kClassID; }
-  static int GetClassIDStatic() { return kClassID; }
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
 
-  /// One pass: runs the due entries whose mode shares a bit with the mask. The
-  /// player loop calls it with kRunAtFrameStart after input, kRunInFixedStep
-  /// after each fixed step and kRunInFrame after the Update and after the
-  /// LateUpdate passes.
-  virtual void Update(int modeMask);
+    /// One pass: runs the due entries whose mode shares a bit with the mask. The
+    /// player loop calls it with kRunAtFrameStart after input, kRunInFixedStep
+    /// after each fixed step and kRunInFrame after the Update and after the
+    /// LateUpdate passes.
+    virtual void Update(int modeMask);
 
-  /// Schedules the callback on the object `delay` seconds from now (a delay of
-  /// 0 is due at once, though not in the pass in progress); a non-zero repeat
-  /// rate repeats it until cancelled.
-  void CallDelayed(DelayedCallback *callback, int32_t objectInstanceID,
-                   float delay, void *userData, float repeatRate,
-                   CleanupDelayedCallData *cleanup, int mode);
-  /// Removes the object's entries with the callback that the filter accepts
-  /// (all without one).
-  void CancelCalls(int32_t objectInstanceID, DelayedCallback *callback,
-                   ShouldCancelDelayedCall *filter = nullptr,
-                   void *filterData = nullptr);
-  /// Removes the object's entries whose callback is either one.
-  void CancelCallsOfEither(int32_t objectInstanceID, DelayedCallback *callbackA,
-                           DelayedCallback *callbackB);
-  /// Empties the schedule, cleaning up every entry's userData.
-  void ClearAll();
+    /// Schedules the callback on the object `delay` seconds from now (a delay of
+    /// 0 is due at once, though not in the pass in progress); a non-zero repeat
+    /// rate repeats it until cancelled.
+    void CallDelayed(DelayedCallback* callback, int32_t objectInstanceID, float delay, void* userData, float repeatRate,
+                     CleanupDelayedCallData* cleanup, int mode);
+    /// Removes the object's entries with the callback that the filter accepts
+    /// (all without one).
+    void CancelCalls(int32_t objectInstanceID, DelayedCallback* callback, ShouldCancelDelayedCall* filter = nullptr,
+                     void* filterData = nullptr);
+    /// Removes the object's entries whose callback is either one.
+    void CancelCallsOfEither(int32_t objectInstanceID, DelayedCallback* callbackA, DelayedCallback* callbackB);
+    /// Empties the schedule, cleaning up every entry's userData.
+    void ClearAll();
 
-  /// Number of scheduled entries.
-  size_t GetCallCount() const { return m_Schedule.size(); }
+    /// Number of scheduled entries.
+    size_t GetCallCount() const { return m_Schedule.size(); }
 
-  /// GlobalGameManager's (empty) fields under a type tree rooted as
-  /// "DelayedCallManager".
-  DECLARE_OBJECT_SERIALIZE()
+    /// GlobalGameManager's (empty) fields under a type tree rooted as
+    /// "DelayedCallManager".
+    DECLARE_OBJECT_SERIALIZE()
 
 private:
-  struct EarlierTime {
-    bool operator()(const DelayedCall &a, const DelayedCall &b) const {
-      return a.time < b.time;
-    }
-  };
-  // Insertion places an entry after every entry of equal time: first in, first
-  // out.
-  typedef std::multiset<DelayedCall, EarlierTime,
-                        DelayedCallPoolAllocator<DelayedCall>>
-      Schedule;
+    struct EarlierTime {
+        bool operator()(const DelayedCall& a, const DelayedCall& b) const { return a.time < b.time; }
+    };
+    // Insertion places an entry after every entry of equal time: first in, first
+    // out.
+    typedef std::multiset<DelayedCall, EarlierTime, DelayedCallPoolAllocator<DelayedCall>> Schedule;
 
-  /// Erases the entry, moving the saved next entry of the pass past it first.
-  void Remove(Schedule::iterator entry);
+    /// Erases the entry, moving the saved next entry of the pass past it first.
+    void Remove(Schedule::iterator entry);
 
-  Schedule m_Schedule;
-  Schedule::iterator m_NextEntry = m_Schedule.end();
-  int32_t m_PassCounter = 0;
+    Schedule m_Schedule;
+    Schedule::iterator m_NextEntry = m_Schedule.end();
+    int32_t m_PassCounter = 0;
 };
 
 template <class TransferFunction>
-void DelayedCallManager::Transfer(TransferFunction &transfer) {
-  Super::Transfer(transfer);
+void DelayedCallManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
 }
 
 /// The manager of context slot 8; the global managers must exist.
-DelayedCallManager &GetDelayedCallManager();
+DelayedCallManager& GetDelayedCallManager();
 
 void RegisterClass_DelayedCallManager();
 /// The class list's entry for class 98.

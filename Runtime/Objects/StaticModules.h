@@ -6,16 +6,16 @@
 typedef void ModuleFunction();
 
 struct StaticModuleRecord {
-  /// Adds the registration hooks of the module's classes.
-  ModuleFunction *registerClasses;
-  /// Registers the module's internal calls.
-  ModuleFunction *registerInternalCalls;
+    /// Adds the registration hooks of the module's classes.
+    ModuleFunction* registerClasses;
+    /// Registers the module's internal calls.
+    ModuleFunction* registerInternalCalls;
 };
 
 enum { kMaxStaticModules = 16 };
 
 /// Appends the record; beyond kMaxStaticModules it is refused with an error.
-void RegisterModule(const StaticModuleRecord &record);
+void RegisterModule(const StaticModuleRecord& record);
 /// Records the seven modules of this program: navigation, animation, 3D
 /// physics, terrain, 2D physics, audio and the canvas module.
 void RegisterStaticModules();
@@ -24,6 +24,6 @@ void RegisterStaticModules();
 /// engine's internal calls.
 void InitializeModules();
 int GetStaticModuleCount();
-const StaticModuleRecord &GetStaticModule(int index);
+const StaticModuleRecord& GetStaticModule(int index);
 /// Tests only: forgets every record.
 void ResetStaticModulesForTests();

@@ -6,20 +6,20 @@
 
 class TimeManagerInterface {
 public:
-  virtual ~TimeManagerInterface();
-  /// The current time in seconds.
-  virtual double GetCurTime() const = 0;
-  /// The number of the frame in progress.
-  virtual int GetFrameCount() const = 0;
-  /// The time that force zones pulse with (the time manager's sum of its two
-  /// time values); the current time unless the time manager says otherwise.
-  virtual double GetForceZoneTime() const { return GetCurTime(); }
+    virtual ~TimeManagerInterface();
+    /// The current time in seconds.
+    virtual double GetCurTime() const = 0;
+    /// The number of the frame in progress.
+    virtual int GetFrameCount() const = 0;
+    /// The time that force zones pulse with (the time manager's sum of its two
+    /// time values); the current time unless the time manager says otherwise.
+    virtual double GetForceZoneTime() const { return GetCurTime(); }
 };
 
 /// Installs the time manager (null removes it).
-void SetTimeManagerInterface(TimeManagerInterface *timeManager);
+void SetTimeManagerInterface(TimeManagerInterface* timeManager);
 /// The installed time manager, or null.
-TimeManagerInterface *GetTimeManagerInterface();
+TimeManagerInterface* GetTimeManagerInterface();
 /// The installed time manager's current time, 0 without one.
 double GetObjectModelTime();
 /// The installed time manager's frame count, 0 without one.
