@@ -3,6 +3,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
@@ -132,6 +133,23 @@ void DelayedCallManager::ClearAll()
 DelayedCallManager& GetDelayedCallManager()
 {
     return *static_cast<DelayedCallManager*>(GetManagerFromContext(ManagerContext::kDelayedCallManager));
+}
+
+namespace {
+void DestroyDelayedObject(Object* object, void*)
+{
+    DestroyObjectImmediateChecked(object);
+}
+}
+
+void DestroyObjectDelayed(Object* object, float delay)
+{
+    Object* manager = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+    if (manager == nullptr)
+        return;
+    static_cast<DelayedCallManager*>(manager)->CallDelayed(DestroyDelayedObject,
+                                                           object != nullptr ? object->GetInstanceID() : 0, delay,
+                                                           nullptr, 0.0f, nullptr, kRunInFixedStep | kRunInFrame);
 }
 
 void RegisterClass_DelayedCallManager()

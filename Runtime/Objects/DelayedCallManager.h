@@ -115,6 +115,11 @@ void DelayedCallManager::Transfer(TransferFunction& transfer)
 /// The manager of context slot 8; the global managers must exist.
 DelayedCallManager& GetDelayedCallManager();
 
+/// Destroys the object (DestroyObjectImmediateChecked) after `delay` seconds, in the passes after
+/// fixed steps and in the frame; a null object schedules a call that is dropped. Nothing without
+/// the manager.
+void DestroyObjectDelayed(Object* object, float delay);
+
 void RegisterClass_DelayedCallManager();
 /// The class list's entry for class 98.
 void AddClassHook_DelayedCallManager();

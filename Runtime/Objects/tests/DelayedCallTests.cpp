@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
@@ -278,6 +279,20 @@ TEST_F(DelayedCallTest, ClearingAndDestroyingTheManagerCleanUpEveryEntry)
     manager = nullptr;
     EXPECT_EQ(a.cleanups, 2);
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kDelayedCallManager), nullptr);
+}
+
+TEST_F(DelayedCallTest, DestroyObjectDelayedDestroysAfterTheDelayAndIgnoresNull)
+{
+    GameObject* doomed = NewGameObject("Doomed");
+    const int32_t doomedID = doomed->GetInstanceID();
+    DestroyObjectDelayed(doomed, 1.0f);
+    DestroyObjectDelayed(nullptr, 0.0f);
+    RunFrame(1);
+    EXPECT_NE(InstanceIDMap::Lookup(doomedID), nullptr);
+    clock.time += 1.0;
+    RunFrame(0);
+    EXPECT_EQ(InstanceIDMap::Lookup(doomedID), nullptr);
+    EXPECT_EQ(manager->GetCallCount(), 0u);
 }
 
 }  // namespace
