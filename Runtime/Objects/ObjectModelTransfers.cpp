@@ -4,6 +4,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
@@ -13,3 +14,4 @@ IMPLEMENT_OBJECT_SERIALIZE(Component)
 IMPLEMENT_OBJECT_SERIALIZE(Transform)
 IMPLEMENT_OBJECT_SERIALIZE(LevelGameManager)
 IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)
+IMPLEMENT_OBJECT_SERIALIZE(TagManager)
