@@ -267,6 +267,13 @@ void MonoBehaviour::ReleaseInstance()
     }
 }
 
+void MonoBehaviour::ReleaseScriptInstance()
+{
+    LockObjectMap();
+    ReleaseInstance();
+    UnlockObjectMap();
+}
+
 // Calls.
 
 bool MonoBehaviour::CallMethod(ScriptingMethodPtr method)

@@ -70,6 +70,8 @@ public:
     bool IsDestroying() const { return m_IsDestroying != 0; }
     bool DidAwake() const { return m_DidAwake != 0; }
     bool DidStart() const { return m_DidStart != 0; }
+    /// Drops the managed instance and the cache (before the assemblies are reloaded).
+    void ReleaseScriptInstance();
     /// Reset, Reset, then AwakeAfterLoad with mode 4 (scriptable objects made by scripts).
     void AwakeFromCreation();
 

@@ -1,11 +1,13 @@
-// The default engine interface: the class registry and the live objects of the object model.
-// Script components, script assets and the preload thread answer "nothing" until the
-// subsystems that own them install a fuller interface.
+// The default engine interface: the class registry, the live objects, the script components and
+// script assets of the object model. The preload thread answers "nothing" until the player
+// installs a fuller interface.
 #include "Runtime/Mono/ScriptingEngineInterface.h"
 
 #include <algorithm>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/Object.h"
 
 namespace {
@@ -29,8 +31,17 @@ public:
         Object::FindAllDerivedObjects(classID, &found, true);
         instanceIDs.assign(found.begin(), found.end());
     }
-    int GetScriptExecutionOrder(int) override { return 0; }
-    void ReleaseScriptComponentInstance(int) override {}
+    int GetScriptExecutionOrder(int instanceID) override
+    {
+        MonoBehaviour* behaviour = PPtr<MonoBehaviour>(instanceID);
+        MonoScript* script = behaviour != nullptr ? static_cast<MonoScript*>(behaviour->GetScript()) : nullptr;
+        return script != nullptr ? script->GetExecutionOrder() : 0;
+    }
+    void ReleaseScriptComponentInstance(int instanceID) override
+    {
+        if (MonoBehaviour* behaviour = PPtr<MonoBehaviour>(instanceID))
+            behaviour->ReleaseScriptInstance();
+    }
     void DetachAllScriptingWrappers() override
     {
         dynamic_array<Object*> objects;
@@ -43,7 +54,15 @@ public:
     }
     void StopPreloadingForReload() override {}
     void SetSocketSecurityEnabled(bool) override {}
-    bool GetScriptAssetInfo(int, ScriptAssetInfo&) override { return false; }
+    bool GetScriptAssetInfo(int instanceID, ScriptAssetInfo& info) override
+    {
+        MonoScript* script = PPtr<MonoScript>(instanceID);
+        if (script == nullptr)
+            return false;
+        info.className = script->GetScriptClassName();
+        info.scriptClass = script->GetClass();
+        return true;
+    }
 };
 
 ObjectModelScriptingEngine s_ObjectModelInterface;

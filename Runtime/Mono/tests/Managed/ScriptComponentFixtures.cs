@@ -97,3 +97,21 @@ namespace MonoTestFixtures
         public static int LastByte(TextAsset asset) { byte[] bytes = asset.bytes; return bytes[bytes.Length - 1]; }
     }
 }
+
+namespace MonoTestFixtures
+{
+    public interface IGreeter
+    {
+    }
+
+    public class GreeterScript : MonoBehaviour, IGreeter
+    {
+        void Hello() { ScriptTrace.Add("Hello " + GetInstanceID()); }
+        void Echo(string text) { ScriptTrace.Add("Echo " + text); }
+        void Count(int value) { ScriptTrace.Add("Count " + value); }
+    }
+
+    public class SilentScript : MonoBehaviour
+    {
+    }
+}

@@ -1,0 +1,149 @@
+// Component lookup by engine or script type through the hierarchy, calls by name on script
+// components, and the enabled-flag binding.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptComponentLookup.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/tests/MonoTestEnvironment.h"
+#include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace {
+
+std::string Hello(const MonoBehaviour* behaviour)
+{
+    return "Hello " + std::to_string(behaviour->GetInstanceID()) + ";";
+}
+
+}  // namespace
+
+class ScriptComponentLookupTest : public ScriptComponentTest {
+protected:
+    /// A script component of the class with a Transform, under the parent when one is given.
+    MonoBehaviour* NewNode(const char* className, MonoBehaviour* parent = nullptr, bool active = true)
+    {
+        MonoBehaviour* behaviour = NewScriptedObject(className, false);
+        GameObject* gameObject = behaviour->GetGameObject();
+        Transform* transform = static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        gameObject->AddComponentInternal(transform);
+        if (parent != nullptr)
+            transform->SetParent(parent->GetGameObject()->QueryTransform());
+        if (active)
+            gameObject->Activate();
+        return behaviour;
+    }
+
+    ScriptingObjectPtr TypeOf(const char* className, bool engine = false)
+    {
+        return GetSystemTypeOfClass(GetFixtureClass(className, engine));
+    }
+
+    int Length(ScriptingArrayPtr array) { return GetScriptingArraySizeOrZero(array); }
+};
+
+TEST_F(ScriptComponentLookupTest, TypesMatchByScriptClassInterfaceOrEngineClass)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript");
+    GameObject& gameObject = *greeter->GetGameObject();
+    EXPECT_EQ(greeter->GetInstance(), GetComponentOfType(gameObject, TypeOf("GreeterScript")));
+    EXPECT_EQ(greeter->GetInstance(), GetComponentOfType(gameObject, TypeOf("IGreeter")));
+    EXPECT_EQ(greeter->GetInstance(), GetComponentOfType(gameObject, TypeOf("MonoBehaviour", true)));
+    EXPECT_EQ(greeter->GetInstance(), GetComponentOfType(gameObject, TypeOf("Behaviour", true)));
+    EXPECT_EQ(nullptr, GetComponentOfType(gameObject, TypeOf("TraceScript")));
+    ScriptingObjectPtr transform = GetComponentOfType(gameObject, TypeOf("Transform", true));
+    ASSERT_NE(nullptr, transform);
+    EXPECT_EQ(gameObject.QueryTransform(), GetCachedPtrFromScriptingWrapper(transform));
+    EXPECT_EQ(2, Length(GetComponentsOfType(gameObject, TypeOf("Component", true), true, false, false, false)));
+}
+
+TEST_F(ScriptComponentLookupTest, InactiveObjectsAreFoundAloneButNotInLists)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript", nullptr, false);
+    GameObject& gameObject = *greeter->GetGameObject();
+    EXPECT_EQ(greeter->GetInstance(), GetComponentOfType(gameObject, TypeOf("GreeterScript")));
+    EXPECT_EQ(0, Length(GetComponentsOfType(gameObject, TypeOf("GreeterScript"), true, false, false, false)));
+    EXPECT_EQ(1, Length(GetComponentsOfType(gameObject, TypeOf("GreeterScript"), true, false, true, false)));
+}
+
+TEST_F(ScriptComponentLookupTest, ListsWalkChildrenDepthFirstOrParentsUpwards)
+{
+    MonoBehaviour* root = NewNode("GreeterScript");
+    MonoBehaviour* child = NewNode("GreeterScript", root);
+    MonoBehaviour* grandchild = NewNode("GreeterScript", child);
+    MonoBehaviour* second = NewNode("GreeterScript", root);
+    ScriptingArrayPtr down = GetComponentsOfType(*root->GetGameObject(), TypeOf("GreeterScript"), true, true, false, false);
+    ASSERT_EQ(4, Length(down));
+    const MonoBehaviour* order[] = {root, child, grandchild, second};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(order[i]->GetInstance(), GetScriptingArrayElement<ScriptingObjectPtr>(down, i)) << i;
+    ScriptingArrayPtr up = GetComponentsOfType(*grandchild->GetGameObject(), TypeOf("GreeterScript"), false, true, false, true);
+    ASSERT_EQ(3, Length(up));
+    EXPECT_EQ(root->GetInstance(), GetScriptingArrayElement<ScriptingObjectPtr>(up, 2));
+
+    TakeTrace();
+    EXPECT_TRUE(BroadcastMessageToHierarchy(*root->GetGameObject(), "Hello", nullptr));
+    EXPECT_EQ(Hello(root) + Hello(child) + Hello(grandchild) + Hello(second), TakeTrace());
+    EXPECT_TRUE(SendMessageUpwardsToParents(*grandchild->GetGameObject(), "Hello", nullptr));
+    EXPECT_EQ(Hello(grandchild) + Hello(child) + Hello(root), TakeTrace());
+}
+
+TEST_F(ScriptComponentLookupTest, SendMessageReachesDisabledScriptsOfActiveObjectsOnly)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript");
+    TakeTrace();
+    greeter->SetEnabled(false);
+    GameObject& gameObject = *greeter->GetGameObject();
+    EXPECT_TRUE(SendMessageToGameObject(gameObject, "Echo", reinterpret_cast<ScriptingObjectPtr>(CreateScriptingStringFromUtf8("hi"))));
+    EXPECT_FALSE(SendMessageToGameObject(gameObject, "NoSuchMethod", nullptr));
+    EXPECT_EQ("Echo hi;", TakeTrace());
+    gameObject.SetActive(false);
+    EXPECT_FALSE(SendMessageToGameObject(gameObject, "Hello", nullptr));
+    EXPECT_EQ("", TakeTrace());
+}
+
+TEST_F(ScriptComponentLookupTest, AMissingArgumentIsReportedAndNothingIsCalled)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript");
+    TakeTrace();
+    ConsoleCapture capture;
+    EXPECT_TRUE(SendMessageToGameObject(*greeter->GetGameObject(), "Count", nullptr));
+    EXPECT_TRUE(capture.Contains("Failed to call function Count of class GreeterScript\n"
+                                 "Calling function Count with no parameters but the function requires 1."))
+        << capture.Text();
+    EXPECT_EQ("", TakeTrace());
+}
+
+TEST_F(ScriptComponentLookupTest, GetComponentByNameTakesEngineClassNamesFirst)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript");
+    GameObject& gameObject = *greeter->GetGameObject();
+    EXPECT_EQ(greeter->GetInstance(), GetComponentByName(gameObject, "GreeterScript"));
+    EXPECT_NE(nullptr, GetComponentByName(gameObject, "Transform"));
+    EXPECT_EQ(nullptr, GetComponentByName(gameObject, "Camera"));
+    EXPECT_EQ(nullptr, GetComponentByName(gameObject, ""));
+}
+
+TEST_F(ScriptComponentLookupTest, EnabledCurveSwitchesOutsideTheThreshold)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript");
+    MonoBehaviourPropertyBinding binding;
+    const struct {
+        float value;
+        bool enabled;
+    } rows[] = {{0.0005f, false}, {-0.5f, true}, {0.0f, false}, {0.002f, true}, {-0.0009f, false}};
+    for (const auto& row : rows)
+    {
+        binding.SetFloatValue(*greeter, row.value);
+        EXPECT_EQ(row.enabled, greeter->GetEnabled()) << row.value;
+        EXPECT_EQ(row.enabled ? 1.0f : 0.0f, binding.GetFloatValue(*greeter));
+    }
+    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
+    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
+    EXPECT_FALSE(binding.GenerateBinding("m_EnabledX", false));
+}

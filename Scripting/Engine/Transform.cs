@@ -1,0 +1,7 @@
+// The position, rotation and scale of a game object in its hierarchy.
+namespace OrvelEngine
+{
+    public class Transform : Component
+    {
+    }
+}
