@@ -12,6 +12,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingEngineInterface.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -22,6 +23,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
 
@@ -53,7 +56,43 @@ EngineString RelativeAssemblyPath(const EngineString& name)
 
 }
 
-MonoManager::MonoManager() : ScriptingManager(this, ORVEL_NEW(ScriptingMethodFactory_Mono, kMemScriptManager)())
+IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
+
+template <class TransferFunction>
+void MonoManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    std::vector<PPtr<MonoScript>> scripts;
+    if (!transfer.IsReading())
+        for (int instanceID : m_Scripts)
+            scripts.push_back(PPtr<MonoScript>(instanceID));
+    transfer.Transfer(scripts, "m_Scripts", 0);
+    // Reading and remapping store the references back (the type tree leaves them as they were).
+    if (!transfer.IsWriting())
+    {
+        m_Scripts.clear();
+        for (const PPtr<MonoScript>& script : scripts)
+            m_Scripts.insert(script.GetInstanceID());
+    }
+    transfer.Transfer(m_AssemblyNames, "m_AssemblyNames", 0);
+}
+
+void RegisterClass_MonoManager()
+{
+    if (!Object::IsClassIDRegistered(GlobalGameManager::kClassID))
+        RegisterClass_GlobalGameManager();
+    Object::RegisterClass(MonoManager::kClassID, GlobalGameManager::kClassID, "MonoManager", sizeof(MonoManager),
+                          CreateObjectOfClass<MonoManager>, false);
+}
+
+void AddClassHook_MonoManager()
+{
+    AddClassRegistrationHook(MonoManager::kClassID, RegisterClass_MonoManager, nullptr, nullptr, nullptr);
+}
+
+MonoManager::MonoManager(MemoryLabel label)
+    : ScriptingManager(label, this, ORVEL_NEW(ScriptingMethodFactory_Mono, kMemScriptManager)())
 {
     m_CommonClasses = CommonScriptingClasses();
 }

@@ -24,11 +24,16 @@ public:
     /// Index of the engine's own assembly; index 1 is never loaded; scripts start at 2.
     enum { kEngineAssemblyIndex = 0, kEditorAssemblyIndex = 1, kFirstScriptAssemblyIndex = 2 };
 
-    MonoManager();
+    explicit MonoManager(MemoryLabel label = kMemScriptManager);
     ~MonoManager() override;
 
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    /// GlobalGameManager's fields, "m_Scripts" and "m_AssemblyNames" (version 2).
+    DECLARE_OBJECT_SERIALIZE()
+
     /// The after-load step: reloads the assemblies whatever the load mode.
-    void AwakeAfterLoad(int loadMode);
+    void AwakeAfterLoad(int loadMode) override;
     /// 0 on success, 1 when a script assembly failed, 2 when the engine assembly failed.
     int ReloadAssembly();
 
@@ -72,6 +77,10 @@ private:
     std::vector<EngineString> m_AssemblyNames;
     std::vector<MonoVTable*> m_ClassIDVTables;
 };
+
+/// Registers class 116 "MonoManager" (GlobalGameManager first when needed).
+void RegisterClass_MonoManager();
+void AddClassHook_MonoManager();
 
 MonoManager& GetMonoManager();
 /// For callers that accept no manager (before the first data file is loaded).

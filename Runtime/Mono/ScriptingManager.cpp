@@ -28,8 +28,8 @@ bool LessByClass(const std::pair<ScriptingClassPtr, int>& entry, ScriptingClassP
 
 }
 
-ScriptingManager::ScriptingManager(IScriptingTypeProvider* provider, IScriptingMethodFactory* factory)
-    : m_TypeProvider(provider), m_MethodFactory(factory)
+ScriptingManager::ScriptingManager(MemoryLabel label, IScriptingTypeProvider* provider, IScriptingMethodFactory* factory)
+    : GlobalGameManager(label), m_TypeProvider(provider), m_MethodFactory(factory)
 {
     m_TypeRegistry = ORVEL_NEW(ScriptingTypeRegistry, kMemScriptManager)(provider);
     m_MethodRegistry = ORVEL_NEW(ScriptingMethodRegistry, kMemScriptManager)(factory, m_TypeRegistry);

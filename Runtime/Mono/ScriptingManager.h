@@ -15,6 +15,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/GameManager.h"
 
 class IScriptingMethodFactory;
 class IScriptingTypeProvider;
@@ -22,11 +23,11 @@ class ScriptCacheBase;
 class ScriptingMethodRegistry;
 class ScriptingTypeRegistry;
 
-class ScriptingManager {
+class ScriptingManager : public GlobalGameManager {
 public:
     /// Takes ownership of the factory; the provider is the subclass itself.
-    ScriptingManager(IScriptingTypeProvider* provider, IScriptingMethodFactory* factory);
-    virtual ~ScriptingManager();
+    ScriptingManager(MemoryLabel label, IScriptingTypeProvider* provider, IScriptingMethodFactory* factory);
+    ~ScriptingManager() override;
     ScriptingManager(const ScriptingManager&) = delete;
     ScriptingManager& operator=(const ScriptingManager&) = delete;
 
