@@ -4,6 +4,7 @@
 #include "Classes/OSVersionFlags.h"
 #include "Platform/UIKit/UIView.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Platform/UIKit/UIWindow.h"
 
 #include <cmath>
 
@@ -24,17 +25,7 @@ unsigned InterfaceOrientationMask(int orientation)
 
 CGAffineTransform RotationForOrientation(int orientation)
 {
-    const float kPi = 3.14159265358979f;
-    switch (orientation) {
-    case 2:
-        return CGAffineTransformMakeRotation(kPi);
-    case 3:
-        return CGAffineTransformMakeRotation(kPi / 2.0f);
-    case 4:
-        return CGAffineTransformMakeRotation(-kPi / 2.0f);
-    default:
-        return CGAffineTransformIdentity;
-    }
+    return InterfaceRotation(orientation);
 }
 
 void OrientView(UIViewController* controller, UIView* view, int target)

@@ -6,16 +6,6 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIViewController.h"
 
-namespace {
-UIWindow* s_KeyWindow = nullptr;
-const double kRotationDuration = 0.3;
-
-bool IsLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
-}
-
-// Interface orientation 2 is a half turn, 3 a quarter turn one way and 4 the other.
 CGAffineTransform InterfaceRotation(int orientation)
 {
     const float kPi = 3.14159265358979f;
@@ -29,6 +19,15 @@ CGAffineTransform InterfaceRotation(int orientation)
     default:
         return CGAffineTransformIdentity;
     }
+}
+
+namespace {
+UIWindow* s_KeyWindow = nullptr;
+const double kRotationDuration = 0.3;
+
+bool IsLandscape(int orientation)
+{
+    return orientation == 3 || orientation == 4;
 }
 
 void UpdateStatusBarAppearance(UIViewController* controller)

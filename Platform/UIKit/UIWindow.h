@@ -4,6 +4,10 @@
 
 #include "Platform/UIKit/UIView.h"
 
+/// The view rotation of an interface orientation: 2 is a half turn, 3 a quarter turn one way
+/// and 4 the other; any other value is the identity.
+CGAffineTransform InterfaceRotation(int orientation);
+
 class UIScreen;
 class UIViewController;
 
