@@ -4,6 +4,7 @@
 #include "Classes/OSVersionFlags.h"
 #include "Platform/Device/DeviceClock.h"
 #include "Platform/Device/DeviceFolders.h"
+#include "Platform/Device/DeviceHardware.h"
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/Foundation/NSPathUtilities.h"
 #include "Platform/Foundation/NSUserDefaults.h"
@@ -133,8 +134,7 @@ int GetInternetReachability()
 
 int GetProcessorCount()
 {
-    long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<int>(count) : 1;
+    return Device::GetOnlineProcessorCount();
 }
 
 bool IsSystemVersionInRange(const char* minVersion, const char* maxVersion)

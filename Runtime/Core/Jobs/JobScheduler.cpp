@@ -4,23 +4,16 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Platform/Device/DeviceHardware.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 #include <algorithm>
 #include <new>
-#include <unistd.h>
 
 namespace {
 const size_t kJobArrayStep = 256;
 
 JobScheduler* s_JobScheduler = nullptr;
-
-// The shell's processor query is out of reach of the core services; this is the same question.
-int OnlineProcessorCount()
-{
-    long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? int(count) : 1;
-}
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
@@ -242,7 +235,7 @@ void JobScheduler::WaitForGroup(int groupID)
 
 void CreateJobScheduler()
 {
-    int workers = std::min(OnlineProcessorCount() - 1, int(kMaxJobWorkerThreads));
+    int workers = std::min(Device::GetOnlineProcessorCount() - 1, int(kMaxJobWorkerThreads));
     s_JobScheduler = ORVEL_NEW(JobScheduler, kMemThread)(workers, kJobGroupCount, -1);
 }
 
