@@ -163,6 +163,9 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr
         return;
     }
     m_Script = script;
+    // Tools that write data files bind scripts without a runtime: only the reference is kept.
+    if (!IsScriptingRuntimeRunning())
+        return;
     MonoScript* resolved = m_Script;
     RebuildInstance(resolved != nullptr ? resolved->GetClass() : nullptr, instance);
 }

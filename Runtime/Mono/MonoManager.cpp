@@ -108,6 +108,9 @@ MonoManager::~MonoManager()
 
 void MonoManager::AwakeAfterLoad(int)
 {
+    // Without a runtime (tools and tests that only read data files) there is nothing to load.
+    if (!IsScriptingRuntimeRunning())
+        return;
     ReloadAssembly();
 }
 

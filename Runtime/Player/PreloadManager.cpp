@@ -1,6 +1,7 @@
 // The preload queue and its loading thread. Lock order: queueLock is never held while waiting;
 // the loading thread holds integrationLock for a whole operation, so the main thread can tell
 // a busy thread by failing to take it.
+#include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Player/PreloadManager.h"
 
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -110,6 +111,7 @@ int PreloadManager::LoadingThreadMain(void* self)
 void PreloadManager::LoadingThreadLoop()
 {
     pthread_setname_np(pthread_self(), m_Thread.GetName());
+    ScriptingThreadAttachScope attachToScripting;
     while (!m_QuitRequested.load()) {
         m_QueueLock.Lock();
         if (m_Queue.empty()) {

@@ -115,3 +115,21 @@ namespace MonoTestFixtures
     {
     }
 }
+
+namespace MonoTestFixtures
+{
+    // Prints its messages, for runs of the player on built data.
+    public class ConsoleTraceScript : MonoBehaviour
+    {
+        int m_Frames;
+
+        void Awake() { Console.WriteLine("script: Awake"); }
+        void OnEnable() { Console.WriteLine("script: OnEnable"); }
+        void Start() { Console.WriteLine("script: Start"); }
+        void FixedUpdate() { if (m_Frames < 2) Console.WriteLine("script: FixedUpdate"); }
+        void Update() { if (m_Frames < 2) Console.WriteLine("script: Update"); }
+        void LateUpdate() { if (m_Frames++ < 2) Console.WriteLine("script: LateUpdate"); }
+        void OnDisable() { Console.WriteLine("script: OnDisable"); }
+        void OnDestroy() { Console.WriteLine("script: OnDestroy"); }
+    }
+}
