@@ -340,3 +340,29 @@ TEST_F(ComponentRuleTest, DescriptionsOfObjects)
     EXPECT_STREQ(GetComponentDisplayName(*gameObject->GetComponentPtrAtIndex(1)).c_str(), "Light");
 }
 }
+
+namespace {
+TEST_F(ComponentRuleTest, NothingIsDestroyedWhileAnActivationPassRunsOnIt)
+{
+    GameObject* gameObject = NewActiveGameObject("Busy");
+    ASSERT_NE(AddComponent(*gameObject, Transform::kClassID, nullptr, nullptr), nullptr);
+    GameObject* child = NewActiveGameObject("Child");
+    ASSERT_NE(AddComponent(*child, Transform::kClassID, nullptr, nullptr), nullptr);
+    child->QueryTransform()->SetParent(gameObject->QueryTransform(), 0);
+    RecordingComponentOf<kRecordingComponentA>* recording = AddRecording<kRecordingComponentA>(*gameObject);
+    RecordingComponentOf<kRecordingComponentC>* other = AddRecording<kRecordingComponentC>(*gameObject);
+    recording->onDeactivate = [gameObject, child, other](RecordingComponent&, int) {
+        DestroyObjectImmediateChecked(gameObject);
+        DestroyObjectImmediateChecked(other);
+        DestroyObjectImmediateChecked(child);
+    };
+    LogRecorder log;
+    gameObject->SetActive(false);
+    EXPECT_EQ(log.Reports(), (std::vector<std::string>{"Cannot destroy GameObject while it is being activated or deactivated.",
+                                                       "Cannot destroy Component while GameObject is being activated or "
+                                                       "deactivated.",
+                                                       "Cannot destroy GameObject while it is being activated or deactivated."}));
+    EXPECT_EQ(gameObject->GetComponentCount(), 3);
+    EXPECT_EQ(gameObject->QueryTransform()->GetChildCount(), 1);
+}
+}
