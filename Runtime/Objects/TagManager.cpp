@@ -236,3 +236,8 @@ void RegisterClass_TagManager()
     Object::RegisterClass(TagManager::kClassID, GlobalGameManager::kClassID, "TagManager", sizeof(TagManager),
                           CreateObjectOfClass<TagManager>, false);
 }
+
+void AddClassHook_TagManager()
+{
+    AddClassRegistrationHook(TagManager::kClassID, RegisterClass_TagManager, nullptr, nullptr, nullptr);
+}

@@ -122,3 +122,5 @@ TagManager* GetTagManagerPtr();
 void CreateTagManagerTables();
 void DestroyTagManagerTables();
 void RegisterClass_TagManager();
+/// The class list's entry for class 78: its registration function.
+void AddClassHook_TagManager();

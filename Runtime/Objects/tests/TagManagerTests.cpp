@@ -46,6 +46,19 @@ protected:
     TagManager* manager = nullptr;
 };
 
+TEST(TagManagerClassTest, TheClassHookRegistersTheManager)
+{
+    ForgetAllClassesForTests();
+    AddClassHook_TagManager();
+    Object::InitializeAllClasses();
+    EXPECT_EQ(Object::StringToClassID("TagManager"), TagManager::kClassID);
+    EXPECT_EQ(Object::GetSuperClassID(TagManager::kClassID), GlobalGameManager::kClassID);
+    Object* made = Object::Produce(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_NE(dynamic_cast<TagManager*>(made), nullptr);
+    DestroySingleObject(made);
+    ForgetAllClassesForTests();
+}
+
 TEST_F(TagManagerTest, NothingIsNamedBeforeTheManagerLoads)
 {
     EXPECT_EQ(TagManager::StringToTag("Untagged"), -1);
