@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjectOperations.h"
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -573,6 +574,7 @@ void InitializeMonoBehaviourClass()
     if (IsScriptingRuntimeRunning())
     {
         RegisterScriptingWrapperInternalCalls();
+        RegisterScriptingObjectInternalCalls();
         RegisterTextAssetInternalCalls();
     }
 }

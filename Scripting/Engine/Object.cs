@@ -47,5 +47,18 @@ namespace OrvelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool CompareBaseObjectsInternal(Object x, Object y);
+
+        /// Destroys the object after the delay; behaviours stop at once when there is none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Destroy(Object obj, float t);
+
+        public static void Destroy(Object obj)
+        {
+            Destroy(obj, 0.0f);
+        }
+
+        /// Every active scene object of the type, in instance-ID order.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfType(Type type);
     }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectOperations.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -35,6 +36,7 @@ void ScriptComponentTest::SetUp()
     }
     GetFixtureMonoManager();
     RegisterScriptingWrapperInternalCalls();
+    RegisterScriptingObjectInternalCalls();
     RegisterTextAssetInternalCalls();
     AddClassHook_GameObject();
     AddClassHook_Component();

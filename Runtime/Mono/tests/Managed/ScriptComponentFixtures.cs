@@ -133,3 +133,23 @@ namespace MonoTestFixtures
         void OnDestroy() { Console.WriteLine("script: OnDestroy"); }
     }
 }
+
+namespace MonoTestFixtures
+{
+    public class TraceAsset : ScriptableObject
+    {
+        void Awake() { ScriptTrace.Add("Asset Awake"); }
+        void OnEnable() { ScriptTrace.Add("Asset OnEnable"); }
+        void OnDisable() { ScriptTrace.Add("Asset OnDisable"); }
+        void OnDestroy() { ScriptTrace.Add("Asset OnDestroy"); }
+    }
+
+    public static class ObjectChecks
+    {
+        public static OrvelEngine.Object MakeWithNew() { return new TraceAsset(); }
+        public static OrvelEngine.Object MakeWithCreateInstance() { return ScriptableObject.CreateInstance<TraceAsset>(); }
+        public static int CountActive(Type type) { return OrvelEngine.Object.FindObjectsOfType(type).Length; }
+        public static int CountAll(Type type) { return Resources.FindObjectsOfTypeAll(type).Length; }
+        public static void DestroyNow(OrvelEngine.Object target) { OrvelEngine.Object.Destroy(target); }
+    }
+}
