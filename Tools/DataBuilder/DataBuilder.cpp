@@ -16,6 +16,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -185,6 +186,7 @@ void RegisterDataBuilderClasses()
     AddClassHook_GameObject();
     AddClassHook_Component();
     AddClassHook_Transform();
+    AddClassHook_TagManager();
     AddClassHook_MonoBehaviour();
     AddClassHook_MonoScript();
     AddClassHook_MonoManager();
