@@ -54,6 +54,99 @@ bool IsGameObjectActive(const MonoBehaviour& behaviour)
     return gameObject != nullptr && gameObject->IsActive();
 }
 
+// A by-name call's one argument in the form its parameter takes: the managed object itself, or
+// the address of a (possibly converted) value.
+struct ConvertedArgument {
+    void* address = nullptr;
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    double doubleValue = 0.0;
+};
+
+bool IsPrimitiveElementType(int type)
+{
+    return type >= MONO_TYPE_BOOLEAN && type <= MONO_TYPE_R8;
+}
+
+bool IsNumericElementType(int type)
+{
+    return type == MONO_TYPE_I4 || type == MONO_TYPE_R4 || type == MONO_TYPE_R8;
+}
+
+double ReadNumber(MonoObject* boxed, int type)
+{
+    void* data = mono_object_unbox(boxed);
+    if (type == MONO_TYPE_I4)
+        return *static_cast<int32_t*>(data);
+    if (type == MONO_TYPE_R4)
+        return *static_cast<float*>(data);
+    return *static_cast<double*>(data);
+}
+
+bool ConvertArgument(ScriptingMethodPtr method, MonoObject* argument, ConvertedArgument& out)
+{
+    MonoMethodSignature* signature = mono_method_signature(method->method);
+    void* iterator = nullptr;
+    MonoType* parameterType = signature != nullptr ? mono_signature_get_params(signature, &iterator) : nullptr;
+    if (parameterType == nullptr || mono_type_is_byref(parameterType))
+        return false;
+    const int parameter = mono_type_get_type(parameterType);
+    MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+    MonoClass* argumentClass = mono_object_get_class(argument);
+    const bool boxed = mono_class_is_valuetype(argumentClass) != 0;
+    const int argumentType = mono_type_get_type(mono_class_get_type(argumentClass));
+    if (IsPrimitiveElementType(parameter) && boxed && argumentType == parameter)
+    {
+        out.address = mono_object_unbox(argument);
+        return true;
+    }
+    if (IsNumericElementType(parameter) && boxed && IsNumericElementType(argumentType))
+    {
+        const double value = ReadNumber(argument, argumentType);
+        if (parameter == MONO_TYPE_I4)
+        {
+            out.intValue = int32_t(value);
+            out.address = &out.intValue;
+        }
+        else if (parameter == MONO_TYPE_R4)
+        {
+            out.floatValue = float(value);
+            out.address = &out.floatValue;
+        }
+        else
+        {
+            out.doubleValue = value;
+            out.address = &out.doubleValue;
+        }
+        return true;
+    }
+    const bool accepted = (parameter == MONO_TYPE_STRING && argumentType == MONO_TYPE_STRING) ||
+                          parameter == MONO_TYPE_OBJECT ||
+                          (parameter == MONO_TYPE_VALUETYPE && boxed && argumentClass == parameterClass) ||
+                          (parameter == MONO_TYPE_CLASS && !boxed && ScriptingClassIsSubclassOf(argumentClass, parameterClass));
+    if (!accepted)
+        return false;
+    out.address = (parameter == MONO_TYPE_VALUETYPE) ? mono_object_unbox(argument) : argument;
+    return true;
+}
+
+// Any other argument and parameter pair: the managed helper makes the call by reflection.
+ScriptingObjectPtr InvokeThroughSetupCoroutine(ScriptingObjectPtr instance, const char* methodName,
+                                               ScriptingObjectPtr argument, int context)
+{
+    ScriptingMethodPtr invokeMember = GetScriptingManager().GetCommonClasses().setupCoroutineInvokeMember;
+    if (invokeMember == nullptr)
+        return nullptr;
+    ScriptingInvocation invocation(invokeMember);
+    invocation.context = context;
+    invocation.logException = true;
+    invocation.arguments.AddObject(instance);
+    invocation.arguments.AddString(methodName);
+    invocation.arguments.AddObject(argument);
+    ScriptingExceptionPtr exception = nullptr;
+    return invocation.Invoke(&exception);
+}
+
 }  // namespace
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
@@ -320,8 +413,14 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod
     invocation.object = GetInstance();
     invocation.context = GetInstanceID();
     invocation.logException = true;
-    if (parameterCount == 1)
+    ConvertedArgument converted;
+    if (parameterCount == 1 && argument != nullptr)
+    {
+        if (!ConvertArgument(method, argument, converted))
+            return InvokeThroughSetupCoroutine(GetInstance(), name, argument, GetInstanceID());
         invocation.arguments.AddObject(argument);
+        invocation.arguments.arguments[0] = converted.address;
+    }
     ScriptingExceptionPtr exception = nullptr;
     return invocation.Invoke(&exception);
 }
@@ -541,6 +640,22 @@ void MonoBehaviour::HandleEngineMessage(Object* receiver, int messageID, Message
                 invocation.arguments.AddFloat(data.GetData<float>());
                 break;
             case kMessageParameterControllerHit:
+            {
+                ScriptingObjectPtr object = data.GetData<ScriptingObjectPtr>();
+                ScriptingTypePtr expected = GetScriptingMethodFirstParameterType(method);
+                if (object != nullptr && expected != nullptr &&
+                    !ScriptingClassIsSubclassOf(GetScriptingClassOfObject(object), expected))
+                {
+                    ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.",
+                                                   GetScriptingMethodName(method), GetScriptingClassName(expected),
+                                                   GetScriptingClassName(GetScriptingClassOfObject(object)))
+                                          .c_str(),
+                                      behaviour);
+                    return;
+                }
+                invocation.arguments.AddObject(object);
+                break;
+            }
             case kMessageParameterCollision:
             case kMessageParameterCollision2D:
                 // The physics modules make these managed objects; without them nothing is sent.

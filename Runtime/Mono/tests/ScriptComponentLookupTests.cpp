@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
 #include "Runtime/Objects/Transform.h"
@@ -146,4 +147,44 @@ TEST_F(ScriptComponentLookupTest, EnabledCurveSwitchesOutsideTheThreshold)
     EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
     EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
     EXPECT_FALSE(binding.GenerateBinding("m_EnabledX", false));
+}
+
+TEST_F(ScriptComponentLookupTest, ByNameArgumentsAreConvertedToTheParameter)
+{
+    MonoBehaviour* script = NewNode("ArgumentScript");
+    GameObject& gameObject = *script->GetGameObject();
+    int seven = 7;
+    float half = 2.5f;
+    double tenth = 3.75;
+    MonoBoolean yes = 1;
+    ScriptingObjectPtr boxedInt = mono_value_box(mono_domain_get(), mono_get_int32_class(), &seven);
+    ScriptingObjectPtr boxedFloat = mono_value_box(mono_domain_get(), mono_get_single_class(), &half);
+    ScriptingObjectPtr boxedDouble = mono_value_box(mono_domain_get(), mono_get_double_class(), &tenth);
+    ScriptingObjectPtr boxedBool = mono_value_box(mono_domain_get(), mono_get_boolean_class(), &yes);
+    const struct {
+        const char* method;
+        ScriptingObjectPtr argument;
+        const char* trace;
+    } rows[] = {
+        {"TakeInt", boxedInt, "int 7;"},        {"TakeInt", boxedFloat, "int 2;"},
+        {"TakeFloat", boxedInt, "float/4 28;"}, {"TakeFloat", boxedDouble, "float/4 15;"},
+        {"TakeDouble", boxedFloat, "double/4 10;"}, {"TakeBool", boxedBool, "bool True;"},
+        {"TakeObject", boxedInt, "object 7;"},  {"TakeInt", boxedBool, ""},
+    };
+    for (const auto& row : rows)
+    {
+        TakeTrace();
+        SendMessageToGameObject(gameObject, row.method, row.argument);
+        EXPECT_EQ(row.trace, TakeTrace()) << row.method;
+    }
+    TextAsset* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SendMessageToGameObject(gameObject, "TakeAsset", GetScriptingWrapperForObject(asset));
+    EXPECT_EQ("asset True;", TakeTrace());
+
+    ConsoleCapture capture;
+    SendMessageToGameObject(gameObject, "TakeTwo", boxedInt);
+    EXPECT_TRUE(capture.Contains("Failed to call function TakeTwo of class ArgumentScript\n"
+                                 "Calling function TakeTwo with 1 parameter but the function requires 2."))
+        << capture.Text();
+    EXPECT_EQ("", TakeTrace());
 }

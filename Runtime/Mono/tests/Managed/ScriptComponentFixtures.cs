@@ -153,3 +153,18 @@ namespace MonoTestFixtures
         public static void DestroyNow(OrvelEngine.Object target) { OrvelEngine.Object.Destroy(target); }
     }
 }
+
+namespace MonoTestFixtures
+{
+    public class ArgumentScript : MonoBehaviour
+    {
+        void TakeInt(int value) { ScriptTrace.Add("int " + value); }
+        // Quarters as integers: formatting floating-point values needs the runtime's native helper.
+        void TakeFloat(float value) { ScriptTrace.Add("float/4 " + (int)(value * 4)); }
+        void TakeDouble(double value) { ScriptTrace.Add("double/4 " + (int)(value * 4)); }
+        void TakeBool(bool value) { ScriptTrace.Add("bool " + value); }
+        void TakeObject(object value) { ScriptTrace.Add("object " + value); }
+        void TakeAsset(TextAsset value) { ScriptTrace.Add("asset " + (value != null)); }
+        void TakeTwo(int a, int b) { ScriptTrace.Add("two"); }
+    }
+}
