@@ -425,6 +425,20 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod
     return invocation.Invoke(&exception);
 }
 
+ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const
+{
+    ScriptingClassPtr klass = GetClass();
+    ScriptingManager* manager = FindScriptingManager();
+    if (klass == nullptr || manager == nullptr || manager->GetCommonClasses().getRequiredComponents == nullptr)
+        return nullptr;
+    ScriptingInvocation invocation(manager->GetCommonClasses().getRequiredComponents);
+    invocation.context = GetInstanceID();
+    invocation.logException = true;
+    invocation.arguments.AddObject(GetSystemTypeOfClass(klass));
+    ScriptingExceptionPtr exception = nullptr;
+    return reinterpret_cast<ScriptingArrayPtr>(invocation.Invoke(&exception));
+}
+
 void MonoBehaviour::CallAwake()
 {
     m_DidAwake = 1;

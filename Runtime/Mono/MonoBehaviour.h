@@ -66,6 +66,8 @@ public:
     bool CallMethodInactive(ScriptingMethodPtr method);
     /// Calls with at most one argument; a method returning IEnumerator gives its enumerator.
     ScriptingObjectPtr InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    /// The types the class requires, from the engine's attribute helper; null without one.
+    ScriptingArrayPtr GetRequiredComponents() const;
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
     bool IsDestroying() const { return m_IsDestroying != 0; }
     bool DidAwake() const { return m_DidAwake != 0; }

@@ -164,6 +164,25 @@ int GetClassIDForScriptingClass(ScriptingClassPtr klass)
     return -1;
 }
 
+ScriptingObjectPtr GetOrCreateHandleWrapper(ScriptingGCHandle& handle, void* record, ScriptingClassPtr klass)
+{
+    if (handle != 0)
+    {
+        if (ScriptingObjectPtr target = ScriptingGCHandleGetTarget(handle))
+            return target;
+        ScriptingGCHandleFree(handle);
+        handle = 0;
+    }
+    ScriptingObjectPtr wrapper = NewScriptingObject(klass);
+    if (wrapper == nullptr)
+        return nullptr;
+    handle = ScriptingGCHandleNewPinned(wrapper);
+    void* iterator = nullptr;
+    if (MonoClassField* first = mono_class_get_fields(klass, &iterator))
+        mono_field_set_value(wrapper, first, &record);
+    return wrapper;
+}
+
 void RegisterScriptingWrapperInternalCalls()
 {
     AddScriptingInternalCall("OrvelEngine.Object::CompareBaseObjectsInternal",

@@ -28,5 +28,10 @@ bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
 /// script class always gives 114; -1 outside the engine's Object.
 int GetClassIDForScriptingClass(ScriptingClassPtr klass);
 
+/// The wrapper of a native record that is not an engine object: the target of the record's
+/// handle, or a new object of the class pinned by a new handle and holding the record's address
+/// in its first field.
+ScriptingObjectPtr GetOrCreateHandleWrapper(ScriptingGCHandle& handle, void* record, ScriptingClassPtr klass);
+
 /// Registers the internal calls of the engine Object's wrapper operations.
 void RegisterScriptingWrapperInternalCalls();

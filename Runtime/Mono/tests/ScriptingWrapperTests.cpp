@@ -197,3 +197,21 @@ TEST_F(ScriptingWrapperTest, ACallFromAnUnattachedThreadIsRefused)
     EXPECT_EQ(2, capture.Count("Thread is not attached to scripting runtime")) << capture.Text();
     EXPECT_EQ("", TakeTrace());
 }
+
+TEST_F(ScriptingWrapperTest, ARecordKeepsItsHandleWrapperAndPointsItAtTheRecord)
+{
+    int record = 0;
+    ScriptingGCHandle handle = 0;
+    ScriptingClassPtr klass = GetFixtureClass("RecordWrapper");
+    ScriptingObjectPtr wrapper = GetOrCreateHandleWrapper(handle, &record, klass);
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_NE(0u, handle);
+    EXPECT_EQ(wrapper, GetOrCreateHandleWrapper(handle, &record, klass));
+    ScriptingInvocation invocation(klass, "Record");
+    invocation.object = wrapper;
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr address = invocation.Invoke(&exception);
+    ASSERT_NE(nullptr, address);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(&record), *static_cast<int64_t*>(mono_object_unbox(address)));
+    ScriptingGCHandleFree(handle);
+}

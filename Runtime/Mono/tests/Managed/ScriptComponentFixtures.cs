@@ -168,3 +168,16 @@ namespace MonoTestFixtures
         void TakeTwo(int a, int b) { ScriptTrace.Add("two"); }
     }
 }
+
+namespace MonoTestFixtures
+{
+    // A managed view of a native record that is not an engine object.
+    public class RecordWrapper
+    {
+#pragma warning disable 649
+        IntPtr m_Record;
+#pragma warning restore 649
+
+        public long Record() { return m_Record.ToInt64(); }
+    }
+}
