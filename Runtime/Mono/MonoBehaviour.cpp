@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptComponentBridge.h"
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -700,6 +701,7 @@ void InitializeMonoBehaviourClass()
     if (MessageRegistry* registry = GetMessageRegistry())
         registry->RegisterAllMessagesHandler(MonoBehaviour::kClassID, MonoBehaviour::HandleEngineMessage,
                                              MonoBehaviour::CanHandleEngineMessage);
+    InstallScriptComponentSupport();
     if (IsScriptingRuntimeRunning())
     {
         RegisterScriptingWrapperInternalCalls();
@@ -713,5 +715,5 @@ void InitializeMonoBehaviourClass()
 void AddClassHook_MonoBehaviour()
 {
     AddClassRegistrationHook(MonoBehaviour::kClassID, RegisterClass_MonoBehaviour, InitializeMonoBehaviourClass, nullptr,
-                             nullptr);
+                             RemoveScriptComponentSupport);
 }

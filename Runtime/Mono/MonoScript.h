@@ -27,6 +27,7 @@ public:
     const EngineString& GetAssemblyName() const { return m_AssemblyName; }
     /// The class name, prefixed by the namespace and a dot when there is one.
     EngineString GetScriptFullClassName() const;
+    bool IsEditorScript() const { return m_IsEditorScript; }
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
 

@@ -1,7 +1,9 @@
-// Destruction as the object model runs it for the tests' objects: an active behaviour is
-// deactivated, every component hears that it will be destroyed, then each object is deleted.
+// Destruction as the object model runs it for the tests' objects (an active behaviour is
+// deactivated, every component hears that it will be destroyed, then each object is deleted),
+// and the object model's component adding, from a file that sees its class pointer type only.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 
 namespace {
 
@@ -41,4 +43,9 @@ void DestroyObjectForScriptTests(Object* object)
         return;
     }
     DestroySingleObject(object);
+}
+
+Component* AddComponentForScriptTests(GameObject& gameObject, int classID, void* scriptClass, EngineString* error)
+{
+    return AddComponent(gameObject, classID, scriptClass, error);
 }

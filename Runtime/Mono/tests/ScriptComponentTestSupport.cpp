@@ -80,6 +80,7 @@ void ScriptComponentTest::TearDown()
 MonoScript* ScriptComponentTest::NewScript(const char* className, int executionOrder)
 {
     MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    script->SetName(className);
     script->Init("", className, "MonoTestFixtures", "MonoTestFixtures.dll", false);
     script->SetExecutionOrder(executionOrder);
     script->AwakeAfterLoad(kDefaultAwakeFromLoad);
