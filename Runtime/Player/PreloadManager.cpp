@@ -6,6 +6,7 @@
 
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
 #include <pthread.h>
@@ -68,8 +69,8 @@ UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::UnloadUnusedAssets()
 
 void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
-    // The unused-asset collection belongs to the object model's garbage collection, which runs
-    // here once it exists.
+    // On the main thread, so the collection never races the frame.
+    CollectUnusedAssetsAndDelete(true);
     MarkDone(1.0f);
 }
 
