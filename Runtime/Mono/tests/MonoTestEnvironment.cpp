@@ -71,8 +71,13 @@ MonoManager& GetFixtureMonoManager()
     // Tests that make managers of their own replace this one while they run; a new one is
     // loaded when the current one is not it.
     static MonoManager* manager = nullptr;
+    // Replaced managers stay reachable to the end (never destroyed: caches and scripts of
+    // earlier tests may still name them).
+    static std::vector<MonoManager*>* replaced = new std::vector<MonoManager*>();
     if (manager == nullptr || FindMonoManager() != manager)
     {
+        if (manager != nullptr)
+            replaced->push_back(manager);
         StartTestScriptingRuntime();
         ConsoleCapture capture;
         CurrentDirectoryScope directory(GetTestDataFolder());
