@@ -33,6 +33,8 @@ TEST_F(SettingsTest, TheStoredResolutionIsMappedOnReadOnly)
     } cases[] = {{2, 0}, {1, 6}, {3, 3}, {0, 0}};
     for (const Case& c : cases)
     {
+        // The previous case's loaded settings hold the instance ID the new one is made under.
+        Restart();
         PlayerSettings& stored = MakeInFile<PlayerSettings>("mainData", 1);
         stored.targetResolution = c.stored;
         stored.m_ActiveColorSpace = 7;
