@@ -8,7 +8,10 @@
 #include "Runtime/Mono/LivenessScan.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/UnusedAssetScriptingMono.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
+#include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
+#include "Runtime/Objects/UnusedAssets/UnusedAssetScripting.h"
 
 namespace {
 
@@ -131,4 +134,26 @@ TEST_F(LivenessScanTest, WrapperClassFlagGivesExactHitsAndNoFilterReportsEveryth
     liveness_scan_from_object(root, unfiltered);
     EXPECT_EQ(all.words.size(), 3u);
     liveness_state_free(unfiltered);
+}
+
+TEST_F(LivenessScanTest, CollectionReachesTheScanThroughTheInstalledScriptingSide)
+{
+    InstallUnusedAssetScripting();
+    ASSERT_NE(GetUnusedAssetScripting(), nullptr);
+    Build(2);
+    MonoObject* root = CallStaticMethodByName(roots, "MakeInstanceRoot");
+    RegisterAlwaysReportedClass(root);
+
+    Reported reported;
+    UnusedAssetScripting& scripting = *GetUnusedAssetScripting();
+    scripting.BeginLivenessScan(10, Collect, &reported);
+    scripting.ScanFromObject(root);
+    scripting.EndLivenessScan();
+    int exact = 0;
+    for (void* word : reported.words)
+        exact += (reinterpret_cast<uintptr_t>(word) & 1) != 0 ? 1 : 0;
+    EXPECT_EQ(exact, 1);
+
+    UninstallUnusedAssetScripting();
+    EXPECT_EQ(GetUnusedAssetScripting(), nullptr);
 }
