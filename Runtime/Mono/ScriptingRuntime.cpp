@@ -7,7 +7,9 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
+#include "Runtime/Mono/UnusedAssetScriptingMono.h"
 
 namespace {
 
@@ -74,6 +76,9 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     mono_thread_set_main(mono_thread_current());
     t_AttachedToScripting = true;
     InstallScriptingWrapperHooks();
+    RegisterRuntimeAdditionInternalCalls();
+    SetSocketSecurityEnabled(false);
+    InstallUnusedAssetScripting();
     // The legacy unhandled-exception policy cannot be chosen any more: the engine catches every
     // exception of the calls it starts, so only exceptions of script-made threads meet the
     // runtime's own policy.

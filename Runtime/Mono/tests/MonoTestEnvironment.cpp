@@ -149,7 +149,9 @@ void TemporaryDataFolder::CopyAssembly(const std::string& name, const std::strin
         std::ifstream source(JoinPath(GetTestManagedFolder(), name + suffix), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
         if (suffix[0] == '\0')
+        {
             ASSERT_FALSE(bytes.empty()) << name;
+        }
         if (!bytes.empty())
             WriteFile("Managed/" + target + suffix, bytes);
     }
