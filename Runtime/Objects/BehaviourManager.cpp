@@ -4,59 +4,6 @@
 
 #include "Runtime/Objects/Behaviour.h"
 
-void BehaviourListNode::RemoveFromList()
-{
-    if (m_Next == nullptr)
-        return;
-    m_Prev->m_Next = m_Next;
-    m_Next->m_Prev = m_Prev;
-    m_Prev = nullptr;
-    m_Next = nullptr;
-}
-
-BehaviourList::BehaviourList()
-{
-    m_Head.m_Prev = &m_Head;
-    m_Head.m_Next = &m_Head;
-}
-
-void BehaviourList::PushBack(BehaviourListNode& node)
-{
-    node.RemoveFromList();
-    node.m_Prev = m_Head.m_Prev;
-    node.m_Next = &m_Head;
-    m_Head.m_Prev->m_Next = &node;
-    m_Head.m_Prev = &node;
-}
-
-void BehaviourList::SpliceBack(BehaviourList& other)
-{
-    if (&other == this || other.IsEmpty())
-        return;
-    BehaviourListNode* first = other.m_Head.m_Next;
-    BehaviourListNode* last = other.m_Head.m_Prev;
-    other.m_Head.m_Next = &other.m_Head;
-    other.m_Head.m_Prev = &other.m_Head;
-    first->m_Prev = m_Head.m_Prev;
-    last->m_Next = &m_Head;
-    m_Head.m_Prev->m_Next = first;
-    m_Head.m_Prev = last;
-}
-
-void BehaviourList::Clear()
-{
-    while (!IsEmpty())
-        m_Head.m_Next->RemoveFromList();
-}
-
-int BehaviourList::Count() const
-{
-    int count = 0;
-    for (const BehaviourListNode* node = m_Head.m_Next; node != &m_Head; node = node->m_Next)
-        ++count;
-    return count;
-}
-
 BaseBehaviourManager::~BaseBehaviourManager()
 {
     for (ListMap::value_type& entry : m_Lists)

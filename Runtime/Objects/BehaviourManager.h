@@ -7,59 +7,14 @@
 #include <map>
 #include <utility>
 
+#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Objects/STLAllocator.h"
 
 class Behaviour;
 
-/// One link of a circular, doubly linked update list. A node is unlinked (both
-/// links null) or in exactly one list; a list head is a node without owner that
-/// links to itself when empty.
-class BehaviourListNode {
-public:
-    explicit BehaviourListNode(Behaviour* owner = nullptr)
-        : m_Owner(owner)
-    {
-    }
-    /// Unlinks the node first.
-    ~BehaviourListNode() { RemoveFromList(); }
-    BehaviourListNode(const BehaviourListNode&) = delete;
-    BehaviourListNode& operator=(const BehaviourListNode&) = delete;
-
-    bool IsInList() const { return m_Next != nullptr; }
-    void RemoveFromList();
-    Behaviour* GetOwner() const { return m_Owner; }
-    void SetOwner(Behaviour* owner) { m_Owner = owner; }
-
-private:
-    friend class BehaviourList;
-    BehaviourListNode* m_Prev = nullptr;
-    BehaviourListNode* m_Next = nullptr;
-    Behaviour* m_Owner;
-};
-
-/// A list head: the nodes between its links, in order.
-class BehaviourList {
-public:
-    BehaviourList();
-    /// Unlinks every node.
-    ~BehaviourList() { Clear(); }
-    BehaviourList(const BehaviourList&) = delete;
-    BehaviourList& operator=(const BehaviourList&) = delete;
-
-    bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
-    BehaviourListNode* First() const { return IsEmpty() ? nullptr : m_Head.m_Next; }
-    /// Unlinks the node from wherever it is and appends it.
-    void PushBack(BehaviourListNode& node);
-    /// Moves every node of `other` to the end of this list, in order; `other`
-    /// ends empty.
-    void SpliceBack(BehaviourList& other);
-    /// Unlinks every node (links cleared).
-    void Clear();
-    int Count() const;
-
-private:
-    BehaviourListNode m_Head;
-};
+/// One behaviour's place in an update list, and the list.
+typedef ListNode<Behaviour> BehaviourListNode;
+typedef List<Behaviour> BehaviourList;
 
 /// A map from execution-order key to its main and pending lists, and the walk
 /// that calls each registered behaviour's pass operation.

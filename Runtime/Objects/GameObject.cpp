@@ -24,12 +24,12 @@ GameObject::GameObject(MemoryLabel label)
       m_IsActivating(0),
       m_SupportedMessages(0)
 {
-    m_ActiveListNode.owner = this;
+    m_ActiveListNode.SetOwner(this);
 }
 
 GameObject::~GameObject()
 {
-    m_ActiveListNode.Unlink();
+    m_ActiveListNode.RemoveFromList();
 }
 
 Component* GameObject::ResolveComponentEntry(size_t index)
@@ -229,7 +229,7 @@ void GameObject::SetTag(uint16_t tag)
 
 void GameObject::UpdateActiveListNode()
 {
-    m_ActiveListNode.Unlink();
+    m_ActiveListNode.RemoveFromList();
     ActiveGameObjectLists* lists = GetActiveGameObjectLists();
     if (lists == nullptr || !IsActive())
         return;

@@ -156,7 +156,7 @@ void GameObject::UpdateActivationRecursive(int mode, AwakeQueue& queue)
         if (nowActive)
             UpdateActiveListNode();
         else
-            m_ActiveListNode.Unlink();
+            m_ActiveListNode.RemoveFromList();
     }
     m_IsActivating = 0;
 }

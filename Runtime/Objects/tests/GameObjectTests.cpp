@@ -112,7 +112,7 @@ TEST_F(GameObjectModelTest, ANewGameObjectIsEmptyInactiveAndInNoList)
     EXPECT_FALSE(gameObject->IsActivating());
     EXPECT_EQ(gameObject->GetSupportedMessages(), 0);
     EXPECT_STREQ(gameObject->GetName(), "");
-    EXPECT_TRUE(GetActiveGameObjectLists()->untagged.empty());
+    EXPECT_TRUE(GetActiveGameObjectLists()->untagged.IsEmpty());
 
     gameObject->SetName("Keeps its name");
     gameObject->SetLayer(5);
@@ -264,7 +264,7 @@ TEST_F(GameObjectModelTest, SettingATagAnnouncesItAndMovesAnActiveObjectToTheTai
     EXPECT_EQ(GetActiveGameObjectLists(), nullptr);
     y->SetTag(0);
     CreateActiveGameObjectLists();
-    EXPECT_TRUE(GetActiveGameObjectLists()->untagged.empty());
+    EXPECT_TRUE(GetActiveGameObjectLists()->untagged.IsEmpty());
 }
 
 TEST_F(GameObjectModelTest, AnAssetGameObjectIsNeverActiveInTheHierarchy)
@@ -278,7 +278,7 @@ TEST_F(GameObjectModelTest, AnAssetGameObjectIsNeverActiveInTheHierarchy)
     asset->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(asset->IsSelfActive());
     EXPECT_FALSE(asset->IsActive());
-    EXPECT_TRUE(GetActiveGameObjectLists()->untagged.empty());
+    EXPECT_TRUE(GetActiveGameObjectLists()->untagged.IsEmpty());
 }
 
 TEST_F(GameObjectModelTest, NamesHideFlagsAndStaticFlags)
