@@ -8,7 +8,7 @@
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
-class BinaryReadTransfer
+class BinaryReadTransfer : public TransferBase
 {
 public:
     static constexpr bool kIsReading = true;
@@ -16,16 +16,13 @@ public:
     static constexpr bool kIsRemapPPtrTransfer = false;
     static constexpr bool kIsTypeTreeTransfer = false;
 
-    explicit BinaryReadTransfer(uint32_t flags = kTransferNoFlags) : m_Flags(flags) {}
+    explicit BinaryReadTransfer(uint32_t flags = kTransferNoFlags) : TransferBase(flags) {}
 
     /// The stream is initialised by the caller: GetCachedReader().Init(source, position, size).
     CacheStreamReader& GetCachedReader() { return m_Cache; }
 
-    uint32_t GetFlags() const { return m_Flags; }
     bool IsReading() const { return true; }
     bool IsWriting() const { return false; }
-    bool NeedsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
-    bool IsCopyingLiveObject() const { return (m_Flags & kTransferCopyLiveObject) != 0; }
 
     template <class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNone)
@@ -138,6 +135,5 @@ private:
         std::memcpy(&data[0], bytes, size_t(count) * sizeof(Element));
     }
 
-    uint32_t m_Flags;
     CacheStreamReader m_Cache;
 };

@@ -6,7 +6,7 @@
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
-class BinaryWriteTransfer
+class BinaryWriteTransfer : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;
@@ -15,7 +15,7 @@ public:
     static constexpr bool kIsTypeTreeTransfer = false;
 
     explicit BinaryWriteTransfer(uint32_t flags = kTransferNoFlags, int targetPlatform = kTargetPlatformRunning)
-        : m_Flags(flags), m_TargetPlatform(targetPlatform)
+        : TransferBase(flags), m_TargetPlatform(targetPlatform)
     {
     }
 
@@ -23,12 +23,9 @@ public:
     void SetCacheWriter(CacheWriterBase& sink) { m_Cache.InitWrite(sink); }
     CacheStreamWriter& GetCachedWriter() { return m_Cache; }
 
-    uint32_t GetFlags() const { return m_Flags; }
     int GetTargetPlatform() const { return m_TargetPlatform; }
     bool IsReading() const { return false; }
     bool IsWriting() const { return true; }
-    bool NeedsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
-    bool IsCopyingLiveObject() const { return (m_Flags & kTransferCopyLiveObject) != 0; }
 
     template <class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNone)
@@ -100,7 +97,6 @@ public:
     }
 
 private:
-    uint32_t m_Flags;
     int m_TargetPlatform;
     CacheStreamWriter m_Cache;
 };

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class PPtrRemapTransfer
+class PPtrRemapTransfer : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;
@@ -22,11 +22,9 @@ public:
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
 
-    uint32_t GetFlags() const { return m_Flags; }
     bool IsReading() const { return false; }
     bool IsWriting() const { return false; }
     bool NeedsFileReferences() const { return false; }
-    bool IsCopyingLiveObject() const { return (m_Flags & kTransferCopyLiveObject) != 0; }
     bool IsWritingBack() const { return m_WriteBack; }
 
     /// Pushes `flags` ORed with the current top.
@@ -116,7 +114,6 @@ public:
     }
 
 private:
-    uint32_t m_Flags;
     GenerateIDFunctor* m_Functor = nullptr;
     std::vector<uint32_t> m_MetaFlags;
     bool m_WriteBack;

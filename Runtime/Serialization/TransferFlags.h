@@ -44,3 +44,17 @@ enum TransferMetaFlags : uint32_t {
 
 /// Target platform code of the running platform, the only one writers here use.
 enum { kTargetPlatformRunning = -2 };
+
+/// The transfer flags every transfer kind carries, and the questions field lists ask of them.
+class TransferBase
+{
+public:
+    explicit TransferBase(uint32_t flags) : m_Flags(flags) {}
+
+    uint32_t GetFlags() const { return m_Flags; }
+    bool NeedsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
+    bool IsCopyingLiveObject() const { return (m_Flags & kTransferCopyLiveObject) != 0; }
+
+protected:
+    uint32_t m_Flags;
+};

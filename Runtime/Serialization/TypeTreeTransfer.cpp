@@ -2,7 +2,7 @@
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 
 TypeTreeTransfer::TypeTreeTransfer(TypeTree& root, uint32_t flags, const void* objectBase, size_t objectSize)
-    : m_Root(root), m_Flags(flags), m_ObjectBase(static_cast<const uint8_t*>(objectBase)), m_ObjectSize(objectSize)
+    : TransferBase(flags), m_Root(root), m_ObjectBase(static_cast<const uint8_t*>(objectBase)), m_ObjectSize(objectSize)
 {
 }
 

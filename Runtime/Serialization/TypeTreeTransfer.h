@@ -7,7 +7,7 @@
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree.h"
 
-class TypeTreeTransfer
+class TypeTreeTransfer : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;
@@ -19,11 +19,8 @@ public:
     /// when none), so that nodes of fields inside it get their byte offsets.
     TypeTreeTransfer(TypeTree& root, uint32_t flags, const void* objectBase, size_t objectSize);
 
-    uint32_t GetFlags() const { return m_Flags; }
     bool IsReading() const { return false; }
     bool IsWriting() const { return false; }
-    bool NeedsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
-    bool IsCopyingLiveObject() const { return (m_Flags & kTransferCopyLiveObject) != 0; }
 
     /// Opens a node as the last child of the current node (or as the root) and makes it current.
     void BeginNode(const char* name, const char* typeName, const void* field, uint32_t metaFlags);
@@ -100,7 +97,6 @@ public:
 private:
     TypeTree& m_Root;
     TypeTree* m_Current = nullptr;
-    uint32_t m_Flags;
     const uint8_t* m_ObjectBase;
     size_t m_ObjectSize;
     int32_t m_NextIndex = 0;
