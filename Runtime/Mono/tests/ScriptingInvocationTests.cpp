@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "MonoTestEnvironment.h"
+#include "OwnMethodRegistryFixture.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethod.h"
@@ -19,18 +19,13 @@
 
 namespace {
 
-class ScriptingInvocationTest : public ::testing::Test {
+class ScriptingInvocationTest : public OwnMethodRegistryTest {
 protected:
     void SetUp() override
     {
-        manager = &GetFixtureMonoManager();
-        // A registry of the test's own: clearing the manager's would leave its common table
-        // pointing at destroyed records.
-        types.reset(new ScriptingTypeRegistry(manager));
-        ownRegistry.reset(new ScriptingMethodRegistry(&factory, types.get()));
-        registry = ownRegistry.get();
-        derived = GetFixtureClass("DerivedScript");
-        ASSERT_NE(nullptr, derived);
+        OwnMethodRegistryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         instance = NewScriptingObject(derived);
         RunDefaultConstructor(instance);
     }
@@ -43,12 +38,6 @@ protected:
         return reinterpret_cast<char*>(instance) + mono_field_get_offset(field);
     }
 
-    MonoManager* manager = nullptr;
-    ScriptingMethodFactory_Mono factory;
-    std::unique_ptr<ScriptingTypeRegistry> types;
-    std::unique_ptr<ScriptingMethodRegistry> ownRegistry;
-    ScriptingMethodRegistry* registry = nullptr;
-    MonoClass* derived = nullptr;
     MonoObject* instance = nullptr;
 };
 

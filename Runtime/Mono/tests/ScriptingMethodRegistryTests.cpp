@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MonoTestEnvironment.h"
+#include "OwnMethodRegistryFixture.h"
 #include "Runtime/Mono/IScriptingTypeProvider.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingMethod.h"
@@ -17,28 +17,17 @@
 
 namespace {
 
-class ScriptingMethodRegistryTest : public ::testing::Test {
+class ScriptingMethodRegistryTest : public OwnMethodRegistryTest {
 protected:
     void SetUp() override
     {
-        manager = &GetFixtureMonoManager();
-        // A registry of the test's own: clearing the manager's would leave its common table
-        // pointing at destroyed records.
-        types.reset(new ScriptingTypeRegistry(manager));
-        ownRegistry.reset(new ScriptingMethodRegistry(&factory, types.get()));
-        registry = ownRegistry.get();
-        derived = GetFixtureClass("DerivedScript");
+        OwnMethodRegistryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         base = GetFixtureClass("BaseScript");
-        ASSERT_NE(nullptr, derived);
         ASSERT_NE(nullptr, base);
     }
 
-    MonoManager* manager = nullptr;
-    ScriptingMethodFactory_Mono factory;
-    std::unique_ptr<ScriptingTypeRegistry> types;
-    std::unique_ptr<ScriptingMethodRegistry> ownRegistry;
-    ScriptingMethodRegistry* registry = nullptr;
-    MonoClass* derived = nullptr;
     MonoClass* base = nullptr;
 };
 
