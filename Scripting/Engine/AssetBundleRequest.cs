@@ -1,0 +1,13 @@
+// The operation of an asynchronous load of one object from an asset bundle.
+using System.Runtime.InteropServices;
+
+namespace OrvelEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AssetBundleRequest : AsyncOperation
+    {
+        internal AssetBundleRequest()
+        {
+        }
+    }
+}

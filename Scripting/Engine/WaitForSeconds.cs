@@ -1,0 +1,17 @@
+// Yielded from a coroutine: continue after the given number of seconds of game time.
+using System.Runtime.InteropServices;
+
+namespace OrvelEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class WaitForSeconds : YieldInstruction
+    {
+        // Read by the engine as the object's first field.
+        internal float m_Seconds;
+
+        public WaitForSeconds(float seconds)
+        {
+            m_Seconds = seconds;
+        }
+    }
+}
