@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 struct CommonScriptingClasses;
@@ -90,7 +91,7 @@ struct ScriptFieldCommand {
     const char* typeName = nullptr;
     ScriptingClassPtr fieldClass = nullptr;
     int elementType = 0;
-    /// Byte offset as the runtime reports it (counts the managed object's 8-byte header).
+    /// Byte offset as the runtime reports it (counts the managed object's header).
     int offset = 0;
     uint32_t metaFlags = 0;
     /// The field's class, or the element class of an array or list field.
@@ -150,7 +151,7 @@ struct ScriptArrayPair {
 /// What a converter runs against.
 struct ScriptFieldContext {
     /// True: `data` is a managed object, its fields at the runtime offsets. False: `data` is the raw
-    /// data of a value type of class `klass`, its fields at the runtime offset minus 8.
+    /// data of a value type of class `klass`, its fields at the runtime offset less the header.
     bool boxed = true;
     /// May be null (type trees of empty contexts).
     void* data = nullptr;
@@ -170,15 +171,13 @@ struct ScriptFieldContext {
     }
 };
 
-/// The size of a managed object's header, which runtime field offsets count.
-constexpr int kScriptingObjectHeaderSize = 8;
-
 /// Address of the command's field inside the context's data (null when there is no data).
 inline void* GetScriptFieldAddress(const ScriptFieldCommand& command, const ScriptFieldContext& context)
 {
     if (!context.data)
         return nullptr;
-    const int offset = context.boxed ? command.offset : command.offset - kScriptingObjectHeaderSize;
+    const ptrdiff_t offset =
+        context.boxed ? command.offset : command.offset - ptrdiff_t(GetScriptingObjectHeaderSize());
     return static_cast<uint8_t*>(context.data) + offset;
 }
 
