@@ -1,0 +1,18 @@
+// Immediate-mode GUI controls. The engine runs each window's content function through
+// CallWindowDelegate.
+namespace OrvelEngine
+{
+    public static class GUI
+    {
+        public delegate void WindowFunction(int id);
+
+        // Called by the engine once per window and event with the window's stored function,
+        // ID, skin, force-rect flag, size and style.
+        static void CallWindowDelegate(WindowFunction func, int id, object skin, int forceRect, float width,
+                                       float height, object style)
+        {
+            if (func != null)
+                func(id);
+        }
+    }
+}

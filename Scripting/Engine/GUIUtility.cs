@@ -1,0 +1,32 @@
+// Frames every script GUI call: the engine calls BeginGUI before a behaviour's GUI method and
+// EndGUI after it.
+namespace OrvelEngine
+{
+    public static class GUIUtility
+    {
+        static int s_SkinMode;
+        static int s_OwnerInstanceID;
+        static bool s_UsesLayout;
+
+        /// The skin mode of the running GUI call.
+        public static int activeSkinMode { get { return s_SkinMode; } }
+        /// The instance ID of the behaviour whose GUI method runs; 0 outside one.
+        public static int frameInstanceID { get { return s_OwnerInstanceID; } }
+
+        static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
+        {
+            s_SkinMode = skinMode;
+            s_OwnerInstanceID = instanceID;
+            s_UsesLayout = useGUILayout != 0;
+        }
+
+        static void EndGUI(int layoutType)
+        {
+            s_UsesLayout = false;
+            s_OwnerInstanceID = 0;
+        }
+
+        /// Whether the running GUI call lays its controls out automatically.
+        public static bool usesLayout { get { return s_UsesLayout; } }
+    }
+}
