@@ -1,0 +1,21 @@
+// Managed classes that own one native record each (AnimationCurve, Gradient, RectOffset,
+// GUIStyle): the record's pointer is the instance's first field, set by the parameterless
+// constructor's internal call and freed by the finalizer's. Any attached thread may call these.
+#pragma once
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+/// The record pointer stored in the instance's first field; null for a null instance.
+void* GetNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
+void SetNativeRecordOfScriptingObject(ScriptingObjectPtr instance, void* record);
+
+/// The instance's record, made (default) and stored first when the instance has none, as for an
+/// instance allocated without its constructor. Null only for a null instance.
+template <class Record>
+Record* GetOrCreateNativeRecord(ScriptingObjectPtr instance);
+
+/// A new instance of the class with its parameterless constructor run (which creates the record).
+ScriptingObjectPtr NewNativeBackedInstance(ScriptingClassPtr klass);
+
+/// Registers the records' construction, clean-up and field internal calls.
+void RegisterNativeBackedClassInternalCalls();
