@@ -47,6 +47,7 @@ ScriptingMethodPtr ScriptingMethodRegistry::GetMethod(ScriptingClassPtr klass, c
     if (klass == nullptr || name == nullptr)
         return nullptr;
 
+    MutexLocker lock(m_Mutex);
     MethodList& list = m_MethodCache[klass][name];
     for (ScriptingMethodPtr record : list)
     {
@@ -88,6 +89,7 @@ ScriptingMethodPtr ScriptingMethodRegistry::GetMethodByName(const char* assembly
 
 void ScriptingMethodRegistry::GetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& output, int flags)
 {
+    MutexLocker lock(m_Mutex);
     for (ScriptingClassPtr current = klass; current != nullptr; current = mono_class_get_parent(current))
     {
         void* iterator = nullptr;
@@ -104,6 +106,7 @@ void ScriptingMethodRegistry::GetMethods(ScriptingClassPtr klass, std::vector<Sc
 
 ScriptingMethodPtr ScriptingMethodRegistry::GetRecord(ScriptingRuntimeMethodPtr method)
 {
+    MutexLocker lock(m_Mutex);
     auto found = m_Records.find(method);
     if (found != m_Records.end())
         return found->second;
@@ -114,6 +117,7 @@ ScriptingMethodPtr ScriptingMethodRegistry::GetRecord(ScriptingRuntimeMethodPtr 
 
 void ScriptingMethodRegistry::Clear()
 {
+    MutexLocker lock(m_Mutex);
     std::set<ScriptingMethodPtr> records;
     for (auto& byClass : m_MethodCache)
     {

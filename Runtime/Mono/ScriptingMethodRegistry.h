@@ -1,12 +1,14 @@
 // Managed methods found once by class and name and remembered as records, failed lookups
-// included, until the next clear (assembly reload, manager destruction). Main thread only;
-// records may be invoked from attached threads.
+// included, until the next clear (assembly reload, manager destruction). Lookups may come from
+// any attached thread (script caches are also built on the loading thread), so one recursive
+// mutex guards the cache; clearing happens on the main thread while no other thread looks up.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class IScriptingMethodFactory;
@@ -35,4 +37,5 @@ private:
     std::map<ScriptingRuntimeMethodPtr, ScriptingMethodPtr> m_Records;
     IScriptingMethodFactory* m_Factory;
     ScriptingTypeRegistry* m_TypeRegistry;
+    Mutex m_Mutex;
 };

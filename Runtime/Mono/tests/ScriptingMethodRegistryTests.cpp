@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OwnMethodRegistryFixture.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingMethodFactory_Mono.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 
 namespace {
@@ -114,6 +116,45 @@ TEST_F(ScriptingMethodRegistryTest, GetMethodsListsDerivedBeforeBaseMethods)
     registry->GetMethods(derived, methods, kMethodSearchStaticOnly | kMethodSearchThisClassOnly);
     for (ScriptingMethodPtr method : methods)
         EXPECT_STRNE("StaticInBase", GetScriptingMethodName(method));
+}
+
+TEST_F(ScriptingMethodRegistryTest, LookupsFromSeveralAttachedThreadsAgreeOnOneRecordPerMethod)
+{
+    // Script caches are built on the loading thread while the main thread looks methods up.
+    const int kThreads = 3;
+    const int kRounds = 200;
+    std::vector<ScriptingMethodPtr> describe(kThreads, nullptr);
+    std::vector<ScriptingMethodPtr> add(kThreads, nullptr);
+    std::vector<int> misses(kThreads, 0);
+    std::vector<size_t> listed(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t]() {
+            ScriptingThreadAttachScope attach;
+            for (int i = 0; i < kRounds; ++i)
+            {
+                const std::string missing = "Missing" + std::to_string(i);
+                if (registry->GetMethod(derived, missing.c_str()) == nullptr)
+                    ++misses[t];
+                describe[t] = registry->GetMethod(derived, "Describe");
+                add[t] = registry->GetMethod(base, "Add");
+            }
+            std::vector<ScriptingMethodPtr> methods;
+            registry->GetMethods(mono_get_string_class(), methods);
+            listed[t] = methods.size();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        EXPECT_EQ(kRounds, misses[t]);
+        EXPECT_NE(nullptr, describe[t]);
+        EXPECT_EQ(registry->GetMethod(derived, "Describe"), describe[t]);
+        EXPECT_EQ(nullptr, add[t]);  // Add is declared on the derived class only.
+        EXPECT_EQ(listed[0], listed[t]);
+    }
 }
 
 TEST_F(ScriptingMethodRegistryTest, TypeLookupsRememberMissesUntilCleared)
