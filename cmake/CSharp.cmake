@@ -1,6 +1,7 @@
 # C# assemblies of the scripting layer: compiled with mcs (4.5 profile) into Data/Managed/ of
 # the build tree, next to the runtime's class libraries and configuration copied from the
-# installed runtime, so the engine finds everything below its own data folder.
+# installed runtime (and its native library into Data/lib/), so the engine finds everything
+# below its own data folder.
 include_guard(GLOBAL)
 
 find_program(ORVEL_MCS mcs REQUIRED)
@@ -44,6 +45,20 @@ function(orvel_copy_class_libraries)
       COMMENT "Copying runtime configuration ${config}" VERBATIM)
     list(APPEND outputs "${output}")
   endforeach()
+  # The class library calls into the runtime's native library (number formatting, files, ...)
+  # where the configuration's dllmap names it: $mono_libdir/libmono-native.so, which the
+  # runtime resolves to the folder "lib" beside Data/Managed.
+  set(source "${ORVEL_MONO_LIBDIR}/libmono-native.so")
+  if(NOT EXISTS "${source}")
+    message(FATAL_ERROR "The runtime's native library was not found: ${source} (package mono-runtime-common)")
+  endif()
+  set(output "${ORVEL_DATA_DIR}/lib/libmono-native.so")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORVEL_DATA_DIR}/lib"
+    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${output}"
+    DEPENDS "${source}"
+    COMMENT "Copying the runtime's native library" VERBATIM)
+  list(APPEND outputs "${output}")
   add_custom_target(OrvelClassLibraries ALL DEPENDS ${outputs})
 endfunction()
 
