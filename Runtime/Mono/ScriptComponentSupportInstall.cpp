@@ -1,5 +1,4 @@
-// The object model's script-component support, forwarding to the bridge. This file sees the
-// object model's class pointer type only.
+// The object model's script-component support, forwarding to the bridge.
 #include "Runtime/Mono/ScriptComponentBridge.h"
 
 #include "Runtime/Objects/ScriptComponentSupport.h"
@@ -8,38 +7,38 @@ namespace {
 
 class MonoScriptComponentSupport : public ScriptComponentSupport {
 public:
-    ScriptingClassPtr GetScriptClass(Component& component) override
+    ScriptClassHandle GetScriptClass(Component& component) override
     {
         return ScriptComponentBridge::GetScriptClass(component);
     }
-    bool IsSameOrSubclass(ScriptingClassPtr klass, ScriptingClassPtr base) override
+    bool IsSameOrSubclass(ScriptClassHandle klass, ScriptClassHandle base) override
     {
         return ScriptComponentBridge::IsSameOrSubclass(klass, base);
     }
-    EngineString GetClassName(ScriptingClassPtr klass) override { return ScriptComponentBridge::GetClassName(klass); }
-    EngineString GetNamespace(ScriptingClassPtr klass) override { return ScriptComponentBridge::GetNamespace(klass); }
-    ScriptingClassPtr GetScriptingClassForClassID(int classID) override
+    EngineString GetClassName(ScriptClassHandle klass) override { return ScriptComponentBridge::GetClassName(klass); }
+    EngineString GetNamespace(ScriptClassHandle klass) override { return ScriptComponentBridge::GetNamespace(klass); }
+    ScriptClassHandle GetScriptingClassForClassID(int classID) override
     {
         return ScriptComponentBridge::GetScriptingClassForClassID(classID);
     }
-    ScriptingClassPtr FindScriptClassByName(const char* name) override
+    ScriptClassHandle FindScriptClassByName(const char* name) override
     {
         return ScriptComponentBridge::FindScriptClassByName(name);
     }
-    bool GetScriptInfo(ScriptingClassPtr klass, ScriptInfo& out) override
+    bool GetScriptInfo(ScriptClassHandle klass, ScriptInfo& out) override
     {
         return ScriptComponentBridge::GetScriptInfo(klass, out.scriptName, out.recordedClassName, out.validityCode,
                                                     out.isEditorScript);
     }
-    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override
+    ScriptClassHandle GetParentTypeDisallowingMultipleInclusion(ScriptClassHandle klass) override
     {
         return ScriptComponentBridge::GetParentTypeDisallowingMultipleInclusion(klass);
     }
-    void GetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out) override
+    void GetRequiredComponents(ScriptClassHandle klass, std::vector<ScriptClassHandle>& out) override
     {
         ScriptComponentBridge::GetRequiredComponents(klass, out);
     }
-    void BindScript(Component& component, ScriptingClassPtr klass) override
+    void BindScript(Component& component, ScriptClassHandle klass) override
     {
         ScriptComponentBridge::BindScript(component, klass);
     }

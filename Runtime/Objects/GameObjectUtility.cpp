@@ -38,25 +38,25 @@ bool IsAlive(int32_t instanceID)
 }
 
 /// The managed class that stands for a component: its script class or its native class's.
-ScriptingClassPtr ScriptingClassOf(Component& component)
+ScriptClassHandle ScriptingClassOf(Component& component)
 {
     if (s_ScriptSupport == nullptr)
         return nullptr;
-    if (ScriptingClassPtr scriptClass = s_ScriptSupport->GetScriptClass(component))
+    if (ScriptClassHandle scriptClass = s_ScriptSupport->GetScriptClass(component))
         return scriptClass;
     return s_ScriptSupport->GetScriptingClassForClassID(component.GetCachedClassID());
 }
 
-bool ClassMatches(ScriptingClassPtr klass, ScriptingClassPtr type)
+bool ClassMatches(ScriptClassHandle klass, ScriptClassHandle type)
 {
     return klass != nullptr && s_ScriptSupport->IsSameOrSubclass(klass, type);
 }
 
-bool PendingMatchesType(const AddComponentList& pending, ScriptingClassPtr type)
+bool PendingMatchesType(const AddComponentList& pending, ScriptClassHandle type)
 {
     for (const AddComponentEntry& entry : pending)
     {
-        ScriptingClassPtr klass = entry.scriptClass != nullptr
+        ScriptClassHandle klass = entry.scriptClass != nullptr
                                       ? entry.scriptClass
                                       : s_ScriptSupport->GetScriptingClassForClassID(entry.classID);
         if (ClassMatches(klass, type))
@@ -65,7 +65,7 @@ bool PendingMatchesType(const AddComponentList& pending, ScriptingClassPtr type)
     return false;
 }
 
-bool GameObjectMatchesType(GameObject& gameObject, ScriptingClassPtr type)
+bool GameObjectMatchesType(GameObject& gameObject, ScriptClassHandle type)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Component* component = gameObject.GetComponentPtrAtIndex(i))
@@ -114,7 +114,7 @@ const char* ScriptValidityMessage(const ScriptComponentSupport::ScriptInfo& info
 }
 
 /// The script checks of CanAddComponent (class 114 with a script class).
-bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, AddComponentList& addList,
+bool CanAddScript(GameObject& gameObject, ScriptClassHandle scriptClass, AddComponentList& addList,
                   AddComponentList& pending, EngineString* error)
 {
     ScriptComponentSupport& support = *s_ScriptSupport;
@@ -126,12 +126,12 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, AddComp
         return false;
     }
 
-    if (ScriptingClassPtr single = support.GetParentTypeDisallowingMultipleInclusion(scriptClass))
+    if (ScriptClassHandle single = support.GetParentTypeDisallowingMultipleInclusion(scriptClass))
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         {
             Component* component = gameObject.GetComponentPtrAtIndex(i);
-            ScriptingClassPtr existing = component != nullptr ? support.GetScriptClass(*component) : nullptr;
+            ScriptClassHandle existing = component != nullptr ? support.GetScriptClass(*component) : nullptr;
             if (ClassMatches(existing, single))
             {
                 const EngineString recorded = hasScript ? info.recordedClassName : support.GetClassName(scriptClass);
@@ -142,14 +142,14 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, AddComp
         }
     }
 
-    std::vector<ScriptingClassPtr> requiredTypes;
+    std::vector<ScriptClassHandle> requiredTypes;
     support.GetRequiredComponents(scriptClass, requiredTypes);
-    for (ScriptingClassPtr type : requiredTypes)
+    for (ScriptClassHandle type : requiredTypes)
     {
         if (PendingMatchesType(pending, type) || GameObjectMatchesType(gameObject, type))
             continue;
         int classToAdd = -1;
-        ScriptingClassPtr scriptToAdd = nullptr;
+        ScriptClassHandle scriptToAdd = nullptr;
         if (support.GetNamespace(type) == "OrvelEngine")
         {
             const int nativeClassID = Object::StringToClassID(support.GetClassName(type));
@@ -312,7 +312,7 @@ void SetScriptComponentSupport(ScriptComponentSupport* support)
     s_ScriptSupport = support;
 }
 
-bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, AddComponentList& addList,
+bool CanAddComponent(GameObject& gameObject, int classID, ScriptClassHandle scriptClass, AddComponentList& addList,
                      AddComponentList& pending, EngineString* error)
 {
     const char* className = ClassName(classID);
@@ -384,7 +384,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
     return CanAddScript(gameObject, scriptClass, addList, pending, error);
 }
 
-Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, EngineString* error)
+Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptClassHandle scriptClass, EngineString* error)
 {
     Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
     Component* component = object != nullptr && object->IsDerivedFrom(Component::kClassID) ? static_cast<Component*>(object)
@@ -411,7 +411,7 @@ Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingC
     return IsAlive(instanceID) ? component : nullptr;
 }
 
-Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, EngineString* error)
+Component* AddComponent(GameObject& gameObject, int classID, ScriptClassHandle scriptClass, EngineString* error)
 {
     AddComponentList addList;
     AddComponentList pending;
@@ -455,7 +455,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, EngineSt
     if (classID != -1 && Object::IsDerivedFromClassID(classID, Component::kClassID))
         return AddComponent(gameObject, classID, nullptr, error);
     if (s_ScriptSupport != nullptr)
-        if (ScriptingClassPtr scriptClass = s_ScriptSupport->FindScriptClassByName(name))
+        if (ScriptClassHandle scriptClass = s_ScriptSupport->FindScriptClassByName(name))
             return AddComponent(gameObject, kMonoBehaviourClassID, scriptClass, error);
     if (classID == -1)
         SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", name));
@@ -479,9 +479,9 @@ bool CanRemoveComponent(Component& component, int replacementClassID, EngineStri
         return false;
     }
 
-    ScriptingClassPtr scriptClass = s_ScriptSupport != nullptr ? s_ScriptSupport->GetScriptClass(component) : nullptr;
-    ScriptingClassPtr componentClass = ScriptingClassOf(component);
-    ScriptingClassPtr replacementClass = s_ScriptSupport != nullptr && replacementClassID != -1
+    ScriptClassHandle scriptClass = s_ScriptSupport != nullptr ? s_ScriptSupport->GetScriptClass(component) : nullptr;
+    ScriptClassHandle componentClass = ScriptingClassOf(component);
+    ScriptClassHandle replacementClass = s_ScriptSupport != nullptr && replacementClassID != -1
                                              ? s_ScriptSupport->GetScriptingClassForClassID(replacementClassID)
                                              : nullptr;
     EngineString dependents;
@@ -501,14 +501,14 @@ bool CanRemoveComponent(Component& component, int replacementClassID, EngineStri
             dependents += ClassName(entryClassID);
         }
 
-        ScriptingClassPtr entryScript =
+        ScriptClassHandle entryScript =
             entry != nullptr && s_ScriptSupport != nullptr ? s_ScriptSupport->GetScriptClass(*entry) : nullptr;
         if (entryScript != nullptr)
         {
-            std::vector<ScriptingClassPtr> requiredTypes;
+            std::vector<ScriptClassHandle> requiredTypes;
             s_ScriptSupport->GetRequiredComponents(entryScript, requiredTypes);
             bool scriptDepends = false;
-            for (ScriptingClassPtr type : requiredTypes)
+            for (ScriptClassHandle type : requiredTypes)
             {
                 if (!ClassMatches(componentClass, type))
                     continue;
@@ -617,7 +617,7 @@ void DestroyObjectImmediateChecked(Object* object, bool force)
 EngineString GetComponentDisplayName(Component& component)
 {
     if (s_ScriptSupport != nullptr)
-        if (ScriptingClassPtr scriptClass = s_ScriptSupport->GetScriptClass(component))
+        if (ScriptClassHandle scriptClass = s_ScriptSupport->GetScriptClass(component))
             return s_ScriptSupport->GetClassName(scriptClass) + " (Script)";
     return component.GetClassName();
 }
@@ -627,7 +627,7 @@ EngineString GetObjectDescription(Object* object)
     if (object == nullptr)
         return "null";
     EngineString type;
-    ScriptingClassPtr scriptClass = nullptr;
+    ScriptClassHandle scriptClass = nullptr;
     if (object->GetCachedClassID() == kMonoBehaviourClassID && s_ScriptSupport != nullptr &&
         object->IsDerivedFrom(Component::kClassID))
         scriptClass = s_ScriptSupport->GetScriptClass(*static_cast<Component*>(object));

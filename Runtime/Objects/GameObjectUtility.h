@@ -16,21 +16,21 @@ class Object;
 /// One component that an AddComponent call creates; the script class is null for native classes.
 struct AddComponentEntry {
     int classID;
-    ScriptingClassPtr scriptClass;
+    ScriptClassHandle scriptClass;
 };
 typedef std::vector<AddComponentEntry> AddComponentList;
 
 /// Adds the component and, first, every component it requires. Null when a check refuses or a
 /// required component cannot be added: then nothing stays added and `error` (when given) holds
 /// the reason.
-Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, EngineString* error);
+Component* AddComponent(GameObject& gameObject, int classID, ScriptClassHandle scriptClass, EngineString* error);
 /// Produces, attaches and wakes one component without any check.
-Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptClassHandle scriptClass,
                                  EngineString* error);
 /// AddComponent by a native class name (a leading "OrvelEngine." is ignored) or a script class name.
 Component* AddComponentByName(GameObject& gameObject, const char* name, EngineString* error);
 /// The checks of AddComponent; fills the add list, requirements before what needs them.
-bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, AddComponentList& addList,
+bool CanAddComponent(GameObject& gameObject, int classID, ScriptClassHandle scriptClass, AddComponentList& addList,
                      AddComponentList& pending, EngineString* error);
 /// Whether the component may leave its game object; replacementClassID (or -1) is a class that
 /// takes its place for script requirements. `error` receives the reason (emptied on success).

@@ -80,7 +80,7 @@ Object* ProduceCloneOf(Object& source)
         if (ScriptComponentSupport* support = GetScriptComponentSupport())
         {
             Component& sourceComponent = static_cast<Component&>(source);
-            if (ScriptingClassPtr klass = support->GetScriptClass(sourceComponent))
+            if (ScriptClassHandle klass = support->GetScriptClass(sourceComponent))
                 support->BindScript(static_cast<Component&>(*copy), klass);
         }
     }

@@ -26,36 +26,36 @@ struct FakeClass {
 
 class FakeScriptSupport : public ScriptComponentSupport {
 public:
-    ScriptingClassPtr GetScriptClass(Component& component) override
+    ScriptClassHandle GetScriptClass(Component& component) override
     {
         auto found = bound.find(component.GetInstanceID());
         return found != bound.end() ? found->second : nullptr;
     }
-    bool IsSameOrSubclass(ScriptingClassPtr klass, ScriptingClassPtr base) override
+    bool IsSameOrSubclass(ScriptClassHandle klass, ScriptClassHandle base) override
     {
         for (FakeClass* c = static_cast<FakeClass*>(klass); c != nullptr; c = c->base)
             if (c == base)
                 return true;
         return false;
     }
-    EngineString GetClassName(ScriptingClassPtr klass) override { return static_cast<FakeClass*>(klass)->name.c_str(); }
-    EngineString GetNamespace(ScriptingClassPtr klass) override
+    EngineString GetClassName(ScriptClassHandle klass) override { return static_cast<FakeClass*>(klass)->name.c_str(); }
+    EngineString GetNamespace(ScriptClassHandle klass) override
     {
         return static_cast<FakeClass*>(klass)->nameSpace.c_str();
     }
-    ScriptingClassPtr GetScriptingClassForClassID(int classID) override
+    ScriptClassHandle GetScriptingClassForClassID(int classID) override
     {
         auto found = native.find(classID);
         return found != native.end() ? found->second : nullptr;
     }
-    ScriptingClassPtr FindScriptClassByName(const char* name) override
+    ScriptClassHandle FindScriptClassByName(const char* name) override
     {
         for (FakeClass* script : scripts)
             if (script->name == name && script->hasScript)
                 return script;
         return nullptr;
     }
-    bool GetScriptInfo(ScriptingClassPtr klass, ScriptInfo& out) override
+    bool GetScriptInfo(ScriptClassHandle klass, ScriptInfo& out) override
     {
         FakeClass* c = static_cast<FakeClass*>(klass);
         if (!c->hasScript)
@@ -66,17 +66,17 @@ public:
         out.isEditorScript = c->isEditorScript;
         return true;
     }
-    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override
+    ScriptClassHandle GetParentTypeDisallowingMultipleInclusion(ScriptClassHandle klass) override
     {
         return static_cast<FakeClass*>(klass)->disallowMultiple;
     }
-    void GetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out) override
+    void GetRequiredComponents(ScriptClassHandle klass, std::vector<ScriptClassHandle>& out) override
     {
         for (FakeClass* c = static_cast<FakeClass*>(klass); c != nullptr; c = c->base)
             for (FakeClass* type : c->required)
                 out.push_back(type);
     }
-    void BindScript(Component& component, ScriptingClassPtr klass) override
+    void BindScript(Component& component, ScriptClassHandle klass) override
     {
         bound[component.GetInstanceID()] = static_cast<FakeClass*>(klass);
     }
