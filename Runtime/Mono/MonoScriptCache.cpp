@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommandCache.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Object.h"
 
@@ -111,6 +112,11 @@ bool CheckParameterList(const char* className, const ScriptingMethod* method,
 MonoScriptCache::MonoScriptCache(uint32_t key, const EngineString& name, ScriptingClassPtr klass)
     : ScriptCacheBase(key, name), m_Class(klass), m_ScriptKind(kScriptKindNotInitialized)
 {
+}
+
+MonoScriptCache::~MonoScriptCache()
+{
+    FreeScriptFieldCommandCache(m_FieldCommandCache.exchange(nullptr));
 }
 
 ScriptingMethodPtr MonoScriptCache::FindMethod(const char* name) const

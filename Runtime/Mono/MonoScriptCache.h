@@ -1,9 +1,11 @@
 // The shared method cache of one script class: the class, its script kind, its instance methods
 // by name and the table of the methods that receive the engine's script messages, built and
 // signature-checked once and shared through the scripting manager's table of caches. Built on
-// the main thread (or a loading thread under the table's lock); only the count is atomic.
+// the main thread (or a loading thread under the table's lock); only the count and the
+// field-command cache pointer are atomic.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Object;
+struct ScriptFieldCommandCache;
 
 /// Slots of the method table; engine message i takes slot kScriptMessageSlotBase + i.
 enum ScriptMethodSlot {
@@ -56,6 +59,8 @@ enum ScriptKind {
 class MonoScriptCache : public ScriptCacheBase {
 public:
     MonoScriptCache(uint32_t key, const EngineString& name, ScriptingClassPtr klass);
+    /// Frees the field-command cache.
+    ~MonoScriptCache() override;
 
     ScriptingClassPtr GetClass() const { return m_Class; }
     int GetScriptKind() const { return m_ScriptKind; }
@@ -69,6 +74,10 @@ public:
     int GetMethodTableSize() const { return int(m_Methods.size()); }
     /// The first instance method of the name in the class or its bases, or null.
     ScriptingMethodPtr FindMethod(const char* name) const;
+
+    /// The class's field-command cache: null until the first transfer of one of its components
+    /// publishes one, then never changed.
+    std::atomic<ScriptFieldCommandCache*>& GetFieldCommandCacheSlot() { return m_FieldCommandCache; }
 
     /// Adds a reference and enters the cache into the scripting manager's table.
     void RetainCache();
@@ -85,6 +94,7 @@ private:
     int m_ScriptKind;
     std::vector<ScriptingMethodPtr> m_Methods;
     std::map<std::string, ScriptingMethodPtr> m_MethodsByName;
+    std::atomic<ScriptFieldCommandCache*> m_FieldCommandCache{nullptr};
 };
 
 /// The table's cache for the class (name "ClassNotFound" without one) or a newly built one
