@@ -302,6 +302,15 @@ namespace ScriptFieldFixtures
         public string[] names;
     }
 
+    public class NativeBackedScript : MonoBehaviour
+    {
+        public AnimationCurve curve;
+        public Gradient gradient;
+        public RectOffset offsets;
+        public GUIStyle style;
+        public GUIStyle[] styles;
+    }
+
     // Makes a script class with a field whose name holds a '.', which C# cannot declare.
     public static class DottedFieldFactory
     {
