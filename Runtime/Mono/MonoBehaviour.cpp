@@ -1,9 +1,13 @@
 // Script components: binding a script and building its managed instance, the activation and
-// update calls, destruction and engine messages, through the class's method cache.
+// update calls, destruction and engine messages, through the class's method cache; starting
+// and stopping the behaviour's coroutines.
 #include "Runtime/Mono/MonoBehaviour.h"
+
+#include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -33,6 +37,8 @@ namespace {
 enum { kStartCallModes = 7 };
 const float kStartCallDelay = -10.0f;
 enum { kAfterAnimationWriteMode = 16 };
+// The deactivation mode that leaves the coroutines running.
+enum { kDeactivateKeepingCoroutines = 1 };
 
 // Mask bits of GetSupportedMessages.
 enum {
@@ -133,7 +139,7 @@ bool ConvertArgument(ScriptingMethodPtr method, MonoObject* argument, ConvertedA
 
 // Any other argument and parameter pair: the managed helper makes the call by reflection.
 ScriptingObjectPtr InvokeThroughSetupCoroutine(ScriptingObjectPtr instance, const char* methodName,
-                                               ScriptingObjectPtr argument, int context)
+                                               ScriptingObjectPtr argument, int context, ScriptingExceptionPtr* exception)
 {
     ScriptingMethodPtr invokeMember = GetScriptingManager().GetCommonClasses().setupCoroutineInvokeMember;
     if (invokeMember == nullptr)
@@ -144,8 +150,21 @@ ScriptingObjectPtr InvokeThroughSetupCoroutine(ScriptingObjectPtr instance, cons
     invocation.arguments.AddObject(instance);
     invocation.arguments.AddString(methodName);
     invocation.arguments.AddObject(argument);
-    ScriptingExceptionPtr exception = nullptr;
-    return invocation.Invoke(&exception);
+    return invocation.Invoke(exception);
+}
+
+bool ReturnsEnumerator(ScriptingMethodPtr method)
+{
+    ScriptingManager* manager = FindScriptingManager();
+    ScriptingClassPtr enumerator = manager != nullptr ? manager->GetCommonClasses().iEnumerator : nullptr;
+    return enumerator != nullptr && GetScriptingMethodReturnClass(method) == enumerator;
+}
+
+// A delayed continuation of a coroutine made by the method of the name (the filter data).
+int IsCoroutineOfMethod(void* userData, void* filterData)
+{
+    const char* methodName = static_cast<Coroutine*>(userData)->GetMethodName();
+    return methodName != nullptr && std::strcmp(methodName, static_cast<const char*>(filterData)) == 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -159,10 +178,12 @@ MonoBehaviour::~MonoBehaviour()
 {
     LockObjectMap();
     ReleaseInstance();
+    StopAllCoroutines();
     UnlockObjectMap();
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_ActiveCoroutines.Clear();
 }
 
 ScriptingObjectPtr MonoBehaviour::GetInstance() const
@@ -392,7 +413,7 @@ bool MonoBehaviour::CallMethodInactive(ScriptingMethodPtr method)
     return CallMethod(method);
 }
 
-ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument)
+Coroutine* MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument)
 {
     if (method == nullptr)
         return nullptr;
@@ -415,15 +436,24 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod
     invocation.context = GetInstanceID();
     invocation.logException = true;
     ConvertedArgument converted;
-    if (parameterCount == 1 && argument != nullptr)
-    {
-        if (!ConvertArgument(method, argument, converted))
-            return InvokeThroughSetupCoroutine(GetInstance(), name, argument, GetInstanceID());
-        invocation.arguments.AddObject(argument);
-        invocation.arguments.arguments[0] = converted.address;
-    }
     ScriptingExceptionPtr exception = nullptr;
-    return invocation.Invoke(&exception);
+    ScriptingObjectPtr result = nullptr;
+    if (parameterCount == 1 && argument != nullptr && !ConvertArgument(method, argument, converted))
+    {
+        result = InvokeThroughSetupCoroutine(GetInstance(), name, argument, GetInstanceID(), &exception);
+    }
+    else
+    {
+        if (parameterCount == 1 && argument != nullptr)
+        {
+            invocation.arguments.AddObject(argument);
+            invocation.arguments.arguments[0] = converted.address;
+        }
+        result = invocation.Invoke(&exception);
+    }
+    if (exception != nullptr || result == nullptr || !ReturnsEnumerator(method))
+        return nullptr;
+    return CreateCoroutine(result, method);
 }
 
 ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const
@@ -575,7 +605,97 @@ void MonoBehaviour::RemoveFromManager()
 
 void MonoBehaviour::Deactivate(int mode)
 {
+    if (mode != kDeactivateKeepingCoroutines)
+        StopAllCoroutines();
     Super::Deactivate(mode);
+}
+
+// Coroutines.
+
+Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
+{
+    ScriptingManager* manager = FindScriptingManager();
+    if (enumerator == nullptr || manager == nullptr)
+        return nullptr;
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    ScriptingMethodPtr moveNext = GetScriptingMethodOverride(enumerator, common.enumeratorMoveNext);
+    ScriptingMethodPtr current = GetScriptingMethodOverride(enumerator, common.enumeratorGetCurrent);
+    if (moveNext == nullptr || current == nullptr)
+    {
+        EngineString text = method != nullptr
+                                ? FormatString("Coroutine '%s' couldn't be started!", GetScriptingMethodName(method))
+                                : EngineString("Coroutine couldn't be started!");
+        ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeLog, this);
+        return nullptr;
+    }
+    Coroutine* coroutine = new Coroutine();
+    coroutine->m_Enumerator = enumerator;
+    coroutine->m_EnumeratorHandle = ScriptingGCHandleNewPinned(enumerator);
+    coroutine->m_Method = method;
+    coroutine->m_MoveNext = moveNext;
+    coroutine->m_Current = current;
+    coroutine->m_Behaviour = this;
+    m_ActiveCoroutines.PushBack(coroutine->m_ListNode);
+
+    coroutine->Run();
+    const int countBeforeRelease = coroutine->m_RefCount;
+    Coroutine::Release(coroutine);
+    return countBeforeRelease < 2 ? nullptr : coroutine;
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineManaged(ScriptingObjectPtr enumerator)
+{
+    if (!IsGameObjectActive(*this))
+    {
+        ErrorStringObject(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()).c_str(),
+                          this);
+        return nullptr;
+    }
+    return CreateScriptingCoroutine(CreateCoroutine(enumerator, nullptr));
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObjectPtr argument)
+{
+    if (!IsGameObjectActive(*this))
+    {
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name,
+                                       GetName())
+                              .c_str(),
+                          this);
+        return nullptr;
+    }
+    ScriptingMethodPtr method = FindMethod(name);
+    if (method == nullptr)
+    {
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started!", name).c_str(), this);
+        return nullptr;
+    }
+    return CreateScriptingCoroutine(InvokeMethodOrCoroutineChecked(method, argument));
+}
+
+void MonoBehaviour::StopCoroutine(const char* name)
+{
+    if (DelayedCallManager* calls = FindDelayedCallManager())
+        calls->CancelCalls(GetInstanceID(), Coroutine::ContinueCoroutine, IsCoroutineOfMethod, const_cast<char*>(name));
+    for (Coroutine* coroutine : m_ActiveCoroutines)
+    {
+        const char* methodName = coroutine->GetMethodName();
+        if (methodName != nullptr && std::strcmp(methodName, name) == 0)
+        {
+            coroutine->Stop();
+            return;
+        }
+    }
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+    if (m_ActiveCoroutines.IsEmpty())
+        return;
+    if (DelayedCallManager* calls = FindDelayedCallManager())
+        calls->CancelCalls(GetInstanceID(), Coroutine::ContinueCoroutine);
+    while (ListNode<Coroutine>* node = m_ActiveCoroutines.First())
+        node->GetOwner()->Stop();
 }
 
 void MonoBehaviour::WillBeDestroyed()
@@ -681,7 +801,9 @@ void MonoBehaviour::HandleEngineMessage(Object* receiver, int messageID, Message
         }
     }
     ScriptingExceptionPtr exception = nullptr;
-    invocation.Invoke(&exception);
+    ScriptingObjectPtr result = invocation.Invoke(&exception);
+    if (exception == nullptr && result != nullptr && ReturnsEnumerator(method))
+        behaviour->CreateCoroutine(result, method);
 }
 
 // Registration.
@@ -707,6 +829,7 @@ void InitializeMonoBehaviourClass()
         RegisterScriptingWrapperInternalCalls();
         RegisterScriptingObjectInternalCalls();
         RegisterTextAssetInternalCalls();
+        RegisterCoroutineInternalCalls();
     }
 }
 

@@ -1,15 +1,18 @@
 // MonoBehaviour: the component that carries a script. It binds a script asset, builds the
 // script class's managed instance (which is also its wrapper), takes the class's shared method
 // cache, and turns activation, the update passes, destruction and engine messages into calls
-// of the script's methods. Main thread only; the instance is released under the object lock.
+// of the script's methods; it owns the coroutines it runs. Main thread only; the instance is
+// released under the object lock.
 #pragma once
 
+#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/PPtr.h"
 
+class Coroutine;
 class MonoScript;
 class MonoScriptCache;
 struct MessageData;
@@ -64,8 +67,9 @@ public:
     ScriptingMethodPtr FindMethod(const char* name) const;
     /// Calls a parameterless method, logging an exception; true when none was thrown.
     bool CallMethodInactive(ScriptingMethodPtr method);
-    /// Calls with at most one argument; a method returning IEnumerator gives its enumerator.
-    ScriptingObjectPtr InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    /// Calls with at most one argument; what a method returning IEnumerator gives runs as a
+    /// coroutine, returned while it runs.
+    Coroutine* InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
     /// The types the class requires, from the engine's attribute helper; null without one.
     ScriptingArrayPtr GetRequiredComponents() const;
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
@@ -76,6 +80,19 @@ public:
     void ReleaseScriptInstance();
     /// Reset, Reset, then AwakeAfterLoad with mode 4 (scriptable objects made by scripts).
     void AwakeFromCreation();
+
+    /// A coroutine of the enumerator, its first step run; null when it ended in that step or
+    /// could not start. `method` (null for none) is what made the enumerator.
+    Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr method);
+    /// "StartCoroutine" with an enumerator: the managed Coroutine, or null.
+    ScriptingObjectPtr StartCoroutineManaged(ScriptingObjectPtr enumerator);
+    /// "StartCoroutine" by method name with an optional argument: the managed Coroutine, or null.
+    ScriptingObjectPtr StartCoroutineByName(const char* name, ScriptingObjectPtr argument);
+    /// Ends the coroutines of the named method that wait for a delayed continuation, then the
+    /// first other one of that method.
+    void StopCoroutine(const char* name);
+    void StopAllCoroutines();
+    const List<Coroutine>& GetActiveCoroutines() const { return m_ActiveCoroutines; }
 
     /// The general message handler and support query of class 114.
     static void HandleEngineMessage(Object* receiver, int messageID, MessageData& data);
@@ -101,6 +118,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    List<Coroutine> m_ActiveCoroutines;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;

@@ -134,11 +134,11 @@ TEST_F(ScriptComponentTest, WrongSignaturesAreReportedOnceAndNeverCalled)
     EXPECT_EQ(nullptr, first->GetMethod(kStartSlot));
     EXPECT_NE(nullptr, first->GetMethod(kCoroutineStartSlot));
     EXPECT_FALSE(capture.Contains("Start() can not be a coroutine."));
-    // Neither the refused Update nor LateUpdate runs; the coroutine Start only makes its
-    // enumerator, whose body runs when it is stepped as a coroutine.
+    // Neither the refused Update nor LateUpdate runs; the coroutine Start of each script runs its
+    // first step as a coroutine.
     TakeTrace();
     RunFrame();
-    EXPECT_EQ("", TakeTrace());
+    EXPECT_EQ("Start;Start;", TakeTrace());
     EXPECT_TRUE(first->DidStart());
 }
 
