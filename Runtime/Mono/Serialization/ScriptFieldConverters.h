@@ -4,6 +4,7 @@
 // converters. They run on the transfer's thread, which is attached to the runtime.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -15,3 +16,12 @@
 /// loading-thread flag: the map lookup then takes the object lock and a miss reads the object on
 /// the calling thread.
 ScriptingObjectPtr InstanceIDToScriptingObject(int32_t instanceID, bool loadFlag, ScriptingClassPtr expectedClass);
+
+/// Stores a managed reference into a field or element slot.
+void StoreScriptingReference(void* slot, ScriptingObjectPtr value);
+
+/// Fewest stream bytes a field of the role takes (a count for strings, a PPtr for references).
+size_t GetScriptFieldRoleMinimumByteSize(ScriptFieldRole role);
+/// Fewest stream bytes the read commands of a range take: what bounds the element count of an
+/// array of nested classes (nested commands are counted inline, array fields by their count only).
+size_t GetScriptFieldCommandsMinimumReadSize(const ScriptFieldCommand* first, size_t count);
