@@ -8,11 +8,14 @@
 
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptComponentLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 
 namespace {
@@ -194,6 +197,21 @@ TEST_F(CoroutineTest, EachYieldContinuesInTheFrameItWaitsFor)
         EXPECT_EQ(0u, GetDelayedCallManager().GetCallCount()) << row.method;
         Destroy(behaviour->GetGameObject());
     }
+}
+
+TEST_F(CoroutineTest, MessagesAndCallsByReflectionThatReturnAnEnumeratorRunAsCoroutines)
+{
+    MonoBehaviour* behaviour = NewScriptedObject("CoroutineMessageScript");
+    TakeTrace();
+    MessageData level(kMessageParameterInt, 3);
+    behaviour->GetGameObject()->SendEngineMessage(kOnLevelWasLoaded, level);
+    EXPECT_TRUE(SendMessageToGameObject(*behaviour->GetGameObject(), "Greet", nullptr));
+    EXPECT_EQ("level3;greet;|level3 later;greet later;|", TraceFrames(2));
+    EXPECT_TRUE(behaviour->GetActiveCoroutines().IsEmpty());
+
+    MonoBehaviour* counting = NewCoroutineScript();
+    Call(counting, "BeginCountdown");
+    EXPECT_EQ("count2;|count1;|count0;|", TraceFrames(3));
 }
 
 TEST_F(CoroutineTest, WithTimeStandingStillSecondsNeverPassButFramesDo)

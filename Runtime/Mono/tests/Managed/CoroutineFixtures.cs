@@ -124,6 +124,24 @@ namespace MonoTestFixtures
         IEnumerator WaitOperation(AsyncOperation operation) { T("op0"); yield return operation; T("op1"); }
 
         public void BeginOperation(AsyncOperation operation) { StartCoroutine(WaitOperation(operation)); }
+
+        // Started by name with an int for a long parameter: the engine calls it by reflection.
+        public void BeginCountdown() { StartCoroutine("Countdown", 2); }
+
+        IEnumerator Countdown(long from) { for (long i = from; i >= 0; --i) { T("count" + i); yield return null; } }
+    }
+
+    // Engine messages and messages by name that return IEnumerator run as coroutines.
+    public class CoroutineMessageScript : MonoBehaviour
+    {
+        IEnumerator OnLevelWasLoaded(int level)
+        {
+            ScriptTrace.Add("level" + level);
+            yield return null;
+            ScriptTrace.Add("level" + level + " later");
+        }
+
+        IEnumerator Greet() { ScriptTrace.Add("greet"); yield return null; ScriptTrace.Add("greet later"); }
     }
 
     // An enumerator whose Current throws after the first MoveNext.
