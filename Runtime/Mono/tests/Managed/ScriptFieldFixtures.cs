@@ -311,6 +311,104 @@ namespace ScriptFieldFixtures
         public GUIStyle[] styles;
     }
 
+    public class RoundTripScript : MonoBehaviour
+    {
+        public bool flag;
+        public byte small;
+        public int count;
+        public float ratio;
+        public double precise;
+        public string title;
+        public ByteEnum byteEnum;
+        public IntEnum intEnum;
+        public Vector2 v2;
+        public Vector3 v3;
+        public Vector4 v4;
+        public Rect area;
+        public Quaternion rotation;
+        public Matrix4x4 matrix;
+        public Bounds box;
+        public Color tint;
+        public Color32 packed;
+        public LayerMask mask;
+        public Point point;
+        public DerivedItem item;
+        public List<int> numbers;
+        public string[] names;
+        public bool[] toggles;
+        public List<Item> items;
+        public Point[] points;
+
+        public void Fill()
+        {
+            flag = true;
+            small = 7;
+            count = -3;
+            ratio = 0.5f;
+            precise = 2.25;
+            title = "h\u00e9llo";
+            byteEnum = ByteEnum.B;
+            intEnum = IntEnum.B;
+            v2 = new Vector2(1, 2);
+            v3 = new Vector3(3, 4, 5);
+            v4 = new Vector4(6, 7, 8, 9);
+            area = new Rect(10, 11, 12, 13);
+            rotation = new Quaternion(0.1f, 0.2f, 0.3f, 0.4f);
+            for (int i = 0; i < 16; ++i)
+                matrix[i] = i;
+            box = new Bounds(new Vector3(1, 1, 1), new Vector3(2, 4, 6));
+            tint = new Color(0.25f, 0.5f, 0.75f, 1);
+            packed = new Color32(1, 2, 3, 4);
+            mask = 0x55;
+            point = new Point { x = 21, y = 22 };
+            item = new DerivedItem { baseValue = 31, name = "item" };
+            numbers = new List<int> { 4, 5, 6 };
+            names = new string[] { "ab", null, "cde" };
+            toggles = new bool[] { true, false, true, true, false };
+            items = new List<Item> { new Item { count = 1, label = "one" }, new Item { count = 2, label = "two" } };
+            points = new Point[] { new Point { x = 1, y = 2 }, new Point { x = 3, y = 4 } };
+        }
+
+        public string Dump()
+        {
+            var text = new System.Text.StringBuilder();
+            text.Append(flag).Append(';').Append(small).Append(';').Append(count).Append(';').Append(ratio).Append(';');
+            text.Append(precise).Append(';').Append(title).Append(';').Append(byteEnum).Append(';').Append(intEnum).Append(';');
+            text.Append(v2.x).Append(',').Append(v2.y).Append(';');
+            text.Append(v3.x).Append(',').Append(v3.y).Append(',').Append(v3.z).Append(';');
+            text.Append(v4.x).Append(',').Append(v4.w).Append(';');
+            text.Append(area.x).Append(',').Append(area.height).Append(';');
+            text.Append(rotation.x).Append(',').Append(rotation.w).Append(';');
+            for (int i = 0; i < 16; ++i)
+                text.Append(matrix[i]).Append(',');
+            text.Append(';').Append(box.center.x).Append(',').Append(box.extents.z).Append(';');
+            text.Append(tint.r).Append(',').Append(tint.a).Append(';');
+            text.Append(packed.r).Append(',').Append(packed.a).Append(';').Append(mask.value).Append(';');
+            text.Append(point.x).Append(',').Append(point.y).Append(';');
+            text.Append(item == null ? "null" : item.baseValue + "," + item.name).Append(';');
+            if (numbers != null)
+                foreach (var n in numbers)
+                    text.Append(n).Append(',');
+            text.Append(';');
+            if (names != null)
+                foreach (var n in names)
+                    text.Append(n == null ? "null" : n).Append(',');
+            text.Append(';');
+            if (toggles != null)
+                foreach (var t in toggles)
+                    text.Append(t).Append(',');
+            text.Append(';');
+            if (items != null)
+                foreach (var i in items)
+                    text.Append(i.count).Append(i.label).Append(',');
+            text.Append(';');
+            if (points != null)
+                foreach (var p in points)
+                    text.Append(p.x).Append(p.y).Append(',');
+            return text.ToString();
+        }
+    }
+
     // Makes a script class with a field whose name holds a '.', which C# cannot declare.
     public static class DottedFieldFactory
     {
