@@ -132,7 +132,7 @@ protected:
     }
 
     /// The managed array of a generic list, and its count.
-    static MonoArray* ListItems(MonoObject* list) { return Field<MonoArray*>(list, "_items"); }
+    static MonoArray*& ListItems(MonoObject* list) { return Field<MonoArray*>(list, "_items"); }
     static int ListCount(MonoObject* list) { return Field<int32_t>(list, "_size"); }
 
     static Bytes Write(MonoObject* instance, uint32_t flags = 0)
