@@ -262,9 +262,9 @@ void Coroutine::Release(void* userData)
 
 void Coroutine::Finish()
 {
-    if (m_Finished)
+    if (m_Finished || m_Finishing)
         return;
-    m_Finished = true;
+    m_Finishing = true;
     if (Coroutine* waiter = m_Waiter)
     {
         m_Waiter = nullptr;
@@ -284,9 +284,11 @@ void Coroutine::Finish()
     m_EnumeratorHandle = 0;
     m_Enumerator = nullptr;
 
+    // Once finished is set the finalizer may delete the record: nothing touches it after this.
     bool wrapperAlive;
     {
         MutexLocker lock(GetWrapperHandOffMutex());
+        m_Finished = true;
         wrapperAlive = m_WrapperAlive != 0;
     }
     if (!wrapperAlive)

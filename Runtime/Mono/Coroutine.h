@@ -47,7 +47,9 @@ public:
     int m_RefCount = 1;
     /// Set while a managed Coroutine object refers to the record.
     int m_WrapperAlive = 0;
+    /// Set when the reference count reached zero and the record let go of everything.
     bool m_Finished = false;
+    bool m_Finishing = false;
     /// The one coroutine that waits for this one.
     Coroutine* m_Waiter = nullptr;
     Coroutine* m_WaitingFor = nullptr;
