@@ -9,7 +9,7 @@ namespace OrvelEngine
         // Called by the engine once per window and event with the window's stored function,
         // ID, skin, force-rect flag, size and style.
         static void CallWindowDelegate(WindowFunction func, int id, object skin, int forceRect, float width,
-                                       float height, object style)
+                                       float height, GUIStyle style)
         {
             if (func != null)
                 func(id);
