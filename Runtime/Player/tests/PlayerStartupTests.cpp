@@ -103,6 +103,11 @@ TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)
     for (size_t at = run.out.find(made); at != std::string::npos; at = run.out.find(made, at + 1))
         EXPECT_EQ(98, std::atoi(run.out.c_str() + at + made.size())) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("rror")) << run.out;
+    // The scripting manager loaded the engine assembly and found every class and method it
+    // looks up by name.
+    EXPECT_NE(std::string::npos, run.out.find("Managed/OrvelEngine.dll into Orvel Child Domain")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Unable to find")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("couldn't be found")) << run.out;
 }
 
 // The "trace <label> ..." lines of one script, in order, without the label.
