@@ -43,3 +43,39 @@ TEST_F(ScriptComponentSupportTest, ClassesThatCannotBeBehavioursAreRefused)
         EXPECT_EQ(row.error, std::string(error.c_str()));
     }
 }
+
+TEST_F(ScriptComponentSupportTest, TheEnginesAttributesConstrainAddedScripts)
+{
+    GameObject* gameObject = NewScriptedObject("SilentScript")->GetGameObject();
+    EngineString error;
+    ASSERT_NE(nullptr, AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("SingleScript"), &error))
+        << error.c_str();
+    // One instance per game object, subclasses included.
+    for (const char* className : {"SingleScript", "DerivedSingleScript"})
+    {
+        error.clear();
+        EXPECT_EQ(nullptr, AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass(className), &error));
+        EXPECT_NE(std::string::npos, std::string(error.c_str()).find("because a 'SingleScript' is already added to the game object!"))
+            << className << ": " << error.c_str();
+    }
+
+    // A required script that has a script asset is added first.
+    NewScript("TraceScript");
+    TakeTrace();
+    error.clear();
+    Component* needing = AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("NeedsTraceScript"), &error);
+    ASSERT_NE(nullptr, needing) << error.c_str();
+    int requiredIndex = -1, needingIndex = -1;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Component* component = gameObject->GetComponentPtrAtIndex(i);
+        if (component == needing)
+            needingIndex = i;
+        else if (component->GetClassID() == MonoBehaviour::kClassID &&
+                 static_cast<MonoBehaviour*>(component)->GetClass() == GetFixtureClass("TraceScript"))
+            requiredIndex = i;
+    }
+    EXPECT_NE(-1, requiredIndex);
+    EXPECT_LT(requiredIndex, needingIndex);
+    EXPECT_EQ("Awake;OnEnable;", TakeTrace());
+}

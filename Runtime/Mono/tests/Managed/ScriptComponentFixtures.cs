@@ -181,3 +181,21 @@ namespace MonoTestFixtures
         public long Record() { return m_Record.ToInt64(); }
     }
 }
+
+namespace MonoTestFixtures
+{
+    // Script classes whose attributes constrain the game objects they are added to.
+    [SingleComponent]
+    public class SingleScript : MonoBehaviour
+    {
+    }
+
+    public class DerivedSingleScript : SingleScript
+    {
+    }
+
+    [RequiresComponent(typeof(TraceScript))]
+    public class NeedsTraceScript : MonoBehaviour
+    {
+    }
+}
