@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
 namespace {
@@ -122,22 +123,22 @@ FieldChoice ChooseFieldRole(int elementType, ScriptingClassPtr klass, const Scri
         }
         ReportUnsupportedEnum(description);
     }
-    else if (klass == common.animationCurve && klass != nullptr)
+    else if (klass == common.animationCurve)
     {
         role = kScriptFieldRoleAnimationCurve;
         return kChoiceValue;
     }
-    else if (klass == common.gradient && klass != nullptr)
+    else if (klass == common.gradient)
     {
         role = kScriptFieldRoleGradient;
         return kChoiceValue;
     }
-    else if (klass == common.rectOffset && klass != nullptr)
+    else if (klass == common.rectOffset)
     {
         role = kScriptFieldRoleRectOffset;
         return kChoiceValue;
     }
-    else if (klass == common.guiStyle && klass != nullptr)
+    else if (klass == common.guiStyle)
     {
         role = kScriptFieldRoleGUIStyle;
         return kChoiceKept;
@@ -199,23 +200,14 @@ void ReadCallbackConverter(const ScriptFieldCommand& command, ScriptFieldContext
     CallbackConverter(command, context, false, true);
 }
 
-void RemapCallbackConverter(const ScriptFieldCommand& command, ScriptFieldContext& context);
-
-void TypeTreeCallbackConverter(const ScriptFieldCommand&, ScriptFieldContext&)
-{
-}
-
-}
-
-// Defined here to keep the remap transfer's header out of the other callbacks.
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
-
-namespace {
-
 void RemapCallbackConverter(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
     const bool writesBack = context.transfer != nullptr && context.GetTransfer<PPtrRemapTransfer>().IsWritingBack();
     CallbackConverter(command, context, true, writesBack);
+}
+
+void TypeTreeCallbackConverter(const ScriptFieldCommand&, ScriptFieldContext&)
+{
 }
 
 }

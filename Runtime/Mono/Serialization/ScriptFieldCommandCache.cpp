@@ -47,8 +47,9 @@ void FreeScriptFieldCommandCache(ScriptFieldCommandCache* cache)
 
 bool PublishScriptFieldCommandCache(std::atomic<ScriptFieldCommandCache*>& slot, ScriptFieldCommandCache* cache)
 {
+    // A full barrier: the block's contents are published with the pointer.
     ScriptFieldCommandCache* expected = nullptr;
-    return slot.compare_exchange_strong(expected, cache, std::memory_order_acq_rel, std::memory_order_acquire);
+    return slot.compare_exchange_strong(expected, cache, std::memory_order_seq_cst);
 }
 
 const ScriptFieldCommandList* GetScriptFieldCommands(MonoScriptCache* record, ScriptFieldTransferKey key)
