@@ -2,6 +2,7 @@
 // common table of the fixture manager, and compact descriptions of command lists and type trees.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
