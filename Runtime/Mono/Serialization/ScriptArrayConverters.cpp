@@ -368,11 +368,13 @@ void ArrayWrapper(const ScriptFieldCommand& command, ScriptFieldContext& context
     ScriptFieldContext elementContext = context;
     elementContext.arrayPair = &pair;
     command.elementConverter(command, elementContext);
+    if (pair.array == nullptr)
+        return;
     if constexpr (Kind == kScriptFieldRead)
         accessor.Put(pair);
     else if constexpr (Kind == kScriptFieldRemap)
     {
-        if (context.GetTransfer<PPtrRemapTransfer>().IsWritingBack() && pair.array != nullptr)
+        if (context.GetTransfer<PPtrRemapTransfer>().IsWritingBack())
             accessor.Put(pair);
     }
 }

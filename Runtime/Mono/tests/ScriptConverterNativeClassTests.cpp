@@ -37,6 +37,7 @@ TEST_F(ScriptConverterTest, ConstructorsMakeTheRecordAndCleanupFreesIt)
     EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(bare)) << "no constructor, no record";
     EXPECT_NE(nullptr, GetOrCreateNativeRecord<GUIStyle>(bare));
     EXPECT_EQ(GetOrCreateNativeRecord<GUIStyle>(bare), GetNativeRecordOfScriptingObject(bare));
+    Invoke(bare, "Cleanup", 0, nullptr);
 }
 
 TEST_F(ScriptConverterTest, FieldBindingsReachTheRecords)

@@ -7,9 +7,55 @@
 #include "Runtime/Mono/Serialization/ScriptFieldConverters.h"
 #include "Runtime/Mono/tests/ScriptConverterTestSupport.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
+
+/// Objects of one file: file ID 1, path ID = instance ID / 2; loading makes a game object.
+class OneFilePersistentManager : public PersistentManagerInterface {
+public:
+    OneFilePersistentManager() { SetPersistentManagerInterface(this); }
+    ~OneFilePersistentManager() override { SetPersistentManagerInterface(nullptr); }
+
+    Object* LoadObject(int32_t instanceID) override
+    {
+        loaded.push_back(instanceID);
+        return Make(instanceID);
+    }
+    Object* ReadObject(int32_t instanceID) override
+    {
+        read.push_back(instanceID);
+        return Make(instanceID);
+    }
+    bool IsObjectAvailable(int32_t instanceID) override { return instanceID > 0; }
+    void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID) override
+    {
+        *fileID = instanceID > 0 ? 1 : 0;
+        *pathID = instanceID > 0 ? instanceID / 2 : 0;
+    }
+    int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override
+    {
+        return fileID == 1 ? pathID * 2 : 0;
+    }
+    void MakeObjectUnpersistent(int32_t, int) override {}
+    void Lock() override {}
+    void Unlock() override {}
+    bool GetObjectsOfFile(const EngineString&, dynamic_array<SerializedObjectEntry>&) override { return false; }
+    int32_t InstanceIDForPathAndLocalID(const EngineString&, int32_t pathID) override { return pathID * 2; }
+    void ReserveInstanceIDRanges() override {}
+
+    std::vector<int32_t> loaded;
+    std::vector<int32_t> read;
+
+private:
+    static Object* Make(int32_t instanceID)
+    {
+        Object* object = Object::Produce(GameObject::kClassID, instanceID, kMemBaseObject, kCreateObjectDefault);
+        object->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return object;
+    }
+};
 
 class ScriptConverterReferenceTest : public ScriptConverterTest {
 protected:
@@ -204,6 +250,41 @@ TEST_F(ScriptConverterReferenceTest, StylesHaveTheirNineReferencesRemappedAndNul
     ASSERT_NE(nullptr, Element(styles, 0)) << "null style elements get instances";
     EXPECT_NE(nullptr, RecordOf<GUIStyle>(Element(styles, 1)));
     EXPECT_EQ(nullptr, ObjectField(arrays, "curves")) << "curve arrays are not in the remap list";
+}
+
+TEST_F(ScriptConverterReferenceTest, FileReferencesAndObjectsThatAreNotLoadedGoThroughThePersistentManager)
+{
+    OneFilePersistentManager manager;
+    GameObject* loadedObject = NewGameObject("loaded");
+    MonoObject* instance = New("References");
+    ObjectField(instance, "target") = GetScriptingWrapperForObject(loadedObject);
+    const int32_t inFile = 2000000;
+    const Bytes bytes = Write(instance, kTransferFileReferences);
+    EXPECT_EQ(ByteBuilder().I32(0).I32(0).Get(), Bytes(bytes.begin(), bytes.begin() + 8))
+        << "a run-time object has no place in a file";
+
+    const Bytes input = ByteBuilder().I32(1).I32(inFile / 2).Get();
+    Bytes withFileReference = bytes;
+    std::copy(input.begin(), input.end(), withFileReference.begin());
+    MonoObject* back = New("References");
+    Read(back, withFileReference, kTransferFileReferences | kTransferOnLoadingThread);
+    EXPECT_EQ((std::vector<int32_t>{inFile}), manager.read) << "the loading thread reads the missing object itself";
+    MonoObject* target = ObjectField(back, "target");
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(inFile, GetInstanceIDFromScriptingWrapper(target));
+    Destroy(InstanceIDMap::Lookup(inFile));
+
+    MonoObject* unloaded = NewScriptingObject(GetFixtureClass("GameObject", true));
+    SetInstanceIDOfScriptingWrapper(unloaded, inFile + 2);
+    ObjectField(instance, "target") = unloaded;
+    TableIDFunctor functor;
+    Remap(instance, functor, false);
+    EXPECT_EQ((std::vector<int32_t>{inFile + 2}), manager.loaded) << "a remap without write-back still loads it";
+    MonoObject* remapped = ObjectField(instance, "target");
+    ASSERT_NE(nullptr, remapped);
+    EXPECT_EQ(inFile + 2, GetInstanceIDFromScriptingWrapper(remapped));
+    EXPECT_EQ(InstanceIDMap::Lookup(inFile + 2), GetCachedPtrFromScriptingWrapper(remapped));
+    Destroy(InstanceIDMap::Lookup(inFile + 2));
 }
 
 TEST_F(ScriptConverterReferenceTest, InstanceIDToScriptingObjectChecksTheExpectedClass)
