@@ -1,8 +1,10 @@
-// Array and list converters: count, then the elements in the layout of their kind. Elements
-// move through a temporary list of their native form sized exactly to the count; fixed-size
-// values are read and written as one block. A managed array is reused when its length (a list's
-// count) equals the count read.
-#include "Runtime/Mono/Serialization/ScriptArrayConverters.h"
+// Array and list converters of the read, write and remap kinds (GetScriptArrayWrapper and
+// GetScriptArrayElementConverter of ScriptFieldCommand.h): the wrapper of a kind moves the field's
+// (array, count) pair through ScriptArrayAccessor; an element converter writes or reads the count,
+// then the elements in the layout of their kind. Elements move through a temporary list of their
+// native form sized exactly to the count; fixed-size values go as one block. A managed array is
+// reused when its length (a list's count) equals the count read.
+#include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Mono/MonoIncludes.h"

@@ -7,7 +7,6 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Mono/Serialization/ScriptArrayConverters.h"
 #include "Runtime/Mono/Serialization/ScriptFieldConvertersLayouts.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
