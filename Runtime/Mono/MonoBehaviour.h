@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/PPtr.h"
@@ -133,8 +134,25 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     transfer.Transfer(script, "m_Script", 0);
     transfer.Transfer(m_Name, "m_Name", 0);
     transfer.Align();
-    if (transfer.IsReading())
+    if constexpr (TransferFunction::kIsReading)
         SetScript(script);
+    else if constexpr (TransferFunction::kIsRemapPPtrTransfer)
+    {
+        if (transfer.IsWritingBack())
+            SetScript(script);
+    }
+    // A component without a managed instance transfers its header alone.
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if constexpr (TransferFunction::kIsReading)
+        TransferScriptFieldsRead(transfer, instance, GetClass(), m_ScriptCache);
+    else if constexpr (TransferFunction::kIsWriting)
+        TransferScriptFieldsWrite(transfer, instance, GetClass(), m_ScriptCache);
+    else if constexpr (TransferFunction::kIsRemapPPtrTransfer)
+        TransferScriptFieldsRemap(transfer, instance, GetClass(), m_ScriptCache);
+    else if constexpr (TransferFunction::kIsTypeTreeTransfer)
+        TransferScriptFieldsTypeTree(transfer, instance, GetClass(), m_ScriptCache);
 }
 
 /// Registers class 114 "MonoBehaviour" (Behaviour first when needed).
