@@ -1,9 +1,7 @@
-// Destruction as the object model runs it for the tests' objects (an active behaviour is
-// deactivated, every component hears that it will be destroyed, then each object is deleted),
-// and the object model's component adding, from a file that sees its class pointer type only.
+// Destruction as the object model runs it for the tests' objects: an active behaviour is
+// deactivated, every component hears that it will be destroyed, then each object is deleted.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectUtility.h"
 
 namespace {
 
@@ -43,9 +41,4 @@ void DestroyObjectForScriptTests(Object* object)
         return;
     }
     DestroySingleObject(object);
-}
-
-Component* AddComponentForScriptTests(GameObject& gameObject, int classID, void* scriptClass, EngineString* error)
-{
-    return AddComponent(gameObject, classID, scriptClass, error);
 }

@@ -4,8 +4,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
-
-Component* AddComponentForScriptTests(GameObject& gameObject, int classID, void* scriptClass, EngineString* error);
+#include "Runtime/Objects/GameObjectUtility.h"
 
 typedef ScriptComponentTest ScriptComponentSupportTest;
 
@@ -13,7 +12,7 @@ TEST_F(ScriptComponentSupportTest, AddingByClassMakesTheScriptAssetAndWakesTheSc
 {
     GameObject* gameObject = NewScriptedObject("SilentScript")->GetGameObject();
     EngineString error;
-    Component* added = AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("TraceScript"), &error);
+    Component* added = AddComponent(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("TraceScript"), &error);
     ASSERT_NE(nullptr, added) << error.c_str();
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(added);
     EXPECT_EQ(GetFixtureClass("TraceScript"), behaviour->GetClass());
@@ -39,7 +38,7 @@ TEST_F(ScriptComponentSupportTest, ClassesThatCannotBeBehavioursAreRefused)
     for (const auto& row : rows)
     {
         EngineString error;
-        EXPECT_EQ(nullptr, AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass(row.className), &error));
+        EXPECT_EQ(nullptr, AddComponent(*gameObject, MonoBehaviour::kClassID, GetFixtureClass(row.className), &error));
         EXPECT_EQ(row.error, std::string(error.c_str()));
     }
 }
@@ -48,13 +47,13 @@ TEST_F(ScriptComponentSupportTest, TheEnginesAttributesConstrainAddedScripts)
 {
     GameObject* gameObject = NewScriptedObject("SilentScript")->GetGameObject();
     EngineString error;
-    ASSERT_NE(nullptr, AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("SingleScript"), &error))
+    ASSERT_NE(nullptr, AddComponent(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("SingleScript"), &error))
         << error.c_str();
     // One instance per game object, subclasses included.
     for (const char* className : {"SingleScript", "DerivedSingleScript"})
     {
         error.clear();
-        EXPECT_EQ(nullptr, AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass(className), &error));
+        EXPECT_EQ(nullptr, AddComponent(*gameObject, MonoBehaviour::kClassID, GetFixtureClass(className), &error));
         EXPECT_NE(std::string::npos, std::string(error.c_str()).find("because a 'SingleScript' is already added to the game object!"))
             << className << ": " << error.c_str();
     }
@@ -63,7 +62,7 @@ TEST_F(ScriptComponentSupportTest, TheEnginesAttributesConstrainAddedScripts)
     NewScript("TraceScript");
     TakeTrace();
     error.clear();
-    Component* needing = AddComponentForScriptTests(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("NeedsTraceScript"), &error);
+    Component* needing = AddComponent(*gameObject, MonoBehaviour::kClassID, GetFixtureClass("NeedsTraceScript"), &error);
     ASSERT_NE(nullptr, needing) << error.c_str();
     int requiredIndex = -1, needingIndex = -1;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
