@@ -18,7 +18,7 @@ namespace OrvelEngine
         public static Event current
         {
             get { return s_Current; }
-            set { s_Current = value ?? s_MasterEvent; }
+            set { s_Current = value; }
         }
 
         /// Whether the object stands for a native record.
