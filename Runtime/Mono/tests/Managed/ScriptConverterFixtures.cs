@@ -158,3 +158,12 @@ namespace ScriptConverterFixtures
         public int plain;
     }
 }
+
+namespace ScriptConverterFixtures
+{
+    public class ArrayScript : MonoBehaviour
+    {
+        public int[] numbers;
+        public int after;
+    }
+}
