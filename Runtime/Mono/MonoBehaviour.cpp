@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptComponentBridge.h"
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -830,6 +831,7 @@ void InitializeMonoBehaviourClass()
         RegisterScriptingObjectInternalCalls();
         RegisterTextAssetInternalCalls();
         RegisterCoroutineInternalCalls();
+        RegisterNativeBackedClassInternalCalls();
     }
 }
 
