@@ -30,6 +30,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -125,6 +126,7 @@ bool InitializeEngine()
     CreateMessageRegistry();
     InitializeManagerContext();
     CallInitializeClassHooks();
+    InstallAsyncOperationScripting();
     FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;

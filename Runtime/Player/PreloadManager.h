@@ -40,6 +40,7 @@ public:
 
     /// `target` may be null (no target object); its instance ID is kept, not the pointer.
     void SetCompletionCallback(CompletionCallback callback, Object* target, void* userData, CleanupCallback cleanup);
+    bool HasCompletionCallback() const { return m_CompletionCallback != nullptr; }
     /// The completion callback when its target still exists, then the clean-up; once.
     void InvokeCompletionCallback();
     /// Only the clean-up callback; once.
