@@ -14,6 +14,7 @@ ScriptingTypePtr ScriptingTypeRegistry::GetTypeByName(const char* assemblyName, 
     std::string fullName = nameSpace != nullptr && nameSpace[0] != '\0' ? std::string(nameSpace) + "." : std::string();
     fullName += className != nullptr ? className : "";
     NameKey key(assemblyName != nullptr ? assemblyName : "", fullName);
+    MutexLocker lock(m_Mutex);
     auto found = m_TypesByName.find(key);
     if (found != m_TypesByName.end())
         return found->second;
@@ -27,6 +28,7 @@ ScriptingTypePtr ScriptingTypeRegistry::GetTypeByName(const char* assemblyName, 
 
 ScriptingTypePtr ScriptingTypeRegistry::GetType(ScriptingClassPtr klass)
 {
+    MutexLocker lock(m_Mutex);
     auto found = m_TypesByClass.find(klass);
     if (found != m_TypesByClass.end())
         return found->second;
@@ -47,6 +49,7 @@ ScriptingTypePtr ScriptingTypeRegistry::GetTypeFromSystemType(ScriptingObjectPtr
 
 void ScriptingTypeRegistry::Clear()
 {
+    MutexLocker lock(m_Mutex);
     m_TypesByName.clear();
     m_TypesByClass.clear();
 }

@@ -1,11 +1,14 @@
 // Managed classes found by (assembly, namespace, name) once and remembered, misses included,
-// until the next clear. Main thread only.
+// until the next clear. Lookups may come from any attached thread (types are also looked up by
+// name on the loading thread), so one recursive mutex guards the cache, held over the
+// provider's lookup so that each class is asked for once.
 #pragma once
 
 #include <map>
 #include <string>
 #include <utility>
 
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class IScriptingTypeProvider;
@@ -26,4 +29,5 @@ private:
     std::map<NameKey, ScriptingTypePtr> m_TypesByName;
     std::map<ScriptingClassPtr, ScriptingTypePtr> m_TypesByClass;
     IScriptingTypeProvider* m_Provider;
+    Mutex m_Mutex;
 };

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -204,6 +206,36 @@ TEST(ScriptingTypeRegistry, AMissIsAskedOnceAndAnsweredFromTheCacheUntilCleared)
     EXPECT_EQ(provider.known, types.GetTypeByName("A.dll", "N", "Known"));
     EXPECT_EQ(provider.known, types.GetTypeByName("A.dll", "N", "Known"));
     EXPECT_EQ(3, provider.calls);
+}
+
+// Each lookup waits (up to a limit) for a second lookup to be inside the provider at once.
+class RendezvousTypeProvider : public IScriptingTypeProvider {
+public:
+    ScriptingClassPtr FindClass(const char*, const char*, const char*) override
+    {
+        ++calls;
+        ++inside;
+        for (int wait = 0; wait < 300 && inside.load() < 2; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --inside;
+        return nullptr;
+    }
+    ScriptingTypePtr TypeFromClass(ScriptingClassPtr klass) override { return klass; }
+    void ReleaseType(ScriptingTypePtr) override {}
+
+    std::atomic<int> calls{0};
+    std::atomic<int> inside{0};
+};
+
+TEST(ScriptingTypeRegistry, ConcurrentLookupsOfOneNameAskTheProviderOnce)
+{
+    // The loading thread looks types up by name while the main thread does.
+    RendezvousTypeProvider provider;
+    ScriptingTypeRegistry types(&provider);
+    std::thread other([&]() { types.GetTypeByName("A.dll", "N", "Missing"); });
+    types.GetTypeByName("A.dll", "N", "Missing");
+    other.join();
+    EXPECT_EQ(1, provider.calls.load());
 }
 
 }
