@@ -14,6 +14,7 @@ extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 
 const char* const kScriptingRuntimeVersion = "v4.0.30319";
 const char* const kGenericListItemsFieldName = "_items";
+const char* const kGenericListSizeFieldName = "_size";
 
 void AddScriptingInternalCall(const char* name, const void* function)
 {

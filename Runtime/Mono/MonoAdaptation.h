@@ -14,6 +14,9 @@ extern const char* const kScriptingRuntimeVersion;
 /// Name of the item array of the class library's generic list (found by name: its position
 /// among the fields differs between class-library versions).
 extern const char* const kGenericListItemsFieldName;
+/// Name of the generic list's element count, which follows its item array (found by name, as
+/// the items are).
+extern const char* const kGenericListSizeFieldName;
 
 /// Registers an internal call that runs in the runtime's cooperative mode, as every engine
 /// internal call expects: it may allocate managed objects and raise exceptions without

@@ -1,16 +1,10 @@
 // The (array, count) view of array and list fields.
 #include "Runtime/Mono/Serialization/ScriptArrayAccessor.h"
 
+#include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
-
-namespace {
-
-/// The generic list's element count, which follows its backing array.
-const char* const kGenericListSizeFieldName = "_size";
-
-}  // namespace
 
 ScriptArrayAccessor::ScriptArrayAccessor(const ScriptFieldCommand& command, const ScriptFieldContext& context)
 {

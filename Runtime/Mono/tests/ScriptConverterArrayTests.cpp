@@ -77,7 +77,7 @@ TEST_F(ScriptConverterTest, ListOfIntWritesItsCountAndKeepsItsBackingArrayWhenTh
     for (int i = 0; i < 8; ++i)
         Element<int32_t>(backing, i) = 10 + i;
     ListItems(list) = backing;
-    Field<int32_t>(list, "_size") = 3;
+    Field<int32_t>(list, kGenericListSizeFieldName) = 3;
     ObjectField(instance, "numbers") = list;
 
     EXPECT_EQ(ByteBuilder().U32(3).I32(10).I32(11).I32(12).Get(), Write(instance)) << "the count, not the backing length";
@@ -141,7 +141,7 @@ TEST_F(ScriptConverterTest, NullClassElementsBecomeConstructedInstancesOnReadAnd
             Read(instance, ByteBuilder().U32(0).Get());
             MonoObject* list = ObjectField(instance, "items");
             ListItems(list) = items;
-            Field<int32_t>(list, "_size") = 3;
+            Field<int32_t>(list, kGenericListSizeFieldName) = 3;
         }
         const Bytes bytes = Write(instance);
         EXPECT_EQ(ByteBuilder().U32(3).I32(0).U32(0).I32(5).U32(0).I32(0).U32(0).Get(), bytes) << className;

@@ -132,8 +132,8 @@ protected:
     }
 
     /// The managed array of a generic list, and its count.
-    static MonoArray*& ListItems(MonoObject* list) { return Field<MonoArray*>(list, "_items"); }
-    static int ListCount(MonoObject* list) { return Field<int32_t>(list, "_size"); }
+    static MonoArray*& ListItems(MonoObject* list) { return Field<MonoArray*>(list, kGenericListItemsFieldName); }
+    static int ListCount(MonoObject* list) { return Field<int32_t>(list, kGenericListSizeFieldName); }
 
     static Bytes Write(MonoObject* instance, uint32_t flags = 0)
     {
