@@ -1,15 +1,13 @@
 // Creating, filling and writing the objects of a scene description.
 #include "Tools/DataBuilder/DataBuilder.h"
 
-#include <map>
-#include <set>
-
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
@@ -30,6 +28,21 @@ namespace {
 // A layout that depends on field values may need a second look after the first values are in.
 const int kMaximumFieldPasses = 4;
 
+// Objects are made and filled in stages: scripting managers first (they load the script
+// assemblies, which must happen before any script or script component exists), then script
+// assets and every other object, then script components (their instance needs their script's
+// class, and their reference fields need the objects they refer to).
+enum BuildStage { kManagerStage, kObjectStage, kScriptComponentStage, kStageCount };
+
+BuildStage StageOf(const SceneObject& object)
+{
+    if (object.className == "MonoManager")
+        return kManagerStage;
+    if (object.className == "MonoBehaviour")
+        return kScriptComponentStage;
+    return kObjectStage;
+}
+
 // File names stay inside the output folder.
 bool IsSafeFileName(const std::string& path)
 {
@@ -41,18 +54,28 @@ bool IsSafeFileName(const std::string& path)
     return true;
 }
 
-std::string Describe(const std::string& file, const SceneObject& object)
+// The line is the object's unless a field's is given.
+std::string Describe(const std::string& file, const SceneObject& object, int line = 0)
 {
-    return "line " + std::to_string(object.line) + ": object " + std::to_string(object.pathID) + " (" +
-           object.className + ") of '" + file + "'";
+    return "line " + std::to_string(line != 0 ? line : object.line) + ": object " + std::to_string(object.pathID) +
+           " (" + object.className + ") of '" + file + "'";
+}
+
+size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
 }
 
 } // namespace
 
 DataBuilder::~DataBuilder()
 {
-    for (Object* object : m_Objects)
-        DestroySingleObject(object);
+    // Script components before their scripts, the scripting manager last.
+    for (std::vector<Object*>::reverse_iterator object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+        DestroySingleObject(*object);
 }
 
 bool DataBuilder::Fail(const std::string& message)
@@ -84,7 +107,8 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
 
     // Every file of the description first gets its place and its objects, so that references
     // between files resolve in any order.
-    std::map<std::string, std::set<int64_t>> described;
+    DescribedObjects described;
+    bool hasScriptComponents = false;
     for (const SceneFile& file : description.files)
     {
         if (!IsSafeFileName(file.path))
@@ -94,57 +118,51 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
         if (!CreateDirectoryRecursive(DeleteLastPathComponent(target)))
             return Fail("can not create the folder of '" + target + "'");
         for (const SceneObject& object : file.objects)
+        {
             if (!described[file.path].insert(object.pathID).second)
                 return Fail(Describe(file.path, object) + " is given twice");
+            hasScriptComponents = hasScriptComponents || StageOf(object) == kScriptComponentStage;
+        }
     }
 
     std::vector<std::vector<Object*>> objectsOfFiles(description.files.size());
     for (size_t f = 0; f < description.files.size(); ++f)
-        if (!CreateObjects(description.files[f], objectsOfFiles[f]))
-            return false;
-
-    for (size_t f = 0; f < description.files.size(); ++f)
+        objectsOfFiles[f].assign(description.files[f].objects.size(), nullptr);
+    for (int stage = 0; stage < kStageCount; ++stage)
     {
-        const SceneFile& file = description.files[f];
-        for (size_t o = 0; o < file.objects.size(); ++o)
-        {
-            const SceneObject& object = file.objects[o];
-            FieldEncoder::ReferenceResolver resolver = [&](const std::string& targetFile, int64_t pathID,
-                                                           std::string& error) -> int32_t {
-                const std::string& path = targetFile.empty() ? file.path : targetFile;
-                std::map<std::string, std::set<int64_t>>::const_iterator targets = described.find(path);
-                if (targets != described.end() && targets->second.count(pathID) == 0)
+        for (size_t f = 0; f < description.files.size(); ++f)
+            for (size_t o = 0; o < description.files[f].objects.size(); ++o)
+                if (StageOf(description.files[f].objects[o]) == stage)
                 {
-                    error = "refers to object " + std::to_string(pathID) + " of '" + path +
-                            "', which the description does not hold";
-                    return 0;
+                    objectsOfFiles[f][o] = CreateObject(description.files[f], description.files[f].objects[o]);
+                    if (objectsOfFiles[f][o] == nullptr)
+                        return false;
                 }
-                return manager->InstanceIDForPathAndLocalID(path, int32_t(pathID));
-            };
-            TypeTree tree;
-            bool settled = false;
-            for (int pass = 0; pass < kMaximumFieldPasses && !settled; ++pass)
+        if (stage == kScriptComponentStage)
+            for (size_t f = 0; f < description.files.size(); ++f)
+                for (size_t o = 0; o < description.files[f].objects.size(); ++o)
+                    if (StageOf(description.files[f].objects[o]) == stage)
+                        BindScript(description.files[f], description.files[f].objects[o],
+                                   static_cast<MonoBehaviour&>(*objectsOfFiles[f][o]), described);
+        for (size_t f = 0; f < description.files.size(); ++f)
+            for (size_t o = 0; o < description.files[f].objects.size(); ++o)
             {
+                const SceneFile& file = description.files[f];
+                const SceneObject& object = file.objects[o];
+                if (StageOf(object) != stage)
+                    continue;
                 Object& live = *objectsOfFiles[f][o];
-                GenerateTypeTree(live, tree);
-                dynamic_array<uint8_t> current(kMemSerialization);
-                WriteObjectToVector(live, current);
-                const std::vector<uint8_t> input(current.begin(), current.end());
-                FieldEncoder encoder(input, resolver);
-                std::vector<uint8_t> encoded;
-                if (!encoder.Encode(tree, &object.fields, encoded))
-                    return Fail(Describe(file.path, object) + ", " + encoder.GetError());
-                settled = encoded == input;
-                if (!settled)
-                {
-                    dynamic_array<uint8_t> bytes(kMemSerialization);
-                    bytes.assign(encoded.begin(), encoded.end());
-                    ReadObjectFromVector(live, bytes);
-                }
+                if (stage == kScriptComponentStage && !CheckScriptlessFields(file, object, static_cast<MonoBehaviour&>(live)))
+                    return false;
+                if (!SetFields(file, object, live, described))
+                    return false;
+                if (stage == kManagerStage && hasScriptComponents && FindMonoManager() == &live &&
+                    !StartScripting(MakeAbsolutePath(outputFolder), static_cast<MonoManager&>(live), Describe(file.path, object)))
+                    return false;
+                // A script asset finds its class once its names are in.
+                if (live.IsDerivedFrom(MonoScript::kClassID) && FindMonoManager() != nullptr && IsScriptingRuntimeRunning())
+                    static_cast<MonoScript&>(live).RebuildCache();
             }
-            if (!settled)
-                return Fail(Describe(file.path, object) + " does not keep the values given to it");
-        }
     }
 
     for (size_t f = 0; f < description.files.size(); ++f)
@@ -158,27 +176,139 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
     return true;
 }
 
-bool DataBuilder::CreateObjects(const SceneFile& file, std::vector<Object*>& objects)
+int32_t DataBuilder::ResolveReference(const std::string& ownFile, const std::string& file, int64_t pathID,
+                                      const DescribedObjects& described, std::string& error) const
 {
-    PersistentManager& manager = GetPersistentManager();
-    for (const SceneObject& description : file.objects)
+    const std::string& path = file.empty() ? ownFile : file;
+    DescribedObjects::const_iterator targets = described.find(path);
+    if (targets != described.end() && targets->second.count(pathID) == 0)
     {
-        const int classID = Object::StringToClassID(description.className.c_str());
-        const RTTI* rtti = classID < 0 ? nullptr : Object::ClassIDToRTTI(classID);
-        if (rtti == nullptr)
-            return Fail(Describe(file.path, description) + ": the class is not known");
-        if (rtti->isAbstract || rtti->factory == nullptr)
-            return Fail(Describe(file.path, description) + ": the class is abstract");
-        const int32_t instanceID = manager.InstanceIDForPathAndLocalID(file.path, int32_t(description.pathID));
-        Object* object = Object::Produce(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
-        if (object == nullptr)
-            return Fail(Describe(file.path, description) + ": the object can not be created");
-        m_Objects.push_back(object);
-        object->SetIsPersistent(true);
-        object->Reset();
-        objects.push_back(object);
+        error = "refers to object " + std::to_string(pathID) + " of '" + path + "', which the description does not hold";
+        return 0;
+    }
+    return GetPersistentManager().InstanceIDForPathAndLocalID(path, int32_t(pathID));
+}
+
+bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Object& live, const DescribedObjects& described)
+{
+    FieldEncoder::ReferenceResolver resolver = [&](const std::string& targetFile, int64_t pathID, std::string& error) {
+        return ResolveReference(file.path, targetFile, pathID, described, error);
+    };
+    TypeTree tree;
+    for (int pass = 0;; ++pass)
+    {
+        GenerateTypeTree(live, tree);
+        dynamic_array<uint8_t> current(kMemSerialization);
+        WriteObjectToVector(live, current);
+        const std::vector<uint8_t> input(current.begin(), current.end());
+        FieldEncoder encoder(input, resolver);
+        std::vector<uint8_t> encoded;
+        if (!encoder.Encode(tree, &object.fields, encoded))
+            return Fail(Describe(file.path, object, encoder.GetErrorLine()) + ", " + encoder.GetError());
+        if (encoded == input)
+            return true;
+        if (pass == kMaximumFieldPasses)
+        {
+            // The first value the object gave back changed names the field.
+            const FieldEncoder::ValueSpan* span = encoder.FindValueAt(FirstDifference(encoded, input));
+            if (span == nullptr)
+                return Fail(Describe(file.path, object) + " does not keep the values given to it");
+            return Fail(Describe(file.path, object, span->line) + ", field '" + span->path +
+                        "': the object does not keep the value given to it" +
+                        (span->isReference ? " (the object referred to is not of the field's class)" : ""));
+        }
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        bytes.assign(encoded.begin(), encoded.end());
+        ReadObjectFromVector(live, bytes);
+    }
+}
+
+bool DataBuilder::StartScripting(const std::string& dataFolder, MonoManager& manager, const std::string& describedManager)
+{
+    const std::string managed = JoinPath(dataFolder, "Managed");
+    if (!IsScriptingRuntimeRunning() && !InitializeScriptingRuntime(std::vector<std::string>(1, managed), managed))
+        return Fail(describedManager + ": the scripting runtime did not start from '" + managed +
+                    "', which the fields of script components need");
+    // The manager loads the assemblies from "Managed" below the current folder, as in the player.
+    const EngineString previous = GetCurrentDirectory();
+    SetCurrentDirectory(dataFolder);
+    const int loaded = manager.ReloadAssembly();
+    SetCurrentDirectory(previous);
+    if (loaded != kAssemblyLoadSucceeded)
+        return Fail(describedManager + ": its script assemblies did not load from '" + managed + "'");
+    return true;
+}
+
+void DataBuilder::BindScript(const SceneFile& file, const SceneObject& object, MonoBehaviour& behaviour,
+                             const DescribedObjects& described)
+{
+    const SceneValue* script = object.fields.FindField("m_Script");
+    if (!IsScriptingRuntimeRunning() || FindMonoManager() == nullptr || script == nullptr ||
+        script->kind != SceneValue::kReference)
+        return;
+    // A reference that does not resolve is reported by the field pass.
+    std::string error;
+    const int32_t instanceID = ResolveReference(file.path, script->referenceFile, script->referencePathID, described, error);
+    Object* target = error.empty() ? static_cast<Object*>(PPtr<Object>(instanceID)) : nullptr;
+    if (target != nullptr && target->IsDerivedFrom(MonoScript::kClassID))
+        behaviour.SetScript(PPtr<MonoScript>(instanceID));
+}
+
+bool DataBuilder::CheckScriptlessFields(const SceneFile& file, const SceneObject& object, MonoBehaviour& behaviour)
+{
+    if (behaviour.GetInstance() != nullptr)
+        return true;
+    TypeTree header;
+    GenerateTypeTree(behaviour, header);
+    for (const auto& field : object.fields.fields)
+    {
+        bool inHeader = false;
+        for (const TypeTree* child : header.children)
+            inHeader = inHeader || child->name == field.first;
+        if (inHeader)
+            continue;
+        std::string reason;
+        MonoScript* script = behaviour.GetScript();
+        if (!IsScriptingRuntimeRunning() || FindMonoManager() == nullptr)
+            reason = "the scripting runtime is not started: the description holds no MonoManager naming the script "
+                     "assemblies";
+        else if (script == nullptr)
+            reason = "the component has no script";
+        else
+            reason = "the class " + std::string(script->GetScriptFullClassName().c_str()) + " of '" +
+                     script->GetAssemblyName().c_str() + "' is not in the loaded script assemblies";
+        return Fail(Describe(file.path, object, field.second.line) + ", field '" + field.first +
+                    "': there is no such field, the component has no script instance (" + reason + ")");
     }
     return true;
+}
+
+Object* DataBuilder::CreateObject(const SceneFile& file, const SceneObject& description)
+{
+    PersistentManager& manager = GetPersistentManager();
+    const int classID = Object::StringToClassID(description.className.c_str());
+    const RTTI* rtti = classID < 0 ? nullptr : Object::ClassIDToRTTI(classID);
+    if (rtti == nullptr)
+    {
+        Fail(Describe(file.path, description) + ": the class is not known");
+        return nullptr;
+    }
+    if (rtti->isAbstract || rtti->factory == nullptr)
+    {
+        Fail(Describe(file.path, description) + ": the class is abstract");
+        return nullptr;
+    }
+    const int32_t instanceID = manager.InstanceIDForPathAndLocalID(file.path, int32_t(description.pathID));
+    Object* object = Object::Produce(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        Fail(Describe(file.path, description) + ": the object can not be created");
+        return nullptr;
+    }
+    m_Objects.push_back(object);
+    object->SetIsPersistent(true);
+    object->Reset();
+    return object;
 }
 
 void RegisterDataBuilderClasses()

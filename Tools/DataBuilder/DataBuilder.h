@@ -2,13 +2,24 @@
 // their fields through their own transfers (guided by their type trees) and writes each file
 // with the persistent manager. It needs the memory manager, the runtime start-up callbacks, the
 // registered classes and an installed persistent manager. Main thread only.
+//
+// Script components get their script's managed instance, so their fields are set and written
+// like any other: when the description holds script components and a MonoManager, the builder
+// starts the scripting runtime from the output folder's "Managed" folder (where the player
+// finds it) and loads the manager's assemblies before it makes the scripts and components.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Tools/DataBuilder/SceneDescription.h"
 
+class MonoBehaviour;
+class MonoManager;
 class Object;
 
 class DataBuilder {
@@ -28,7 +39,20 @@ public:
     const std::string& GetError() const { return m_Error; }
 
 private:
-    bool CreateObjects(const SceneFile& file, std::vector<Object*>& objects);
+    typedef std::map<std::string, std::set<int64_t>> DescribedObjects;
+
+    Object* CreateObject(const SceneFile& file, const SceneObject& description);
+    /// Sets the described fields until a write gives back what was read.
+    bool SetFields(const SceneFile& file, const SceneObject& object, Object& live, const DescribedObjects& described);
+    /// Starts the runtime when needed and loads the manager's script assemblies.
+    bool StartScripting(const std::string& dataFolder, MonoManager& manager, const std::string& describedManager);
+    /// Gives the component the instance of its described script, so its type tree has the fields.
+    void BindScript(const SceneFile& file, const SceneObject& object, MonoBehaviour& behaviour,
+                    const DescribedObjects& described);
+    /// A described field beyond the header of a component without instance: its error.
+    bool CheckScriptlessFields(const SceneFile& file, const SceneObject& object, MonoBehaviour& behaviour);
+    int32_t ResolveReference(const std::string& ownFile, const std::string& file, int64_t pathID,
+                             const DescribedObjects& described, std::string& error) const;
     bool Fail(const std::string& message);
 
     std::vector<Object*> m_Objects;

@@ -53,7 +53,10 @@ bool FieldEncoder::Encode(const TypeTree& root, const SceneValue* fields, std::v
     m_Output = &out;
     m_InputPosition = 0;
     m_InputOverrun = false;
+    m_Spans.clear();
+    m_Line = 0;
     m_Error.clear();
+    m_ErrorLine = 0;
     if (!EncodeNode(root, fields, true, ""))
         return false;
     if (m_InputOverrun || m_InputPosition != m_Input.size())
@@ -64,8 +67,20 @@ bool FieldEncoder::Encode(const TypeTree& root, const SceneValue* fields, std::v
 bool FieldEncoder::Fail(const std::string& path, const std::string& message)
 {
     if (m_Error.empty())
+    {
         m_Error = path.empty() ? message : "field '" + path + "': " + message;
+        m_ErrorLine = m_Line;
+    }
     return false;
+}
+
+const FieldEncoder::ValueSpan* FieldEncoder::FindValueAt(size_t offset) const
+{
+    const ValueSpan* found = nullptr;
+    for (const ValueSpan& span : m_Spans)
+        if (span.begin <= offset && offset < span.end && (found == nullptr || span.end - span.begin <= found->end - found->begin))
+            found = &span;
+    return found;
 }
 
 void FieldEncoder::ReadInput(void* destination, size_t size)
@@ -98,6 +113,10 @@ void FieldEncoder::AlignAfter(const TypeTree& node, bool fromInput)
 
 bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path)
 {
+    const int outerLine = m_Line;
+    const size_t begin = m_Output->size();
+    if (value != nullptr)
+        m_Line = value->line;
     bool encoded;
     if (IsReferenceNode(node))
         encoded = EncodeReference(node, value, fromInput, path);
@@ -107,8 +126,12 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
         encoded = EncodeLeaf(node, value, fromInput, path);
     else if (value != nullptr && value->kind != SceneValue::kStruct && node.children.size() == 1 &&
              node.children[0]->isArray)
+    {
         // A container ("vector", "map", "string" ...) takes its list or text straight to its array.
+        if (node.type == "string" && value->kind != SceneValue::kString)
+            return Fail(path, std::string("a ") + SceneValueKindName(value->kind) + " can not be stored in a string");
         encoded = EncodeNode(*node.children[0], value, fromInput, path);
+    }
     else
     {
         if (value != nullptr && value->kind != SceneValue::kStruct)
@@ -120,7 +143,10 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
                 for (const TypeTree* child : node.children)
                     known = known || child->name == field.first;
                 if (!known)
+                {
+                    m_Line = field.second.line;
                     return Fail(Join(path, field.first), "there is no such field");
+                }
             }
         encoded = true;
         for (const TypeTree* child : node.children)
@@ -135,6 +161,9 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
     }
     if (!encoded)
         return false;
+    if (value != nullptr)
+        m_Spans.push_back(ValueSpan{begin, m_Output->size(), path, m_Line, IsReferenceNode(node)});
+    m_Line = outerLine;
     AlignAfter(node, fromInput);
     return true;
 }

@@ -23,10 +23,23 @@ public:
     {
     }
 
+    /// Where the output holds a value the description gave.
+    struct ValueSpan {
+        size_t begin = 0;
+        size_t end = 0;
+        std::string path;
+        int line = 0;
+        bool isReference = false;
+    };
+
     /// The data of `root` with the structure `fields` applied (null keeps everything); false with
     /// an error naming the field.
     bool Encode(const TypeTree& root, const SceneValue* fields, std::vector<uint8_t>& out);
     const std::string& GetError() const { return m_Error; }
+    /// The description line of the value the error is about (0 when none is).
+    int GetErrorLine() const { return m_ErrorLine; }
+    /// The innermost given value whose bytes hold the output offset, or null.
+    const ValueSpan* FindValueAt(size_t offset) const;
 
 private:
     bool EncodeNode(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path);
@@ -45,5 +58,9 @@ private:
     bool m_InputOverrun = false;
     std::vector<uint8_t>* m_Output = nullptr;
     ReferenceResolver m_Resolver;
+    std::vector<ValueSpan> m_Spans;
+    /// The line of the value being encoded.
+    int m_Line = 0;
     std::string m_Error;
+    int m_ErrorLine = 0;
 };

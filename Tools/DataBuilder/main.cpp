@@ -2,9 +2,11 @@
 //     orvel-databuilder DESCRIPTION OUTPUT_FOLDER
 // Exits with 0 when every file was written, 1 with a message otherwise.
 #include <cstdio>
+#include <cstdlib>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -30,5 +32,12 @@ int main(int argc, char** argv)
     DestroyPersistentManager();
     CallClassCleanupHooks();
     RunRuntimeCleanups();
+    // The scripting runtime (started when the description held script components) is left to
+    // the end of the process: its own shut-down waits for helper threads that never park.
+    if (IsScriptingRuntimeRunning())
+    {
+        std::fflush(nullptr);
+        std::_Exit(built ? 0 : 1);
+    }
     return built ? 0 : 1;
 }

@@ -1,18 +1,20 @@
 // orvel-player run headless: a bundle without "mainData" stops with its line, a first data file
 // without player settings prints the loading error, the build's own bundle loads its first
-// level, runs its frames and quits cleanly, and script components of a built level get their
-// messages in the player loop.
+// level, runs its frames and quits cleanly, script components of a built level get their
+// messages in the player loop and find the field values the level gave them when they wake,
+// and orvel-databuilder refuses script field values that do not fit.
 #include "Runtime/Core/Files/FileSystem.h"
-#include "Tools/DataBuilder/DataBuilder.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,25 +51,52 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
+struct BuilderRun {
+    int exitCode = -1;
+    std::string out;
+};
+
 // A bundle folder whose Data folder holds the build's managed assemblies and the runtime's
-// native library and, when given, a "mainData" built from the description.
+// native library and, when given, a "mainData" baked from the description by orvel-databuilder
+// (which loads the script assemblies from that Data folder, as the player does).
 class PlayerStartupTest : public SettingsTest {
 protected:
+    std::string BundleFolder() const { return m_Folder + "/bundle"; }
+
     std::string MakeBundle(const char* objects)
     {
-        std::string bundle = m_Folder + "/bundle";
+        const std::string bundle = BundleFolder();
         CreateDirectoryRecursive(bundle + "/Data");
-        for (const char* folder : {"/Data/Managed", "/Data/lib"})
-            EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + folder).c_str(), (bundle + folder).c_str()));
+        for (const char* folder : {"/Data/Managed", "/Data/lib"}) {
+            const std::string link = bundle + folder;
+            struct stat existing;
+            if (lstat(link.c_str(), &existing) != 0) {
+                EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + folder).c_str(), link.c_str()));
+            }
+        }
         if (objects != nullptr) {
-            SceneDescription description;
-            std::string error;
-            EXPECT_TRUE(ParseSceneDescription(std::string("file \"mainData\"\n") + objects, description, error))
-                << error;
-            DataBuilder builder;
-            EXPECT_TRUE(builder.Build(description, bundle + "/Data")) << builder.GetError();
+            BuilderRun built = RunBuilder(std::string("file \"mainData\"\n") + objects);
+            EXPECT_EQ(0, built.exitCode) << built.out;
         }
         return bundle;
+    }
+
+    // Runs orvel-databuilder on the description into the bundle's Data folder; its output.
+    BuilderRun RunBuilder(const std::string& description)
+    {
+        const std::string path = m_Folder + "/scene.txt";
+        std::ofstream(path) << description;
+        const std::string out = m_Folder + "/builder.out";
+        const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + path + "' '" + BundleFolder() +
+                                    "/Data' >'" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        BuilderRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream file(out);
+        std::stringstream text;
+        text << file.rdbuf();
+        run.out = text.str();
+        return run;
     }
 };
 
@@ -206,5 +235,155 @@ object 34 MonoBehaviour
     // The scripting manager found every class and method it looks up.
     EXPECT_EQ(std::string::npos, run.out.find("Unable to find")) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("couldn't be found")) << run.out;
+}
+
+// The settings and scripting manager of a first data file whose level holds script components
+// of the fields fixture: a board with its script, and a target object with a second one.
+const char* const kFieldsLevelManagers = R"(object 1 PlayerSettings
+object 2 InputManager
+object 3 BuildSettings
+  levels = ["Scenes/Fields"]
+object 4 QualitySettings
+object 5 TimeManager
+object 6 GraphicsSettings
+object 7 ResourceManager
+object 8 TagManager
+object 9 MonoManager
+  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
+  m_Scripts = [ref(20)]
+object 20 MonoScript
+  m_Name = "FieldsScript"
+  m_ClassName = "FieldsScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Board"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 40 GameObject
+  m_Name = "Target"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 114, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 MonoBehaviour
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_Script = ref(20)
+  title = "partner"
+  target = ref(40)
+)";
+
+// The board's script component, last in the description; its fields follow.
+const char* const kBoardScript = R"(object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+)";
+
+TEST_F(PlayerStartupTest, ScriptFieldsOfABuiltLevelArriveInTheScriptWhenItWakes)
+{
+    PlayerRun run = RunPlayer(MakeBundle((std::string(kFieldsLevelManagers) + kBoardScript + R"(
+  title = "board"
+  count = 7
+  speed = 2.5
+  shuffled = true
+  difficulty = 2
+  offset = {x: 1, y: 2.5, z: -3}
+  tint.g = 0.5
+  tint.a = 1
+  scores = [3, 1, 4]
+  regions = ["Europe", "Asia"]
+  answer = {text: "Paris", points: 10}
+  answers = [{text: "Rome", points: 5}, {text: "Oslo", points: 2}]
+  target = ref(40)
+  anchor = ref(41)
+  partner = ref(42)
+  hidden = 9
+)").c_str()));
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ((std::vector<std::string>{"count 7", "speed 2.5", "shuffled True", "difficulty Hard", "offset 1 2.5 -3",
+                                        "tint 0 0.5 0 1", "scores 3,1,4", "regions Europe,Asia", "answer Paris=10",
+                                        "answers Rome=5,Oslo=2", "target GameObject", "anchor Transform",
+                                        "partner partner", "same target True", "hidden 9", "untouched 42"}),
+              TraceOf(run.out, "fields:board"))
+        << run.out;
+    // The second component got only what the level gives it; the rest is what the script's
+    // constructor and the serialized forms of empty fields give.
+    std::vector<std::string> partner = TraceOf(run.out, "fields:partner");
+    ASSERT_EQ(16u, partner.size()) << run.out;
+    EXPECT_EQ("count -1", partner[0]);
+    EXPECT_EQ("difficulty Normal", partner[3]);
+    EXPECT_EQ("target GameObject", partner[10]);
+    EXPECT_EQ("anchor null", partner[11]);
+    EXPECT_EQ("partner null", partner[12]);
+    EXPECT_EQ("untouched 42", partner[15]);
+    EXPECT_EQ(std::string::npos, run.out.find("rror")) << run.out;
+}
+
+TEST_F(PlayerStartupTest, ScriptFieldValuesThatDoNotFitFailTheBuildNamingObjectFieldAndLine)
+{
+    const std::string head = std::string(kFieldsLevelManagers) + kBoardScript;
+    // The description starts with its file line.
+    const int line = 2 + int(std::count(head.begin(), head.end(), '\n'));
+    const std::string board = "line " + std::to_string(line) + ": object 32 (MonoBehaviour) of 'mainData', ";
+    const struct {
+        const char* field;
+        std::string error;
+    } cases[] = {
+        {"count = \"many\"", board + "field 'count': a string can not be stored in a int"},
+        {"count = 2.5", board + "field 'count': the value does not fit in a int"},
+        {"title = 5", board + "field 'title': a number can not be stored in a string"},
+        {"offset = 3", board + "field 'offset': a number can not be stored in a Vector3f"},
+        {"offset = {x: 1, w: 2}", board + "field 'offset.w': there is no such field"},
+        {"scores = [1, \"two\"]", board + "field 'scores[1]': a string can not be stored in a int"},
+        {"colour = 3", board + "field 'colour': there is no such field"},
+        {"target = ref(99)",
+         board + "field 'target': refers to object 99 of 'mainData', which the description does not hold"},
+        {"anchor = ref(40)", board + "field 'anchor': the object does not keep the value given to it (the object "
+                                     "referred to is not of the field's class)"},
+        {"partner = ref(31)", board + "field 'partner': the object does not keep the value given to it (the object "
+                                      "referred to is not of the field's class)"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.field);
+        MakeBundle(nullptr);
+        BuilderRun run = RunBuilder("file \"mainData\"\n" + head + "  " + testCase.field + "\n");
+        EXPECT_EQ(1, run.exitCode) << run.out;
+        EXPECT_NE(std::string::npos, run.out.find("orvel-databuilder: " + testCase.error + "\n")) << run.out;
+        // Nothing is written when a value is refused.
+        EXPECT_FALSE(IsFileCreated(BundleFolder() + "/Data/mainData"));
+    }
+
+    // A script class the assemblies do not hold, and a description without the scripting
+    // manager: the components have no instance to take their fields (the target's comes first).
+    const int titleLine = 2 + int(std::count(head.begin(), head.begin() + head.find("  title = \"partner\""), '\n'));
+    const std::string target = "line " + std::to_string(titleLine) +
+                               ": object 42 (MonoBehaviour) of 'mainData', field 'title': there is no such field, the "
+                               "component has no script instance (";
+    std::string missing = head;
+    missing.replace(missing.find("m_ClassName = \"FieldsScript\""), 28, "m_ClassName = \"MissingScript\"");
+    BuilderRun run = RunBuilder("file \"mainData\"\n" + missing);
+    EXPECT_EQ(1, run.exitCode) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find(target + "the class PlayerTestScripts.MissingScript of "
+                                                       "'PlayerTestScripts.dll' is not in the loaded script "
+                                                       "assemblies)\n"))
+        << run.out;
+    std::string withoutManager = head;
+    const size_t manager = withoutManager.find("object 9 MonoManager");
+    const size_t managerEnd = withoutManager.find("object 20");
+    const int managerLines = int(std::count(withoutManager.begin() + manager, withoutManager.begin() + managerEnd, '\n'));
+    withoutManager.erase(manager, managerEnd - manager);
+    run = RunBuilder("file \"mainData\"\n" + withoutManager);
+    EXPECT_EQ(1, run.exitCode) << run.out;
+    EXPECT_NE(std::string::npos,
+              run.out.find("line " + std::to_string(titleLine - managerLines) +
+                           ": object 42 (MonoBehaviour) of 'mainData', field 'title': there is no such field, the "
+                           "component has no script instance (the scripting runtime is not started: the description "
+                           "holds no MonoManager naming the script assemblies)\n"))
+        << run.out;
+    EXPECT_FALSE(IsFileCreated(BundleFolder() + "/Data/mainData"));
 }
 }

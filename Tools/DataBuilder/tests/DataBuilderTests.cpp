@@ -186,7 +186,7 @@ TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
         {"file \"a\" object 1 Texture2D m_Pixels = [256]",
          "line 1: object 1 (Texture2D) of 'a', field 'm_Pixels[0]': the value does not fit in a UInt8"},
         {"file \"a\" object 1 Texture2D m_Name = 4",
-         "line 1: object 1 (Texture2D) of 'a', field 'm_Name': a number can not be stored in an array"},
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Name': a number can not be stored in a string"},
         {"file \"a\" object 1 Material m_Shader = 3",
          "line 1: object 1 (Material) of 'a', field 'm_Shader': a number can not be stored in a PPtr<Object>"},
         {"file \"a\" object 1 Material m_Shader = ref(2)",

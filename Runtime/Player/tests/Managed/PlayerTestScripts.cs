@@ -1,6 +1,8 @@
-// Script components of the player's end-to-end test: each prints one "trace <label> <message>"
-// line per call it gets, which the test reads from the player's output.
+// Script components of the player's end-to-end tests: each prints one "trace <label> <message>"
+// line per call it gets (or per field it found on waking), which the tests read from the
+// player's output.
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using OrvelEngine;
 
@@ -42,6 +44,78 @@ namespace PlayerTestScripts
         {
             Trace("Awake");
             throw new InvalidOperationException("awake failed");
+        }
+    }
+
+    public enum Difficulty { Easy, Normal, Hard }
+
+    [Serializable]
+    public class Answer
+    {
+        public string text;
+        public int points;
+    }
+
+    // Fields of every kind a built level sets; Awake traces what it finds under the label
+    // "fields:<title>". The initial values show which fields the level left alone.
+    public class FieldsScript : MonoBehaviour
+    {
+        public string title = "unset";
+        public int count = -1;
+        public float speed;
+        public bool shuffled;
+        public Difficulty difficulty = Difficulty.Normal;
+        public Vector3 offset;
+        public Color tint;
+        public int[] scores;
+        public List<string> regions;
+        public Answer answer;
+        public List<Answer> answers;
+        public GameObject target;
+        public Transform anchor;
+        public FieldsScript partner;
+        [SerializeField] int hidden;
+        public int untouched = 42;
+
+        static string Number(float value)
+        {
+            return value.ToString("0.###", CultureInfo.InvariantCulture);
+        }
+
+        static string Described(OrvelEngine.Object value)
+        {
+            return (object)value == null ? "null" : value.GetType().Name;
+        }
+
+        void Trace(string message)
+        {
+            Console.WriteLine("trace fields:" + title + " " + message);
+        }
+
+        void Awake()
+        {
+            Trace("count " + count);
+            Trace("speed " + Number(speed));
+            Trace("shuffled " + shuffled);
+            Trace("difficulty " + difficulty);
+            Trace("offset " + Number(offset.x) + " " + Number(offset.y) + " " + Number(offset.z));
+            Trace("tint " + Number(tint.r) + " " + Number(tint.g) + " " + Number(tint.b) + " " + Number(tint.a));
+            Trace("scores " + (scores == null ? "null" : string.Join(",", Array.ConvertAll(scores, s => s.ToString()))));
+            Trace("regions " + (regions == null ? "null" : string.Join(",", regions.ToArray())));
+            Trace("answer " + (answer == null ? "null" : answer.text + "=" + answer.points));
+            List<string> answerTexts = new List<string>();
+            if (answers != null)
+                foreach (Answer each in answers)
+                    answerTexts.Add(each == null ? "null" : each.text + "=" + each.points);
+            Trace("answers " + string.Join(",", answerTexts.ToArray()));
+            Trace("target " + Described(target));
+            Trace("anchor " + Described(anchor));
+            Trace("partner " + ((object)partner == null ? "null" : partner.title));
+            // The partner's target is the same object as this one's when both name it.
+            Trace("same target " + ((object)partner != null && (object)target != null &&
+                                    partner.target.GetInstanceID() == target.GetInstanceID()));
+            Trace("hidden " + hidden);
+            Trace("untouched " + untouched);
         }
     }
 }
