@@ -117,7 +117,9 @@ TEST_F(ScriptConverterTest, NullArrayAndListFieldsWriteCountZeroStayNullAndReadI
         ASSERT_EQ(2u, mono_array_length(array)) << c.className;
         EXPECT_EQ(6, Element<int32_t>(array, 1)) << c.className;
         if (c.isList)
+        {
             EXPECT_EQ(2, ListCount(field));
+        }
 
         MonoObject* empty = New(c.className);
         Read(empty, ByteBuilder().U32(0).Get());

@@ -25,19 +25,27 @@ MonoObject* Invoke(MonoObject* target, const char* method, int parameterCount, v
 
 TEST_F(ScriptConverterTest, ConstructorsMakeTheRecordAndCleanupFreesIt)
 {
+    // Each instance is held by a handle while it is used: a pointer in a local alone does not
+    // keep the collector from finalizing it, and a finalizer's clean-up running beside the
+    // record's creation would leave that record unowned.
     for (const char* className : {"AnimationCurve", "Gradient", "RectOffset", "GUIStyle"})
     {
         MonoObject* instance = NewEngine(className);
+        ScriptingGCHandle handle = ScriptingGCHandleNewPinned(instance);
         EXPECT_NE(nullptr, GetNativeRecordOfScriptingObject(instance)) << className;
         Invoke(instance, "Cleanup", 0, nullptr);
         EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(instance)) << className;
         Invoke(instance, "Cleanup", 0, nullptr);
+        ScriptingGCHandleFree(handle);
     }
     MonoObject* bare = NewScriptingObject(GetFixtureClass("GUIStyle", true));
+    ScriptingGCHandle handle = ScriptingGCHandleNewPinned(bare);
     EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(bare)) << "no constructor, no record";
     EXPECT_NE(nullptr, GetOrCreateNativeRecord<GUIStyle>(bare));
     EXPECT_EQ(GetOrCreateNativeRecord<GUIStyle>(bare), GetNativeRecordOfScriptingObject(bare));
     Invoke(bare, "Cleanup", 0, nullptr);
+    EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(bare));
+    ScriptingGCHandleFree(handle);
 }
 
 TEST_F(ScriptConverterTest, FieldBindingsReachTheRecords)
