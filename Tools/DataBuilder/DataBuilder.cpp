@@ -22,6 +22,7 @@
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/ScriptEnumValues.h"
 
 namespace {
 
@@ -194,6 +195,10 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
     FieldEncoder::ReferenceResolver resolver = [&](const std::string& targetFile, int64_t pathID, std::string& error) {
         return ResolveReference(file.path, targetFile, pathID, described, error);
     };
+    // Enum fields of a script take their constants' names.
+    ScriptingClassPtr scriptClass = nullptr;
+    if (live.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(live).GetInstance() != nullptr)
+        scriptClass = static_cast<MonoBehaviour&>(live).GetClass();
     TypeTree tree;
     for (int pass = 0;; ++pass)
     {
@@ -202,6 +207,11 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
         WriteObjectToVector(live, current);
         const std::vector<uint8_t> input(current.begin(), current.end());
         FieldEncoder encoder(input, resolver);
+        if (scriptClass != nullptr)
+            encoder.SetNameResolver([scriptClass](const std::string& path, const std::string& name, int64_t& number,
+                                                  std::string& error) {
+                return FindScriptEnumValue(scriptClass, path, name, number, error);
+            });
         std::vector<uint8_t> encoded;
         if (!encoder.Encode(tree, &object.fields, encoded))
             return Fail(Describe(file.path, object, encoder.GetErrorLine()) + ", " + encoder.GetError());

@@ -261,6 +261,22 @@ bool FieldEncoder::EncodeLeaf(const TypeTree& node, const SceneValue* value, boo
     const size_t size = size_t(node.byteSize);
     if (fromInput)
         ReadInput(bytes, size);
+    SceneValue named;
+    if (value != nullptr && value->kind == SceneValue::kString && m_NameResolver)
+    {
+        int64_t number = 0;
+        std::string error;
+        if (m_NameResolver(path, value->text, number, error))
+        {
+            named.kind = SceneValue::kNumber;
+            named.numberText = std::to_string(number);
+            named.number = double(number);
+            named.line = value->line;
+            value = &named;
+        }
+        else if (!error.empty())
+            return Fail(path, error);
+    }
     if (value != nullptr)
     {
         if (value->kind != SceneValue::kNumber && value->kind != SceneValue::kBool)

@@ -18,6 +18,11 @@ public:
     /// error message set.
     typedef std::function<int32_t(const std::string& file, int64_t pathID, std::string& error)> ReferenceResolver;
 
+    /// The number that a name given for the field at `path` stands for (an enum constant): false
+    /// when the field takes no names (error empty) or the name is unknown (error set).
+    typedef std::function<bool(const std::string& path, const std::string& name, int64_t& number, std::string& error)>
+        NameResolver;
+
     FieldEncoder(const std::vector<uint8_t>& input, ReferenceResolver resolver)
         : m_Input(input), m_Resolver(std::move(resolver))
     {
@@ -31,6 +36,8 @@ public:
         int line = 0;
         bool isReference = false;
     };
+
+    void SetNameResolver(NameResolver resolver) { m_NameResolver = std::move(resolver); }
 
     /// The data of `root` with the structure `fields` applied (null keeps everything); false with
     /// an error naming the field.
@@ -58,6 +65,7 @@ private:
     bool m_InputOverrun = false;
     std::vector<uint8_t>* m_Output = nullptr;
     ReferenceResolver m_Resolver;
+    NameResolver m_NameResolver;
     std::vector<ValueSpan> m_Spans;
     /// The line of the value being encoded.
     int m_Line = 0;

@@ -12,7 +12,8 @@
 //
 // Values: numbers, "strings" (with \" \\ \n \t), true, false, null (an empty reference),
 // ref(N) (object N of the same file), ref("file", N), [lists] and {name: value} structures.
-// A field not named keeps the value the class gives it.
+// A field not named keeps the value the class gives it. A script component (MonoBehaviour) takes
+// its script's fields beside its own; an enum field of a script also takes a constant's name.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 // Exits with 0 when every file was written, 1 with a message otherwise.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
@@ -18,6 +20,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER\n", argv[0]);
         return 1;
     }
+    // The engine's file functions take absolute paths.
+    char workingFolder[4096];
+    const std::string base = getcwd(workingFolder, sizeof(workingFolder)) != nullptr ? workingFolder : "";
+    const auto absolute = [&](const char* path) {
+        return path[0] == '/' || base.empty() ? std::string(path) : base + "/" + path;
+    };
+    const std::string description = absolute(argv[1]);
+    const std::string output = absolute(argv[2]);
     InitializeMemoryManager();
     RunRuntimeInitializers();
     RegisterDataBuilderClasses();
@@ -25,7 +35,7 @@ int main(int argc, char** argv)
     bool built;
     {
         DataBuilder builder;
-        built = builder.BuildFromFile(argv[1], argv[2]);
+        built = builder.BuildFromFile(description, output);
         if (!built)
             std::fprintf(stderr, "orvel-databuilder: %s\n", builder.GetError().c_str());
     }

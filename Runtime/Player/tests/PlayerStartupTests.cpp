@@ -290,7 +290,7 @@ TEST_F(PlayerStartupTest, ScriptFieldsOfABuiltLevelArriveInTheScriptWhenItWakes)
   count = 7
   speed = 2.5
   shuffled = true
-  difficulty = 2
+  difficulty = "Hard"
   offset = {x: 1, y: 2.5, z: -3}
   tint.g = 0.5
   tint.a = 1
@@ -340,6 +340,8 @@ TEST_F(PlayerStartupTest, ScriptFieldValuesThatDoNotFitFailTheBuildNamingObjectF
         {"offset = {x: 1, w: 2}", board + "field 'offset.w': there is no such field"},
         {"scores = [1, \"two\"]", board + "field 'scores[1]': a string can not be stored in a int"},
         {"colour = 3", board + "field 'colour': there is no such field"},
+        {"difficulty = \"Hardest\"", board + "field 'difficulty': the enum Difficulty has no value 'Hardest'"},
+        {"difficulty = 1.5", board + "field 'difficulty': the value does not fit in a int"},
         {"target = ref(99)",
          board + "field 'target': refers to object 99 of 'mainData', which the description does not hold"},
         {"anchor = ref(40)", board + "field 'anchor': the object does not keep the value given to it (the object "

@@ -183,6 +183,13 @@ TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
          "line 1: object 1 (Texture2D) of 'a', field 'm_Width': a string can not be stored in a int"},
         {"file \"a\" object 1 Texture2D m_Width = 1.5",
          "line 1: object 1 (Texture2D) of 'a', field 'm_Width': the value does not fit in a int"},
+        // A field's error names the field's own line.
+        {"file \"a\"\n object 1 Texture2D\n  m_Name = \"x\"\n  m_Width = \"wide\"",
+         "line 4: object 1 (Texture2D) of 'a', field 'm_Width': a string can not be stored in a int"},
+        {"file \"a\"\n object 1 Texture2D\n  m_Pixels = [1,\n    2, 256]",
+         "line 4: object 1 (Texture2D) of 'a', field 'm_Pixels[2]': the value does not fit in a UInt8"},
+        {"file \"a\"\n object 1 Texture2D\n  m_Name = \"x\"\n  m_Depth = 3",
+         "line 4: object 1 (Texture2D) of 'a', field 'm_Depth': there is no such field"},
         {"file \"a\" object 1 Texture2D m_Pixels = [256]",
          "line 1: object 1 (Texture2D) of 'a', field 'm_Pixels[0]': the value does not fit in a UInt8"},
         {"file \"a\" object 1 Texture2D m_Name = 4",
@@ -220,6 +227,11 @@ TEST_F(DataBuilderTest, TheProgramBuildsADescriptionFile)
     ResourceManager::range entries = resources->GetPathRange("A");
     ASSERT_NE(entries.first, entries.second);
     EXPECT_EQ(IDOf("sharedassets0.assets", 2), entries.first->second.GetInstanceID());
+
+    // Paths relative to the working folder.
+    const std::string relative = "cd '" + m_Folder + "' && " + ORVEL_DATABUILDER_PATH + " scene.txt Relative 2>&1";
+    EXPECT_EQ(0, WEXITSTATUS(std::system(relative.c_str())));
+    EXPECT_TRUE(IsFileCreated(DataPath("Relative/mainData")));
 
     const std::string broken = DataPath("broken.txt");
     ASSERT_TRUE(WriteBytesToFile("file", 4, broken));
