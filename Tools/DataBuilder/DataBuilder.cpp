@@ -126,44 +126,45 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
         }
     }
 
+    struct StagedObject {
+        const SceneFile* file;
+        const SceneObject* object;
+        Object** live;
+    };
     std::vector<std::vector<Object*>> objectsOfFiles(description.files.size());
+    std::vector<StagedObject> stages[kStageCount];
     for (size_t f = 0; f < description.files.size(); ++f)
-        objectsOfFiles[f].assign(description.files[f].objects.size(), nullptr);
+    {
+        const SceneFile& file = description.files[f];
+        objectsOfFiles[f].assign(file.objects.size(), nullptr);
+        for (size_t o = 0; o < file.objects.size(); ++o)
+            stages[StageOf(file.objects[o])].push_back(StagedObject{&file, &file.objects[o], &objectsOfFiles[f][o]});
+    }
     for (int stage = 0; stage < kStageCount; ++stage)
     {
-        for (size_t f = 0; f < description.files.size(); ++f)
-            for (size_t o = 0; o < description.files[f].objects.size(); ++o)
-                if (StageOf(description.files[f].objects[o]) == stage)
-                {
-                    objectsOfFiles[f][o] = CreateObject(description.files[f], description.files[f].objects[o]);
-                    if (objectsOfFiles[f][o] == nullptr)
-                        return false;
-                }
+        for (const StagedObject& staged : stages[stage])
+            if ((*staged.live = CreateObject(*staged.file, *staged.object)) == nullptr)
+                return false;
+        // Every component has its instance before any field refers to one.
         if (stage == kScriptComponentStage)
-            for (size_t f = 0; f < description.files.size(); ++f)
-                for (size_t o = 0; o < description.files[f].objects.size(); ++o)
-                    if (StageOf(description.files[f].objects[o]) == stage)
-                        BindScript(description.files[f], description.files[f].objects[o],
-                                   static_cast<MonoBehaviour&>(*objectsOfFiles[f][o]), described);
-        for (size_t f = 0; f < description.files.size(); ++f)
-            for (size_t o = 0; o < description.files[f].objects.size(); ++o)
-            {
-                const SceneFile& file = description.files[f];
-                const SceneObject& object = file.objects[o];
-                if (StageOf(object) != stage)
-                    continue;
-                Object& live = *objectsOfFiles[f][o];
-                if (stage == kScriptComponentStage && !CheckScriptlessFields(file, object, static_cast<MonoBehaviour&>(live)))
-                    return false;
-                if (!SetFields(file, object, live, described))
-                    return false;
-                if (stage == kManagerStage && hasScriptComponents && FindMonoManager() == &live &&
-                    !StartScripting(MakeAbsolutePath(outputFolder), static_cast<MonoManager&>(live), Describe(file.path, object)))
-                    return false;
-                // A script asset finds its class once its names are in.
-                if (live.IsDerivedFrom(MonoScript::kClassID) && FindMonoManager() != nullptr && IsScriptingRuntimeRunning())
-                    static_cast<MonoScript&>(live).RebuildCache();
-            }
+            for (const StagedObject& staged : stages[stage])
+                BindScript(*staged.file, *staged.object, static_cast<MonoBehaviour&>(**staged.live), described);
+        for (const StagedObject& staged : stages[stage])
+        {
+            const SceneFile& file = *staged.file;
+            const SceneObject& object = *staged.object;
+            Object& live = **staged.live;
+            if (stage == kScriptComponentStage && !CheckScriptlessFields(file, object, static_cast<MonoBehaviour&>(live)))
+                return false;
+            if (!SetFields(file, object, live, described))
+                return false;
+            if (stage == kManagerStage && hasScriptComponents && FindMonoManager() == &live &&
+                !StartScripting(MakeAbsolutePath(outputFolder), static_cast<MonoManager&>(live), Describe(file.path, object)))
+                return false;
+            // A script asset finds its class once its names are in.
+            if (live.IsDerivedFrom(MonoScript::kClassID) && FindMonoManager() != nullptr && IsScriptingRuntimeRunning())
+                static_cast<MonoScript&>(live).RebuildCache();
+        }
     }
 
     for (size_t f = 0; f < description.files.size(); ++f)
