@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialization/TransferFlags.h"
 
 class Coroutine;
 class MonoScript;
@@ -132,8 +133,13 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     PPtr<MonoScript> script = m_Script;
     transfer.Transfer(script, "m_Script", 0);
-    transfer.Transfer(m_Name, "m_Name", 0);
-    transfer.Align();
+    if constexpr (TransferFunction::kIsTypeTreeTransfer)
+        TransferScriptStringTypeTree(transfer, "m_Name", kMetaFileIdentity, &m_Name);
+    else
+    {
+        transfer.Transfer(m_Name, "m_Name", kMetaFileIdentity);
+        transfer.Align();
+    }
     if constexpr (TransferFunction::kIsReading)
         SetScript(script);
     else if constexpr (TransferFunction::kIsRemapPPtrTransfer)

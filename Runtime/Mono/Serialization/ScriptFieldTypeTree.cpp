@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
+#include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 
@@ -344,4 +345,10 @@ ScriptFieldConverter GetScriptArrayElementTypeTreeConverter(ScriptFieldRole role
 ScriptFieldConverter GetScriptArrayTypeTreeWrapper()
 {
     return ArrayWrapper;
+}
+
+void TransferScriptStringTypeTree(TypeTreeTransfer& transfer, const char* name, uint32_t metaFlags,
+                                  const void* address)
+{
+    StringNode(transfer, name, metaFlags, address);
 }

@@ -2,6 +2,8 @@
 // list of the kind (or a temporary one without a cache record) run on the instance.
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class BinaryReadTransfer;
@@ -18,3 +20,9 @@ void TransferScriptFieldsRemap(PPtrRemapTransfer& transfer, ScriptingObjectPtr i
                                MonoScriptCache* cache);
 void TransferScriptFieldsTypeTree(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                                   MonoScriptCache* cache);
+
+/// The node of a string as script data describes it: "string" holding an "Array" (flags 1) of
+/// "char", aligned after the Array node. The binary transfers align after the string instead,
+/// which lands on the same byte.
+void TransferScriptStringTypeTree(TypeTreeTransfer& transfer, const char* name, uint32_t metaFlags,
+                                  const void* address);

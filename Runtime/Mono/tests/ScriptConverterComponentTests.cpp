@@ -5,10 +5,13 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/tests/ScriptConverterTestSupport.h"
+#include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialization/SerializedFile.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Serialization/TypeTree.h"
 
 namespace {
 
@@ -125,6 +128,36 @@ TEST_F(ScriptConverterComponentTest, DamagedElementCountInAComponentGivesAnEmpty
     MonoArray* read = ArrayField(instance, "numbers");
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(0u, mono_array_length(read));
+}
+
+
+TEST_F(ScriptConverterComponentTest, AComponentWithoutAScriptEndsAtItsNameAlignedAfterTheCharacters)
+{
+    SameFilePersistentManager manager;
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    behaviour->SetName("ab");
+    TypeTree tree;
+    GenerateTypeTree(*behaviour, tree);
+    EXPECT_EQ("Base MonoBehaviour -1 0x8000\n"
+              "  m_GameObject PPtr<GameObject> 8 0x10041\n"
+              "    m_FileID int 4 0x10041\n"
+              "    m_PathID int 4 0x10041\n"
+              "  m_Enabled UInt8 1 0x4101\n"
+              "  m_Script PPtr<MonoScript> 8 0x0\n"
+              "    m_FileID int 4 0x1\n"
+              "    m_PathID int 4 0x1\n"
+              "  m_Name string -1 0x8001\n"
+              "    Array Array -1 0x4001 array\n"
+              "      size int 4 0x1\n"
+              "      data char 1 0x1\n",
+              DescribeTypeTree(tree));
+
+    // The binary header is unchanged: the name's count and characters, then the alignment.
+    const Bytes data = WriteComponent(*behaviour);
+    ASSERT_EQ(28u, data.size());
+    EXPECT_EQ(ByteBuilder().U32(2).Text("ab").Align().Get(), Bytes(data.end() - 8, data.end()));
+    Destroy(behaviour);
 }
 
 }  // namespace
