@@ -29,6 +29,13 @@
 #include <atomic>
 #include <string>
 
+// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
+// never shut it down), so its library is not reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n";
+}
+
 namespace {
 
 const char* const kScriptClass = "OperationWaitingScript";
@@ -156,15 +163,17 @@ protected:
         CallStaticMethodByName(m_ScriptClass, method, arguments);
     }
 
-    void Begin(MonoBehaviour* behaviour, ScriptingObjectPtr operation)
+    // Starts the script's coroutine on the operation; the managed Coroutine is returned.
+    ScriptingObjectPtr Begin(MonoBehaviour* behaviour, ScriptingObjectPtr operation)
     {
         ScriptingInvocation invocation(behaviour->GetClass(), "Begin");
         invocation.object = behaviour->GetInstance();
         invocation.logException = true;
         invocation.arguments.AddObject(operation);
         ScriptingExceptionPtr exception = nullptr;
-        invocation.Invoke(&exception);
+        ScriptingObjectPtr coroutine = invocation.Invoke(&exception);
         EXPECT_EQ(nullptr, exception);
+        return coroutine;
     }
 
     // A queued operation behind its managed wrapper, which owns the first reference; the test
@@ -198,7 +207,7 @@ TEST_F(CoroutineOperationTest, ACoroutineYieldingAnOperationResumesWhenTheOperat
     MonoBehaviour* behaviour = NewScriptedObject();
     ScriptingObjectPtr wrapper = nullptr;
     GatedOperation* operation = QueueOperation(wrapper);
-    Begin(behaviour, wrapper);
+    ScriptingObjectPtr coroutine = Begin(behaviour, wrapper);
     EXPECT_EQ("before;", TakeTrace());
     EXPECT_TRUE(operation->HasCompletionCallback());
     // The preload queue's reference, the coroutine's, the wrapper's and the test's.
@@ -220,6 +229,7 @@ TEST_F(CoroutineOperationTest, ACoroutineYieldingAnOperationResumesWhenTheOperat
     EXPECT_EQ(1, operation->GetRefCount());
     operation->Release();
     EXPECT_EQ(1, s_DeletedOperations.load());
+    CallStatic("FinalizeNow", coroutine);
 }
 
 TEST_F(CoroutineOperationTest, AStoppedWaitLeavesTheOperationWithoutCallbackAndTheCoroutineEndsOnce)
@@ -227,7 +237,7 @@ TEST_F(CoroutineOperationTest, AStoppedWaitLeavesTheOperationWithoutCallbackAndT
     MonoBehaviour* behaviour = NewScriptedObject();
     ScriptingObjectPtr wrapper = nullptr;
     GatedOperation* operation = QueueOperation(wrapper);
-    Begin(behaviour, wrapper);
+    ScriptingObjectPtr coroutine = Begin(behaviour, wrapper);
     EXPECT_EQ("before;", TakeTrace());
 
     behaviour->StopAllCoroutines();
@@ -243,4 +253,5 @@ TEST_F(CoroutineOperationTest, AStoppedWaitLeavesTheOperationWithoutCallbackAndT
     CallStatic("FinalizeNow", wrapper);
     operation->Release();
     EXPECT_EQ(1, s_DeletedOperations.load());
+    CallStatic("FinalizeNow", coroutine);
 }

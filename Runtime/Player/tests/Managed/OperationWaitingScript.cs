@@ -18,17 +18,17 @@ namespace PlayerTestScripts
             return text;
         }
 
-        // Runs the wrapper's finalizer now instead of at some later collection.
-        public static void FinalizeNow(AsyncOperation operation)
+        // Runs a wrapper's finalizer now instead of at some later collection.
+        public static void FinalizeNow(object wrapper)
         {
-            MethodInfo finalizer = typeof(AsyncOperation).GetMethod("Finalize", BindingFlags.Instance | BindingFlags.NonPublic);
-            finalizer.Invoke(operation, null);
-            System.GC.SuppressFinalize(operation);
+            MethodInfo finalizer = wrapper.GetType().GetMethod("Finalize", BindingFlags.Instance | BindingFlags.NonPublic);
+            finalizer.Invoke(wrapper, null);
+            System.GC.SuppressFinalize(wrapper);
         }
 
-        public void Begin(AsyncOperation operation)
+        public Coroutine Begin(AsyncOperation operation)
         {
-            StartCoroutine(Wait(operation));
+            return StartCoroutine(Wait(operation));
         }
 
         IEnumerator Wait(AsyncOperation operation)
