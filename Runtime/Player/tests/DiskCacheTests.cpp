@@ -48,7 +48,9 @@ protected:
         std::string data(bytes, 'x');
         EXPECT_TRUE(WriteBytesToFile(data.data(), data.size(), JoinPath(folder, "data")));
         if (!info.empty())
+        {
             EXPECT_TRUE(WriteBytesToFile(info.data(), info.size(), JoinPath(folder, "__info")));
+        }
         return folder;
     }
     static std::string StoredAt(int32_t time) { return FormatString("-1\n%d\n1\ndata\n", time); }
