@@ -372,42 +372,35 @@ namespace {
 
 MonoBehaviour* ScriptComponentOf(MonoObject* self)
 {
-    Object* object = static_cast<Object*>(GetCachedPtrFromScriptingWrapper(self));
-    if (object == nullptr || !object->IsDerivedFrom(MonoBehaviour::kClassID))
+    return GetCachedObjectFromScriptingWrapper<MonoBehaviour>(self);
+}
+
+// The script component a coroutine starts on; raises the start call's exceptions and gives null
+// for a null argument or an object that is not a script component.
+MonoBehaviour* CoroutineStarterOf(MonoObject* self, const void* argument)
+{
+    if (argument == nullptr)
+    {
+        RaiseNullException("(null)");
         return nullptr;
-    return static_cast<MonoBehaviour*>(object);
+    }
+    MonoBehaviour* behaviour = ScriptComponentOf(self);
+    if (behaviour == nullptr)
+        RaiseArgumentException("Coroutines can only be started from a MonoBehaviour");
+    return behaviour;
 }
 
 MonoObject* MonoBehaviour_StartCoroutine_Auto(MonoObject* self, MonoObject* enumerator)
 {
-    if (enumerator == nullptr)
-    {
-        RaiseNullException("(null)");
-        return nullptr;
-    }
-    MonoBehaviour* behaviour = ScriptComponentOf(self);
-    if (behaviour == nullptr)
-    {
-        RaiseArgumentException("Coroutines can only be started from a MonoBehaviour");
-        return nullptr;
-    }
-    return behaviour->StartCoroutineManaged(enumerator);
+    MonoBehaviour* behaviour = CoroutineStarterOf(self, enumerator);
+    return behaviour != nullptr ? behaviour->StartCoroutineManaged(enumerator) : nullptr;
 }
 
 MonoObject* MonoBehaviour_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
 {
-    if (methodName == nullptr)
-    {
-        RaiseNullException("(null)");
-        return nullptr;
-    }
-    MonoBehaviour* behaviour = ScriptComponentOf(self);
-    if (behaviour == nullptr)
-    {
-        RaiseArgumentException("Coroutines can only be started from a MonoBehaviour");
-        return nullptr;
-    }
-    return behaviour->StartCoroutineByName(ConvertScriptingStringToUtf8(methodName).c_str(), value);
+    MonoBehaviour* behaviour = CoroutineStarterOf(self, methodName);
+    return behaviour != nullptr ? behaviour->StartCoroutineByName(ConvertScriptingStringToUtf8(methodName).c_str(), value)
+                                : nullptr;
 }
 
 void MonoBehaviour_StopCoroutine(MonoObject* self, MonoString* methodName)

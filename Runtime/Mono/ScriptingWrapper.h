@@ -5,14 +5,23 @@
 #pragma once
 
 #include "Runtime/Mono/ScriptingTypes.h"
-
-class Object;
+#include "Runtime/Objects/Object.h"
 
 /// 0 / null for a null wrapper.
 int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper);
 void* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper);
 void SetInstanceIDOfScriptingWrapper(ScriptingObjectPtr wrapper, int instanceID);
 void SetCachedPtrOfScriptingWrapper(ScriptingObjectPtr wrapper, void* object);
+
+/// The engine object the wrapper caches when it is a T or derives from one; null otherwise.
+template <class T>
+T* GetCachedObjectFromScriptingWrapper(ScriptingObjectPtr wrapper)
+{
+    Object* object = static_cast<Object*>(GetCachedPtrFromScriptingWrapper(wrapper));
+    if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
+        return nullptr;
+    return static_cast<T*>(object);
+}
 
 /// The object's wrapper, made on first demand from the managed class of its class ID; null for
 /// null, for a script component without managed instance and for classes without one.

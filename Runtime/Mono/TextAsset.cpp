@@ -32,17 +32,9 @@ void TextAsset::SetScriptText(const EngineString& text, bool isBinary)
 
 namespace {
 
-TextAsset* TextAssetOf(MonoObject* self)
-{
-    Object* object = static_cast<Object*>(GetCachedPtrFromScriptingWrapper(self));
-    if (object == nullptr || !object->IsDerivedFrom(TextAsset::kClassID))
-        return nullptr;
-    return static_cast<TextAsset*>(object);
-}
-
 MonoString* TextAsset_get_text(MonoObject* self)
 {
-    TextAsset* asset = TextAssetOf(self);
+    TextAsset* asset = GetCachedObjectFromScriptingWrapper<TextAsset>(self);
     if (asset == nullptr)
         return mono_string_new(mono_domain_get(), "");
     const EngineString& script = asset->GetScriptText();
@@ -54,7 +46,7 @@ MonoString* TextAsset_get_text(MonoObject* self)
 
 MonoArray* TextAsset_get_bytes(MonoObject* self)
 {
-    TextAsset* asset = TextAssetOf(self);
+    TextAsset* asset = GetCachedObjectFromScriptingWrapper<TextAsset>(self);
     size_t size = asset != nullptr ? asset->GetScriptText().size() : 0;
     MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
     if (size > 0)
