@@ -12,7 +12,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Serialization/TransferFlags.h"
+#include "Runtime/Transfer/TransferFlags.h"
 
 class Coroutine;
 class MonoScript;

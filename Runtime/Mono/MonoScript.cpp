@@ -6,7 +6,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 

@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
 

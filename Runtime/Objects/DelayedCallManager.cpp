@@ -7,7 +7,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(DelayedCallManager)
 

@@ -5,18 +5,18 @@
 #include <algorithm>
 
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Objects/BlockMemoryCacheWriter.h"
+#include "Runtime/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptComponentSupport.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Serialization/AwakeQueue.h"
-#include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
-#include "Runtime/Serialization/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Objects/AwakeQueue.h"
+#include "Runtime/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Transfer/PPtrRemapTransfer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
-#include "Runtime/Serialization/GenerateIDFunctor.h"
+#include "Runtime/Transfer/GenerateIDFunctor.h"
 
 class Object;
 class GameObject;

@@ -437,17 +437,3 @@ bool IsObjectAvailable(int32_t instanceID)
     return manager != nullptr && manager->IsObjectAvailable(instanceID);
 }
 
-void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID)
-{
-    *fileID = 0;
-    *pathID = 0;
-    PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    if (instanceID != 0 && manager != nullptr)
-        manager->InstanceIDToFileIDAndPathID(instanceID, fileID, pathID);
-}
-
-int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID)
-{
-    PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr ? manager->FileIDAndPathIDToInstanceID(fileID, pathID) : 0;
-}

@@ -237,6 +237,3 @@ Object* LoadObjectByInstanceID(int32_t instanceID);
 /// Main thread: lookup then load. Other threads: locked lookup, then the threaded read.
 Object* FindOrLoadObjectThreadSafe(int32_t instanceID);
 bool IsObjectAvailable(int32_t instanceID);
-/// (0, 0) for ID 0 or an ID the persistent manager does not know.
-void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID);
-int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID);

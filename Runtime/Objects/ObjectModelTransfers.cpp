@@ -6,7 +6,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
 IMPLEMENT_OBJECT_SERIALIZE(GameObject)

@@ -13,4 +13,5 @@ PersistentManagerInterface* GetPersistentManagerInterface()
 void SetPersistentManagerInterface(PersistentManagerInterface* manager)
 {
     s_PersistentManager = manager;
+    SetInstanceIDFileMapping(manager);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Transfer/InstanceIDFileMapping.h"
 
 class Object;
 
@@ -17,7 +18,8 @@ struct SerializedObjectEntry {
     int classID;
 };
 
-class PersistentManagerInterface {
+/// Installing it also installs its instance ID to file reference mapping for the transfer kinds.
+class PersistentManagerInterface : public InstanceIDFileMapping {
 public:
     virtual ~PersistentManagerInterface() {}
 
@@ -29,10 +31,6 @@ public:
     /// Whether the ID names an object it holds, or one of an open file whose class is
     /// registered and not abstract; false for 0.
     virtual bool IsObjectAvailable(int32_t instanceID) = 0;
-    /// (0, 0) for 0 or an unknown ID.
-    virtual void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID) = 0;
-    /// Relative to the file being read or written.
-    virtual int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) = 0;
     /// Unties the object from its file (DestroySingleObject passes mode 1).
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;
 
@@ -48,6 +46,9 @@ public:
     /// Called once the global managers are in: positive IDs continue from at least 10000, then
     /// AdvanceRunTimeInstanceIDCounter.
     virtual void ReserveInstanceIDRanges() = 0;
+    /// The last step of unused-asset collection: closes every open file not loaded from memory (or
+    /// kept open). A manager without files of its own does nothing.
+    virtual void UnloadUnusedFiles() {}
 };
 
 /// The installed manager, or null.

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 const char* const BuildSettings::kDefaultVersion = "1.0.0";
 

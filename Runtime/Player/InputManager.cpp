@@ -10,8 +10,8 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/InputManagerShellTarget.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/MathTypeTransfers.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Transfer/MathTypeTransfers.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(InputManager)
 

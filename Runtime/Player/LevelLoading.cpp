@@ -20,7 +20,7 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/IDCollectorFunctor.h"
+#include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
 #include <set>

@@ -8,9 +8,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/ShellGfxDevice.h"
-#include "Runtime/Serialization/MathTypeTransfers.h"
+#include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 namespace {
 DefaultCursorFunction s_DefaultCursorFunction = nullptr;

@@ -2,7 +2,7 @@
 #include "Runtime/Player/PreloadData.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PreloadData)
 

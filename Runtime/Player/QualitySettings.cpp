@@ -8,7 +8,7 @@
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 namespace {
 const int kNoAnisoMode = -1;

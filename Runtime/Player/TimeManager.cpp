@@ -7,7 +7,7 @@
 #include "Classes/Orvel/OSQueries.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 namespace {
 TimeManagerClock s_Clock = nullptr;

@@ -15,7 +15,7 @@
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
-#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ public:
     /// Closes the file of a known path and forgets its reference tables and memory-file mark.
     void UnloadFile(const EngineString& path);
     /// Closes every open file not loaded from memory (or kept open) and prints the summary.
-    void UnloadUnusedFiles();
+    void UnloadUnusedFiles() override;
 
     // Object identity.
     int32_t InstanceIDForPathAndLocalID(const EngineString& path, int32_t pathID) override;

@@ -12,7 +12,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Serialization/SerializeTraits.h"
+#include "Runtime/Transfer/SerializeTraits.h"
 
 /// Resource path (lower case, as the build wrote it) to object; several objects may share a path.
 typedef std::multimap<std::string, PPtr<Object>> ResourceContainer;

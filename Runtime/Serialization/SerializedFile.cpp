@@ -12,9 +12,9 @@
 #include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Serialization/FileCacherRead.h"
-#include "Runtime/Serialization/MemoryCacherReadBlocks.h"
+#include "Runtime/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Transfer/FileCacherRead.h"
+#include "Runtime/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 
 namespace {

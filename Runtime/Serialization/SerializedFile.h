@@ -11,7 +11,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Strings/EngineString.h"
-#include "Runtime/Serialization/ResourceImage.h"
+#include "Runtime/Transfer/ResourceImage.h"
 
 class CacheReaderBase;
 class Object;

@@ -2,7 +2,7 @@
 #include "Runtime/Serialization/SerializedFileFormat.h"
 
 #include "Runtime/Core/Files/PathUtility.h"
-#include "Runtime/Serialization/ResourceImage.h"
+#include "Runtime/Transfer/ResourceImage.h"
 
 const char* const kEngineReleaseString = "1.0.0f1";
 

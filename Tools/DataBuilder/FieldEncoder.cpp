@@ -9,8 +9,8 @@
 #include <cstring>
 #include <limits>
 
-#include "Runtime/Serialization/TransferFlags.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Transfer/TransferFlags.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 

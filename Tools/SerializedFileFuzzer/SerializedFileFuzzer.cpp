@@ -14,7 +14,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 
 namespace {

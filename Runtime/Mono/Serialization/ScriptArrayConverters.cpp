@@ -15,9 +15,9 @@
 #include "Runtime/Mono/Serialization/ScriptArrayAccessor.h"
 #include "Runtime/Mono/Serialization/ScriptFieldConverters.h"
 #include "Runtime/Mono/Serialization/ScriptFieldConvertersLayouts.h"
-#include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Transfer/PPtrRemapTransfer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
-#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 typedef ScriptComponentTest MonoScriptTest;
 

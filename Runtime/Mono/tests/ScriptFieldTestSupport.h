@@ -9,7 +9,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 inline ScriptingClassPtr GetScriptFieldFixture(const char* className)
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
-#include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Transfer/TypeTreeTransfer.h"
 
 namespace {
 

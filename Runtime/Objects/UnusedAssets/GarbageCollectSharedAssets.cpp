@@ -15,11 +15,11 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/UnusedAssets/UnusedAssetScripting.h"
-#include "Runtime/Serialization/GenerateIDFunctor.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Transfer/PPtrRemapTransfer.h"
 
 namespace {
 
@@ -380,7 +380,7 @@ void CollectUnusedAssetsAndDelete(bool includeManaged)
     DeleteObjectsByID(unmarked.data(), int(unmarked.size()));
     const uint64_t afterDelete = NowNanoseconds();
 
-    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+    if (PersistentManagerInterface* persistentManager = GetPersistentManagerInterface())
         persistentManager->UnloadUnusedFiles();
     const uint64_t end = NowNanoseconds();
 

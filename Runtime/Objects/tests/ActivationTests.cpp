@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/tests/TransformTestSupport.h"
-#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 namespace {
 enum { kMeshFilterClassID = 33, kRigidbodyClassID = 54, kMonoBehaviourClassID = 114 };

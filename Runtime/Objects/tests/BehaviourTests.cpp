@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/tests/BehaviourTestSupport.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 std::vector<Delivery>& Deliveries()
 {

@@ -8,9 +8,9 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 enum {

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Objects/BlockMemoryCacheWriter.h"
+#include "Runtime/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/tests/TransformTestSupport.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 namespace {
 

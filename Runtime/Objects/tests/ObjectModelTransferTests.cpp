@@ -7,9 +7,9 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/tests/ObjectTestSupport.h"
-#include "Runtime/Serialization/TransferFunctions.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 // A Mesh-like asset with one field after its name.

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
-#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 namespace {
 class TagManagerTest : public GameObjectTest {

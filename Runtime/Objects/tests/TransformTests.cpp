@@ -10,10 +10,10 @@
 
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/tests/TransformTestSupport.h"
-#include "Runtime/Serialization/GenerateIDFunctor.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 const float kHalfPi = 1.5707964f;

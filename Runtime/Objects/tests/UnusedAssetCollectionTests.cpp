@@ -14,7 +14,7 @@
 #include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/Objects/UnusedAssets/UnusedAssetScripting.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
 #include <set>

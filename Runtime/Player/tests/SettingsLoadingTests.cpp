@@ -8,9 +8,9 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
 namespace {

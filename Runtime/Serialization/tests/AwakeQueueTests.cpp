@@ -1,7 +1,7 @@
 // The awake queue: buckets by object kind, the two awakening orders, script execution order and
 // the registration of queued objects.
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Serialization/AwakeQueue.h"
+#include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Serialization/tests/SerializationTestSupport.h"
 
 #include <gtest/gtest.h>

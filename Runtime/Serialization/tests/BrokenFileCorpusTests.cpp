@@ -2,7 +2,7 @@
 // the values that break counts and ranges, and seeded random byte changes. Each is taken in and
 // all its objects read, as the fuzz target does; none may crash or read out of bounds.
 #include "Runtime/Serialization/ResourceManager.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>

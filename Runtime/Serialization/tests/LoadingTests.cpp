@@ -3,8 +3,8 @@
 // budget, batch loads with their progress, and availability queries.
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Serialization/AwakeQueue.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Objects/AwakeQueue.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Transfers of live objects: copies through memory, type trees of objects, references in the
 // file form and dependency collection.
-#include "Runtime/Serialization/IDCollectorFunctor.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/MemoryCacheWriter.h"
-#include "Runtime/Serialization/TransferFunctions.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Objects/IDCollectorFunctor.h"
+#include "Runtime/Transfer/MemoryCacheReader.h"
+#include "Runtime/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/SerializationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/ResourceManager.h"
-#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 
 #include <cstdio>

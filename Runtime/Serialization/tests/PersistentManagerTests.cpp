@@ -6,8 +6,8 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
-#include "Runtime/Serialization/TransferFunctions.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>

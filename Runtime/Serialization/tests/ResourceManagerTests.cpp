@@ -6,10 +6,10 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
-#include "Runtime/Serialization/TransferFunctions.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 /// The number of objects read.
 inline size_t ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)

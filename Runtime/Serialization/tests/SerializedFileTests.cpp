@@ -5,9 +5,9 @@
 #include "Runtime/Serialization/SerializedFile.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
-#include "Runtime/Serialization/TransferFunctions.h"
-#include "Runtime/Serialization/TransferUtility.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>

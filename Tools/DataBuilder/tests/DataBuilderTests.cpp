@@ -8,7 +8,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Serialization/ResourceManager.h"
-#include "Runtime/Serialization/tests/LogCapture.h"
+#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
