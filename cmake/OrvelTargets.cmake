@@ -1,6 +1,7 @@
-# One library per subsystem folder. Sources are every .cpp below the folder except its
-# tests/ and benchmarks/ folders; tests/*.cpp become one GoogleTest executable registered
-# with CTest, benchmarks/*.cpp one Google Benchmark executable (ORVEL_BUILD_BENCHMARKS).
+# One library per subsystem folder (an interface library for a folder of headers only). Sources
+# are every .cpp below the folder except its tests/ and benchmarks/ folders; tests/*.cpp become
+# one GoogleTest executable registered with CTest, benchmarks/*.cpp one Google Benchmark
+# executable (ORVEL_BUILD_BENCHMARKS).
 set(ORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # orvel_subsystem(NAME [DEPS target...] [LIBS lib...])
@@ -10,10 +11,17 @@ function(orvel_subsystem name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/benchmarks/")
-  add_library(${name} STATIC ${sources})
-  target_compile_options(${name} PRIVATE ${ORVEL_WARNINGS})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS} Threads::Threads)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_compile_options(${name} PRIVATE ${ORVEL_WARNINGS})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS} Threads::Threads)
+  else()
+    # A subsystem of headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_LIBS})
+  endif()
 
   if(ORVEL_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
