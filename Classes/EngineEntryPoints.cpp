@@ -13,6 +13,7 @@
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -41,6 +42,23 @@ int RequestedOrientationFromSetting(int setting)
 }
 
 OrvelWWWConnectionDelegate* s_HardwareStatsRequest = nullptr;
+
+// Once the run is ending (its frame limit reached, or the system terminating it) no frame runs.
+bool IsRunEnding()
+{
+    UIApplication* application = UIApplication::sharedApplication();
+    return application != nullptr && application->IsTerminationRequested();
+}
+
+// The run's frame limit (-frames N) counts the frames scripts see, the two of the start-up
+// included.
+void EndRunAtFrameLimit()
+{
+    UIApplication* application = UIApplication::sharedApplication();
+    unsigned limit = application != nullptr ? application->GetOptions().frames : 0;
+    if (limit > 0 && GetPlayerLoopFrameCount() >= limit)
+        application->RequestTermination();
+}
 
 // The shell services the engine calls back through.
 void RegisterShellCallbacks()
@@ -113,7 +131,10 @@ void SetPlayerPauseFromShell(bool pause)
 
 void PlayerLoopOnResign()
 {
+    if (IsRunEnding())
+        return;
     PlayerLoop();
+    EndRunAtFrameLimit();
 }
 
 void TerminatePlayer()
@@ -132,7 +153,7 @@ void UpdatePlayerInput()
 
 void RunPlayerFrame()
 {
-    if (GetPlayerPause() != kPlayerRunning)
+    if (GetPlayerPause() != kPlayerRunning || IsRunEnding())
         return;
     PlayerLoop();
     if (GetInputManager().GetShouldQuit()) {
@@ -141,4 +162,5 @@ void RunPlayerFrame()
         std::fflush(stdout);
         std::exit(0);
     }
+    EndRunAtFrameLimit();
 }

@@ -15,12 +15,13 @@ void InitPlayerGraphics();
 void LoadFirstLevelFromShell();
 /// Pauses (true) or resumes the engine.
 void SetPlayerPauseFromShell(bool pause);
-/// One frame while resigning, whatever the pause state.
+/// One frame while resigning, whatever the pause state (none once the run is ending).
 void PlayerLoopOnResign();
 void TerminatePlayer();
 /// Input of the frame; nothing while paused.
 void UpdatePlayerInput();
-/// One frame unless paused; a quit request then ends the process with exit code 0.
+/// One frame unless paused or the run is ending; a quit request then ends the process with exit
+/// code 0, and the run's frame limit ends the run.
 void RunPlayerFrame();
 
 /// The engine's target frame rate as the display link starts with it: below 1 counts as 30,

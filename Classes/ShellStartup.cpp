@@ -71,8 +71,11 @@ void InitShellEarly()
 
     SetOSVersionFlags(UIDevice::currentDevice().systemVersion());
 
-    std::fputs("\n", stdout);
-    if (std::ftell(stdout) < 0)
+    // The system log here is the standard error, beside the standard output on every terminal
+    // and pipe: it takes the console text only when nothing can read the standard output, so
+    // that each line reaches the reader once.
+    bool written = std::fputs("\n", stdout) != EOF;
+    if (std::fflush(stdout) != 0 || !written)
         SetConsoleOutputHook(ConsoleHook);
 
     setenv("XDG_CONFIG_HOME", Device::GetDocumentsFolder().c_str(), 1);

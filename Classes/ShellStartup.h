@@ -13,8 +13,8 @@
 /// Read by the motion-sensor start: gyroscope and device motion start only when set.
 extern bool gEnableGyroscope;
 
-/// Exception hook, version flags, console to the system log when standard output cannot
-/// seek, and XDG_CONFIG_HOME set to the Documents folder.
+/// Exception hook, version flags, console to the system log when standard output cannot be
+/// written, and XDG_CONFIG_HOME set to the Documents folder.
 void InitShellEarly();
 void OnUncaughtException(const NSException& exception);
 /// Copies console text to the system log; returns 1 so standard output gets it too.

@@ -1,5 +1,6 @@
 // The orvel-player executable run headless on the build's bundle: the trace lines in order, the
-// end after the frame limit, a start-up failure line, and where console output goes.
+// end after the frame limit, a start-up failure line, and where console output goes (each line
+// to one stream, whatever the streams are).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,16 +26,30 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// Runs the player with `arguments`; with `pipeStdout` its standard output is a pipe.
-PlayerRun RunPlayer(const std::string& arguments, bool pipeStdout = false)
+// Where the player's standard output and error go.
+enum Streams {
+    kFiles,         // two files
+    kPipe,          // the output into a pipe, the error into a file
+    kMergedPipe,    // both into one pipe (2>&1 |), read as the output
+    kClosedOutput,  // no standard output, the error into a file
+};
+
+// Runs the player with `arguments`.
+PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles)
 {
     static int s_Runs = 0;
     std::string base = testing::TempDir() + "orvel-player-run-" + std::to_string(getpid()) + "-" + std::to_string(++s_Runs);
     std::string out = base + ".out", err = base + ".err";
+    std::string redirection;
+    switch (streams) {
+    case kFiles: redirection = " >'" + out + "' 2>'" + err + "'"; break;
+    case kPipe: redirection = " 2>'" + err + "' | cat >'" + out + "'"; break;
+    case kMergedPipe: redirection = " 2>&1 | cat >'" + out + "'"; break;
+    case kClosedOutput: redirection = " >&- 2>'" + err + "'"; break;
+    }
     std::string command = "ORVEL_DEVICE_ROOT='" + base + ".device' '" + std::string(ORVEL_PLAYER_PATH) + "' " +
-                          arguments + (pipeStdout ? " 2>'" + err + "' | cat >'" + out + "'"
-                                                  : " >'" + out + "' 2>'" + err + "'");
-    if (pipeStdout)
+                          arguments + redirection;
+    if (streams == kPipe || streams == kMergedPipe)
         command = "bash -o pipefail -c \"" + command + "\"";
     int status = std::system(command.c_str());
     PlayerRun run;
@@ -80,14 +95,36 @@ TEST(PlayerRunTest, DeviceWithoutOpenGLESEndsWithTheFailureLine)
     EXPECT_EQ(std::string::npos, run.out.find("applicationWillTerminate"));
 }
 
-TEST(PlayerRunTest, ConsoleTextAlsoReachesTheSystemLogOnlyWhenStandardOutputCannotSeek)
+size_t CountOf(const std::string& text, const std::string& part)
 {
-    PlayerRun toFile = RunPlayer("-maxGles 0");
-    PlayerRun toPipe = RunPlayer("-maxGles 0", true);
-    EXPECT_NE(std::string::npos, toFile.out.find("Requesting Resolution"));
-    EXPECT_EQ(std::string::npos, toFile.err.find("Requesting Resolution")) << toFile.err;
-    EXPECT_NE(std::string::npos, toPipe.out.find("Requesting Resolution"));
-    EXPECT_NE(std::string::npos, toPipe.err.find("Requesting Resolution")) << toPipe.err;
-    EXPECT_NE(std::string::npos, toPipe.err.find("   gfx device intialization failed"));
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Console text (the central log) goes to the standard output and the system log to the
+// standard error, each line once, to files and pipes alike; only without a standard output does
+// the system log take the console text.
+TEST(PlayerRunTest, EachLineGoesToOneStream)
+{
+    const std::string console = "Requesting Resolution: 640x1136\n", failure = "   gfx device intialization failed\n";
+    const std::string systemLog = "-> registered mono modules 0x";
+    for (Streams streams : {kFiles, kPipe}) {
+        SCOPED_TRACE(streams == kFiles ? "files" : "pipe");
+        PlayerRun run = RunPlayer("-device iphone5s -maxGles 0", streams);
+        EXPECT_EQ(1u, CountOf(run.out, console)) << run.out;
+        EXPECT_EQ(1u, CountOf(run.out, failure)) << run.out;
+        EXPECT_EQ(0u, CountOf(run.err, console)) << run.err;
+        EXPECT_EQ(1u, CountOf(run.err, systemLog)) << run.err;
+    }
+    PlayerRun merged = RunPlayer("-device iphone5s -maxGles 0", kMergedPipe);
+    EXPECT_EQ(1, merged.exitCode);
+    EXPECT_EQ(1u, CountOf(merged.out, console)) << merged.out;
+    EXPECT_EQ(1u, CountOf(merged.out, failure)) << merged.out;
+    EXPECT_EQ(1u, CountOf(merged.out, systemLog)) << merged.out;
+    PlayerRun closed = RunPlayer("-device iphone5s -maxGles 0", kClosedOutput);
+    EXPECT_EQ(1u, CountOf(closed.err, console)) << closed.err;
+    EXPECT_EQ(1u, CountOf(closed.err, failure)) << closed.err;
 }
 }

@@ -1,8 +1,10 @@
-// Ticks are nanoseconds (timebase 1/1): CLOCK_MONOTONIC, or the installed source's seconds.
+// Ticks are nanoseconds (timebase 1/1): the system's monotonic clock, or the installed source's
+// seconds.
 #include "Platform/Device/DeviceClock.h"
 
+#include "Runtime/Core/Time/MonotonicClock.h"
+
 #include <atomic>
-#include <time.h>
 
 namespace Device {
 namespace {
@@ -15,9 +17,7 @@ uint64_t GetAbsoluteTime()
         double seconds = source();
         return seconds > 0.0 ? static_cast<uint64_t>(seconds * 1e9) : 0;
     }
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+    return GetMonotonicNanoseconds();
 }
 
 Timebase GetTimebase()

@@ -1,6 +1,7 @@
 // The device's monotonic clock as the system's absolute-time queries give it: a tick count and
-// the timebase that turns ticks into nanoseconds. Real time by default; a run on a simulated
-// clock installs its own source of seconds before anything reads the clock. Any thread.
+// the timebase that turns ticks into nanoseconds; game time reads it. Real time (the system's
+// monotonic clock) by default; a run on the simulated display installs the simulated clock
+// (SimulatedClock.h) as its source before anything reads the clock. Any thread.
 #pragma once
 
 #include <cstdint>

@@ -55,6 +55,8 @@ void CADisplayLink::Fire()
     if (m_Paused)
         return;
     m_Timestamp = m_RunLoop->GetTime();
+    if (m_RunLoop->GetClockMode() == NSRunLoop::kClockSimulated)
+        Device::AdvanceSimulatedClock(static_cast<uint64_t>(std::llround(m_Timestamp * kRefreshesPerSecond)));
     ++m_TickCount;
     m_Target();
     if (UIApplication* application = UIApplication::sharedApplication())

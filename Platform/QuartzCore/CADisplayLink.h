@@ -1,8 +1,10 @@
 // A display link: calls its target once every `frameInterval` display refreshes (60 a second)
 // from a timer on the run loop it was added to. The refreshes are on the run loop's clock, so
-// they come in real time or in simulated fixed steps. Main thread only.
+// they come in real time or in simulated fixed steps; on the simulated clock each tick first
+// moves the device's simulated clock to its refresh. Main thread only.
 #pragma once
 
+#include "Platform/Device/SimulatedClock.h"
 #include "Platform/UIKit/NSRunLoop.h"
 
 #include <functional>
@@ -10,7 +12,7 @@
 
 class CADisplayLink {
 public:
-    static const int kRefreshesPerSecond = 60;
+    static const int kRefreshesPerSecond = Device::kDisplayRefreshesPerSecond;
 
     /// A link that calls `target` on each of its refreshes once added to a run loop.
     static CADisplayLink* displayLinkWithTarget(const std::function<void()>& target);

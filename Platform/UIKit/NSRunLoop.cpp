@@ -2,6 +2,8 @@
 // a repeating timer that fell behind the real clock skips the fire times it missed.
 #include "Platform/UIKit/NSRunLoop.h"
 
+#include "Runtime/Core/Time/MonotonicClock.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -12,19 +14,13 @@ const char* const NSRunLoopCommonModes = "kCFRunLoopCommonModes";
 const char* const UITrackingRunLoopMode = "UITrackingRunLoopMode";
 
 namespace {
-double MonotonicSeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 bool SameMode(const char* a, const char* b)
 {
     return std::strcmp(a, b) == 0;
 }
 }
 
-NSRunLoop::NSRunLoop() : m_RealTimeOrigin(MonotonicSeconds()) {}
+NSRunLoop::NSRunLoop() : m_RealTimeOrigin(GetMonotonicSeconds()) {}
 
 NSRunLoop* NSRunLoop::mainRunLoop()
 {
@@ -41,12 +37,12 @@ void NSRunLoop::SetClockMode(ClockMode mode)
     if (mode == kClockSimulated)
         m_SimulatedTime = now;
     else
-        m_RealTimeOrigin = MonotonicSeconds() - now;
+        m_RealTimeOrigin = GetMonotonicSeconds() - now;
 }
 
 double NSRunLoop::GetTime() const
 {
-    return m_ClockMode == kClockSimulated ? m_SimulatedTime : MonotonicSeconds() - m_RealTimeOrigin;
+    return m_ClockMode == kClockSimulated ? m_SimulatedTime : GetMonotonicSeconds() - m_RealTimeOrigin;
 }
 
 NSRunLoop::TimerID NSRunLoop::AddTimer(const std::function<void()>& callback, double fireTime, double interval,
@@ -178,5 +174,5 @@ void NSRunLoop::Reset()
     m_Timers.clear();
     m_StopRequested = false;
     m_SimulatedTime = 0.0;
-    m_RealTimeOrigin = MonotonicSeconds();
+    m_RealTimeOrigin = GetMonotonicSeconds();
 }

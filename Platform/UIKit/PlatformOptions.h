@@ -1,6 +1,10 @@
 // The stand-in platform's own command-line switches, read by UIApplicationMain:
-//   -frames N        end the run after N display refreshes (0 or absent: run until terminated)
-//   -realtime        pace the display link by the real clock (default: simulated fixed steps)
+//   -frames N        end the run after N frames (0 or absent: run until terminated): the
+//                    application ends it after its N-th frame (the player: the N-th frame
+//                    scripts see, the two frames of its start-up included), and it ends at
+//                    the latest after N display refreshes (while the application is paused)
+//   -realtime        pace the display link and game time by the real clock (default: simulated
+//                    fixed steps; game time advances one frame interval per display frame)
 //   -window          show frames in a window when a display is present (default: headless)
 //   -device NAME     the device profile (default: ORVEL_DEVICE_PROFILE, else "iphone5s")
 //   -maxGles N       the highest OpenGL ES version the GPU offers (default: the profile's)

@@ -2,6 +2,8 @@
 // termination, with the system's life-cycle events sent in the order the platform sends them.
 #include "Platform/UIKit/UIApplication.h"
 
+#include "Platform/Device/DeviceClock.h"
+#include "Platform/Device/SimulatedClock.h"
 #include "Platform/GL/GLPlatform.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/NSLog.h"
@@ -85,11 +87,17 @@ UIApplication* UIApplication::CreateSharedApplication(const PlatformOptions& opt
     GLPlatform::Configure(gl);
 
     NSRunLoop::mainRunLoop()->SetClockMode(options.realTime ? NSRunLoop::kClockRealTime : NSRunLoop::kClockSimulated);
+    // Game time follows the simulated display, frame by frame; -realtime keeps the real clock.
+    if (options.realTime)
+        Device::SetClockSource(nullptr);
+    else
+        Device::StartSimulatedClock();
     return s_SharedApplication;
 }
 
 void UIApplication::DestroySharedApplication()
 {
+    Device::SetClockSource(nullptr);
     delete s_SharedApplication;
     s_SharedApplication = nullptr;
 }

@@ -55,7 +55,8 @@ public:
     bool OpenURL(const char* url, const char* sourceApplication, const char* annotation);
 
     /// Called by display links after each refresh: counts it, sends the life-cycle events
-    /// scheduled for it and ends the run at the frame limit.
+    /// scheduled for it and ends the run once the refreshes reach the frame limit (the
+    /// application ends it at its own frames before, unless paused).
     void NoteDisplayRefresh();
     unsigned GetDisplayRefreshCount() const { return m_DisplayRefreshCount; }
     /// Ends the main run loop; UIApplicationMain then terminates the program.

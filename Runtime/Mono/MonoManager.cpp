@@ -2,7 +2,6 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "Runtime/Core/Files/File.h"
@@ -11,6 +10,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -36,11 +36,6 @@ enum { kScriptComponentClassID = 114, kScriptAssetClassID = 115 };
 // The class-ID vtables of the live manager, for CreateManagedWrapperForClassID.
 MonoVTable* const* s_ClassIDVTables = nullptr;
 size_t s_ClassIDVTableCount = 0;
-
-double MonotonicSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Assembly names come from the data file: only plain file names below "Managed" are loaded.
 bool IsPlainAssemblyFileName(const EngineString& name)
@@ -126,7 +121,7 @@ int MonoManager::PrepareReload(double& startTime)
 {
     PrintToConsole("Begin MonoManager ReloadAssembly\n");
     GetScriptingEngineInterface().StopPreloadingForReload();
-    startTime = MonotonicSeconds();
+    startTime = GetMonotonicSeconds();
     if (!m_ScriptImages.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
@@ -278,7 +273,7 @@ int MonoManager::FinishReload(double startTime)
     if (!alive.empty())
         ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
 
-    PrintToConsole("- Completed reload, in %6.3f seconds\n", double(float(MonotonicSeconds() - startTime)));
+    PrintToConsole("- Completed reload, in %6.3f seconds\n", double(float(GetMonotonicSeconds() - startTime)));
     return failed ? kAssemblyLoadScriptFailed : kAssemblyLoadSucceeded;
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
-#include <ctime>
 
 namespace {
 bool s_InsidePlayerLoop = false;
@@ -81,9 +81,7 @@ FrameProfileStats& GetFrameProfileStats()
 
 uint64_t GetProfileTicks()
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+    return GetMonotonicNanoseconds();
 }
 
 void SetPlayerLoopPassObserver(PlayerLoopPassObserver observer)

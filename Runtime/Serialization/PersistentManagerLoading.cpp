@@ -3,10 +3,9 @@
 // until the main thread integrates them within its per-frame time limit.
 #include "Runtime/Serialization/PersistentManager.h"
 
-#include <chrono>
-
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
@@ -15,11 +14,6 @@
 namespace {
 
 const double kIntegrationPollInterval = 0.1;
-
-double SecondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Repairs come before the wake-up: a damaged file's links (a parent cycle, say) must be fixed
 // before AwakeAfterLoad walks them.
@@ -317,7 +311,7 @@ void PersistentManager::IntegrateLoadedObjects(float timeLimit)
         m_IntegrationLock.Unlock();
         return;
     }
-    const double start = SecondsNow();
+    const double start = GetMonotonicSeconds();
     for (;;)
     {
         ActivationQueue::iterator record = m_ActivationQueue.begin();
@@ -335,7 +329,7 @@ void PersistentManager::IntegrateLoadedObjects(float timeLimit)
 
         if (!m_IntegrationAllowed.load() || !m_IntegrationLock.TryLock())
             return;
-        if (m_ActivationQueue.empty() || SecondsNow() - start > double(timeLimit))
+        if (m_ActivationQueue.empty() || GetMonotonicSeconds() - start > double(timeLimit))
         {
             m_IntegrationLock.Unlock();
             return;

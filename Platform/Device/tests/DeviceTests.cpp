@@ -2,6 +2,7 @@
 #include "Platform/Device/DeviceClock.h"
 #include "Platform/Device/DeviceFolders.h"
 #include "Platform/Device/DeviceSettings.h"
+#include "Platform/Device/SimulatedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,21 @@ TEST(DeviceClockTest, RealClockNeverGoesBackAndASourceReplacesIt)
     EXPECT_EQ(0u, Device::GetAbsoluteTime());
     Device::SetClockSource(nullptr);
     EXPECT_GE(Device::GetAbsoluteTime(), previous);
+}
+
+TEST(DeviceClockTest, TheSimulatedClockCountsRefreshesAndOnlyMovesOn)
+{
+    Device::AdvanceSimulatedClock(90);
+    Device::StartSimulatedClock();
+    EXPECT_EQ(0u, Device::GetAbsoluteTime()) << "started at refresh 0 as the device clock";
+    Device::AdvanceSimulatedClock(3);
+    Device::AdvanceSimulatedClock(2);
+    EXPECT_EQ(3u, Device::GetSimulatedClockRefresh()) << "an earlier refresh leaves it";
+    EXPECT_DOUBLE_EQ(0.05, Device::GetSimulatedClockSeconds());
+    Device::AdvanceSimulatedClock(6);
+    EXPECT_EQ(100000000ull, Device::GetAbsoluteTime());
+    Device::SetClockSource(nullptr);
+    EXPECT_GT(Device::GetAbsoluteTime(), 100000000ull) << "the real clock again";
 }
 
 TEST(DeviceSettingsTest, LanguagesComeFromTheEnvironmentUntilSet)

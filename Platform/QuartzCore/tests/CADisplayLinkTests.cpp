@@ -1,5 +1,7 @@
 // Display-link ticks on the simulated clock: refresh boundaries, the frame interval, pausing,
-// and the application's frame limit counting ticks.
+// the device's simulated clock following the ticks, and the application's frame limit counting
+// ticks.
+#include "Platform/Device/DeviceClock.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Platform/QuartzCore/CAEAGLLayer.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -67,6 +69,32 @@ TEST_F(CADisplayLinkTest, PausedAndInvalidatedLinksDoNotCallTheTarget)
     link->addToRunLoop(loop, NSDefaultRunLoopMode);
     EXPECT_FALSE(loop->RunOnce(NSDefaultRunLoopMode, true));
     EXPECT_EQ(2, calls);
+}
+
+TEST_F(CADisplayLinkTest, TicksMoveTheSimulatedDeviceClockToTheirRefreshAndItStandsStillBetween)
+{
+    PlatformOptions options;
+    UIApplication::CreateSharedApplication(options);
+    std::vector<uint64_t> seen;
+    std::unique_ptr<CADisplayLink> link(
+        CADisplayLink::displayLinkWithTarget([&]() { seen.push_back(Device::GetAbsoluteTime()); }));
+    link->setFrameInterval(2);
+    link->addToRunLoop(loop, NSRunLoopCommonModes);
+    bool timerFired = false;
+    uint64_t atTimer = 0;
+    loop->PerformAfterDelay([&]() { timerFired = true; atTimer = Device::GetAbsoluteTime(); }, 0.07);
+    Run(3);
+    ASSERT_TRUE(timerFired);
+    EXPECT_EQ(3u, Device::GetSimulatedClockRefresh()) << "ticks at refreshes 1 and 3, then the timer";
+    EXPECT_EQ(50000000ull, atTimer) << "the timer between ticks sees the last tick's time";
+    Run(1);
+    const std::vector<uint64_t> expected = {16666666ull, 50000000ull, 83333333ull};
+    EXPECT_EQ(expected, seen) << "each frame sees exactly its frame interval pass after the first";
+
+    UIApplication::DestroySharedApplication();
+    options.realTime = true;
+    UIApplication::CreateSharedApplication(options);
+    EXPECT_GT(Device::GetAbsoluteTime(), 83333333ull) << "-realtime: the real clock";
 }
 
 TEST_F(CADisplayLinkTest, EachTickCountsTowardsTheApplicationsFrameLimit)

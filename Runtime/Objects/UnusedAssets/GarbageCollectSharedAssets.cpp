@@ -2,7 +2,6 @@
 // mapping, the marking walk, the managed-heap hits and the deletion with its timing report.
 #include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -10,6 +9,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -43,13 +43,6 @@ bool IsNoTraverseClass(int classID)
     default:
         return false;
     }
-}
-
-uint64_t NowNanoseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
 }
 
 float Milliseconds(uint64_t nanoseconds)
@@ -345,18 +338,18 @@ void DeleteObjectsByID(const int32_t* instanceIDs, int count)
 
 void CollectUnusedAssetsAndDelete(bool includeManaged)
 {
-    const uint64_t start = NowNanoseconds();
+    const uint64_t start = GetMonotonicNanoseconds();
     GenericSlowGarbageCollector collector(includeManaged);
 
     const int count = int(InstanceIDMap::Size());
     collector.BuildEntries();
-    const uint64_t afterFind = NowNanoseconds();
+    const uint64_t afterFind = GetMonotonicNanoseconds();
 
     collector.CreateObjectMapping();
-    const uint64_t afterMapping = NowNanoseconds();
+    const uint64_t afterMapping = GetMonotonicNanoseconds();
 
     collector.MarkObjects();
-    const uint64_t afterMark = NowNanoseconds();
+    const uint64_t afterMark = GetMonotonicNanoseconds();
 
     if (int(InstanceIDMap::Size()) != count)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
@@ -378,11 +371,11 @@ void CollectUnusedAssetsAndDelete(bool includeManaged)
                 scripting->PrepareForUnload(*static_cast<Component*>(object));
     }
     DeleteObjectsByID(unmarked.data(), int(unmarked.size()));
-    const uint64_t afterDelete = NowNanoseconds();
+    const uint64_t afterDelete = GetMonotonicNanoseconds();
 
     if (PersistentManagerInterface* persistentManager = GetPersistentManagerInterface())
         persistentManager->UnloadUnusedFiles();
-    const uint64_t end = NowNanoseconds();
+    const uint64_t end = GetMonotonicNanoseconds();
 
     PrintToConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n", int(unmarked.size()),
                    int(InstanceIDMap::Size()));

@@ -2,7 +2,8 @@
 // without player settings prints the loading error, the build's own bundle loads its first
 // level, runs its frames and quits cleanly, script components of a built level get their
 // messages in the player loop and find the field values the level gave them when they wake,
-// and orvel-databuilder refuses script field values that do not fit.
+// two headless runs see the same frames, fixed steps and coroutine wake-up at the times the
+// frame interval gives, and orvel-databuilder refuses script field values that do not fit.
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
@@ -25,12 +26,12 @@ struct PlayerRun {
 };
 
 // Runs the player on the bundle for a few frames; standard output and error together.
-PlayerRun RunPlayer(const std::string& bundle)
+PlayerRun RunPlayer(const std::string& bundle, const std::string& arguments = "-frames 4")
 {
     std::string base = testing::TempDir() + "orvel-startup-" + std::to_string(getpid());
     std::string out = base + ".out";
     std::string command = "ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" + bundle + "' '" +
-                          ORVEL_PLAYER_PATH + "' -frames 4 >'" + out + "' 2>&1";
+                          ORVEL_PLAYER_PATH + "' " + arguments + " >'" + out + "' 2>&1";
     int status = std::system(command.c_str());
     PlayerRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -235,6 +236,60 @@ object 34 MonoBehaviour
     // The scripting manager found every class and method it looks up.
     EXPECT_EQ(std::string::npos, run.out.find("Unable to find")) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("couldn't be found")) << run.out;
+}
+
+// A first data file whose level holds one timing script component.
+const char* const kTimingLevel = R"(
+object 1 PlayerSettings
+object 2 InputManager
+object 3 BuildSettings
+  levels = ["Scenes/Timing"]
+object 4 QualitySettings
+object 5 TimeManager
+object 6 GraphicsSettings
+object 7 ResourceManager
+object 8 TagManager
+object 9 MonoManager
+  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
+  m_Scripts = [ref(20)]
+object 20 MonoScript
+  m_Name = "TimingScript"
+  m_ClassName = "TimingScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Timed"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+)";
+
+// Headless runs follow the simulated display clock, whatever the machine's load. Game time of
+// the frames scripts see: the two start-up frames run after the level load, which keeps time 0
+// and then steps 0.02 s; the display link (30 frames a second for the default target frame
+// rate of -1, a frame interval of 2 refreshes) fires first at refresh 1 and then every 2
+// refreshes, so frame k >= 3 has time 0.02 + (2k - 5) / 60: 0.037, 0.070, 0.103, 0.137, 0.170,
+// 0.203. Fixed steps of 0.02 s run while the fixed clock trails the frame's time by a step (the
+// first frame runs one at time 0), and a wait of 0.09 s from Start (time 0) ends in frame 5.
+TEST_F(PlayerStartupTest, HeadlessRunsAreReproducibleFrameForFrame)
+{
+    const std::string bundle = MakeBundle(kTimingLevel);
+    const std::vector<std::string> expected = {
+        "frame 1 fixed steps 1", "frame 2 fixed steps 1", "frame 3 fixed steps 0", "frame 4 fixed steps 2",
+        "frame 5 fixed steps 2", "resumed in frame 5",    "frame 6 fixed steps 1", "frame 7 fixed steps 2",
+        "frame 8 fixed steps 2"};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        PlayerRun played = RunPlayer(bundle, "-frames 8");
+        EXPECT_EQ(0, played.exitCode) << played.out;
+        // -frames 8: eight frames, the start-up's included.
+        EXPECT_EQ(expected, TraceOf(played.out, "timing")) << played.out;
+    }
 }
 
 // The settings and scripting manager of a first data file whose level holds script components

@@ -2,6 +2,7 @@
 // line per call it gets (or per field it found on waking), which the tests read from the
 // player's output.
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using OrvelEngine;
@@ -44,6 +45,34 @@ namespace PlayerTestScripts
         {
             Trace("Awake");
             throw new InvalidOperationException("awake failed");
+        }
+    }
+
+    // Numbers the frames it sees by their Update and traces each with the fixed steps that ran
+    // since the previous Update; a coroutine started in Start traces the frame it resumes in
+    // after waiting 0.09 seconds.
+    public class TimingScript : MonoBehaviour
+    {
+        int m_Frame;
+        int m_FixedSteps;
+
+        static void Trace(string message) { Console.WriteLine("trace timing " + message); }
+
+        void Start() { StartCoroutine(WaitBriefly()); }
+
+        IEnumerator WaitBriefly()
+        {
+            yield return new WaitForSeconds(0.09f);
+            Trace("resumed in frame " + m_Frame);
+        }
+
+        void FixedUpdate() { ++m_FixedSteps; }
+
+        void Update()
+        {
+            ++m_Frame;
+            Trace("frame " + m_Frame + " fixed steps " + m_FixedSteps);
+            m_FixedSteps = 0;
         }
     }
 
