@@ -83,6 +83,8 @@ TEST(PlayerRunTest, RunsItsFramesAndTracesTheLifeCycleInOrder)
                                   "Requesting Resolution: 640x1136", "-> applicationWillResignActive()",
                                   "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"}))
         << run.out;
+    // The scripting runtime shuts down without running into its thread-join timeout.
+    EXPECT_EQ(std::string::npos, (run.out + run.err).find("timed out")) << run.err;
 }
 
 TEST(PlayerRunTest, DeviceWithoutOpenGLESEndsWithTheFailureLine)

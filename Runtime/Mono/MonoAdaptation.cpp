@@ -11,6 +11,8 @@
 extern "C" void mono_add_internal_call_with_flags(const char* name, const void* method, mono_bool cooperative);
 extern "C" uint32_t mono_parse_default_optimizations(const char* optimizations);
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+extern "C" void* mono_threads_enter_gc_unsafe_region(void** stackData);
+extern "C" void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackData);
 
 const char* const kScriptingRuntimeVersion = "v4.0.30319";
 const char* const kGenericListItemsFieldName = "_items";
@@ -41,9 +43,21 @@ void ConfigureScriptingSecurityModes(int (*isPlatformAssembly)(const char* path)
     mono_security_set_core_clr_platform_callback(reinterpret_cast<MonoCoreClrPlatformCB>(isPlatformAssembly));
 }
 
-void PrepareScriptingRuntimeShutdown()
+bool ShutDownScriptingRuntime(MonoDomain* rootDomain, uint32_t finalizerTimeoutMilliseconds)
 {
+    // Not the runtime's own clean-up (mono_jit_cleanup): it waits a fixed 2 s for stopped runtime
+    // threads to be joined, and with the Boehm collector a stopping thread (the finalizer thread
+    // first) is put on the pending-join list and never taken off it, so every quit ran into that
+    // timeout. After these calls the clean-up must not run (it hangs).
+    mono_thread_manage();
     mono_runtime_set_shutting_down();
+    // Under hybrid suspension the wait for the finalizer thread must start in GC-unsafe mode
+    // (a no-op under the preemptive suspension selected here).
+    void* stackMarker = nullptr;
+    void* cookie = mono_threads_enter_gc_unsafe_region(&stackMarker);
+    const bool finished = mono_domain_finalize(rootDomain, finalizerTimeoutMilliseconds) != 0;
+    mono_threads_exit_gc_unsafe_region(cookie, &stackMarker);
+    return finished;
 }
 
 MonoAssemblyName* ParseAssemblyName(const char* name)

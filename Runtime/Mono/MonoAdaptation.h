@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
 typedef struct _MonoAssemblyName MonoAssemblyName;
+typedef struct _MonoDomain MonoDomain;
 
 /// The profile the class libraries in Data/Managed were built for (only 4.5 is installed).
 extern const char* const kScriptingRuntimeVersion;
@@ -42,9 +44,12 @@ void EnableScriptingDebugInformation();
 /// removed, so "none" and "off" are the only states. Installs the platform-assembly callback.
 void ConfigureScriptingSecurityModes(int (*isPlatformAssembly)(const char* path));
 
-/// The shut-down steps the runtime still offers; thread-pool clean-up and suspending the other
-/// threads are part of the runtime's own clean-up now.
-void PrepareScriptingRuntimeShutdown();
+/// Shuts the runtime down at quit: waits for the scripts' foreground threads, raises the
+/// process-exit event, stops the background threads and runs the finalizers of the root
+/// domain, waiting at most the timeout for them. The runtime's memory is left to the end of
+/// the process and the runtime cannot be used (or started) again. False when the finalizers
+/// did not finish in time.
+bool ShutDownScriptingRuntime(MonoDomain* rootDomain, uint32_t finalizerTimeoutMilliseconds);
 
 /// Parses an assembly display name ("System.Core"); null when it does not parse. Free with
 /// FreeAssemblyName.

@@ -22,14 +22,39 @@ namespace {
 
 enum { kCubemapClassID = 89, kHideInHierarchyFlag = 4, kComponentClassID = 2 };
 
-void DisableBehavioursOf(GameObject& gameObject)
+// A live game object only: nothing destroyed meanwhile is loaded again.
+GameObject* FindLiveGameObject(int instanceID)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    Object* object = InstanceIDMap::Lookup(instanceID);
+    return object != nullptr && object->IsDerivedFrom(GameObject::kClassID) ? static_cast<GameObject*>(object) : nullptr;
+}
+
+// Disables every behaviour of the game object's hierarchy: the object first, then each child's
+// hierarchy in child order. Objects are named by instance ID between the steps, since any
+// OnDisable may destroy or re-parent them.
+void DisableBehavioursOfHierarchy(GameObject& root)
+{
+    std::vector<int> pending(1, root.GetInstanceID());
+    while (!pending.empty())
     {
-        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), Behaviour::kClassID))
-            continue;
-        if (Behaviour* behaviour = static_cast<Behaviour*>(gameObject.GetComponentPtrAtIndex(i)))
-            behaviour->SetEnabled(false);
+        const int instanceID = pending.back();
+        pending.pop_back();
+        GameObject* gameObject = FindLiveGameObject(instanceID);
+        for (int i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i)
+        {
+            if (!Object::IsDerivedFromClassID(gameObject->GetComponentClassIDAtIndex(i), Behaviour::kClassID))
+                continue;
+            if (Behaviour* behaviour = static_cast<Behaviour*>(gameObject->GetComponentPtrAtIndex(i)))
+                behaviour->SetEnabled(false);
+            gameObject = FindLiveGameObject(instanceID);
+        }
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        for (int i = transform != nullptr ? transform->GetChildCount() - 1 : -1; i >= 0; --i)
+        {
+            Transform* child = transform->GetChild(i);
+            if (GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr)
+                pending.push_back(childObject->GetInstanceID());
+        }
     }
 }
 
@@ -102,15 +127,12 @@ void DestroyObjectFromScripting(Object* object, float delay)
             static_cast<Behaviour*>(object)->SetEnabled(false);
         else if (object->IsDerivedFrom(GameObject::kClassID))
         {
-            GameObject& gameObject = *static_cast<GameObject*>(object);
-            DisableBehavioursOf(gameObject);
-            Transform* transform = gameObject.QueryTransform();
-            for (int i = 0; transform != nullptr && i < transform->GetChildCount(); ++i)
-            {
-                Transform* child = transform->GetChild(i);
-                if (GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr)
-                    DisableBehavioursOf(*childObject);
-            }
+            const int instanceID = object->GetInstanceID();
+            DisableBehavioursOfHierarchy(*static_cast<GameObject*>(object));
+            // Destroyed at once by one of its own OnDisable calls: nothing is left to destroy.
+            object = InstanceIDMap::Lookup(instanceID);
+            if (object == nullptr)
+                return;
         }
     }
     DestroyObjectDelayed(object, delay);

@@ -18,6 +18,9 @@ const char* const kCoreLibraryFileName = "mscorlib.dll";
 
 std::vector<std::string> s_AssemblyFolders;
 MonoDomain* s_RootDomain = nullptr;
+// Set by the shut-down: the runtime cannot start twice in one process.
+bool s_ShutDown = false;
+const uint32_t kQuitFinalizerTimeoutMilliseconds = 2000;
 bool s_AheadOfTime = false;
 ScriptingInternalCallRegistration s_InternalCallRegistration = nullptr;
 thread_local bool t_AttachedToScripting = false;
@@ -45,6 +48,11 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     // One runtime per process: a second start is refused.
     if (s_RootDomain != nullptr)
         return false;
+    if (s_ShutDown)
+    {
+        ErrorString("The scripting runtime was shut down and cannot start again in this process");
+        return false;
+    }
     SetLogPreprocessHook(nullptr);
 
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
@@ -93,10 +101,14 @@ void CleanupScriptingRuntime()
     if (s_RootDomain == nullptr)
         return;
     SetLogPreprocessHook(nullptr);
-    PrepareScriptingRuntimeShutdown();
+    // The finalizers release the native records of managed objects still alive, so the wrapper
+    // hooks stay until they have run.
+    if (!ShutDownScriptingRuntime(s_RootDomain, kQuitFinalizerTimeoutMilliseconds))
+        ErrorString(FormatString("The scripting runtime's finalizers did not finish within %u ms at shut-down",
+                                 unsigned(kQuitFinalizerTimeoutMilliseconds)).c_str());
     RemoveScriptingWrapperHooks();
-    mono_jit_cleanup(mono_get_root_domain());
     s_RootDomain = nullptr;
+    s_ShutDown = true;
     t_AttachedToScripting = false;
     s_AssemblyFolders.clear();
     s_AssemblyFolders.shrink_to_fit();

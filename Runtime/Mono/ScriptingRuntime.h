@@ -9,9 +9,10 @@
 
 /// Starts the runtime with the assembly folders (at least one; the first is the assembly root)
 /// and the configuration folder. False when the root domain cannot be created: the core
-/// library is in none of the folders, or the runtime already runs.
+/// library is in none of the folders, the runtime already runs, or it was shut down (logged).
 bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders, const std::string& configFolder);
-/// Shuts the runtime down; nothing restarts it.
+/// Shuts the runtime down at quit: script threads end, finalizers run (their native records
+/// are released); the runtime's memory stays to the end of the process. Nothing restarts it.
 void CleanupScriptingRuntime();
 bool IsScriptingRuntimeRunning();
 

@@ -2,7 +2,6 @@
 //     orvel-databuilder DESCRIPTION OUTPUT_FOLDER
 // Exits with 0 when every file was written, 1 with a message otherwise.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -12,6 +11,13 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+
+// Under the leak checker: the scripting runtime keeps its own allocations when it shuts down,
+// so its library is not reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n";
+}
 
 int main(int argc, char** argv)
 {
@@ -39,15 +45,11 @@ int main(int argc, char** argv)
         if (!built)
             std::fprintf(stderr, "orvel-databuilder: %s\n", builder.GetError().c_str());
     }
+    // The scripting runtime runs when the description held script components; its finalizers
+    // need the engine, so it shuts down first.
+    CleanupScriptingRuntime();
     DestroyPersistentManager();
     CallClassCleanupHooks();
     RunRuntimeCleanups();
-    // The scripting runtime (started when the description held script components) is left to
-    // the end of the process: its own shut-down waits for helper threads that never park.
-    if (IsScriptingRuntimeRunning())
-    {
-        std::fflush(nullptr);
-        std::_Exit(built ? 0 : 1);
-    }
     return built ? 0 : 1;
 }

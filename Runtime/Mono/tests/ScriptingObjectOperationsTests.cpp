@@ -10,6 +10,7 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -42,18 +43,22 @@ protected:
     }
 };
 
-TEST_F(ScriptingObjectOperationsTest, DestroyWithoutDelayDisablesDirectChildrenButNotGrandchildren)
+TEST_F(ScriptingObjectOperationsTest, DestroyWithoutDelayStopsEveryBehaviourOfTheHierarchyAtOnce)
 {
     MonoBehaviour* root = NewChild("TraceScript", nullptr);
     MonoBehaviour* child = NewChild("TraceScript", root);
     MonoBehaviour* grandchild = NewChild("TraceScript", child);
+    RunFrame();
     TakeTrace();
     const int rootObjectID = root->GetGameObject()->GetInstanceID();
     Call("DestroyNow", GetScriptingWrapperForObject(root->GetGameObject()));
     EXPECT_FALSE(root->GetEnabled());
     EXPECT_FALSE(child->GetEnabled());
-    EXPECT_TRUE(grandchild->GetEnabled());
-    EXPECT_EQ("OnDisable;OnDisable;", TakeTrace());
+    EXPECT_FALSE(grandchild->GetEnabled());
+    // The rest of the frame: none of them is updated any more.
+    GetBehaviourManager().Update();
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ("OnDisable;OnDisable;OnDisable;", TakeTrace());
     EXPECT_NE(nullptr, InstanceIDMap::Lookup(rootObjectID));
     RunDelayedDestruction();
     EXPECT_EQ(nullptr, InstanceIDMap::Lookup(rootObjectID));
