@@ -148,9 +148,9 @@ inline uint32_t AlignChannel(uint32_t p)
     } else {
         constexpr int delta = ConstTop(DstMask) - ConstTop(SrcMask);
         if constexpr (delta >= 0)
-            return (p << delta) & DstMask;
+            return ((p & SrcMask) << delta) & DstMask;
         else
-            return (p >> -delta) & DstMask;
+            return ((p & SrcMask) >> -delta) & DstMask;
     }
 }
 
