@@ -3,12 +3,10 @@
 // blitter; and two copies between block-compressed images.
 #pragma once
 
+#include "Runtime/Image/Blitter.h"
 #include "Runtime/Image/PixelImage.h"
 
 #include <cstdint>
-
-class PixelImage;
-class ImageBuffer;
 
 /// mode: BlitMode (0 copy cropping to the smaller size, 1 nearest, 2 bilinear scaling).
 void BlitImage(const PixelImage& dst, const PixelImage& src, int mode);
