@@ -5,13 +5,14 @@
 
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/ClassIDs.h"
 
 class MonoScriptCache;
 
 class MonoScript : public TextAsset {
 public:
     typedef TextAsset Super;
-    enum { kClassID = 115 };
+    enum { kClassID = kMonoScriptClassID };
     explicit MonoScript(MemoryLabel label) : TextAsset(label) {}
     ~MonoScript() override;
 

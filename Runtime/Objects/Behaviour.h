@@ -3,6 +3,7 @@
 // per-frame update lists of its subclass. Main thread only.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
 // Component's inline link resolution needs the complete game-object class.
 #include "Runtime/Objects/GameObject.h"
@@ -10,7 +11,7 @@
 class Behaviour : public Component {
 public:
     typedef Component Super;
-    enum { kClassID = 8 };
+    enum { kClassID = kBehaviourClassID };
 
     explicit Behaviour(MemoryLabel label)
         : Component(label)

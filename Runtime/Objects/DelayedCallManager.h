@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DelayedCallPoolAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 
@@ -51,7 +52,7 @@ struct DelayedCall {
 class DelayedCallManager : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 98 };
+    enum { kClassID = kDelayedCallManagerClassID };
 
     explicit DelayedCallManager(MemoryLabel label)
         : GlobalGameManager(label)

@@ -9,6 +9,8 @@
 
 #include "Runtime/Core/Memory/MemoryLabel.h"
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/HideFlags.h"
 
 class Object;
 struct RTTI;
@@ -96,7 +98,7 @@ public:
     {
     }
 
-    enum { kClassID = 0 };
+    enum { kClassID = kObjectClassID };
     static int GetClassIDStatic() { return kClassID; }
 
     // Per-object state.

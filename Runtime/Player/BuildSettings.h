@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
 class BuildSettings : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 141 };
+    enum { kClassID = kBuildSettingsClassID };
     /// The release a build states when its data gives none.
     static const char* const kDefaultVersion;
 

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -27,10 +28,6 @@
 #include <vector>
 
 namespace {
-// The hide flag that keeps an object out of scene unloads.
-const int kDontSaveHideFlag = 4;
-const int kGameManagerClassID = 9;
-const int kLightmapSettingsClassID = 157;
 
 struct LoadedLevelRecord {
     int levelIndex = -1;

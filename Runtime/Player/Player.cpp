@@ -23,6 +23,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -155,7 +156,6 @@ std::vector<int32_t> AllObjectIDs()
 
 void DeleteObjects(bool keepManagers, bool keepDontSave)
 {
-    const int kDontSaveHideFlag = 4;
     for (int32_t id : AllObjectIDs()) {
         Object* object = InstanceIDMap::Lookup(id);
         if (object == nullptr || (keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -102,7 +103,7 @@ struct PlayerSettingsValues {
 class PlayerSettings : public GlobalGameManager, public PlayerSettingsValues {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 129 };
+    enum { kClassID = kPlayerSettingsClassID };
 
     explicit PlayerSettings(MemoryLabel label) : GlobalGameManager(label) {}
 

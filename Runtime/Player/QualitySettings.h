@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
 /// One quality level; a new level has the values of "Fastest".
@@ -63,7 +64,7 @@ void QualitySetting::Transfer(TransferFunction& transfer)
 class QualitySettings : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 47 };
+    enum { kClassID = kQualitySettingsClassID };
     enum { kDefaultLevel = 3 };
 
     explicit QualitySettings(MemoryLabel label) : GlobalGameManager(label) {}

@@ -3,6 +3,7 @@
 // settings come from the first data file. Main thread only.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 
@@ -23,7 +24,7 @@ typedef double (*TimeManagerClock)();
 class TimeManager : public GlobalGameManager, public TimeManagerInterface {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 5 };
+    enum { kClassID = kTimeManagerClassID };
 
     explicit TimeManager(MemoryLabel label);
     ~TimeManager() override;

@@ -10,17 +10,6 @@
 
 namespace {
 
-enum {
-    kGameObjectClassID = 1,
-    kComponentClassID = 2,
-    kGameManagerClassID = 9,
-    kRigidbody2DClassID = 50,
-    kRigidbodyClassID = 54,
-    kAnimatorClassID = 95,
-    kMonoBehaviourClassID = 114,
-    kTerrainDataClassID = 156,
-    kCanvasClassID = 223
-};
 
 std::atomic<ScriptExecutionOrderFunction> s_ScriptExecutionOrder{nullptr};
 

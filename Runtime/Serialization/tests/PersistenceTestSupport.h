@@ -22,7 +22,7 @@
 class TestTexture : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 28 };
+    enum { kClassID = kTexture2DClassID };
     explicit TestTexture(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
@@ -50,7 +50,7 @@ void TestTexture::Transfer(TransferFunction& transfer)
 class TestMaterial : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 21 };
+    enum { kClassID = kMaterialClassID };
     explicit TestMaterial(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
@@ -80,7 +80,6 @@ public:
     int GetClassID() const override { return ClassID; }
     static int GetClassIDStatic() { return ClassID; }
 };
-enum { kTestShaderClassID = 48, kTestFontClassID = 128 };
 
 /// The serialization test classes plus Texture2D (TestTexture), Material (TestMaterial), Shader,
 /// Font and the real ResourceManager.

@@ -29,7 +29,7 @@ public:
 class TestAsset : public Object
 {
 public:
-    enum { kClassID = 43 };
+    enum { kClassID = kMeshClassID };
     explicit TestAsset(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
@@ -62,7 +62,7 @@ void TestAsset::Transfer(TransferFunction& transfer)
 class TestScript : public Object
 {
 public:
-    enum { kClassID = 114 };
+    enum { kClassID = kMonoBehaviourClassID };
     explicit TestScript(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
