@@ -27,7 +27,7 @@ public:
     explicit MonoBehaviour(MemoryLabel label);
     ~MonoBehaviour() override;
 
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Nothing in play mode.
     void Reset() override;
     const char* GetName() const override;

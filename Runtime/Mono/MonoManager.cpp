@@ -105,7 +105,7 @@ MonoManager::~MonoManager()
     }
 }
 
-void MonoManager::AwakeAfterLoad(int)
+void MonoManager::AwakeAfterLoad(AwakeFromLoadMode)
 {
     // Without a runtime (tools and tests that only read data files) there is nothing to load.
     if (!IsScriptingRuntimeRunning())

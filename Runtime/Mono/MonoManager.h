@@ -34,7 +34,7 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     /// The after-load step: reloads the assemblies whatever the load mode.
-    void AwakeAfterLoad(int loadMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode loadMode) override;
     /// 0 on success, 1 when a script assembly failed, 2 when the engine assembly failed.
     int ReloadAssembly();
 

@@ -20,7 +20,7 @@ public:
     static int GetClassIDStatic() { return kClassID; }
 
     /// Rebuilds the cache unless the mode has bit 2 set.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void AwakeAfterLoadThreaded() override;
 
     EngineString GetScriptClassName() const override { return m_ClassName; }

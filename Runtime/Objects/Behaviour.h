@@ -20,7 +20,7 @@ public:
     ~Behaviour() override;
 
     /// Component's wake, then registration following the game object's activity.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Leaves the update lists (the mode is ignored).
     void Deactivate(int mode) override;
 

@@ -45,7 +45,7 @@ public:
     virtual void Deactivate(int mode);
 
     /// Resolves the game-object reference.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// A loaded component whose game object does not list it is attached to it again
     /// (GameObjectActivation.cpp); a detached component is left alone.
     void CheckConsistency() override;

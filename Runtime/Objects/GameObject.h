@@ -144,7 +144,7 @@ public:
 
     // Object operations.
     /// Refreshes the supported-message mask, then the active-list node.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Repairs a loaded object (GameObjectActivation.cpp): drops entries that cannot load or
     /// belong to another object, links components that lost their link, moves surplus
     /// Transforms to new game objects and adds a missing Transform.

@@ -199,7 +199,7 @@ public:
     void SupportedMessagesChanged(int mask) override;
     /// Invalidates the caches below; unless loaded from disk, also reclassifies the scale and
     /// notifies position, rotation and scale.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Repairs loaded data: non-finite floats, unnormalised rotations, parent cycles, a parent
     /// that does not list this transform, and children that cannot load, belong to another
     /// parent or are listed twice.

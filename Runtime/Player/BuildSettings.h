@@ -23,7 +23,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     /// Derives the data file of each level and the numeric release.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     DECLARE_OBJECT_SERIALIZE()
 

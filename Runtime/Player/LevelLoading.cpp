@@ -62,7 +62,7 @@ bool IsPlainLevelName(const EngineString& name)
            name.find("..") == EngineString::npos;
 }
 
-void RunDelayedCalls(int mask)
+void RunDelayedCalls(DelayedCallMode mask)
 {
     if (GetPlayerLoopEngineHooks().DelayedCalls != nullptr)
         GetPlayerLoopEngineHooks().DelayedCalls(mask);
@@ -91,7 +91,7 @@ void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue
 // subsystems land; the after-load delayed calls and the quality settings run now.
 void FinishLevelLoad()
 {
-    RunDelayedCalls(16);
+    RunDelayedCalls(kRunAfterLevelLoad);
     ApplyQualitySettings();
 }
 
@@ -231,7 +231,7 @@ void PreloadLevelOperation::IntegrateMainThread()
     } else {
         DestroyLevelManagers();
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, true);
-        RunDelayedCalls(16);
+        RunDelayedCalls(kRunAfterLevelLoad);
         ApplyQualitySettings();
     }
     m_PreloadList.clear();

@@ -108,7 +108,7 @@ void FillBehaviourPasses()
         if (BehaviourManagersExist())
             GetLateBehaviourManager().Update();
     };
-    hooks.DelayedCalls = [](int modeMask) {
+    hooks.DelayedCalls = [](DelayedCallMode modeMask) {
         Object* manager = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
         if (manager != nullptr && manager->IsDerivedFrom(DelayedCallManager::kClassID))
             static_cast<DelayedCallManager*>(manager)->Update(modeMask);

@@ -36,10 +36,10 @@ inline void Run(const char* pass, PlayerLoopCallback callback)
         callback();
 }
 
-void DelayedCalls(int mask)
+void DelayedCalls(DelayedCallMode mask)
 {
     static const char* const kNames[] = {"", "DelayedCalls(1)", "DelayedCalls(2)", "", "DelayedCalls(4)"};
-    const char* name = mask == 32 ? "DelayedCalls(32)" : (mask == 16 ? "DelayedCalls(16)" : kNames[mask]);
+    const char* name = mask == kRunAtFrameEnd ? "DelayedCalls(32)" : (mask == kRunAfterLevelLoad ? "DelayedCalls(16)" : kNames[mask]);
     Note(name);
     if (s_Hooks.DelayedCalls != nullptr)
         s_Hooks.DelayedCalls(mask);
@@ -143,7 +143,7 @@ void PlayerLoop()
         input->ProcessInput();
     {
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(4);
+        DelayedCalls(kRunAtFrameStart);
     }
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 0.000001f)
         Run("PhysicsTimeScaleZero", s_Callbacks.PhysicsTimeScaleZero);
@@ -173,7 +173,7 @@ void PlayerLoop()
         }
         Run("AnimatorFixedUpdateEnd", s_Callbacks.AnimatorFixedUpdateEnd);
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(1);
+        DelayedCalls(kRunInFixedStep);
     }
     s_Stats.fixedUpdateCount = fixedSteps;
     Run("PhysicsAfterFixedSteps", s_Callbacks.PhysicsAfterFixedSteps);
@@ -191,7 +191,7 @@ void PlayerLoop()
     }
     {
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(2);
+        DelayedCalls(kRunInFrame);
     }
     {
         TimedPass timed(s_Stats.animationTime);
@@ -207,7 +207,7 @@ void PlayerLoop()
     }
     {
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(2);
+        DelayedCalls(kRunInFrame);
     }
     Note("AudioUpdate");
     if (IAudio* audio = GetIAudio())
@@ -228,7 +228,7 @@ void PlayerLoop()
 
     uint64_t renderStart = GetProfileTicks();
     PlayerRender();
-    DelayedCalls(32);
+    DelayedCalls(kRunAtFrameEnd);
     Note("Present");
     if (ShellGfxDevice* device = GetShellGfxDevice())
         device->PresentFrame();

@@ -110,7 +110,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     /// Modes 1 and 2 with a graphics device apply the default cursor.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Rendering path into 0..2, colour space into 0..1.
     void CheckConsistency() override;
 

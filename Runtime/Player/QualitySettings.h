@@ -72,7 +72,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     /// Chooses the level in force (the preferences key first) and applies it.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// An empty list gets the built-in "Good" level; every level's fields are kept in range.
     void CheckConsistency() override;
     /// The six built-in levels, "Good" in force.

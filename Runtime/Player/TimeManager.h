@@ -31,7 +31,7 @@ public:
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Fixed timestep into [0.0001, 10]; the maximum allowed timestep at least the fixed one.
     void CheckConsistency() override;
 

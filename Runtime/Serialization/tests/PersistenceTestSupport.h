@@ -26,7 +26,7 @@ public:
     explicit TestTexture(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     void AwakeAfterLoadThreaded() override;
     DECLARE_OBJECT_SERIALIZE()
 
@@ -54,7 +54,7 @@ public:
     explicit TestMaterial(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     /// Records how many wake-ups had happened when the repair ran.
     void CheckConsistency() override { awakeCallsAtConsistencyCheck.push_back(AwakeCalls().size()); }
     DECLARE_OBJECT_SERIALIZE()

@@ -22,7 +22,7 @@ public:
     explicit PlainTestObject(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return ClassID; }
     static int GetClassIDStatic() { return ClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
 };
 
 /// An asset with one field of each kind an object holds, and a scene link left out of copies.
@@ -33,7 +33,7 @@ public:
     explicit TestAsset(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     DECLARE_OBJECT_SERIALIZE()
 
     std::string name;
@@ -67,7 +67,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     bool IsScriptBehaviour() const override { return true; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     DECLARE_OBJECT_SERIALIZE()
 
     int layout = 0;
