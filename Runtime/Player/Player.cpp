@@ -77,19 +77,7 @@ void AddPlayerClassHooks()
     if (s_ClassHooksAdded)
         return;
     s_ClassHooksAdded = true;
-    AddClassHook_GameObject();
-    AddClassHook_Component();
-    AddClassHook_Transform();
-    AddClassHook_Behaviour();
-    AddClassHook_DelayedCallManager();
-    AddClassHook_TagManager();
-    AddClassHook_MonoBehaviour();
-    AddClassHook_MonoScript();
-    AddClassHook_MonoManager();
-    AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
-    AddClassHooks_SettingsManagers();
+    RegisterPlayerClasses();
 }
 
 // The behaviours' passes of the frame while their managers exist, and the delayed calls.
