@@ -1,7 +1,6 @@
 // Walking a field path through the script class's fields and reading an enum constant.
 #include "Tools/DataBuilder/ScriptEnumValues.h"
 
-
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 
