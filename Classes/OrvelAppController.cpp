@@ -10,7 +10,7 @@
 #include "Classes/Orvel/SplashScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelView.h"
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIDevice.h"

@@ -3,7 +3,7 @@
 
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/MotionInput.h"
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Core/Log/LogAssert.h"

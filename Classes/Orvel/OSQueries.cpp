@@ -3,8 +3,8 @@
 
 #include "Classes/OSVersionFlags.h"
 #include "Platform/Device/DeviceClock.h"
-#include "Platform/Device/DeviceFolders.h"
-#include "Platform/Device/DeviceHardware.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/Core/Threads/DeviceHardware.h"
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/Foundation/NSPathUtilities.h"
 #include "Platform/Foundation/NSUserDefaults.h"

@@ -3,7 +3,7 @@
 // calls, progress reports against the cache, score loads and leaderboard holders.
 #include "Classes/Orvel/GameCenter.h"
 #include "Classes/tests/ShellServicesTestSupport.h"
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/GameKit/GKPlayer.h"
 #include "Platform/GameKit/GKViewControllers.h"
 #include "Platform/GameKit/GameKitStandIn.h"

@@ -1,7 +1,7 @@
 // The standard store is forgotten on both ends so no test sees another's values.
 #include "Classes/tests/ShellServicesTestSupport.h"
 
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Runtime/Core/Files/FileSystem.h"
 

@@ -11,7 +11,7 @@
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/SplashScreen.h"
 #include "Classes/Orvel/ActivityIndicator.h"
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/GL/GLPlatform.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/MainBundle.h"

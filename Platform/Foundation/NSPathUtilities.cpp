@@ -1,7 +1,7 @@
 // Folders come from the device stand-in on every call, so a changed device root is followed.
 #include "Platform/Foundation/NSPathUtilities.h"
 
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 
 std::vector<std::string> NSSearchPathForDirectoriesInDomains(int directory, int domainMask, bool expandTilde)
 {

@@ -2,7 +2,7 @@
 // after the first read.
 #include "Platform/Foundation/NSUserDefaults.h"
 
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/Foundation/PreferencesFile.h"
 #include "Runtime/Core/Log/LogAssert.h"

@@ -1,7 +1,7 @@
 // The local game service: store files, test switches and completion threads.
 #include "Platform/GameKit/GameKitStandIn.h"
 
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Foundation/PreferencesFile.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"

@@ -1,7 +1,7 @@
 // The property list is read from the bundle at first use.
 #include "Platform/UIKit/MainBundle.h"
 
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/UIKit/PropertyListText.h"
 #include "Runtime/Core/Files/File.h"
 

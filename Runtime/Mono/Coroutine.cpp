@@ -24,11 +24,9 @@
 namespace {
 
 // Delayed-call modes of the continuations.
-enum {
-    kNextFrameModes = kRunInFrame | kWaitForNextFrame,
-    kFixedStepModes = kRunInFixedStep,
-    kEndOfFrameModes = 32
-};
+constexpr DelayedCallMode kNextFrameModes = kRunInFrame | kWaitForNextFrame;
+constexpr DelayedCallMode kFixedStepModes = kRunInFixedStep;
+constexpr DelayedCallMode kEndOfFrameModes = kRunAtFrameEnd;
 
 const CoroutineOperationFunctions* s_OperationFunctions = nullptr;
 
@@ -123,7 +121,7 @@ void Coroutine::Run()
     }
 }
 
-void Coroutine::ScheduleContinuation(float delay, int mode)
+void Coroutine::ScheduleContinuation(float delay, DelayedCallMode mode)
 {
     DelayedCallManager* calls = FindDelayedCalls();
     if (calls == nullptr || m_Behaviour == nullptr)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/DelayedCallMode.h"
 
 class AsyncOperation;
 class MonoBehaviour;
@@ -60,7 +61,7 @@ private:
     void HandleYieldedValue(ScriptingObjectPtr value);
     void WaitForOperation(AsyncOperation* operation);
     /// A delayed continuation holding one reference.
-    void ScheduleContinuation(float delay, int mode);
+    void ScheduleContinuation(float delay, DelayedCallMode mode);
     /// Count at zero: links undone, wait and handle released; deleted unless a wrapper remains.
     void Finish();
     void DropOperation(bool clearCallback);

@@ -35,9 +35,8 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 namespace {
 
 // Delayed-call modes of the start call: the first fixed-step, frame-start or frame pass.
-enum { kStartCallModes = 7 };
+constexpr DelayedCallMode kStartCallModes = kRunInFixedStep | kRunInFrame | kRunAtFrameStart;
 const float kStartCallDelay = -10.0f;
-enum { kAfterAnimationWriteMode = 16 };
 // The deactivation mode that leaves the coroutines running.
 enum { kDeactivateKeepingCoroutines = 1 };
 
@@ -512,13 +511,13 @@ void MonoBehaviour::FixedUpdate() { CallUpdatePass(kFixedUpdateSlot); }
 
 // Activation.
 
-void MonoBehaviour::AwakeAfterLoad(int mode)
+void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     GameObject* gameObject = GetGameObject();
     bool active = gameObject != nullptr && gameObject->IsActive();
     if (GetInstance() != nullptr)
     {
-        if ((mode & kAfterAnimationWriteMode) != 0 && active && GetMethod(kDidApplyAnimationPropertiesSlot) != nullptr)
+        if ((mode & kAnimationAwakeFromLoad) != 0 && active && GetMethod(kDidApplyAnimationPropertiesSlot) != nullptr)
             CallMethod(GetMethod(kDidApplyAnimationPropertiesSlot));
         if (GetEnabled() && active)
         {

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Transfer/TransferFlags.h"
 
@@ -22,11 +23,11 @@ struct MessageData;
 class MonoBehaviour : public Behaviour {
 public:
     typedef Behaviour Super;
-    enum { kClassID = 114 };
+    enum { kClassID = kMonoBehaviourClassID };
     explicit MonoBehaviour(MemoryLabel label);
     ~MonoBehaviour() override;
 
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Nothing in play mode.
     void Reset() override;
     const char* GetName() const override;

@@ -31,7 +31,6 @@ namespace {
 const char* const kManagedFolder = "Managed";
 const char* const kEngineNamespace = "OrvelEngine";
 const char* const kReportSourcePath = "Runtime/Mono/MonoManager";
-enum { kScriptComponentClassID = 114, kScriptAssetClassID = 115 };
 
 // The class-ID vtables of the live manager, for CreateManagedWrapperForClassID.
 MonoVTable* const* s_ClassIDVTables = nullptr;
@@ -101,7 +100,7 @@ MonoManager::~MonoManager()
     }
 }
 
-void MonoManager::AwakeAfterLoad(int)
+void MonoManager::AwakeAfterLoad(AwakeFromLoadMode)
 {
     // Without a runtime (tools and tests that only read data files) there is nothing to load.
     if (!IsScriptingRuntimeRunning())
@@ -156,7 +155,7 @@ void MonoManager::ReleaseScriptComponentsInExecutionOrder()
 {
     IScriptingEngineInterface& engine = GetScriptingEngineInterface();
     std::vector<int> components;
-    engine.FindLiveObjectsDerivedFrom(kScriptComponentClassID, components);
+    engine.FindLiveObjectsDerivedFrom(kMonoBehaviourClassID, components);
     std::vector<std::pair<int, int>> ordered;
     ordered.reserve(components.size());
     for (int instanceID : components)
@@ -265,11 +264,11 @@ int MonoManager::FinishReload(double startTime)
 
     IScriptingEngineInterface& engine = GetScriptingEngineInterface();
     std::vector<int> alive;
-    engine.FindLiveObjectsDerivedFrom(kScriptComponentClassID, alive);
+    engine.FindLiveObjectsDerivedFrom(kMonoBehaviourClassID, alive);
     if (!alive.empty())
         ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
     alive.clear();
-    engine.FindLiveObjectsDerivedFrom(kScriptAssetClassID, alive);
+    engine.FindLiveObjectsDerivedFrom(kMonoScriptClassID, alive);
     if (!alive.empty())
         ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
 

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/AssemblySelection.h"
 #include "Runtime/Mono/IScriptingTypeProvider.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Objects/ClassIDs.h"
 
 /// Results of ReloadAssembly.
 enum AssemblyLoadResult {
@@ -20,7 +21,7 @@ enum AssemblyLoadResult {
 
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider {
 public:
-    enum { kClassID = 116 };
+    enum { kClassID = kMonoManagerClassID };
     /// Index of the engine's own assembly; index 1 is never loaded; scripts start at 2.
     enum { kEngineAssemblyIndex = 0, kEditorAssemblyIndex = 1, kFirstScriptAssemblyIndex = 2 };
 
@@ -33,7 +34,7 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     /// The after-load step: reloads the assemblies whatever the load mode.
-    void AwakeAfterLoad(int loadMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode loadMode) override;
     /// 0 on success, 1 when a script assembly failed, 2 when the engine assembly failed.
     int ReloadAssembly();
 

@@ -11,7 +11,6 @@
 IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 
 namespace {
-enum { kDontRebuildCacheMode = 2 };
 }
 
 MonoScript::~MonoScript()
@@ -20,10 +19,10 @@ MonoScript::~MonoScript()
         m_ScriptCache->ReleaseCache();
 }
 
-void MonoScript::AwakeAfterLoad(int mode)
+void MonoScript::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    if ((mode & kDontRebuildCacheMode) == 0)
+    if ((mode & kDidLoadThreadedAwakeFromLoad) == 0)
         RebuildCache();
 }
 

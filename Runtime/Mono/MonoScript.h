@@ -5,13 +5,14 @@
 
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/ClassIDs.h"
 
 class MonoScriptCache;
 
 class MonoScript : public TextAsset {
 public:
     typedef TextAsset Super;
-    enum { kClassID = 115 };
+    enum { kClassID = kMonoScriptClassID };
     explicit MonoScript(MemoryLabel label) : TextAsset(label) {}
     ~MonoScript() override;
 
@@ -19,7 +20,7 @@ public:
     static int GetClassIDStatic() { return kClassID; }
 
     /// Rebuilds the cache unless the mode has bit 2 set.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void AwakeAfterLoadThreaded() override;
 
     EngineString GetScriptClassName() const override { return m_ClassName; }

@@ -17,7 +17,6 @@
 
 namespace {
 
-enum { kTransformClassID = 4, kCameraClassID = 20, kAnimationClassID = 111, kComponentClassID = 2 };
 // First room of the collected matches.
 const size_t kInitialMatchCapacity = 10;
 

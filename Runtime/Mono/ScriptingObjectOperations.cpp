@@ -14,13 +14,13 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
 
-enum { kCubemapClassID = 89, kHideInHierarchyFlag = 4, kComponentClassID = 2 };
 
 // A live game object only: nothing destroyed meanwhile is loaded again.
 GameObject* FindLiveGameObject(int instanceID)
@@ -184,7 +184,7 @@ ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode)
         Object* object = InstanceIDMap::Lookup(instanceID);
         if (object == nullptr)
             continue;
-        if ((object->GetHideFlags() & kHideInHierarchyFlag) != 0 && mode != kFindAnyObject)
+        if ((object->GetHideFlags() & kDontSaveHideFlag) != 0 && mode != kFindAnyObject)
             continue;
         if (mode == kFindActiveSceneObjects && !IsFoundInSceneSearch(*object))
             continue;

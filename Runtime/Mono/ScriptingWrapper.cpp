@@ -14,7 +14,6 @@
 
 namespace {
 
-enum { kMonoBehaviourClassID = 114 };
 
 // The two fields of the engine's Object, found on the class of the wrapper passed.
 struct WrapperFields {

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ObjectSerialize.h"
 
 class TextAsset : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 49 };
+    enum { kClassID = kTextAssetClassID };
     explicit TextAsset(MemoryLabel label) : NamedObject(label) {}
     ~TextAsset() override;
 

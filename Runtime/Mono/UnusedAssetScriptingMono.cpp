@@ -12,7 +12,6 @@
 
 namespace {
 
-enum { kScriptComponentClassID = 114 };
 
 class UnusedAssetScriptingMono : public UnusedAssetScripting {
 public:
@@ -51,7 +50,7 @@ public:
     }
     int32_t GetScriptAssetInstanceID(Component& scriptComponent) override
     {
-        if (scriptComponent.GetClassID() != kScriptComponentClassID)
+        if (scriptComponent.GetClassID() != kMonoBehaviourClassID)
             return 0;
         return static_cast<MonoBehaviour&>(scriptComponent).GetScript().GetInstanceID();
     }

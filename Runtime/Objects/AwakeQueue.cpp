@@ -10,17 +10,6 @@
 
 namespace {
 
-enum {
-    kGameObjectClassID = 1,
-    kComponentClassID = 2,
-    kGameManagerClassID = 9,
-    kRigidbody2DClassID = 50,
-    kRigidbodyClassID = 54,
-    kAnimatorClassID = 95,
-    kMonoBehaviourClassID = 114,
-    kTerrainDataClassID = 156,
-    kCanvasClassID = 223
-};
 
 std::atomic<ScriptExecutionOrderFunction> s_ScriptExecutionOrder{nullptr};
 
@@ -84,7 +73,7 @@ void AwakeQueue::RegisterInstanceIDs()
     UnlockObjectMap();
 }
 
-void AwakeQueue::AwakeItems(const dynamic_array<Item>& items, int mode)
+void AwakeQueue::AwakeItems(const dynamic_array<Item>& items, AwakeFromLoadMode mode)
 {
     for (const Item& item : items)
     {
@@ -94,7 +83,7 @@ void AwakeQueue::AwakeItems(const dynamic_array<Item>& items, int mode)
     }
 }
 
-void AwakeQueue::AwakeBucket(int bucket, int mode)
+void AwakeQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
 {
     if (bucket < 0 || bucket >= kBucketCount)
         return;
@@ -111,13 +100,13 @@ void AwakeQueue::CheckConsistencyAll()
                 object->CheckConsistency();
 }
 
-void AwakeQueue::AwakeAll(int mode)
+void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
 {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)
         AwakeBucket(bucket, mode);
 }
 
-void AwakeQueue::AwakeAllInExecutionOrder(int mode)
+void AwakeQueue::AwakeAllInExecutionOrder(AwakeFromLoadMode mode)
 {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)
     {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 
 #include <cstdint>
 
@@ -37,11 +38,11 @@ public:
     /// awakens: a loaded object must be consistent before its wake-up walks its links.
     void CheckConsistencyAll();
     /// Bucket by bucket, each sorted by instance ID, awakens every object that still exists.
-    void AwakeAll(int mode);
-    void AwakeBucket(int bucket, int mode);
+    void AwakeAll(AwakeFromLoadMode mode);
+    void AwakeBucket(int bucket, AwakeFromLoadMode mode);
     /// Bucket by bucket in the order added, except the script bucket, which is sorted by script
     /// execution order and, within one order, by descending instance ID.
-    void AwakeAllInExecutionOrder(int mode);
+    void AwakeAllInExecutionOrder(AwakeFromLoadMode mode);
 
     void ClearBucket(int bucket);
     void Clear();
@@ -53,7 +54,7 @@ public:
     static int GetBucketForClassID(int classID);
 
 private:
-    void AwakeItems(const dynamic_array<Item>& items, int mode);
+    void AwakeItems(const dynamic_array<Item>& items, AwakeFromLoadMode mode);
 
     dynamic_array<Item> m_Buckets[kBucketCount];
 };

@@ -14,7 +14,7 @@ Behaviour::~Behaviour()
 {
 }
 
-void Behaviour::AwakeAfterLoad(int mode)
+void Behaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     GameObject* gameObject = GetGameObject();

@@ -3,6 +3,7 @@
 // per-frame update lists of its subclass. Main thread only.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
 // Component's inline link resolution needs the complete game-object class.
 #include "Runtime/Objects/GameObject.h"
@@ -10,7 +11,7 @@
 class Behaviour : public Component {
 public:
     typedef Component Super;
-    enum { kClassID = 8 };
+    enum { kClassID = kBehaviourClassID };
 
     explicit Behaviour(MemoryLabel label)
         : Component(label)
@@ -19,7 +20,7 @@ public:
     ~Behaviour() override;
 
     /// Component's wake, then registration following the game object's activity.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Leaves the update lists (the mode is ignored).
     void Deactivate(int mode) override;
 

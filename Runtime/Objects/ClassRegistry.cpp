@@ -99,7 +99,7 @@ Object* CreateNothing(MemoryLabel, int)
 
 void RegisterClass_Object()
 {
-    Object::RegisterClass(0, -1, "Object", sizeof(Object), nullptr, true);
+    Object::RegisterClass(kObjectClassID, -1, "Object", sizeof(Object), nullptr, true);
 }
 
 void Object::RegisterClass(int classID, int baseClassID, const char* name, int objectSize, ObjectFactory factory,

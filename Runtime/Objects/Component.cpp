@@ -38,7 +38,7 @@ void Component::Deactivate(int)
 {
 }
 
-void Component::AwakeAfterLoad(int mode)
+void Component::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     m_GameObject.Resolve();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/Objects/CachedPPtr.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/ObjectSerialize.h"
@@ -17,7 +18,7 @@ enum { kObjectModelLinkMetaFlags = 0x10041 };
 class Component : public EditorExtension {
 public:
     typedef EditorExtension Super;
-    enum { kClassID = 2 };
+    enum { kClassID = kComponentClassID };
 
     explicit Component(MemoryLabel label) : EditorExtension(label) {}
     ~Component() override;
@@ -44,7 +45,7 @@ public:
     virtual void Deactivate(int mode);
 
     /// Resolves the game-object reference.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// A loaded component whose game object does not list it is attached to it again
     /// (GameObjectActivation.cpp); a detached component is left alone.
     void CheckConsistency() override;

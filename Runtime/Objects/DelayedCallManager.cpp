@@ -25,7 +25,7 @@ DelayedCallManager::~DelayedCallManager()
 }
 
 void DelayedCallManager::CallDelayed(DelayedCallback* callback, int32_t objectInstanceID, float delay, void* userData,
-                                     float repeatRate, CleanupDelayedCallData* cleanup, int mode)
+                                     float repeatRate, CleanupDelayedCallData* cleanup, DelayedCallMode mode)
 {
     DelayedCall call;
     call.time = float(GetObjectModelTime() + (delay == 0.0f ? -1.0 : double(delay)));
@@ -48,7 +48,7 @@ void DelayedCallManager::Remove(Schedule::iterator entry)
     m_Schedule.erase(entry);
 }
 
-void DelayedCallManager::Update(int modeMask)
+void DelayedCallManager::Update(DelayedCallMode modeMask)
 {
     const float now = float(GetObjectModelTime());
     const int32_t frame = GetObjectModelFrameCount();

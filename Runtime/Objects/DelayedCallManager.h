@@ -8,20 +8,10 @@
 #include <cstdint>
 #include <set>
 
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DelayedCallMode.h"
 #include "Runtime/Objects/DelayedCallPoolAllocator.h"
 #include "Runtime/Objects/GameManager.h"
-
-/// Which passes may run an entry.
-enum DelayedCallMode {
-    /// The pass after each fixed step.
-    kRunInFixedStep = 1,
-    /// The passes after the Update and the LateUpdate passes.
-    kRunInFrame = 2,
-    /// The pass at the start of the frame, after input.
-    kRunAtFrameStart = 4,
-    /// The entry may not run before the next frame.
-    kWaitForNextFrame = 8
-};
 
 typedef void DelayedCallback(Object* object, void* userData);
 /// Releases an entry's userData when it ends without being repeated.
@@ -51,7 +41,7 @@ struct DelayedCall {
 class DelayedCallManager : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 98 };
+    enum { kClassID = kDelayedCallManagerClassID };
 
     explicit DelayedCallManager(MemoryLabel label)
         : GlobalGameManager(label)
@@ -65,15 +55,16 @@ public:
 
     /// One pass: runs the due entries whose mode shares a bit with the mask. The
     /// player loop calls it with kRunAtFrameStart after input, kRunInFixedStep
-    /// after each fixed step and kRunInFrame after the Update and after the
-    /// LateUpdate passes.
-    virtual void Update(int modeMask);
+    /// after each fixed step, kRunInFrame after the Update and after the
+    /// LateUpdate passes and kRunAtFrameEnd after rendering; level loading with
+    /// kRunAfterLevelLoad.
+    virtual void Update(DelayedCallMode modeMask);
 
     /// Schedules the callback on the object `delay` seconds from now (a delay of
     /// 0 is due at once, though not in the pass in progress); a non-zero repeat
     /// rate repeats it until cancelled.
     void CallDelayed(DelayedCallback* callback, int32_t objectInstanceID, float delay, void* userData, float repeatRate,
-                     CleanupDelayedCallData* cleanup, int mode);
+                     CleanupDelayedCallData* cleanup, DelayedCallMode mode);
     /// Removes the object's entries with the callback that the filter accepts
     /// (all without one).
     void CancelCalls(int32_t objectInstanceID, DelayedCallback* callback, ShouldCancelDelayedCall* filter = nullptr,

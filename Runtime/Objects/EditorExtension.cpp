@@ -5,8 +5,8 @@
 
 void RegisterClass_EditorExtension()
 {
-    if (!Object::IsClassIDRegistered(0))
+    if (!Object::IsClassIDRegistered(kObjectClassID))
         RegisterClass_Object();
-    Object::RegisterClass(EditorExtension::kClassID, 0, "EditorExtension", sizeof(EditorExtension),
+    Object::RegisterClass(EditorExtension::kClassID, kObjectClassID, "EditorExtension", sizeof(EditorExtension),
                           CreateObjectOfClass<EditorExtension>, false);
 }

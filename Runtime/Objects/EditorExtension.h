@@ -2,12 +2,13 @@
 // Object but its class ID.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Object.h"
 
 class EditorExtension : public Object {
 public:
     typedef Object Super;
-    enum { kClassID = 18 };
+    enum { kClassID = kEditorExtensionClassID };
 
     explicit EditorExtension(MemoryLabel label) : Object(label) {}
 

@@ -31,9 +31,9 @@ const char* GlobalGameManager::GetName() const
 
 void RegisterClass_GameManager()
 {
-    if (!Object::IsClassIDRegistered(0))
+    if (!Object::IsClassIDRegistered(kObjectClassID))
         RegisterClass_Object();
-    Object::RegisterClass(GameManager::kClassID, 0, "GameManager", sizeof(GameManager), CreateNothing, true);
+    Object::RegisterClass(GameManager::kClassID, kObjectClassID, "GameManager", sizeof(GameManager), CreateNothing, true);
 }
 
 void RegisterClass_LevelGameManager()

@@ -3,13 +3,14 @@
 // and is reached through the manager context (ManagerContext.h).
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectSerialize.h"
 
 class GameManager : public Object {
 public:
     typedef Object Super;
-    enum { kClassID = 9 };
+    enum { kClassID = kGameManagerClassID };
 
     explicit GameManager(MemoryLabel label) : Object(label) {}
     /// Clears every context slot that holds this manager.
@@ -27,7 +28,7 @@ public:
 class LevelGameManager : public GameManager {
 public:
     typedef GameManager Super;
-    enum { kClassID = 3 };
+    enum { kClassID = kLevelGameManagerClassID };
 
     explicit LevelGameManager(MemoryLabel label) : GameManager(label) {}
 
@@ -43,7 +44,7 @@ public:
 class GlobalGameManager : public GameManager {
 public:
     typedef GameManager Super;
-    enum { kClassID = 6 };
+    enum { kClassID = kGlobalGameManagerClassID };
 
     explicit GlobalGameManager(MemoryLabel label) : GameManager(label) {}
 

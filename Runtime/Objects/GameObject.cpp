@@ -236,7 +236,7 @@ void GameObject::UpdateActiveListNode()
     (m_Tag != 0 ? lists->tagged : lists->untagged).PushBack(m_ActiveListNode);
 }
 
-void GameObject::AwakeAfterLoad(int mode)
+void GameObject::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     RefreshSupportedMessages();

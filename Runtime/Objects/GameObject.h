@@ -12,6 +12,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Objects/ActiveGameObjectLists.h"
 #include "Runtime/Objects/CachedPPtr.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ConstantString.h"
 #include "Runtime/Objects/EditorExtension.h"
@@ -24,7 +25,7 @@ class Transform;
 class GameObject : public EditorExtension {
 public:
     typedef EditorExtension Super;
-    enum { kClassID = 1 };
+    enum { kClassID = kGameObjectClassID };
     /// Layers are 0 to kMaxLayer; a layer is one bit of a 32-bit mask.
     enum { kMaxLayer = 31 };
     /// The cached active state before it is computed.
@@ -143,7 +144,7 @@ public:
 
     // Object operations.
     /// Refreshes the supported-message mask, then the active-list node.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Repairs a loaded object (GameObjectActivation.cpp): drops entries that cannot load or
     /// belong to another object, links components that lost their link, moves surplus
     /// Transforms to new game objects and adds a missing Transform.

@@ -5,12 +5,12 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/AwakeQueue.h"
 
 namespace {
 /// Hide flags given to a component that another game object owns.
-const int kForeignComponentHideFlags = 13;
 
 const char* EntryClassName(int classID)
 {
@@ -215,7 +215,7 @@ void GameObject::CheckConsistency()
         ErrorStringObject((std::string("Failed to load component (") + component->GetClassName() + ")! Removing it!")
                               .c_str(),
                           this);
-        component->SetHideFlags(kForeignComponentHideFlags);
+        component->SetHideFlags(kHideAndDontSaveHideFlags);
         m_Component.erase(m_Component.begin() + i);
     }
 

@@ -10,10 +10,6 @@
 namespace {
 PrimitiveServices* s_PrimitiveServices = nullptr;
 
-const int kMeshFilterClassID = 33;
-const int kRendererClassID = 25;
-const int kColliderClassID = 56;
-const int kCapsuleColliderClassID = 136;
 
 void AddComponentsFromList(GameObject& gameObject, const char* first, va_list names)
 {

@@ -9,11 +9,11 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
-const int kMonoBehaviourClassID = 114;
 const char kEnginePrefix[] = "OrvelEngine.";
 const char kDestroyedMultipleTimes[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
@@ -344,8 +344,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptClassHandle scri
                               className, gameObject.GetName()));
         return false;
     }
-    const int kGeneratedPrefabHideFlag = 8;
-    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kGeneratedPrefabHideFlag) != 0)
+    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditableHideFlag) != 0)
     {
         SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and can "
                                      "only be modified through an AssetPostprocessor.",

@@ -22,7 +22,7 @@ namespace {
 
 /// The label of the short-lived buffers of one instantiation.
 const MemoryLabel kInstantiateLabel = kMemTempAlloc;
-enum { kScriptComponentClassID = 114, kInitialWriterBlocks = 256 };
+enum { kInitialWriterBlocks = 256 };
 
 bool LessBySource(const TempRemapTable::Pair& pair, int32_t source)
 {
@@ -75,7 +75,7 @@ Object* ProduceCloneOf(Object& source)
         ErrorString(message.c_str());
         return nullptr;
     }
-    if (Object::IsDerivedFromClassID(classID, kScriptComponentClassID))
+    if (Object::IsDerivedFromClassID(classID, kMonoBehaviourClassID))
     {
         if (ScriptComponentSupport* support = GetScriptComponentSupport())
         {

@@ -11,7 +11,6 @@
 namespace {
 MessageRegistry* s_MessageRegistry;
 
-const int kComponentClassID = 2;
 
 template <class T>
 void GrowTo(dynamic_array<T>& array, size_t count, const T& value)

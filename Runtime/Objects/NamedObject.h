@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ConstantString.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/ObjectSerialize.h"
@@ -10,7 +11,7 @@
 class NamedObject : public EditorExtension {
 public:
     typedef EditorExtension Super;
-    enum { kClassID = 130 };
+    enum { kClassID = kNamedObjectClassID };
 
     explicit NamedObject(MemoryLabel label) : EditorExtension(label) {}
 

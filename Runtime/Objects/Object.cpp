@@ -100,7 +100,7 @@ bool Object::CleanupBeforeDelete()
     return false;
 }
 
-void Object::AwakeAfterLoad(int)
+void Object::AwakeAfterLoad(AwakeFromLoadMode)
 {
 }
 

@@ -9,6 +9,9 @@
 
 #include "Runtime/Core/Memory/MemoryLabel.h"
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/HideFlags.h"
 
 class Object;
 struct RTTI;
@@ -43,14 +46,6 @@ enum { kObjectWillBeDeletedEvent = 2 };
 /// Class IDs range over 0..kClassCount-1; the derived-class bit table is kClassCount squared bits.
 enum { kClassCount = 236 };
 
-/// Mode passed to AwakeAfterLoad.
-enum AwakeFromLoadMode {
-    kDefaultAwakeFromLoad = 0,
-    kDidLoadFromDisk = 3,
-    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
-    kActivateAwakeFromLoad = 8
-};
-
 class Object {
 public:
     explicit Object(MemoryLabel label);
@@ -60,7 +55,7 @@ public:
     /// Releases resources held outside the object; true when it released something.
     virtual bool CleanupBeforeDelete();
     /// After the object was loaded, created from code or reset.
-    virtual void AwakeAfterLoad(int mode);
+    virtual void AwakeAfterLoad(AwakeFromLoadMode mode);
     /// The same hook for objects loaded on a thread other than the main thread.
     virtual void AwakeAfterLoadThreaded();
     /// Repairs inconsistent loaded data.
@@ -96,7 +91,7 @@ public:
     {
     }
 
-    enum { kClassID = 0 };
+    enum { kClassID = kObjectClassID };
     static int GetClassIDStatic() { return kClassID; }
 
     // Per-object state.

@@ -30,7 +30,6 @@ TagTables& Tables()
     return *s_Tables;
 }
 
-const int kCameraClassID = 20;
 const int kMainCameraTag = 5;
 
 void LogRegistration(const EngineString& text)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
 class Component;
@@ -35,7 +36,7 @@ struct SortingLayerEntry {
 class TagManager : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 78 };
+    enum { kClassID = kTagManagerClassID };
     enum { kUserTagBase = 20000, kLastWrittenUserTag = 30000, kLayerCount = 32 };
 
     explicit TagManager(MemoryLabel label);

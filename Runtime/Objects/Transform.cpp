@@ -142,12 +142,12 @@ void Transform::SupportedMessagesChanged(int mask)
     m_WantsChangeMessage = uint8_t(mask & kSupportsTransformChanged);
 }
 
-void Transform::AwakeAfterLoad(int mode)
+void Transform::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     InvalidateCacheRecursively();
-    // Bit 1 is set for objects loaded from disk (mode 3): their data is already classified.
-    if ((mode & 0x2) == 0)
+    // Objects whose loading thread's step ran (mode 3) are already classified.
+    if ((mode & kDidLoadThreadedAwakeFromLoad) == 0)
     {
         RecalculateTransformType();
         SendTransformChanged(ChangePosition | ChangeRotation | ChangeScale);

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/CachedPPtr.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -46,7 +47,7 @@ void SetRectTransformReparentHooks(RectTransformReparentHook beforeReparent, Rec
 class Transform : public Component {
 public:
     typedef Component Super;
-    enum { kClassID = 4 };
+    enum { kClassID = kTransformClassID };
     /// The Transform's bit of the game object's supported-message mask: some component handles
     /// OnTransformChanged.
     enum { kSupportsTransformChanged = 8 };
@@ -198,7 +199,7 @@ public:
     void SupportedMessagesChanged(int mask) override;
     /// Invalidates the caches below; unless loaded from disk, also reclassifies the scale and
     /// notifies position, rotation and scale.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Repairs loaded data: non-finite floats, unnormalised rotations, parent cycles, a parent
     /// that does not list this transform, and children that cannot load, belong to another
     /// parent or are listed twice.

@@ -11,7 +11,6 @@
 
 namespace {
 /// The canvas module's rectangle component.
-const int kRectTransformClassID = 224;
 /// Nested Find calls deeper than this give null.
 const int kMaxFindDepth = 2000;
 

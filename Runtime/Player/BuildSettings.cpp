@@ -18,7 +18,7 @@ BuildSettings::BuildSettings(MemoryLabel label) : GlobalGameManager(label), m_Ve
 
 IMPLEMENT_OBJECT_SERIALIZE(BuildSettings)
 
-void BuildSettings::AwakeAfterLoad(int mode)
+void BuildSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     levelFileNames = levels;

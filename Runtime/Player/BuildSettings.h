@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
 class BuildSettings : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 141 };
+    enum { kClassID = kBuildSettingsClassID };
     /// The release a build states when its data gives none.
     static const char* const kDefaultVersion;
 
@@ -22,7 +23,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     /// Derives the data file of each level and the numeric release.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     DECLARE_OBJECT_SERIALIZE()
 

@@ -2,6 +2,7 @@
 // build includes. The rendering subsystem adds its start-up hooks when it lands.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -10,7 +11,7 @@
 class GraphicsSettings : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 30 };
+    enum { kClassID = kGraphicsSettingsClassID };
 
     explicit GraphicsSettings(MemoryLabel label) : GlobalGameManager(label) {}
     int GetClassID() const override { return kClassID; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Player/KeyNames.h"
 
@@ -92,7 +93,7 @@ void InputAxis::Transfer(TransferFunction& transfer)
 class InputManager : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 13 };
+    enum { kClassID = kInputManagerClassID };
     enum { kJoystickRows = 12, kJoystickAxes = 20 };
 
     explicit InputManager(MemoryLabel label);

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -27,10 +28,6 @@
 #include <vector>
 
 namespace {
-// The hide flag that keeps an object out of scene unloads.
-const int kDontSaveHideFlag = 4;
-const int kGameManagerClassID = 9;
-const int kLightmapSettingsClassID = 157;
 
 struct LoadedLevelRecord {
     int levelIndex = -1;
@@ -65,7 +62,7 @@ bool IsPlainLevelName(const EngineString& name)
            name.find("..") == EngineString::npos;
 }
 
-void RunDelayedCalls(int mask)
+void RunDelayedCalls(DelayedCallMode mask)
 {
     if (GetPlayerLoopEngineHooks().DelayedCalls != nullptr)
         GetPlayerLoopEngineHooks().DelayedCalls(mask);
@@ -94,7 +91,7 @@ void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue
 // subsystems land; the after-load delayed calls and the quality settings run now.
 void FinishLevelLoad()
 {
-    RunDelayedCalls(16);
+    RunDelayedCalls(kRunAfterLevelLoad);
     ApplyQualitySettings();
 }
 
@@ -234,7 +231,7 @@ void PreloadLevelOperation::IntegrateMainThread()
     } else {
         DestroyLevelManagers();
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, true);
-        RunDelayedCalls(16);
+        RunDelayedCalls(kRunAfterLevelLoad);
         ApplyQualitySettings();
     }
     m_PreloadList.clear();

@@ -23,6 +23,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -76,19 +77,7 @@ void AddPlayerClassHooks()
     if (s_ClassHooksAdded)
         return;
     s_ClassHooksAdded = true;
-    AddClassHook_GameObject();
-    AddClassHook_Component();
-    AddClassHook_Transform();
-    AddClassHook_Behaviour();
-    AddClassHook_DelayedCallManager();
-    AddClassHook_TagManager();
-    AddClassHook_MonoBehaviour();
-    AddClassHook_MonoScript();
-    AddClassHook_MonoManager();
-    AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
-    AddClassHooks_SettingsManagers();
+    RegisterPlayerClasses();
 }
 
 // The behaviours' passes of the frame while their managers exist, and the delayed calls.
@@ -107,7 +96,7 @@ void FillBehaviourPasses()
         if (BehaviourManagersExist())
             GetLateBehaviourManager().Update();
     };
-    hooks.DelayedCalls = [](int modeMask) {
+    hooks.DelayedCalls = [](DelayedCallMode modeMask) {
         Object* manager = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
         if (manager != nullptr && manager->IsDerivedFrom(DelayedCallManager::kClassID))
             static_cast<DelayedCallManager*>(manager)->Update(modeMask);
@@ -155,7 +144,6 @@ std::vector<int32_t> AllObjectIDs()
 
 void DeleteObjects(bool keepManagers, bool keepDontSave)
 {
-    const int kDontSaveHideFlag = 4;
     for (int32_t id : AllObjectIDs()) {
         Object* object = InstanceIDMap::Lookup(id);
         if (object == nullptr || (keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||

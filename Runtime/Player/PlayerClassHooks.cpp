@@ -1,6 +1,7 @@
 // Registration hooks of the settings managers, with their initialisation and clean-up work.
 #include "Runtime/Player/PlayerClassHooks.h"
 
+#include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GraphicsSettings.h"
@@ -10,8 +11,9 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
-void AddClassHooks_SettingsManagers()
+void RegisterPlayerClasses()
 {
+    RegisterMonoClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);

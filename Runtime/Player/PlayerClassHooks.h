@@ -1,6 +1,7 @@
-// The class-registration hooks of the settings managers this folder defines.
+// The player's part of the program's class list: the settings managers this folder defines.
 #pragma once
 
-/// Adds the hooks of TimeManager, InputManager, QualitySettings, PlayerSettings, BuildSettings,
-/// GraphicsSettings and PreloadData.
-void AddClassHooks_SettingsManagers();
+/// RegisterMonoClasses, then the hooks of TimeManager, InputManager, QualitySettings,
+/// PlayerSettings, BuildSettings, GraphicsSettings and PreloadData. The player and the data
+/// builder register their classes with it.
+void RegisterPlayerClasses();

@@ -36,10 +36,10 @@ inline void Run(const char* pass, PlayerLoopCallback callback)
         callback();
 }
 
-void DelayedCalls(int mask)
+void DelayedCalls(DelayedCallMode mask)
 {
     static const char* const kNames[] = {"", "DelayedCalls(1)", "DelayedCalls(2)", "", "DelayedCalls(4)"};
-    const char* name = mask == 32 ? "DelayedCalls(32)" : (mask == 16 ? "DelayedCalls(16)" : kNames[mask]);
+    const char* name = mask == kRunAtFrameEnd ? "DelayedCalls(32)" : (mask == kRunAfterLevelLoad ? "DelayedCalls(16)" : kNames[mask]);
     Note(name);
     if (s_Hooks.DelayedCalls != nullptr)
         s_Hooks.DelayedCalls(mask);
@@ -141,7 +141,7 @@ void PlayerLoop()
         input->ProcessInput();
     {
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(4);
+        DelayedCalls(kRunAtFrameStart);
     }
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 0.000001f)
         Run("PhysicsTimeScaleZero", s_Callbacks.PhysicsTimeScaleZero);
@@ -171,7 +171,7 @@ void PlayerLoop()
         }
         Run("AnimatorFixedUpdateEnd", s_Callbacks.AnimatorFixedUpdateEnd);
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(1);
+        DelayedCalls(kRunInFixedStep);
     }
     s_Stats.fixedUpdateCount = fixedSteps;
     Run("PhysicsAfterFixedSteps", s_Callbacks.PhysicsAfterFixedSteps);
@@ -189,7 +189,7 @@ void PlayerLoop()
     }
     {
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(2);
+        DelayedCalls(kRunInFrame);
     }
     {
         TimedPass timed(s_Stats.animationTime);
@@ -205,7 +205,7 @@ void PlayerLoop()
     }
     {
         TimedPass timed(s_Stats.delayedCallTime);
-        DelayedCalls(2);
+        DelayedCalls(kRunInFrame);
     }
     Note("AudioUpdate");
     if (IAudio* audio = GetIAudio())
@@ -226,7 +226,7 @@ void PlayerLoop()
 
     uint64_t renderStart = GetProfileTicks();
     PlayerRender();
-    DelayedCalls(32);
+    DelayedCalls(kRunAtFrameEnd);
     Note("Present");
     if (ShellGfxDevice* device = GetShellGfxDevice())
         device->PresentFrame();

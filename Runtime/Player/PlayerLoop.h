@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Objects/DelayedCallMode.h"
+
 typedef void (*PlayerLoopCallback)();
 
 /// Filled by optional modules from their initialisation; an empty slot is skipped.
@@ -38,7 +40,7 @@ struct PlayerLoopEngineHooks {
     PlayerLoopCallback ReleaseStaleRenderTextures = nullptr;
     PlayerLoopCallback ReleaseStaleTextMeshes = nullptr;
     /// Runs the delayed calls due now whose mode shares a bit with the mask.
-    void (*DelayedCalls)(int modeMask) = nullptr;
+    void (*DelayedCalls)(DelayedCallMode modeMask) = nullptr;
     PlayerLoopCallback AudioFixedUpdate = nullptr;
     PlayerLoopCallback FixedBehaviourUpdate = nullptr;
     PlayerLoopCallback GUISendQueuedEvents = nullptr;

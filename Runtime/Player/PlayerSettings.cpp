@@ -55,11 +55,11 @@ void PlayerSettings::ApplyDefaultCursor()
         s_DefaultCursorFunction(texture, cursorHotspot);
 }
 
-void PlayerSettings::AwakeAfterLoad(int mode)
+void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     SetAccelerometerFrequencySetting(accelerometerFrequency);
-    if ((mode == 1 || mode == 2) && GetShellGfxDevice() != nullptr)
+    if ((mode == kDidLoadFromFileAwakeFromLoad || mode == kDidLoadThreadedAwakeFromLoad) && GetShellGfxDevice() != nullptr)
         ApplyDefaultCursor();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -102,14 +103,14 @@ struct PlayerSettingsValues {
 class PlayerSettings : public GlobalGameManager, public PlayerSettingsValues {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 129 };
+    enum { kClassID = kPlayerSettingsClassID };
 
     explicit PlayerSettings(MemoryLabel label) : GlobalGameManager(label) {}
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     /// Modes 1 and 2 with a graphics device apply the default cursor.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Rendering path into 0..2, colour space into 0..1.
     void CheckConsistency() override;
 

@@ -2,6 +2,7 @@
 // it as its object with local ID 1.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -10,7 +11,7 @@
 class PreloadData : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 150 };
+    enum { kClassID = kPreloadDataClassID };
 
     explicit PreloadData(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }

@@ -120,7 +120,7 @@ void QualitySettings::CheckConsistency()
     m_CurrentQuality = Clamp(m_CurrentQuality, 0, int(m_QualitySettings.size()) - 1);
 }
 
-void QualitySettings::AwakeAfterLoad(int mode)
+void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     // Never used empty, whether or not the consistency check ran.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
 /// One quality level; a new level has the values of "Fastest".
@@ -63,7 +64,7 @@ void QualitySetting::Transfer(TransferFunction& transfer)
 class QualitySettings : public GlobalGameManager {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 47 };
+    enum { kClassID = kQualitySettingsClassID };
     enum { kDefaultLevel = 3 };
 
     explicit QualitySettings(MemoryLabel label) : GlobalGameManager(label) {}
@@ -71,7 +72,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     /// Chooses the level in force (the preferences key first) and applies it.
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// An empty list gets the built-in "Good" level; every level's fields are kept in range.
     void CheckConsistency() override;
     /// The six built-in levels, "Good" in force.

@@ -156,7 +156,7 @@ TimeManager::~TimeManager()
         SetTimeManagerInterface(nullptr);
 }
 
-void TimeManager::AwakeAfterLoad(int mode)
+void TimeManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     SetTimeManagerInterface(this);

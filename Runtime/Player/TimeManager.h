@@ -3,6 +3,7 @@
 // settings come from the first data file. Main thread only.
 #pragma once
 
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 
@@ -23,14 +24,14 @@ typedef double (*TimeManagerClock)();
 class TimeManager : public GlobalGameManager, public TimeManagerInterface {
 public:
     typedef GlobalGameManager Super;
-    enum { kClassID = 5 };
+    enum { kClassID = kTimeManagerClassID };
 
     explicit TimeManager(MemoryLabel label);
     ~TimeManager() override;
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Fixed timestep into [0.0001, 10]; the maximum allowed timestep at least the fixed one.
     void CheckConsistency() override;
 

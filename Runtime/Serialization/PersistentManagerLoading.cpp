@@ -17,7 +17,7 @@ const double kIntegrationPollInterval = 0.1;
 
 // Repairs come before the wake-up: a damaged file's links (a parent cycle, say) must be fixed
 // before AwakeAfterLoad walks them.
-void AwakeLoadedObject(Object& object, int mode)
+void AwakeLoadedObject(Object& object, AwakeFromLoadMode mode)
 {
     object.CheckConsistency();
     object.AwakeAfterLoad(mode);
@@ -62,7 +62,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
     Object* object = nullptr;
     ReadObjectOfFile(fileIndex, *file, pathID, instanceID, kCreateObjectDefault, true, nullptr, object);
     if (object != nullptr)
-        AwakeLoadedObject(*object, 1);
+        AwakeLoadedObject(*object, kDidLoadFromFileAwakeFromLoad);
     return object;
 }
 
@@ -394,7 +394,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         return false;
     }
     ReadObjectOfFile(fileIndex, *file, pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, object);
-    AwakeLoadedObject(*object, 1);
+    AwakeLoadedObject(*object, kDidLoadFromFileAwakeFromLoad);
     return true;
 }
 

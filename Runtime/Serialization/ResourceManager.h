@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Transfer/SerializeTraits.h"
@@ -60,7 +61,7 @@ public:
     typedef GlobalGameManager Super;
     typedef ResourceContainer::const_iterator iterator;
     typedef std::pair<iterator, iterator> range;
-    enum { kClassID = 147 };
+    enum { kClassID = kResourceManagerClassID };
 
     explicit ResourceManager(MemoryLabel label) : GlobalGameManager(label) {}
 

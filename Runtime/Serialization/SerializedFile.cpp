@@ -20,7 +20,6 @@
 namespace {
 
 const size_t kMemoryFileBlockSize = 102400;
-const int kScriptBehaviourClassID = 114;
 // Older files store this class under the ID of the class that replaced it.
 const int kReplacedClassID = 1012;
 const int kReplacementClassID = 1011;
@@ -404,7 +403,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
     const size_t bytesRead = stream.End() - start;
     if (bytesRead != info.byteSize)
     {
-        if (info.classID == kScriptBehaviourClassID)
+        if (info.classID == kMonoBehaviourClassID)
             ErrorString(FormatString("A script behaviour has a different serialization layout when loading. (Read %d "
                                      "bytes but expected %d bytes)\nDid you #ifdef ORVEL_EDITOR a section of your "
                                      "serialized properties in any of your scripts?",

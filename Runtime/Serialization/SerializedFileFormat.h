@@ -29,9 +29,6 @@ enum SerializedFileOptions : uint32_t {
     kSerializedFileBuiltinResources = 0x1000000
 };
 
-/// All four hide flags, set on every object read from the built-in resources file.
-enum { kHideAllFlags = 0xF };
-
 /// The release string of this engine, written into every file it makes and required of every file
 /// it reads (major.minor.patch, a release letter and a number).
 extern const char* const kEngineReleaseString;

@@ -324,17 +324,7 @@ Object* DataBuilder::CreateObject(const SceneFile& file, const SceneObject& desc
 
 void RegisterDataBuilderClasses()
 {
-    AddClassHook_GameObject();
-    AddClassHook_Component();
-    AddClassHook_Transform();
-    AddClassHook_TagManager();
-    AddClassHook_MonoBehaviour();
-    AddClassHook_MonoScript();
-    AddClassHook_MonoManager();
-    AddClassRegistrationHook(NamedObject::kClassID, RegisterClass_NamedObject, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(LevelGameManager::kClassID, RegisterClass_LevelGameManager, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(ResourceManager::kClassID, RegisterClass_ResourceManager, nullptr, nullptr, nullptr);
-    AddClassHooks_SettingsManagers();
+    RegisterPlayerClasses();
     Object::InitializeAllClasses();
     CallInitializeClassHooks();
 }

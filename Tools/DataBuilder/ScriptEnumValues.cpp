@@ -1,10 +1,8 @@
 // Walking a field path through the script class's fields and reading an enum constant.
 #include "Tools/DataBuilder/ScriptEnumValues.h"
 
-#include <cstring>
-
-#include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 
 namespace {
 
@@ -14,25 +12,6 @@ MonoClassField* FindField(MonoClass* klass, const std::string& name)
         if (MonoClassField* field = mono_class_get_field_from_name(klass, name.c_str()))
             return field;
     return nullptr;
-}
-
-bool IsArrayClass(MonoClass* klass)
-{
-    return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_SZARRAY;
-}
-
-// The element class of a one-dimensional array or of the class library's generic list; null for
-// any other class.
-MonoClass* ElementClass(MonoClass* klass)
-{
-    if (IsArrayClass(klass))
-        return mono_class_get_element_class(klass);
-    if (std::strcmp(mono_class_get_name(klass), "List`1") != 0 ||
-        std::strcmp(mono_class_get_namespace(klass), "System.Collections.Generic") != 0)
-        return nullptr;
-    MonoClassField* items = mono_class_get_field_from_name(klass, kGenericListItemsFieldName);
-    MonoClass* itemsClass = items != nullptr ? mono_class_from_mono_type(mono_field_get_type(items)) : nullptr;
-    return itemsClass != nullptr && IsArrayClass(itemsClass) ? mono_class_get_element_class(itemsClass) : nullptr;
 }
 
 // The class the path's last field (or element) holds; null when a part does not lead anywhere.
@@ -49,7 +28,7 @@ MonoClass* ClassAtPath(MonoClass* klass, const std::string& path)
         MonoClassField* field = FindField(klass, part.substr(0, bracket));
         klass = field != nullptr ? mono_class_from_mono_type(mono_field_get_type(field)) : nullptr;
         for (size_t at = bracket; klass != nullptr && at != std::string::npos; at = part.find('[', at + 1))
-            klass = ElementClass(klass);
+            klass = GetArrayOrListElementClass(klass);
         start = end + 1;
     }
     return klass;

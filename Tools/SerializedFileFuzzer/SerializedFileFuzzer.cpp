@@ -15,6 +15,7 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Serialization/SerializationClassRegistration.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 
 namespace {
@@ -96,12 +97,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemoryManager();
     RunRuntimeInitializers();
-    RegisterClass_Object();
-    RegisterClass_NamedObject();
-    RegisterClass_GlobalGameManager();
-    RegisterClass_ResourceManager();
+    RegisterSerializationClasses();
+    Object::InitializeAllClasses();
     Object::RegisterClass(FuzzAsset::kClassID, NamedObject::kClassID, "FuzzAsset", sizeof(FuzzAsset),
                           CreateObjectOfClass<FuzzAsset>, false);
+    // Rebuilds the derived-class table with the fuzz asset in it.
     Object::InitializeAllClasses();
     SetConsoleOutputHook(Silence);
     if (const char* folder = std::getenv("ORVEL_FUZZ_WRITE_SEEDS"))

@@ -1,6 +1,6 @@
 // The device stand-in's folders, clock and user settings.
 #include "Platform/Device/DeviceClock.h"
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/Device/SimulatedClock.h"
 

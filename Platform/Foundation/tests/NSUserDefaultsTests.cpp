@@ -1,6 +1,6 @@
 // The user-defaults store: persistence across restarts, damaged and unreadable files, the
 // global language setting.
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/Foundation/NSPathUtilities.h"
 #include "Platform/Foundation/NSUserDefaults.h"

@@ -1,6 +1,6 @@
 // The local game service: stores survive in the device root, scores keep the best value,
 // progress never goes down, names cannot leave the service's folder, damaged stores are kept.
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/GameKit/GKAchievement.h"
 #include "Platform/GameKit/GKLeaderboard.h"
 #include "Platform/GameKit/GKPlayer.h"

@@ -1,6 +1,6 @@
 // The application's property list: the kinds values read as, malformed lines reported and
 // skipped, and the bundle's file read or missing.
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/PropertyListText.h"
 #include "Runtime/Core/tests/LogCapture.h"

@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Platform/Device/DeviceHardware.h"
+#include "Runtime/Core/Threads/DeviceHardware.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 #include <algorithm>

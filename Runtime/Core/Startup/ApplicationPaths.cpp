@@ -1,7 +1,7 @@
 // Application folders over the device-folder provider.
 #include "Runtime/Core/Startup/ApplicationPaths.h"
 
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 

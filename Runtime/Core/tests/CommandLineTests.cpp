@@ -1,6 +1,6 @@
 // Command-line switches and values, the copy buffer, and the application folders on the
 // simulated device (recursive folder creation included).
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"

@@ -144,7 +144,7 @@ protected:
         calls.Update(kRunInFrame);
         GetLateBehaviourManager().Update();
         calls.Update(kRunInFrame);
-        calls.Update(32);
+        calls.Update(kRunAtFrameEnd);
     }
 
     // The trace so far, then each frame's trace: "start|frame 1|frame 2|...".

@@ -28,7 +28,7 @@ TEST_F(MonoScriptTest, AfterLoadRebuildsTheCacheUnlessModeBitTwoIsSet)
     EXPECT_EQ(kScriptKindMonoBehaviour, script->GetScriptKind());
     script->Init("", "DerivedTraceScript", "MonoTestFixtures", "MonoTestFixtures.dll", false);
     MonoScriptCache* old = script->GetScriptCache();
-    script->AwakeAfterLoad(2);
+    script->AwakeAfterLoad(kDidLoadThreadedAwakeFromLoad);
     EXPECT_EQ(old, script->GetScriptCache());
     script->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_NE(old, script->GetScriptCache());
@@ -44,7 +44,7 @@ TEST_F(MonoScriptTest, AScriptKeepsItsNamesAndOrderThroughItsTransfer)
     MonoScript* copy = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ReadObjectFromVector(*copy, bytes);
     // Mode 1: read on the main thread (mode 3 leaves the cache to the loading thread's step).
-    copy->AwakeAfterLoad(1);
+    copy->AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
     EXPECT_STREQ("Trace", copy->GetName());
     EXPECT_EQ(7, copy->GetExecutionOrder());
     EXPECT_EQ("TraceScript", std::string(copy->GetScriptClassName().c_str()));

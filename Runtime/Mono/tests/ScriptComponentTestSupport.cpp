@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectOperations.h"
@@ -38,13 +39,7 @@ void ScriptComponentTest::SetUp()
     RegisterScriptingWrapperInternalCalls();
     RegisterScriptingObjectInternalCalls();
     RegisterTextAssetInternalCalls();
-    AddClassHook_GameObject();
-    AddClassHook_Component();
-    AddClassHook_Transform();
-    AddClassHook_Behaviour();
-    AddClassHook_MonoBehaviour();
-    AddClassHook_MonoScript();
-    AddClassHook_DelayedCallManager();
+    RegisterMonoClasses();
     Object::InitializeAllClasses();
     CreateMessageRegistry();
     InitializeManagerContext();

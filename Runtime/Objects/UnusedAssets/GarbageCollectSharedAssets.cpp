@@ -12,6 +12,7 @@
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
@@ -25,14 +26,6 @@ namespace {
 
 UnusedAssetScripting* s_Scripting = nullptr;
 
-enum {
-    kGameObjectClassID = 1,
-    kComponentClassID = 2,
-    kTransformClassID = 4,
-    kScriptComponentClassID = 114,
-    kAlwaysRootClassID = 142,
-    kDontSaveHideFlag = 4
-};
 
 bool IsNoTraverseClass(int classID)
 {
@@ -135,12 +128,12 @@ void GenericSlowGarbageCollector::BuildEntries()
             m_Entries.pop_back();
             continue;
         }
-        if (!entry.IsPersistent() && classID == kScriptComponentClassID)
+        if (!entry.IsPersistent() && classID == kMonoBehaviourClassID)
             root = static_cast<Component*>(object)->GetGameObject() != nullptr ||
                    (object->GetHideFlags() & kDontSaveHideFlag) != 0;
         else if (!entry.IsPersistent() && Object::IsDerivedFromClassID(classID, kComponentClassID))
             root = true;
-        else if (classID == kAlwaysRootClassID)
+        else if (classID == kAssetBundleClassID)
             root = true;
         else
             root = (object->GetHideFlags() & kDontSaveHideFlag) != 0;
@@ -232,7 +225,7 @@ void GenericSlowGarbageCollector::MarkDependencies(int index)
         MarkObject(transform.GetParent());
         return;
     }
-    case kScriptComponentClassID:
+    case kMonoBehaviourClassID:
         if (m_IncludeManaged)
         {
             Component& component = *static_cast<Component*>(object);
@@ -361,7 +354,7 @@ void CollectUnusedAssetsAndDelete(bool includeManaged)
         if (entry.IsMarked())
             continue;
         unmarked.push_back(entry.object->GetInstanceID());
-        if (entry.GetClassID() == kScriptComponentClassID)
+        if (entry.GetClassID() == kMonoBehaviourClassID)
             scriptComponents.push_back(entry.object->GetInstanceID());
     }
     if (UnusedAssetScripting* scripting = s_Scripting)

@@ -12,7 +12,6 @@
 #include "Runtime/Objects/TransferUtility.h"
 
 namespace {
-enum { kMeshFilterClassID = 33, kRigidbodyClassID = 54, kMonoBehaviourClassID = 114 };
 
 // The serialized form of a game object: component entries, then the plain fields.
 class GameObjectBytes {

@@ -83,7 +83,7 @@ protected:
         Calls().clear();
     }
 
-    void Schedule(Probe& probe, float delay, int mode, float repeatRate = 0.0f, int32_t objectID = 0)
+    void Schedule(Probe& probe, float delay, DelayedCallMode mode, float repeatRate = 0.0f, int32_t objectID = 0)
     {
         manager->CallDelayed(RecordCall, objectID != 0 ? objectID : target->GetInstanceID(), delay, &probe, repeatRate,
                              CleanupProbe, mode);

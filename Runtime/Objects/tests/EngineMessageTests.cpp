@@ -8,7 +8,6 @@
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 
 namespace {
-enum { kMonoBehaviourClassID = 114 };
 
 bool s_ScriptImplementsMessage;
 void HandleScriptMessage(Object* receiver, int messageID, MessageData& data)

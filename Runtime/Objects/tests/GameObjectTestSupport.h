@@ -29,7 +29,7 @@ public:
 
     int CollectSupportedMessages() override { return contribution; }
     void SupportedMessagesChanged(int mask) override { maskChanges.push_back(mask); }
-    void AwakeAfterLoad(int mode) override
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override
     {
         awakeModes.push_back(mode);
         ComponentCalls().push_back("awake " + std::string(GetName()) + " " + std::to_string(mode));

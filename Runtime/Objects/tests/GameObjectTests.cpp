@@ -13,16 +13,6 @@
 #include "Runtime/Transfer/TypeTree.h"
 
 namespace {
-enum {
-    kTransformClassID = 4,
-    kTimeManagerClassID = 5,
-    kMeshRendererClassID = 23,
-    kMeshFilterClassID = 33,
-    kRendererClassID = 25,
-    kColliderClassID = 56,
-    kBoxColliderClassID = 65,
-    kSphereColliderClassID = 135
-};
 
 class GameObjectModelTest : public GameObjectTest {
 protected:

@@ -57,7 +57,7 @@ public:
     enum { kClassID = kLinkComponentClassID };
     explicit LinkComponent(MemoryLabel label) : Component(label) {}
     int GetClassID() const override { return kClassID; }
-    void AwakeAfterLoad(int mode) override
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override
     {
         Component::AwakeAfterLoad(mode);
         Vector3f position(0, 0, 0);

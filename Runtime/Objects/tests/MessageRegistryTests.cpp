@@ -11,17 +11,6 @@
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 
 namespace {
-enum {
-    kTransformClassID = 4,
-    kCameraClassID = 20,
-    kMeshRendererClassID = 23,
-    kRendererClassID = 25,
-    kRigidbodyClassID = 54,
-    kColliderClassID = 56,
-    kBoxColliderClassID = 65,
-    kMonoBehaviourClassID = 114,
-    kSkinnedMeshRendererClassID = 137
-};
 
 std::vector<Object*> s_OwnHandlerCalls;
 std::vector<std::pair<Object*, int>> s_ScriptCalls;

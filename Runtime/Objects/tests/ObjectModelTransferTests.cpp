@@ -16,7 +16,7 @@ namespace {
 class CountedAsset : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 43 };
+    enum { kClassID = kMeshClassID };
     explicit CountedAsset(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }

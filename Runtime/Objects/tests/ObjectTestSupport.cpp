@@ -76,7 +76,7 @@ public:
 
     int GetClassID() const override { return ClassID; }
     void Reset() override { StandInClassCalls().push_back("Reset " + std::to_string(ClassID)); }
-    void AwakeAfterLoad(int mode) override
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override
     {
         StandInClassCalls().push_back("AwakeAfterLoad " + std::to_string(ClassID) + " " + std::to_string(mode));
         Base::AwakeAfterLoad(mode);

@@ -11,7 +11,6 @@
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 
 namespace {
-const int kMonoBehaviour = 114;
 
 struct FakeClass {
     std::string name;
@@ -113,7 +112,7 @@ protected:
         single.base = &monoBehaviour;
         single.disallowMultiple = &single;
         support.native[Object::StringToClassID("Rigidbody")] = &rigidbody;
-        support.native[kMonoBehaviour] = &monoBehaviour;
+        support.native[kMonoBehaviourClassID] = &monoBehaviour;
         support.scripts = {&mover, &single};
         SetScriptComponentSupport(&support);
     }
@@ -156,7 +155,7 @@ TEST_F(ScriptComponentRuleTest, UnusableScriptsAreRefusedWithTheirReason)
         broken.validityCode = c.validityCode;
         broken.isEditorScript = c.editor;
         EngineString error;
-        EXPECT_EQ(AddComponent(*gameObject, kMonoBehaviour, &broken, &error), nullptr);
+        EXPECT_EQ(AddComponent(*gameObject, kMonoBehaviourClassID, &broken, &error), nullptr);
         EXPECT_EQ(std::string(error.c_str()), c.text);
         EXPECT_EQ(gameObject->GetComponentCount(), 0);
     }
@@ -183,12 +182,12 @@ TEST_F(ScriptComponentRuleTest, RequiredTypesAreAddedFirstAndGuardRemoval)
 TEST_F(ScriptComponentRuleTest, AOnePerObjectScriptIsRefusedTheSecondTime)
 {
     GameObject* gameObject = NewGameObject("Host");
-    ASSERT_NE(AddComponent(*gameObject, kMonoBehaviour, &single, nullptr), nullptr);
+    ASSERT_NE(AddComponent(*gameObject, kMonoBehaviourClassID, &single, nullptr), nullptr);
     EngineString error;
-    EXPECT_EQ(AddComponent(*gameObject, kMonoBehaviour, &single, &error), nullptr);
+    EXPECT_EQ(AddComponent(*gameObject, kMonoBehaviourClassID, &single, &error), nullptr);
     EXPECT_STREQ(error.c_str(), "Can't add 'Single' to Host because a 'Single' is already added to the game object!");
     // Other scripts may still repeat.
-    EXPECT_NE(AddComponent(*gameObject, kMonoBehaviour, &mover, nullptr), nullptr);
-    EXPECT_NE(AddComponent(*gameObject, kMonoBehaviour, &mover, nullptr), nullptr);
+    EXPECT_NE(AddComponent(*gameObject, kMonoBehaviourClassID, &mover, nullptr), nullptr);
+    EXPECT_NE(AddComponent(*gameObject, kMonoBehaviourClassID, &mover, nullptr), nullptr);
 }
 }

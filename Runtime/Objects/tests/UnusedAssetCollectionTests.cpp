@@ -18,7 +18,7 @@
 
 namespace {
 
-enum { kHolderClassID = 15, kLinkedAssetClassID = 16, kTexture2DClassID = 28, kScriptClassID = 114 };
+enum { kHolderClassID = 15, kLinkedAssetClassID = 16 };
 
 // An asset that references another object.
 class LinkedAsset : public NamedObject {
@@ -220,7 +220,7 @@ TEST_F(UnusedAssetCollectionTest, ManagedHeapKeepsWhatStaticsAndScriptInstancesR
     FakeScripting scripting;
     SetUnusedAssetScripting(&scripting);
     GameObject* gameObject = NewGameObject("Scripted");
-    Component* script = AddNewComponent(*gameObject, kScriptClassID);
+    Component* script = AddNewComponent(*gameObject, kMonoBehaviourClassID);
     const int32_t staticAsset = NewAsset()->GetInstanceID();
     const int32_t instanceAsset = NewAsset()->GetInstanceID();
     const int32_t styleTexture = NewAsset()->GetInstanceID();
@@ -231,7 +231,7 @@ TEST_F(UnusedAssetCollectionTest, ManagedHeapKeepsWhatStaticsAndScriptInstancesR
     scripting.reachableFrom[FakeScripting::WrapperOf(script->GetInstanceID())] = {FakeScripting::WrapperOf(instanceAsset)};
     // A detached script component nothing reaches: unloaded, then deleted.
     Component* detached =
-        static_cast<Component*>(Object::Produce(kScriptClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        static_cast<Component*>(Object::Produce(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const int32_t detachedID = detached->GetInstanceID();
 
     CollectUnusedAssetsAndDelete(true);

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -96,13 +97,7 @@ protected:
         }
         ResetClassRegistryForTests();
         GetScriptManager();
-        AddClassHook_GameObject();
-        AddClassHook_Component();
-        AddClassHook_Transform();
-        AddClassHook_Behaviour();
-        AddClassHook_MonoBehaviour();
-        AddClassHook_MonoScript();
-        AddClassHook_DelayedCallManager();
+        RegisterMonoClasses();
         Object::InitializeAllClasses();
         CreateMessageRegistry();
         InitializeManagerContext();

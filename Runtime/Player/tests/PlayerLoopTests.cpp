@@ -160,7 +160,7 @@ TEST_F(PlayerLoopTest, TheFrameCountsItsFixedStepsAndTheDelayedCallMasks)
 {
     static std::vector<int> s_Masks;
     s_Masks.clear();
-    GetPlayerLoopEngineHooks().DelayedCalls = [](int mask) { s_Masks.push_back(mask); };
+    GetPlayerLoopEngineHooks().DelayedCalls = [](DelayedCallMode mask) { s_Masks.push_back(mask); };
     // The frame's statistics are read by the present step, before they are zeroed.
     static uint32_t s_StepsAtPresent;
     GetPlayerLoopEngineHooks().GUIRepaint = []() { s_StepsAtPresent = GetFrameProfileStats().fixedUpdateCount; };

@@ -91,7 +91,7 @@ TEST_F(AwakeQueueTest, AwakeAllRunsBucketsInOrderEachByAscendingInstanceID)
     Object& manager = Make(5, 400);
     for (Object* object : {&script, &asset, &laterAsset, &gameObject, &manager})
         queue.Add(*object);
-    queue.AwakeAll(3);
+    queue.AwakeAll(kDidLoadFromDisk);
     EXPECT_EQ(std::vector<int32_t>({400, 100, 120, 200, 300}), AwakenedIDs());
     for (const auto& call : AwakeCalls())
         EXPECT_EQ(3, call.second);
@@ -118,10 +118,10 @@ TEST_F(AwakeQueueTest, ScriptsAwakenByExecutionOrderThenByInstanceID)
         byID.Add(script);
     }
 
-    inOrder.AwakeAllInExecutionOrder(8);
+    inOrder.AwakeAllInExecutionOrder(kActivateAwakeFromLoad);
     EXPECT_EQ(std::vector<int32_t>({2, 40, 30, 20, 10}), AwakenedIDs());
     AwakeCalls().clear();
-    byID.AwakeAll(4);
+    byID.AwakeAll(kInstantiateOrCreateFromCodeAwakeFromLoad);
     EXPECT_EQ(std::vector<int32_t>({10, 20, 30, 40}), AwakenedIDs());
 
     EXPECT_TRUE(CompareByScriptExecutionOrder(40, 10));
@@ -147,11 +147,11 @@ TEST_F(AwakeQueueTest, DestroyedObjectsAreSkippedAndClearedBucketsAreEmpty)
     queue.Add(manager);
     DestroySingleObject(&destroyed);
 
-    queue.AwakeBucket(0, 3);
+    queue.AwakeBucket(0, kDidLoadFromDisk);
     queue.ClearBucket(0);
     EXPECT_EQ(std::vector<int32_t>({14}), AwakenedIDs());
     EXPECT_EQ(0u, queue.GetBucketSize(0));
-    queue.AwakeAll(3);
+    queue.AwakeAll(kDidLoadFromDisk);
     EXPECT_EQ(std::vector<int32_t>({14, 10}), AwakenedIDs());
     queue.Clear();
     for (int bucket = 0; bucket < AwakeQueue::kBucketCount; ++bucket)
@@ -173,6 +173,6 @@ TEST_F(AwakeQueueTest, RegisterInstanceIDsMapsObjectsReadOffTheMainThread)
     EXPECT_EQ(first, InstanceIDMap::Lookup(50));
     EXPECT_EQ(second, InstanceIDMap::Lookup(52));
     EXPECT_EQ(43, first->GetCachedClassID());
-    queue.AwakeAll(3);
+    queue.AwakeAll(kDidLoadFromDisk);
     EXPECT_EQ(std::vector<int32_t>({52, 50}), AwakenedIDs());
 }

@@ -63,8 +63,8 @@ void RegisterPersistenceTestClasses()
 {
     Register<TestTexture>(TestTexture::kClassID, NamedObject::kClassID, "Texture2D");
     Register<TestMaterial>(TestMaterial::kClassID, NamedObject::kClassID, "Material");
-    Register<TestNamedAsset<kTestShaderClassID>>(kTestShaderClassID, NamedObject::kClassID, "Shader");
-    Register<TestNamedAsset<kTestFontClassID>>(kTestFontClassID, NamedObject::kClassID, "Font");
+    Register<TestNamedAsset<kShaderClassID>>(kShaderClassID, NamedObject::kClassID, "Shader");
+    Register<TestNamedAsset<kFontClassID>>(kFontClassID, NamedObject::kClassID, "Font");
     RegisterClass_ResourceManager();
 }
 

@@ -22,11 +22,11 @@
 class TestTexture : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 28 };
+    enum { kClassID = kTexture2DClassID };
     explicit TestTexture(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     void AwakeAfterLoadThreaded() override;
     DECLARE_OBJECT_SERIALIZE()
 
@@ -50,11 +50,11 @@ void TestTexture::Transfer(TransferFunction& transfer)
 class TestMaterial : public NamedObject {
 public:
     typedef NamedObject Super;
-    enum { kClassID = 21 };
+    enum { kClassID = kMaterialClassID };
     explicit TestMaterial(MemoryLabel label) : NamedObject(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     /// Records how many wake-ups had happened when the repair ran.
     void CheckConsistency() override { awakeCallsAtConsistencyCheck.push_back(AwakeCalls().size()); }
     DECLARE_OBJECT_SERIALIZE()
@@ -80,7 +80,6 @@ public:
     int GetClassID() const override { return ClassID; }
     static int GetClassIDStatic() { return ClassID; }
 };
-enum { kTestShaderClassID = 48, kTestFontClassID = 128 };
 
 /// The serialization test classes plus Texture2D (TestTexture), Material (TestMaterial), Shader,
 /// Font and the real ResourceManager.

@@ -28,7 +28,7 @@ protected:
         moss.SetName("Moss");
         TestMaterial& material = MakeInFile<TestMaterial>("mainData", 1);
         material.SetName("Wall");
-        Object& shader = MakeInFile<TestNamedAsset<kTestShaderClassID>>("mainData", 2);
+        Object& shader = MakeInFile<TestNamedAsset<kShaderClassID>>("mainData", 2);
         shader.SetName("Diffuse");
         material.shader = PPtr<Object>(&shader);
         material.textures = {PPtr<Object>(&brick), PPtr<Object>(&moss), PPtr<Object>(&brick), PPtr<Object>()};
@@ -384,7 +384,7 @@ TEST_F(PersistentManagerTest, ObjectsOfFileForTheManagerLoaders)
     ASSERT_EQ(2u, entries.size());
     EXPECT_EQ(1, entries[0].pathID);
     EXPECT_EQ(TestMaterial::kClassID, entries[0].classID);
-    EXPECT_EQ(kTestShaderClassID, entries[1].classID);
+    EXPECT_EQ(kShaderClassID, entries[1].classID);
 }
 
 TEST_F(PersistentManagerTest, TheManagerInstallsItselfAndClearsTheAliasesWhenItGoes)

@@ -180,7 +180,7 @@ TEST_F(ResourceManagerTest, BuiltinResourcesByNameAndClass)
     ASSERT_TRUE(CreateDirectoryRecursive(DataPath("Library")));
     const char* path = BuiltinResourceManager::kDefaultResourcesPath;
     TestMaterial& material = MakeInFile<TestMaterial>(path, 10100);
-    Object& font = MakeInFile<TestNamedAsset<kTestFontClassID>>(path, 10102);
+    Object& font = MakeInFile<TestNamedAsset<kFontClassID>>(path, 10102);
     TestTexture& texture = MakeInFile<TestTexture>(path, 10103);
     // "Soft.psd" is listed as a texture but stored as a material.
     TestMaterial& wrongClass = MakeInFile<TestMaterial>(path, 10001);
@@ -191,7 +191,7 @@ TEST_F(ResourceManagerTest, BuiltinResourcesByNameAndClass)
     Restart();
 
     BuiltinResourceManager resources;
-    EXPECT_EQ(nullptr, resources.GetResource(kTestFontClassID, "Arial.ttf"));
+    EXPECT_EQ(nullptr, resources.GetResource(kFontClassID, "Arial.ttf"));
     resources.InitializeResources();
     EXPECT_TRUE(resources.IsReady());
     EXPECT_EQ("Library/orvel default resources", resources.GetResourcePath());
@@ -205,18 +205,18 @@ TEST_F(ResourceManagerTest, BuiltinResourcesByNameAndClass)
     }
 
     LogCapture log;
-    Object* loadedFont = resources.GetResource(kTestFontClassID, "Arial.ttf");
+    Object* loadedFont = resources.GetResource(kFontClassID, "Arial.ttf");
     ASSERT_NE(nullptr, loadedFont);
     EXPECT_STREQ("Arial", loadedFont->GetName());
     EXPECT_EQ(int(0xF), loadedFont->GetHideFlags());
     Object* loadedMaterial = resources.GetResource(TestMaterial::kClassID, "Arial.ttf");
     ASSERT_NE(nullptr, loadedMaterial);
     EXPECT_STREQ("Arial material", loadedMaterial->GetName());
-    EXPECT_EQ(nullptr, resources.GetResource(kTestShaderClassID, "Arial.ttf"));
+    EXPECT_EQ(nullptr, resources.GetResource(kShaderClassID, "Arial.ttf"));
     EXPECT_EQ(nullptr, resources.GetResource(TestTexture::kClassID, "Nothing.png"));
     EXPECT_TRUE(log.GetMessages().empty());
 
-    EXPECT_EQ(nullptr, resources.GetResource(kTestShaderClassID, "Internal-ErrorShader.shader"));
+    EXPECT_EQ(nullptr, resources.GetResource(kShaderClassID, "Internal-ErrorShader.shader"));
     EXPECT_EQ(nullptr, resources.GetResource(TestTexture::kClassID, "Soft.psd"));
     EXPECT_EQ((std::vector<std::string>{
                   "The resource Internal-ErrorShader.shader could not be loaded from the resource file!",

@@ -22,18 +22,18 @@ public:
     explicit PlainTestObject(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return ClassID; }
     static int GetClassIDStatic() { return ClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
 };
 
 /// An asset with one field of each kind an object holds, and a scene link left out of copies.
 class TestAsset : public Object
 {
 public:
-    enum { kClassID = 43 };
+    enum { kClassID = kMeshClassID };
     explicit TestAsset(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     DECLARE_OBJECT_SERIALIZE()
 
     std::string name;
@@ -62,12 +62,12 @@ void TestAsset::Transfer(TransferFunction& transfer)
 class TestScript : public Object
 {
 public:
-    enum { kClassID = 114 };
+    enum { kClassID = kMonoBehaviourClassID };
     explicit TestScript(MemoryLabel label) : Object(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     bool IsScriptBehaviour() const override { return true; }
-    void AwakeAfterLoad(int mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { AwakeCalls().push_back({GetInstanceID(), mode}); }
     DECLARE_OBJECT_SERIALIZE()
 
     int layout = 0;

@@ -1,4 +1,4 @@
-#include "Platform/Device/DeviceHardware.h"
+#include "Runtime/Core/Threads/DeviceHardware.h"
 
 #include <unistd.h>
 

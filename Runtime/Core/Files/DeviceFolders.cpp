@@ -1,4 +1,4 @@
-#include "Platform/Device/DeviceFolders.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 
 #include <cstdlib>
 #include <mutex>
