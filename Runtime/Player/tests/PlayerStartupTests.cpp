@@ -297,7 +297,7 @@ TEST_F(PlayerStartupTest, ScriptFieldsOfABuiltLevelArriveInTheScriptWhenItWakes)
   scores = [3, 1, 4]
   regions = ["Europe", "Asia"]
   answer = {text: "Paris", points: 10}
-  answers = [{text: "Rome", points: 5}, {text: "Oslo", points: 2}]
+  answers = [{text: "Rome", points: 5}, {text: "Oslo", tries: 1, hint: "north"}]
   target = ref(40)
   anchor = ref(41)
   partner = ref(42)
@@ -305,8 +305,9 @@ TEST_F(PlayerStartupTest, ScriptFieldsOfABuiltLevelArriveInTheScriptWhenItWakes)
 )").c_str()));
     EXPECT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ((std::vector<std::string>{"count 7", "speed 2.5", "shuffled True", "difficulty Hard", "offset 1 2.5 -3",
-                                        "tint 0 0.5 0 1", "scores 3,1,4", "regions Europe,Asia", "answer Paris=10",
-                                        "answers Rome=5,Oslo=2", "target GameObject", "anchor Transform",
+                                        "tint 0 0.5 0 1", "scores 3,1,4", "regions Europe,Asia",
+                                        "answer Paris=10/3/none", "answers Rome=5/3/none,Oslo=0/1/north",
+                                        "target GameObject", "anchor Transform",
                                         "partner partner", "same target True", "hidden 9", "untouched 42"}),
               TraceOf(run.out, "fields:board"))
         << run.out;
