@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -342,6 +343,7 @@ void RegisterDataBuilderClasses()
     AddClassHook_GameObject();
     AddClassHook_Component();
     AddClassHook_Transform();
+    AddClassHook_DelayedCallManager();
     AddClassHook_TagManager();
     AddClassHook_MonoBehaviour();
     AddClassHook_MonoScript();

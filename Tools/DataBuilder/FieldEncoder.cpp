@@ -123,7 +123,8 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
         encoded = EncodeReference(node, value, fromInput, path);
     else if (node.isArray)
         encoded = EncodeArray(node, value, fromInput, path);
-    else if (node.children.empty())
+    // A structure without fields (an object of a class that has none) is empty, not a leaf.
+    else if (node.children.empty() && node.byteSize != 0)
         encoded = EncodeLeaf(node, value, fromInput, path);
     else if (value != nullptr && value->kind != SceneValue::kStruct && node.children.size() == 1 &&
              node.children[0]->isArray)
