@@ -1,9 +1,12 @@
 // A corpus of broken serialized files made from a valid one: every truncation, every word set to
 // the values that break counts and ranges, and seeded random byte changes. Each is taken in and
-// all its objects read, as the fuzz target does; none may crash or read out of bounds.
+// all its objects read, as the fuzz target does; none may crash or read out of bounds, a refused
+// file says so and yields no object, an object the file names but that is not read is reported,
+// and no object outlives the reading.
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +43,42 @@ protected:
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
 
-    static size_t Run(const std::vector<uint8_t>& bytes) { return ReadEveryObjectOfBytes(bytes.data(), bytes.size()); }
+    static SerializedBytesReading Run(const std::vector<uint8_t>& bytes)
+    {
+        return ReadEveryObjectOfSerializedBytes(bytes.data(), bytes.size());
+    }
+
+    static int LiveObjectCount() { return Object::FindObjectsOfClass(Object::kClassID, nullptr, false); }
 };
+
+// What became of the inputs of one kind of damage.
+struct Outcomes {
+    int refused = 0;
+    int readWithErrors = 0;
+    int readClean = 0;
+};
+
+// Reads one damaged input and checks what every input must give; counts its outcome.
+void ReadDamaged(const std::vector<uint8_t>& bytes, const std::string& what, LogCapture& log, Outcomes& outcomes)
+{
+    SCOPED_TRACE(what);
+    log.Clear();
+    const SerializedBytesReading reading = ReadEveryObjectOfSerializedBytes(bytes.data(), bytes.size());
+    const bool logged = log.Count() != 0;
+    EXPECT_EQ(0, Object::FindObjectsOfClass(Object::kClassID, nullptr, false)) << "objects outlived the reading";
+    EXPECT_LE(reading.read, reading.listed);
+    if (!reading.taken)
+    {
+        EXPECT_TRUE(logged) << "a refused file is reported";
+        ++outcomes.refused;
+    }
+    else
+    {
+        EXPECT_TRUE(reading.read == reading.listed || logged)
+            << reading.listed - reading.read << " of " << reading.listed << " objects vanished without an error";
+        ++(logged ? outcomes.readWithErrors : outcomes.readClean);
+    }
+}
 
 } // namespace
 
@@ -50,33 +87,50 @@ TEST_F(BrokenFileCorpus, TheValidFileReadsWhole)
     const std::vector<uint8_t> bytes = ValidFile();
     DestroyAllTestObjects();
     LogCapture log;
-    EXPECT_EQ(5u, Run(bytes));
+    const SerializedBytesReading reading = Run(bytes);
+    EXPECT_TRUE(reading.taken);
+    EXPECT_EQ(5u, reading.listed);
+    EXPECT_EQ(5u, reading.read);
+    EXPECT_EQ(0, LiveObjectCount());
     EXPECT_TRUE(log.GetMessages().empty());
     // The reading manager was installed only while it lived.
     EXPECT_EQ(m_Manager, GetPersistentManagerPtr());
     EXPECT_EQ(m_Manager, GetPersistentManagerInterface());
 }
 
-TEST_F(BrokenFileCorpus, BrokenFilesNeverCrash)
+TEST_F(BrokenFileCorpus, EveryTruncationIsRefusedAsCorrupted)
 {
     const std::vector<uint8_t> valid = ValidFile();
     DestroyAllTestObjects();
     LogCapture log;
     for (size_t length = 0; length < valid.size(); ++length)
     {
-        Run(std::vector<uint8_t>(valid.begin(), valid.begin() + length));
+        SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
         log.Clear();
+        const SerializedBytesReading reading = Run(std::vector<uint8_t>(valid.begin(), valid.begin() + length));
+        EXPECT_FALSE(reading.taken);
+        EXPECT_EQ(0u, reading.read);
+        EXPECT_EQ(0, LiveObjectCount());
+        EXPECT_EQ(std::vector<std::string>{"Failed to read file 'none' because it is corrupted."}, log.GetMessages());
     }
-    const uint32_t words[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 20};
+}
+
+TEST_F(BrokenFileCorpus, DamagedFilesAreRefusedOrReadWithTheirLossesReported)
+{
+    const std::vector<uint8_t> valid = ValidFile();
+    DestroyAllTestObjects();
+    LogCapture log;
+    Outcomes words;
+    const uint32_t values[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 20};
     for (size_t at = 0; at + 4 <= valid.size(); at += 2)
-        for (uint32_t word : words)
+        for (uint32_t value : values)
         {
             std::vector<uint8_t> bytes = valid;
-            std::memcpy(&bytes[at], &word, 4);
-            Run(bytes);
-            log.Clear();
+            std::memcpy(&bytes[at], &value, 4);
+            ReadDamaged(bytes, "the word at " + std::to_string(at) + " set to " + std::to_string(value), log, words);
         }
     // Seeded so that a failure reproduces.
+    Outcomes random;
     uint32_t state = 12345;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -88,7 +142,14 @@ TEST_F(BrokenFileCorpus, BrokenFilesNeverCrash)
         const int changes = 1 + int(next() % 4);
         for (int c = 0; c < changes; ++c)
             bytes[next() % bytes.size()] = uint8_t(next());
-        Run(bytes);
-        log.Clear();
+        ReadDamaged(bytes, "random change " + std::to_string(i), log, random);
+    }
+    // The damage reaches the header and table checks, the object reads and data they can not tell
+    // from valid values.
+    for (const Outcomes& outcomes : {words, random})
+    {
+        EXPECT_LT(0, outcomes.refused);
+        EXPECT_LT(0, outcomes.readWithErrors);
+        EXPECT_LT(0, outcomes.readClean);
     }
 }

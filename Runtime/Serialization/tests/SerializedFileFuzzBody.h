@@ -13,27 +13,40 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferUtility.h"
 
-/// The number of objects read.
-inline size_t ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
+struct SerializedBytesReading {
+    /// The bytes were taken in as a serialized file.
+    bool taken = false;
+    /// The objects its table names (entries not destroyed, with a path ID that can name one).
+    size_t listed = 0;
+    /// The objects read.
+    size_t read = 0;
+};
+
+inline SerializedBytesReading ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
 {
     const size_t kBlockSize = 102400;
     std::vector<uint8_t*> blocks;
     for (size_t start = 0; start < size; start += kBlockSize)
         blocks.push_back(const_cast<uint8_t*>(data) + start);
-    size_t count = 0;
+    SerializedBytesReading reading;
     {
         PathNamePersistentManager manager(2);
         const EngineString path = "fuzzed";
         manager.Lock();
         std::vector<Object*> loaded;
-        if (manager.LoadFileFromMemory(path, blocks.empty() ? nullptr : blocks.data(), 0, size))
+        reading.taken = manager.LoadFileFromMemory(path, blocks.empty() ? nullptr : blocks.data(), 0, size);
+        if (reading.taken)
         {
             dynamic_array<SerializedObjectEntry> entries;
             manager.GetObjectsOfFile(path, entries);
             std::set<Object*> seen;
             for (const SerializedObjectEntry& entry : entries)
             {
-                Object* object = manager.LoadObject(manager.InstanceIDForPathAndLocalID(path, entry.pathID));
+                const int32_t instanceID = manager.InstanceIDForPathAndLocalID(path, entry.pathID);
+                if (instanceID == 0)
+                    continue;
+                ++reading.listed;
+                Object* object = manager.LoadObject(instanceID);
                 if (object != nullptr && seen.insert(object).second)
                     loaded.push_back(object);
             }
@@ -41,10 +54,10 @@ inline size_t ReadEveryObjectOfSerializedBytes(const uint8_t* data, size_t size)
             for (Object* object : loaded)
                 WriteObjectToVector(*object, bytes);
         }
-        count = loaded.size();
+        reading.read = loaded.size();
         for (Object* object : loaded)
             DestroySingleObject(object);
         manager.Unlock();
     }
-    return count;
+    return reading;
 }
