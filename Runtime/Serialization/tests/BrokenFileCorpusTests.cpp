@@ -1,8 +1,8 @@
-// A corpus of broken serialized files made from a valid one: every truncation, every word set to
-// the values that break counts and ranges, and seeded random byte changes. Each is taken in and
-// all its objects read, as the fuzz target does; none may crash or read out of bounds, a refused
-// file says so and yields no object, an object the file names but that is not read is reported,
-// and no object outlives the reading.
+// The corpus of broken serialized files made from a valid one (ForEachBrokenFile: every
+// truncation, every word set to values that break counts and ranges, seeded random byte
+// changes). Each is taken in and all its objects read, as the fuzz target does; none may crash
+// or read out of bounds, a refused file says so and yields no object, an object the file names
+// but that is not read is reported, and no object outlives the reading.
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
+
+int LiveObjectCount()
+{
+    return Object::FindObjectsOfClass(Object::kClassID, nullptr, false);
+}
 
 class BrokenFileCorpus : public PersistenceTest {
 protected:
@@ -47,8 +50,6 @@ protected:
     {
         return ReadEveryObjectOfSerializedBytes(bytes.data(), bytes.size());
     }
-
-    static int LiveObjectCount() { return Object::FindObjectsOfClass(Object::kClassID, nullptr, false); }
 };
 
 // What became of the inputs of one kind of damage.
@@ -65,7 +66,7 @@ void ReadDamaged(const std::vector<uint8_t>& bytes, const std::string& what, Log
     log.Clear();
     const SerializedBytesReading reading = ReadEveryObjectOfSerializedBytes(bytes.data(), bytes.size());
     const bool logged = log.Count() != 0;
-    EXPECT_EQ(0, Object::FindObjectsOfClass(Object::kClassID, nullptr, false)) << "objects outlived the reading";
+    EXPECT_EQ(0, LiveObjectCount()) << "objects outlived the reading";
     EXPECT_LE(reading.read, reading.listed);
     if (!reading.taken)
     {
@@ -103,16 +104,20 @@ TEST_F(BrokenFileCorpus, EveryTruncationIsRefusedAsCorrupted)
     const std::vector<uint8_t> valid = ValidFile();
     DestroyAllTestObjects();
     LogCapture log;
-    for (size_t length = 0; length < valid.size(); ++length)
-    {
-        SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
+    size_t truncations = 0;
+    ForEachBrokenFile(valid, [&](const std::vector<uint8_t>& bytes, BrokenFileDamage damage, const std::string& what) {
+        if (damage != kBrokenFileTruncated)
+            return;
+        SCOPED_TRACE(what);
+        ++truncations;
         log.Clear();
-        const SerializedBytesReading reading = Run(std::vector<uint8_t>(valid.begin(), valid.begin() + length));
+        const SerializedBytesReading reading = Run(bytes);
         EXPECT_FALSE(reading.taken);
         EXPECT_EQ(0u, reading.read);
         EXPECT_EQ(0, LiveObjectCount());
         EXPECT_EQ(std::vector<std::string>{"Failed to read file 'none' because it is corrupted."}, log.GetMessages());
-    }
+    });
+    EXPECT_EQ(valid.size(), truncations);
 }
 
 TEST_F(BrokenFileCorpus, DamagedFilesAreRefusedOrReadWithTheirLossesReported)
@@ -121,29 +126,11 @@ TEST_F(BrokenFileCorpus, DamagedFilesAreRefusedOrReadWithTheirLossesReported)
     DestroyAllTestObjects();
     LogCapture log;
     Outcomes words;
-    const uint32_t values[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 20};
-    for (size_t at = 0; at + 4 <= valid.size(); at += 2)
-        for (uint32_t value : values)
-        {
-            std::vector<uint8_t> bytes = valid;
-            std::memcpy(&bytes[at], &value, 4);
-            ReadDamaged(bytes, "the word at " + std::to_string(at) + " set to " + std::to_string(value), log, words);
-        }
-    // Seeded so that a failure reproduces.
     Outcomes random;
-    uint32_t state = 12345;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    for (int i = 0; i < 3000; ++i)
-    {
-        std::vector<uint8_t> bytes = valid;
-        const int changes = 1 + int(next() % 4);
-        for (int c = 0; c < changes; ++c)
-            bytes[next() % bytes.size()] = uint8_t(next());
-        ReadDamaged(bytes, "random change " + std::to_string(i), log, random);
-    }
+    ForEachBrokenFile(valid, [&](const std::vector<uint8_t>& bytes, BrokenFileDamage damage, const std::string& what) {
+        if (damage != kBrokenFileTruncated)
+            ReadDamaged(bytes, what, log, damage == kBrokenFileWordSet ? words : random);
+    });
     // The damage reaches the header and table checks, the object reads and data they can not tell
     // from valid values.
     for (const Outcomes& outcomes : {words, random})
@@ -152,4 +139,5 @@ TEST_F(BrokenFileCorpus, DamagedFilesAreRefusedOrReadWithTheirLossesReported)
         EXPECT_LT(0, outcomes.readWithErrors);
         EXPECT_LT(0, outcomes.readClean);
     }
+    EXPECT_EQ(3000, random.refused + random.readWithErrors + random.readClean);
 }
