@@ -11,12 +11,13 @@
 #include "Runtime/Transfer/TypeTree.h"
 #include "Runtime/Transfer/TypeTreeTransfer.h"
 
-void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t flags)
+void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t flags, DefaultArrayElements* defaults)
 {
     tree.Reset();
     const RTTI* rtti = Object::ClassIDToRTTI(object.GetClassID());
     const size_t objectSize = rtti && rtti->size > 0 ? size_t(rtti->size) : 0;
     TypeTreeTransfer transfer(tree, flags, &object, objectSize);
+    transfer.SetDefaultArrayElements(defaults);
     object.TransferTypeTree(transfer);
 }
 

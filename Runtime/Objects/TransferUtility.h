@@ -9,10 +9,13 @@
 
 class Object;
 class TypeTree;
+struct DefaultArrayElements;
 
 /// Resets the tree and builds it from the object's TransferTypeTree, with the object's address and
-/// the size registered for its class, so nodes of its fields carry their byte offsets.
-void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t flags = kTransferNoFlags);
+/// the size registered for its class, so nodes of its fields carry their byte offsets. When
+/// `defaults` is given it receives the default element of each array the class transfers.
+void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t flags = kTransferNoFlags,
+                      DefaultArrayElements* defaults = nullptr);
 
 /// Empties the vector, writes the object through TransferWrite and leaves exactly the written bytes.
 void WriteObjectToVector(Object& object, dynamic_array<uint8_t>& bytes, uint32_t flags = kTransferNoFlags);

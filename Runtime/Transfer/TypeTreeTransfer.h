@@ -3,9 +3,20 @@
 // thread; the caller owns the tree.
 #pragma once
 
+#include "Runtime/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Transfer/MemoryCacheWriter.h"
 #include "Runtime/Transfer/SerializeTraits.h"
 #include "Runtime/Transfer/TransferFlags.h"
 #include "Runtime/Transfer/TypeTree.h"
+
+#include <map>
+#include <vector>
+
+/// The binary data of a default-constructed element of each array of a tree, by the index of
+/// the array's element node ("data"): what a new element holds before it is given values.
+struct DefaultArrayElements {
+    std::map<int32_t, std::vector<uint8_t>> byElementNode;
+};
 
 class TypeTreeTransfer : public TransferBase
 {
@@ -39,6 +50,8 @@ public:
 
     /// The node being built; null before the root is opened and after it is closed.
     TypeTree* GetActiveNode() const { return m_Current; }
+    /// Where the default elements of the arrays go (null: nowhere, the default).
+    void SetDefaultArrayElements(DefaultArrayElements* defaults) { m_DefaultElements = defaults; }
 
     template <class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNone)
@@ -67,6 +80,7 @@ public:
         BeginArray("Array", "Array", &size, metaFlags);
         typename Container::value_type element{};
         Transfer(element, "data");
+        KeepDefaultElement(element);
         EndArray();
     }
 
@@ -77,6 +91,7 @@ public:
         BeginArray("Array", "Array", &size, metaFlags);
         Entry entry{};
         Transfer(entry, "data");
+        KeepDefaultElement(entry);
         EndArray();
     }
 
@@ -95,9 +110,25 @@ public:
     }
 
 private:
+    /// Records the element just described as the default of the current array's element node.
+    template <class T>
+    void KeepDefaultElement(T& element)
+    {
+        if (m_DefaultElements == nullptr || m_Current == nullptr || m_Current->children.empty())
+            return;
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        MemoryCacheWriter sink(bytes);
+        BinaryWriteTransfer writer(GetFlags());
+        writer.SetCacheWriter(sink);
+        writer.Transfer(element, "data");
+        writer.GetCachedWriter().FinishWriting();
+        m_DefaultElements->byElementNode[m_Current->LastChild().index].assign(bytes.begin(), bytes.end());
+    }
+
     TypeTree& m_Root;
     TypeTree* m_Current = nullptr;
     const uint8_t* m_ObjectBase;
     size_t m_ObjectSize;
     int32_t m_NextIndex = 0;
+    DefaultArrayElements* m_DefaultElements = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -21,7 +22,9 @@
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Transfer/TypeTree.h"
+#include "Runtime/Transfer/TypeTreeTransfer.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/ScriptElementDefaults.h"
 #include "Tools/DataBuilder/ScriptEnumValues.h"
 
 namespace {
@@ -201,9 +204,11 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
     if (live.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(live).GetInstance() != nullptr)
         scriptClass = static_cast<MonoBehaviour&>(live).GetClass();
     TypeTree tree;
+    DefaultArrayElements nativeElements;
     for (int pass = 0;; ++pass)
     {
-        GenerateTypeTree(live, tree);
+        nativeElements.byElementNode.clear();
+        GenerateTypeTree(live, tree, kTransferNoFlags, &nativeElements);
         dynamic_array<uint8_t> current(kMemSerialization);
         WriteObjectToVector(live, current);
         const std::vector<uint8_t> input(current.begin(), current.end());
@@ -213,6 +218,17 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
                                                   std::string& error) {
                 return FindScriptEnumValue(scriptClass, path, name, number, error);
             });
+        // New elements start as the class makes them: a native array's element type as
+        // constructed, a script's serializable class as its constructor leaves it.
+        encoder.SetElementDefaults([&](const TypeTree& element, const std::string& path, std::vector<uint8_t>& bytes) {
+            const auto native = nativeElements.byElementNode.find(element.index);
+            if (native != nativeElements.byElementNode.end())
+            {
+                bytes = native->second;
+                return true;
+            }
+            return scriptClass != nullptr && WriteDefaultScriptElement(scriptClass, path, bytes);
+        });
         std::vector<uint8_t> encoded;
         if (!encoder.Encode(tree, &object.fields, encoded))
             return Fail(Describe(file.path, object, encoder.GetErrorLine()) + ", " + encoder.GetError());

@@ -1,6 +1,7 @@
 // Walking a type tree over an object's data: leaves are copied or replaced by the described
-// value, arrays take their element count from the description or from the data, structures walk
-// their fields, and alignment follows the nodes that carry it.
+// value, arrays take their element count from the description or from the data (an element
+// beyond the data's starts from the class's new element), structures walk their fields, and
+// alignment follows the nodes that carry it.
 #include "Tools/DataBuilder/FieldEncoder.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ bool FieldEncoder::Encode(const TypeTree& root, const SceneValue* fields, std::v
     m_ErrorLine = 0;
     if (!EncodeNode(root, fields, true, ""))
         return false;
-    if (m_InputOverrun || m_InputPosition != m_Input.size())
+    if (m_InputOverrun || m_InputPosition != m_Input->size())
         return Fail("", "the class's type tree does not describe its data");
     return true;
 }
@@ -85,14 +86,14 @@ const FieldEncoder::ValueSpan* FieldEncoder::FindValueAt(size_t offset) const
 
 void FieldEncoder::ReadInput(void* destination, size_t size)
 {
-    if (m_InputPosition + size > m_Input.size())
+    if (m_InputPosition + size > m_Input->size())
     {
         m_InputOverrun = true;
         std::memset(destination, 0, size);
-        m_InputPosition = m_Input.size();
+        m_InputPosition = m_Input->size();
         return;
     }
-    std::memcpy(destination, m_Input.data() + m_InputPosition, size);
+    std::memcpy(destination, m_Input->data() + m_InputPosition, size);
     m_InputPosition += size;
 }
 
@@ -107,7 +108,7 @@ void FieldEncoder::AlignAfter(const TypeTree& node, bool fromInput)
     if ((node.metaFlags & kMetaAlignBytes) == 0)
         return;
     if (fromInput)
-        m_InputPosition = std::min(m_Input.size(), (m_InputPosition + 3) & ~size_t(3));
+        m_InputPosition = std::min(m_Input->size(), (m_InputPosition + 3) & ~size_t(3));
     m_Output->resize((m_Output->size() + 3) & ~size_t(3), 0);
 }
 
@@ -122,7 +123,8 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
         encoded = EncodeReference(node, value, fromInput, path);
     else if (node.isArray)
         encoded = EncodeArray(node, value, fromInput, path);
-    else if (node.children.empty())
+    // A structure without fields (an object of a class that has none) is empty, not a leaf.
+    else if (node.children.empty() && node.byteSize != 0)
         encoded = EncodeLeaf(node, value, fromInput, path);
     else if (value != nullptr && value->kind != SceneValue::kStruct && node.children.size() == 1 &&
              node.children[0]->isArray)
@@ -226,9 +228,14 @@ bool FieldEncoder::EncodeArray(const TypeTree& node, const SceneValue* value, bo
         const int32_t count = int32_t(value->items.size());
         Write(&count, sizeof(count));
         for (int32_t i = 0; i < count; ++i)
-            if (!EncodeNode(element, &value->items[size_t(i)], fromInput && i < inputCount,
-                            path + "[" + std::to_string(i) + "]"))
+        {
+            const std::string elementPath = path + "[" + std::to_string(i) + "]";
+            const bool encoded = fromInput && i < inputCount
+                                     ? EncodeNode(element, &value->items[size_t(i)], true, elementPath)
+                                     : EncodeNewElement(element, &value->items[size_t(i)], elementPath);
+            if (!encoded)
                 return false;
+        }
         // The input's elements beyond the new list are consumed without output.
         for (int32_t i = count; i < inputCount; ++i)
             if (!SkipNode(element, path))
@@ -241,6 +248,26 @@ bool FieldEncoder::EncodeArray(const TypeTree& node, const SceneValue* value, bo
         if (!SkipNode(element, path))
             return false;
     return true;
+}
+
+bool FieldEncoder::EncodeNewElement(const TypeTree& element, const SceneValue* value, const std::string& path)
+{
+    std::vector<uint8_t> defaults;
+    if (!m_ElementDefaults || !m_ElementDefaults(element, path, defaults))
+        return EncodeNode(element, value, false, path);
+    const std::vector<uint8_t>* input = m_Input;
+    const size_t position = m_InputPosition;
+    const bool overrun = m_InputOverrun;
+    m_Input = &defaults;
+    m_InputPosition = 0;
+    m_InputOverrun = false;
+    bool encoded = EncodeNode(element, value, true, path);
+    if (encoded && (m_InputOverrun || m_InputPosition != defaults.size()))
+        encoded = Fail(path, "the class's new element does not match the element's type tree");
+    m_Input = input;
+    m_InputPosition = position;
+    m_InputOverrun = overrun;
+    return encoded;
 }
 
 bool FieldEncoder::SkipNode(const TypeTree& node, const std::string& path)

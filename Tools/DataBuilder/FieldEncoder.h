@@ -1,6 +1,7 @@
 // Re-encodes an object's binary data along its type tree, replacing the fields a scene
-// description names: the object's own write gives every other value, so a class needs nothing
-// but its transfer function to be built from text.
+// description names: the object's own write gives every other value, and a new array element
+// starts from the element the class would make, so a class needs nothing but its transfer
+// function to be built from text.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,13 @@ public:
     typedef std::function<bool(const std::string& path, const std::string& name, int64_t& number, std::string& error)>
         NameResolver;
 
+    /// The data of one new element of the array whose element layout is `element`, at `path`, as
+    /// the class makes it: false when the class has none beyond zeros.
+    typedef std::function<bool(const TypeTree& element, const std::string& path, std::vector<uint8_t>& bytes)>
+        ElementDefaults;
+
     FieldEncoder(const std::vector<uint8_t>& input, ReferenceResolver resolver)
-        : m_Input(input), m_Resolver(std::move(resolver))
+        : m_Input(&input), m_Resolver(std::move(resolver))
     {
     }
 
@@ -38,6 +44,7 @@ public:
     };
 
     void SetNameResolver(NameResolver resolver) { m_NameResolver = std::move(resolver); }
+    void SetElementDefaults(ElementDefaults defaults) { m_ElementDefaults = std::move(defaults); }
 
     /// The data of `root` with the structure `fields` applied (null keeps everything); false with
     /// an error naming the field.
@@ -51,6 +58,8 @@ public:
 private:
     bool EncodeNode(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path);
     bool EncodeArray(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path);
+    /// An element beyond the input's: from the class's new element when it has one.
+    bool EncodeNewElement(const TypeTree& element, const SceneValue* value, const std::string& path);
     bool EncodeLeaf(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path);
     bool EncodeReference(const TypeTree& node, const SceneValue* value, bool fromInput, const std::string& path);
     /// Consumes one input element without output.
@@ -60,12 +69,14 @@ private:
     void AlignAfter(const TypeTree& node, bool fromInput);
     bool Fail(const std::string& path, const std::string& message);
 
-    const std::vector<uint8_t>& m_Input;
+    /// The object's data, or a new element's while it is encoded.
+    const std::vector<uint8_t>* m_Input;
     size_t m_InputPosition = 0;
     bool m_InputOverrun = false;
     std::vector<uint8_t>* m_Output = nullptr;
     ReferenceResolver m_Resolver;
     NameResolver m_NameResolver;
+    ElementDefaults m_ElementDefaults;
     std::vector<ValueSpan> m_Spans;
     /// The line of the value being encoded.
     int m_Line = 0;

@@ -12,8 +12,10 @@
 //
 // Values: numbers, "strings" (with \" \\ \n \t), true, false, null (an empty reference),
 // ref(N) (object N of the same file), ref("file", N), [lists] and {name: value} structures.
-// A field not named keeps the value the class gives it. A script component (MonoBehaviour) takes
-// its script's fields beside its own; an enum field of a script also takes a constant's name.
+// A field not named keeps the value the class gives it; an element a list adds beyond the
+// class's own starts as a new element of its type (a script class's constructor runs). A script
+// component (MonoBehaviour) takes its script's fields beside its own; an enum field of a script
+// also takes a constant's name.
 #pragma once
 
 #include <cstdint>

@@ -68,6 +68,11 @@ bool ReadConstant(MonoClass* enumClass, MonoClassField* field, int64_t& value)
 
 } // namespace
 
+ScriptingClassPtr FindScriptFieldClass(ScriptingClassPtr scriptClass, const std::string& path)
+{
+    return scriptClass != nullptr ? ClassAtPath(scriptClass, path) : nullptr;
+}
+
 bool FindScriptEnumValue(ScriptingClassPtr scriptClass, const std::string& path, const std::string& name,
                          int64_t& value, std::string& error)
 {

@@ -8,6 +8,10 @@
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
+/// The class the field (or element) at `path` below `scriptClass` holds; null when a part of the
+/// path does not lead to a field.
+ScriptingClassPtr FindScriptFieldClass(ScriptingClassPtr scriptClass, const std::string& path);
+
 /// The value of the constant `name` of the enum that the field at `path` below `scriptClass`
 /// holds. False with `error` empty when the field holds no enum, false with `error` set when
 /// the enum has no such constant.

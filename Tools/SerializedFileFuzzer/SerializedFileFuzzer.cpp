@@ -1,6 +1,8 @@
 // libFuzzer target of the serialized-file reader: every input is taken in as a memory file and
 // all its objects are read and written back (the body shared with the broken-file corpus test).
-// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, valid files are written there first as seeds.
+// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, valid files are written there first as seeds; with
+// ORVEL_FUZZ_WRITE_BROKEN set to a folder, the broken-file corpus of each seed is written there
+// (for a replay with -runs=0).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -59,7 +61,25 @@ int Silence(ConsoleType, const char*, va_list)
     return 0;
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteFile(const dynamic_array<uint8_t>& bytes, const std::string& folder, const char* name)
+{
+    if (!folder.empty())
+        WriteBytesToFile(bytes.data(), bytes.size(), folder + "/" + name);
+}
+
+void WriteBrokenFiles(const dynamic_array<uint8_t>& seed, const std::string& folder, const char* name)
+{
+    if (folder.empty())
+        return;
+    int index = 0;
+    ForEachBrokenFile(std::vector<uint8_t>(seed.begin(), seed.end()),
+                      [&](const std::vector<uint8_t>& bytes, BrokenFileDamage, const std::string&) {
+                          const std::string path = folder + "/" + name + "-" + std::to_string(index++);
+                          WriteBytesToFile(bytes.data(), bytes.size(), path);
+                      });
+}
+
+void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
 {
     PathNamePersistentManager manager(2);
     auto make = [&](int classID, const char* path, int32_t pathID) {
@@ -83,10 +103,16 @@ void WriteSeeds(const std::string& folder)
     objects.push_back(resources);
     dynamic_array<uint8_t> bytes;
     if (manager.SerializeFile("seed", objects, bytes))
-        WriteBytesToFile(bytes.data(), bytes.size(), folder + "/two-objects");
+    {
+        WriteFile(bytes, folder, "two-objects");
+        WriteBrokenFiles(bytes, brokenFolder, "two-objects");
+    }
     objects.resize_uninitialized(1);
     if (manager.SerializeFile("seed", objects, bytes))
-        WriteBytesToFile(bytes.data(), bytes.size(), folder + "/one-object");
+    {
+        WriteFile(bytes, folder, "one-object");
+        WriteBrokenFiles(bytes, brokenFolder, "one-object");
+    }
     DestroySingleObject(asset);
     DestroySingleObject(resources);
 }
@@ -104,8 +130,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Rebuilds the derived-class table with the fuzz asset in it.
     Object::InitializeAllClasses();
     SetConsoleOutputHook(Silence);
-    if (const char* folder = std::getenv("ORVEL_FUZZ_WRITE_SEEDS"))
-        WriteSeeds(folder);
+    const char* seeds = std::getenv("ORVEL_FUZZ_WRITE_SEEDS");
+    const char* broken = std::getenv("ORVEL_FUZZ_WRITE_BROKEN");
+    if (seeds != nullptr || broken != nullptr)
+        WriteSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
     return 0;
 }
 

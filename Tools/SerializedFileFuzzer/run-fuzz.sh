@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the serialized-file fuzz target with clang, ASan and UBSan in its own build folder and
-# runs it over the given number of inputs, starting from seeds the target writes itself.
+# Builds the serialized-file fuzz target with clang, ASan and UBSan in its own build folder,
+# replays the broken-file corpus of its seeds once (every truncation, word set and seeded random
+# change, as the broken-file corpus test reads them) and runs it over the given number of inputs,
+# starting from seeds the target writes itself.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
 set -euo pipefail
 source_dir="$1"
@@ -18,9 +20,12 @@ fi
 cmake --build "$build_dir" --target SerializedFileFuzzer
 
 corpus="$build_dir/serialized-file-corpus"
-rm -rf "$corpus"
-mkdir -p "$corpus"
+broken="$build_dir/broken-file-corpus"
+rm -rf "$corpus" "$broken"
+mkdir -p "$corpus" "$broken"
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ORVEL_FUZZ_WRITE_BROKEN="$broken" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
+  -runs=0 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 "$broken"
 ORVEL_FUZZ_WRITE_SEEDS="$corpus" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
   -runs="$runs" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"

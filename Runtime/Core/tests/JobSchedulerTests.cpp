@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <dirent.h>
 
 namespace {
 struct CountedJob {
@@ -223,14 +229,62 @@ TEST(JobScheduler, JobArraysGrowInStepsOf256AndAreKept)
     scheduler.WaitForGroup(0);
 }
 
+namespace {
+// This process's threads by ID, each with its scheduling state ('R' running, 'S' sleeping ...).
+std::map<int, char> ProcessThreadStates()
+{
+    std::map<int, char> states;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return states;
+    while (dirent* entry = readdir(tasks))
+    {
+        const int id = std::atoi(entry->d_name);
+        if (id <= 0)
+            continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "id (name) state ...": the name may hold spaces and parentheses.
+        const size_t nameEnd = line.rfind(')');
+        if (nameEnd != std::string::npos && nameEnd + 2 < line.size())
+            states[id] = line[nameEnd + 2];
+    }
+    closedir(tasks);
+    return states;
+}
+
+// The threads that are not among `before`, with their states.
+std::map<int, char> ThreadsStartedSince(const std::map<int, char>& before)
+{
+    std::map<int, char> started;
+    for (const auto& thread : ProcessThreadStates())
+        if (before.count(thread.first) == 0)
+            started.insert(thread);
+    return started;
+}
+}  // namespace
+
 TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
 {
+    const std::map<int, char> before = ProcessThreadStates();
+    ASSERT_FALSE(before.empty()) << "the process's threads can not be listed";
     for (int cycle = 0; cycle < 10; ++cycle)
     {
-        JobScheduler scheduler(4, kJobGroupCount, -1);
-        if (cycle % 2 == 0)
-            RunGroupAndCheck(scheduler, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let the workers fall asleep
+        {
+            JobScheduler scheduler(4, kJobGroupCount, -1);
+            if (cycle % 2 == 0)
+                RunGroupAndCheck(scheduler, 20);
+            // Every worker is asleep on the semaphore before the scheduler goes.
+            ASSERT_TRUE(WaitUntil([&before] {
+                const std::map<int, char> workers = ThreadsStartedSince(before);
+                return workers.size() == 4 &&
+                       std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w.second == 'S'; });
+            })) << "cycle " << cycle << ": the four workers did not all fall asleep";
+        }
+        // Destruction returned, so every worker was woken; none is left.
+        ASSERT_TRUE(WaitUntil([&before] { return ThreadsStartedSince(before).empty(); }))
+            << "cycle " << cycle << ": " << ThreadsStartedSince(before).size() << " workers outlived their scheduler";
     }
 }
 

@@ -1,15 +1,17 @@
 // orvel-player run headless: a bundle without "mainData" stops with its line, a first data file
-// without player settings prints the loading error, the build's own bundle loads its first
-// level, runs its frames and quits cleanly, script components of a built level get their
-// messages in the player loop and find the field values the level gave them when they wake,
-// two headless runs see the same frames, fixed steps and coroutine wake-up at the times the
-// frame interval gives, and orvel-databuilder refuses script field values that do not fit.
+// without player settings prints the loading error, the build's own bundle loads every global
+// manager and its first level from its data, runs its frames and quits cleanly without printing
+// a problem, script components of a built level get their messages in the player loop and find
+// the field values the level gave them when they wake, two headless runs see the same frames,
+// fixed steps and coroutine wake-up at the times the frame interval gives, and
+// orvel-databuilder refuses script field values that do not fit.
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,24 @@ size_t CountOf(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+// The lines that report an error, a warning, an exception or a failure, in any case.
+std::vector<std::string> ProblemLines(const std::string& out)
+{
+    std::vector<std::string> problems;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        for (const char* word : {"error", "warning", "exception", "fail"}) {
+            if (lower.find(word) != std::string::npos) {
+                problems.push_back(line);
+                break;
+            }
+        }
+    }
+    return problems;
 }
 
 struct BuilderRun {
@@ -127,12 +147,10 @@ TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)
     size_t quit = run.out.find("-> applicationWillTerminate()");
     EXPECT_NE(std::string::npos, engine) << run.out;
     EXPECT_LT(engine, quit) << run.out;
-    // Every manager the data can hold comes from it; the delayed-call manager has no fields and
-    // is made from code.
-    const std::string made = "creating from code ";
-    for (size_t at = run.out.find(made); at != std::string::npos; at = run.out.find(made, at + 1))
-        EXPECT_EQ(98, std::atoi(run.out.c_str() + at + made.size())) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("rror")) << run.out;
+    // Every global manager comes from the data, none is made from code, and nothing the start
+    // prints reports a problem.
+    EXPECT_EQ(std::string::npos, run.out.find("creating from code")) << run.out;
+    EXPECT_EQ(std::vector<std::string>(), ProblemLines(run.out)) << run.out;
     // The scripting manager loaded the engine assembly and found every class and method it
     // looks up by name.
     EXPECT_NE(std::string::npos, run.out.find("Managed/OrvelEngine.dll into Orvel Child Domain")) << run.out;
@@ -352,7 +370,7 @@ TEST_F(PlayerStartupTest, ScriptFieldsOfABuiltLevelArriveInTheScriptWhenItWakes)
   scores = [3, 1, 4]
   regions = ["Europe", "Asia"]
   answer = {text: "Paris", points: 10}
-  answers = [{text: "Rome", points: 5}, {text: "Oslo", points: 2}]
+  answers = [{text: "Rome", points: 5}, {text: "Oslo", tries: 1, hint: "north"}]
   target = ref(40)
   anchor = ref(41)
   partner = ref(42)
@@ -360,8 +378,9 @@ TEST_F(PlayerStartupTest, ScriptFieldsOfABuiltLevelArriveInTheScriptWhenItWakes)
 )").c_str()));
     EXPECT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ((std::vector<std::string>{"count 7", "speed 2.5", "shuffled True", "difficulty Hard", "offset 1 2.5 -3",
-                                        "tint 0 0.5 0 1", "scores 3,1,4", "regions Europe,Asia", "answer Paris=10",
-                                        "answers Rome=5,Oslo=2", "target GameObject", "anchor Transform",
+                                        "tint 0 0.5 0 1", "scores 3,1,4", "regions Europe,Asia",
+                                        "answer Paris=10/3/none", "answers Rome=5/3/none,Oslo=0/1/north",
+                                        "target GameObject", "anchor Transform",
                                         "partner partner", "same target True", "hidden 9", "untouched 42"}),
               TraceOf(run.out, "fields:board"))
         << run.out;

@@ -141,6 +141,29 @@ TEST_F(SettingsTest, LoadedQualityLevelsAreKeptInRange)
     EXPECT_EQ(-5, quality.m_QualitySettings[3].particleRaycastBudget);
 }
 
+TEST_F(SettingsTest, ALevelTheListAddsStartsFromANewLevelsValues)
+{
+    // Six built-in levels are kept; the seventh is new and names two fields.
+    ASSERT_EQ("", BuildAndLoad(R"(object 1 QualitySettings
+  m_QualitySettings = [{}, {}, {}, {}, {}, {name: "Ultra"}, {name: "Custom", pixelLightCount: 8}]
+)"));
+    QualitySettings& quality = GetQualitySettings();
+    ASSERT_EQ(7, quality.GetLevelCount());
+    EXPECT_EQ("Ultra", quality.m_QualitySettings[5].name);
+    EXPECT_EQ(QualitySettings::GetBuiltinLevel(5).antiAliasing, quality.m_QualitySettings[5].antiAliasing);
+    const QualitySetting added = quality.m_QualitySettings[6];
+    const QualitySetting fresh;
+    EXPECT_EQ("Custom", added.name);
+    EXPECT_EQ(8, added.pixelLightCount);
+    EXPECT_EQ(fresh.shadowProjection, added.shadowProjection);
+    EXPECT_EQ(fresh.shadowCascades, added.shadowCascades);
+    EXPECT_FLOAT_EQ(fresh.shadowDistance, added.shadowDistance);
+    EXPECT_EQ(fresh.blendWeights, added.blendWeights);
+    EXPECT_EQ(fresh.textureQuality, added.textureQuality);
+    EXPECT_FLOAT_EQ(fresh.lodBias, added.lodBias);
+    EXPECT_EQ(fresh.particleRaycastBudget, added.particleRaycastBudget);
+}
+
 TEST_F(SettingsTest, AnEmptyLevelListGetsTheGoodLevel)
 {
     ASSERT_EQ("", BuildAndLoad("object 1 QualitySettings\n m_QualitySettings = []\n m_CurrentQuality = 2\n"));

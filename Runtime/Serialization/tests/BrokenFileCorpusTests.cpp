@@ -1,15 +1,21 @@
-// A corpus of broken serialized files made from a valid one: every truncation, every word set to
-// the values that break counts and ranges, and seeded random byte changes. Each is taken in and
-// all its objects read, as the fuzz target does; none may crash or read out of bounds.
+// The corpus of broken serialized files made from a valid one (ForEachBrokenFile: every
+// truncation, every word set to values that break counts and ranges, seeded random byte
+// changes). Each is taken in and all its objects read, as the fuzz target does; none may crash
+// or read out of bounds, a refused file says so and yields no object, an object the file names
+// but that is not read is reported, and no object outlives the reading.
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
+
+int LiveObjectCount()
+{
+    return Object::FindObjectsOfClass(Object::kClassID, nullptr, false);
+}
 
 class BrokenFileCorpus : public PersistenceTest {
 protected:
@@ -40,8 +46,40 @@ protected:
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
 
-    static size_t Run(const std::vector<uint8_t>& bytes) { return ReadEveryObjectOfBytes(bytes.data(), bytes.size()); }
+    static SerializedBytesReading Run(const std::vector<uint8_t>& bytes)
+    {
+        return ReadEveryObjectOfSerializedBytes(bytes.data(), bytes.size());
+    }
 };
+
+// What became of the inputs of one kind of damage.
+struct Outcomes {
+    int refused = 0;
+    int readWithErrors = 0;
+    int readClean = 0;
+};
+
+// Reads one damaged input and checks what every input must give; counts its outcome.
+void ReadDamaged(const std::vector<uint8_t>& bytes, const std::string& what, LogCapture& log, Outcomes& outcomes)
+{
+    SCOPED_TRACE(what);
+    log.Clear();
+    const SerializedBytesReading reading = ReadEveryObjectOfSerializedBytes(bytes.data(), bytes.size());
+    const bool logged = log.Count() != 0;
+    EXPECT_EQ(0, LiveObjectCount()) << "objects outlived the reading";
+    EXPECT_LE(reading.read, reading.listed);
+    if (!reading.taken)
+    {
+        EXPECT_TRUE(logged) << "a refused file is reported";
+        ++outcomes.refused;
+    }
+    else
+    {
+        EXPECT_TRUE(reading.read == reading.listed || logged)
+            << reading.listed - reading.read << " of " << reading.listed << " objects vanished without an error";
+        ++(logged ? outcomes.readWithErrors : outcomes.readClean);
+    }
+}
 
 } // namespace
 
@@ -50,45 +88,56 @@ TEST_F(BrokenFileCorpus, TheValidFileReadsWhole)
     const std::vector<uint8_t> bytes = ValidFile();
     DestroyAllTestObjects();
     LogCapture log;
-    EXPECT_EQ(5u, Run(bytes));
+    const SerializedBytesReading reading = Run(bytes);
+    EXPECT_TRUE(reading.taken);
+    EXPECT_EQ(5u, reading.listed);
+    EXPECT_EQ(5u, reading.read);
+    EXPECT_EQ(0, LiveObjectCount());
     EXPECT_TRUE(log.GetMessages().empty());
     // The reading manager was installed only while it lived.
     EXPECT_EQ(m_Manager, GetPersistentManagerPtr());
     EXPECT_EQ(m_Manager, GetPersistentManagerInterface());
 }
 
-TEST_F(BrokenFileCorpus, BrokenFilesNeverCrash)
+TEST_F(BrokenFileCorpus, EveryTruncationIsRefusedAsCorrupted)
 {
     const std::vector<uint8_t> valid = ValidFile();
     DestroyAllTestObjects();
     LogCapture log;
-    for (size_t length = 0; length < valid.size(); ++length)
-    {
-        Run(std::vector<uint8_t>(valid.begin(), valid.begin() + length));
+    size_t truncations = 0;
+    ForEachBrokenFile(valid, [&](const std::vector<uint8_t>& bytes, BrokenFileDamage damage, const std::string& what) {
+        if (damage != kBrokenFileTruncated)
+            return;
+        SCOPED_TRACE(what);
+        ++truncations;
         log.Clear();
-    }
-    const uint32_t words[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 20};
-    for (size_t at = 0; at + 4 <= valid.size(); at += 2)
-        for (uint32_t word : words)
-        {
-            std::vector<uint8_t> bytes = valid;
-            std::memcpy(&bytes[at], &word, 4);
-            Run(bytes);
-            log.Clear();
-        }
-    // Seeded so that a failure reproduces.
-    uint32_t state = 12345;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    for (int i = 0; i < 3000; ++i)
+        const SerializedBytesReading reading = Run(bytes);
+        EXPECT_FALSE(reading.taken);
+        EXPECT_EQ(0u, reading.read);
+        EXPECT_EQ(0, LiveObjectCount());
+        EXPECT_EQ(std::vector<std::string>{"Failed to read file 'none' because it is corrupted."}, log.GetMessages());
+    });
+    EXPECT_EQ(valid.size(), truncations);
+}
+
+TEST_F(BrokenFileCorpus, DamagedFilesAreRefusedOrReadWithTheirLossesReported)
+{
+    const std::vector<uint8_t> valid = ValidFile();
+    DestroyAllTestObjects();
+    LogCapture log;
+    Outcomes words;
+    Outcomes random;
+    ForEachBrokenFile(valid, [&](const std::vector<uint8_t>& bytes, BrokenFileDamage damage, const std::string& what) {
+        if (damage != kBrokenFileTruncated)
+            ReadDamaged(bytes, what, log, damage == kBrokenFileWordSet ? words : random);
+    });
+    // The damage reaches the header and table checks, the object reads and data they can not tell
+    // from valid values.
+    for (const Outcomes& outcomes : {words, random})
     {
-        std::vector<uint8_t> bytes = valid;
-        const int changes = 1 + int(next() % 4);
-        for (int c = 0; c < changes; ++c)
-            bytes[next() % bytes.size()] = uint8_t(next());
-        Run(bytes);
-        log.Clear();
+        EXPECT_LT(0, outcomes.refused);
+        EXPECT_LT(0, outcomes.readWithErrors);
+        EXPECT_LT(0, outcomes.readClean);
     }
+    EXPECT_EQ(3000, random.refused + random.readWithErrors + random.readClean);
 }

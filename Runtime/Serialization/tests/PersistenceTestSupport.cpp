@@ -9,7 +9,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
-#include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -226,9 +225,4 @@ int ConsoleCapture::Record(ConsoleType, const char* format, va_list args)
     std::vsnprintf(text, sizeof(text), format, args);
     Buffer() += text;
     return 0;
-}
-
-size_t ReadEveryObjectOfBytes(const uint8_t* data, size_t size)
-{
-    return ReadEveryObjectOfSerializedBytes(data, size);
 }

@@ -162,7 +162,3 @@ private:
     static std::string& Buffer();
     static int Record(ConsoleType type, const char* format, va_list args);
 };
-
-/// Opens the bytes as a memory file and reads every object, as the fuzz target does; for files
-/// that must not crash whatever they hold.
-size_t ReadEveryObjectOfBytes(const uint8_t* data, size_t size);

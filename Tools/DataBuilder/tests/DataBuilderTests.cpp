@@ -5,6 +5,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -297,4 +298,28 @@ file "level0"
     ASSERT_NE(nullptr, component);
     EXPECT_EQ(gameObject, component->GetGameObject());
     EXPECT_TRUE(log.GetMessages().empty());
+}
+
+TEST_F(DataBuilderEngineClassesTest, AClassWithoutFieldsIsBuiltAndLoadsBack)
+{
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription("file \"mainData\" object 1 DelayedCallManager", description, error)) << error;
+    {
+        DataBuilder builder;
+        ASSERT_TRUE(builder.Build(description, m_Folder)) << builder.GetError();
+    }
+    Restart();
+    LogCapture log;
+    Object* manager = PPtr<Object>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, manager);
+    EXPECT_EQ(DelayedCallManager::kClassID, manager->GetClassID());
+    EXPECT_TRUE(log.GetMessages().empty());
+    DestroyAllTestObjects();
+
+    // It still has no field to name.
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 DelayedCallManager m_Delay = 1", description, error));
+    DataBuilder builder;
+    EXPECT_FALSE(builder.Build(description, m_Folder));
+    EXPECT_EQ("line 1: object 1 (DelayedCallManager) of 'a', field 'm_Delay': there is no such field", builder.GetError());
 }

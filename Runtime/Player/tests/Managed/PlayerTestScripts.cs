@@ -83,6 +83,12 @@ namespace PlayerTestScripts
     {
         public string text;
         public int points;
+        public int tries = 3;
+        public string hint;
+
+        public Answer() { hint = "none"; }
+
+        public override string ToString() { return text + "=" + points + "/" + tries + "/" + hint; }
     }
 
     // Fields of every kind a built level sets; Awake traces what it finds under the label
@@ -131,11 +137,11 @@ namespace PlayerTestScripts
             Trace("tint " + Number(tint.r) + " " + Number(tint.g) + " " + Number(tint.b) + " " + Number(tint.a));
             Trace("scores " + (scores == null ? "null" : string.Join(",", Array.ConvertAll(scores, s => s.ToString()))));
             Trace("regions " + (regions == null ? "null" : string.Join(",", regions.ToArray())));
-            Trace("answer " + (answer == null ? "null" : answer.text + "=" + answer.points));
+            Trace("answer " + (answer == null ? "null" : answer.ToString()));
             List<string> answerTexts = new List<string>();
             if (answers != null)
                 foreach (Answer each in answers)
-                    answerTexts.Add(each == null ? "null" : each.text + "=" + each.points);
+                    answerTexts.Add(each == null ? "null" : each.ToString());
             Trace("answers " + string.Join(",", answerTexts.ToArray()));
             Trace("target " + Described(target));
             Trace("anchor " + Described(anchor));
