@@ -11,7 +11,9 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/MotionInput.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -59,6 +61,10 @@ void RegisterShellCallbacks()
         *width = GetScreenManager().GetWidth();
         *height = GetScreenManager().GetHeight();
     };
+    callbacks.timeSinceStartup = GetTimeSinceStartup;
+    callbacks.libraryPath = GetLibraryPath;
+    callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };
+    callbacks.accelerometerFrequencyChanged = SetAccelerometerFrequencySetting;
     SetPlayerShellCallbacks(callbacks);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);

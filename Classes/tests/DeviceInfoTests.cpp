@@ -1,8 +1,8 @@
 // Device information: the generation, density and render-size tables, the identifier kept per
 // installation, memory arithmetic and the cached answers.
 #include "Classes/Orvel/DeviceInfo.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
 #include "Platform/Foundation/NSUserDefaults.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Runtime/Core/tests/LogCapture.h"
 

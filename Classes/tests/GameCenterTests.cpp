@@ -2,8 +2,8 @@
 // delivering one call per frame, oldest first, completion threads attached for immediate
 // calls, progress reports against the cache, score loads and leaderboard holders.
 #include "Classes/Orvel/GameCenter.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
 #include "Platform/Device/DeviceFolders.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/GameKit/GKPlayer.h"
 #include "Platform/GameKit/GKViewControllers.h"
 #include "Platform/GameKit/GameKitStandIn.h"

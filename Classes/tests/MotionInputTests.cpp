@@ -2,7 +2,6 @@
 // updates, each turned to the game view's content orientation.
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ShellInputEntries.h"
-#include "Classes/Orvel/ShellInputTarget.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/ShellStartup.h"
 #include "Classes/tests/ShellViewTestSupport.h"
@@ -10,6 +9,7 @@
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/CoreMotion/NSOperationQueue.h"
 #include "Platform/GameController/GCController.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <gtest/gtest.h>
 

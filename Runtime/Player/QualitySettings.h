@@ -9,6 +9,9 @@
 
 #include "Runtime/Objects/GameManager.h"
 
+/// The preferences key whose integer overrides the level in force after loading.
+extern const char* const kGraphicsQualityPreferenceKey; ///< "OrvelGraphicsQuality"
+
 /// One quality level; a new level has the values of "Fastest".
 struct QualitySetting {
     std::string name = "Fastest";
