@@ -8,6 +8,7 @@
 #include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/X11WindowSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 
@@ -82,6 +83,7 @@ UIApplication* UIApplication::CreateSharedApplication(const PlatformOptions& opt
     GLPlatformConfig gl;
     gl.maxApi = options.maxGles >= 0 ? options.maxGles : profile.maxGlesApi;
     gl.window = options.window;
+    GLPlatform::SetWindowSystem(&GetX11WindowSystem());
     GLPlatform::Configure(gl);
 
     NSRunLoop::mainRunLoop()->SetClockMode(options.realTime ? NSRunLoop::kClockRealTime : NSRunLoop::kClockSimulated);
