@@ -11,8 +11,8 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/Screenshot.h"
 

@@ -8,7 +8,7 @@
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Core/Log/LogAssert.h"

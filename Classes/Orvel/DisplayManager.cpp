@@ -7,7 +7,7 @@
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/Log/LogAssert.h"

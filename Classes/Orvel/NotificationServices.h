@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Platform/Foundation/PropertyListValue.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UILocalNotification.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "Classes/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/CommandLine.h"

@@ -5,8 +5,8 @@
 #include "Classes/OrvelAppController.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Log/LogAssert.h"
 

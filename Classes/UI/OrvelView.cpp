@@ -9,7 +9,7 @@
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"

@@ -6,7 +6,7 @@
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Classes/tests/ShellViewTestSupport.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/tests/LogCapture.h"
 #include "Runtime/Player/PlayerLoop.h"

@@ -3,7 +3,7 @@
 // they come in real time or in simulated fixed steps. Main thread only.
 #pragma once
 
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 #include <functional>
 #include <string>

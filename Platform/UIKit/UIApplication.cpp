@@ -3,9 +3,9 @@
 #include "Platform/UIKit/UIApplication.h"
 
 #include "Platform/GL/GLPlatform.h"
-#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/NSLog.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/X11WindowSystem.h"
