@@ -64,6 +64,15 @@ ScriptThreadScope::~ScriptThreadScope()
         m_Target.DetachCurrentThread();
 }
 
+void CallGameCenterScripts(const std::function<void(GameCenterScriptTarget&)>& call)
+{
+    GameCenterScriptTarget* target = GetGameCenterScriptTarget();
+    if (target == nullptr)
+        return;
+    ScriptThreadScope scope(*target);
+    call(*target);
+}
+
 bool IsSystemVersionAtLeast(const char* version)
 {
     return CompareVersionsNumerically(UIDevice::currentDevice().systemVersion(), version) >= 0;
