@@ -2,12 +2,11 @@
 // "   <reason>" and end the process with exit code 1; a quit request ends it with 0.
 #include "Classes/EngineEntryPoints.h"
 
-#include "Classes/OrvelAppController.h"
-#include "Classes/Orvel/AdViews.h"
 #include "Classes/Orvel/GameCenter.h"
 #include "Classes/Orvel/HWStats.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/PluginMessageQueue.h"
+#include "Classes/UI/AdViews.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/MotionInput.h"
@@ -15,6 +14,7 @@
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/ScriptingRuntime.h"

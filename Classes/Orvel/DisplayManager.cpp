@@ -2,11 +2,10 @@
 // notifications and display list; the display C interface.
 #include "Classes/Orvel/DisplayManager.h"
 
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/GLView.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/ShellAssert.h"
-#include "Classes/UI/OrvelView.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -87,7 +86,8 @@ void DisplayConnection::createView(bool useForRendering, bool showRightAway)
     window = new UIWindow(screen->bounds());
     window->setScreen(screen);
     if (screen == UIScreen::mainScreen()) {
-        OrvelView* orvelView = GetAppController() != nullptr ? GetAppController()->initOrvelView() : nullptr;
+        AppControllerInterface* controller = GetAppControllerInterface();
+        UIView* orvelView = controller != nullptr ? controller->createEngineView() : nullptr;
         SHELL_ASSERT(orvelView != nullptr, "You MUST use OrvelView subclass as orvel view",
                      "-[DisplayConnection createView:showRightAway:]", kDisplayManagerSource);
         view = orvelView;

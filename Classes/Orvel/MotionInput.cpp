@@ -1,10 +1,9 @@
 // Motion sensors, game controllers and location updates turned into engine input.
 #include "Classes/Orvel/MotionInput.h"
 
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/ShellStartup.h"
-#include "Classes/UI/OrvelView.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/CoreMotion/NSOperationQueue.h"
 #include "Platform/GameController/GCController.h"
@@ -112,10 +111,8 @@ void InitSensorDefaults()
 
 int GetSensorContentOrientation()
 {
-    OrvelAppController* controller = GetAppController();
-    int orientation = controller != nullptr && controller->orvelView() != nullptr
-                          ? controller->orvelView()->contentOrientation()
-                          : 1;
+    AppControllerInterface* controller = GetAppControllerInterface();
+    int orientation = controller != nullptr ? controller->engineContentOrientation() : 1;
     s_HandlerOrientation.store(orientation, std::memory_order_relaxed);
     return orientation;
 }

@@ -2,8 +2,8 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/Orvel/DeviceInfo.h"
-#include "Classes/OrvelAppController.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/Foundation/NSRunLoop.h"

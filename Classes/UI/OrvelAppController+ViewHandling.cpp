@@ -1,18 +1,18 @@
 // The view hierarchy of the main window: the engine view and the root view controller, the
 // splash screen until the game is shown at the first activation, and orientation changes the
 // engine asks for.
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/ActivityIndicator.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
-#include "Classes/Orvel/SplashScreen.h"
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
-#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIScreen.h"

@@ -4,11 +4,11 @@
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OSVersionFlags.h"
-#include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Player/PlayerLoop.h"

@@ -2,8 +2,8 @@
 #include "Classes/UI/OrvelViewController.h"
 
 #include "Classes/OSVersionFlags.h"
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Runtime/Player/PlayerSettings.h"

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "Classes/OSVersionFlags.h"
-#include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/SplashScreen.h"
 #include "Classes/Orvel/ActivityIndicator.h"
+#include "Classes/UI/OrvelAppController.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/Device/DeviceFolders.h"
 #include "Platform/Device/DeviceProfile.h"
 #include "Platform/Foundation/NSRunLoop.h"

@@ -2,9 +2,9 @@
 // engine view.
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/Orvel/TouchMouseEmulation.h"
-#include "Classes/Orvel/TouchScript.h"
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/TouchScript.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/tests/LogCapture.h"
 #include "Runtime/Player/ShellInputTarget.h"

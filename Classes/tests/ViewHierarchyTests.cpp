@@ -2,7 +2,7 @@
 // the game is shown, rotations by UIKit and by the engine with the surface rebuilt only when
 // the layout changed, and the rotation and status-bar answers of the root controller.
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/UI/Orientation.h"
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Classes/tests/ShellViewTestSupport.h"

@@ -1,15 +1,15 @@
 // The application delegate's life cycle: launch, activation (first start or resume),
 // resigning, backgrounding, termination and the system's notification callbacks re-posted
 // for plugins.
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/NotificationServices.h"
-#include "Classes/Orvel/SplashScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/Device/DeviceFolders.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
@@ -53,13 +53,22 @@ OrvelAppController* GetAppController()
     return application != nullptr ? dynamic_cast<OrvelAppController*>(application->delegate()) : nullptr;
 }
 
-RenderPluginDelegate* GetAppRenderDelegate()
+OrvelAppController::OrvelAppController() {}
+
+UIView* OrvelAppController::engineView() const
 {
-    OrvelAppController* controller = GetAppController();
-    return controller != nullptr ? controller->renderDelegate() : nullptr;
+    return _orvelView;
 }
 
-OrvelAppController::OrvelAppController() {}
+int OrvelAppController::engineContentOrientation() const
+{
+    return _orvelView != nullptr ? _orvelView->contentOrientation() : 1;
+}
+
+UIView* OrvelAppController::createEngineView()
+{
+    return initOrvelView();
+}
 
 OrvelAppController::~OrvelAppController()
 {

@@ -1,16 +1,16 @@
 // The frame loop: one display link on the main run loop runs an engine frame per tick, and
 // the three callbacks through which the engine talks back to the shell.
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/TouchScript.h"
 #include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/TouchScript.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Runtime/Player/Player.h"

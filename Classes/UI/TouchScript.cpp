@@ -1,8 +1,8 @@
 // Parsing of touch scripts and their delivery as touch events of the engine view.
-#include "Classes/Orvel/TouchScript.h"
+#include "Classes/UI/TouchScript.h"
 
-#include "Classes/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
