@@ -2,6 +2,7 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/Orvel/DeviceInfo.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
@@ -11,9 +12,6 @@
 #include "Runtime/Core/Log/LogAssert.h"
 
 #include <algorithm>
-
-bool gKeyboardHideInput = false;
-bool gKeyboardHideInputChanged = false;
 
 namespace {
 KeyboardDelegate* s_Keyboard = nullptr;
@@ -187,7 +185,7 @@ void KeyboardDelegate::show(KeyboardShowParam param)
     keyboardType = param.keyboardType;
 
     toolbar->setItems(multiline ? viewToolbarItems : fieldToolbarItems);
-    shouldHideInput(gKeyboardHideInput);
+    shouldHideInput(gShellState.keyboardHideInput);
     toolbar->setHidden(true);
     _done = false;
     _canceled = false;
@@ -302,9 +300,9 @@ void KeyboardDelegate::shouldHideInput(bool hide)
 
 void KeyboardDelegate::updateInputHidden()
 {
-    if (gKeyboardHideInputChanged) {
-        shouldHideInput(gKeyboardHideInput);
-        gKeyboardHideInputChanged = false;
+    if (gShellState.keyboardHideInputChanged) {
+        shouldHideInput(gShellState.keyboardHideInput);
+        gShellState.keyboardHideInputChanged = false;
     }
     textField->setReturnKeyType(_inputHidden ? UIReturnKeyDone : UIReturnKeyDefault);
     toolbar->setHidden(_inputHidden);

@@ -6,6 +6,7 @@
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
@@ -39,7 +40,7 @@ void OrvelAppController::createDisplayLink()
 
 void OrvelAppController::repaintDisplayLink()
 {
-    if (gDidResignActive)
+    if (gShellState.didResignActive)
         return;
     repaint();
     DisplayManager::Instance()->presentAllButMain();
@@ -63,7 +64,7 @@ void OrvelAppController::repaint()
 void OrvelAppController::callbackGfxInited()
 {
     InitGLFeatureFlags();
-    gGfxInited = true;
+    gShellState.gfxInited = true;
     shouldAttachRenderDelegate();
     if (_renderDelegate != nullptr)
         _renderDelegate->mainDisplayInited(&_mainDisplay->surface);
@@ -77,7 +78,7 @@ void OrvelAppController::callbackGfxInited()
 
 void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
 {
-    if (gSkipPresent || gDidResignActive)
+    if (gShellState.skipPresent || gShellState.didResignActive)
         return;
     if (_mainDisplay != nullptr && _mainDisplay->surface.allowScreenshot && IsScreenshotRequested()) {
         OrvelRenderingSurface& surface = _mainDisplay->surface;

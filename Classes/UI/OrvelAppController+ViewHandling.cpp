@@ -8,6 +8,7 @@
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/Orientation.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
@@ -99,18 +100,18 @@ void OrvelAppController::showGameUI()
         _window->setRootViewController(_rootController);
         _window->bringSubviewToFront(_rootView);
     }
-    gAppReady = true;
-    gSkipPresent = true;
+    gShellState.appReady = true;
+    gShellState.skipPresent = true;
     SetRenderTargetToMainDisplay();
     RunPlayerFrame();
-    gSkipPresent = false;
+    gShellState.skipPresent = false;
     repaint();
     UIView::setAnimationsEnabled(true);
 }
 
 void OrvelAppController::orientOrvel(int orientation)
 {
-    if (gAppReady) {
+    if (gShellState.appReady) {
         if (ShellGfxDevice* device = GetShellGfxDevice())
             device->FinishRendering();
     }

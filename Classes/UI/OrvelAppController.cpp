@@ -7,6 +7,7 @@
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/NotificationServices.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/SplashScreen.h"
@@ -18,11 +19,6 @@
 #include "Platform/UIKit/UIWindow.h"
 
 #include <cstdio>
-
-bool gGfxInited = false;
-bool gAppReady = false;
-bool gDidResignActive = false;
-bool gSkipPresent = false;
 
 const char* const kOrvelAppControllerClassName = "OrvelAppController";
 const char* const kOrvelDidReceiveLocalNotification = "kOrvelDidReceiveLocalNotification";
@@ -107,22 +103,22 @@ bool OrvelAppController::applicationDidFinishLaunchingWithOptions(UIApplication*
 void OrvelAppController::applicationDidBecomeActive(UIApplication* application)
 {
     Trace("-> applicationDidBecomeActive()");
-    if (!gAppReady)
+    if (!gShellState.appReady)
         NSRunLoop::mainRunLoop()->PerformAfterDelay([this, application]() { startOrvel(application); }, 0.0);
-    else if (gDidResignActive)
+    else if (gShellState.didResignActive)
         SetPlayerPauseFromShell(false);
-    gDidResignActive = false;
+    gShellState.didResignActive = false;
 }
 
 void OrvelAppController::applicationWillResignActive(UIApplication* application)
 {
     Trace("-> applicationWillResignActive()");
-    if (gAppReady) {
+    if (gShellState.appReady) {
         SetPlayerPauseFromShell(true);
         PlayerLoopOnResign();
         repaintDisplayLink();
     }
-    gDidResignActive = true;
+    gShellState.didResignActive = true;
 }
 
 void OrvelAppController::applicationDidEnterBackground(UIApplication* application)
@@ -202,7 +198,7 @@ bool OrvelAppController::applicationOpenURL(UIApplication* application, const ch
 void OrvelAppController::startOrvel(UIApplication* application)
 {
     // Activations before the first start completed each scheduled a start; one is run.
-    if (_displayLink != nullptr || gAppReady)
+    if (_displayLink != nullptr || gShellState.appReady)
         return;
     InitPlayerGraphics();
     DisplayManager::Instance()->updateDisplayListInOrvel();

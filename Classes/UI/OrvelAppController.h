@@ -18,15 +18,6 @@ class UIViewController;
 class UIWindow;
 struct OrvelFrameStats;
 
-/// Set once graphics are up (callbackGfxInited); surface recreation waits for it.
-extern bool gGfxInited;
-/// Set once the first frame of the game was shown (showGameUI): later activations resume.
-extern bool gAppReady;
-/// Between willResignActive and the next didBecomeActive: ticks and presents do nothing.
-extern bool gDidResignActive;
-/// While a frame is rendered from inside showGameUI or a surface rebuild: no present.
-extern bool gSkipPresent;
-
 /// The delegate class's name, under which UIApplicationMain finds it.
 extern const char* const kOrvelAppControllerClassName;
 

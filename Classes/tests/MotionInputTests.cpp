@@ -2,6 +2,7 @@
 // updates, each turned to the game view's content orientation.
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ShellInputEntries.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/ShellStartup.h"
 #include "Classes/tests/ShellViewTestSupport.h"
@@ -24,7 +25,6 @@ protected:
         ClearAccelerationSamples();
         SetMotionHardware(CMMotionHardware());
         SetAccelerometerFrequencySetting(60);
-        gEnableGyroscope = false;
         ResetTouchSlots();
         SetShellInputTarget(&input);
     }
@@ -33,7 +33,6 @@ protected:
         StopMotionSensors();
         ClearAccelerationSamples();
         SetShellInputTarget(nullptr);
-        gEnableGyroscope = false;
         ResetGameControllerProbe();
         SetGameControllerFrameworkInstalled(false);
         GetGameControllerClassForSystem().DisconnectAll();
@@ -148,7 +147,7 @@ TEST_F(MotionInputTest, WithoutTheGyroscopeMotionIsZeroAndWithItTurnsWithTheView
     EXPECT_EQ(1.0f, aw);
 
     StopMotionSensors();
-    gEnableGyroscope = true;
+    gShellState.enableGyroscope = true;
     StartMotionSensors();
     CMMotionManager* manager = GetSensorState().motionManager;
     EXPECT_TRUE(manager->isGyroActive());

@@ -4,6 +4,7 @@
 // starting the engine; graphics can then be started on Mesa without the player.
 #pragma once
 
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
@@ -121,7 +122,7 @@ protected:
         UIDevice::currentDevice().ResetOrientation();
         GetScreenManager() = ScreenManagerIPhone();
         GetPlayerSettings().ResetValues();
-        gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
+        ResetShellState();
         controller = new ViewOnlyAppController();
         UIApplication::sharedApplication()->setDelegate(controller);
     }
@@ -147,7 +148,7 @@ protected:
         GetScreenManager() = ScreenManagerIPhone();
         GetPlayerSettings().ResetValues();
         UIView::setAnimationsEnabled(true);
-        gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
+        ResetShellState();
         SetPlayerPause(kPlayerRunning);
     }
     static const DeviceProfile& Profile(const char* name) { return *FindDeviceProfile(name); }
