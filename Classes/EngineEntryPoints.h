@@ -1,6 +1,7 @@
 // The engine-side entry points of the shell: the start-up stages with the failure lines and
 // exits they own, one frame per tick, pause, quit and termination, and the callbacks the
-// engine calls back through (graphics ready, present, frame-rate change). Main thread only.
+// engine calls back through (graphics ready, frame-rate change; the present is the application
+// controller's interface's). Main thread only.
 #pragma once
 
 #include "Runtime/Player/PlayerShellInterface.h"
@@ -30,5 +31,3 @@ int GetShellTargetFrameRate();
 void NotifyShellGfxInited();
 /// The engine's target frame rate changed to `fps` (the raw value).
 void NotifyShellFrameRateChange(int fps);
-/// Keeps a copy of the frame's statistics and presents the main display.
-void NotifyShellPresent(const OrvelFrameStats* stats);

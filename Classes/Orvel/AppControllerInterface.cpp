@@ -1,12 +1,22 @@
 // The application controller found through the shared application.
 #include "Classes/Orvel/AppControllerInterface.h"
 
+#include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Platform/UIKit/UIApplication.h"
 
 AppControllerInterface* GetAppControllerInterface()
 {
     UIApplication* application = UIApplication::sharedApplication();
     return application != nullptr ? dynamic_cast<AppControllerInterface*>(application->delegate()) : nullptr;
+}
+
+void NotifyShellPresent(const OrvelFrameStats* stats)
+{
+    static OrvelFrameStats s_FrameStats;
+    if (stats != nullptr)
+        s_FrameStats = *stats;
+    if (AppControllerInterface* controller = GetAppControllerInterface())
+        controller->callbackPresent(&s_FrameStats);
 }
 
 RenderPluginDelegate* GetAppRenderDelegate()

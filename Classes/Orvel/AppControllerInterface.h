@@ -1,11 +1,12 @@
 // What the shell's services ask of the application controller above them: the engine view,
-// the root view controller and the render delegate. The controller implements it; the services
+// the root view controller, the render delegate and the present of a frame. The controller implements it; the services
 // find it as the shared application's delegate. Main thread only.
 #pragma once
 
 #include "Platform/UIKit/UIApplicationDelegate.h"
 
 class RenderPluginDelegate;
+struct OrvelFrameStats;
 class UIView;
 class UIViewController;
 
@@ -19,9 +20,13 @@ public:
     virtual UIView* createEngineView() = 0;
     virtual UIViewController* rootViewController() const = 0;
     virtual RenderPluginDelegate* renderDelegate() const = 0;
+    /// Presents the main display; `stats` are the frame's statistics.
+    virtual void callbackPresent(const OrvelFrameStats* stats) = 0;
 };
 
 /// The shared application's delegate, when it is the shell's application controller.
 AppControllerInterface* GetAppControllerInterface();
 /// The application controller's render delegate, or null.
 RenderPluginDelegate* GetAppRenderDelegate();
+/// Keeps a copy of the frame's statistics and presents the main display.
+void NotifyShellPresent(const OrvelFrameStats* stats);

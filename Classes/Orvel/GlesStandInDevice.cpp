@@ -2,7 +2,7 @@
 // full-screen textured quad drawn with a two-line GLSL ES 1.00 program.
 #include "Classes/Orvel/GlesStandInDevice.h"
 
-#include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Log/LogAssert.h"

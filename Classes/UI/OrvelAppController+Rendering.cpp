@@ -109,15 +109,6 @@ void NotifyShellGfxInited()
         controller->callbackGfxInited();
 }
 
-void NotifyShellPresent(const OrvelFrameStats* stats)
-{
-    static OrvelFrameStats s_FrameStats;
-    if (stats != nullptr)
-        s_FrameStats = *stats;
-    if (OrvelAppController* controller = GetAppController())
-        controller->callbackPresent(&s_FrameStats);
-}
-
 void NotifyShellFrameRateChange(int fps)
 {
     if (OrvelAppController* controller = GetAppController())

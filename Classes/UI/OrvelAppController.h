@@ -77,7 +77,7 @@ public:
     void repaintDisplayLink();
     void repaint();
     void callbackGfxInited();
-    void callbackPresent(const OrvelFrameStats* stats);
+    void callbackPresent(const OrvelFrameStats* stats) override;
     void callbackFramerateChange(int fps);
     /// Hook for subclasses that attach a render delegate.
     virtual void shouldAttachRenderDelegate() {}
