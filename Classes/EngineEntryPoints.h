@@ -6,8 +6,6 @@
 
 #include "Runtime/Player/PlayerShellInterface.h"
 
-struct OrvelFrameStats;
-
 /// Starts the scripting runtime on "Data/Managed" of the bundle and the engine without
 /// graphics; a failure prints its line and ends the process with exit code 1.
 void InitPlayerNoGraphics(const char* bundlePath);
