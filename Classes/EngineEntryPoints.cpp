@@ -8,6 +8,7 @@
 #include "Classes/Orvel/PluginMessageQueue.h"
 #include "Classes/UI/AdViews.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/OSQueries.h"

@@ -3,7 +3,9 @@
 #include "Classes/Orvel/DisplayManager.h"
 
 #include "Classes/Orvel/AppControllerInterface.h"
+#include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/GLView.h"
+#include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/ShellAssert.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,4 +380,50 @@ void DisplayDisconnectedFromShell(RenderSurfaceBase* color, RenderSurfaceBase* d
 void SetCameraTargetResetFunction(CameraTargetResetFunction reset)
 {
     s_CameraTargetReset = reset;
+}
+
+void SetRenderTargetToMainDisplay()
+{
+    ShellGfxDevice* device = GetShellGfxDevice();
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    if (device != nullptr && main != nullptr)
+        device->SetRenderTarget(main->surface.orvelColorBuffer, main->surface.orvelDepthBuffer);
+}
+
+ShellGfxDevice* CreateGfxDevice()
+{
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    UIScreen* screen = UIScreen::mainScreen();
+    unsigned width = static_cast<unsigned>(std::round(screen->bounds().size.width) * screen->scale());
+    unsigned height = static_cast<unsigned>(std::round(screen->bounds().size.height) * screen->scale());
+    PrintToConsole("Requesting Resolution: %ux%u\n", width, height);
+    GetScreenManager().RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
+
+    main->createContext(nullptr);
+    EAGLContext::SetCurrentContext(main->surface.context);
+    int api = ContextApi(&main->surface);
+    if (api == 3 || api == 2)
+        return new GlesStandInDevice(api);
+    return nullptr;
+}
+
+bool InitializeGfxDevice()
+{
+    ShellGfxDevice* device = CreateGfxDevice();
+    if (device == nullptr)
+        return false;
+    SetShellGfxDevice(device);
+    return true;
+}
+
+void GetTargetResolutionSize(int targetResolution, int& width, int& height)
+{
+    int screenWidth = 0;
+    int screenHeight = 0;
+    DisplayManager* displays = DisplayManager::Instance();
+    if (displays != nullptr && displays->mainDisplay() != nullptr) {
+        screenWidth = static_cast<int>(displays->mainDisplay()->screenSize.width);
+        screenHeight = static_cast<int>(displays->mainDisplay()->screenSize.height);
+    }
+    GetTargetResolutionSizeFor(targetResolution, GetDeviceGeneration(), screenWidth, screenHeight, width, height);
 }

@@ -199,12 +199,3 @@ void GlesStandInDevice::SetDisplayFramebuffer(RenderSurfaceBase* color, RenderSu
     if (depth != nullptr)
         depth->framebuffer = framebuffer;
 }
-
-bool InitializeGfxDevice()
-{
-    ShellGfxDevice* device = CreateGfxDevice();
-    if (device == nullptr)
-        return false;
-    SetShellGfxDevice(device);
-    return true;
-}
