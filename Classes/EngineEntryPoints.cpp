@@ -6,6 +6,7 @@
 #include "Classes/Orvel/HWStats.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/PluginMessageQueue.h"
+#include "Classes/Orvel/TouchFrame.h"
 #include "Classes/UI/AdViews.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Orvel/DisplayManager.h"

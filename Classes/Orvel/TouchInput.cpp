@@ -3,9 +3,7 @@
 #include "Classes/Orvel/TouchInput.h"
 
 #include "Classes/Orvel/AppControllerInterface.h"
-#include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/TouchMouseEmulation.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIView.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -145,7 +143,7 @@ void HandleTouches(const UITouchSet& changed, const UITouchSet& all)
     }
 }
 
-void EndTouchFrame()
+void SettleTouchSlots()
 {
     unsigned counter = Counter();
     for (TouchSlot& slot : s_Slots) {
@@ -166,9 +164,6 @@ void EndTouchFrame()
         slot.frame = counter;
     }
     s_FrameCounter.store(counter + 1, std::memory_order_relaxed);
-
-    UpdateTouchMouseEmulation();
-    PollGameControllers();
 }
 
 int GetActiveTouchCount()

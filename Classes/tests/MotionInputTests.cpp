@@ -3,6 +3,7 @@
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/ShellState.h"
+#include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/ShellStartup.h"
 #include "Classes/tests/ShellViewTestSupport.h"

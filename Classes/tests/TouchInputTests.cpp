@@ -1,5 +1,6 @@
 // Touch slots per frame, the emulated mouse derived from them, and touch scripts driving the
 // engine view.
+#include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/Orvel/TouchMouseEmulation.h"
 #include "Classes/tests/ShellViewTestSupport.h"
