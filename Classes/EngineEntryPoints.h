@@ -1,7 +1,7 @@
 // The engine-side entry points of the shell: the start-up stages with the failure lines and
-// exits they own, one frame per tick, pause, quit and termination, and the callbacks the
-// engine calls back through (graphics ready, frame-rate change; the present is the application
-// controller's interface's). Main thread only.
+// exits they own, one frame per tick, pause, quit and termination (the engine's calls back,
+// graphics ready, present and frame-rate change, go through the application controller's
+// interface). Main thread only.
 #pragma once
 
 #include "Runtime/Player/PlayerShellInterface.h"
@@ -25,7 +25,3 @@ void RunPlayerFrame();
 /// The engine's target frame rate as the display link starts with it: below 1 counts as 30,
 /// above 60 as 60.
 int GetShellTargetFrameRate();
-
-void NotifyShellGfxInited();
-/// The engine's target frame rate changed to `fps` (the raw value).
-void NotifyShellFrameRateChange(int fps);

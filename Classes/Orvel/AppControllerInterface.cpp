@@ -10,6 +10,12 @@ AppControllerInterface* GetAppControllerInterface()
     return application != nullptr ? dynamic_cast<AppControllerInterface*>(application->delegate()) : nullptr;
 }
 
+void NotifyShellGfxInited()
+{
+    if (AppControllerInterface* controller = GetAppControllerInterface())
+        controller->callbackGfxInited();
+}
+
 void NotifyShellPresent(const OrvelFrameStats* stats)
 {
     static OrvelFrameStats s_FrameStats;
@@ -17,6 +23,12 @@ void NotifyShellPresent(const OrvelFrameStats* stats)
         s_FrameStats = *stats;
     if (AppControllerInterface* controller = GetAppControllerInterface())
         controller->callbackPresent(&s_FrameStats);
+}
+
+void NotifyShellFrameRateChange(int fps)
+{
+    if (AppControllerInterface* controller = GetAppControllerInterface())
+        controller->callbackFramerateChange(fps);
 }
 
 RenderPluginDelegate* GetAppRenderDelegate()

@@ -1,10 +1,10 @@
 // The on-screen keyboard's delegate, its C interface and the managed keyboard's native side.
 #include "Classes/UI/Keyboard.h"
 
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/ShellState.h"
 #include "Classes/ShellAssert.h"
-#include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -18,10 +18,10 @@ KeyboardDelegate* s_Keyboard = nullptr;
 
 UIView* MainView()
 {
-    OrvelAppController* controller = GetAppController();
+    AppControllerInterface* controller = GetAppControllerInterface();
     if (controller == nullptr)
         return nullptr;
-    return controller->orvelView();
+    return controller->engineView();
 }
 
 /// Window coordinates into the main view's (frames only: the stand-in's views do not turn).

@@ -102,15 +102,3 @@ int GetShellTargetFrameRate()
     int fps = GetTargetFrameRate();
     return fps < 1 ? 30 : (fps > 60 ? 60 : fps);
 }
-
-void NotifyShellGfxInited()
-{
-    if (OrvelAppController* controller = GetAppController())
-        controller->callbackGfxInited();
-}
-
-void NotifyShellFrameRateChange(int fps)
-{
-    if (OrvelAppController* controller = GetAppController())
-        controller->callbackFramerateChange(fps);
-}

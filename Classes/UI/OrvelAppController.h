@@ -76,9 +76,9 @@ public:
     void createDisplayLink();
     void repaintDisplayLink();
     void repaint();
-    void callbackGfxInited();
+    void callbackGfxInited() override;
     void callbackPresent(const OrvelFrameStats* stats) override;
-    void callbackFramerateChange(int fps);
+    void callbackFramerateChange(int fps) override;
     /// Hook for subclasses that attach a render delegate.
     virtual void shouldAttachRenderDelegate() {}
 
