@@ -3,8 +3,8 @@
 // GameCenterAchievements.cpp.
 #include "Classes/Orvel/GameCenter.h"
 
-#include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/AppControllerInterface.h"
+#include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/GameCenterInternal.h"
 #include "Platform/GameKit/GKLeaderboard.h"
 #include "Platform/GameKit/GKPlayer.h"

@@ -1,8 +1,8 @@
 // The splash view, its controller, and the launch-image name table.
 #include "Classes/UI/SplashScreen.h"
 
-#include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/Orientation.h"
+#include "Classes/OSVersionFlags.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIDevice.h"

@@ -1,8 +1,8 @@
 // The application controller without a launched engine: the display link's frame interval
 // from the target frame rate, resigning and resuming, and the notifications it re-posts.
 #include "Classes/Orvel/ShellState.h"
-#include "Platform/Foundation/NSRunLoop.h"
 #include "Classes/UI/OrvelAppController.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Player/Player.h"

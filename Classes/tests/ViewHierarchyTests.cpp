@@ -1,9 +1,9 @@
 // The main window's hierarchy from launch to the game: the splash screen and indicator until
 // the game is shown, rotations by UIKit and by the engine with the surface rebuilt only when
 // the layout changed, and the rotation and status-bar answers of the root controller.
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/Orvel/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Classes/tests/ShellViewTestSupport.h"

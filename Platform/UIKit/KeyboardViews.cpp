@@ -1,8 +1,8 @@
 // Text inputs, the toolbar and the system keyboard of the stand-in.
 #include "Platform/UIKit/KeyboardViews.h"
 
-#include "Platform/UIKit/UIApplication.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 
 #include <cstdio>

@@ -2,9 +2,9 @@
 // termination, with the system's life-cycle events sent in the order the platform sends them.
 #include "Platform/UIKit/UIApplication.h"
 
-#include "Platform/GL/GLPlatform.h"
 #include "Platform/Device/DeviceProfile.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/GL/GLPlatform.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"

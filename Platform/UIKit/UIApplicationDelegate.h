@@ -2,8 +2,8 @@
 // cycle. Every method is optional; the defaults do nothing.
 #pragma once
 
-#include "Platform/UIKit/NSObject.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
+#include "Platform/UIKit/NSObject.h"
 #include "Platform/UIKit/UILocalNotification.h"
 
 #include <string>

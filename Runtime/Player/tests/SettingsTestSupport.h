@@ -3,8 +3,8 @@
 // loading of the global managers from a first data file built from a text description.
 #pragma once
 
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
