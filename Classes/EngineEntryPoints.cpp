@@ -2,17 +2,21 @@
 // "   <reason>" and end the process with exit code 1; a quit request ends it with 0.
 #include "Classes/EngineEntryPoints.h"
 
-#include "Classes/OrvelAppController.h"
-#include "Classes/Orvel/AdViews.h"
+#include "Classes/Orvel/AppControllerInterface.h"
+#include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GameCenter.h"
+#include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/HWStats.h"
+#include "Classes/Orvel/MotionInput.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/PluginMessageQueue.h"
-#include "Classes/UI/Keyboard.h"
-#include "Classes/Orvel/GlesStandInDevice.h"
-#include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/ShellInputEntries.h"
+#include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Classes/UI/AdViews.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -77,6 +81,10 @@ void RegisterShellCallbacks()
         *width = GetScreenManager().GetWidth();
         *height = GetScreenManager().GetHeight();
     };
+    callbacks.timeSinceStartup = GetTimeSinceStartup;
+    callbacks.libraryPath = GetLibraryPath;
+    callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };
+    callbacks.accelerometerFrequencyChanged = SetAccelerometerFrequencySetting;
     SetPlayerShellCallbacks(callbacks);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);

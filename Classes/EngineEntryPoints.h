@@ -1,11 +1,10 @@
 // The engine-side entry points of the shell: the start-up stages with the failure lines and
-// exits they own, one frame per tick, pause, quit and termination, and the callbacks the
-// engine calls back through (graphics ready, present, frame-rate change). Main thread only.
+// exits they own, one frame per tick, pause, quit and termination (the engine's calls back,
+// graphics ready, present and frame-rate change, go through the application controller's
+// interface). Main thread only.
 #pragma once
 
 #include "Runtime/Player/PlayerShellInterface.h"
-
-struct OrvelFrameStats;
 
 /// Starts the scripting runtime on "Data/Managed" of the bundle and the engine without
 /// graphics; a failure prints its line and ends the process with exit code 1.
@@ -27,9 +26,3 @@ void RunPlayerFrame();
 /// The engine's target frame rate as the display link starts with it: below 1 counts as 30,
 /// above 60 as 60.
 int GetShellTargetFrameRate();
-
-void NotifyShellGfxInited();
-/// The engine's target frame rate changed to `fps` (the raw value).
-void NotifyShellFrameRateChange(int fps);
-/// Keeps a copy of the frame's statistics and presents the main display.
-void NotifyShellPresent(const OrvelFrameStats* stats);

@@ -1,6 +1,7 @@
 // The process's early set-up and its start-up registration.
 #include "Classes/ShellStartup.h"
 
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
@@ -15,8 +16,6 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
-
-bool gEnableGyroscope = false;
 
 namespace {
 NSUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
@@ -91,7 +90,7 @@ int ParsePlayerCommandLine(int argc, char* argv[])
 
 void RegisterManagedModules()
 {
-    gEnableGyroscope = false;
+    gShellState.enableGyroscope = false;
     SetScriptingAheadOfTimeMode(true);
 
     s_RegisteredModules.assign(std::begin(kManagedModules), std::end(kManagedModules));

@@ -10,9 +10,6 @@
 #include <cstdarg>
 #include <vector>
 
-/// Read by the motion-sensor start: gyroscope and device motion start only when set.
-extern bool gEnableGyroscope;
-
 /// Exception hook, version flags, console to the system log when standard output cannot be
 /// written, and XDG_CONFIG_HOME set to the Documents folder.
 void InitShellEarly();

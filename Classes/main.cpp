@@ -1,7 +1,7 @@
 // The process entry: early shell set-up, the command line, start-up registration, then the
 // application object with the delegate class OrvelAppController.
-#include "Classes/OrvelAppController.h"
 #include "Classes/ShellStartup.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIApplication.h"
 

@@ -2,7 +2,6 @@
 // queries. The identifier is never derived from hardware: a random UUID per installation.
 #include "Classes/Orvel/DeviceInfo.h"
 
-#include "Classes/Orvel/DisplayManager.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -220,18 +219,6 @@ void GetTargetResolutionSizeFor(int targetResolution, int generation, int screen
     }
     width = static_cast<int>(static_cast<float>(screenWidth) * factor);
     height = static_cast<int>(static_cast<float>(screenHeight) * factor);
-}
-
-void GetTargetResolutionSize(int targetResolution, int& width, int& height)
-{
-    int screenWidth = 0;
-    int screenHeight = 0;
-    DisplayManager* displays = DisplayManager::Instance();
-    if (displays != nullptr && displays->mainDisplay() != nullptr) {
-        screenWidth = static_cast<int>(displays->mainDisplay()->screenSize.width);
-        screenHeight = static_cast<int>(displays->mainDisplay()->screenSize.height);
-    }
-    GetTargetResolutionSizeFor(targetResolution, GetDeviceGeneration(), screenWidth, screenHeight, width, height);
 }
 
 EngineString GetOperatingSystemString()

@@ -21,8 +21,6 @@ const char* GetDeviceModel();
 int GetDeviceGeneration();
 /// Dots per inch of the main screen, its scale included.
 float GetDeviceDPI();
-/// The rendering size for a "targetResolution" player setting on the main display.
-void GetTargetResolutionSize(int targetResolution, int& width, int& height);
 /// "<system name> <system version>".
 EngineString GetOperatingSystemString();
 /// The processor architecture's name as the system gives it, or "UNKNOWN".

@@ -2,12 +2,13 @@
 // notifications and display list; the display C interface.
 #include "Classes/Orvel/DisplayManager.h"
 
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/AppControllerInterface.h"
+#include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/GLView.h"
+#include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/ShellAssert.h"
-#include "Classes/UI/OrvelView.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +89,8 @@ void DisplayConnection::createView(bool useForRendering, bool showRightAway)
     window = new UIWindow(screen->bounds());
     window->setScreen(screen);
     if (screen == UIScreen::mainScreen()) {
-        OrvelView* orvelView = GetAppController() != nullptr ? GetAppController()->initOrvelView() : nullptr;
+        AppControllerInterface* controller = GetAppControllerInterface();
+        UIView* orvelView = controller != nullptr ? controller->createEngineView() : nullptr;
         SHELL_ASSERT(orvelView != nullptr, "You MUST use OrvelView subclass as orvel view",
                      "-[DisplayConnection createView:showRightAway:]", kDisplayManagerSource);
         view = orvelView;
@@ -377,4 +380,50 @@ void DisplayDisconnectedFromShell(RenderSurfaceBase* color, RenderSurfaceBase* d
 void SetCameraTargetResetFunction(CameraTargetResetFunction reset)
 {
     s_CameraTargetReset = reset;
+}
+
+void SetRenderTargetToMainDisplay()
+{
+    ShellGfxDevice* device = GetShellGfxDevice();
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    if (device != nullptr && main != nullptr)
+        device->SetRenderTarget(main->surface.orvelColorBuffer, main->surface.orvelDepthBuffer);
+}
+
+ShellGfxDevice* CreateGfxDevice()
+{
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    UIScreen* screen = UIScreen::mainScreen();
+    unsigned width = static_cast<unsigned>(std::round(screen->bounds().size.width) * screen->scale());
+    unsigned height = static_cast<unsigned>(std::round(screen->bounds().size.height) * screen->scale());
+    PrintToConsole("Requesting Resolution: %ux%u\n", width, height);
+    GetScreenManager().RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
+
+    main->createContext(nullptr);
+    EAGLContext::SetCurrentContext(main->surface.context);
+    int api = ContextApi(&main->surface);
+    if (api == 3 || api == 2)
+        return new GlesStandInDevice(api);
+    return nullptr;
+}
+
+bool InitializeGfxDevice()
+{
+    ShellGfxDevice* device = CreateGfxDevice();
+    if (device == nullptr)
+        return false;
+    SetShellGfxDevice(device);
+    return true;
+}
+
+void GetTargetResolutionSize(int targetResolution, int& width, int& height)
+{
+    int screenWidth = 0;
+    int screenHeight = 0;
+    DisplayManager* displays = DisplayManager::Instance();
+    if (displays != nullptr && displays->mainDisplay() != nullptr) {
+        screenWidth = static_cast<int>(displays->mainDisplay()->screenSize.width);
+        screenHeight = static_cast<int>(displays->mainDisplay()->screenSize.height);
+    }
+    GetTargetResolutionSizeFor(targetResolution, GetDeviceGeneration(), screenWidth, screenHeight, width, height);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class GLView;
+class ShellGfxDevice;
 class UIScreen;
 class UIView;
 class UIWindow;
@@ -114,6 +115,16 @@ int ActivateDisplay(const void* screen);
 void RequestResolutionFromShell(int width, int height);
 /// Waits for the GPU, then every camera drawing to one of the two surfaces gets the back buffer.
 void DisplayDisconnectedFromShell(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+
+/// Makes the main display's engine buffers the device's render target.
+void SetRenderTargetToMainDisplay();
+/// The device factory: creates the main display's context and the device of its API.
+ShellGfxDevice* CreateGfxDevice();
+/// Makes the current graphics device through the shell's device factory; false when none
+/// could be made.
+bool InitializeGfxDevice();
+/// The rendering size for a "targetResolution" player setting on the main display.
+void GetTargetResolutionSize(int targetResolution, int& width, int& height);
 
 /// The rendering core's reset of the cameras that draw to a display's surfaces.
 typedef void (*CameraTargetResetFunction)(RenderSurfaceBase* color, RenderSurfaceBase* depth);

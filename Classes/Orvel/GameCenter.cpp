@@ -3,9 +3,9 @@
 // GameCenterAchievements.cpp.
 #include "Classes/Orvel/GameCenter.h"
 
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/GameCenterInternal.h"
-#include "Classes/OrvelAppController.h"
 #include "Platform/GameKit/GKLeaderboard.h"
 #include "Platform/GameKit/GKPlayer.h"
 #include "Platform/GameKit/GKViewControllers.h"
@@ -62,6 +62,15 @@ ScriptThreadScope::~ScriptThreadScope()
 {
     if (m_Attached)
         m_Target.DetachCurrentThread();
+}
+
+void CallGameCenterScripts(const std::function<void(GameCenterScriptTarget&)>& call)
+{
+    GameCenterScriptTarget* target = GetGameCenterScriptTarget();
+    if (target == nullptr)
+        return;
+    ScriptThreadScope scope(*target);
+    call(*target);
 }
 
 bool IsSystemVersionAtLeast(const char* version)
@@ -487,7 +496,7 @@ public:
     {
         m_AchievementsView = new GKAchievementViewController();
         m_AchievementsView->setDelegate(this);
-        OrvelAppController* controller = GetAppController();
+        AppControllerInterface* controller = GetAppControllerInterface();
         m_AchievementsView->presentFrom(controller != nullptr ? controller->rootViewController() : nullptr, true);
     }
     void viewControllerDidFinish(GKGameCenterViewController* viewController) override
@@ -511,7 +520,7 @@ public:
             m_LeaderboardController->timeScope = timeScope;
         }
         m_LeaderboardController->setDelegate(this);
-        OrvelAppController* controller = GetAppController();
+        AppControllerInterface* controller = GetAppControllerInterface();
         m_LeaderboardController->presentFrom(controller != nullptr ? controller->rootViewController() : nullptr, true);
     }
     void viewControllerDidFinish(GKGameCenterViewController* viewController) override

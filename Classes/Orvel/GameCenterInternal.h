@@ -5,6 +5,7 @@
 #include "Classes/Orvel/GameCenterTypes.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 
+#include <functional>
 #include <memory>
 
 class UIImage;
@@ -23,15 +24,7 @@ private:
 };
 
 /// Runs `call` with the target, the thread attached for it; nothing without a target.
-template <class Call>
-void CallGameCenterScripts(const Call& call)
-{
-    GameCenterScriptTarget* target = GetGameCenterScriptTarget();
-    if (target == nullptr)
-        return;
-    ScriptThreadScope scope(*target);
-    call(*target);
-}
+void CallGameCenterScripts(const std::function<void(GameCenterScriptTarget&)>& call);
 
 /// The running system's version is at least `version`, compared numerically.
 bool IsSystemVersionAtLeast(const char* version);

@@ -3,9 +3,6 @@
 #include "Classes/Orvel/GlesHelper.h"
 
 #include "Classes/OSVersionFlags.h"
-#include "Classes/Orvel/DisplayManager.h"
-#include "Classes/Orvel/GlesStandInDevice.h"
-#include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Platform/QuartzCore/CAEAGLLayer.h"
@@ -41,11 +38,6 @@ bool HasGLExtension(const char* name)
             return true;
     }
     return false;
-}
-
-int ContextApi(const OrvelRenderingSurface* surface)
-{
-    return surface->context != nullptr ? static_cast<int>(surface->context->GetAPI()) : 0;
 }
 
 void RenderbufferStorageMultisample(const OrvelRenderingSurface* surface, GLenum format)
@@ -138,6 +130,11 @@ void BlitTargetToSystemSurface(OrvelRenderingSurface* surface)
     device->DrawTextureFullScreen(surface->targetColorRT);
     device->SetRenderTarget(previousColor, previousDepth);
 }
+}
+
+int ContextApi(const OrvelRenderingSurface* surface)
+{
+    return surface->context != nullptr ? static_cast<int>(surface->context->GetAPI()) : 0;
 }
 
 void CheckGLError(const char* file, int line)
@@ -452,29 +449,4 @@ void PreparePresentRenderingSurface(OrvelRenderingSurface* surface, EAGLContext*
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFB));
         DiscardAttachments(surface, GL_FRAMEBUFFER, depthStencil, 2);
     }
-}
-
-void SetRenderTargetToMainDisplay()
-{
-    ShellGfxDevice* device = GetShellGfxDevice();
-    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
-    if (device != nullptr && main != nullptr)
-        device->SetRenderTarget(main->surface.orvelColorBuffer, main->surface.orvelDepthBuffer);
-}
-
-ShellGfxDevice* CreateGfxDevice()
-{
-    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
-    UIScreen* screen = UIScreen::mainScreen();
-    unsigned width = static_cast<unsigned>(std::round(screen->bounds().size.width) * screen->scale());
-    unsigned height = static_cast<unsigned>(std::round(screen->bounds().size.height) * screen->scale());
-    PrintToConsole("Requesting Resolution: %ux%u\n", width, height);
-    GetScreenManager().RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
-
-    main->createContext(nullptr);
-    EAGLContext::SetCurrentContext(main->surface.context);
-    int api = ContextApi(&main->surface);
-    if (api == 3 || api == 2)
-        return new GlesStandInDevice(api);
-    return nullptr;
 }

@@ -7,7 +7,6 @@
 #include "Platform/GL/EAGLContext.h"
 
 class CAEAGLLayer;
-class ShellGfxDevice;
 struct RenderSurfaceBase;
 
 struct OrvelRenderingSurface {
@@ -77,6 +76,9 @@ private:
     EAGLContext* m_Context;
 };
 
+/// The OpenGL ES major version of the surface's context; 0 without one.
+int ContextApi(const OrvelRenderingSurface* surface);
+
 /// Prints "OpenGLES error 0x%04X in %s:%i\n" when GL reports an error; execution continues.
 void CheckGLError(const char* file, int line);
 
@@ -98,9 +100,3 @@ void RecreateRenderingSurface(OrvelRenderingSurface* surface, const RenderingSur
 /// Resolves multisampling, blits an off-screen target to the system buffer and discards
 /// what the present does not need.
 void PreparePresentRenderingSurface(OrvelRenderingSurface* surface, EAGLContext* mainContext);
-
-/// Makes the main display's engine buffers the device's render target.
-void SetRenderTargetToMainDisplay();
-
-/// The device factory: creates the main display's context and the device of its API.
-ShellGfxDevice* CreateGfxDevice();

@@ -2,7 +2,7 @@
 // full-screen textured quad drawn with a two-line GLSL ES 1.00 program.
 #include "Classes/Orvel/GlesStandInDevice.h"
 
-#include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -198,13 +198,4 @@ void GlesStandInDevice::SetDisplayFramebuffer(RenderSurfaceBase* color, RenderSu
         color->framebuffer = framebuffer;
     if (depth != nullptr)
         depth->framebuffer = framebuffer;
-}
-
-bool InitializeGfxDevice()
-{
-    ShellGfxDevice* device = CreateGfxDevice();
-    if (device == nullptr)
-        return false;
-    SetShellGfxDevice(device);
-    return true;
 }

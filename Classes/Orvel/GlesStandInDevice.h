@@ -66,6 +66,3 @@ private:
     unsigned m_PresentedFrames = 0;
 };
 
-/// Makes the current graphics device through the shell's device factory; false when none
-/// could be made.
-bool InitializeGfxDevice();

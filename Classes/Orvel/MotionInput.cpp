@@ -1,10 +1,9 @@
 // Motion sensors, game controllers and location updates turned into engine input.
 #include "Classes/Orvel/MotionInput.h"
 
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/ShellInputEntries.h"
-#include "Classes/ShellStartup.h"
-#include "Classes/UI/OrvelView.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/CoreMotion/NSOperationQueue.h"
 #include "Platform/GameController/GCController.h"
@@ -12,8 +11,6 @@
 
 #include <atomic>
 #include <cmath>
-
-bool CompensateSensors = true;
 
 namespace {
 SensorState s_Sensors = {};
@@ -27,7 +24,7 @@ void OnAccelerometerData(const CMAccelerometerData* data)
     float x = data != nullptr ? static_cast<float>(data->acceleration.x) : 0.0f;
     float y = data != nullptr ? static_cast<float>(data->acceleration.y) : 0.0f;
     float z = data != nullptr ? static_cast<float>(data->acceleration.z) : 0.0f;
-    if (CompensateSensors)
+    if (gShellState.compensateSensors)
         RemapSensorAxes(s_HandlerOrientation.load(std::memory_order_relaxed), x, y, z);
     AddAccelerationSample(x, y, z, data != nullptr ? data->timestamp : 0.0);
 }
@@ -35,7 +32,7 @@ void OnAccelerometerData(const CMAccelerometerData* data)
 void ReportVector(int which, double x, double y, double z, int orientation)
 {
     float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    if (CompensateSensors)
+    if (gShellState.compensateSensors)
         RemapSensorAxes(orientation, fx, fy, fz);
     SetMotionVector(which, fx, fy, fz);
 }
@@ -86,7 +83,7 @@ void ReportGamepad(int n, GCController* controller)
 
 float CompensateHeading(float heading, int orientation)
 {
-    if (!CompensateSensors)
+    if (!gShellState.compensateSensors)
         return heading;
     float offset = orientation == 2 ? -180.0f : orientation == 3 ? -270.0f : orientation == 4 ? -90.0f : 0.0f;
     return std::fmod(heading + 360.0f + offset, 360.0f);
@@ -112,10 +109,8 @@ void InitSensorDefaults()
 
 int GetSensorContentOrientation()
 {
-    OrvelAppController* controller = GetAppController();
-    int orientation = controller != nullptr && controller->orvelView() != nullptr
-                          ? controller->orvelView()->contentOrientation()
-                          : 1;
+    AppControllerInterface* controller = GetAppControllerInterface();
+    int orientation = controller != nullptr ? controller->engineContentOrientation() : 1;
     s_HandlerOrientation.store(orientation, std::memory_order_relaxed);
     return orientation;
 }
@@ -152,7 +147,7 @@ void StartMotionSensors()
         s_Sensors.motionManager = new CMMotionManager();
     CMMotionManager* manager = s_Sensors.motionManager;
 
-    if (gEnableGyroscope) {
+    if (gShellState.enableGyroscope) {
         if (manager->isGyroAvailable()) {
             manager->startGyroUpdates();
             manager->setGyroUpdateInterval(s_Sensors.motionInterval);
@@ -212,7 +207,7 @@ void UpdateMotionInput()
     ReportVector(kMotionUserAcceleration, user.x, user.y, user.z, orientation);
     ReportVector(kMotionGravity, gravity.x, gravity.y, gravity.z, orientation);
 
-    if (CompensateSensors && orientation >= 2 && orientation <= 4)
+    if (gShellState.compensateSensors && orientation >= 2 && orientation <= 4)
         attitude = Multiply(attitude, s_Sensors.orientationRotations[orientation - 1]);
     SetMotionAttitude(attitude.x, attitude.y, attitude.z, attitude.w);
 }
@@ -282,7 +277,7 @@ void LocationServiceDelegate::locationManagerDidUpdateHeading(CLLocationManager*
     s_Sensors.headingStatus = 2;
     int orientation = GetSensorContentOrientation();
     float x = static_cast<float>(heading.x), y = static_cast<float>(heading.y), z = static_cast<float>(heading.z);
-    if (CompensateSensors)
+    if (gShellState.compensateSensors)
         RemapSensorAxes(orientation, x, y, z);
     SetHeadingData(CompensateHeading(static_cast<float>(heading.magneticHeading), orientation),
                    CompensateHeading(static_cast<float>(heading.trueHeading), orientation), x, y, z,

@@ -35,9 +35,6 @@ SensorState& GetSensorState();
 /// start values.
 void InitSensorDefaults();
 
-/// Remap of sensor axes to the content orientation.
-extern bool CompensateSensors;
-
 /// The game view's content orientation (1..4), 1 without a view; main thread. The accelerometer
 /// handler uses the value this read last (the view turns on the main thread).
 int GetSensorContentOrientation();

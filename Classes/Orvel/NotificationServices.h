@@ -5,8 +5,8 @@
 // calendars. Fed by the application delegate; kept for the life of the process. Main thread.
 #pragma once
 
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/Foundation/PropertyListValue.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
 #include "Platform/UIKit/UILocalNotification.h"
 
 #include <map>

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-const char* const kGraphicsQualityPreferenceKey = "OrvelGraphicsQuality";
 const char* const kStatsDonePreferenceKey = "StatsDone";
 
 EngineString PlayerPrefs::ToDefaultsKey(const EngineString& key)

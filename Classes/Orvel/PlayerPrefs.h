@@ -7,8 +7,7 @@
 
 #include "Runtime/Core/Strings/EngineString.h"
 
-/// Engine keys.
-extern const char* const kGraphicsQualityPreferenceKey; ///< "OrvelGraphicsQuality", integer
+/// Engine keys (the quality level's is the quality settings').
 extern const char* const kStatsDonePreferenceKey;       ///< "StatsDone", "yes" or "no"
 
 class PlayerPrefs {

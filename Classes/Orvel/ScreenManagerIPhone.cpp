@@ -2,7 +2,7 @@
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 
 #include "Classes/Orvel/DeviceInfo.h"
-#include "Classes/UI/Orientation.h"
+#include "Classes/Orvel/Orientation.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Log/LogAssert.h"
 

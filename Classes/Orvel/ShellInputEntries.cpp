@@ -1,9 +1,9 @@
 // The sensor values' stores and the forwarders to the input manager.
 #include "Classes/Orvel/ShellInputEntries.h"
 
-#include "Classes/Orvel/ShellInputTarget.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 namespace {
 // The acceleration lock guards the samples, the last acceleration and its frame.

@@ -2,11 +2,8 @@
 // view filter sets.
 #include "Classes/Orvel/TouchInput.h"
 
-#include "Classes/OrvelAppController.h"
-#include "Classes/Orvel/MotionInput.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/TouchMouseEmulation.h"
-#include "Classes/UI/OrvelView.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIView.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -63,9 +60,9 @@ TouchSlot* FindSlot(const UITouch* touch)
 const UIView* LocationView(const UITouch* touch)
 {
     if (s_RedirectedViews.count(touch->view()) != 0) {
-        OrvelAppController* controller = GetAppController();
-        if (controller != nullptr && controller->orvelView() != nullptr)
-            return controller->orvelView();
+        AppControllerInterface* controller = GetAppControllerInterface();
+        if (controller != nullptr && controller->engineView() != nullptr)
+            return controller->engineView();
     }
     return touch->view();
 }
@@ -146,7 +143,7 @@ void HandleTouches(const UITouchSet& changed, const UITouchSet& all)
     }
 }
 
-void EndTouchFrame()
+void SettleTouchSlots()
 {
     unsigned counter = Counter();
     for (TouchSlot& slot : s_Slots) {
@@ -167,9 +164,6 @@ void EndTouchFrame()
         slot.frame = counter;
     }
     s_FrameCounter.store(counter + 1, std::memory_order_relaxed);
-
-    UpdateTouchMouseEmulation();
-    PollGameControllers();
 }
 
 int GetActiveTouchCount()

@@ -34,9 +34,8 @@ struct TouchSlot {
 const int kMaxTouchSlots = 16;
 
 void HandleTouches(const UITouchSet& changed, const UITouchSet& all);
-/// Settles the slots for the next engine frame, then runs the touch-to-mouse emulation and
-/// polls the game controllers.
-void EndTouchFrame();
+/// Settles the slots for the next engine frame (the first step of EndTouchFrame).
+void SettleTouchSlots();
 /// Slots with a touch whose phase is neither ended nor cancelled.
 int GetActiveTouchCount();
 /// Slots with a touch that belong to the current frame: the scripting layer's touch count.

@@ -3,8 +3,8 @@
 #include "Classes/Orvel/TouchMouseEmulation.h"
 
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/ShellInputTarget.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <algorithm>
 

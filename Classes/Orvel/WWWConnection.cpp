@@ -5,7 +5,7 @@
 #include "Classes/Orvel/WWWConnection.h"
 
 #include "Classes/ShellAssert.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 

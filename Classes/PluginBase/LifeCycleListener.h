@@ -3,7 +3,7 @@
 // application notifications for exactly those. Main thread only.
 #pragma once
 
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 
 enum LifeCycleSelector {
     kDidFinishLaunchingSelector = 1 << 0,

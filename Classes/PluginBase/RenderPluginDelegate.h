@@ -4,6 +4,7 @@
 // RenderPluginArrayDelegate. Main thread only.
 #pragma once
 
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/PluginBase/LifeCycleListener.h"
 #include "Platform/UIKit/NSObject.h"
 
@@ -59,9 +60,6 @@ private:
     static bool ConformsOrReport(NSObject* element, RenderPluginDelegate*& delegate);
     std::vector<std::shared_ptr<NSObject>> m_DelegateArray;
 };
-
-/// The application controller's render delegate, or null.
-RenderPluginDelegate* GetAppRenderDelegate();
 
 /// Sends the message to the application controller's render delegate when one is set.
 template <class... Args, class... Values>

@@ -1,29 +1,27 @@
 // The on-screen keyboard's delegate, its C interface and the managed keyboard's native side.
 #include "Classes/UI/Keyboard.h"
 
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/DeviceInfo.h"
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
 #include <algorithm>
-
-bool gKeyboardHideInput = false;
-bool gKeyboardHideInputChanged = false;
 
 namespace {
 KeyboardDelegate* s_Keyboard = nullptr;
 
 UIView* MainView()
 {
-    OrvelAppController* controller = GetAppController();
+    AppControllerInterface* controller = GetAppControllerInterface();
     if (controller == nullptr)
         return nullptr;
-    return controller->orvelView();
+    return controller->engineView();
 }
 
 /// Window coordinates into the main view's (frames only: the stand-in's views do not turn).
@@ -187,7 +185,7 @@ void KeyboardDelegate::show(KeyboardShowParam param)
     keyboardType = param.keyboardType;
 
     toolbar->setItems(multiline ? viewToolbarItems : fieldToolbarItems);
-    shouldHideInput(gKeyboardHideInput);
+    shouldHideInput(gShellState.keyboardHideInput);
     toolbar->setHidden(true);
     _done = false;
     _canceled = false;
@@ -302,9 +300,9 @@ void KeyboardDelegate::shouldHideInput(bool hide)
 
 void KeyboardDelegate::updateInputHidden()
 {
-    if (gKeyboardHideInputChanged) {
-        shouldHideInput(gKeyboardHideInput);
-        gKeyboardHideInputChanged = false;
+    if (gShellState.keyboardHideInputChanged) {
+        shouldHideInput(gShellState.keyboardHideInput);
+        gShellState.keyboardHideInputChanged = false;
     }
     textField->setReturnKeyType(_inputHidden ? UIReturnKeyDone : UIReturnKeyDefault);
     toolbar->setHidden(_inputHidden);

@@ -25,11 +25,6 @@ struct KeyboardShowParam {
     uint8_t secure = 0;
 };
 
-/// The keyboard is used without a visible input field (for the keyboard types 0-3 and 7 of
-/// one-line requests). Nothing in the player sets them.
-extern bool gKeyboardHideInput;
-extern bool gKeyboardHideInputChanged;
-
 class KeyboardDelegate : public UITextFieldDelegate {
 public:
     /// Makes the instance; asserts when one exists and keeps that one.

@@ -1,18 +1,19 @@
 // The view hierarchy of the main window: the engine view and the root view controller, the
 // splash screen until the game is shown at the first activation, and orientation changes the
 // engine asks for.
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/ActivityIndicator.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
-#include "Classes/Orvel/SplashScreen.h"
+#include "Classes/Orvel/Orientation.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
-#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -99,18 +100,18 @@ void OrvelAppController::showGameUI()
         _window->setRootViewController(_rootController);
         _window->bringSubviewToFront(_rootView);
     }
-    gAppReady = true;
-    gSkipPresent = true;
+    gShellState.appReady = true;
+    gShellState.skipPresent = true;
     SetRenderTargetToMainDisplay();
     RunPlayerFrame();
-    gSkipPresent = false;
+    gShellState.skipPresent = false;
     repaint();
     UIView::setAnimationsEnabled(true);
 }
 
 void OrvelAppController::orientOrvel(int orientation)
 {
-    if (gAppReady) {
+    if (gShellState.appReady) {
         if (ShellGfxDevice* device = GetShellGfxDevice())
             device->FinishRendering();
     }

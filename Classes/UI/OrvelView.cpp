@@ -3,13 +3,14 @@
 #include "Classes/UI/OrvelView.h"
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/OSVersionFlags.h"
-#include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Classes/UI/OrvelAppController.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -98,7 +99,7 @@ void OrvelView::recreateGLESSurfaceIfNeeded()
 
 void OrvelView::recreateGLESSurface()
 {
-    if (!gGfxInited) {
+    if (!gShellState.gfxInited) {
         m_RecreateView = false;
         return;
     }
@@ -117,12 +118,12 @@ void OrvelView::recreateGLESSurface()
     GetScreenManager().SetRenderingSize(static_cast<int>(main->surface.targetW), static_cast<int>(main->surface.targetH));
     CallRenderDelegate(&RenderPluginDelegate::onAfterMainDisplaySurfaceRecreate);
 
-    if (gAppReady) {
-        gSkipPresent = true;
+    if (gShellState.appReady) {
+        gShellState.skipPresent = true;
         RunPlayerFrame();
         if (ShellGfxDevice* device = GetShellGfxDevice())
             device->FinishRendering();
-        gSkipPresent = false;
+        gShellState.skipPresent = false;
     }
     m_RecreateView = false;
 }

@@ -1,9 +1,9 @@
 // Rotation and status-bar rules, and the root controller's rotation callbacks.
 #include "Classes/UI/OrvelViewController.h"
 
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Runtime/Player/PlayerSettings.h"

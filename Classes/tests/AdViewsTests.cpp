@@ -1,8 +1,8 @@
 // Ad banner layouts, the per-frame ad events (one call per kind and frame, in order) and the
 // interstitial's life: paused while shown, replaced after failures, gone after dismissal
 // without auto-reload.
-#include "Classes/Orvel/AdViews.h"
 #include "Classes/tests/ShellViewTestSupport.h"
+#include "Classes/UI/AdViews.h"
 
 #include <string>
 #include <vector>

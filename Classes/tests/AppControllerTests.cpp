@@ -1,8 +1,9 @@
 // The application controller without a launched engine: the display link's frame interval
 // from the target frame rate, resigning and resuming, and the notifications it re-posts.
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/ShellState.h"
+#include "Classes/UI/OrvelAppController.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -19,7 +20,7 @@ protected:
         NSRunLoop::mainRunLoop()->Reset();
         application = UIApplication::CreateSharedApplication(PlatformOptions());
         application->setDelegate(&controller);
-        gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
+        ResetShellState();
         SetPlayerPause(kPlayerRunning);
     }
     void TearDown() override
@@ -27,7 +28,7 @@ protected:
         application->setDelegate(nullptr);
         UIApplication::DestroySharedApplication();
         NSRunLoop::mainRunLoop()->Reset();
-        gAppReady = gDidResignActive = false;
+        ResetShellState();
         SetPlayerPause(kPlayerRunning);
         SetTargetFrameRate(-1);
     }
@@ -63,13 +64,13 @@ TEST_F(AppControllerTest, ResigningBeforeTheFirstStartOnlyMarksIt)
     controller.applicationWillResignActive(application);
     std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_EQ("-> applicationWillResignActive()\n", trace);
-    EXPECT_TRUE(gDidResignActive);
+    EXPECT_TRUE(gShellState.didResignActive);
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
 }
 
 TEST_F(AppControllerTest, ResigningPausesAfterOneFrameAndActivationResumes)
 {
-    gAppReady = true;
+    gShellState.appReady = true;
     unsigned frames = GetPlayerLoopFrameCount();
     testing::internal::CaptureStdout();
     controller.applicationWillResignActive(application);
@@ -78,7 +79,7 @@ TEST_F(AppControllerTest, ResigningPausesAfterOneFrameAndActivationResumes)
     std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_EQ("-> applicationWillResignActive()\n-> applicationDidBecomeActive()\n", trace);
     EXPECT_EQ(frames + 1, GetPlayerLoopFrameCount()) << "one frame on resign, none on a tick while resigned";
-    EXPECT_FALSE(gDidResignActive);
+    EXPECT_FALSE(gShellState.didResignActive);
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
     EXPECT_FALSE(NSRunLoop::mainRunLoop()->RunOnce(NSDefaultRunLoopMode, false)) << "no second start is scheduled";
 }

@@ -1,9 +1,9 @@
 // Device information: the generation, density and render-size tables, the identifier kept per
 // installation, memory arithmetic and the cached answers.
 #include "Classes/Orvel/DeviceInfo.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
+#include "Platform/Device/DeviceProfile.h"
 #include "Platform/Foundation/NSUserDefaults.h"
-#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Runtime/Core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // unknown screens from scripts.
 #include "Classes/Orvel/GLView.h"
 #include "Classes/tests/ShellViewTestSupport.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/tests/LogCapture.h"
 

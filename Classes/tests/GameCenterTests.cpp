@@ -2,12 +2,12 @@
 // delivering one call per frame, oldest first, completion threads attached for immediate
 // calls, progress reports against the cache, score loads and leaderboard holders.
 #include "Classes/Orvel/GameCenter.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/GameKit/GKPlayer.h"
 #include "Platform/GameKit/GKViewControllers.h"
 #include "Platform/GameKit/GameKitStandIn.h"
-#include "Platform/UIKit/DeviceProfile.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/tests/LogCapture.h"

@@ -3,9 +3,9 @@
 #include "Classes/Orvel/HWStats.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/WWWConnection.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Runtime/Core/Startup/CommandLine.h"
 #include "Runtime/Core/tests/LogCapture.h"
 

@@ -2,6 +2,7 @@
 // and return, showing again while active, the managed keyboard's calls, frame changes,
 // input placement by screen density and the hide-input rule.
 #include "Classes/Orvel/DeviceInfo.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/tests/ShellViewTestSupport.h"
@@ -17,13 +18,11 @@ protected:
         StartApplication(Profile(profile));
         controller->LaunchViews();
         ResetDeviceInfoCachesForTests();
-        gKeyboardHideInput = gKeyboardHideInputChanged = false;
     }
     void TearDown() override
     {
         KeyboardDelegate::Destroy();
         ResetDeviceInfoCachesForTests();
-        gKeyboardHideInput = gKeyboardHideInputChanged = false;
         ShellViewTest::TearDown();
     }
     /// The main run loop's next turn, where the deferred view work runs.
@@ -163,7 +162,7 @@ TEST_F(KeyboardTest, HideInputRuleForOneLineRequests)
         bool hidden;
     };
     const Case cases[] = {{0, false, true}, {3, false, true}, {7, false, true}, {4, false, false}, {0, true, false}};
-    gKeyboardHideInput = true;
+    gShellState.keyboardHideInput = true;
     for (const Case& c : cases) {
         KeyboardShow(c.keyboardType, true, c.multiline, false, false, "", "");
         NextTurn();

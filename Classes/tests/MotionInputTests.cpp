@@ -2,7 +2,8 @@
 // updates, each turned to the game view's content orientation.
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/ShellInputEntries.h"
-#include "Classes/Orvel/ShellInputTarget.h"
+#include "Classes/Orvel/ShellState.h"
+#include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/ShellStartup.h"
 #include "Classes/tests/ShellViewTestSupport.h"
@@ -10,6 +11,7 @@
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/CoreMotion/NSOperationQueue.h"
 #include "Platform/GameController/GCController.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,6 @@ protected:
         ClearAccelerationSamples();
         SetMotionHardware(CMMotionHardware());
         SetAccelerometerFrequencySetting(60);
-        gEnableGyroscope = false;
         ResetTouchSlots();
         SetShellInputTarget(&input);
     }
@@ -33,7 +34,6 @@ protected:
         StopMotionSensors();
         ClearAccelerationSamples();
         SetShellInputTarget(nullptr);
-        gEnableGyroscope = false;
         ResetGameControllerProbe();
         SetGameControllerFrameworkInstalled(false);
         GetGameControllerClassForSystem().DisconnectAll();
@@ -148,7 +148,7 @@ TEST_F(MotionInputTest, WithoutTheGyroscopeMotionIsZeroAndWithItTurnsWithTheView
     EXPECT_EQ(1.0f, aw);
 
     StopMotionSensors();
-    gEnableGyroscope = true;
+    gShellState.enableGyroscope = true;
     StartMotionSensors();
     CMMotionManager* manager = GetSensorState().motionManager;
     EXPECT_TRUE(manager->isGyroActive());

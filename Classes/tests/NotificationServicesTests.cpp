@@ -1,7 +1,7 @@
 // Notification records: the remote user info parsed key by key, the registration results, the
 // calendar maps, and the application delegate feeding them.
 #include "Classes/Orvel/NotificationServices.h"
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include <gtest/gtest.h>
 

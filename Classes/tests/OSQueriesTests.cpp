@@ -1,9 +1,9 @@
 // The shell's OS queries: the language table, the clock, folders, reachability, the system
 // version range and the backup attribute.
 #include "Classes/Orvel/OSQueries.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
+#include "Platform/Device/DeviceProfile.h"
 #include "Platform/Device/DeviceSettings.h"
-#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Runtime/Core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>

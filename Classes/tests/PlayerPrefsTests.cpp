@@ -1,8 +1,8 @@
 // The preferences store: kinds kept apart, '@' keys, deletion, text round trips, restarts of
 // the application with and without a write to disk, and keys that look like paths.
 #include "Classes/Orvel/PlayerPrefs.h"
-#include "Classes/tests/ShellServicesTestSupport.h"
 #include "Platform/Foundation/NSUserDefaults.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Render delegates: the array delegate's forwarding and its refusal of other objects, the
 // life-cycle listener's observers for exactly the methods it implements, and the calls the
 // shell makes through the application controller's slot.
-#include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/tests/LogCapture.h"
 

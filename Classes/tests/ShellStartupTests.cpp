@@ -1,5 +1,6 @@
 // Process entry: version flags compared numerically, the registration of modules and of the
 // entry points the executable exports, and the console copy to the system log.
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/ShellStartup.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -39,9 +40,9 @@ TEST(OSVersionFlagsTest, FlagsCompareTheVersionNumerically)
 
 TEST(ShellStartupTest, RegistrationRecordsTheModulesAndResolvesExportedEntryPoints)
 {
-    gEnableGyroscope = true;
+    gShellState.enableGyroscope = true;
     RegisterManagedModules();
-    EXPECT_FALSE(gEnableGyroscope);
+    EXPECT_FALSE(gShellState.enableGyroscope);
     EXPECT_TRUE(IsScriptingAheadOfTimeMode());
 
     const std::vector<const char*>& modules = GetRegisteredManagedModules();

@@ -4,18 +4,19 @@
 // starting the engine; graphics can then be started on Mesa without the player.
 #pragma once
 
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/OSVersionFlags.h"
-#include "Classes/OrvelAppController.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/SplashScreen.h"
 #include "Classes/Orvel/ActivityIndicator.h"
+#include "Classes/UI/OrvelAppController.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/GL/GLPlatform.h"
-#include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/MainBundle.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -121,7 +122,7 @@ protected:
         UIDevice::currentDevice().ResetOrientation();
         GetScreenManager() = ScreenManagerIPhone();
         GetPlayerSettings().ResetValues();
-        gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
+        ResetShellState();
         controller = new ViewOnlyAppController();
         UIApplication::sharedApplication()->setDelegate(controller);
     }
@@ -147,7 +148,7 @@ protected:
         GetScreenManager() = ScreenManagerIPhone();
         GetPlayerSettings().ResetValues();
         UIView::setAnimationsEnabled(true);
-        gAppReady = gDidResignActive = gGfxInited = gSkipPresent = false;
+        ResetShellState();
         SetPlayerPause(kPlayerRunning);
     }
     static const DeviceProfile& Profile(const char* name) { return *FindDeviceProfile(name); }

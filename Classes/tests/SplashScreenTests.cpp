@@ -1,7 +1,7 @@
 // The splash screen: the launch image's name for each device and system, the image loaded
 // from the bundle (or none), the iPad following the interface orientation and the phone kept
 // upright, and the activity indicator's show and hide rules.
-#include "Classes/UI/Orientation.h"
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/tests/LogCapture.h"

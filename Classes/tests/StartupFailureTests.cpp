@@ -2,7 +2,7 @@
 // Console output goes to standard output; the children send it to standard error, where the
 // death-test matcher reads.
 #include "Classes/EngineEntryPoints.h"
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/InputManager.h"

@@ -1,13 +1,14 @@
 // Touch slots per frame, the emulated mouse derived from them, and touch scripts driving the
 // engine view.
-#include "Classes/Orvel/ShellInputTarget.h"
+#include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/Orvel/TouchMouseEmulation.h"
-#include "Classes/Orvel/TouchScript.h"
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/TouchScript.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <gtest/gtest.h>
 

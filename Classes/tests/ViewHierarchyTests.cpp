@@ -1,12 +1,13 @@
 // The main window's hierarchy from launch to the game: the splash screen and indicator until
 // the game is shown, rotations by UIKit and by the engine with the surface rebuilt only when
 // the layout changed, and the rotation and status-bar answers of the root controller.
+#include "Classes/Orvel/Orientation.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Classes/tests/ShellViewTestSupport.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/tests/LogCapture.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -86,7 +87,7 @@ TEST_F(ViewHierarchyTest, LaunchShowsTheSplashAndTheIndicatorUntilTheGameIsShown
     EXPECT_EQ(nullptr, ActivityIndicator::Instance());
     EXPECT_EQ(controller->rootViewController(), window->rootViewController());
     EXPECT_EQ(window, view()->superview());
-    EXPECT_TRUE(gAppReady);
+    EXPECT_TRUE(gShellState.appReady);
     EXPECT_TRUE(UIView::areAnimationsEnabled());
     EXPECT_EQ(frames + 2, GetPlayerLoopFrameCount()) << "one frame unpresented, then the repaint";
     EXPECT_EQ(640u, surface().systemW);

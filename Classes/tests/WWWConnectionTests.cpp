@@ -2,8 +2,8 @@
 // order, HTTP errors, bodies without or with a huge announced length, credentials in URLs,
 // posts, aborts before the first chunk, and the pluggable classes.
 #include "Classes/Orvel/WWWConnection.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Runtime/Core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>

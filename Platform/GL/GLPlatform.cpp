@@ -1,5 +1,6 @@
 // The process's EGL display on Mesa: surfaceless (llvmpipe) or device platform when headless,
-// the X11 platform with one window when frames are to be shown and a display is present.
+// the installed window system's platform with one window when frames are to be shown and a
+// display is present.
 #include "Platform/GL/GLPlatform.h"
 
 #include "Platform/GL/GLES.h"
@@ -7,8 +8,6 @@
 #include "Runtime/Core/Strings/FormatString.h"
 
 #include <EGL/eglext.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 namespace GLPlatform {
 namespace {
 GLPlatformConfig s_Config;
+GLWindowSystem* s_WindowSystem = nullptr;
 
 struct PlatformState {
     bool initialized = false;
@@ -26,15 +26,15 @@ struct PlatformState {
     bool surfaceless = false;
     EGLSurface fallbackSurface = EGL_NO_SURFACE;
 
-    Display* xDisplay = nullptr;
-    Window xWindow = 0;
-    Atom deleteAtom = 0;
+    GLWindowSystem* windowSystem = nullptr;  ///< the one whose display is open
+    bool windowCreated = false;
     EGLSurface windowSurface = EGL_NO_SURFACE;
     unsigned windowWidth = 0;
     unsigned windowHeight = 0;
     bool closeRequested = false;
 };
 PlatformState s_State;
+}
 
 bool HasExtension(const char* list, const char* name)
 {
@@ -62,6 +62,7 @@ EGLDisplay OpenPlatformDisplay(EGLenum platform, void* nativeDisplay)
     return display;
 }
 
+namespace {
 EGLDisplay OpenDevicePlatformDisplay()
 {
     auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
@@ -95,25 +96,6 @@ EGLDisplay OpenHeadlessDisplay()
     return display;
 }
 
-EGLDisplay OpenWindowDisplay()
-{
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!HasExtension(clientExtensions, "EGL_EXT_platform_x11") && !HasExtension(clientExtensions, "EGL_KHR_platform_x11"))
-        return EGL_NO_DISPLAY;
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0')
-        return EGL_NO_DISPLAY;
-    s_State.xDisplay = XOpenDisplay(nullptr);
-    if (s_State.xDisplay == nullptr)
-        return EGL_NO_DISPLAY;
-    EGLDisplay display = OpenPlatformDisplay(EGL_PLATFORM_X11_KHR, s_State.xDisplay);
-    if (display == EGL_NO_DISPLAY) {
-        XCloseDisplay(s_State.xDisplay);
-        s_State.xDisplay = nullptr;
-    }
-    return display;
-}
-
 bool ChooseConfig(EGLint renderableBits, EGLint surfaceBits)
 {
     const EGLint attributes[] = {EGL_SURFACE_TYPE, surfaceBits,  EGL_RENDERABLE_TYPE, renderableBits,
@@ -141,6 +123,11 @@ void ReportFailure(const char* what)
 }
 }
 
+void SetWindowSystem(GLWindowSystem* windowSystem)
+{
+    s_WindowSystem = windowSystem;
+}
+
 void Configure(const GLPlatformConfig& config)
 {
     s_Config = config;
@@ -158,8 +145,11 @@ bool Initialize()
     if (s_State.failed)
         return false;
 
-    if (s_Config.window)
-        s_State.display = OpenWindowDisplay();
+    if (s_Config.window && s_WindowSystem != nullptr) {
+        s_State.display = s_WindowSystem->OpenDisplay();
+        if (s_State.display != EGL_NO_DISPLAY)
+            s_State.windowSystem = s_WindowSystem;
+    }
     if (s_State.display == EGL_NO_DISPLAY)
         s_State.display = OpenHeadlessDisplay();
     if (s_State.display == EGL_NO_DISPLAY) {
@@ -168,7 +158,7 @@ bool Initialize()
         return false;
     }
 
-    EGLint surfaceBits = EGL_PBUFFER_BIT | (s_State.xDisplay != nullptr ? EGL_WINDOW_BIT : 0);
+    EGLint surfaceBits = EGL_PBUFFER_BIT | (IsWindowed() ? EGL_WINDOW_BIT : 0);
     if (!ChooseAnyConfig(surfaceBits) && !ChooseAnyConfig(0)) {
         ReportFailure("no OpenGL ES config");
         eglTerminate(s_State.display);
@@ -199,11 +189,8 @@ void Shutdown()
             eglDestroySurface(s_State.display, s_State.fallbackSurface);
         eglTerminate(s_State.display);
     }
-    if (s_State.xDisplay != nullptr) {
-        if (s_State.xWindow != 0)
-            XDestroyWindow(s_State.xDisplay, s_State.xWindow);
-        XCloseDisplay(s_State.xDisplay);
-    }
+    if (s_State.windowSystem != nullptr)
+        s_State.windowSystem->Close();
     s_State = PlatformState();
 }
 
@@ -233,43 +220,14 @@ EGLSurface GetCurrentDrawSurface()
 
 bool IsWindowed()
 {
-    return s_State.xDisplay != nullptr;
+    return s_State.windowSystem != nullptr;
 }
 
 namespace {
 bool CreateWindow(unsigned width, unsigned height)
 {
-    Display* x = s_State.xDisplay;
-    EGLint visualID = 0;
-    eglGetConfigAttrib(s_State.display, s_State.config, EGL_NATIVE_VISUAL_ID, &visualID);
-    XVisualInfo visualTemplate;
-    visualTemplate.visualid = static_cast<VisualID>(visualID);
-    int visualCount = 0;
-    XVisualInfo* visual = XGetVisualInfo(x, VisualIDMask, &visualTemplate, &visualCount);
-    Window root = DefaultRootWindow(x);
-    XSetWindowAttributes attributes;
-    std::memset(&attributes, 0, sizeof(attributes));
-    unsigned long mask = CWEventMask;
-    attributes.event_mask = StructureNotifyMask;
-    int depth = CopyFromParent;
-    Visual* xVisual = CopyFromParent;
-    if (visual != nullptr) {
-        attributes.colormap = XCreateColormap(x, root, visual->visual, AllocNone);
-        mask |= CWColormap;
-        depth = visual->depth;
-        xVisual = visual->visual;
-    }
-    s_State.xWindow = XCreateWindow(x, root, 0, 0, width, height, 0, depth, InputOutput, xVisual, mask, &attributes);
-    if (visual != nullptr)
-        XFree(visual);
-    XStoreName(x, s_State.xWindow, "orvel-player");
-    s_State.deleteAtom = XInternAtom(x, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(x, s_State.xWindow, &s_State.deleteAtom, 1);
-    XMapWindow(x, s_State.xWindow);
-    XFlush(x);
-
-    s_State.windowSurface =
-        eglCreateWindowSurface(s_State.display, s_State.config, static_cast<EGLNativeWindowType>(s_State.xWindow), nullptr);
+    s_State.windowCreated = true;
+    s_State.windowSurface = s_State.windowSystem->CreateWindowSurface(s_State.display, s_State.config, width, height);
     if (s_State.windowSurface == EGL_NO_SURFACE) {
         ReportFailure("the window surface could not be created");
         return false;
@@ -277,21 +235,6 @@ bool CreateWindow(unsigned width, unsigned height)
     s_State.windowWidth = width;
     s_State.windowHeight = height;
     return true;
-}
-
-void PumpWindowEvents()
-{
-    Display* x = s_State.xDisplay;
-    while (XPending(x) > 0) {
-        XEvent event;
-        XNextEvent(x, &event);
-        if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == s_State.deleteAtom)
-            s_State.closeRequested = true;
-        else if (event.type == ConfigureNotify) {
-            s_State.windowWidth = static_cast<unsigned>(event.xconfigure.width);
-            s_State.windowHeight = static_cast<unsigned>(event.xconfigure.height);
-        }
-    }
 }
 }
 
@@ -303,13 +246,13 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
     if (context == EGL_NO_CONTEXT)
         return false;
     if (s_State.windowSurface == EGL_NO_SURFACE) {
-        if (s_State.xWindow != 0 || !CreateWindow(width, height))
+        if (s_State.windowCreated || !CreateWindow(width, height))
             return false;
         eglMakeCurrent(s_State.display, s_State.windowSurface, s_State.windowSurface, context);
     } else if (eglGetCurrentSurface(EGL_DRAW) != s_State.windowSurface) {
         eglMakeCurrent(s_State.display, s_State.windowSurface, s_State.windowSurface, context);
     }
-    PumpWindowEvents();
+    s_State.windowSystem->PumpEvents(s_State.windowWidth, s_State.windowHeight, s_State.closeRequested);
 
     GLint previousRead = 0, previousDraw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);

@@ -1,7 +1,7 @@
 // The EGL side of the stand-in GL layer: one EGL display and config for the process on Mesa.
 // Headless by default (the surfaceless platform, else the device platform, else the default
-// display); frames go to a window only when one is asked for and an X11 display is present.
-// Main thread only.
+// display); frames go to a window only when one is asked for, a window system is installed and
+// its display is present. Main thread only.
 #pragma once
 
 #include <EGL/egl.h>
@@ -13,7 +13,27 @@ struct GLPlatformConfig {
     bool window = false;
 };
 
+/// The native window system frames are shown in; the application object installs the X11 one.
+class GLWindowSystem {
+public:
+    virtual ~GLWindowSystem() {}
+    /// Opens the native display and the initialised EGL display on it; EGL_NO_DISPLAY (and
+    /// nothing left open) when there is none.
+    virtual EGLDisplay OpenDisplay() = 0;
+    /// Creates and shows the window of the given size for the config; its EGL surface, or
+    /// EGL_NO_SURFACE.
+    virtual EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned width,
+                                           unsigned height) = 0;
+    /// Handles the pending events: a resize updates the size, a close sets the flag.
+    virtual void PumpEvents(unsigned& width, unsigned& height, bool& closeRequested) = 0;
+    /// Destroys the window, if any, and closes the native display.
+    virtual void Close() = 0;
+};
+
 namespace GLPlatform {
+
+/// Takes effect at the next Initialize; null (the default) keeps the platform headless.
+void SetWindowSystem(GLWindowSystem* windowSystem);
 
 /// Takes effect at the next Initialize (call Shutdown first to change a running platform).
 void Configure(const GLPlatformConfig& config);
@@ -40,5 +60,11 @@ bool IsWindowed();
 bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned height);
 /// True once the user closed the window.
 bool IsWindowCloseRequested();
+
+/// Whether the space-separated extension list names `name`.
+bool HasExtension(const char* list, const char* name);
+/// The initialised EGL display of the platform on the native display; EGL_NO_DISPLAY when the
+/// platform displays are not offered or it cannot be initialised.
+EGLDisplay OpenPlatformDisplay(EGLenum platform, void* nativeDisplay);
 
 }

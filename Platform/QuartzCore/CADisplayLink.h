@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Platform/Device/SimulatedClock.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // Text inputs, the toolbar and the system keyboard of the stand-in.
 #include "Platform/UIKit/KeyboardViews.h"
 
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 

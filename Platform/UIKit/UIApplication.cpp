@@ -4,12 +4,13 @@
 
 #include "Platform/Device/DeviceClock.h"
 #include "Platform/Device/SimulatedClock.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/GL/GLPlatform.h"
-#include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/NSLog.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/X11WindowSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 
@@ -84,6 +85,7 @@ UIApplication* UIApplication::CreateSharedApplication(const PlatformOptions& opt
     GLPlatformConfig gl;
     gl.maxApi = options.maxGles >= 0 ? options.maxGles : profile.maxGlesApi;
     gl.window = options.window;
+    GLPlatform::SetWindowSystem(&GetX11WindowSystem());
     GLPlatform::Configure(gl);
 
     NSRunLoop::mainRunLoop()->SetClockMode(options.realTime ? NSRunLoop::kClockRealTime : NSRunLoop::kClockSimulated);

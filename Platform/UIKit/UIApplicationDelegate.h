@@ -2,7 +2,7 @@
 // cycle. Every method is optional; the defaults do nothing.
 #pragma once
 
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/NSObject.h"
 #include "Platform/UIKit/UILocalNotification.h"
 

@@ -2,8 +2,8 @@
 // window.
 #include "Platform/UIKit/UIDevice.h"
 
-#include "Platform/UIKit/DeviceProfile.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
 
 #include <cstdlib>

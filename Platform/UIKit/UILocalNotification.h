@@ -1,7 +1,7 @@
 // A local notification as the application receives it.
 #pragma once
 
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // screens come and go through the system side.
 #include "Platform/UIKit/UIScreen.h"
 
-#include "Platform/UIKit/DeviceProfile.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 
 #include <algorithm>
 

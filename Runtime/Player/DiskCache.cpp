@@ -11,13 +11,13 @@
 
 #include <openssl/evp.h>
 
-#include "Classes/Orvel/OSQueries.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/Utilities/GUID.h"
+#include "Runtime/Player/PlayerShellInterface.h"
 
 namespace {
 const uint64_t kSharedCacheMaximumBytes = 0x7FFFFFFFFFFFFFFFull;
@@ -98,7 +98,8 @@ EngineString GetCachingRoot()
 {
     if (s_HasRootForTests)
         return s_RootForTests;
-    EngineString library = GetLibraryPath();
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    EngineString library = shell.libraryPath != nullptr ? shell.libraryPath() : EngineString();
     return library.empty() ? EngineString() : JoinPath(library, "OrvelCache");
 }
 

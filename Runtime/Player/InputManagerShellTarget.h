@@ -2,7 +2,7 @@
 // key reports from the shell reach the input manager in force. Main thread only.
 #pragma once
 
-#include "Classes/Orvel/ShellInputTarget.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 class InputManagerShellTarget : public ShellInputTarget {
 public:

@@ -2,11 +2,11 @@
 // consistency clamps and the registration in slot 0 with the older field names.
 #include "Runtime/Player/PlayerSettings.h"
 
-#include "Classes/Orvel/ShellInputEntries.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/ShellGfxDevice.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -58,7 +58,8 @@ void PlayerSettings::ApplyDefaultCursor()
 void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    SetAccelerometerFrequencySetting(accelerometerFrequency);
+    if (GetPlayerShellCallbacks().accelerometerFrequencyChanged != nullptr)
+        GetPlayerShellCallbacks().accelerometerFrequencyChanged(accelerometerFrequency);
     if ((mode == kDidLoadFromFileAwakeFromLoad || mode == kDidLoadThreadedAwakeFromLoad) && GetShellGfxDevice() != nullptr)
         ApplyDefaultCursor();
 }

@@ -3,6 +3,8 @@
 // links against the shell. Main thread only.
 #pragma once
 
+#include "Runtime/Core/Strings/EngineString.h"
+
 struct PlayerShellCallbacks {
     /// The target frame rate changed to `fps` (the raw value).
     void (*frameRateChanged)(int fps) = nullptr;
@@ -28,6 +30,15 @@ struct PlayerShellCallbacks {
     void (*applyPendingResolution)() = nullptr;
     /// The cursor leaves the window and its lock is released (pause, quit).
     void (*releaseCursor)() = nullptr;
+    /// Monotonic seconds since start-up: the time manager's clock unless a test sets its own
+    /// (0 without a shell).
+    double (*timeSinceStartup)() = nullptr;
+    /// The application's Library folder, where the disk cache keeps its root; empty when unknown.
+    EngineString (*libraryPath)() = nullptr;
+    /// The integer preference under `key`, else `defaultValue` (the chosen quality level).
+    int (*preferenceInt)(const char* key, int defaultValue) = nullptr;
+    /// The player settings' accelerometer frequency, per second, for the shell's sensor layer.
+    void (*accelerometerFrequencyChanged)(int frequency) = nullptr;
 };
 
 void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/Orvel/PlayerPrefs.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Player/PlayerShellInterface.h"
+
+const char* const kGraphicsQualityPreferenceKey = "OrvelGraphicsQuality";
 
 namespace {
 const int kNoAnisoMode = -1;
@@ -126,7 +128,9 @@ void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     // Never used empty, whether or not the consistency check ran.
     if (m_QualitySettings.empty())
         m_QualitySettings.push_back(GetBuiltinLevel(kDefaultLevel));
-    int chosen = PlayerPrefs::GetInt(kGraphicsQualityPreferenceKey, m_CurrentQuality);
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    int chosen = shell.preferenceInt != nullptr ? shell.preferenceInt(kGraphicsQualityPreferenceKey, m_CurrentQuality)
+                                                : m_CurrentQuality;
     m_CurrentQuality = chosen < 0 ? 0 : std::min(chosen, int(m_QualitySettings.size()) - 1);
     ApplySettings();
 }

@@ -10,6 +10,9 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
+/// The preferences key whose integer overrides the level in force after loading.
+extern const char* const kGraphicsQualityPreferenceKey; ///< "OrvelGraphicsQuality"
+
 /// One quality level; a new level has the values of "Fastest".
 struct QualitySetting {
     std::string name = "Fastest";

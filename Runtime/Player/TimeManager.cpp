@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "Classes/Orvel/OSQueries.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Player/PlayerShellInterface.h"
 
 namespace {
 TimeManagerClock s_Clock = nullptr;
@@ -28,7 +28,10 @@ void SetTimeManagerClock(TimeManagerClock clock)
 
 double GetTimeManagerClockSeconds()
 {
-    return s_Clock != nullptr ? s_Clock() : GetTimeSinceStartup();
+    if (s_Clock != nullptr)
+        return s_Clock();
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    return shell.timeSinceStartup != nullptr ? shell.timeSinceStartup() : 0.0;
 }
 
 TimeManager::TimeManager(MemoryLabel label) : GlobalGameManager(label)

@@ -1,7 +1,10 @@
 // Contexts on Mesa's software renderer: API choice against the simulated GPU, sharing, and
 // renderbuffer storage from a drawable.
 #include "Platform/GL/EAGLContext.h"
+#include "Platform/GL/GLES.h"
 #include "Platform/GL/GLPlatform.h"
+
+#include <EGL/eglext.h>
 
 #include <gtest/gtest.h>
 
@@ -120,3 +123,73 @@ TEST_F(EAGLContextTest, RenderbufferTakesTheDrawablesSizeAndFormatAndPresents)
     glDeleteRenderbuffers(1, &renderbuffer);
 }
 }
+
+namespace {
+// Stands in for the native window system: a pbuffer of the window's size is its window.
+class RecordingWindowSystem : public GLWindowSystem {
+public:
+    EGLDisplay OpenDisplay() override
+    {
+        ++opens;
+        return GLPlatform::OpenPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    }
+    EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned width, unsigned height) override
+    {
+        ++creates;
+        const EGLint size[] = {EGL_WIDTH, EGLint(width), EGL_HEIGHT, EGLint(height), EGL_NONE};
+        return eglCreatePbufferSurface(display, config, size);
+    }
+    void PumpEvents(unsigned& width, unsigned& height, bool& closeRequested) override
+    {
+        ++pumps;
+        closeRequested = closeOnPump;
+    }
+    void Close() override { ++closes; }
+
+    int opens = 0, creates = 0, pumps = 0, closes = 0;
+    bool closeOnPump = false;
+};
+
+TEST(GLWindowSystemTest, TheInstalledSystemOpensOnlyWhenAWindowIsAskedForAndMakesItsWindowOnce)
+{
+    GLPlatform::Shutdown();
+    RecordingWindowSystem system;
+    GLPlatform::SetWindowSystem(&system);
+    GLPlatformConfig config;
+    GLPlatform::Configure(config);
+    ASSERT_TRUE(GLPlatform::Initialize());
+    EXPECT_EQ(0, system.opens);
+    EXPECT_FALSE(GLPlatform::IsWindowed());
+    GLPlatform::Shutdown();
+    EXPECT_EQ(0, system.closes);
+
+    config.window = true;
+    GLPlatform::Configure(config);
+    ASSERT_TRUE(GLPlatform::Initialize());
+    EXPECT_EQ(1, system.opens);
+    ASSERT_TRUE(GLPlatform::IsWindowed());
+    {
+        std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+        ASSERT_NE(nullptr, context);
+        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+        GLuint renderbuffer = 0;
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
+        system.closeOnPump = true;
+        EXPECT_TRUE(GLPlatform::PresentRenderbufferToWindow(renderbuffer, 64, 32));
+        EXPECT_TRUE(GLPlatform::PresentRenderbufferToWindow(renderbuffer, 64, 32));
+        EXPECT_EQ(1, system.creates);
+        EXPECT_EQ(2, system.pumps);
+        EXPECT_TRUE(GLPlatform::IsWindowCloseRequested());
+        glDeleteRenderbuffers(1, &renderbuffer);
+        EAGLContext::SetCurrentContext(nullptr);
+    }
+    GLPlatform::Shutdown();
+    EXPECT_EQ(1, system.closes);
+    EXPECT_FALSE(GLPlatform::IsWindowCloseRequested());
+
+    GLPlatform::SetWindowSystem(nullptr);
+    GLPlatform::Configure(GLPlatformConfig());
+}
+} // namespace

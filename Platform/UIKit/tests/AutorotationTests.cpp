@@ -1,7 +1,7 @@
 // Device turns reaching the key window: which controller answers decide by system version,
 // the order of the rotation callbacks, and how the root view is laid out before and from 8.0.
-#include "Platform/UIKit/DeviceProfile.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"

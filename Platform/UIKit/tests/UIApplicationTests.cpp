@@ -1,6 +1,6 @@
 // The application object's side of the life cycle: delegate calls and notifications in the
 // platform's order, the frame limit and the scheduled system events.
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/PlatformOptions.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"

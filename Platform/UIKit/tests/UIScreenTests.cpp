@@ -1,6 +1,6 @@
 // External screens connecting and disconnecting through the system side, with their
 // notifications, and the modes of a screen.
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The input manager: the key-name table, key state within a frame, the virtual axes' key,
 // mouse and joystick rules, the combined joystick row, and the shell's input target.
-#include "Classes/Orvel/ShellInputTarget.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/InputManagerShellTarget.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <gtest/gtest.h>
 

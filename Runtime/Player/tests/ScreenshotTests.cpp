@@ -1,7 +1,7 @@
 // Screenshots on Mesa's software renderer: names refused outside the Documents folder, the
 // super-size clamp, one file for two requests, a super-sized capture interleaving its renders
 // into an RGB PNG, and the PNG read back through libpng.
-#include "Classes/tests/ShellServicesTestSupport.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Files/PathUtility.h"

@@ -1,17 +1,19 @@
 // The settings managers loaded from a built first data file: player settings with the mapped
 // resolution and their checks, quality levels chosen through the preferences, the input axes'
 // key names, build settings' levels, the fixed step, and the colour space in force.
-#include "Classes/Orvel/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Transfer/TypeTree.h"
 #include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
+
+#include <map>
 
 namespace {
 
@@ -81,8 +83,22 @@ TEST_F(SettingsTest, TheColourSpaceIsUnknownBeforeLoadingAndGammaWithoutSRGB)
     EXPECT_EQ(0, GetActiveColorSpace());
 }
 
+namespace {
+// The integer preferences the test's shell answers.
+std::map<std::string, int> s_Preferences;
+int AnswerPreference(const char* key, int defaultValue)
+{
+    auto found = s_Preferences.find(key);
+    return found != s_Preferences.end() ? found->second : defaultValue;
+}
+} // namespace
+
 TEST_F(SettingsTest, TheQualityLevelComesFromThePreferencesWithinTheList)
 {
+    const PlayerShellCallbacks saved = GetPlayerShellCallbacks();
+    PlayerShellCallbacks shell = saved;
+    shell.preferenceInt = AnswerPreference;
+    SetPlayerShellCallbacks(shell);
     struct Case {
         bool hasKey;
         int key;
@@ -90,9 +106,9 @@ TEST_F(SettingsTest, TheQualityLevelComesFromThePreferencesWithinTheList)
     } cases[] = {{false, 0, 3}, {true, -2, 0}, {true, 1, 1}, {true, 9, 5}};
     for (const Case& c : cases)
     {
-        PlayerPrefs::DeleteKey(kGraphicsQualityPreferenceKey);
+        s_Preferences.clear();
         if (c.hasKey)
-            PlayerPrefs::SetInt(kGraphicsQualityPreferenceKey, c.key);
+            s_Preferences[kGraphicsQualityPreferenceKey] = c.key;
         // Made from code: the six built-in levels with "Good" in force.
         ASSERT_EQ("", BuildAndLoad("object 1 PlayerSettings\n"));
         QualitySettings* quality = GetQualitySettingsPtr();
@@ -102,7 +118,8 @@ TEST_F(SettingsTest, TheQualityLevelComesFromThePreferencesWithinTheList)
     }
     EXPECT_EQ("Fantastic", GetQualitySettings().GetCurrent().name);
     EXPECT_EQ(2, GetCurrentAntiAliasing(0));
-    PlayerPrefs::DeleteKey(kGraphicsQualityPreferenceKey);
+    s_Preferences.clear();
+    SetPlayerShellCallbacks(saved);
 }
 
 TEST_F(SettingsTest, LoadedQualityLevelsAreKeptInRange)

@@ -3,7 +3,7 @@
 // loading of the global managers from a first data file built from a text description.
 #pragma once
 
-#include "Classes/tests/ShellServicesTestSupport.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/ManagerContext.h"

@@ -1,5 +1,5 @@
 // Notification delivery: name and object filters, order, and removal while posting.
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,19 @@
 // The frame loop: one display link on the main run loop runs an engine frame per tick, and
 // the three callbacks through which the engine talks back to the shell.
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/TouchScript.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/TouchScript.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/Screenshot.h"
 
@@ -39,7 +40,7 @@ void OrvelAppController::createDisplayLink()
 
 void OrvelAppController::repaintDisplayLink()
 {
-    if (gDidResignActive)
+    if (gShellState.didResignActive)
         return;
     repaint();
     DisplayManager::Instance()->presentAllButMain();
@@ -63,7 +64,7 @@ void OrvelAppController::repaint()
 void OrvelAppController::callbackGfxInited()
 {
     InitGLFeatureFlags();
-    gGfxInited = true;
+    gShellState.gfxInited = true;
     shouldAttachRenderDelegate();
     if (_renderDelegate != nullptr)
         _renderDelegate->mainDisplayInited(&_mainDisplay->surface);
@@ -77,7 +78,7 @@ void OrvelAppController::callbackGfxInited()
 
 void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
 {
-    if (gSkipPresent || gDidResignActive)
+    if (gShellState.skipPresent || gShellState.didResignActive)
         return;
     if (_mainDisplay != nullptr && _mainDisplay->surface.allowScreenshot && IsScreenshotRequested()) {
         OrvelRenderingSurface& surface = _mainDisplay->surface;
@@ -100,25 +101,4 @@ int GetShellTargetFrameRate()
 {
     int fps = GetTargetFrameRate();
     return fps < 1 ? 30 : (fps > 60 ? 60 : fps);
-}
-
-void NotifyShellGfxInited()
-{
-    if (OrvelAppController* controller = GetAppController())
-        controller->callbackGfxInited();
-}
-
-void NotifyShellPresent(const OrvelFrameStats* stats)
-{
-    static OrvelFrameStats s_FrameStats;
-    if (stats != nullptr)
-        s_FrameStats = *stats;
-    if (OrvelAppController* controller = GetAppController())
-        controller->callbackPresent(&s_FrameStats);
-}
-
-void NotifyShellFrameRateChange(int fps)
-{
-    if (OrvelAppController* controller = GetAppController())
-        controller->callbackFramerateChange(fps);
 }

@@ -1,5 +1,5 @@
 // The run loop on the simulated clock: fire order, repeats, next-turn delayed calls and modes.
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 #include <gtest/gtest.h>
 

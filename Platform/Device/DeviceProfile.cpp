@@ -1,5 +1,5 @@
 // A few representative devices: one of each screen shape and GPU generation.
-#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/Device/DeviceProfile.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Parsing of touch scripts and their delivery as touch events of the engine view.
-#include "Classes/Orvel/TouchScript.h"
+#include "Classes/UI/TouchScript.h"
 
-#include "Classes/OrvelAppController.h"
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/CommandLine.h"
@@ -332,7 +332,7 @@ void TouchSource::Reset(OrvelView* view, double now)
 
 void DeliverScheduledTouches()
 {
-    OrvelAppController* controller = GetAppController();
-    TouchSource::Instance().DeliverFrame(controller != nullptr ? controller->orvelView() : nullptr,
-                                         NSRunLoop::mainRunLoop()->GetTime());
+    AppControllerInterface* controller = GetAppControllerInterface();
+    OrvelView* view = controller != nullptr ? static_cast<OrvelView*>(controller->engineView()) : nullptr;
+    TouchSource::Instance().DeliverFrame(view, NSRunLoop::mainRunLoop()->GetTime());
 }

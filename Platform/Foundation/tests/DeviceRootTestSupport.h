@@ -1,5 +1,6 @@
-// Test helpers for the shell's services: a temporary device root, made the device stand-in's
-// root (and the standard preferences store re-read from it) for the object's lifetime.
+// Test helpers for code over the device and Foundation stand-ins: a temporary device root,
+// made the device stand-in's root (and the standard preferences store re-read from it) for the
+// object's lifetime.
 #pragma once
 
 #include <string>

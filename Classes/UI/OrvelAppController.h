@@ -2,10 +2,11 @@
 // view controller; starts the engine without graphics at launch and with graphics at the
 // first activation, drives one engine frame per display refresh (the Rendering part, in
 // OrvelAppController+Rendering.cpp) and builds the view hierarchy (the ViewHandling part, in
-// UI/OrvelAppController+ViewHandling.cpp). Every delegate method writes a trace line to
+// OrvelAppController+ViewHandling.cpp). Every delegate method writes a trace line to
 // standard output. Main thread only.
 #pragma once
 
+#include "Classes/Orvel/AppControllerInterface.h"
 #include "Platform/UIKit/UIApplication.h"
 
 class CADisplayLink;
@@ -17,15 +18,6 @@ class UIViewController;
 class UIWindow;
 struct OrvelFrameStats;
 
-/// Set once graphics are up (callbackGfxInited); surface recreation waits for it.
-extern bool gGfxInited;
-/// Set once the first frame of the game was shown (showGameUI): later activations resume.
-extern bool gAppReady;
-/// Between willResignActive and the next didBecomeActive: ticks and presents do nothing.
-extern bool gDidResignActive;
-/// While a frame is rendered from inside showGameUI or a surface rebuild: no present.
-extern bool gSkipPresent;
-
 /// The delegate class's name, under which UIApplicationMain finds it.
 extern const char* const kOrvelAppControllerClassName;
 
@@ -35,7 +27,7 @@ extern const char* const kOrvelDidRegisterForRemoteNotificationsWithDeviceToken;
 extern const char* const kOrvelDidFailToRegisterForRemoteNotificationsWithError;
 extern const char* const kOrvelOnOpenURL;
 
-class OrvelAppController : public UIApplicationDelegate {
+class OrvelAppController : public AppControllerInterface {
 public:
     OrvelAppController();
     /// Stops the display link and releases the view hierarchy.
@@ -47,9 +39,12 @@ public:
     CADisplayLink* orvelDisplayLink() const { return _orvelDisplayLink; }
     CADisplayLink* displayLink() const { return _displayLink; }
     UIView* rootView() const { return _rootView; }
-    UIViewController* rootViewController() const { return _rootController; }
+    UIViewController* rootViewController() const override { return _rootController; }
     DisplayConnection* mainDisplay() const { return _mainDisplay; }
-    RenderPluginDelegate* renderDelegate() const { return _renderDelegate; }
+    RenderPluginDelegate* renderDelegate() const override { return _renderDelegate; }
+    UIView* engineView() const override;
+    int engineContentOrientation() const override;
+    UIView* createEngineView() override;
     /// Not retained.
     void setRenderDelegate(RenderPluginDelegate* delegate) { _renderDelegate = delegate; }
 
@@ -81,9 +76,9 @@ public:
     void createDisplayLink();
     void repaintDisplayLink();
     void repaint();
-    void callbackGfxInited();
-    void callbackPresent(const OrvelFrameStats* stats);
-    void callbackFramerateChange(int fps);
+    void callbackGfxInited() override;
+    void callbackPresent(const OrvelFrameStats* stats) override;
+    void callbackFramerateChange(int fps) override;
     /// Hook for subclasses that attach a render delegate.
     virtual void shouldAttachRenderDelegate() {}
 

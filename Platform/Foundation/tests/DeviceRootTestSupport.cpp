@@ -1,5 +1,5 @@
 // The standard store is forgotten on both ends so no test sees another's values.
-#include "Classes/tests/ShellServicesTestSupport.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Foundation/NSUserDefaults.h"

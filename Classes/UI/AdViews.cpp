@@ -1,14 +1,14 @@
 // Ad banner and interstitial wrappers and the per-frame ad events.
-#include "Classes/Orvel/AdViews.h"
+#include "Classes/UI/AdViews.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/TouchInput.h"
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Core/Log/LogAssert.h"

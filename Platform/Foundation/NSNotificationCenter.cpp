@@ -1,6 +1,6 @@
 // Posting takes a snapshot of the matching observers; one removed by an earlier handler of
 // the same post is skipped.
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 
 #include <algorithm>
 

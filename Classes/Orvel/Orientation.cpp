@@ -1,5 +1,5 @@
 // Orientation tables and the view turn.
-#include "Classes/UI/Orientation.h"
+#include "Classes/Orvel/Orientation.h"
 
 #include "Classes/OSVersionFlags.h"
 #include "Platform/UIKit/UIView.h"

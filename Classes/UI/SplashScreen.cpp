@@ -1,8 +1,8 @@
 // The splash view, its controller, and the launch-image name table.
-#include "Classes/Orvel/SplashScreen.h"
+#include "Classes/UI/SplashScreen.h"
 
+#include "Classes/Orvel/Orientation.h"
 #include "Classes/OSVersionFlags.h"
-#include "Classes/UI/Orientation.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIDevice.h"

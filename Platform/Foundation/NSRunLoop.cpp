@@ -1,6 +1,6 @@
 // The run loop's timers: the earliest due timer fires first (ties in order of scheduling);
 // a repeating timer that fell behind the real clock skips the fire times it missed.
-#include "Platform/UIKit/NSRunLoop.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 #include "Runtime/Core/Time/MonotonicClock.h"
 

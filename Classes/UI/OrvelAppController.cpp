@@ -1,28 +1,24 @@
 // The application delegate's life cycle: launch, activation (first start or resume),
 // resigning, backgrounding, termination and the system's notification callbacks re-posted
 // for plugins.
-#include "Classes/OrvelAppController.h"
+#include "Classes/UI/OrvelAppController.h"
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/NotificationServices.h"
-#include "Classes/Orvel/SplashScreen.h"
+#include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
-#include "Platform/UIKit/NSRunLoop.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 
 #include <cstdio>
-
-bool gGfxInited = false;
-bool gAppReady = false;
-bool gDidResignActive = false;
-bool gSkipPresent = false;
 
 const char* const kOrvelAppControllerClassName = "OrvelAppController";
 const char* const kOrvelDidReceiveLocalNotification = "kOrvelDidReceiveLocalNotification";
@@ -53,13 +49,22 @@ OrvelAppController* GetAppController()
     return application != nullptr ? dynamic_cast<OrvelAppController*>(application->delegate()) : nullptr;
 }
 
-RenderPluginDelegate* GetAppRenderDelegate()
+OrvelAppController::OrvelAppController() {}
+
+UIView* OrvelAppController::engineView() const
 {
-    OrvelAppController* controller = GetAppController();
-    return controller != nullptr ? controller->renderDelegate() : nullptr;
+    return _orvelView;
 }
 
-OrvelAppController::OrvelAppController() {}
+int OrvelAppController::engineContentOrientation() const
+{
+    return _orvelView != nullptr ? _orvelView->contentOrientation() : 1;
+}
+
+UIView* OrvelAppController::createEngineView()
+{
+    return initOrvelView();
+}
 
 OrvelAppController::~OrvelAppController()
 {
@@ -98,22 +103,22 @@ bool OrvelAppController::applicationDidFinishLaunchingWithOptions(UIApplication*
 void OrvelAppController::applicationDidBecomeActive(UIApplication* application)
 {
     Trace("-> applicationDidBecomeActive()");
-    if (!gAppReady)
+    if (!gShellState.appReady)
         NSRunLoop::mainRunLoop()->PerformAfterDelay([this, application]() { startOrvel(application); }, 0.0);
-    else if (gDidResignActive)
+    else if (gShellState.didResignActive)
         SetPlayerPauseFromShell(false);
-    gDidResignActive = false;
+    gShellState.didResignActive = false;
 }
 
 void OrvelAppController::applicationWillResignActive(UIApplication* application)
 {
     Trace("-> applicationWillResignActive()");
-    if (gAppReady) {
+    if (gShellState.appReady) {
         SetPlayerPauseFromShell(true);
         PlayerLoopOnResign();
         repaintDisplayLink();
     }
-    gDidResignActive = true;
+    gShellState.didResignActive = true;
 }
 
 void OrvelAppController::applicationDidEnterBackground(UIApplication* application)
@@ -193,7 +198,7 @@ bool OrvelAppController::applicationOpenURL(UIApplication* application, const ch
 void OrvelAppController::startOrvel(UIApplication* application)
 {
     // Activations before the first start completed each scheduled a start; one is run.
-    if (_displayLink != nullptr || gAppReady)
+    if (_displayLink != nullptr || gShellState.appReady)
         return;
     InitPlayerGraphics();
     DisplayManager::Instance()->updateDisplayListInOrvel();

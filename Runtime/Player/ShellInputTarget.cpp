@@ -1,6 +1,6 @@
 // The installed input targets and the recording stand-ins used until the input manager and the
 // GUI's event queue provide theirs.
-#include "Classes/Orvel/ShellInputTarget.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,41 @@
+// The slots of the engine's shell table that the shell fills with its services at start-up.
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/Orvel/OSQueries.h"
+#include "Classes/Orvel/PlayerPrefs.h"
+#include "Classes/Orvel/ShellInputEntries.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
+#include "Runtime/Player/PlayerShellInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(ShellCallbacksTest, TheEngineReachesTheShellsClockFoldersPreferencesAndSensors)
+{
+    TemporaryDeviceRoot root;
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    ASSERT_NE(nullptr, shell.timeSinceStartup);
+    ASSERT_NE(nullptr, shell.libraryPath);
+    ASSERT_NE(nullptr, shell.preferenceInt);
+    ASSERT_NE(nullptr, shell.accelerometerFrequencyChanged);
+
+    double before = GetTimeSinceStartup();
+    double now = shell.timeSinceStartup();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, GetTimeSinceStartup());
+
+    EXPECT_FALSE(shell.libraryPath().empty());
+    EXPECT_EQ(GetLibraryPath(), shell.libraryPath());
+
+    // The store's rules hold: '@' keys, and no conversion from another kind.
+    PlayerPrefs::SetInt("quality@level", 4);
+    PlayerPrefs::SetFloat("fraction", 0.5f);
+    EXPECT_EQ(4, shell.preferenceInt("quality@level", 1));
+    EXPECT_EQ(2, shell.preferenceInt("fraction", 2));
+    EXPECT_EQ(3, shell.preferenceInt("missing", 3));
+
+    int previous = GetAccelerometerFrequency();
+    shell.accelerometerFrequencyChanged(30);
+    EXPECT_EQ(30, GetAccelerometerFrequency());
+    shell.accelerometerFrequencyChanged(previous);
+}
+} // namespace
