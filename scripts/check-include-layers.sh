@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
 # Checks every quoted #include of the project's native sources against the layer table
 # (scripts/include-layers.conf) and lists each include that runs against it as file:line -> header.
-# Entries of scripts/include-layers-allowlist.txt ("file -> header") are known violations that are
-# tolerated until fixed. Headers under tests/ or benchmarks/ are test support: only tests,
-# benchmarks and tools include them.
+# Headers under tests/ or benchmarks/ are test support: only tests, benchmarks and tools include them.
 #     check-include-layers.sh [SOURCE_DIR]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
 
 table="scripts/include-layers.conf"
-allowlist="scripts/include-layers-allowlist.txt"
-[ -f "$allowlist" ] || allowlist=/dev/null
 
 find Runtime Platform Classes Tools Scripting -type f \
      \( -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.c' -o -name '*.cpp' -o -name '*.cc' -o -name '*.mm' \) \
   | LC_ALL=C sort \
-  | awk -v table="$table" -v allowlist="$allowlist" '
+  | awk -v table="$table" '
 # The layer a project path belongs to ("" for a path outside the layered folders).
 function layer_of(path,   n, part) {
     n = split(path, part, "/")
@@ -69,15 +65,6 @@ BEGIN {
             known[key] = 1
         }
     }
-    while ((getline line < allowlist) > 0) {
-        line = trim(line)
-        if (line == "" || line ~ /^#/)
-            continue
-        split(line, side, / -> /)
-        entry = trim(side[1]) " -> " trim(side[2])
-        allowed_entry[entry] = 1
-        allowed_order[++allowed_count] = entry
-    }
 }
 {
     file = $0
@@ -109,19 +96,11 @@ BEGIN {
             reason = from " may not include " to
         if (reason == "")
             continue
-        entry = file " -> " header
-        if (entry in allowed_entry) {
-            used_entry[entry] = 1
-            continue
-        }
         violation[++failures] = sprintf("%s:%d -> %s   (%s)", file, number, header, reason)
     }
     close(file)
 }
 END {
-    for (i = 1; i <= allowed_count; ++i)
-        if (!(allowed_order[i] in used_entry))
-            printf "note: allowlist entry no longer needed: %s\n", allowed_order[i]
     if (failures > 0 || bad_table) {
         printf "Includes against the layering (%s):\n", table
         for (i = 1; i <= failures; ++i)
