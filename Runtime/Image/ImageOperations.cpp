@@ -105,6 +105,14 @@ void ReformatImage(ImageBuffer& buffer, const PixelImage& src, int width, int he
     buffer.Adopt(width, height, format, pixels);
 }
 
+// A buffer reformats itself through the operations, so the buffer class stays below them.
+void ImageBuffer::EnsureFormat(int width, int height, int format, int mode)
+{
+    if (width == m_Width && height == m_Height && uint32_t(format) == m_Format)
+        return;
+    ReformatImage(*this, *this, width, height, format, mode);
+}
+
 void GenerateMipMaps(uint8_t* pixels, int width, int height, int depth, int format)
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || depth <= 0 || !HasPixelLayout(format))

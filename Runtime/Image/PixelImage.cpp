@@ -4,7 +4,6 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Image/ImageOperations.h"
 
 #include <climits>
 
@@ -97,13 +96,6 @@ void ImageBuffer::SetDimensions(int width, int height, int format, bool exactSiz
     m_Width = width;
     m_Height = height;
     m_RowBytes = rowBytes;
-}
-
-void ImageBuffer::EnsureFormat(int width, int height, int format, int mode)
-{
-    if (width == m_Width && height == m_Height && uint32_t(format) == m_Format)
-        return;
-    ReformatImage(*this, *this, width, height, format, mode);
 }
 
 void ImageBuffer::Adopt(int width, int height, int format, uint8_t* pixels)
