@@ -4,7 +4,7 @@
 #include "Classes/tests/ShellServicesTestSupport.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/DeviceProfile.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST(DeviceInfoTest, TheIdentifierIsARandomUUIDKeptPerInstallation)
         device.setObject(PropertyListValue::String("not-a-uuid"), "identifierForVendor");
         ASSERT_TRUE(device.synchronize());
         ResetDeviceInfoCachesForTests();
-        LogCapture log;
+        ConsoleCapture log;
         std::string replaced = GetDeviceUniqueIdentifier();
         EXPECT_TRUE(LooksLikeUUID(replaced));
         EXPECT_NE(first, replaced);
