@@ -2,9 +2,8 @@
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -14,15 +13,7 @@ int s_LiveCaptures = 0;
 
 int RecordConsole(ConsoleType, const char* format, va_list args)
 {
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length <= 0)
-        return 0;
-    std::string piece(size_t(length) + 1, '\0');
-    std::vsnprintf(&piece[0], piece.size(), format, args);
-    piece.resize(size_t(length));
+    const std::string piece = VFormat(format, args);
     std::lock_guard<std::mutex> guard(s_Lock);
     s_Text += piece;
     return 0;

@@ -2,9 +2,8 @@
 #include "Runtime/TestSupport/LogCapture.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -14,13 +13,7 @@ int s_LiveCaptures = 0;
 
 void RecordReport(LogType, const char* format, va_list args)
 {
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string text(size_t(length > 0 ? length : 0) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, args);
-    text.resize(text.size() - 1);
+    std::string text = VFormat(format, args);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     std::lock_guard<std::mutex> guard(s_Lock);
