@@ -1,7 +1,7 @@
 # One library per subsystem folder (an interface library for a folder of headers only). Sources
 # are every .cpp below the folder except its tests/ and benchmarks/ folders; tests/*.cpp become
-# one GoogleTest executable registered with CTest, benchmarks/*.cpp one Google Benchmark
-# executable (ORVEL_BUILD_BENCHMARKS).
+# one GoogleTest executable registered with CTest and linked with the shared test helpers
+# (NativeTestSupport), benchmarks/*.cpp one Google Benchmark executable (ORVEL_BUILD_BENCHMARKS).
 set(ORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # orvel_subsystem(NAME [DEPS target...] [LIBS lib...])
@@ -28,7 +28,7 @@ function(orvel_subsystem name)
     if(tests)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
-      target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} GTest::gmock GTest::gtest_main)
+      target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
       gtest_discover_tests(${name}Tests
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ENVIRONMENT "ORVEL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks every quoted #include of the project's native sources against the layer table
 # (scripts/include-layers.conf) and lists each include that runs against it as file:line -> header.
-# Headers under tests/ or benchmarks/ are test support: only tests, benchmarks and tools include them.
+# Headers under tests/, benchmarks/ or a TestSupport/ folder are test support: only tests,
+# benchmarks and tools include them.
 #     check-include-layers.sh [SOURCE_DIR]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -23,7 +24,7 @@ function layer_of(path,   n, part) {
     return ""
 }
 function is_test_path(path) {
-    return path ~ /\/(tests|benchmarks)\//
+    return path ~ /\/(tests|benchmarks|TestSupport)\//
 }
 function pattern_matches(pattern, target) {
     if (pattern == "*")
@@ -92,7 +93,8 @@ BEGIN {
             continue
         } else if (is_test_path(header) && !test_file && from !~ /^Tools\//)
             reason = "test support in a non-test source"
-        else if (to != from && !list_allows(rule[from], to) && !(test_file && list_allows(test_rule[from], to)))
+        else if (to != from && !list_allows(rule[from], to) &&
+                 !(test_file && (list_allows(test_rule[from], to) || list_allows(test_rule["*"], to))))
             reason = from " may not include " to
         if (reason == "")
             continue

@@ -4,7 +4,7 @@
 #include "Platform/Device/DeviceProfile.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST(DeviceInfoTest, TheIdentifierIsARandomUUIDKeptPerInstallation)
         device.setObject(PropertyListValue::String("not-a-uuid"), "identifierForVendor");
         ASSERT_TRUE(device.synchronize());
         ResetDeviceInfoCachesForTests();
-        LogCapture log;
+        ConsoleCapture log;
         std::string replaced = GetDeviceUniqueIdentifier();
         EXPECT_TRUE(LooksLikeUUID(replaced));
         EXPECT_NE(first, replaced);

@@ -6,7 +6,7 @@
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ TEST_F(DisplayManagerTest, UnknownScreensOnlyRefreshTheListOrAreReportedToScript
     EXPECT_EQ(1, GetDisplayCount());
     EXPECT_TRUE(s_Resets.empty());
 
-    LogCapture log;
+    ConsoleCapture log;
     int width = -1, height = -1;
     RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(&notAScreen);
     GetDisplaySystemResolution(&notAScreen, &width, &height);
@@ -166,7 +166,7 @@ TEST_F(DisplayManagerTest, UnknownScreensOnlyRefreshTheListOrAreReportedToScript
 TEST_F(DisplayManagerTest, ASecondInitializeIsReportedAndKeepsTheManager)
 {
     DisplayManager* first = DisplayManager::Instance();
-    LogCapture log;
+    ConsoleCapture log;
     DisplayManager::Initialize();
     EXPECT_EQ(first, DisplayManager::Instance());
     EXPECT_TRUE(log.Contains("[DisplayManager Initialize] called after creating handler")) << log.Get();

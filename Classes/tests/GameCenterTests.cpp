@@ -10,7 +10,7 @@
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ protected:
     TemporaryDeviceRoot root;
     RecordingTarget target;
     DeviceProfile profile;
-    LogCapture log;
+    ConsoleCapture log;
 };
 
 typedef std::vector<std::string> Calls;

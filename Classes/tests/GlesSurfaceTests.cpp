@@ -5,7 +5,7 @@
 #include "Classes/Orvel/GlesStandInDevice.h"
 #include "Platform/GL/GLPlatform.h"
 #include "Platform/QuartzCore/CAEAGLLayer.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 #include "Runtime/Player/ShellGfxDevice.h"
 
 #include <gtest/gtest.h>
@@ -287,7 +287,7 @@ TEST_F(GlesSurfaceTest, ContextScopeRestoresThePreviousContext)
 TEST_F(GlesSurfaceTest, GLErrorsArePrintedWithSourceAndLine)
 {
     Start(kEAGLRenderingAPIOpenGLES3);
-    LogCapture capture;
+    ConsoleCapture capture;
     glBindTexture(0x1234, 0);
     CheckGLError("Classes/Orvel/GlesHelper", 42);
     EXPECT_TRUE(capture.Contains("OpenGLES error 0x0500 in Classes/Orvel/GlesHelper:42\n")) << capture.Get();

@@ -7,7 +7,7 @@
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
 #include "Runtime/Core/Startup/CommandLine.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST_F(HardwareStatsSendTest, NothingIsSentOrRecordedWhenOffUnconfiguredInBatchM
         {"batch mode", [](HardwareStatsSettings&) {}, false},
         {"plain http", [](HardwareStatsSettings& s) { s.endpointURL = "http://stats.example.org/HWStats.cgi"; }, true},
     };
-    LogCapture log;
+    ConsoleCapture log;
     for (const Case& c : cases) {
         Configure(server);
         c.change(GetHardwareStatsSettings());

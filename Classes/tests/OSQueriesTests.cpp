@@ -4,7 +4,7 @@
 #include "Platform/Device/DeviceProfile.h"
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(OSQueriesTest, ExcludeFromBackupSetsTheAttributeToOneByte)
     ASSERT_EQ(1, getxattr(path.c_str(), "user.com.apple.MobileBackup", value, sizeof(value)));
     EXPECT_EQ(1, value[0]);
 
-    LogCapture log;
+    ConsoleCapture log;
     EXPECT_FALSE(ExcludeFromBackup((root.Path() + "/missing").c_str()));
     EXPECT_TRUE(log.Contains("ExcludeFromBackup: cannot mark"));
 }

@@ -2,7 +2,7 @@
 // during a pass (by a handler or by another thread), and the conversion of arguments to
 // managed values inside a scripting runtime.
 #include "Classes/Orvel/PluginMessageQueue.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -75,7 +75,7 @@ protected:
         SetPluginMessageReceiver(nullptr);
     }
     RecordingReceiver receiver;
-    LogCapture console;
+    ConsoleCapture console;
 };
 
 TEST_F(PluginMessageQueueTest, MessagesArriveInQueueingOrderInOnePass)

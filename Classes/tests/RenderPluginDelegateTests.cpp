@@ -5,7 +5,7 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(RenderPluginDelegateTest, ArrayForwardsToEveryRenderDelegateAndReportsOther
     OrvelRenderingSurface surface;
     RenderingSurfaceParams params;
 
-    LogCapture capture;
+    ConsoleCapture capture;
     array.mainDisplayInited(&surface);
     array.onOrientationChange(3);
     array.onBeforeMainDisplaySurfaceRecreate(&params);

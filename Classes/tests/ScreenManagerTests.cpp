@@ -4,7 +4,7 @@
 #include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST_F(ScreenManagerTest, SettingTheOrientationOnlyPrintsAWarning)
 {
     ScreenManagerIPhone& screen = GetScreenManager();
     screen.SetSystemSurfaceSize(640, 1136, 1);
-    LogCapture log;
+    ConsoleCapture log;
     screen.SetScreenOrientation(3);
     EXPECT_EQ("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n", log.Get());
     EXPECT_EQ(1, screen.GetScreenOrientation());

@@ -4,7 +4,7 @@
 #include "Classes/Orvel/Orientation.h"
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_F(SplashScreenTest, APhoneShowsItsLaunchImageUpright)
 
 TEST_F(SplashScreenTest, AMissingImageLeavesTheSplashEmptyWithoutAReport)
 {
-    LogCapture log;
+    ConsoleCapture log;
     ShowOn("iphone4");
     ASSERT_NE(nullptr, SplashScreen::Instance());
     EXPECT_EQ(nullptr, SplashScreen::Instance()->image());

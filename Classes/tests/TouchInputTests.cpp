@@ -7,7 +7,7 @@
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/TouchScript.h"
 #include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 #include "Runtime/Player/ShellInputTarget.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +167,7 @@ TEST_F(TouchSlotTest, ATouchWhoseEndNeverCameIsCancelledAsStale)
     Send(lost, UITouchPhaseBegan, 10.0f, 10.0f, 0.0, {lost});
     Frame();
     UITouch* other = Touch(50.0f, 50.0f);
-    LogCapture log;
+    ConsoleCapture log;
     Send(other, UITouchPhaseBegan, 50.0f, 50.0f, 0.1, {other});
     EXPECT_TRUE(log.Contains("Stale touch detected!")) << log.Get();
     EXPECT_EQ(4, GetTouchSlot(0).value.phase);
@@ -317,7 +317,7 @@ TEST_F(TouchScriptTest, AQuickSecondTapNearTheFirstCountsTwoTaps)
 
 TEST_F(TouchScriptTest, MalformedLinesAndImpossibleFingersAreReportedAndSkipped)
 {
-    LogCapture log;
+    ConsoleCapture log;
     std::vector<TouchScriptEntry> entries =
         ParseTouchScript("x 0 began 1 2\n1 0 jump 1 2\n1 0 began 1\n1 accel 0 0 1\n2 -1 began 1 2\n1 0 began nan 2\n", "bad");
     ASSERT_EQ(1u, entries.size());

@@ -9,7 +9,7 @@
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(ViewHierarchyTest, ABadIndicatorStyleShowsNoIndicator)
     for (const char* style : {"-1", "large"}) {
         bundle.WriteInfo(std::string("Orvel_LoadingActivityIndicatorStyle = ") + style + "\n");
         StartApplication(Profile("iphone5s"));
-        LogCapture log;
+        ConsoleCapture log;
         controller->LaunchViews();
         EXPECT_EQ(nullptr, ActivityIndicator::Instance()) << style;
         EXPECT_EQ(std::string(style) == "large", log.Contains("is not a number")) << log.Get();

@@ -4,7 +4,7 @@
 #include "Classes/Orvel/WWWConnection.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST_F(WWWConnectionTest, CredentialsInAURLAreKeptApartAndNeverSentOverPlainHttp
         Respond(client, "401 Unauthorized", "WWW-Authenticate: Basic realm=\"r\"\r\nContent-Length: 0\r\n", "");
     });
     std::string url = "http://user:secret@127.0.0.1:" + std::to_string(server.Port()) + "/vault?id=7#part";
-    LogCapture log;
+    ConsoleCapture log;
     Download download;
     OrvelWWWConnectionDelegate* delegate = WWWConnectionStartGet(&download, {}, url.c_str());
     EXPECT_EQ("http://127.0.0.1:" + std::to_string(server.Port()) + "/vault?id=7#part",
@@ -244,7 +244,7 @@ TEST_F(WWWConnectionTest, AbortBeforeTheFirstChunkTakesEffectAtThatChunk)
 
 TEST_F(WWWConnectionTest, UnknownClassNamesAssertAndFallBackToTheBuiltInClasses)
 {
-    LogCapture log;
+    ConsoleCapture log;
     gWWWConnectionDelegateClassName = "NoSuchDelegate";
     gWWWRequestProviderClassName = "NoSuchProvider";
     OrvelWWWConnectionDelegate* delegate =

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
@@ -11,7 +12,6 @@
 
 namespace {
 ForceZoneNode s_ForceZoneList = {&s_ForceZoneList, &s_ForceZoneList, nullptr, nullptr};
-const float kSinglePrecisionPi = 3.14159265358979323846f;
 
 void NoForceZoneSetUp()
 {
@@ -26,7 +26,7 @@ Vector4f SampleZone(const ForceZoneNode& node, const AABB& bounds, float time)
         return Vector4f(0, 0, 0, 0);
 
     const Vector3f& centre = bounds.GetCenter();
-    float phase = time * kSinglePrecisionPi * zone.pulseFrequency + 0.1f * centre.x + 0.1f * centre.z;
+    float phase = time * kPI * zone.pulseFrequency + 0.1f * centre.x + 0.1f * centre.z;
     float pulse =
         1.0f + zone.pulseMagnitude * (std::cos(phase) + std::cos(0.375f * phase) + std::cos(0.05f * phase)) * 0.333f;
     if (zone.mode == 0)

@@ -3,6 +3,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -14,11 +15,6 @@
 
 namespace {
 DefaultCursorFunction s_DefaultCursorFunction = nullptr;
-
-int Clamp(int value, int low, int high)
-{
-    return value < low ? low : (value > high ? high : value);
-}
 } // namespace
 
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)

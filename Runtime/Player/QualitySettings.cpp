@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -18,11 +19,6 @@ int s_AnisoMode = kNoAnisoMode;
 int s_MasterTextureLimit = 0;
 TextureQualityListener* s_TextureListener = nullptr;
 LODSettingsRecord* s_LODSettings = nullptr;
-
-int Clamp(int value, int low, int high)
-{
-    return value < low ? low : (value > high ? high : value);
-}
 
 // 1, 2 or 4: values between are lowered to the next allowed one.
 int ClampToOneTwoFour(int value)

@@ -35,15 +35,6 @@ bool IsBuiltinResourcesPath(const EngineString& path)
     return false;
 }
 
-EngineString ToLowerASCII(const EngineString& text)
-{
-    EngineString lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
-}
-
 } // namespace
 
 void LoadProgress::Advance(float count)
@@ -471,7 +462,7 @@ int PathNamePersistentManager::FileIndexOfIdentifier(const SerializedFileIdentif
 
 int PathNamePersistentManager::FileIndexOfPath(const EngineString& path, bool create)
 {
-    const EngineString lower = ToLowerASCII(path);
+    const EngineString lower = ToLower(path);
     std::map<EngineString, int>::const_iterator found = m_PathIndex.find(lower);
     if (found != m_PathIndex.end())
         return found->second;

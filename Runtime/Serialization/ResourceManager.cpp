@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -49,11 +50,7 @@ void ResourceManager::Reset()
 
 ResourceManager::range ResourceManager::GetPathRange(const EngineString& path) const
 {
-    std::string key = path;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return m_Container.equal_range(key);
+    return m_Container.equal_range(ToLower(path));
 }
 
 const ResourceManagerDependency* ResourceManager::FindDependencies(int32_t instanceID) const

@@ -5,7 +5,7 @@
 #include "Platform/Foundation/NSPathUtilities.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/FoundationTestSupport.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST_F(NSUserDefaultsTest, ValuesSurviveARestartOnlyAfterSynchronize)
 TEST_F(NSUserDefaultsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
 {
     WriteWholeFile(m_Path, "orvel-preferences 1\ni\tgold\t100\n");
-    LogCapture log;
+    ConsoleCapture log;
     NSUserDefaults store(m_Path);
     EXPECT_TRUE(store.dictionaryRepresentation().empty());
     EXPECT_TRUE(log.Contains("is damaged"));
@@ -64,7 +64,7 @@ TEST_F(NSUserDefaultsTest, AnUnreadableFileIsNeverReplaced)
 {
     ASSERT_EQ(0, mkdir(m_Path.c_str(), 0755));
     WriteWholeFile(m_Path + "/inside", "kept");
-    LogCapture log;
+    ConsoleCapture log;
     NSUserDefaults store(m_Path);
     EXPECT_TRUE(log.Contains("cannot be read"));
     store.setInteger(1, "key");
@@ -77,7 +77,7 @@ TEST_F(NSUserDefaultsTest, AnUnreadableFileIsNeverReplaced)
 TEST_F(NSUserDefaultsTest, OnlyTextsAndNumbersAreStored)
 {
     NSUserDefaults store(m_Path);
-    LogCapture log;
+    ConsoleCapture log;
     store.setObject(PropertyListValue::MakeArray({PropertyListValue::String("a")}), "list");
     EXPECT_TRUE(store.valueForKey("list").isNone());
     EXPECT_TRUE(log.Contains("only texts and numbers"));

@@ -3,7 +3,7 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/PreferencesFile.h"
 #include "Platform/Foundation/tests/FoundationTestSupport.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST(PreferencesFileTest, AFailedWriteKeepsThePreviousFile)
     std::string path = folder.File("store.prefs");
     ASSERT_TRUE(WritePreferencesFile(path, SampleEntries()));
     std::string before = ReadWholeFile(path);
-    LogCapture log;
+    ConsoleCapture log;
     PropertyListValue::Dictionary bad = {{"list", PropertyListValue::MakeArray({})}};
     EXPECT_FALSE(WritePreferencesFile(path, bad));
     EXPECT_TRUE(log.Contains("Preferences not written"));

@@ -3,7 +3,7 @@
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/PropertyListText.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(PropertyListTextTest, ValuesReadAsBoolsNumbersTextsAndArrays)
 
 TEST(PropertyListTextTest, MalformedLinesAreReportedWithTheirNumberAndSkipped)
 {
-    LogCapture log;
+    ConsoleCapture log;
     PropertyListValue list = ParsePropertyListText("Good = 1\n"
                                                    "no equals sign\n"
                                                    " = value without key\n"
@@ -113,7 +113,7 @@ TEST_F(MainBundleTest, ReadsThePropertyListOnceAndFindsResources)
 
 TEST_F(MainBundleTest, AMissingPropertyListIsAnEmptyDictionary)
 {
-    LogCapture log;
+    ConsoleCapture log;
     MainBundle::ReloadInfoDictionary();
     EXPECT_TRUE(MainBundle::infoDictionary().isDictionary());
     EXPECT_TRUE(MainBundle::infoDictionary().dictionaryValue().empty());

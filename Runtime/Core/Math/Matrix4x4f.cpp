@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Math/Rotations.h"
 
@@ -168,7 +169,6 @@ Matrix4x4f& Matrix4x4f::SetFrustum(float left, float right, float top, float bot
 
 Matrix4x4f& Matrix4x4f::SetPerspective(float fovy, float aspect, float zNear, float zFar)
 {
-    const float kPI = 3.14159265358979323846f;
     float angle = (((fovy * 0.5f) / 360.0f) * 2.0f) * kPI;
     float cotangent = std::cos(angle) / std::sin(angle);
     SetPerspectiveCotan(cotangent, zNear, zFar);

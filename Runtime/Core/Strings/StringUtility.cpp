@@ -64,6 +64,23 @@ float SimpleStringToFloat(const char* text, int* charactersUsed)
     return static_cast<float>(negative ? -value : value);
 }
 
+EngineString ToLower(const EngineString& text)
+{
+    EngineString lower = text;
+    for (char& c : lower)
+        c = FoldAscii(c);
+    return lower;
+}
+
+EngineString Trim(const EngineString& text)
+{
+    static const char kWhiteSpace[] = " \t\n\v\f\r";
+    const size_t begin = text.find_first_not_of(kWhiteSpace);
+    if (begin == EngineString::npos)
+        return EngineString();
+    return text.substr(begin, text.find_last_not_of(kWhiteSpace) - begin + 1);
+}
+
 bool StartsWith(const char* text, const char* prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;

@@ -15,6 +15,12 @@ int StringToInt(const char* text);
 /// (may be null) receives the count consumed.
 float SimpleStringToFloat(const char* text, int* charactersUsed = nullptr);
 
+/// "A"-"Z" folded to lower case; every other byte kept.
+EngineString ToLower(const EngineString& text);
+/// Without the leading and trailing white space (space, tab, line feed, vertical tab, form feed,
+/// carriage return).
+EngineString Trim(const EngineString& text);
+
 bool StartsWith(const char* text, const char* prefix);
 bool StartsWith(const EngineString& text, const char* prefix);
 /// Difference of the first differing bytes (as signed chars, "A"-"Z" folded to lower case); 0 when equal.

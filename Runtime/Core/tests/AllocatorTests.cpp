@@ -18,7 +18,7 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/TLSFAllocator.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 namespace {
 
@@ -263,7 +263,7 @@ TEST_F(AllocatorTest, DynamicHeapHalvesThePoolWhileAboveTwiceTheRequest)
         TestSystemHeap::Reset();
         TestSystemHeap::refuseAbove = 250 * KB;
         DynamicHeapAllocator<TestSystemHeap> heap(1 * MB, 0, true, "heap");
-        LogCapture capture;
+        ConsoleCapture capture;
         void* block = heap.Allocate(c.request, 16);
         std::vector<size_t> attempts;
         for (size_t size : TestSystemHeap::requests) {
@@ -282,7 +282,7 @@ TEST_F(AllocatorTest, DynamicHeapReportsARefusedLargeRegion)
 {
     TestSystemHeap::refuseAbove = 100 * KB;
     DynamicHeapAllocator<TestSystemHeap> heap(1 * MB, 0, true, "heap");
-    LogCapture capture;
+    ConsoleCapture capture;
     EXPECT_EQ(nullptr, heap.Allocate(400 * KB, 16));
     EXPECT_TRUE(capture.Contains("DynamicHeapAllocator out of memory - Could not get memory for large allocation"));
     EXPECT_EQ(0u, heap.GetUsedBytes());
@@ -296,7 +296,7 @@ TEST_F(AllocatorTest, DynamicHeapFreeOfAForeignPointerChangesNothing)
     void* large = heap.Allocate(100 * KB, 16);  // more than a pool holds
     size_t used = heap.GetUsedBytes(), count = heap.GetNumberOfAllocations(), reserved = heap.GetReservedBytes();
     std::vector<char> foreign(64);
-    LogCapture capture;
+    ConsoleCapture capture;
     heap.Deallocate(foreign.data() + 16);
     heap.Deallocate(static_cast<char*>(large) + 16);  // inside a large region, not its block
     std::string text = capture.Get();
@@ -488,7 +488,7 @@ TEST_F(AllocatorTest, StackGrowsTheTopInPlace)
 
 TEST_F(AllocatorTest, SecondTLSAllocatorReportsAndStillWorks)
 {
-    LogCapture capture;
+    ConsoleCapture capture;
     bool worked = false;
     std::thread thread([&] {
         TLSAllocator<StackAllocator> first("ALLOC_TEMP_THREAD");
@@ -512,7 +512,7 @@ TEST_F(AllocatorTest, SecondTLSAllocatorReportsAndStillWorks)
 
 TEST_F(AllocatorTest, ThreadsPastTheRegistryStillGetTemporaryMemory)
 {
-    LogCapture capture;  // a second holder reports the one-instance error
+    ConsoleCapture capture;  // a second holder reports the one-instance error
     TLSAllocator<StackAllocator> holder("ALLOC_TEMP_THREAD");
     const int threads = TLSAllocator<StackAllocator>::kMaxRegisteredThreads + 1;
     std::vector<StackAllocator*> stacks;

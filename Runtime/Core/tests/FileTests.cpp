@@ -4,7 +4,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_F(Files, RelativePathsLandInTheCurrentDirectory)
 
 TEST_F(Files, MissingFileReportsOnceWithItsPathUnlessSilent)
 {
-    LogCapture log;
+    ConsoleCapture log;
     File file;
     EXPECT_FALSE(file.Open("absent.bin", kReadPermission, kFileOpenSilent));
     EXPECT_EQ("", log.Get());
@@ -72,7 +72,7 @@ TEST_F(Files, MissingFileReportsOnceWithItsPathUnlessSilent)
 
 TEST_F(Files, RetryingOpenWaitsFourPausesBeforeReporting)
 {
-    LogCapture log;
+    ConsoleCapture log;
     File file;
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(file.Open("absent.bin", kReadPermission, kFileOpenRetry));
@@ -114,7 +114,7 @@ TEST_F(Files, ReadPastTheEndReturnsWhatExistsAndStaysUsable)
 
 TEST_F(Files, ReadingAndWritingAClosedFileIsReported)
 {
-    LogCapture log;
+    ConsoleCapture log;
     File file;
     char buffer[4];
     EXPECT_EQ(0u, file.Read(0, buffer, 4));
@@ -192,7 +192,7 @@ TEST_F(Files, WholeFileHelpersFailOnShortFiles)
     EXPECT_TRUE(ReadTextFile(text, "empty.bin"));
     EXPECT_EQ("", text);
 
-    LogCapture log;
+    ConsoleCapture log;
     EXPECT_FALSE(WriteBytesToFile("x", 1, "no-such-folder/x.bin"));
     EXPECT_TRUE(log.Contains("Failed to open file at path: no-such-folder/x.bin"));
 }

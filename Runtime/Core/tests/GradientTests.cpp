@@ -1,7 +1,7 @@
 // Gradient: default and keyed evaluation in fixed point, key setting with its limits and sorting,
 // stored counts normalised on read, and the precomputed table of key times.
 #include "Runtime/Core/Curves/Gradient.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +169,7 @@ TEST(Gradient, StoredCountsAreNormalisedOnRead)
                  {255, 2, 8, 2, true}};
     for (const Case& c : cases)
     {
-        LogCapture log;
+        ConsoleCapture log;
         Gradient gradient;
         gradient.SetStoredFields(keys, times, times, c.colorCount, c.alphaCount);
         EXPECT_EQ(gradient.GetNumColorKeys(), c.colorExpected) << int(c.colorCount);

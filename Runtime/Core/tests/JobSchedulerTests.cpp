@@ -1,7 +1,7 @@
 // Job scheduler: every job runs once with its result stored, the waiter helps with its own group,
 // group reservation and its refusals, and running inline without workers.
 #include "Runtime/Core/Jobs/JobScheduler.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,7 @@ TEST(JobScheduler, SeventeenthGroupIsRefused)
         EXPECT_EQ(groups[i], i);
 
     {
-        LogCapture log;
+        ConsoleCapture log;
         EXPECT_EQ(scheduler.BeginGroup(4), -1);
         EXPECT_TRUE(log.Contains("JobScheduler: too many job groups")) << log.Get();
     }
@@ -201,7 +201,7 @@ TEST(JobScheduler, InvalidGroupIDsAreReportedAndIgnored)
     auto job = [](void* userData) { return ++*static_cast<int*>(userData); };
     for (int groupID : {-1, int(kJobGroupCount), 1000})
     {
-        LogCapture log;
+        ConsoleCapture log;
         EXPECT_FALSE(scheduler.SubmitJob(groupID, job, &ran, nullptr));
         scheduler.WaitForGroup(groupID);
         std::string text = log.Get();

@@ -16,7 +16,7 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/TrackedAllocation.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST_F(MemoryManagerTest, ZeroSizedNewGivesDistinctUsableBlocks)
 
 TEST_F(MemoryManagerTest, ThrowingNewNeverReturnsNull)
 {
-    LogCapture capture;
+    ConsoleCapture capture;
     void* block = nullptr;
     EXPECT_THROW(block = operator new(kImpossibleSize), std::bad_alloc);
     EXPECT_THROW(block = operator new[](kImpossibleSize), std::bad_alloc);
@@ -210,7 +210,7 @@ TEST_F(MemoryManagerTest, FreeingWithTheWrongLabelStillFrees)
 
 TEST_F(MemoryManagerTest, FailedReallocationKeepsTheOldBlock)
 {
-    LogCapture capture;
+    ConsoleCapture capture;
     char* block = static_cast<char*>(ORVEL_MALLOC(kMemDefault, 32));
     strcpy(block, "still here");
     for (MemoryLabel label : {kMemDefault, kMemTexture}) {
@@ -225,7 +225,7 @@ TEST_F(MemoryManagerTest, FailedReallocationKeepsTheOldBlock)
 
 TEST_F(MemoryManagerTest, OutOfMemoryIsSilentOnlyWhenAllowedToFail)
 {
-    LogCapture capture;
+    ConsoleCapture capture;
     SetLogPreprocessHook(RecordMode);
     EXPECT_EQ(nullptr, ORVEL_MALLOC_NULL(kMemDefault, kImpossibleSize));
     EXPECT_EQ("", capture.Get());
@@ -253,7 +253,7 @@ TEST_F(MemoryManagerTest, OutOfMemoryIsSilentOnlyWhenAllowedToFail)
 
 TEST_F(MemoryManagerTest, TrackingAPointerTwiceKeepsTheFirstEntry)
 {
-    LogCapture capture;
+    ConsoleCapture capture;
     int buffer = 0;
     TrackAllocation(&buffer, 64, nullptr, "First.cpp", 10);
     TrackAllocation(&buffer, 128, nullptr, "Second.cpp", 20);

@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 TEST(MemoryPool, TinyBlocksAreRaisedToTheFreeListLink)
 {
@@ -55,7 +55,7 @@ TEST(MemoryPool, ABubbleServesItsBlocksBeforeTheNextIsTaken)
 TEST(MemoryPool, OversizeRequestsAreRefusedWithBothSizes)
 {
     MemoryPool pool(false, "oversize", 12, 4096, kMemPoolAlloc);
-    LogCapture capture;
+    ConsoleCapture capture;
     EXPECT_EQ(nullptr, pool.Allocate(13));
     EXPECT_TRUE(capture.Contains("requested larger amount than block size! requested: 13, blocksize: 12"));
     EXPECT_EQ(0u, pool.GetBubbleCount());

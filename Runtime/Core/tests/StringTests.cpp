@@ -83,6 +83,29 @@ TEST(StringComparisons, FoldOnlyAsciiCapitals)
     EXPECT_EQ("ab", Concat(EngineString("a"), "b"));
 }
 
+TEST(StringCase, LowerFoldsOnlyAsciiCapitalsAndKeepsEveryByte)
+{
+    EXPECT_EQ("library/orvel default resources", ToLower("Library/Orvel Default RESOURCES"));
+    // "@" and "[" sit just outside "A"-"Z"; bytes above 127 and embedded zeros stay.
+    EXPECT_EQ("@az[", ToLower("@AZ["));
+    EXPECT_EQ("\xC3\x89", ToLower("\xC3\x89"));
+    EXPECT_EQ(EngineString("a\0b", 3), ToLower(EngineString("A\0B", 3)));
+}
+
+TEST(StringTrim, CutsAsciiWhiteSpaceAtBothEnds)
+{
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    };
+    const Case cases[] = {
+        {"  key = value \r\n", "key = value"}, {"\t\v\fx\n", "x"}, {"inner  space", "inner  space"},
+        {" \t\r\n", ""}, {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.trimmed, Trim(c.text)) << c.text;
+}
+
 TEST(StringHex, BytesRoundTripThroughLowercaseHex)
 {
     const unsigned char bytes[] = {0x0F, 0xA0};

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST(Thread, WaitForExitSignalsQuitOnlyWhenAsked)
 
 TEST(Thread, JoiningItselfReportsAndReturns)
 {
-    LogCapture log;
+    ConsoleCapture log;
     // Static: the thread still touches its object after its function returns.
     static Thread thread;
     thread.SetName("Selfish");

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Authorization/UserAuthorizationManager.h"
-#include "Runtime/Core/tests/LogCapture.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 namespace {
 struct FakeOperation {
@@ -82,7 +82,7 @@ TEST_F(UserAuthorizationTest, GrantedModesAnswerAtOnceWithoutADialog)
 TEST_F(UserAuthorizationTest, OnePendingRequestWithItsDialog)
 {
     // A mode not granted from the start (bit 4) waits for the user.
-    LogCapture log;
+    ConsoleCapture log;
     FakeOperation* first = static_cast<FakeOperation*>(manager.RequestUserAuthorization(4));
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->pending);

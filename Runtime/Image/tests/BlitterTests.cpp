@@ -1,8 +1,8 @@
 // The blitter: conversions between layouts, nearest and bilinear scaling, copies at a position,
 // flips, and the refusal of float conversions.
-#include "Runtime/Core/tests/LogCapture.h"
 #include "Runtime/Image/Blitter.h"
 #include "Runtime/Image/TextureFormat.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +173,7 @@ TEST(Blitter, SixteenBitPairsMatchSinglePixels)
 
 TEST(Blitter, FloatConversionsAreRefusedAndLeaveTheDestination)
 {
-    LogCapture log;
+    ConsoleCapture log;
     Bytes src(16 * 4, 0x11), dst(4 * 4, 0xEE);
     Blit(Surface(dst, 2, 2, kTexFormatRGBA32), Surface(src, 2, 2, kTexFormatARGBFloat), kBlitCopy);
     EXPECT_TRUE(log.Contains("Float blitting is not supported in the standalone player"));

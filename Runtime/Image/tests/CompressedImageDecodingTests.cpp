@@ -1,8 +1,8 @@
 // The decoder entry point: which formats it takes, what it refuses, and that no decoder reads
 // or writes beyond buffers of exactly the computed sizes (run under AddressSanitizer).
-#include "Runtime/Core/tests/LogCapture.h"
 #include "Runtime/Image/CompressedImageDecoding.h"
 #include "Runtime/Image/TextureFormat.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(CompressedImageDecoding, OnlyPVRTCAndETC2AreDecoded)
 
 TEST(CompressedImageDecoding, ArgumentsThatGiveNoImageAreRefused)
 {
-    LogCapture log;
+    ConsoleCapture log;
     std::vector<uint8_t> src(64, 0x5A), dst(8 * 8 * 4, 0xEE);
     EXPECT_FALSE(DecodeCompressedImage(kTexFormatETC2_RGB, 8, 8, src.data(), 4, 8, dst.data()));
     EXPECT_FALSE(DecodeCompressedImage(kTexFormatPVRTC_RGB4, 8, 8, src.data(), 8, 4, dst.data()));

@@ -233,7 +233,7 @@ TEST_F(CoroutineTest, ANaNWaitIsReportedAndNeverContinues)
     Call(behaviour, "Begin", "WaitNaNSeconds");
     Call(behaviour, "Begin", "YieldNullTwice");
     EXPECT_EQ("nan0;n0;|n1;|n2;|", TraceFrames(3));
-    EXPECT_TRUE(capture.Contains("WaitForSeconds was given NaN seconds")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("WaitForSeconds was given NaN seconds")) << capture.Get();
     EXPECT_EQ(1, behaviour->GetActiveCoroutines().Count());
 }
 
@@ -255,7 +255,7 @@ TEST_F(CoroutineTest, ASecondWaiterIsReportedAndEnds)
     EXPECT_EQ("inner0;first0;second0;|inner1;|inner2;first1;|", TraceFrames(3));
     EXPECT_EQ(1, capture.Count("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can "
                                "wait for another coroutine!"))
-        << capture.Text();
+        << capture.Get();
     EXPECT_TRUE(behaviour->GetActiveCoroutines().IsEmpty());
 }
 
@@ -276,7 +276,7 @@ TEST_F(CoroutineTest, AnExceptionEndsTheCoroutineAndReleasesItsWaiter)
         TakeTrace();
         Call(behaviour, "Begin", row.method);
         EXPECT_EQ(row.expected, TraceFrames(2)) << row.method;
-        EXPECT_TRUE(capture.Contains(row.message)) << capture.Text();
+        EXPECT_TRUE(capture.Contains(row.message)) << capture.Get();
         EXPECT_TRUE(behaviour->GetActiveCoroutines().IsEmpty()) << row.method;
         Destroy(behaviour->GetGameObject());
     }
@@ -295,16 +295,16 @@ TEST_F(CoroutineTest, StartsAreRefusedWithTheirExceptionsAndErrors)
               TakeTrace());
 
     Call(behaviour, "Begin", "Missing");
-    EXPECT_TRUE(capture.Contains("Coroutine 'Missing' couldn't be started!")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("Coroutine 'Missing' couldn't be started!")) << capture.Get();
 
     MonoBehaviour* inactive = NewCoroutineScript(false);
     EXPECT_EQ(nullptr, inactive->StartCoroutineByName("YieldNullTwice", nullptr));
     EXPECT_TRUE(capture.Contains("Coroutine 'YieldNullTwice' couldn't be started because the the game object "
                                  "'CoroutineScript' is inactive!"))
-        << capture.Text();
+        << capture.Get();
     EXPECT_EQ(nullptr, inactive->StartCoroutineManaged(behaviour->GetInstance()));
     EXPECT_TRUE(capture.Contains("Coroutine couldn't be started because the the game object 'CoroutineScript' is inactive!"))
-        << capture.Text();
+        << capture.Get();
     EXPECT_EQ("|", TraceFrames(1));
     EXPECT_TRUE(behaviour->GetActiveCoroutines().IsEmpty());
 }
@@ -480,7 +480,7 @@ TEST_F(CoroutineOperationTest, AnOperationYieldedTwiceIsReportedAndTheSecondWait
     EXPECT_EQ("op0;op0;|op1;|", TraceFrames(2));
     EXPECT_EQ(1, capture.Count("This asynchronous operation is already being yielded from another coroutine. An "
                                "asynchronous operation can only be yielded once."))
-        << capture.Text();
+        << capture.Get();
     operation.Complete();
     EXPECT_EQ("op1;", TakeTrace());
     EXPECT_EQ(1, operation.refCount);

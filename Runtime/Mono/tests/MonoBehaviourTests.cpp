@@ -128,7 +128,7 @@ TEST_F(ScriptComponentTest, WrongSignaturesAreReportedOnceAndNeverCalled)
         {"Script error: OnCollisionEnter\nThis message parameter has to be of type: Collision\nThe message will be ignored."},
     };
     for (const auto& row : expected)
-        EXPECT_EQ(1, capture.Count(row.text)) << row.text << "\n" << capture.Text();
+        EXPECT_EQ(1, capture.Count(row.text)) << row.text << "\n" << capture.Get();
     EXPECT_EQ(nullptr, first->GetMethod(kUpdateSlot));
     EXPECT_EQ(nullptr, first->GetMethod(kLateUpdateSlot));
     EXPECT_EQ(nullptr, first->GetMethod(kStartSlot));
@@ -179,7 +179,7 @@ TEST_F(ScriptComponentTest, UnusableClassesGetANegativeKindAndNoInstance)
         MonoBehaviour* behaviour = NewScriptedObject(row.className);
         EXPECT_EQ(row.kind, behaviour->GetScriptKind()) << row.className;
         EXPECT_EQ(nullptr, behaviour->GetInstance()) << row.className;
-        EXPECT_TRUE(capture.Contains(row.warning)) << capture.Text();
+        EXPECT_TRUE(capture.Contains(row.warning)) << capture.Get();
     }
     RunFrame();
     EXPECT_EQ("", TakeTrace());

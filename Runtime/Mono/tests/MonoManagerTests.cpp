@@ -170,7 +170,7 @@ TEST_F(MonoManagerTest, ClassLookupsByName)
     EXPECT_NE(nullptr, fixtures.GetEngineClass("OrvelException", false));
     ConsoleCapture console;
     EXPECT_EQ(nullptr, fixtures.GetEngineClass("DerivedScript", true));
-    EXPECT_EQ("", console.Text());
+    EXPECT_EQ("", console.Get());
     EXPECT_NE(nullptr, FindEngineStaticMethod("StackTraceUtility", "ExtractStackTrace"));
     EXPECT_EQ(nullptr, FindEngineStaticMethod("StackTraceUtility", "NoSuchMethod"));
 }

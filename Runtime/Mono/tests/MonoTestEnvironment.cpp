@@ -1,16 +1,14 @@
-// The scripting tests' shared runtime, manager, console capture and temporary data folders.
+// The scripting tests' shared runtime, manager and temporary data folders.
 #include "MonoTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
-#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
@@ -19,21 +17,6 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libmonoboehm-2.0.so\n";
-}
-
-namespace {
-
-std::string s_Captured;
-int s_CaptureDepth = 0;
-
-int CaptureConsole(ConsoleType, const char* format, va_list args)
-{
-    char buffer[16384];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    s_Captured += buffer;
-    return 0;
-}
-
 }
 
 EngineString GetTestDataFolder()
@@ -62,7 +45,7 @@ void StartTestScriptingRuntime()
     ConsoleCapture capture;
     const EngineString managed = GetTestManagedFolder();
     const bool running = InitializeScriptingRuntime({managed}, managed);
-    s_StartOutput = capture.Text();
+    s_StartOutput = capture.Get();
     ASSERT_TRUE(running) << s_StartOutput;
 }
 
@@ -83,7 +66,7 @@ MonoManager& GetFixtureMonoManager()
         CurrentDirectoryScope directory(GetTestDataFolder());
         manager = new MonoManager();
         manager->SetAssemblyNames({"OrvelEngine.dll", "", "MonoTestFixtures.dll"});
-        EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly()) << capture.Text();
+        EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly()) << capture.Get();
     }
     return *manager;
 }
@@ -91,37 +74,6 @@ MonoManager& GetFixtureMonoManager()
 ScriptingClassPtr GetFixtureClass(const char* className, bool engine)
 {
     return GetFixtureMonoManager().FindClassInLoadedAssemblies(className, engine ? "OrvelEngine" : "MonoTestFixtures");
-}
-
-ConsoleCapture::ConsoleCapture()
-{
-    if (s_CaptureDepth++ == 0)
-        s_Captured.clear();
-    SetConsoleOutputHook(CaptureConsole);
-}
-
-ConsoleCapture::~ConsoleCapture()
-{
-    if (--s_CaptureDepth == 0)
-        SetConsoleOutputHook(nullptr);
-}
-
-const std::string& ConsoleCapture::Text() const
-{
-    return s_Captured;
-}
-
-int ConsoleCapture::Count(const std::string& text) const
-{
-    int count = 0;
-    for (size_t at = s_Captured.find(text); at != std::string::npos; at = s_Captured.find(text, at + text.size()))
-        ++count;
-    return count;
-}
-
-void ConsoleCapture::Clear()
-{
-    s_Captured.clear();
 }
 
 TemporaryDataFolder::TemporaryDataFolder()

@@ -1,6 +1,6 @@
 // Shared set-up of the scripting tests: the runtime started once per process from the build
-// tree's data folder, a manager with the engine and fixture assemblies, a capture of console
-// output, and temporary data folders holding a chosen set of assemblies.
+// tree's data folder, a manager with the engine and fixture assemblies (and the shared console
+// capture), and temporary data folders holding a chosen set of assemblies.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingEngineInterface.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 EngineString GetTestDataFolder();
 EngineString GetTestManagedFolder();
@@ -24,17 +25,6 @@ const std::string& GetTestRuntimeStartOutput();
 
 /// A fixture class of namespace MonoTestFixtures (OrvelEngine when `engine` is set).
 ScriptingClassPtr GetFixtureClass(const char* className, bool engine = false);
-
-/// Collects everything written to the console while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    const std::string& Text() const;
-    int Count(const std::string& text) const;
-    bool Contains(const std::string& text) const { return Count(text) > 0; }
-    void Clear();
-};
 
 /// A data folder below the temporary folder whose "Managed" folder holds copies of the given
 /// assemblies of the build tree (or the given bytes); removed with the object.

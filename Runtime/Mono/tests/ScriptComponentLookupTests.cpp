@@ -116,7 +116,7 @@ TEST_F(ScriptComponentLookupTest, AMissingArgumentIsReportedAndNothingIsCalled)
     EXPECT_TRUE(SendMessageToGameObject(*greeter->GetGameObject(), "Count", nullptr));
     EXPECT_TRUE(capture.Contains("Failed to call function Count of class GreeterScript\n"
                                  "Calling function Count with no parameters but the function requires 1."))
-        << capture.Text();
+        << capture.Get();
     EXPECT_EQ("", TakeTrace());
 }
 
@@ -185,6 +185,6 @@ TEST_F(ScriptComponentLookupTest, ByNameArgumentsAreConvertedToTheParameter)
     SendMessageToGameObject(gameObject, "TakeTwo", boxedInt);
     EXPECT_TRUE(capture.Contains("Failed to call function TakeTwo of class ArgumentScript\n"
                                  "Calling function TakeTwo with 1 parameter but the function requires 2."))
-        << capture.Text();
+        << capture.Get();
     EXPECT_EQ("", TakeTrace());
 }

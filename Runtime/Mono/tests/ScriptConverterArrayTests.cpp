@@ -277,7 +277,7 @@ TEST_F(ScriptConverterTest, DamagedElementCountsReadAsEmptyArraysAndPutTheStream
             bool outOfBounds = false;
             const size_t end = Read(instance, bytes, 0, &outOfBounds);
             EXPECT_TRUE(outOfBounds);
-            EXPECT_TRUE(capture.Contains("is corrupted")) << capture.Text();
+            EXPECT_TRUE(capture.Contains("is corrupted")) << capture.Get();
             EXPECT_NE(bytes.size(), end) << "the caller's byte count check sees the mismatch";
             MonoObject* field = ObjectField(instance, c.field);
             ASSERT_NE(nullptr, field);

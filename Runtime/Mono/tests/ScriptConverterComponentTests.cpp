@@ -109,7 +109,7 @@ TEST_F(ScriptConverterComponentTest, DamagedElementCountInAComponentGivesAnEmpty
         ArrayField(instance, "numbers") = nullptr;
         ConsoleCapture capture;
         ReadComponentFromFile(*behaviour, data);
-        EXPECT_FALSE(capture.Contains("different serialization layout")) << capture.Text();
+        EXPECT_FALSE(capture.Contains("different serialization layout")) << capture.Get();
         ASSERT_EQ(instance, behaviour->GetInstance());
         MonoArray* read = ArrayField(instance, "numbers");
         ASSERT_NE(nullptr, read);
@@ -121,9 +121,9 @@ TEST_F(ScriptConverterComponentTest, DamagedElementCountInAComponentGivesAnEmpty
     std::memcpy(&data[data.size() - 16], &damaged, 4);
     ConsoleCapture capture;
     ReadComponentFromFile(*behaviour, data);
-    EXPECT_TRUE(capture.Contains("is corrupted")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("is corrupted")) << capture.Get();
     EXPECT_TRUE(capture.Contains("A script behaviour has a different serialization layout when loading."))
-        << capture.Text();
+        << capture.Get();
     ASSERT_EQ(instance, behaviour->GetInstance());
     MonoArray* read = ArrayField(instance, "numbers");
     ASSERT_NE(nullptr, read);

@@ -83,7 +83,7 @@ TEST_F(ScriptingInvocationTest, ArgumentMismatchesFailTheCheckSilently)
     takesBase.arguments.Clear();
     takesBase.arguments.AddObject(nullptr);
     EXPECT_TRUE(takesBase.Check());
-    EXPECT_EQ("", console.Text());
+    EXPECT_EQ("", console.Get());
 }
 
 TEST_F(ScriptingInvocationTest, LimitToMethodNeverRaisesTheCount)
@@ -173,8 +173,8 @@ TEST_F(ScriptingInvocationTest, AThrownExceptionIsLoggedOnceWithTheScriptsFileAn
         EXPECT_EQ(nullptr, fail.Invoke(&exception));
         ASSERT_NE(nullptr, exception);
         EXPECT_EQ(exception, fail.exception);
-        EXPECT_EQ(1, console.Count("InvalidOperationException: script failed")) << console.Text();
-        EXPECT_EQ(1, console.Count("ThrowingScripts.cs Line: 11)")) << console.Text();
+        EXPECT_EQ(1, console.Count("InvalidOperationException: script failed")) << console.Get();
+        EXPECT_EQ(1, console.Count("ThrowingScripts.cs Line: 11)")) << console.Get();
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(ScriptingInvocationTest, WithTheLogFlagClearedTheExceptionIsOnlyKept)
     EXPECT_FALSE(fail.InvokeBoolean(&exception));
     EXPECT_NE(nullptr, exception);
     EXPECT_NE(nullptr, fail.exception);
-    EXPECT_EQ("", console.Text());
+    EXPECT_EQ("", console.Get());
 }
 
 TEST_F(ScriptingInvocationTest, StaticHelpersReportWhatTheyCannotFind)
@@ -202,7 +202,7 @@ TEST_F(ScriptingInvocationTest, StaticHelpersReportWhatTheyCannotFind)
 
     console.Clear();
     CallStaticMethodByName(GetFixtureClass("BaseScript"), "StaticInBase");
-    EXPECT_EQ("", console.Text());
+    EXPECT_EQ("", console.Get());
     CallStaticMethodByName(GetFixtureClass("ThrowingScript"), "FailStatic");
     EXPECT_EQ(1, console.Count("ArgumentException: static failed"));
 }

@@ -75,7 +75,7 @@ TEST_F(ScriptingObjectOperationsTest, ScriptObjectsWakeWhenCreatedAndNewWarnsBut
     ScriptingObjectPtr made = Call("MakeWithNew");
     EXPECT_EQ(1, capture.Count("MonoTestFixtures.TraceAsset must be instantiated using the ScriptableObject.CreateInstance "
                                "method instead of new TraceAsset."))
-        << capture.Text();
+        << capture.Get();
     MonoBehaviour* native = static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(made));
     ASSERT_NE(nullptr, native);
     EXPECT_EQ(made, native->GetInstance());
@@ -112,7 +112,7 @@ TEST_F(ScriptingObjectOperationsTest, FindingATypeThatIsNoEngineObjectFails)
     ConsoleCapture capture;
     EXPECT_EQ(nullptr, FindAllObjectsOfType(GetSystemTypeOfClass(GetFixtureClass("PlainClass")), kFindAnyObject));
     EXPECT_TRUE(capture.Contains("FindAllObjectsOfType: The type has to be derived from OrvelEngine.Object. Type is PlainClass."))
-        << capture.Text();
+        << capture.Get();
     EXPECT_EQ(nullptr, FindAllObjectsOfType(nullptr, kFindAnyObject));
     EXPECT_TRUE(capture.Contains("FindAllObjectsOfType: Invalid Type"));
 }

@@ -194,7 +194,7 @@ TEST_F(ScriptingWrapperTest, ACallFromAnUnattachedThreadIsRefused)
         behaviour->InvokeMethodOrCoroutineChecked(behaviour->FindMethod("Update"), nullptr);
     });
     unattached.join();
-    EXPECT_EQ(2, capture.Count("Thread is not attached to scripting runtime")) << capture.Text();
+    EXPECT_EQ(2, capture.Count("Thread is not attached to scripting runtime")) << capture.Get();
     EXPECT_EQ("", TakeTrace());
 }
 

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Player/DiskCache.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

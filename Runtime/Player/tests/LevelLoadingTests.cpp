@@ -6,8 +6,8 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <set>
 

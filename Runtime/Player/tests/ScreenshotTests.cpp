@@ -7,7 +7,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"
 #include "Runtime/Player/Screenshot.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -9,8 +9,8 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Transfer/TypeTree.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
 #include <map>

@@ -4,9 +4,9 @@
 // or read out of bounds, a refused file says so and yields no object, an object the file names
 // but that is not read is reported, and no object outlives the reading.
 #include "Runtime/Serialization/ResourceManager.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

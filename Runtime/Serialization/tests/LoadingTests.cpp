@@ -4,8 +4,8 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/AwakeQueue.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Transfers of live objects: copies through memory, type trees of objects, references in the
 // file form and dependency collection.
 #include "Runtime/Objects/IDCollectorFunctor.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
 #include "Runtime/Transfer/MemoryCacheWriter.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/SerializationTestSupport.h"
 
 #include <gtest/gtest.h>

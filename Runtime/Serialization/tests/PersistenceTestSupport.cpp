@@ -4,7 +4,6 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
-#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -202,27 +201,3 @@ std::vector<uint8_t> RawFileBuilder::Build() const
     return bytes;
 }
 
-ConsoleCapture::ConsoleCapture()
-{
-    Buffer().clear();
-    SetConsoleOutputHook(Record);
-}
-
-ConsoleCapture::~ConsoleCapture()
-{
-    SetConsoleOutputHook(nullptr);
-}
-
-std::string& ConsoleCapture::Buffer()
-{
-    static std::string buffer;
-    return buffer;
-}
-
-int ConsoleCapture::Record(ConsoleType, const char* format, va_list args)
-{
-    char text[4096];
-    std::vsnprintf(text, sizeof(text), format, args);
-    Buffer() += text;
-    return 0;
-}

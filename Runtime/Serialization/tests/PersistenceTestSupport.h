@@ -1,20 +1,19 @@
 // Fixtures of the serialized-file and persistent-manager tests: asset classes derived from
 // NamedObject, a temporary data folder with a fresh persistent manager, hand-made file bytes for
-// the malformed cases the writer never produces, and a console recorder.
+// the malformed cases the writer never produces (and the shared console capture).
 #pragma once
 
-#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ObjectSerialize.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFile.h"
 #include "Runtime/Serialization/tests/SerializationTestSupport.h"
+#include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -149,16 +148,4 @@ struct RawFileBuilder {
     std::vector<uint8_t> Build() const;
     /// The metadata block alone, in the builder's byte order.
     std::vector<uint8_t> Metadata() const;
-};
-
-/// Records console output (PrintToConsole) while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    std::string Text() const { return Buffer(); }
-
-private:
-    static std::string& Buffer();
-    static int Record(ConsoleType type, const char* format, va_list args);
 };

@@ -7,8 +7,8 @@
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 #include "Runtime/Objects/TransferFunctions.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -350,7 +350,7 @@ TEST_F(PersistentManagerTest, MemoryFilesAndUnloadingUnusedFiles)
         ConsoleCapture console;
         m_Manager->UnloadUnusedFiles();
         EXPECT_EQ("Unloading 2 Unused Serialized files (Serialized files now loaded: 1 / Dirty serialized files: 0)\n",
-                  console.Text());
+                  console.Get());
     }
     EXPECT_FALSE(m_Manager->IsFileOpen("mainData"));
     EXPECT_TRUE(m_Manager->IsFileOpen("memory.assets"));

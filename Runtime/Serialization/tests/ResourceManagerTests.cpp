@@ -8,8 +8,8 @@
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Transfer/TypeTree.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -237,7 +237,7 @@ TEST_F(ResourceManagerTest, TheGlobalManagersLoadFromTheFirstDataFile)
         ConsoleCapture console;
         error = PlayerLoadGlobalManagers("mainData");
         // The time manager of the test classes is not in the file.
-        EXPECT_EQ("Loading manager failed, creating from code 5\n", console.Text());
+        EXPECT_EQ("Loading manager failed, creating from code 5\n", console.Get());
     }
     EXPECT_EQ("", error);
     ResourceManager* loaded = GetResourceManagerPtr();

@@ -7,8 +7,8 @@
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

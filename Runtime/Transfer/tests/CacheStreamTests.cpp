@@ -4,10 +4,10 @@
 #include "Runtime/Transfer/CacheStreamWriter.h"
 #include "Runtime/Transfer/FileCacherRead.h"
 #include "Runtime/Transfer/MemoryCacherReadBlocks.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Transfer/tests/StreamTestHelpers.h"
 
 #include "Runtime/Core/Files/File.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

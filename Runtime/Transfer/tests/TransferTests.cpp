@@ -6,10 +6,10 @@
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Transfer/TypeTreeTransfer.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
 #include "Runtime/Transfer/tests/StreamTestHelpers.h"
 
 #include "Runtime/Core/Files/File.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
