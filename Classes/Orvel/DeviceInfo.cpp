@@ -7,6 +7,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Core/Utilities/GUID.h"
 
 #include <cctype>
@@ -38,11 +39,6 @@ DeviceInfoCache& Cache()
 {
     static DeviceInfoCache* s_Cache = new DeviceInfoCache();
     return *s_Cache;
-}
-
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 // "8-4-4-4-12" upper-case hexadecimal of the sixteen bytes.

@@ -1,6 +1,7 @@
 // URL parsing by the generic syntax: the authority ends at the first '/', '?' or '#'; the user
 // information is what precedes the last '@' of the authority.
 #include "Platform/Foundation/NSURL.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 
 #include <cctype>
 
@@ -20,13 +21,6 @@ bool IsSchemeText(const std::string& scheme)
             return false;
     }
     return true;
-}
-
-std::string ToLower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool ParsePort(const std::string& text, int& port)

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,16 +11,6 @@
 #include <strings.h>
 
 namespace {
-std::string Trim(const std::string& text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 PropertyListValue::Array SplitItems(const std::string& inside)
 {
     PropertyListValue::Array items;
