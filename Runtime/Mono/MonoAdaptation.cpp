@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "Runtime/Mono/MonoIncludes.h"
 
@@ -18,9 +19,23 @@ const char* const kScriptingRuntimeVersion = "v4.0.30319";
 const char* const kGenericListItemsFieldName = "_items";
 const char* const kGenericListSizeFieldName = "_size";
 
+namespace {
+std::set<std::string>& RegisteredInternalCallNames()
+{
+    static std::set<std::string> s_Names;
+    return s_Names;
+}
+}
+
 void AddScriptingInternalCall(const char* name, const void* function)
 {
     mono_add_internal_call_with_flags(name, function, 1);
+    RegisteredInternalCallNames().insert(name);
+}
+
+std::vector<std::string> GetRegisteredScriptingInternalCalls()
+{
+    return std::vector<std::string>(RegisteredInternalCallNames().begin(), RegisteredInternalCallNames().end());
 }
 
 void SelectPreemptiveThreadSuspension()

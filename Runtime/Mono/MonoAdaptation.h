@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
@@ -24,6 +26,8 @@ extern const char* const kGenericListSizeFieldName;
 /// internal call expects: it may allocate managed objects and raise exceptions without
 /// first leaving a GC-safe region.
 void AddScriptingInternalCall(const char* name, const void* function);
+/// Every name registered so far, sorted, each once.
+std::vector<std::string> GetRegisteredScriptingInternalCalls();
 
 /// The collector stops the world with signals: threads are suspended preemptively. The
 /// runtime's default hybrid policy would make native callers enter and leave GC-safe regions,

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/MathValueBindings.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -81,8 +82,6 @@ void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
 }
 
 void AnimationCurve_Cleanup(ScriptingObjectPtr self) { CleanupRecord<AnimationCurve>(self); }
-void Gradient_Init(ScriptingObjectPtr self) { InitRecord<Gradient>(self); }
-void Gradient_Cleanup(ScriptingObjectPtr self) { CleanupRecord<Gradient>(self); }
 void RectOffset_Init(ScriptingObjectPtr self) { InitRecord<RectOffset>(self); }
 void RectOffset_Cleanup(ScriptingObjectPtr self) { CleanupRecord<RectOffset>(self); }
 void GUIStyle_Init(ScriptingObjectPtr self) { InitRecord<GUIStyle>(self); }
@@ -139,6 +138,20 @@ Record* GetOrCreateNativeRecord(ScriptingObjectPtr instance)
     return static_cast<Record*>(*GetRecordSlot(instance));
 }
 
+template <class Record>
+void InitNativeRecordOfScriptingObject(ScriptingObjectPtr instance)
+{
+    InitRecord<Record>(instance);
+}
+
+template <class Record>
+void CleanupNativeRecordOfScriptingObject(ScriptingObjectPtr instance)
+{
+    CleanupRecord<Record>(instance);
+}
+
+template void InitNativeRecordOfScriptingObject<Gradient>(ScriptingObjectPtr);
+template void CleanupNativeRecordOfScriptingObject<Gradient>(ScriptingObjectPtr);
 template AnimationCurve* GetOrCreateNativeRecord<AnimationCurve>(ScriptingObjectPtr);
 template Gradient* GetOrCreateNativeRecord<Gradient>(ScriptingObjectPtr);
 template RectOffset* GetOrCreateNativeRecord<RectOffset>(ScriptingObjectPtr);
@@ -156,8 +169,7 @@ void RegisterNativeBackedClassInternalCalls()
 {
     Add("OrvelEngine.AnimationCurve::Init", reinterpret_cast<const void*>(&AnimationCurve_Init));
     Add("OrvelEngine.AnimationCurve::Cleanup", reinterpret_cast<const void*>(&AnimationCurve_Cleanup));
-    Add("OrvelEngine.Gradient::Init", reinterpret_cast<const void*>(&Gradient_Init));
-    Add("OrvelEngine.Gradient::Cleanup", reinterpret_cast<const void*>(&Gradient_Cleanup));
+    RegisterInternalCalls_Gradient();
     Add("OrvelEngine.RectOffset::Init", reinterpret_cast<const void*>(&RectOffset_Init));
     Add("OrvelEngine.RectOffset::Cleanup", reinterpret_cast<const void*>(&RectOffset_Cleanup));
     Add("OrvelEngine.RectOffset::get_left", reinterpret_cast<const void*>(&RectOffset_Get<&RectOffset::m_Left>));

@@ -14,6 +14,14 @@ void SetNativeRecordOfScriptingObject(ScriptingObjectPtr instance, void* record)
 template <class Record>
 Record* GetOrCreateNativeRecord(ScriptingObjectPtr instance);
 
+/// Replaces the instance's record by a new default one (the constructor's internal call).
+template <class Record>
+void InitNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
+/// Frees the instance's record and clears its field (the finalizer's internal call), so a second
+/// clean-up or a later call finds no record instead of freed memory.
+template <class Record>
+void CleanupNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
+
 /// A new instance of the class with its parameterless constructor run (which creates the record).
 ScriptingObjectPtr NewNativeBackedInstance(ScriptingClassPtr klass);
 

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/EngineInternalCalls.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
@@ -91,6 +92,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     // exception of the calls it starts, so only exceptions of script-made threads meet the
     // runtime's own policy.
 
+    RegisterInternalCallsAndModules();
     if (s_InternalCallRegistration != nullptr)
         s_InternalCallRegistration();
     return true;

@@ -35,8 +35,9 @@ bool CheckCurrentThreadAttachedToScripting();
 void SetScriptingAheadOfTimeMode(bool enabled);
 bool IsScriptingAheadOfTimeMode();
 
-/// The engine's internal-call and module registration, run once by the start right after the
-/// root domain exists and before any managed code runs.
+/// Further internal calls, run once by the start right after the root domain exists, the engine's
+/// internal calls and modules (RegisterInternalCallsAndModules) are registered, and before any
+/// managed code runs.
 typedef void (*ScriptingInternalCallRegistration)();
 void SetScriptingInternalCallRegistration(ScriptingInternalCallRegistration registration);
 

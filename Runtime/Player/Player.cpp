@@ -77,7 +77,7 @@ void AddPlayerClassHooks()
     if (s_ClassHooksAdded)
         return;
     s_ClassHooksAdded = true;
-    RegisterPlayerClasses();
+    RegisterEngineClasses();
 }
 
 // The behaviours' passes of the frame while their managers exist, and the delayed calls.

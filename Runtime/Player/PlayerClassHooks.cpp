@@ -24,3 +24,8 @@ void RegisterPlayerClasses()
     AddClassRegistrationHook(GraphicsSettings::kClassID, RegisterClass_GraphicsSettings, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(PreloadData::kClassID, RegisterClass_PreloadData, nullptr, nullptr, nullptr);
 }
+
+void RegisterEngineClasses()
+{
+    RegisterPlayerClasses();
+}

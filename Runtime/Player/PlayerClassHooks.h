@@ -5,3 +5,7 @@
 /// PlayerSettings, BuildSettings, GraphicsSettings and PreloadData. The player and the data
 /// builder register their classes with it.
 void RegisterPlayerClasses();
+
+/// The program's class list, registered once by the engine's start-up without graphics before any
+/// engine object exists: every class hook of the build (RegisterPlayerClasses holds them all).
+void RegisterEngineClasses();

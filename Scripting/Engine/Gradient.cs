@@ -1,4 +1,5 @@
-// A colour ramp whose keys live in a native gradient owned by the instance.
+// A colour ramp whose keys live in a native gradient record owned by the instance: at most eight
+// colour and eight alpha keys, stored as bytes with 16-bit times.
 using System;
 using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
@@ -28,5 +29,27 @@ namespace OrvelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void Cleanup();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color Evaluate(float time);
+
+        public extern GradientColorKey[] colorKeys
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern GradientAlphaKey[] alphaKeys
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetKeys(GradientColorKey[] colorKeys, GradientAlphaKey[] alphaKeys);
     }
 }

@@ -1,0 +1,34 @@
+// The registration driver: each binding file registers its classes' calls; they run here in the
+// order of the managed class names (files that bind several classes register them together).
+#include "Runtime/Mono/EngineInternalCalls.h"
+
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MathValueBindings.h"
+#include "Runtime/Mono/NativeBackedClasses.h"
+#include "Runtime/Mono/ScriptingObjectOperations.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/StaticModules.h"
+
+void RegisterEngineInternalCalls()
+{
+    // AnimationCurve, Gradient, GUIStyle, RectOffset.
+    RegisterNativeBackedClassInternalCalls();
+    RegisterInternalCalls_Bounds();
+    // Coroutine, MonoBehaviour.
+    RegisterCoroutineInternalCalls();
+    RegisterInternalCalls_Matrix4x4();
+    // Object.
+    RegisterScriptingWrapperInternalCalls();
+    // Object, Resources, ScriptableObject.
+    RegisterScriptingObjectInternalCalls();
+    RegisterInternalCalls_Quaternion();
+    RegisterInternalCalls_Random();
+    RegisterTextAssetInternalCalls();
+}
+
+void RegisterInternalCallsAndModules()
+{
+    RegisterEngineInternalCalls();
+    InitializeModules();
+}
