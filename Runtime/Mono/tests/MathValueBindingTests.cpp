@@ -105,7 +105,7 @@ TEST_F(MathValueBindingTest, RefusedKeyArraysAreLoggedAndChangeNothing)
     {
         ConsoleCapture capture;
         CallStaticMethodByName(calls, c.method);
-        EXPECT_EQ(1, capture.Count(c.message)) << c.method << ": " << capture.Text();
+        EXPECT_EQ(1, capture.Count(c.message)) << c.method << ": " << capture.Get();
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(MathValueBindingTest, ZeroLookDirectionIsLogged)
 {
     ConsoleCapture capture;
     CallStaticMethodByName(calls, "LookAlongZero");
-    EXPECT_EQ(1, capture.Count("Look rotation viewing vector is zero")) << capture.Text();
+    EXPECT_EQ(1, capture.Count("Look rotation viewing vector is zero")) << capture.Get();
 }
 
 TEST(ScriptRandomTest, SeedsGiveTheDocumentedStates)
