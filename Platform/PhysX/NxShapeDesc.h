@@ -130,6 +130,12 @@ struct NxTireFunctionDesc {
     float stiffnessFactor;
 
     NxTireFunctionDesc() { setToDefault(); }
+    NxTireFunctionDesc(float inExtremumSlip, float inExtremumValue, float inAsymptoteSlip, float inAsymptoteValue,
+                       float inStiffnessFactor)
+        : extremumSlip(inExtremumSlip), extremumValue(inExtremumValue), asymptoteSlip(inAsymptoteSlip),
+          asymptoteValue(inAsymptoteValue), stiffnessFactor(inStiffnessFactor)
+    {
+    }
     void setToDefault();
     /// 0 < extremum slip < asymptote slip, both values > 0, stiffness factor >= 0.
     bool isValid() const;
