@@ -1,0 +1,344 @@
+// Scene contents, group tables and queries.
+#include "Platform/PhysX/NxScene.h"
+
+#include <cmath>
+
+#include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxShape.h"
+
+namespace {
+/// Material indices run up to this; NX_INVALID_MATERIAL_INDEX is never used.
+const uint32_t kMaxMaterialCount = 0xFFFF;
+const float kDefaultFriction = 0.5f;
+
+NxRay NormalizedRay(const NxRay& ray, bool& valid)
+{
+    float length = Magnitude(ray.dir);
+    valid = length > 0.0f && std::isfinite(length) && IsFinite(ray.orig);
+    return valid ? NxRay(ray.orig, ray.dir / length) : ray;
+}
+}  // namespace
+
+bool NxSceneDesc::isValid() const
+{
+    if (!IsFinite(gravity) || !std::isfinite(maxTimestep) || maxTimestep <= 0.0f)
+        return false;
+    return timeStepMethod == NX_TIMESTEP_VARIABLE || (timeStepMethod == NX_TIMESTEP_FIXED && maxIter >= 1);
+}
+
+NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& allocator)
+    : m_Sdk(sdk),
+      m_Allocator(allocator),
+      m_Desc(desc),
+      m_Actors(nxkit::StlAllocator<NxActor*>(allocator)),
+      m_Materials(nxkit::StlAllocator<NxMaterial*>(allocator)),
+      m_GroupPairFlags(nxkit::StlAllocator<GroupPairFlags>(allocator))
+{
+    for (uint32_t& row : m_GroupCollision)
+        row = 0xFFFFFFFFu;
+    NxMaterialDesc defaultMaterial;
+    defaultMaterial.dynamicFriction = kDefaultFriction;
+    defaultMaterial.staticFriction = kDefaultFriction;
+    m_Materials.push_back(nxkit::New<NxMaterial>(allocator, "NxMaterial", *this, uint16_t(0), defaultMaterial));
+}
+
+NxScene::~NxScene()
+{
+    for (NxActor* actor : m_Actors)
+        nxkit::Delete(m_Allocator, actor);
+    for (NxMaterial* material : m_Materials)
+        nxkit::Delete(m_Allocator, material);
+}
+
+void NxScene::setGravity(const Vector3f& gravity)
+{
+    if (!IsFinite(gravity)) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxScene::setGravity: the gravity is not finite");
+        return;
+    }
+    m_Desc.gravity = gravity;
+}
+
+void NxScene::setTiming(float maxTimestep, uint32_t maxIter, NxTimeStepMethod method)
+{
+    if (!std::isfinite(maxTimestep) || maxTimestep <= 0.0f || maxIter == 0) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxScene::setTiming: invalid timing");
+        return;
+    }
+    m_Desc.maxTimestep = maxTimestep;
+    m_Desc.maxIter = maxIter;
+    m_Desc.timeStepMethod = method;
+}
+
+void NxScene::getTiming(float& maxTimestep, uint32_t& maxIter, NxTimeStepMethod& method) const
+{
+    maxTimestep = m_Desc.maxTimestep;
+    maxIter = m_Desc.maxIter;
+    method = NxTimeStepMethod(m_Desc.timeStepMethod);
+}
+
+void NxScene::simulate(float elapsedTime)
+{
+    if (!std::isfinite(elapsedTime) || elapsedTime < 0.0f) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxScene::simulate: invalid time step");
+        return;
+    }
+    for (NxActor* actor : m_Actors)
+        actor->Step(elapsedTime);
+    m_StepPending = true;
+}
+
+bool NxScene::fetchResults(NxSimulationStatus, bool)
+{
+    bool finished = m_StepPending;
+    m_StepPending = false;
+    return finished;
+}
+
+bool NxScene::checkResults(NxSimulationStatus, bool) const { return m_StepPending; }
+
+NxActor* NxScene::createActor(const NxActorDesc& desc)
+{
+    if (!desc.isValid()) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "createActor: invalid actor description");
+        return nullptr;
+    }
+    NxActor* actor = nxkit::New<NxActor>(m_Allocator, "NxActor", *this, desc, m_Allocator);
+    if (actor == nullptr)
+        return nullptr;
+    if (actor->getNbShapes() != desc.shapes.size()) {
+        nxkit::Delete(m_Allocator, actor);
+        return nullptr;
+    }
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void NxScene::releaseActor(NxActor& actor)
+{
+    for (size_t i = 0; i < m_Actors.size(); ++i)
+        if (m_Actors[i] == &actor) {
+            m_Actors.erase(m_Actors.begin() + i);
+            nxkit::Delete(m_Allocator, &actor);
+            return;
+        }
+    NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseActor: the actor is not in this scene");
+}
+
+uint32_t NxScene::getNbStaticShapes() const
+{
+    uint32_t count = 0;
+    for (const NxActor* actor : m_Actors)
+        if (!actor->isDynamic())
+            count += actor->getNbShapes();
+    return count;
+}
+
+uint32_t NxScene::getNbDynamicShapes() const
+{
+    uint32_t count = 0;
+    for (const NxActor* actor : m_Actors)
+        if (actor->isDynamic())
+            count += actor->getNbShapes();
+    return count;
+}
+
+NxMaterial* NxScene::createMaterial(const NxMaterialDesc& desc)
+{
+    if (!desc.isValid()) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "createMaterial: invalid material description");
+        return nullptr;
+    }
+    size_t index = 1;
+    while (index < m_Materials.size() && m_Materials[index] != nullptr)
+        ++index;
+    if (index >= kMaxMaterialCount) {
+        NX_REPORT_ERROR(NXE_OUT_OF_MEMORY, "createMaterial: every material index is in use");
+        return nullptr;
+    }
+    NxMaterial* material = nxkit::New<NxMaterial>(m_Allocator, "NxMaterial", *this, uint16_t(index), desc);
+    if (material == nullptr)
+        return nullptr;
+    if (index == m_Materials.size())
+        m_Materials.push_back(material);
+    else
+        m_Materials[index] = material;
+    return material;
+}
+
+void NxScene::releaseMaterial(NxMaterial& material)
+{
+    uint16_t index = material.getMaterialIndex();
+    if (index == 0) {
+        NX_REPORT_ERROR(NXE_INVALID_OPERATION, "releaseMaterial: the default material cannot be released");
+        return;
+    }
+    if (index >= m_Materials.size() || m_Materials[index] != &material) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseMaterial: the material is not in this scene");
+        return;
+    }
+    nxkit::Delete(m_Allocator, &material);
+    m_Materials[index] = nullptr;
+    while (m_Materials.size() > 1 && m_Materials.back() == nullptr)
+        m_Materials.pop_back();
+}
+
+NxMaterial* NxScene::getMaterialFromIndex(uint16_t index) const
+{
+    return index < m_Materials.size() ? m_Materials[index] : nullptr;
+}
+
+uint32_t NxScene::getNbMaterials() const
+{
+    uint32_t count = 0;
+    for (const NxMaterial* material : m_Materials)
+        count += material != nullptr ? 1 : 0;
+    return count;
+}
+
+uint16_t NxScene::getHighestMaterialIndex() const { return uint16_t(m_Materials.size() - 1); }
+
+void NxScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable)
+{
+    if (group1 >= NX_COLLISION_GROUP_COUNT || group2 >= NX_COLLISION_GROUP_COUNT) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "setGroupCollisionFlag: groups must be below 32");
+        return;
+    }
+    if (enable) {
+        m_GroupCollision[group1] |= 1u << group2;
+        m_GroupCollision[group2] |= 1u << group1;
+    } else {
+        m_GroupCollision[group1] &= ~(1u << group2);
+        m_GroupCollision[group2] &= ~(1u << group1);
+    }
+}
+
+bool NxScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) const
+{
+    if (group1 >= NX_COLLISION_GROUP_COUNT || group2 >= NX_COLLISION_GROUP_COUNT)
+        return false;
+    return (m_GroupCollision[group1] >> group2) & 1u;
+}
+
+void NxScene::setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags)
+{
+    if (group1 > group2)
+        std::swap(group1, group2);
+    for (GroupPairFlags& entry : m_GroupPairFlags)
+        if (entry.group1 == group1 && entry.group2 == group2) {
+            entry.flags = flags;
+            return;
+        }
+    m_GroupPairFlags.push_back(GroupPairFlags{group1, group2, flags});
+}
+
+uint32_t NxScene::getActorGroupPairFlags(uint16_t group1, uint16_t group2) const
+{
+    if (group1 > group2)
+        std::swap(group1, group2);
+    for (const GroupPairFlags& entry : m_GroupPairFlags)
+        if (entry.group1 == group1 && entry.group2 == group2)
+            return entry.flags;
+    return 0;
+}
+
+bool NxScene::IsQueried(const NxShape& shape, NxShapesType shapeType, uint32_t groups) const
+{
+    if (shape.getFlags() & NX_SF_DISABLE_RAYCASTING)
+        return false;
+    if (shape.getType() == NX_SHAPE_WHEEL)
+        return false;
+    if (((groups >> shape.getGroup()) & 1u) == 0)
+        return false;
+    uint32_t kind = shape.getActor().isDynamic() ? NX_DYNAMIC_SHAPES : NX_STATIC_SHAPES;
+    return (shapeType & kind) != 0;
+}
+
+template <class Visitor>
+void NxScene::ForEachShape(NxShapesType shapeType, uint32_t groups, Visitor visitor) const
+{
+    for (const NxActor* actor : m_Actors) {
+        NxShape* const* shapes = actor->getShapes();
+        for (uint32_t i = 0; i < actor->getNbShapes(); ++i)
+            if (IsQueried(*shapes[i], shapeType, groups) && !visitor(*shapes[i]))
+                return;
+    }
+}
+
+NxShape* NxScene::raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                      uint32_t groups, float maxDistance, uint32_t hintFlags, const void*,
+                                      NxShape**) const
+{
+    bool valid;
+    NxRay ray = NormalizedRay(worldRay, valid);
+    if (!valid || !(maxDistance >= 0.0f))
+        return nullptr;
+    NxShape* closest = nullptr;
+    float best = maxDistance;
+    ForEachShape(shapeType, groups, [&](NxShape& shape) {
+        NxRaycastHit candidate;
+        if (shape.raycast(ray, best, hintFlags, candidate, false) && (closest == nullptr || candidate.distance < best)) {
+            closest = &shape;
+            best = candidate.distance;
+            hit = candidate;
+        }
+        return true;
+    });
+    return closest;
+}
+
+uint32_t NxScene::raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType,
+                                   uint32_t groups, float maxDistance, uint32_t hintFlags, const void*) const
+{
+    bool valid;
+    NxRay ray = NormalizedRay(worldRay, valid);
+    if (!valid || !(maxDistance >= 0.0f))
+        return 0;
+    uint32_t count = 0;
+    ForEachShape(shapeType, groups, [&](NxShape& shape) {
+        NxRaycastHit hit;
+        if (!shape.raycast(ray, maxDistance, hintFlags, hit, false))
+            return true;
+        ++count;
+        return report.onHit(hit);
+    });
+    return count;
+}
+
+uint32_t NxScene::overlapAABBShapes(const MinMaxAABB& worldBounds, NxShapesType shapeType, uint32_t capacity,
+                                    NxShape** shapes, NxUserEntityReport* report, uint32_t activeGroups, const void*,
+                                    bool) const
+{
+    uint32_t count = 0;
+    ForEachShape(shapeType, activeGroups, [&](NxShape& shape) {
+        MinMaxAABB bounds;
+        shape.getWorldBounds(bounds);
+        if (!BoundsOverlap(bounds, worldBounds))
+            return true;
+        NxShape* found = &shape;
+        if (shapes != nullptr && count < capacity)
+            shapes[count] = found;
+        ++count;
+        return report == nullptr || report->onEvent(1, &found);
+    });
+    return count;
+}
+
+uint32_t NxScene::overlapSphereShapes(const Vector3f& centre, float radius, NxShapesType shapeType, uint32_t capacity,
+                                      NxShape** shapes, NxUserEntityReport* report, uint32_t activeGroups, const void*,
+                                      bool) const
+{
+    if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f)
+        return 0;
+    uint32_t count = 0;
+    ForEachShape(shapeType, activeGroups, [&](NxShape& shape) {
+        if (!shape.checkOverlapSphere(centre, radius))
+            return true;
+        NxShape* found = &shape;
+        if (shapes != nullptr && count < capacity)
+            shapes[count] = found;
+        ++count;
+        return report == nullptr || report->onEvent(1, &found);
+    });
+    return count;
+}

@@ -1,0 +1,138 @@
+// A scene: actors, materials, collision groups and pair flags, reports, and the ray and overlap
+// queries over its shapes. Main thread only; queries may run from other threads while nothing
+// changes the scene.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/PhysX/NxActorDesc.h"
+#include "Platform/PhysX/NxKitServices.h"
+#include "Platform/PhysX/NxMaterial.h"
+#include "Platform/PhysX/NxMath.h"
+#include "Platform/PhysX/NxRaycastHit.h"
+
+class NxActor;
+class NxPhysicsSDK;
+class NxShape;
+class NxUserContactReport;
+class NxUserNotify;
+class NxUserTriggerReport;
+
+enum NxTimeStepMethod { NX_TIMESTEP_FIXED = 0, NX_TIMESTEP_VARIABLE = 1 };
+enum NxSimulationStatus { NX_RIGID_BODY_FINISHED = 1 << 0, NX_ALL_FINISHED = 0xFFFFFFFF };
+
+struct NxSceneDesc {
+    Vector3f gravity;
+    float maxTimestep = 1.0f / 60.0f;
+    uint32_t maxIter = 8;
+    uint32_t timeStepMethod = NX_TIMESTEP_FIXED;
+    uint32_t flags = 0;
+    uint32_t simThreadPriority = 0;
+    uint32_t workerThreadPriority = 0;
+    uint32_t backgroundThreadPriority = 0;
+    uint32_t subdivisionLevel = 5;
+    uint32_t staticStructure = 0;
+    uint32_t dynamicTreeRebuildRateHint = 100;
+    NxUserTriggerReport* userTriggerReport = nullptr;
+    NxUserContactReport* userContactReport = nullptr;
+    NxUserNotify* userNotify = nullptr;
+
+    void setToDefault() { *this = NxSceneDesc(); }
+    /// Finite gravity, a positive time step and at least one iteration for the fixed method.
+    bool isValid() const;
+};
+
+class NxScene {
+public:
+    NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& allocator);
+    ~NxScene();
+    NxScene(const NxScene&) = delete;
+    NxScene& operator=(const NxScene&) = delete;
+
+    NxPhysicsSDK& getPhysicsSDK() const { return m_Sdk; }
+
+    void setGravity(const Vector3f& gravity);
+    Vector3f getGravity() const { return m_Desc.gravity; }
+    void setTiming(float maxTimestep = 1.0f / 60.0f, uint32_t maxIter = 8, NxTimeStepMethod method = NX_TIMESTEP_FIXED);
+    void getTiming(float& maxTimestep, uint32_t& maxIter, NxTimeStepMethod& method) const;
+
+    /// Starts a step of elapsedTime seconds. Without dynamics a step applies the kinematic targets.
+    void simulate(float elapsedTime);
+    void flushStream() {}
+    /// True when a step was started since the last fetch; the step's results are then in place.
+    bool fetchResults(NxSimulationStatus status, bool block = false);
+    bool checkResults(NxSimulationStatus status, bool block = false) const;
+    void flushCaches() {}
+
+    /// Null (nothing created) for an invalid description.
+    NxActor* createActor(const NxActorDesc& desc);
+    void releaseActor(NxActor& actor);
+    uint32_t getNbActors() const { return uint32_t(m_Actors.size()); }
+    NxActor** getActors() { return m_Actors.data(); }
+    uint32_t getNbStaticShapes() const;
+    uint32_t getNbDynamicShapes() const;
+    uint32_t getNbJoints() const { return 0; }
+    uint32_t getNbCloths() const { return 0; }
+
+    /// Null for an invalid description or when every index is in use.
+    NxMaterial* createMaterial(const NxMaterialDesc& desc);
+    /// The default material (index 0) cannot be released.
+    void releaseMaterial(NxMaterial& material);
+    /// Null for an index without a material.
+    NxMaterial* getMaterialFromIndex(uint16_t index) const;
+    uint32_t getNbMaterials() const;
+    uint16_t getHighestMaterialIndex() const;
+
+    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable);
+    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const;
+    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags);
+    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const;
+
+    void setUserTriggerReport(NxUserTriggerReport* report) { m_Desc.userTriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const { return m_Desc.userTriggerReport; }
+    void setUserContactReport(NxUserContactReport* report) { m_Desc.userContactReport = report; }
+    NxUserContactReport* getUserContactReport() const { return m_Desc.userContactReport; }
+    void setUserNotify(NxUserNotify* notify) { m_Desc.userNotify = notify; }
+    NxUserNotify* getUserNotify() const { return m_Desc.userNotify; }
+
+    /// The nearest shape the ray hits: shapes of the given kind whose group bit is in groups and
+    /// that take part in ray queries, within maxDistance. Ties go to the older shape.
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                 uint32_t groups = 0xFFFFFFFF, float maxDistance = 3.40282347e38f,
+                                 uint32_t hintFlags = 0xFFFFFFFF, const void* groupsMask = nullptr,
+                                 NxShape** cache = nullptr) const;
+    /// Reports every hit shape, oldest shape first (not by distance), until the report says stop;
+    /// answers the number of hits reported.
+    uint32_t raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType,
+                              uint32_t groups = 0xFFFFFFFF, float maxDistance = 3.40282347e38f,
+                              uint32_t hintFlags = 0xFFFFFFFF, const void* groupsMask = nullptr) const;
+    /// Shapes whose world bounds overlap the box. Writes at most capacity of them and answers how
+    /// many there are in all, so a caller whose buffer was too small can tell.
+    uint32_t overlapAABBShapes(const MinMaxAABB& worldBounds, NxShapesType shapeType, uint32_t capacity,
+                               NxShape** shapes, NxUserEntityReport* report = nullptr, uint32_t activeGroups = 0xFFFFFFFF,
+                               const void* groupsMask = nullptr, bool accurateCollision = false) const;
+    /// Shapes the sphere touches, tested exactly; capacity and answer as overlapAABBShapes.
+    uint32_t overlapSphereShapes(const Vector3f& centre, float radius, NxShapesType shapeType, uint32_t capacity,
+                                 NxShape** shapes, NxUserEntityReport* report = nullptr,
+                                 uint32_t activeGroups = 0xFFFFFFFF, const void* groupsMask = nullptr,
+                                 bool accurateCollision = false) const;
+
+private:
+    bool IsQueried(const NxShape& shape, NxShapesType shapeType, uint32_t groups) const;
+    template <class Visitor>
+    void ForEachShape(NxShapesType shapeType, uint32_t groups, Visitor visitor) const;
+
+    NxPhysicsSDK& m_Sdk;
+    NxUserAllocator& m_Allocator;
+    NxSceneDesc m_Desc;
+    bool m_StepPending = false;
+    nxkit::Array<NxActor*> m_Actors;
+    nxkit::Array<NxMaterial*> m_Materials;
+    /// Bit j of entry i: groups i and j collide.
+    uint32_t m_GroupCollision[32];
+    struct GroupPairFlags {
+        uint16_t group1, group2;
+        uint32_t flags;
+    };
+    nxkit::Array<GroupPairFlags> m_GroupPairFlags;
+};

@@ -1,0 +1,52 @@
+// Callbacks a scene calls while it steps: trigger, contact and joint/sleep notifications.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/Vector3f.h"
+
+class NxActor;
+class NxJoint;
+class NxShape;
+
+/// Trigger status: a shape entered, left or stays in a trigger.
+enum NxTriggerFlag { NX_TRIGGER_STATUS_ENTER = 1 << 0, NX_TRIGGER_STATUS_LEAVE = 1 << 1, NX_TRIGGER_STATUS_STAY = 1 << 2 };
+
+/// Contact pair events, also the actor-group pair flags that ask for them.
+enum NxContactPairFlag {
+    NX_IGNORE_PAIR = 1 << 0,
+    NX_NOTIFY_ON_START_TOUCH = 1 << 1,
+    NX_NOTIFY_ON_END_TOUCH = 1 << 2,
+    NX_NOTIFY_ON_TOUCH = 1 << 3
+};
+
+/// One touching actor pair; stream points at the pair's contact stream (count of shape pairs, then per
+/// shape pair two shape pointers and a word of patch count and shape flags, then patches of points).
+struct NxContactPair {
+    NxActor* actors[2] = {nullptr, nullptr};
+    const uint32_t* stream = nullptr;
+    Vector3f sumNormalForce;
+    Vector3f sumFrictionForce;
+    bool isDeletedActor[2] = {false, false};
+};
+
+class NxUserTriggerReport {
+public:
+    virtual ~NxUserTriggerReport() = default;
+    virtual void onTrigger(NxShape& triggerShape, NxShape& otherShape, uint32_t status) = 0;
+};
+
+class NxUserContactReport {
+public:
+    virtual ~NxUserContactReport() = default;
+    virtual void onContactNotify(NxContactPair& pair, uint32_t events) = 0;
+};
+
+class NxUserNotify {
+public:
+    virtual ~NxUserNotify() = default;
+    /// True lets the kit release the broken joint itself.
+    virtual bool onJointBreak(float breakingImpulse, NxJoint& brokenJoint) = 0;
+    virtual void onWake(NxActor** actors, uint32_t count) = 0;
+    virtual void onSleep(NxActor** actors, uint32_t count) = 0;
+};
