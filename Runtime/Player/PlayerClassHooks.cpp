@@ -10,10 +10,12 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Text/TextClassRegistration.h"
 
 void RegisterPlayerClasses()
 {
     RegisterMonoClasses();
+    RegisterTextClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);

@@ -1,9 +1,11 @@
 // Transfers of the math value types: each is a node of its own type name holding its "float"
-// components, marked with kMetaValueTypeNode in type trees; a box is its centre and extent.
+// components, marked with kMetaValueTypeNode in type trees; a box is its centre and extent, a
+// rectangle its "x", "y", "width" and "height" (not marked).
 #pragma once
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
@@ -84,5 +86,19 @@ struct SerializeTraits<AABB> : SerializeValueTypeTraits<AABB>
     {
         transfer.Transfer(data.m_Center, "m_Center");
         transfer.Transfer(data.m_Extent, "m_Extent");
+    }
+};
+
+template <>
+struct SerializeTraits<Rectf> : SerializeValueTypeTraits<Rectf>
+{
+    static const char* GetTypeString() { return "Rectf"; }
+    template <class TransferFunction>
+    static void Transfer(Rectf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.width, "width");
+        transfer.Transfer(data.height, "height");
     }
 };

@@ -9,15 +9,8 @@ source_dir="$1"
 build_dir="$2"
 runs="${3:-100000}"
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-    -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCHMARKS=OFF > "$build_dir.configure.log" 2>&1 \
-    || { cat "$build_dir.configure.log"; exit 1; }
-fi
-cmake --build "$build_dir" --target SerializedFileFuzzer
+"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
+cmake --build "$build_dir" --target SerializedFileFuzzer -j3
 
 corpus="$build_dir/serialized-file-corpus"
 broken="$build_dir/broken-file-corpus"

@@ -1,0 +1,204 @@
+// Font: the serialized font asset (class 128). A bitmap font carries a finished texture and its
+// character rectangles; a dynamic font (convert case -2) carries a font file and family names and
+// fills its texture at run time, so its character table is a cache that is never saved. Both keep
+// the font-wide values text layout needs. The character tables and queries are in
+// FontCharacterTables.cpp. Loaded on any thread, used on the main thread only; no locks.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/ObjectSerialize.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/STLAllocator.h"
+#include "Runtime/Text/CharacterInfo.h"
+
+/// Containers of a font, charged to the Font memory label.
+template <class T>
+using FontVector = std::vector<T, LabelledSTLAllocator<T, kMemFont>>;
+
+/// (first, second) character codes of a kerning pair and the extra offset between them.
+typedef std::pair<uint16_t, uint16_t> KerningPair;
+typedef std::pair<KerningPair, float> KerningValue;
+
+/// The values of m_ConvertCase.
+enum FontConvertCase {
+    kConvertCaseNone = 0,
+    kConvertCaseUpper = 1,
+    kConvertCaseLower = 2,
+    kConvertCaseDynamicFont = -2
+};
+
+/// The number of slots of the ASCII character table.
+constexpr int kAsciiCharacterTableSize = 256;
+/// Side of the dynamic texture after construction.
+constexpr uint32_t kDefaultFontTextureSize = 256;
+/// Family appended to a dynamic font that names none.
+constexpr const char* kDefaultFontFamily = "Arial";
+
+class Font : public NamedObject {
+public:
+    typedef NamedObject Super;
+    enum { kClassID = kFontClassID };
+
+    typedef FontVector<CharacterInfo> CharacterTable;
+    typedef FontVector<KerningValue> KerningValues;
+    typedef FontVector<EngineString> FontNames;
+    typedef FontVector<PPtr<Font>> FallbackFonts;
+    typedef FontVector<char> FontData;
+
+    explicit Font(MemoryLabel label);
+    ~Font() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+
+    /// Converts a negative pixel scale, rebuilds the character tables and gives a dynamic font
+    /// without names the default family.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// Kerning 1, line spacing 0.1, ASCII start offset 0, convert case 0; nothing else.
+    void Reset() override;
+
+    /// The field list of the "Font" type tree (version 4); see Font.cpp for the special fields.
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Object references. The texture and material classes are resolved through the instance-ID
+    // map; their subsystems supply what the font reads of them (FontServices.h).
+    /// The glyph texture, null when there is none.
+    Object* GetTexture() const;
+    /// The default material, null when there is none.
+    Object* GetMaterial() const;
+    PPtr<Object> GetTextureReference() const { return m_Texture; }
+    PPtr<Object> GetMaterialReference() const { return m_DefaultMaterial; }
+    void SetTexture(PPtr<Object> texture) { m_Texture = texture; }
+    void SetMaterial(PPtr<Object> material) { m_DefaultMaterial = material; }
+
+    bool IsDynamic() const { return m_ConvertCase == kConvertCaseDynamicFont; }
+    int GetConvertCase() const { return m_ConvertCase; }
+    void SetConvertCase(int convertCase) { m_ConvertCase = convertCase; }
+    int GetAsciiStartOffset() const { return m_AsciiStartOffset; }
+    void SetAsciiStartOffset(int offset) { m_AsciiStartOffset = offset; }
+    int GetFontSize() const { return m_FontSize; }
+    void SetFontSize(int size) { m_FontSize = size; }
+    float GetAscent() const { return m_Ascent; }
+    void SetAscent(float ascent) { m_Ascent = ascent; }
+    /// The factor applied to every advance width.
+    float GetKerning() const { return m_Kerning; }
+    void SetKerning(float kerning) { m_Kerning = kerning; }
+    /// The line spacing at the font's own size.
+    void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    float GetPixelScale() const { return m_PixelScale; }
+    void SetPixelScale(float scale) { m_PixelScale = scale; }
+    int GetCharacterSpacing() const { return m_CharacterSpacing; }
+    int GetCharacterPadding() const { return m_CharacterPadding; }
+    unsigned GetDefaultStyle() const { return m_DefaultStyle; }
+    int GetFontRenderingMode() const { return m_FontRenderingMode; }
+    uint32_t GetTextureWidth() const { return m_TexWidth; }
+    uint32_t GetTextureHeight() const { return m_TexHeight; }
+
+    const FontNames& GetFontNames() const { return m_FontNames; }
+    /// Dynamic fonts only (else logs and changes nothing); the same names again change nothing.
+    void SetFontNames(const std::vector<EngineString>& names);
+    const FallbackFonts& GetFallbackFonts() const { return m_FallbackFonts; }
+    void SetFallbackFonts(const std::vector<PPtr<Font>>& fonts) { m_FallbackFonts.assign(fonts.begin(), fonts.end()); }
+    /// Kerning pairs in file order (text layout searches them, so they must be stored sorted).
+    const KerningValues& GetKerningValues() const { return m_KerningValues; }
+    void SetKerningValues(const std::vector<KerningValue>& values) { m_KerningValues.assign(values.begin(), values.end()); }
+    const FontData& GetFontData() const { return m_FontData; }
+    void SetFontData(const std::vector<char>& data) { m_FontData.assign(data.begin(), data.end()); }
+
+    const CharacterTable& GetCharacterRects() const { return m_CharacterRects; }
+    /// Replaces the character rectangles (last used frame 0) and rebuilds the lookup tables.
+    void SetCharacterRects(const std::vector<CharacterInfo>& entries);
+
+    // Character tables and queries (FontCharacterTables.cpp). Size 0 is the font's own size;
+    // size and style overrides are for dynamic fonts only.
+    /// The table index of a character code: case mapping, then the ASCII start offset.
+    int GetCharacterIndex(int code) const;
+    /// Whether the tables hold the character; a found entry is marked used in this frame.
+    bool HasCharacterInTexture(int code, int size, unsigned style);
+    /// Dynamic fonts: whether the code is renderable at all; bitmap fonts: HasCharacterInTexture.
+    bool HasCharacter(int code, int size, unsigned style);
+    /// The glyph's quad, texture rectangle and orientation; empty rectangles when absent.
+    void GetCharacterRenderInfo(int code, int size, unsigned style, Rectf& vert, Rectf& uv, bool& flipped);
+    /// The advance width times the kerning factor; 0 when absent.
+    float GetCharacterWidth(int code, int size, unsigned style);
+    /// The line spacing scaled to a size (0: the font's own size).
+    float GetLineSpacing(int size = 0) const;
+    /// The size whose line spacing is `lineHeight`; for dynamic fonts.
+    float GetSizeForLineHeight(float lineHeight) const;
+    /// The answer of the script query: false (info unchanged) when the character is absent.
+    bool GetCharacterInfoForScript(int code, ScriptingCharacterInfo& info, int size, unsigned style);
+    /// Recreates the ASCII and sorted tables from the character rectangles.
+    void RebuildCharacterTables();
+    /// Records a newly rendered glyph in the character rectangles and the tables.
+    void AddCharacterEntry(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,
+                           unsigned style);
+    /// Puts one entry into the table it belongs to.
+    void AddToCharacterTables(const CharacterInfo& entry);
+
+private:
+    /// Packing positions of the dynamic texture: (x, y).
+    struct PackingPosition {
+        int32_t x;
+        int32_t y;
+        bool operator<(const PackingPosition& other) const
+        {
+            return x != other.x ? x < other.x : y < other.y;
+        }
+    };
+    struct PackingRect {
+        int32_t x, y, width, height;
+    };
+    typedef std::set<PackingPosition, std::less<PackingPosition>, LabelledSTLAllocator<PackingPosition, kMemFont>>
+        PackingPositions;
+
+    /// Size and style as the tables key them; logs the override error for bitmap fonts.
+    void NormalizeSizeAndStyle(int& size, unsigned& style) const;
+    /// The entry of (index, size, style), or null when the sorted table lacks it. The ASCII case
+    /// always answers with its slot.
+    CharacterInfo* FindCharacterEntry(int index, int size, unsigned style);
+    CharacterInfo* FindSortedCharacterEntry(uint32_t index, int size, unsigned style);
+    CharacterTable::iterator LowerBoundInSortedTable(uint32_t index, int size, unsigned style);
+    void ConvertNegativePixelScale();
+
+    KerningValues m_KerningValues;
+    float m_Kerning;
+    float m_LineSpacing;
+    int32_t m_CharacterSpacing;
+    int32_t m_CharacterPadding;
+    int32_t m_AsciiStartOffset;
+    int32_t m_FontSize;
+    int32_t m_ConvertCase;
+    PPtr<Object> m_DefaultMaterial;
+    PPtr<Object> m_Texture;
+    float m_PixelScale;
+    CharacterTable m_CharacterRects;
+    CharacterTable m_SortedCharacterTable;
+    CharacterTable m_AsciiCharacterTable;
+    FontData m_FontData;
+    FontNames m_FontNames;
+    FallbackFonts m_FallbackFonts;
+    FontVector<PackingRect> m_PlacedRects;
+    PackingPositions m_CandidatePositions;
+    PackingPositions::iterator m_ScanStart;
+    uint32_t m_TexWidth;
+    uint32_t m_TexHeight;
+    uint32_t m_BlockSize;
+    uint32_t m_BlockIndex;
+    uint32_t m_DefaultStyle;
+    float m_Ascent;
+    int32_t m_FontRenderingMode;
+};
+
+/// Whether glyphs of the code can be drawn at all: codes below 32 are control characters.
+bool IsRenderableCharacter(int code);
+
+/// Registers class 128 "Font" (NamedObject first when needed).
+void RegisterClass_Font();
