@@ -10,7 +10,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontServices.h"
 #include "Runtime/Text/TextClassRegistration.h"
-#include "Runtime/Transfer/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 class StandInTexture : public Object {
 public:
