@@ -1,6 +1,7 @@
 // Registration hooks of the settings managers, with their initialisation and clean-up work.
 #include "Runtime/Player/PlayerClassHooks.h"
 
+#include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -15,6 +16,7 @@
 void RegisterPlayerClasses()
 {
     RegisterMonoClasses();
+    RegisterMeshesClasses();
     RegisterTextClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,

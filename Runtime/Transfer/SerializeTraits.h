@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
+
 template <class T, class Enable = void>
 struct SerializeTraits
 {
@@ -78,6 +80,12 @@ struct SerializeArrayTraits
 
 template <class T, class Allocator>
 struct SerializeTraits<std::vector<T, Allocator>> : SerializeArrayTraits<std::vector<T, Allocator>>
+{
+    static const char* GetTypeString() { return "vector"; }
+};
+
+template <class T>
+struct SerializeTraits<dynamic_array<T>> : SerializeArrayTraits<dynamic_array<T>>
 {
     static const char* GetTypeString() { return "vector"; }
 };

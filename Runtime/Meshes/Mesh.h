@@ -1,0 +1,310 @@
+// Mesh: the geometry asset. Vertices in a VertexData, all indices as 16-bit values in one buffer
+// divided into sub-meshes, and for skinning the bone weights, bind poses and blend shapes. Holds
+// the native geometry operations and the serialized form "Mesh" (plain or compressed). Main thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Meshes/BlendShapeData.h"
+#include "Runtime/Meshes/CompressedMesh.h"
+#include "Runtime/Meshes/VertexData.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/UserList.h"
+#include "Runtime/Transfer/MathTypeTransfers.h"
+
+enum MeshTopology {
+    kPrimitiveTriangles = 0,
+    kPrimitiveTriangleStrip = 1,
+    kPrimitiveQuads = 2,
+    kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5
+};
+
+struct SubMesh {
+    /// Byte offset of the first index in the index buffer (always even).
+    uint32_t firstByte = 0;
+    uint32_t indexCount = 0;
+    int32_t topology = kPrimitiveTriangles;
+    /// The vertex range the indices use: minimum index, maximum - minimum + 1.
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    AABB localAABB;
+
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(topology, "topology");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
+};
+
+struct BoneInfluence {
+    float weight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t boneIndex[4] = {0, 0, 0, 0};
+
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(weight[0], "weight[0]");
+        transfer.Transfer(weight[1], "weight[1]");
+        transfer.Transfer(weight[2], "weight[2]");
+        transfer.Transfer(weight[3], "weight[3]");
+        transfer.Transfer(boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(boneIndex[3], "boneIndex[3]");
+    }
+};
+
+struct BoneInfluence2 {
+    float weight[2];
+    int32_t boneIndex[2];
+};
+
+/// A one-frame draw request that refers to a mesh and must hear of its deletion and bound changes.
+class MeshIntermediateUser {
+public:
+    virtual ~MeshIntermediateUser() = default;
+    virtual void OnMeshDeleted() = 0;
+    virtual void OnMeshBoundsChanged() = 0;
+};
+
+enum MeshIntermediateNotification { kMeshIntermediateDeleted = 0, kMeshIntermediateBoundsChanged = 1 };
+
+class Mesh : public NamedObject {
+public:
+    typedef NamedObject Super;
+    enum { kClassID = kMeshClassID };
+    enum { kSerializedVersion = 8 };
+
+    explicit Mesh(MemoryLabel label);
+    ~Mesh() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    /// Tells the users the mesh goes away ("OnDidModifyMeshDelete", intermediate users deleted).
+    bool CleanupBeforeDelete() override;
+
+    // Vertex storage.
+    /// The skinned layout when the mesh has bone weights or blend-shape channels, else the plain one.
+    const StreamLayout& GetStreamLayout() const;
+    /// The compressed table of m_StreamCompression when the device takes half floats, else full precision.
+    const ChannelFormatTable& GetChannelFormats() const;
+    /// Returns the channels added.
+    uint32_t ResizeVertices(uint32_t vertexCount, uint32_t channels);
+    void FillVertexDefaults(uint32_t firstVertex, uint32_t count, uint32_t channels);
+    uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
+    uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
+    VertexData& GetVertexData() { return m_VertexData; }
+    const VertexData& GetVertexData() const { return m_VertexData; }
+    StrideIterator<Vector3f> GetVertexBegin() const { return m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex); }
+    StrideIterator<Vector3f> GetNormalBegin() const { return m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelNormal); }
+    StrideIterator<ColorRGBA32> GetColorBegin() const { return m_VertexData.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor); }
+    StrideIterator<Vector2f> GetUvBegin(int set) const
+    {
+        return m_VertexData.MakeStrideIterator<Vector2f>(set == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1);
+    }
+    StrideIterator<Vector4f> GetTangentBegin() const { return m_VertexData.MakeStrideIterator<Vector4f>(kShaderChannelTangent); }
+    /// Copy a channel out; nothing is written when the channel is absent.
+    void ExtractVertexArray(Vector3f* destination) const;
+    void ExtractUvArray(int set, Vector2f* destination) const;
+    void ExtractColorArray(ColorRGBA32* destination) const;
+    /// Each byte / 255.
+    void ExtractColorArray(ColorRGBA* destination) const;
+
+    // Indices and sub-meshes.
+    int GetSubMeshCount() const { return int(m_SubMeshes.size()); }
+    const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[size_t(index)]; }
+    uint32_t GetTotalIndexCount() const { return uint32_t(m_IndexBuffer.size() / 2); }
+    const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
+    /// Null when the index buffer is empty or the sub-mesh starts past its end.
+    const uint16_t* GetSubMeshBuffer16(int subMesh) const;
+    /// Replaces the sub-mesh's indices (16-bit or, truncated, 32-bit values; null source: only
+    /// room is made) and moves the later sub-meshes.
+    void ReplaceSubMeshIndices(int subMesh, uint32_t count, const uint16_t* indices16, const uint32_t* indices32,
+                               MeshTopology topology);
+    void SetSubMeshCount(uint32_t count);
+    void RecalculateSubMeshVertexRange(int subMesh);
+    uint32_t GetPrimitiveCount() const;
+
+    // Bounds.
+    void RecalculateBounds();
+    void RecalculateSubMeshBounds(int subMesh);
+    void SetBounds(const AABB& aabb);
+    const AABB& GetBounds() const { return m_LocalAABB; }
+
+    // Change tracking.
+    void SetChannelsDirty(uint32_t vertexChannels, bool indicesChanged);
+    void NotifyObjectUsers(const MessageIdentifier& message);
+    void NotifyIntermediateUsers(MeshIntermediateNotification kind);
+    void AddObjectUser(UserListNode& user) { user.SetTarget(&m_ObjectUsers); }
+    void AddIntermediateUser(MeshIntermediateUser& user);
+    void RemoveIntermediateUser(MeshIntermediateUser& user);
+    /// The fence guarding the jobs that read the mesh; every change waits for it first.
+    void SetCurrentFence(uint32_t fence);
+    void WaitForPendingFence();
+    bool GetVerticesDirty() const { return m_VerticesDirty; }
+    bool GetIndicesDirty() const { return m_IndicesDirty; }
+    void ClearDirtyFlags() { m_VerticesDirty = m_IndicesDirty = false; }
+    void Clear(bool keepVertexLayout);
+
+    // Skinning support.
+    int GetMaxBoneIndex();
+    /// 4: the bone weights; 2 and 1: the derived caches; null for other counts or without skin.
+    const void* GetSkinInfluences(int bonesPerVertex);
+    /// Per-bone boxes in bind-pose space, one per bind pose.
+    const dynamic_array<MinMaxAABB>& GetCachedBonesAABB();
+    const dynamic_array<BoneInfluence>& GetSkin() const { return m_Skin; }
+    /// Copies count influences (the mesh's vertex count of them or none) and empties the caches.
+    void SetBoneWeights(const BoneInfluence* influences, uint32_t count);
+    const dynamic_array<Matrix4x4f>& GetBindPoses() const { return m_BindPose; }
+    void SetBindPoses(const Matrix4x4f* matrices, uint32_t count);
+    dynamic_array<uint32_t>& GetBoneNameHashes() { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+    BlendShapeData& GetBlendShapeData() { return m_Shapes; }
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+
+    /// This mesh becomes a copy of source with positions, normals and tangents transformed.
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+
+    // Stored settings.
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    uint8_t GetStreamCompression() const { return m_StreamCompression; }
+    void SetStreamCompression(uint8_t level) { m_StreamCompression = level; }
+    bool GetIsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    bool GetKeepVertices() const { return m_KeepVertices; }
+    bool GetKeepIndices() const { return m_KeepIndices; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+    bool GetColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
+
+    /// Fields 1-16 of "Mesh" version 8; a compressed mesh travels in "m_CompressedMesh" unless the
+    /// transfer copies a live object. Reading checks the geometry against itself (see Validate).
+    DECLARE_OBJECT_SERIALIZE()
+
+private:
+    friend class CompressedMesh;
+
+    /// After a read: derived caches emptied, names relabelled, and the geometry checked. Indices
+    /// past the vertex count or sub-meshes outside the index buffer are reported and those
+    /// sub-meshes emptied; skin and blend shapes that do not fit the vertices are reported and dropped.
+    void AfterGeometryRead();
+    bool IsSubMeshUsable(const SubMesh& subMesh) const;
+    void ValidateSubMeshes();
+    void ValidateSkinAndShapes();
+    void ClearSkinCaches();
+    void SetIndexBufferFromDecompression(const std::vector<uint16_t>& indices);
+
+    VertexData m_VertexData;
+    uint8_t m_MeshCompression = 0;
+    uint8_t m_StreamCompression = 0;
+    bool m_IsReadable = true;
+    bool m_KeepVertices = false;
+    bool m_KeepIndices = false;
+    int32_t m_MeshUsageFlags = 0;
+    dynamic_array<uint8_t> m_IndexBuffer;
+    dynamic_array<SubMesh> m_SubMeshes;
+    dynamic_array<Matrix4x4f> m_BindPose;
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes;
+    uint32_t m_RootBoneNameHash = 0;
+    dynamic_array<MinMaxAABB> m_CachedBonesAABB;
+    dynamic_array<BoneInfluence> m_Skin;
+    dynamic_array<BoneInfluence2> m_CachedSkin2;
+    dynamic_array<int32_t> m_CachedSkin1;
+    int m_MaxBoneIndex = -1;
+    AABB m_LocalAABB;
+    UserList m_ObjectUsers;
+    dynamic_array<MeshIntermediateUser*> m_IntermediateUsers;
+    uint32_t m_CurrentFence = 0;
+    bool m_HasFence = false;
+    bool m_VerticesDirty = false;
+    bool m_IndicesDirty = false;
+    bool m_ColorsInDeviceOrder = false;
+};
+
+template <class TransferFunction>
+void Mesh::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(kSerializedVersion);
+    Super::Transfer(transfer);
+    if constexpr (TransferFunction::kIsRemapPPtrTransfer)
+        return;
+    else
+    {
+        transfer.Transfer(m_SubMeshes, "m_SubMeshes");
+        transfer.Transfer(m_Shapes, "m_Shapes");
+        transfer.Transfer(m_BindPose, "m_BindPose");
+        transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
+        transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash");
+        transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+        transfer.Transfer(m_StreamCompression, "m_StreamCompression");
+        transfer.Transfer(m_IsReadable, "m_IsReadable");
+        transfer.Transfer(m_KeepVertices, "m_KeepVertices");
+        transfer.Transfer(m_KeepIndices, "m_KeepIndices");
+        transfer.Align();
+
+        const bool plainGeometry = m_MeshCompression == 0 || transfer.IsCopyingLiveObject();
+        if (plainGeometry)
+        {
+            transfer.Transfer(m_IndexBuffer, "m_IndexBuffer");
+            transfer.Align();
+            transfer.Transfer(m_Skin, "m_Skin");
+            transfer.Transfer(m_VertexData, "m_VertexData");
+            transfer.Align();
+        }
+        else
+        {
+            dynamic_array<uint8_t> indices(kMemTempAlloc);
+            dynamic_array<BoneInfluence> skin(kMemTempAlloc);
+            VertexData vertices;
+            transfer.Transfer(indices, "m_IndexBuffer");
+            transfer.Align();
+            transfer.Transfer(skin, "m_Skin");
+            transfer.Transfer(vertices, "m_VertexData");
+            transfer.Align();
+        }
+        transfer.Align();
+
+        CompressedMesh compressed;
+        if (transfer.IsWriting() && !plainGeometry)
+            compressed.Compress(*this, m_MeshCompression);
+        transfer.Transfer(compressed, "m_CompressedMesh");
+        bool geometryRead = true;
+        if (transfer.IsReading() && !plainGeometry)
+            geometryRead = compressed.Decompress(*this);
+
+        transfer.Transfer(m_LocalAABB, "m_LocalAABB");
+        transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
+        if (transfer.IsReading())
+        {
+            if (!geometryRead)
+            {
+                ErrorStringObject("Mesh has damaged compressed data; it is left empty", this);
+                Clear(false);
+            }
+            AfterGeometryRead();
+        }
+    }
+}
+
+/// Registers class 43 "Mesh" (NamedObject first when needed).
+void RegisterClass_Mesh();

@@ -1,0 +1,237 @@
+// Vertex storage of a mesh: one block holding up to six channels laid out in up to four streams,
+// the layout rule that places them, re-layout with format conversion and the serialized form
+// "VertexData". Owned by one mesh; main thread (or a job that holds the mesh's fence).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Meshes/StrideIterator.h"
+#include "Runtime/Transfer/SerializeTraits.h"
+
+enum VertexChannel {
+    kShaderChannelVertex = 0,
+    kShaderChannelNormal = 1,
+    kShaderChannelColor = 2,
+    kShaderChannelTexCoord0 = 3,
+    kShaderChannelTexCoord1 = 4,
+    kShaderChannelTangent = 5,
+    kShaderChannelCount = 6
+};
+
+enum VertexChannelMask : uint32_t {
+    kShaderChannelNoneMask = 0,
+    kShaderChannelVertexMask = 1 << kShaderChannelVertex,
+    kShaderChannelNormalMask = 1 << kShaderChannelNormal,
+    kShaderChannelColorMask = 1 << kShaderChannelColor,
+    kShaderChannelTexCoord0Mask = 1 << kShaderChannelTexCoord0,
+    kShaderChannelTexCoord1Mask = 1 << kShaderChannelTexCoord1,
+    kShaderChannelTangentMask = 1 << kShaderChannelTangent,
+    kShaderChannelAllMask = (1 << kShaderChannelCount) - 1
+};
+
+enum VertexChannelFormat : uint8_t {
+    kChannelFormatFloat = 0,
+    kChannelFormatFloat16 = 1,
+    /// Four bytes red, green, blue, alpha, counted as one component.
+    kChannelFormatColor = 2,
+    kChannelFormatByte = 3,
+    kChannelFormatCount = 4
+};
+
+enum { kMaxVertexStreams = 4, kMaxChannelDimension = 4 };
+/// Bytes allocated past the end of every vertex block, so vector kernels may read ahead.
+enum { kVertexDataPadding = 16, kVertexDataAlignment = 32, kVertexStreamAlignment = 16 };
+
+/// Bytes of one component of the format.
+int GetVertexFormatSize(int format);
+
+struct ChannelInfo {
+    uint8_t stream = 0;
+    uint8_t offset = 0;
+    uint8_t format = 0;
+    /// Number of components; 0 when the channel is absent.
+    uint8_t dimension = 0;
+
+    bool IsValid() const { return dimension != 0; }
+    bool operator==(const ChannelInfo& o) const
+    {
+        return stream == o.stream && offset == o.offset && format == o.format && dimension == o.dimension;
+    }
+    bool operator!=(const ChannelInfo& o) const { return !(*this == o); }
+
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream");
+        transfer.Transfer(offset, "offset");
+        transfer.Transfer(format, "format");
+        transfer.Transfer(dimension, "dimension");
+    }
+};
+
+struct StreamInfo {
+    uint32_t channelMask = 0;
+    uint32_t offset = 0;
+    uint16_t frequency = 0;
+    uint8_t stride = 0;
+    uint8_t dividerOp = 0;
+
+    bool operator==(const StreamInfo& o) const
+    {
+        return channelMask == o.channelMask && offset == o.offset && frequency == o.frequency &&
+               stride == o.stride && dividerOp == o.dividerOp;
+    }
+    bool operator!=(const StreamInfo& o) const { return !(*this == o); }
+
+    static const char* GetTypeString() { return "StreamInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(channelMask, "channelMask");
+        transfer.Transfer(offset, "offset");
+        transfer.Transfer(stride, "stride");
+        transfer.Transfer(dividerOp, "dividerOp");
+        transfer.Transfer(frequency, "frequency");
+    }
+};
+
+/// Which channels go into which stream.
+struct StreamLayout {
+    uint32_t channelMasks[kMaxVertexStreams];
+};
+
+struct ChannelFormat {
+    uint8_t format;
+    uint8_t dimension;
+};
+
+/// A (format, dimension) pair per channel.
+struct ChannelFormatTable {
+    ChannelFormat channels[kShaderChannelCount];
+};
+
+/// Every channel in stream 0.
+extern const StreamLayout kPlainStreamLayout;
+/// Position, normal and tangent (what skinning rewrites) in stream 0; colour and uvs in stream 1.
+extern const StreamLayout kSkinnedStreamLayout;
+extern const ChannelFormatTable kFullPrecisionChannelFormats;
+extern const ChannelFormatTable kCompressedLevel1ChannelFormats;
+extern const ChannelFormatTable kCompressedLevel2ChannelFormats;
+
+class VertexData {
+public:
+    VertexData() = default;
+    ~VertexData();
+    VertexData(const VertexData& other);
+    VertexData& operator=(const VertexData& other);
+
+    /// Lays the block out for the channel mask and sets every field but the block. Allocates nothing.
+    void ComputeLayout(uint32_t channels, uint32_t vertexCount, const StreamLayout& layout,
+                       const ChannelFormatTable& formats);
+    /// Re-lays out and moves the vertices present in both layouts into the new block; new vertices
+    /// and channels are left uninitialised.
+    void Resize(uint32_t vertexCount, uint32_t channels, const StreamLayout& layout, const ChannelFormatTable& formats);
+    /// Every stream's channels lie within the layout's mask for that stream.
+    bool StreamsFit(const StreamLayout& layout) const;
+    /// Every present channel has exactly the table's format and dimension.
+    bool FormatsMatch(const ChannelFormatTable& formats) const;
+    /// Frees the block; the layout fields stay.
+    void Deallocate();
+    void Swap(VertexData& other);
+
+    uint32_t GetChannelMask() const { return m_CurrentChannels; }
+    uint32_t GetVertexCount() const { return m_VertexCount; }
+    uint32_t GetVertexSize() const { return m_VertexSize; }
+    uint32_t GetDataSize() const { return m_DataSize; }
+    uint8_t* GetDataPtr() { return m_Data; }
+    const uint8_t* GetDataPtr() const { return m_Data; }
+    bool HasChannel(int channel) const { return m_Channels[channel].dimension != 0; }
+    const ChannelInfo& GetChannel(int channel) const { return m_Channels[channel]; }
+    const ChannelInfo* GetChannels() const { return m_Channels; }
+    const StreamInfo& GetStream(int stream) const { return m_Streams[stream]; }
+    const StreamInfo* GetStreams() const { return m_Streams; }
+
+    /// Block + stream offset + channel offset, or null when the channel is absent or there is no block.
+    uint8_t* GetChannelBegin(int channel) const;
+    uint8_t* GetChannelEnd(int channel) const;
+    int GetChannelStride(int channel) const;
+    template <class T>
+    StrideIterator<T> MakeStrideIterator(int channel) const
+    {
+        return StrideIterator<T>(GetChannelBegin(channel), GetChannelStride(channel));
+    }
+
+    static const char* GetTypeString() { return "VertexData"; }
+    /// Reading lays the block out again from the stored stream masks and formats; a block whose
+    /// byte count does not match that layout, or formats out of range, are refused with an error
+    /// and leave the vertex data empty.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+private:
+    /// Lays out from the records read from a file; false (with an error) when they are unusable.
+    bool ApplyReadLayout(const std::vector<ChannelInfo>& channels, const std::vector<StreamInfo>& streams);
+    void AllocateBlock(uint32_t dataSize);
+    /// Drops the block and every layout field.
+    void Reset();
+
+    ChannelInfo m_Channels[kShaderChannelCount];
+    StreamInfo m_Streams[kMaxVertexStreams];
+    uint32_t m_VertexSize = 0;
+    uint8_t* m_Data = nullptr;
+    uint32_t m_CurrentChannels = 0;
+    uint32_t m_VertexCount = 0;
+    uint32_t m_DataSize = 0;
+};
+
+/// Copies the listed channels of vertexCount vertices between two layouts, converting half floats
+/// and bytes into floats; any other conversion logs "Unsupported conversion of vertex formats" and
+/// leaves that channel uncopied.
+void CopyVertexChannels(uint32_t vertexCount, uint32_t channelMask, const ChannelInfo* srcChannels,
+                        const StreamInfo* srcStreams, const uint8_t* srcData, const ChannelInfo* dstChannels,
+                        const StreamInfo* dstStreams, uint8_t* dstData);
+
+/// IEEE binary16 to single precision.
+float HalfToFloat(uint16_t half);
+
+template <class TransferFunction>
+void VertexData::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_CurrentChannels, "m_CurrentChannels");
+    transfer.Transfer(m_VertexCount, "m_VertexCount");
+
+    std::vector<ChannelInfo> channels;
+    std::vector<StreamInfo> streams;
+    if (!transfer.IsReading())
+    {
+        channels.assign(m_Channels, m_Channels + kShaderChannelCount);
+        streams.assign(m_Streams, m_Streams + kMaxVertexStreams);
+    }
+    transfer.Transfer(channels, "m_Channels");
+    transfer.Transfer(streams, "m_Streams");
+
+    if constexpr (TransferFunction::kIsReading)
+    {
+        const bool usable = ApplyReadLayout(channels, streams);
+        uint32_t byteCount = 0;
+        transfer.TransferTypelessData(byteCount, "m_DataSize");
+        if (usable && byteCount == m_DataSize)
+        {
+            AllocateBlock(byteCount);
+            transfer.TransferTypelessDataContent(byteCount, m_Data);
+            return;
+        }
+        if (usable)
+            ErrorString("Vertex data holds a different number of bytes than its layout needs; the vertices are dropped");
+        transfer.TransferTypelessDataContent(byteCount, nullptr);
+        Reset();
+    }
+    else
+    {
+        transfer.TransferTypelessData(m_DataSize, "m_DataSize");
+        transfer.TransferTypelessDataContent(m_DataSize, m_Data);
+    }
+}
