@@ -166,4 +166,14 @@ TEST_F(ScreenshotTest, AWriteThatFailsIsReportedAndLeavesNoFile)
     EXPECT_EQ(std::vector<std::string>({"Failed to store screen shot"}), log.GetMessages());
     EXPECT_FALSE(ReadPNG(Documents("missing-folder/shot.png")).ok);
 }
+
+TEST_F(ScreenshotTest, WithoutADeviceTheCaptureFailsAndTheRequestIsDropped)
+{
+    SetGfxDevice(nullptr);
+    LogCapture log;
+    ASSERT_TRUE(RequestScreenshot("nodevice.png", 1));
+    CaptureScreenshot();
+    EXPECT_EQ(std::vector<std::string>({"Failed to capture screen shot"}), log.GetMessages());
+    EXPECT_FALSE(IsScreenshotRequested());
+}
 }
