@@ -5,7 +5,6 @@
 #include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GameCenter.h"
-#include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/HWStats.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/OSQueries.h"
@@ -20,12 +19,12 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +114,7 @@ void InitPlayerNoGraphics(const char* bundlePath)
 
 void InitPlayerGraphics()
 {
-    if (!InitializeGfxDevice())
+    if (!InitializeShellGfxDevice())
         EndStartup("gfx device intialization failed");
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
@@ -127,7 +126,7 @@ void InitPlayerGraphics()
 void LoadFirstLevelFromShell()
 {
     PlayerLoadFirstLevel();
-    if (ShellGfxDevice* device = GetShellGfxDevice())
+    if (GfxDevice* device = GetGfxDevice())
         device->ResetFrameStats();
 }
 

@@ -5,20 +5,21 @@
 #include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/GLView.h"
-#include "Classes/Orvel/GlesStandInDevice.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Classes/ShellAssert.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,16 @@ namespace {
 DisplayManager* s_Instance = nullptr;
 bool s_DisplaysChanged = false;
 CameraTargetResetFunction s_CameraTargetReset = nullptr;
+
+// The device's present: the frame's draw counts go to the application controller.
+void PresentDeviceFrame(const GfxDeviceStats& deviceStats)
+{
+    OrvelFrameStats stats;
+    stats.drawCalls = static_cast<uint32_t>(deviceStats.counters.drawCalls);
+    stats.triangles = static_cast<uint32_t>(deviceStats.counters.triangles);
+    stats.vertices = static_cast<uint32_t>(deviceStats.counters.vertices);
+    NotifyShellPresent(&stats);
+}
 const char* const kDisplayManagerSource = "Classes/Orvel/DisplayManager";
 
 // The display of a native screen pointer from the scripts; an unknown pointer is reported.
@@ -384,13 +395,17 @@ void SetCameraTargetResetFunction(CameraTargetResetFunction reset)
 
 void SetRenderTargetToMainDisplay()
 {
-    ShellGfxDevice* device = GetShellGfxDevice();
+    GfxDevice* device = GetGfxDevice();
     DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
-    if (device != nullptr && main != nullptr)
-        device->SetRenderTarget(main->surface.orvelColorBuffer, main->surface.orvelDepthBuffer);
+    if (device == nullptr || main == nullptr)
+        return;
+    RenderSurfaceBase* color = main->surface.orvelColorBuffer;
+    device->SetBackBufferColorSurface(color);
+    device->SetBackBufferDepthSurface(main->surface.orvelDepthBuffer);
+    device->SetRenderTargets(1, &color, main->surface.orvelDepthBuffer);
 }
 
-ShellGfxDevice* CreateGfxDevice()
+GfxDevice* CreateGfxDevice()
 {
     DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
     UIScreen* screen = UIScreen::mainScreen();
@@ -401,19 +416,15 @@ ShellGfxDevice* CreateGfxDevice()
 
     main->createContext(nullptr);
     EAGLContext::SetCurrentContext(main->surface.context);
-    int api = ContextApi(&main->surface);
-    if (api == 3 || api == 2)
-        return new GlesStandInDevice(api);
-    return nullptr;
+    SetGfxPresentCallback(PresentDeviceFrame);
+    return CreateGLESDevice(ContextApi(&main->surface), GetPhysicalMemoryMB());
 }
 
-bool InitializeGfxDevice()
+bool InitializeShellGfxDevice()
 {
-    ShellGfxDevice* device = CreateGfxDevice();
-    if (device == nullptr)
-        return false;
-    SetShellGfxDevice(device);
-    return true;
+    SetGfxDeviceFactory(CreateGfxDevice);
+    SetSystemMemoryQuery(GetPhysicalMemoryMB);
+    return InitializeGfxDevice();
 }
 
 void GetTargetResolutionSize(int targetResolution, int& width, int& height)

@@ -14,7 +14,7 @@
 #include <vector>
 
 class GLView;
-class ShellGfxDevice;
+class GfxDevice;
 class UIScreen;
 class UIView;
 class UIWindow;
@@ -118,11 +118,12 @@ void DisplayDisconnectedFromShell(RenderSurfaceBase* color, RenderSurfaceBase* d
 
 /// Makes the main display's engine buffers the device's render target.
 void SetRenderTargetToMainDisplay();
-/// The device factory: creates the main display's context and the device of its API.
-ShellGfxDevice* CreateGfxDevice();
-/// Makes the current graphics device through the shell's device factory; false when none
-/// could be made.
-bool InitializeGfxDevice();
+/// The device factory: creates the main display's context and the device of its API, and
+/// routes the device's present to the application controller.
+GfxDevice* CreateGfxDevice();
+/// Makes the current graphics device through the shell's device factory (with the shell's
+/// memory query for the capabilities); false when none could be made.
+bool InitializeShellGfxDevice();
 /// The rendering size for a "targetResolution" player setting on the main display.
 void GetTargetResolutionSize(int targetResolution, int& width, int& height);
 

@@ -8,8 +8,10 @@
 #include "Platform/QuartzCore/CAEAGLLayer.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <cmath>
 #include <cstring>
@@ -118,17 +120,29 @@ void AttachSharedDepthbuffer(const OrvelRenderingSurface* surface)
 
 void BlitTargetToSystemSurface(OrvelRenderingSurface* surface)
 {
-    ShellGfxDevice* device = GetShellGfxDevice();
+    InterimGLESDevice* device = dynamic_cast<InterimGLESDevice*>(GetGfxDevice());
     if (device == nullptr)
         return;
-    RenderSurfaceBase* previousColor = device->GetActiveColorSurface();
-    RenderSurfaceBase* previousDepth = device->GetActiveDepthSurface();
-    device->SetRenderTarget(surface->systemColorBuffer, surface->systemDepthBuffer);
-    GLES_CHK(glViewport(0, 0, static_cast<GLsizei>(surface->systemW), static_cast<GLsizei>(surface->systemH)));
-    device->ClearColorBlack();
-    device->SetDepthTestAndWritesOff();
-    device->DrawTextureFullScreen(surface->targetColorRT);
-    device->SetRenderTarget(previousColor, previousDepth);
+    RenderSurfaceBase* previousColor = device->GetActiveRenderColorSurface(0);
+    RenderSurfaceBase* previousDepth = device->GetActiveRenderDepthSurface();
+    int previousViewport[4];
+    device->GetViewport(previousViewport);
+    RenderSurfaceBase* systemColor = surface->systemColorBuffer;
+    device->SetRenderTargets(1, &systemColor, surface->systemDepthBuffer);
+    device->SetViewport(0, 0, static_cast<int>(surface->systemW), static_cast<int>(surface->systemH));
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device->Clear(kGfxClearColor, black, 1.0f, 0);
+    GfxDepthState noDepth;
+    noDepth.depthWrite = 0;
+    noDepth.depthFunc = kFuncDisabled;
+    device->SetDepthState(device->CreateDepthState(noDepth));
+    // The target's GL texture is known to the device under a texture ID of the surface's own.
+    if (surface->targetTextureID == 0)
+        surface->targetTextureID = GfxDevice::CreateTextureID();
+    device->RegisterNativeTexture(surface->targetTextureID, surface->targetColorRT);
+    device->DrawTextureFullScreen(surface->targetTextureID);
+    device->SetRenderTargets(previousColor != nullptr ? 1 : 0, &previousColor, previousDepth);
+    device->SetViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
 }
 }
 
@@ -260,6 +274,8 @@ void DestroyRenderingSurface(OrvelRenderingSurface* surface)
     if (surface->cvTextureCacheTexture == nullptr)
         DeleteTexture(surface->targetColorRT);
     surface->targetColorRT = 0;
+    if (surface->targetTextureID != 0)
+        GetTextureNameMap().Erase(surface->targetTextureID);
     surface->cvTextureCacheTexture = nullptr;
     surface->cvPixelBuffer = nullptr;
     surface->cvTextureCache = nullptr;
@@ -291,8 +307,7 @@ void CreateSharedDepthbuffer(OrvelRenderingSurface* surface)
 
 void CreateOrvelRenderBuffers(OrvelRenderingSurface* surface)
 {
-    ShellGfxDevice* device = GetShellGfxDevice();
-    if (device == nullptr)
+    if (GetGfxDevice() == nullptr)
         return;
     unsigned framebuffer = surface->systemFB;
     unsigned texture = 0;
@@ -305,27 +320,24 @@ void CreateOrvelRenderBuffers(OrvelRenderingSurface* surface)
         texture = surface->targetColorRT;
         colorRB = 0;
     }
-    surface->orvelColorBuffer =
-        device->CreateDisplayColorSurface(surface->orvelColorBuffer, texture, colorRB, surface->targetW, surface->targetH,
-                                          surface->use32bitColor, surface->msaaSamples, true);
-    surface->orvelDepthBuffer =
-        device->CreateDisplayDepthSurface(surface->orvelDepthBuffer, 0, surface->depthRB, surface->targetW,
-                                          surface->targetH, surface->use24bitDepth, surface->msaaSamples, true);
-    device->SetDisplayFramebuffer(surface->orvelColorBuffer, surface->orvelDepthBuffer, framebuffer);
+    const int targetW = static_cast<int>(surface->targetW), targetH = static_cast<int>(surface->targetH);
+    surface->orvelColorBuffer = CreateDisplayColorSurfaceGLES(surface->orvelColorBuffer, texture, colorRB, targetW,
+                                                              targetH, surface->use32bitColor, surface->msaaSamples);
+    surface->orvelDepthBuffer = CreateDisplayDepthSurfaceGLES(surface->orvelDepthBuffer, surface->depthRB, targetW,
+                                                              targetH, surface->use24bitDepth, surface->msaaSamples);
+    SetDisplayFramebufferGLES(surface->orvelColorBuffer, surface->orvelDepthBuffer, framebuffer);
 
     if (surface->msaaFB != 0 || surface->targetFB != 0) {
-        surface->systemColorBuffer =
-            device->CreateDisplayColorSurface(surface->systemColorBuffer, 0, surface->systemColorRB, surface->systemW,
-                                              surface->systemH, surface->use32bitColor, 1, true);
-        surface->systemDepthBuffer = device->CreateDisplayDepthSurface(
-            surface->systemDepthBuffer, 0, 0, surface->systemW, surface->systemH, surface->use24bitDepth, 1, true);
-        device->SetDisplayFramebuffer(surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFB);
+        const int systemW = static_cast<int>(surface->systemW), systemH = static_cast<int>(surface->systemH);
+        surface->systemColorBuffer = CreateDisplayColorSurfaceGLES(surface->systemColorBuffer, 0, surface->systemColorRB,
+                                                                   systemW, systemH, surface->use32bitColor, 1);
+        surface->systemDepthBuffer =
+            CreateDisplayDepthSurfaceGLES(surface->systemDepthBuffer, 0, systemW, systemH, surface->use24bitDepth, 1);
+        SetDisplayFramebufferGLES(surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFB);
     } else {
         // Wrappers of an earlier off-screen set-up are not needed any more.
-        if (surface->systemColorBuffer != nullptr)
-            device->DestroyDisplaySurface(surface->systemColorBuffer);
-        if (surface->systemDepthBuffer != nullptr)
-            device->DestroyDisplaySurface(surface->systemDepthBuffer);
+        DestroyDisplaySurfaceGLES(surface->systemColorBuffer);
+        DestroyDisplaySurfaceGLES(surface->systemDepthBuffer);
         surface->systemColorBuffer = nullptr;
         surface->systemDepthBuffer = nullptr;
     }
@@ -333,12 +345,10 @@ void CreateOrvelRenderBuffers(OrvelRenderingSurface* surface)
 
 void DestroyOrvelRenderBuffers(OrvelRenderingSurface* surface)
 {
-    ShellGfxDevice* device = GetShellGfxDevice();
     RenderSurfaceBase** wrappers[] = {&surface->orvelColorBuffer, &surface->orvelDepthBuffer,
                                       &surface->systemColorBuffer, &surface->systemDepthBuffer};
     for (RenderSurfaceBase** wrapper : wrappers) {
-        if (*wrapper != nullptr && device != nullptr)
-            device->DestroyDisplaySurface(*wrapper);
+        DestroyDisplaySurfaceGLES(*wrapper);
         *wrapper = nullptr;
     }
 }

@@ -8,13 +8,12 @@
 #include "Classes/Orvel/WWWConnection.h"
 #include "Platform/Foundation/CommonDigest.h"
 #include "Platform/Foundation/NSURL.h"
-#include "Platform/GL/GLES.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/CommandLine.h"
 #include "Runtime/Core/Strings/FormatString.h"
-
-#include <EGL/egl.h>
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include <cstring>
 #include <thread>
@@ -24,24 +23,6 @@ const char* const kHardwareStatsHashSaltInfoKey = "OrvelHardwareStatsHashSalt";
 
 namespace {
 const char* const kFormSpecialCharacters = "@&;:<>=?\"'/\\!#%+";
-
-EngineString GLText(GLenum name)
-{
-    const GLubyte* text = glGetString(name);
-    return text != nullptr ? EngineString(reinterpret_cast<const char*>(text)) : EngineString("<unknown>");
-}
-
-bool HasExtension(const EngineString& extensions, const char* name)
-{
-    size_t length = std::strlen(name);
-    for (size_t at = extensions.find(name); at != EngineString::npos; at = extensions.find(name, at + 1)) {
-        bool startsWord = at == 0 || extensions[at - 1] == ' ';
-        bool endsWord = at + length == extensions.size() || extensions[at + length] == ' ';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
-}
 
 bool IsLoopbackHost(const std::string& host)
 {
@@ -81,14 +62,13 @@ HardwareStatsFacts CollectHardwareStatsFacts(const HardwareStatsSettings& settin
     HardwareStatsFacts facts;
     facts.operatingSystem = GetOperatingSystemString();
     facts.processorArchitecture = GetProcessorArchitecture();
-    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
-        facts.rendererName = GLText(GL_RENDERER);
-        facts.vendor = GLText(GL_VENDOR);
-        facts.version = GLText(GL_VERSION);
-        EngineString extensions = GLText(GL_EXTENSIONS);
-        facts.supportsDepthTextures =
-            HasExtension(extensions, "GL_OES_depth_texture") || HasExtension(extensions, "GL_GOOGLE_depth_texture");
-        facts.supportsShadowSamplers = HasExtension(extensions, "GL_EXT_shadow_samplers");
+    if (IsGfxDevice()) {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        facts.rendererName = caps.rendererString;
+        facts.vendor = caps.vendorString;
+        facts.version = caps.driverVersionString;
+        facts.supportsDepthTextures = caps.hasNativeDepthTexture;
+        facts.supportsShadowSamplers = caps.hasNativeShadowMap;
     } else {
         facts.rendererName = facts.vendor = facts.version = "<unknown>";
     }

@@ -20,7 +20,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Player/ShellGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace {
 const char* const kViewHandlingSource = "Classes/UI/OrvelAppController+ViewHandling";
@@ -112,7 +112,7 @@ void OrvelAppController::showGameUI()
 void OrvelAppController::orientOrvel(int orientation)
 {
     if (gShellState.appReady) {
-        if (ShellGfxDevice* device = GetShellGfxDevice())
+        if (GfxDevice* device = GetGfxDevice())
             device->FinishRendering();
     }
     CATransaction::begin();

@@ -12,10 +12,10 @@
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 
 const char* const kOrvelViewWillRotate = "kOrvelViewWillRotate";
 const char* const kOrvelViewDidRotate = "kOrvelViewDidRotate";
@@ -121,7 +121,7 @@ void OrvelView::recreateGLESSurface()
     if (gShellState.appReady) {
         gShellState.skipPresent = true;
         RunPlayerFrame();
-        if (ShellGfxDevice* device = GetShellGfxDevice())
+        if (GfxDevice* device = GetGfxDevice())
             device->FinishRendering();
         gShellState.skipPresent = false;
     }

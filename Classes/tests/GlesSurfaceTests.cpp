@@ -2,11 +2,12 @@
 // blit of an off-screen target to the system buffer (read back pixel by pixel), rebuilds, and
 // tear-downs that release nothing twice.
 #include "Classes/Orvel/GlesHelper.h"
-#include "Classes/Orvel/GlesStandInDevice.h"
 #include "Platform/GL/GLPlatform.h"
 #include "Platform/QuartzCore/CAEAGLLayer.h"
+#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,16 @@ protected:
         ASSERT_NE(nullptr, context);
         ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
         InitGLFeatureFlags();
-        device = new GlesStandInDevice(static_cast<int>(api));
-        SetShellGfxDevice(device);
+        device = static_cast<InterimGLESDevice*>(CreateGLESDevice(static_cast<int>(api), 0));
+        SetGfxDevice(device);
         surface.layer = &layer;
         surface.context = context.get();
     }
     void TearDown() override
     {
         DestroyAllRenderingSurfaces(&surface);
-        SetShellGfxDevice(nullptr);
+        SetGfxDevice(nullptr);
+        gGraphicsCaps = GraphicsCaps();
         EAGLContext::SetCurrentContext(nullptr);
         context.reset();
     }
@@ -74,7 +76,8 @@ protected:
     // Fills the engine's colour buffer: red on the left half, green on the right.
     void DrawHalves()
     {
-        device->SetRenderTarget(surface.orvelColorBuffer, surface.orvelDepthBuffer);
+        RenderSurfaceBase* color = surface.orvelColorBuffer;
+        device->SetRenderTargets(1, &color, surface.orvelDepthBuffer);
         glEnable(GL_SCISSOR_TEST);
         GLsizei half = static_cast<GLsizei>(surface.targetW / 2);
         glScissor(0, 0, half, static_cast<GLsizei>(surface.targetH));
@@ -89,7 +92,7 @@ protected:
     std::unique_ptr<EAGLContext> context;
     CAEAGLLayer layer;
     OrvelRenderingSurface surface;
-    GlesStandInDevice* device = nullptr;
+    InterimGLESDevice* device = nullptr;
 };
 
 TEST_F(GlesSurfaceTest, RenderSizeOfTheLayerDrawsStraightIntoTheSystemFramebuffer)
@@ -104,11 +107,11 @@ TEST_F(GlesSurfaceTest, RenderSizeOfTheLayerDrawsStraightIntoTheSystemFramebuffe
     EXPECT_EQ(nullptr, surface.systemColorBuffer);
     EXPECT_EQ(nullptr, surface.systemDepthBuffer);
     ASSERT_NE(nullptr, surface.orvelColorBuffer);
-    EXPECT_EQ(surface.systemColorRB, surface.orvelColorBuffer->renderbufferName);
-    EXPECT_EQ(surface.systemFB, surface.orvelColorBuffer->framebuffer);
+    EXPECT_EQ(surface.systemColorRB, AsRenderSurfaceGLES(surface.orvelColorBuffer)->renderbufferName);
+    EXPECT_EQ(surface.systemFB, AsRenderSurfaceGLES(surface.orvelColorBuffer)->framebuffer);
     EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), Status(surface.systemFB));
     EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.systemFB, GL_DEPTH_ATTACHMENT));
-    EXPECT_EQ(2, device->GetDisplaySurfaceCount());
+    EXPECT_EQ(2, GetDisplaySurfaceCountGLES());
 
     // An explicit render size equal to the layer's is the same case.
     Recreate(64, 32, 64, 32, 0);
@@ -125,10 +128,10 @@ TEST_F(GlesSurfaceTest, OffscreenTargetIsBlittedToTheSystemSize)
     EXPECT_EQ(64u, surface.systemW);
     ASSERT_NE(nullptr, surface.systemColorBuffer);
     ASSERT_NE(nullptr, surface.systemDepthBuffer);
-    EXPECT_EQ(surface.targetColorRT, surface.orvelColorBuffer->textureName);
-    EXPECT_EQ(surface.targetFB, surface.orvelColorBuffer->framebuffer);
+    EXPECT_EQ(surface.targetColorRT, AsRenderSurfaceGLES(surface.orvelColorBuffer)->textureName);
+    EXPECT_EQ(surface.targetFB, AsRenderSurfaceGLES(surface.orvelColorBuffer)->framebuffer);
     EXPECT_EQ(64u, surface.systemColorBuffer->width);
-    EXPECT_EQ(4, device->GetDisplaySurfaceCount());
+    EXPECT_EQ(4, GetDisplaySurfaceCountGLES());
 
     DrawHalves();
     PreparePresentRenderingSurface(&surface, context.get());
@@ -148,7 +151,7 @@ TEST_F(GlesSurfaceTest, MultisampledBufferIsResolvedIntoTheSystemFramebuffer)
     Recreate(64, 32, 0, 0, 4);
     EXPECT_EQ(4, surface.msaaSamples);
     ASSERT_NE(0u, surface.msaaFB);
-    EXPECT_EQ(surface.msaaColorRB, surface.orvelColorBuffer->renderbufferName);
+    EXPECT_EQ(surface.msaaColorRB, AsRenderSurfaceGLES(surface.orvelColorBuffer)->renderbufferName);
     EXPECT_EQ(4, surface.orvelColorBuffer->samples);
     EXPECT_EQ(GL_RENDERBUFFER, AttachmentType(surface.msaaFB, GL_DEPTH_ATTACHMENT));
     EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), Status(surface.msaaFB));
@@ -244,7 +247,7 @@ TEST_F(GlesSurfaceTest, DestroyingTwiceReleasesNothingTwice)
     EXPECT_EQ(0u, surface.targetColorRT);
     EXPECT_EQ(0u, surface.depthRB);
     EXPECT_EQ(nullptr, surface.orvelColorBuffer);
-    EXPECT_EQ(0, device->GetDisplaySurfaceCount());
+    EXPECT_EQ(0, GetDisplaySurfaceCountGLES());
 
     // GL hands the freed names out again; a second tear-down must leave these alone.
     GLuint renderbuffers[4], framebuffers[4], textures[2];
@@ -265,7 +268,7 @@ TEST_F(GlesSurfaceTest, DestroyingTwiceReleasesNothingTwice)
     }
     EXPECT_TRUE(glIsTexture(textures[0]));
     EXPECT_TRUE(glIsTexture(textures[1]));
-    EXPECT_EQ(0, device->GetDisplaySurfaceCount());
+    EXPECT_EQ(0, GetDisplaySurfaceCountGLES());
     glDeleteRenderbuffers(4, renderbuffers);
     glDeleteFramebuffers(4, framebuffers);
     glDeleteTextures(2, textures);

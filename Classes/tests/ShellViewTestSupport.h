@@ -21,9 +21,9 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIView.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +97,10 @@ public:
     bool StartGraphics()
     {
         GLPlatform::Configure(GLPlatformConfig());
-        ShellGfxDevice* device = CreateGfxDevice();
+        GfxDevice* device = CreateGfxDevice();
         if (device == nullptr)
             return false;
-        SetShellGfxDevice(device);
+        SetGfxDevice(device);
         callbackGfxInited();
         return true;
     }
@@ -135,7 +135,7 @@ protected:
         HideActivityIndicator();
         DestroySplashScreen();
         DisplayManager::Destroy();
-        SetShellGfxDevice(nullptr);
+        SetGfxDevice(nullptr);
         EAGLContext::SetCurrentContext(nullptr);
         while (UIScreen::LastExternalScreen() != nullptr)
             UIScreen::DisconnectScreen(UIScreen::LastExternalScreen());

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -42,7 +43,6 @@
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/Screenshot.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -181,7 +181,7 @@ void CleanupAllObjects()
 
 void CleanupEngine()
 {
-    if (ShellGfxDevice* device = GetShellGfxDevice())
+    if (GfxDevice* device = GetGfxDevice())
         device->FinishRendering();
     CleanupAllObjects();
     DestroyMessageIdentifierList();

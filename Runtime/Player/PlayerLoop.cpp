@@ -9,7 +9,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
-#include "Runtime/Player/ShellGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
@@ -91,15 +91,17 @@ void SetPlayerLoopPassObserver(PlayerLoopPassObserver observer)
 
 void PlayerRender()
 {
-    ShellGfxDevice* device = GetShellGfxDevice();
+    GfxDevice* device = GetGfxDevice();
     Note("BeginFrame");
-    if (device != nullptr)
+    if (device != nullptr && !device->IsInsideFrame())
         device->BeginFrame();
     Note("RenderCameras");
-    if (s_Hooks.RenderCameras != nullptr)
+    if (s_Hooks.RenderCameras != nullptr) {
         s_Hooks.RenderCameras();
-    else if (device != nullptr)
-        device->ClearColorBlack();
+    } else if (device != nullptr) {
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        device->Clear(kGfxClearColor, black, 1.0f, 0);
+    }
     Run("CanvasAfterCameras", s_Callbacks.CanvasAfterCameras);
     Run("GUIRepaint", s_Hooks.GUIRepaint);
 }
@@ -228,8 +230,10 @@ void PlayerLoop()
     PlayerRender();
     DelayedCalls(kRunAtFrameEnd);
     Note("Present");
-    if (ShellGfxDevice* device = GetShellGfxDevice())
-        device->PresentFrame();
+    if (GfxDevice* device = GetGfxDevice()) {
+        device->EndFrame();
+        device->PresentFrameWithFlag(0);
+    }
     s_Stats = FrameProfileStats();
     // Added after the present, so each report carries the render time of the frame before it.
     s_Stats.renderTime += GetProfileTicks() - renderStart;
@@ -248,7 +252,7 @@ void PlayerLoop()
     Run("MemoryFrameMaintenance", s_Hooks.MemoryFrameMaintenance);
     ShellCall("DispatchSocialCallback", shell.dispatchSocialCallback);
     Note("ResetFrameStats");
-    if (ShellGfxDevice* device = GetShellGfxDevice())
+    if (GfxDevice* device = GetGfxDevice())
         device->ResetFrameStats();
     s_InsidePlayerLoop = false;
 }

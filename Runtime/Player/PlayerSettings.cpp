@@ -5,10 +5,11 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerShellInterface.h"
-#include "Runtime/Player/ShellGfxDevice.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -40,8 +41,7 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 
 int PlayerSettings::GetDesiredColorSpace() const
 {
-    ShellGfxDevice* device = GetShellGfxDevice();
-    return device != nullptr && device->SupportsSRGBReadWrite() ? m_ActiveColorSpace : 0;
+    return IsGfxDevice() && gGraphicsCaps.hasSRGBReadWrite ? m_ActiveColorSpace : 0;
 }
 
 void PlayerSettings::ApplyDefaultCursor()
@@ -56,7 +56,7 @@ void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     if (GetPlayerShellCallbacks().accelerometerFrequencyChanged != nullptr)
         GetPlayerShellCallbacks().accelerometerFrequencyChanged(accelerometerFrequency);
-    if ((mode == kDidLoadFromFileAwakeFromLoad || mode == kDidLoadThreadedAwakeFromLoad) && GetShellGfxDevice() != nullptr)
+    if ((mode == kDidLoadFromFileAwakeFromLoad || mode == kDidLoadThreadedAwakeFromLoad) && IsGfxDevice())
         ApplyDefaultCursor();
 }
 

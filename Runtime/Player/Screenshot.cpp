@@ -1,12 +1,12 @@
-// Screenshot requests, read-back from GL with super-size interleaving, and the PNG writer
-// thread over libpng.
+// Screenshot requests, read-back through the graphics device with super-size interleaving, and
+// the PNG writer thread over libpng.
 #include "Runtime/Player/Screenshot.h"
 
-#include "Platform/GL/GLES.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <png.h>
 
@@ -48,14 +48,6 @@ bool IsSafeRelativeName(const EngineString& name)
     return true;
 }
 
-bool ReadFramebuffer(int x, int y, int width, int height, uint8_t* out)
-{
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    return glGetError() == GL_NO_ERROR;
-}
 
 int WriterMain(void* userData)
 {
@@ -135,13 +127,15 @@ void CaptureScreenshot()
 {
     if (!s_Request.pending)
         return;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    GfxDevice* device = GetGfxDevice();
+    int viewport[4] = {0, 0, 0, 0};
+    if (device != nullptr)
+        device->GetViewport(viewport);
     const int x = viewport[0], y = viewport[1], width = viewport[2], height = viewport[3];
     const int s = s_Request.superSize;
     std::unique_ptr<ScreenshotImage> image(new ScreenshotImage());
     bool captured = false;
-    if (width > 0 && height > 0) {
+    if (device != nullptr && width > 0 && height > 0) {
         const int scale = s < 2 ? 1 : s;
         const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(scale) * uint64_t(scale) * 4;
         if (bytes <= kMaxCaptureBytes) {
@@ -149,7 +143,7 @@ void CaptureScreenshot()
             image->height = height * scale;
             image->rgba.resize(size_t(bytes));
             if (scale == 1) {
-                captured = ReadFramebuffer(x, y, width, height, image->rgba.data());
+                captured = device->CaptureScreenshot(x, y, width, height, image->rgba.data());
             } else {
                 std::vector<uint8_t> scratch(size_t(width) * size_t(height) * 4);
                 captured = true;
@@ -158,7 +152,7 @@ void CaptureScreenshot()
                         if (s_RenderFunction != nullptr)
                             s_RenderFunction((float(j) / s - 0.5f) / (width / 2.0f),
                                              (float(i) / s - 0.5f) / (height / 2.0f));
-                        captured = ReadFramebuffer(x, y, width, height, scratch.data());
+                        captured = device->CaptureScreenshot(x, y, width, height, scratch.data());
                         for (int py = 0; py < height; ++py)
                             for (int px = 0; px < width; ++px) {
                                 const uint8_t* from = &scratch[(size_t(py) * width + px) * 4];

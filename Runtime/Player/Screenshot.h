@@ -1,5 +1,5 @@
 // Screenshots asked for by scripts: the request is noted, the shell's present step reads the
-// frame back from the bound framebuffer (rendering it again s x s times with sub-pixel offsets
+// device's viewport of the current target back through the graphics device (rendering it again s x s times with sub-pixel offsets
 // when super-sized), and one writer thread encodes it as an RGB PNG below the Documents folder.
 #pragma once
 
@@ -16,7 +16,7 @@ bool IsScreenshotRequested();
 EngineString GetRequestedScreenshotPath();
 int GetRequestedScreenshotSuperSize();
 
-/// The present step: reads the viewport of the bound framebuffer into the pending file.
+/// The present step: reads the device's viewport into the pending file (fails without a device).
 void CaptureScreenshot();
 /// Joins the writer (shut-down, and before each new capture).
 void WaitForScreenshotWriter();

@@ -6,6 +6,8 @@
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"
+#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -66,13 +68,17 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
         ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
-        glViewport(0, 0, 320, 480);
+        SetGfxDevice(CreateGLESDevice(3, 0));
+        ASSERT_NE(nullptr, GetGfxDevice());
+        GetGfxDevice()->SetViewport(0, 0, 320, 480);
         s_Renders = 0;
     }
     void TearDown() override
     {
         WaitForScreenshotWriter();
         SetScreenshotRenderFunction(nullptr);
+        SetGfxDevice(nullptr);
+        gGraphicsCaps = GraphicsCaps();
         glDeleteFramebuffers(1, &m_Framebuffer);
         glDeleteRenderbuffers(1, &m_Renderbuffer);
         EAGLContext::SetCurrentContext(nullptr);
@@ -159,5 +165,15 @@ TEST_F(ScreenshotTest, AWriteThatFailsIsReportedAndLeavesNoFile)
     WaitForScreenshotWriter();
     EXPECT_EQ(std::vector<std::string>({"Failed to store screen shot"}), log.GetMessages());
     EXPECT_FALSE(ReadPNG(Documents("missing-folder/shot.png")).ok);
+}
+
+TEST_F(ScreenshotTest, WithoutADeviceTheCaptureFailsAndTheRequestIsDropped)
+{
+    SetGfxDevice(nullptr);
+    LogCapture log;
+    ASSERT_TRUE(RequestScreenshot("nodevice.png", 1));
+    CaptureScreenshot();
+    EXPECT_EQ(std::vector<std::string>({"Failed to capture screen shot"}), log.GetMessages());
+    EXPECT_FALSE(IsScreenshotRequested());
 }
 }

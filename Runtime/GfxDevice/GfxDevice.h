@@ -1,0 +1,344 @@
+// The one interface through which every drawing subsystem reaches the GPU: render-state
+// objects, matrices, viewport and scissor, fixed-function lights and fog, textures, GPU
+// programs, render surfaces, immediate-mode drawing, frames, read-back and statistics. The base
+// class keeps the built-in shader parameter block and carries the operations every device
+// shares; the devices implement the rest. Exactly one device exists while graphics run, reached
+// through GetGfxDevice. Main thread only, except the ID counters.
+#pragma once
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class PixelImage;
+
+/// A material property value (four floats) and its name.
+struct MaterialPropertyValue {
+    ShaderPropertyID name;
+    Vector4f value;
+};
+
+class GfxDevice {
+public:
+    GfxDevice();
+    virtual ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+    /// Forgets every cached GL state so that the next set-call of each kind reissues it.
+    virtual void InvalidateState() = 0;
+    virtual void BeforePluginEvent() { InvalidateState(); }
+    virtual void AfterPluginEvent() { InvalidateState(); }
+    void SetExternalContext(void* context) { m_ExternalContext = context; }
+
+    /// Clears with all colour channels and depth writes enabled for the clear.
+    virtual void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) = 0;
+    virtual void SetInvertProjectionMatrix(bool enable);
+    bool GetInvertProjectionMatrixFlag() const { return m_InvertProjectionMatrix; }
+
+    // Render-state objects, one per distinct descriptor, alive as long as the device.
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state);
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state);
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state);
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state);
+
+    virtual void RecordSetBlendState(const DeviceBlendState* state, float alphaRef);
+    /// Null leaves the GL state untouched.
+    virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    virtual void SetRasterState(const DeviceRasterState* state) = 0;
+    virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
+    virtual void SetPassFlag(bool) {}
+    virtual bool GetPassFlag() const { return false; }
+    virtual void SetUserBackfaceMode(bool enable);
+    virtual void SetOverrideMode(bool) {}
+    virtual bool GetOverrideMode() const { return false; }
+
+    // Matrices.
+    void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
+    virtual void SetWorldMatrix(const Matrix4x4f& matrix);
+    virtual void SetViewMatrix(const Matrix4x4f& matrix);
+    virtual void SetProjectionMatrix(const Matrix4x4f& matrix);
+    /// View x world, recomputed only when either changed since the last call.
+    void GetWorldViewMatrix(Matrix4x4f& out) const;
+    const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const { return m_BuiltinParams.GetMatrixParam(kShaderMatView); }
+    const Matrix4x4f& GetProjectionMatrix() const { return m_ProjectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const { return m_ProjectionMatrix; }
+    virtual void SetInverseScale(float scale);
+    /// Normalization 0 none, 1 normalize, 2 rescale; a changed back-face flag re-applies the winding.
+    virtual void SetNormalizationBackface(int mode, bool backface);
+    int GetNormalizationMode() const { return m_NormalizationMode; }
+    bool GetBackface() const { return m_Backface; }
+    bool GetUserBackface() const { return m_UserBackface; }
+    /// Front faces are clockwise when the user back-face flag equals the back-face flag.
+    bool IsFrontFaceClockwise() const { return m_UserBackface == m_Backface; }
+
+    // Fixed-function state for the generated programs.
+    virtual void SetFFLighting(bool on, bool separateSpecular, int colorMaterial);
+    virtual void RecordSetMaterial();
+    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                             const float emissive[4], float shininess);
+    virtual void RecordSetColor();
+    virtual void SetColor(const float color[4]);
+
+    // Viewport and scissor (stored by the base; devices apply them).
+    virtual void SetViewport(int x, int y, int width, int height);
+    void GetViewport(int out[4]) const;
+    virtual void SetScissorRect(int x, int y, int width, int height);
+    virtual void DisableScissor();
+    bool IsScissorEnabled() const { return m_ScissorEnabled; }
+    void GetScissorRect(int out[4]) const;
+
+    // Textures.
+    virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
+                            float mipBias) = 0;
+    virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMap, int colorSpace) = 0;
+    virtual void SetMaterialProperties(const std::vector<MaterialPropertyValue>& properties);
+    const std::vector<MaterialPropertyValue>& GetMaterialProperties() const { return m_MaterialProperties; }
+
+    // GPU programs.
+    /// Classifies the text and builds the program when this device can use it (null otherwise).
+    GpuProgram* CreateGpuProgram(const EngineString& source, GpuProgramCreateInfo& output);
+    virtual bool IsShaderActive() const { return false; }
+    void DeleteGpuProgram(GpuProgram* program) { delete program; }
+    virtual void SetConstantBufferInfo(int, int) {}
+
+    // Fixed-function lights and fog.
+    virtual void DisableLights(int startLight);
+    virtual void SetLight(int light, const GfxVertexLight& data);
+    virtual void SetAmbient(const float ambient[4]);
+    virtual void RecordEnableFog();
+    virtual void EnableFog(const FogParams& fog);
+    virtual void DisableFog();
+    const FogParams& GetFogParams() const { return m_FogParams; }
+
+    // Render surfaces.
+    virtual RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                        int depth, int dimension, RenderTextureFormat format,
+                                                        uint32_t createFlags) = 0;
+    virtual RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                        int dimension, DepthBufferFormat depthFormat,
+                                                        uint32_t createFlags) = 0;
+    /// Destroys it and nulls the handle; never a back-buffer surface.
+    virtual void DestroyRenderSurface(RenderSurfaceBase*& surface) = 0;
+    virtual void SetRenderTargets(int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                  int mipLevel = 0, int face = 0) = 0;
+    virtual void SetRenderTargetsWithFlags(int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                           int mipLevel, int face, uint32_t)
+    {
+        SetRenderTargets(count, colors, depth, mipLevel, face);
+    }
+    virtual void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) = 0;
+    virtual void DiscardContents(RenderSurfaceBase*& surface) = 0;
+    virtual void ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase*) {}
+    virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const = 0;
+    virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const = 0;
+    RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor; }
+    RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
+    void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
+    void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
+    virtual bool IsRenderTargetSizeSupported(int width, int height) const;
+
+    /// Atomic process-wide counters, first ID 1; unique across threads.
+    static TextureID CreateTextureID();
+    virtual void FreeTextureID(TextureID) {}
+    static int32_t CreateSecondaryID();
+    virtual TextureID GetNativeTextureID(TextureID texture) const { return texture; }
+    /// Enters or replaces the pair in the texture name map.
+    virtual void RegisterNativeTexture(TextureID texture, uint32_t glName);
+    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
+                                 int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                                 int usage, int colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x,
+                                        int y, int width, int height, int format, int colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                                   int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height,
+                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
+    virtual void DeleteTexture(TextureID texture) = 0;
+    /// The GL name of the texture from the texture name map; 0 when absent.
+    uint32_t GetNativeTextureName(TextureID texture) const;
+
+    // Frames.
+    virtual bool ResetsStatsAtFrameEnd() const { return true; }
+    virtual void BeginFrame() { m_InsideFrame = true; }
+    virtual void EndFrame() { m_InsideFrame = false; }
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    /// Hands the frame to the shell's present callback.
+    virtual void PresentFrame();
+    void PresentFrameWithFlag(int) { PresentFrame(); }
+    virtual bool IsValidState() const { return true; }
+    virtual bool HandleInvalidState() { return true; }
+    /// Waits until the GPU has finished all rendering.
+    virtual void FinishRendering() = 0;
+
+    // Immediate mode.
+    void ImmediateShape(float x, float y, float z, float scale, ImmediateShapeType shape);
+    virtual void ImmediateVertex(float x, float y, float z) = 0;
+    virtual void ImmediateNormal(float x, float y, float z) = 0;
+    /// Clamped to 0..1 and stored as four bytes.
+    virtual void ImmediateColor(float r, float g, float b, float a) = 0;
+    virtual void ImmediateTexCoordAll(float x, float y, float z) = 0;
+    /// Units 0..7; others log "Invalid unit for texcoord".
+    virtual void ImmediateTexCoord(int unit, float x, float y, float z) = 0;
+    virtual void ImmediateBegin(GfxPrimitiveType type) = 0;
+    virtual void ImmediateEnd() = 0;
+
+    // Read-back.
+    /// Reads the rectangle of the current target as RGBA32 pixels, bottom row first.
+    virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
+    virtual bool ReadbackImage(PixelImage& image, int left, int bottom, int width, int height, int destX,
+                               int destY) = 0;
+    virtual void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                                       int height) = 0;
+    virtual void BeforeDrawCall(bool immediateMode) = 0;
+
+    // Statistics.
+    void ResetFrameStats() { m_Stats.ResetFrameStats(); }
+    void BeginFrameStats();
+    void EndFrameStats();
+    void SaveDrawStats() { m_SavedStats.CopyDrawStatsFrom(m_Stats); }
+    void RestoreDrawStats() { m_Stats.CopyDrawStatsFrom(m_SavedStats); }
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
+    /// Adds one batch and the three counts to the batching counters.
+    void AddBatchingStats(int triangles, int vertices, int objects) { m_Stats.AddBatch(triangles, vertices, objects); }
+
+    virtual void RecreateGraphicsResources() {}
+    virtual RenderTextureFormat GetDefaultRenderTextureFormat() const { return kRTFormatARGB32; }
+    virtual RenderTextureFormat GetDefaultHDRRenderTextureFormat() const { return kRTFormatARGBHalf; }
+    virtual void* GetNativeTexturePointer(TextureID) const { return nullptr; }
+    /// Runs the registered native plugins' render callbacks, invalidating the state around each.
+    void IssuePluginEvent(int eventID);
+    virtual void SetStereoTarget(int) {}
+
+    // Threadable-device operations.
+    virtual bool IsThreadable() const { return false; }
+    /// Binds a program set and copies its parameter buffer.
+    virtual void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
+                                      const uint8_t* const paramsBuffer[]) = 0;
+
+    BuiltinShaderParams& GetBuiltinParamValues() { return m_BuiltinParams; }
+    const BuiltinShaderParams& GetBuiltinParamValues() const { return m_BuiltinParams; }
+    int GetRenderer() const { return m_Renderer; }
+    bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    bool IsRecording() const { return m_IsRecording; }
+    DepthBufferFormat GetCurrentTargetDepthFormat() const { return m_CurrentTargetDepthFormat; }
+    RenderSurfaceBase* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderSurfaceBase* texture) { m_ActiveRenderTexture = texture; }
+    /// The batch renderer stops a static batch before it would pass this many indices.
+    static int GetMaxStaticBatchIndices() { return kMaxStaticBatchIndices; }
+
+protected:
+    /// Builds the GLSL ES program of `source` (the text after the prefix); the GLES devices
+    /// implement it, the base builds none.
+    virtual GpuProgram* CreateGlslProgram(const char* source, GpuProgramCreateInfo& output) { return nullptr; }
+    /// Called when the front-face winding may have changed.
+    virtual void ApplyBackfaceMode() {}
+
+    static const int kMaxStaticBatchIndices = 49152;
+    static const int kMaxFixedFunctionLights = 4;
+
+    BuiltinShaderParams m_BuiltinParams;
+    FogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    bool m_InsideFrame = false;
+    bool m_IsRecording = false;
+    bool m_IsThreadable = false;
+    RenderSurfaceBase* m_ActiveRenderTexture = nullptr;
+    std::vector<MaterialPropertyValue> m_MaterialProperties;
+    bool m_InvertProjectionMatrix = false;
+    int m_Renderer = 0;
+    bool m_UsesOpenGLTextureCoords = true;
+    bool m_UsesHalfTexelOffset = false;
+    void* m_ExternalContext = nullptr;
+    DepthBufferFormat m_CurrentTargetDepthFormat = kDepthFormatNone;
+    RenderSurfaceBase* m_BackBufferColor = nullptr;
+    RenderSurfaceBase* m_BackBufferDepth = nullptr;
+
+    Matrix4x4f m_WorldMatrix;
+    Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldViewMatrix;
+    mutable bool m_WorldViewDirty = true;
+    int m_NormalizationMode = 0;
+    bool m_Backface = false;
+    bool m_UserBackface = false;
+    int m_Viewport[4] = {0, 0, 0, 0};
+    int m_ScissorRect[4] = {0, 0, 0, 0};
+    bool m_ScissorEnabled = false;
+
+    // Fixed-function state.
+    bool m_FFLighting = false;
+    bool m_FFSeparateSpecular = false;
+    int m_FFColorMaterial = 0;
+    float m_FFMaterial[4][4] = {};
+    float m_FFShininess = 0.0f;
+    float m_FFColor[4] = {1, 1, 1, 1};
+    float m_FFAmbient[4] = {0, 0, 0, 0};
+    int32_t m_LightTypes[kMaxFixedFunctionLights] = {0, 0, 0, 0};
+
+private:
+    template <typename Descriptor>
+    struct BytewiseLess {
+        bool operator()(const Descriptor& a, const Descriptor& b) const;
+    };
+    std::map<GfxBlendState, DeviceBlendState, BytewiseLess<GfxBlendState>> m_BlendStates;
+    std::map<GfxDepthState, DeviceDepthState, BytewiseLess<GfxDepthState>> m_DepthStates;
+    std::map<GfxStencilState, DeviceStencilState, BytewiseLess<GfxStencilState>> m_StencilStates;
+    std::map<GfxRasterState, DeviceRasterState, BytewiseLess<GfxRasterState>> m_RasterStates;
+
+protected:
+    /// Fills a new state object's device translation; called once per distinct descriptor.
+    virtual void TranslateBlendState(DeviceBlendState&) {}
+    virtual void TranslateDepthState(DeviceDepthState&) {}
+    virtual void TranslateStencilState(DeviceStencilState&) {}
+};
+
+/// A device of the threadable family: refuses the main-thread shader path.
+class GfxThreadableDevice : public GfxDevice {
+public:
+    GfxThreadableDevice() { m_IsThreadable = true; }
+    bool IsThreadable() const override { return true; }
+    /// Logs "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead".
+    void SetShadersMainThread();
+};
+
+/// The current device; null before creation and after a failed one.
+GfxDevice* GetGfxDevice();
+/// The same object, for device-side code.
+GfxDevice* GetUnderlyingGfxDevice();
+bool IsGfxDevice();
+/// Takes ownership; the previous device is deleted. Only device creation (and tests) call it.
+void SetGfxDevice(GfxDevice* device);
+/// The invert-projection flag of the current device (false without one).
+bool GetInvertProjectionMatrix();
+
+/// The shell's device factory: makes the context current and builds the device for its API,
+/// or gives null.
+typedef GfxDevice* (*GfxDeviceFactory)();
+void SetGfxDeviceFactory(GfxDeviceFactory factory);
+/// The physical memory in MB (0 when unknown) for the capabilities; answered by the shell.
+typedef int (*SystemMemoryQuery)();
+void SetSystemMemoryQuery(SystemMemoryQuery query);
+/// Calls the factory, stores the device (also null), completes the capabilities and returns
+/// whether a device was made.
+bool InitializeGfxDevice();
+
+/// The shell's present: called by PresentFrame with the frame's statistics.
+typedef void (*GfxPresentCallback)(const GfxDeviceStats& stats);
+void SetGfxPresentCallback(GfxPresentCallback callback);
+
+/// Native plugins' render-event callbacks, in registration order.
+typedef void (*PluginRenderEventFunction)(int eventID);
+void RegisterPluginRenderEvent(PluginRenderEventFunction callback);
+void ClearPluginRenderEvents();
