@@ -315,7 +315,7 @@ FMOD_RESULT System::setStreamBufferSize(unsigned int filebuffersize, FMOD_TIMEUN
 {
     FMOD_STANDIN_CALL("System::setStreamBufferSize");
     if (filebuffersize == 0 || (filebuffersizetype != FMOD_TIMEUNIT_MS && filebuffersizetype != FMOD_TIMEUNIT_PCM &&
-                                filebuffersizetype != FMOD_TIMEUNIT_PCMBYTES && filebuffersizetype != 8))
+                                filebuffersizetype != FMOD_TIMEUNIT_PCMBYTES && filebuffersizetype != FMOD_TIMEUNIT_RAWBYTES))
         return FMOD_ERR_INVALID_PARAM;
     m_StreamBufferSize = filebuffersize;
     m_StreamBufferUnit = filebuffersizetype;
