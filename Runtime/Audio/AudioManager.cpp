@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"

@@ -6,15 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Platform/FMOD/FMODTypes.h"
 #include "Runtime/Audio/AudioManagedObjects.h"
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
+class AudioScriptBuffers;
 class GameObject;
 
 /// How a source or listener takes its velocity: 0 resolved on first use, 1 fixed, 2 dynamic.
@@ -86,6 +89,10 @@ public:
     void AddReverbZone(AudioManagedZone& zone);
     void RemoveReverbZone(AudioManagedZone& zone);
 
+    /// The arrays of script-fed clips and script filters, made on first use (from any thread);
+    /// null without a sound system. They live until the sound system closes.
+    AudioScriptBuffers* GetScriptBuffers();
+
     FMOD::System* GetFMODSystem() const { return m_System; }
     FMOD::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
     FMOD::ChannelGroup* GetFXIgnoreVolGroup() const { return m_FXIgnoreVolGroup; }
@@ -154,6 +161,8 @@ private:
     uint64_t m_PausedClockTotal = 0;
     uint64_t m_PauseStartClock = 0;
     AudioSessionDriverData m_SessionData{1, false, true};
+    Mutex m_ScriptBuffersMutex;
+    std::unique_ptr<AudioScriptBuffers> m_ScriptBuffers;
 };
 
 /// A write for either of these target platforms leaves out four of the seven settings.

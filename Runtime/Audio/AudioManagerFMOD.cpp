@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -269,6 +270,24 @@ void AudioManager::CloseFMOD()
         ForEachAudioClient(kAudioClipClassID, [](AudioSystemClient& client) { client.ReleaseSoundSystemObjects(); });
         m_System->close();
     }
+    MutexLocker lock(m_ScriptBuffersMutex);
+    m_ScriptBuffers.reset();
+}
+
+AudioScriptBuffers* AudioManager::GetScriptBuffers()
+{
+    MutexLocker lock(m_ScriptBuffersMutex);
+    if (m_ScriptBuffers == nullptr && m_System != nullptr)
+    {
+        unsigned int bufferLength = 0;
+        int outputChannels = 0;
+        int inputChannels = 0;
+        m_System->getDSPBufferSize(&bufferLength, nullptr);
+        m_System->getSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
+        const int channels = outputChannels > inputChannels ? outputChannels : inputChannels;
+        m_ScriptBuffers.reset(new AudioScriptBuffers(int(bufferLength) * channels));
+    }
+    return m_ScriptBuffers.get();
 }
 
 void AudioManager::ReloadFMOD()
