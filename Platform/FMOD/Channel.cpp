@@ -72,7 +72,7 @@ FMOD_RESULT Channel::setFrequency(float frequency)
     CHANNEL_CALL(voice);
     if (!std::isfinite(frequency))
         return FMOD_ERR_INVALID_PARAM;
-    // Negative frequencies (reverse play) are not supported here: they clamp to silence-free 0.
+    // Reverse play (a negative frequency) is not supported: it stops the read position.
     voice->frequency = std::fmin(std::fmax(frequency, 0.0f), kMaxFrequency);
     return FMOD_OK;
 }
@@ -195,6 +195,8 @@ FMOD_RESULT Channel::setMode(FMOD_MODE mode)
         voice->mode = (voice->mode & ~FMOD_LOOP_MASK) | (mode & FMOD_LOOP_MASK);
     if ((mode & FMOD_DIMENSION_MASK) != 0)
         voice->mode = (voice->mode & ~FMOD_DIMENSION_MASK) | (mode & FMOD_DIMENSION_MASK);
+    if ((mode & FMOD_ROLLOFF_MASK) != 0)
+        voice->mode = (voice->mode & ~FMOD_ROLLOFF_MASK) | (mode & FMOD_ROLLOFF_MASK);
     return FMOD_OK;
 }
 

@@ -34,7 +34,7 @@ public:
     FMOD_RESULT getDelay(FMOD_DELAYTYPE delaytype, unsigned int* delayhi, unsigned int* delaylo);
     FMOD_RESULT setChannelGroup(ChannelGroup* group);
     FMOD_RESULT getChannelGroup(ChannelGroup** group);
-    /// Takes the loop (off, normal, bidi) and 2D/3D bits.
+    /// Takes the loop (off, normal, bidi), 2D/3D and rolloff bits.
     FMOD_RESULT setMode(FMOD_MODE mode);
     FMOD_RESULT getMode(FMOD_MODE* mode);
     FMOD_RESULT setUserData(void* userdata);

@@ -1,6 +1,7 @@
-// The sound system's memory: every block it allocates goes through the hooks installed by
-// Memory_Initialize (before System_Create), tagged with its memory type; without hooks the C
-// allocator serves it. The hooks are called from any sound-system thread.
+// The sound system's memory: its objects, sample data, stream buffers and mix buffers go through
+// the hooks installed by Memory_Initialize (before System_Create), tagged with their memory type;
+// without hooks the C allocator serves them (small bookkeeping lists use the C++ allocator).
+// The hooks are called from any sound-system thread.
 #pragma once
 
 #include <cstddef>

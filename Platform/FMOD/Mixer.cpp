@@ -31,7 +31,7 @@ bool System::GroupChainPaused(const ChannelGroup* group) const
     return false;
 }
 
-bool System::BlockRunsCallbacks(const ChannelGroup* group) const
+bool System::BlockRunsCallbacks() const
 {
     for (const DSP* dsp : m_DSPs)
     {
@@ -47,7 +47,6 @@ bool System::BlockRunsCallbacks(const ChannelGroup* group) const
         if (voice.sound != nullptr && voice.sound->m_PCMRead != nullptr && voice.sound->IsStream())
             return true;
     }
-    (void)group;
     return false;
 }
 
@@ -55,7 +54,8 @@ void System::ChooseRealVoices()
 {
     // Channels that sound this block compete for the real voices: the most important first
     // (lowest priority value), then the loudest, then the oldest.
-    std::vector<int> sounding;
+    std::vector<int>& sounding = m_Sounding;
+    sounding.clear();
     sounding.reserve(m_Voices.size());
     for (size_t i = 0; i < m_Voices.size(); ++i)
     {
@@ -90,7 +90,7 @@ void System::ChooseRealVoices()
 void System::MixBlock(float* output, unsigned int frames)
 {
     const int channels = OutputChannelCount();
-    const bool hooks = m_HookEnter != nullptr && BlockRunsCallbacks(m_Master);
+    const bool hooks = m_HookEnter != nullptr && BlockRunsCallbacks();
     if (hooks)
         m_HookEnter(m_HookUserData);
 

@@ -355,6 +355,8 @@ FMOD_RESULT Sound::setMode(FMOD_MODE mode)
         m_Mode = (m_Mode & ~FMOD_LOOP_MASK) | (mode & FMOD_LOOP_MASK);
     if ((mode & FMOD_DIMENSION_MASK) != 0)
         m_Mode = (m_Mode & ~FMOD_DIMENSION_MASK) | (mode & FMOD_DIMENSION_MASK);
+    if ((mode & FMOD_ROLLOFF_MASK) != 0)
+        m_Mode = (m_Mode & ~FMOD_ROLLOFF_MASK) | (mode & FMOD_ROLLOFF_MASK);
     return FMOD_OK;
 }
 

@@ -30,7 +30,7 @@ public:
     FMOD_RESULT setDefaults(float frequency, float volume, float pan, int priority);
     FMOD_RESULT getLength(unsigned int* length, FMOD_TIMEUNIT lengthtype);
     FMOD_RESULT getFormat(FMOD_SOUND_TYPE* type, FMOD_SOUND_FORMAT* format, int* channels, int* bits);
-    /// Changes the loop and 2D/3D bits; channels started later take them.
+    /// Changes the loop, 2D/3D and rolloff bits; channels started later take them.
     FMOD_RESULT setMode(FMOD_MODE mode);
     FMOD_RESULT getMode(FMOD_MODE* mode);
     FMOD_RESULT setUserData(void* userdata);

@@ -762,7 +762,7 @@ void System::StartVoice(int index, Sound* sound, DSP* dsp, bool paused)
     voice.playOrder = ++m_PlayCounter;
     if (sound != nullptr)
     {
-        voice.mode = sound->m_Mode & (FMOD_LOOP_MASK | FMOD_DIMENSION_MASK | FMOD_3D_LINEARROLLOFF | FMOD_3D_CUSTOMROLLOFF);
+        voice.mode = sound->m_Mode & (FMOD_LOOP_MASK | FMOD_DIMENSION_MASK | FMOD_ROLLOFF_MASK);
         voice.frequency = sound->m_Frequency;
         voice.volume = sound->m_DefaultVolume;
         voice.pan = sound->m_DefaultPan;

@@ -156,7 +156,7 @@ private:
     void AdvanceVirtualVoice(Voice& voice, unsigned int frames);
     float EffectiveGroupVolume(const ChannelGroup* group) const;
     bool GroupChainPaused(const ChannelGroup* group) const;
-    bool BlockRunsCallbacks(const ChannelGroup* group) const;
+    bool BlockRunsCallbacks() const;
     void Update3D(int index);
 
     std::recursive_mutex m_Mutex;
@@ -189,6 +189,8 @@ private:
 
     ChannelGroup* m_Master = nullptr;
     std::vector<Voice> m_Voices;
+    /// The mixer's per-block list of sounding channels (kept to avoid allocating per block).
+    std::vector<int> m_Sounding;
     uint64_t m_PlayCounter = 0;
     std::vector<Sound*> m_Sounds;
     std::vector<ChannelGroup*> m_Groups;

@@ -304,3 +304,55 @@ TEST(Mixer, BadSoundDataIsRefusedWithAFormatError)
     system->release();
 }
 }  // namespace
+
+namespace {
+float HalfGain(FMOD::Channel*, float)
+{
+    return 0.5f;
+}
+
+struct RolloffCase {
+    const char* name;
+    FMOD_MODE rolloff;
+    float distance;
+    float expected;
+};
+
+class Rolloff : public ::testing::TestWithParam<RolloffCase> {};
+
+TEST_P(Rolloff, ThreeDAttenuationIsComputedAtUpdate)
+{
+    const RolloffCase& param = GetParam();
+    FMOD::System* system = CreateOfflineSystem();
+    system->set3DRolloffCallback(HalfGain);
+    system->set3DSettings(1.0f, 1.0f, 1.0f);
+    FMOD::Sound* sound = CreateConstantSound(system, 0.8f, kRate, kRate, FMOD_LOOP_NORMAL);
+    FMOD::Channel* channel = Play(system, sound);
+    channel->setMode(FMOD_3D);
+    FMOD::Sound* current = nullptr;
+    channel->getCurrentSound(&current);
+    EXPECT_EQ(current, sound);
+    sound->setMode(param.rolloff);
+    // The rolloff kind comes from the sound when the channel starts.
+    channel->stop();
+    channel = Play(system, sound);
+    channel->setMode(FMOD_3D);
+    channel->set3DPanLevel(1.0f);
+    channel->set3DMinMaxDistance(1.0f, 11.0f);
+    const FMOD_VECTOR ahead{0, 0, param.distance};
+    channel->set3DAttributes(&ahead, nullptr);
+    system->mixOffline(16);
+    EXPECT_FLOAT_EQ(LastMixLeft(system, 5), 0.8f);  // before the update: unattenuated
+    system->update();
+    system->mixOffline(16);
+    EXPECT_NEAR(LastMixLeft(system, 5), 0.8f * param.expected, 1e-5f);
+    system->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Rolloff,
+                         ::testing::Values(RolloffCase{"CustomCallback", FMOD_3D_CUSTOMROLLOFF, 6.0f, 0.5f},
+                                           RolloffCase{"Linear", FMOD_3D_LINEARROLLOFF, 6.0f, 0.5f},
+                                           RolloffCase{"LinearBeyondMax", FMOD_3D_LINEARROLLOFF, 20.0f, 0.0f},
+                                           RolloffCase{"Logarithmic", 0, 4.0f, 0.25f}),
+                         [](const ::testing::TestParamInfo<RolloffCase>& info) { return info.param.name; });
+}  // namespace
