@@ -11,6 +11,7 @@ enum ClassID {
     kTimeManagerClassID = 5,
     kGlobalGameManagerClassID = 6,
     kBehaviourClassID = 8,
+    kAudioManagerClassID = 11,
     kGameManagerClassID = 9,
     kInputManagerClassID = 13,
     kEditorExtensionClassID = 18,
@@ -30,6 +31,9 @@ enum ClassID {
     kColliderClassID = 56,
     kBoxColliderClassID = 65,
     kTagManagerClassID = 78,
+    kAudioListenerClassID = 81,
+    kAudioSourceClassID = 82,
+    kAudioClipClassID = 83,
     kCubemapClassID = 89,
     kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
@@ -49,6 +53,8 @@ enum ClassID {
     kPreloadDataClassID = 150,
     kTerrainDataClassID = 156,
     kLightmapSettingsClassID = 157,
+    kAudioReverbZoneClassID = 167,
+    kAudioBehaviourClassID = 180,
     kCanvasClassID = 223,
     kRectTransformClassID = 224
 };

@@ -1,10 +1,12 @@
 // Registration hooks of the settings managers, with their initialisation and clean-up work.
 #include "Runtime/Player/PlayerClassHooks.h"
 
+#include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -16,6 +18,7 @@
 void RegisterPlayerClasses()
 {
     RegisterMonoClasses();
+    RegisterAudioClasses();
     RegisterMeshesClasses();
     RegisterTextClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
@@ -32,4 +35,5 @@ void RegisterPlayerClasses()
 void RegisterEngineClasses()
 {
     RegisterPlayerClasses();
+    InstallEngineModules();
 }

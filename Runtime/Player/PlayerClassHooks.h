@@ -7,5 +7,6 @@
 void RegisterPlayerClasses();
 
 /// The program's class list, registered once by the engine's start-up without graphics before any
-/// engine object exists: every class hook of the build (RegisterPlayerClasses holds them all).
+/// engine object exists: every class hook of the build (RegisterPlayerClasses holds them all),
+/// then the optional modules in their slots.
 void RegisterEngineClasses();

@@ -1,0 +1,63 @@
+// The module's operations, each a forward to the audio manager when one is loaded.
+#include "Runtime/Audio/AudioModule.h"
+
+#include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioFormats.h"
+#include "Runtime/Audio/AudioManager.h"
+
+namespace {
+AudioModule* s_Module = nullptr;
+}
+
+void AudioModule::SetPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->SetPause(paused);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->Update();
+}
+
+void AudioModule::StopVideoTextures() {}
+
+void AudioModule::UpdateVideoTextures() {}
+
+void AudioModule::PauseVideoTextures() {}
+
+bool AudioModule::IsFormatSupported(const char* extension)
+{
+    return IsAudioFormatSupported(extension);
+}
+
+void AudioModule::SetDSPBypass(FMOD::DSP* dsp, bool bypass)
+{
+    if (dsp != nullptr)
+        dsp->setBypass(bypass);
+}
+
+void AudioModule::ApplyAudioSettings(AwakeFromLoadMode mode)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->AwakeAfterLoad(mode);
+}
+
+AudioModule* GetAudioModule()
+{
+    return s_Module;
+}
+
+void RegisterAudioModule()
+{
+    if (s_Module != nullptr)
+        return;
+    s_Module = new AudioModule();
+}

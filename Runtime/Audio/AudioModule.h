@@ -1,0 +1,32 @@
+// The audio module as the rest of the engine calls it: the operations the player loop, the
+// player pause, level loading, quitting and the script-behaviour bindings reach through the
+// module interface, forwarding to the audio manager. One instance, made by RegisterAudioModule.
+// Main thread only.
+#pragma once
+
+#include "Platform/FMOD/FMODTypes.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+
+class AudioModule {
+public:
+    /// Pauses (true for any state but running) or resumes all audio.
+    void SetPause(bool paused);
+    /// Once per fixed step.
+    void FixedUpdate();
+    /// Once per frame, after the late-update pass.
+    void Update();
+    /// Video textures (camera capture) have no implementation yet: these three do nothing.
+    void StopVideoTextures();
+    void UpdateVideoTextures();
+    void PauseVideoTextures();
+    /// True when the extension names a known audio type other than Ogg Vorbis.
+    bool IsFormatSupported(const char* extension);
+    void SetDSPBypass(FMOD::DSP* dsp, bool bypass);
+    /// The manager's settings applied again (its after-load operation with that mode).
+    void ApplyAudioSettings(AwakeFromLoadMode mode);
+};
+
+/// The audio module, or null before RegisterAudioModule ran.
+AudioModule* GetAudioModule();
+/// Once at start-up, after RegisterAudioClasses: creates the module.
+void RegisterAudioModule();
