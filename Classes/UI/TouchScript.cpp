@@ -2,6 +2,7 @@
 #include "Classes/UI/TouchScript.h"
 
 #include "Classes/Orvel/AppControllerInterface.h"
+#include "Classes/Orvel/TouchInput.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 const double kMultiTapSeconds = 0.5;
@@ -120,8 +122,8 @@ std::vector<TouchScriptEntry> ParseTouchScript(const std::string& text, const ch
 
 TouchSource::~TouchSource()
 {
-    for (Finger& finger : m_Fingers)
-        delete finger.touch;
+    for (auto& finger : m_Fingers)
+        delete finger.second.touch;
     for (auto& retired : m_Retired)
         delete retired.first;
 }
@@ -140,14 +142,30 @@ TouchSource& TouchSource::Instance()
 
 bool TouchSource::LoadFile(const char* path)
 {
+    struct stat info;
+    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ErrorString(FormatString("Touch script %s is a folder, not a file", path).c_str());
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         ErrorString(FormatString("Touch script %s cannot be read", path).c_str());
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    SetEntries(ParseTouchScript(text.str(), path));
+    // One byte beyond the bound tells a script that is too long (or endless) from one that fits.
+    std::string text(kMaxTouchScriptBytes + 1, '\0');
+    file.read(&text[0], static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        ErrorString(FormatString("Touch script %s cannot be read", path).c_str());
+        return false;
+    }
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > kMaxTouchScriptBytes) {
+        ErrorString(FormatString("Touch script %s is longer than %zu bytes, the most a script may hold; it is not used",
+                                 path, kMaxTouchScriptBytes).c_str());
+        return false;
+    }
+    SetEntries(ParseTouchScript(text, path));
     return true;
 }
 
@@ -160,15 +178,14 @@ void TouchSource::SetEntries(const std::vector<TouchScriptEntry>& entries)
 
 TouchSource::Finger& TouchSource::FingerFor(int id)
 {
-    for (Finger& finger : m_Fingers) {
-        if (finger.id == id)
-            return finger;
-    }
-    m_Fingers.push_back(Finger{id, nullptr, -1.0e9, CGPoint{}, 0, false});
-    return m_Fingers.back();
+    auto found = m_Fingers.find(id);
+    if (found == m_Fingers.end())
+        found = m_Fingers.emplace(id, Finger{id, nullptr, -1.0e9, CGPoint{}, 0, false, 0}).first;
+    return found->second;
 }
 
-bool TouchSource::Apply(const TouchScriptEntry& entry, OrvelView* view, double now, std::vector<Change>& changes)
+TouchSource::ApplyResult TouchSource::Apply(const TouchScriptEntry& entry, OrvelView* view, double now,
+                                            std::vector<Change>& changes)
 {
     if (entry.kind == TouchScriptEntry::kAcceleration) {
         if (CMMotionManager* manager = CMMotionManager::LastCreated()) {
@@ -179,44 +196,50 @@ bool TouchSource::Apply(const TouchScriptEntry& entry, OrvelView* view, double n
             sample.timestamp = now;
             manager->DeliverAccelerometerSample(&sample);
         }
-        return true;
+        return kApplied;
     }
     Finger& finger = FingerFor(entry.finger);
     CGPoint location{entry.x, entry.y};
     if (entry.phase == UITouchPhaseBegan) {
         if (finger.down)
-            return false;
+            return kAlreadyDown;
+        if (m_Down.size() >= static_cast<size_t>(kMaxTouchSlots))
+            return kNoFreeSlot;
         float dx = location.x - finger.lastEndLocation.x, dy = location.y - finger.lastEndLocation.y;
         bool nearLast = now - finger.lastEndTime <= kMultiTapSeconds && dx * dx + dy * dy <= kMultiTapDistance * kMultiTapDistance;
         finger.tapCount = entry.tapCount > 0 ? static_cast<unsigned>(entry.tapCount) : (nearLast ? finger.tapCount + 1 : 1);
         finger.touch = new UITouch(view, location, now);
         finger.touch->SetTapCount(finger.tapCount);
         finger.down = true;
+        m_Down.push_back(&finger);
     } else {
         if (!finger.down)
-            return false;
+            return kNotDown;
         finger.touch->Update(static_cast<UITouchPhase>(entry.phase), location, now);
         if (entry.tapCount > 0)
             finger.touch->SetTapCount(static_cast<unsigned>(entry.tapCount));
     }
-    changes.push_back(Change{finger.touch, entry.phase});
+    changes.push_back(Change{&finger, finger.touch, entry.phase});
+    finger.event = m_Event;
     if (entry.phase == UITouchPhaseEnded || entry.phase == UITouchPhaseCancelled) {
         finger.down = false;
         finger.lastEndTime = now;
         finger.lastEndLocation = location;
+        m_Down.erase(std::find(m_Down.begin(), m_Down.end(), &finger));
     }
-    return true;
+    return kApplied;
 }
 
-void TouchSource::Dispatch(OrvelView* view, const std::vector<Change>& changes)
+// Every touch of an event is a finger down or one that changed in it, and a finger changes once
+// per event, so an event holds at most twice the touch slots: the searches below stay short.
+void TouchSource::Dispatch(OrvelView* view, std::vector<Change>& changes)
 {
+    ++m_Event;
     if (changes.empty())
         return;
     UITouchSet all;
-    for (const Finger& finger : m_Fingers) {
-        if (finger.down)
-            all.push_back(finger.touch);
-    }
+    for (const Finger* finger : m_Down)
+        all.push_back(finger->touch);
     for (const Change& change : changes) {
         if (std::find(all.begin(), all.end(), change.touch) == all.end())
             all.push_back(change.touch);
@@ -242,25 +265,25 @@ void TouchSource::Dispatch(OrvelView* view, const std::vector<Change>& changes)
     for (const Change& change : changes) {
         if (change.phase != UITouchPhaseEnded && change.phase != UITouchPhaseCancelled)
             continue;
-        for (Finger& finger : m_Fingers) {
-            if (finger.touch == change.touch && !finger.down) {
-                m_Retired.push_back(std::make_pair(finger.touch, m_Frame));
-                finger.touch = nullptr;
-            }
+        Finger& finger = *change.finger;
+        if (finger.touch == change.touch && !finger.down) {
+            m_Retired.push_back(std::make_pair(finger.touch, m_Frame));
+            finger.touch = nullptr;
         }
     }
+    changes.clear();
 }
 
 void TouchSource::RetireEnded()
 {
-    for (size_t i = 0; i < m_Retired.size();) {
-        if (m_Frame - m_Retired[i].second >= kRetiredFrames) {
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Retired.size(); ++i) {
+        if (m_Frame - m_Retired[i].second >= kRetiredFrames)
             delete m_Retired[i].first;
-            m_Retired.erase(m_Retired.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
+        else
+            m_Retired[kept++] = m_Retired[i];
     }
+    m_Retired.resize(kept);
 }
 
 void TouchSource::DeliverFrame(OrvelView* view, double now)
@@ -274,20 +297,24 @@ void TouchSource::DeliverFrame(OrvelView* view, double now)
             break;
         ++m_Next;
         // A finger changes once per event: a second change waits for the next event.
-        bool again = false;
-        for (const Change& change : changes) {
-            if (entry.kind == TouchScriptEntry::kTouch && FingerFor(entry.finger).touch == change.touch &&
-                change.touch != nullptr)
-                again = true;
-        }
-        if (again) {
+        if (entry.kind == TouchScriptEntry::kTouch && FingerFor(entry.finger).event == m_Event)
             Dispatch(view, changes);
-            changes.clear();
-        }
-        if (!Apply(entry, view, now, changes))
+        switch (Apply(entry, view, now, changes)) {
+        case kApplied:
+            break;
+        case kAlreadyDown:
+        case kNotDown:
             ErrorString(FormatString("Touch script line %d: finger %d is %s, entry skipped", entry.line, entry.finger,
                                      entry.phase == UITouchPhaseBegan ? "already down" : "not down")
                             .c_str());
+            break;
+        case kNoFreeSlot:
+            ErrorString(FormatString("Touch script line %d: finger %d cannot go down while %d fingers are down, as "
+                                     "many as the device's touch slots; entry skipped",
+                                     entry.line, entry.finger, kMaxTouchSlots)
+                            .c_str());
+            break;
+        }
     }
     Dispatch(view, changes);
 }
@@ -306,20 +333,19 @@ void TouchSource::DeliverMouse(OrvelView* view, CGPoint location, bool down, dou
     else
         return;
     std::vector<Change> changes;
-    if (Apply(entry, view, now, changes))
+    if (Apply(entry, view, now, changes) == kApplied)
         Dispatch(view, changes);
 }
 
 void TouchSource::Reset(OrvelView* view, double now)
 {
     std::vector<Change> changes;
-    for (Finger& finger : m_Fingers) {
-        if (!finger.down)
-            continue;
+    const std::vector<Finger*> down = m_Down;
+    for (Finger* finger : down) {
         TouchScriptEntry entry;
-        entry.finger = finger.id;
+        entry.finger = finger->id;
         entry.phase = UITouchPhaseCancelled;
-        CGPoint location = finger.touch->locationInView(nullptr);
+        CGPoint location = finger->touch->locationInView(nullptr);
         entry.x = location.x;
         entry.y = location.y;
         Apply(entry, view, now, changes);

@@ -11,15 +11,22 @@
 //   WHEN accel X Y Z                 an accelerometer sample, in g, device axes
 // WHEN is a frame number N (delivered before the N-th frame of the run, from 1) or a time
 // "Ts" in seconds on the run loop's clock. Entries run in file order; an entry waits for its
-// frame or time, and the ones after it wait with it.
+// frame or time, and the ones after it wait with it. A script holds at most
+// kMaxTouchScriptBytes and holds down at most as many fingers as the device has touch slots; a
+// begin beyond them is reported and skipped.
 #pragma once
 
 #include "Platform/UIKit/CGGeometry.h"
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
 class OrvelView;
+
+/// The largest touch script a file may hold; a longer one (or an endless one) is refused.
+const size_t kMaxTouchScriptBytes = 8u << 20;
 class UITouch;
 
 struct TouchScriptEntry {
@@ -48,7 +55,8 @@ public:
     /// The process's source; it loads the script of "-touchScript FILE" the first time it is asked.
     static TouchSource& Instance();
 
-    /// False (reported) when the file cannot be read.
+    /// False (reported) when the file cannot be read, is a folder or is longer than
+    /// kMaxTouchScriptBytes; the entries are then left as they were.
     bool LoadFile(const char* path);
     void SetEntries(const std::vector<TouchScriptEntry>& entries);
 
@@ -70,21 +78,29 @@ private:
         CGPoint lastEndLocation;
         unsigned tapCount;
         bool down;
+        /// The event that last changed the finger: a finger changes once per event.
+        unsigned event;
     };
     struct Change {
+        Finger* finger;
         UITouch* touch;
         int phase;
     };
+    enum ApplyResult { kApplied, kAlreadyDown, kNotDown, kNoFreeSlot };
 
     Finger& FingerFor(int id);
-    bool Apply(const TouchScriptEntry& entry, OrvelView* view, double now, std::vector<Change>& changes);
-    void Dispatch(OrvelView* view, const std::vector<Change>& changes);
+    ApplyResult Apply(const TouchScriptEntry& entry, OrvelView* view, double now, std::vector<Change>& changes);
+    void Dispatch(OrvelView* view, std::vector<Change>& changes);
     void RetireEnded();
 
     std::vector<TouchScriptEntry> m_Entries;
     size_t m_Next = 0;
     unsigned m_Frame = 0;
-    std::vector<Finger> m_Fingers;
+    /// Every finger the script or the mouse used, by id; the ones down, in the order they began.
+    std::map<int, Finger> m_Fingers;
+    std::vector<Finger*> m_Down;
+    /// The number of the event being gathered; fingers start at 0, changed by none.
+    unsigned m_Event = 1;
     /// Ended touches stay alive a few frames, so that no new touch reuses the address of one a
     /// touch slot still holds.
     std::vector<std::pair<UITouch*, unsigned>> m_Retired;

@@ -129,4 +129,36 @@ TEST(PlayerRunTest, EachLineGoesToOneStream)
     EXPECT_EQ(1u, CountOf(closed.err, console)) << closed.err;
     EXPECT_EQ(1u, CountOf(closed.err, failure)) << closed.err;
 }
+
+// A touch script the player cannot use is reported and the run goes on: a folder, an endless
+// file, and a script holding down more fingers than the device's touch slots.
+TEST(PlayerRunTest, TouchScriptsItCannotUseAreReportedAndTheRunGoesOn)
+{
+    const std::string folder = testing::TempDir() + "orvel-touch-folder-" + std::to_string(getpid());
+    const std::string fingers = folder + "/seventeen.txt";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "'").c_str()));
+    {
+        std::ofstream script(fingers);
+        for (int finger = 0; finger <= 16; ++finger)
+            script << "3 " << finger << " began 10 10\n";
+    }
+    const struct {
+        std::string script;
+        std::string error;
+    } cases[] = {
+        {folder, "Touch script " + folder + " is a folder, not a file"},
+        {"/dev/zero", "Touch script /dev/zero is longer than 8388608 bytes, the most a script may hold; it is not used"},
+        {fingers, "Touch script line 17: finger 16 cannot go down while 16 fingers are down, as many as the device's "
+                  "touch slots; entry skipped"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.script);
+        PlayerRun run = RunPlayer("-frames 6 -touchScript '" + testCase.script + "'");
+        EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+        EXPECT_EQ(1u, CountOf(run.out, testCase.error)) << run.out;
+        EXPECT_NE(std::string::npos, run.out.find("-> applicationWillTerminate()")) << run.out;
+    }
+    std::remove(fingers.c_str());
+    std::remove(folder.c_str());
+}
 }

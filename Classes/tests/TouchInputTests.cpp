@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 // A 320 x 480 point view on a 640 x 960 pixel screen.
@@ -330,4 +335,90 @@ TEST_F(TouchScriptTest, MalformedLinesAndImpossibleFingersAreReportedAndSkipped)
 
     TouchSource source;
     EXPECT_FALSE(source.LoadFile("/nonexistent/touches.txt"));
+}
+
+TEST_F(TouchScriptTest, AFolderAnEndlessFileAndAnOversizedScriptAreRefusedAtOnce)
+{
+    char folder[] = "/tmp/orvel-touchscript-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string oversized = std::string(folder) + "/long.txt";
+    {
+        std::ofstream file(oversized, std::ios::binary);
+        const std::string line = "1 0 began 1 2\n1 0 ended 1 2\n";
+        for (size_t written = 0; written <= kMaxTouchScriptBytes; written += line.size())
+            file << line;
+    }
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {folder, FormatString("Touch script %s is a folder, not a file", folder)},
+        {"/dev/zero", FormatString("Touch script /dev/zero is longer than %zu bytes, the most a script may hold; it is "
+                                   "not used",
+                                   kMaxTouchScriptBytes)},
+        {oversized, FormatString("Touch script %s is longer than %zu bytes, the most a script may hold; it is not used",
+                                 oversized.c_str(), kMaxTouchScriptBytes)},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.path);
+        ConsoleCapture log;
+        TouchSource source;
+        source.SetEntries(ParseTouchScript("1 0 began 1 2\n", "kept"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(source.LoadFile(testCase.path.c_str()));
+        // A generous bound: the refusal reads at most the bound, never the whole input.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(log.Contains(testCase.error)) << log.Get();
+        // The script it had is kept.
+        EXPECT_FALSE(source.IsFinished());
+    }
+    std::remove(oversized.c_str());
+    rmdir(folder);
+}
+
+TEST_F(TouchScriptTest, FingersBeyondTheTouchSlotsAreRefusedAndTheOthersStillDeliver)
+{
+    ConsoleCapture log;
+    std::string script;
+    for (int finger = 0; finger <= kMaxTouchSlots; ++finger)
+        script += FormatString("1 %d began %d 10\n", finger, 10 * finger);
+    script += "2 0 ended 0 10\n3 16 began 5 5\n";
+    const std::string seen = Run(script, 3);
+    EXPECT_TRUE(log.Contains(FormatString("Touch script line %d: finger 16 cannot go down while 16 fingers are down, as "
+                                          "many as the device's touch slots; entry skipped",
+                                          kMaxTouchSlots + 1)))
+        << log.Get();
+    EXPECT_EQ(1, log.Count("cannot go down")) << log.Get();
+    // Frame 1: the 16 that fit began; frame 2: one ended; frame 3: finger 16 took its slot.
+    std::vector<std::string> frames;
+    std::istringstream in(seen);
+    for (std::string frame; std::getline(in, frame, '|');)
+        frames.push_back(frame);
+    ASSERT_EQ(3u, frames.size()) << seen;
+    int began = 0;
+    for (size_t at = frames[0].find(":0@"); at != std::string::npos; at = frames[0].find(":0@", at + 1))
+        ++began;
+    EXPECT_EQ(kMaxTouchSlots, began) << seen;
+    EXPECT_NE(std::string::npos, frames[1].find("0:3@0,940/1 ")) << seen;
+    EXPECT_NE(std::string::npos, frames[2].find("0:0@10,950/1 ")) << seen;
+}
+
+TEST_F(TouchScriptTest, ManyFingersAndEntriesInOneFrameAreDeliveredInLinearTime)
+{
+    // Every finger begins, moves and ends in the first frame: each change is its own event of
+    // up to 16 touches. A generous bound; the benchmark of a real delivery budget is not here.
+    const int kFingers = 20000;
+    std::string script;
+    for (int finger = 0; finger < kFingers; ++finger)
+        script += FormatString("1 %d began 1 1\n1 %d moved 2 2\n1 %d ended 2 2\n", finger, finger, finger);
+    std::vector<TouchScriptEntry> entries = ParseTouchScript(script, "many");
+    ASSERT_EQ(static_cast<size_t>(3 * kFingers), entries.size());
+    TouchSource source;
+    source.SetEntries(entries);
+    const auto start = std::chrono::steady_clock::now();
+    source.DeliverFrame(controller->orvelView(), 0.0);
+    EndTouchFrame();
+    source.DeliverFrame(controller->orvelView(), 0.1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(source.IsFinished());
 }

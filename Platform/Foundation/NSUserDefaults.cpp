@@ -59,6 +59,7 @@ NSUserDefaults::NSUserDefaults(const std::string& path) : m_Path(path)
 
 void NSUserDefaults::Load()
 {
+    RemoveStalePreferencesTemporaries(m_Path);
     std::string reason;
     switch (ReadPreferencesFile(m_Path, m_Values, reason)) {
     case kPreferencesRead:

@@ -13,15 +13,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const char kHeader[] = "orvel-preferences 1\n";
 const char kEndField[] = "end";
 const char kStringCode = '@';
 const uint64_t kHashSeed = 0x6f7276656c707266ull;
+// mkstemp's template: the file's name, this suffix and six characters it picks.
+const char kTemporarySuffix[] = ".tmp.";
+const char kTemporaryTemplate[] = "XXXXXX";
+const size_t kTemporaryUniqueLength = sizeof(kTemporaryTemplate) - 1;
 
 void AppendEscaped(std::string& out, const std::string& text)
 {
@@ -304,7 +310,7 @@ bool WritePreferencesFile(const std::string& path, const PropertyListValue::Dict
         return false;
     }
 
-    std::string temporary = path + ".tmp.XXXXXX";
+    std::string temporary = path + kTemporarySuffix + kTemporaryTemplate;
     int fd = ::mkstemp(&temporary[0]);
     if (fd < 0) {
         ErrorString(FormatString("Preferences not written: cannot create %s: %s", temporary.c_str(),
@@ -334,6 +340,41 @@ bool WritePreferencesFile(const std::string& path, const PropertyListValue::Dict
     }
     SyncFolder(folder);
     return true;
+}
+
+int RemoveStalePreferencesTemporaries(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporarySuffix;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+        return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTemporaryUniqueLength && name.compare(0, prefix.size(), prefix) == 0)
+            stale.push_back(name);
+    }
+    ::closedir(directory);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        const std::string temporary = folder + "/" + name;
+        struct stat info;
+        if (::lstat(temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlink(temporary.c_str()) == 0) {
+            ++removed;
+            WarningString(FormatString("Preferences store %s: removed %s, left by a write that did not finish",
+                                       path.c_str(), temporary.c_str()).c_str());
+        } else {
+            ErrorString(FormatString("Preferences store %s: cannot remove %s, left by a write that did not finish: %s",
+                                     path.c_str(), temporary.c_str(), std::strerror(errno)).c_str());
+        }
+    }
+    if (removed > 0)
+        SyncFolder(folder);
+    return removed;
 }
 
 std::string SetAsideDamagedPreferencesFile(const std::string& path)

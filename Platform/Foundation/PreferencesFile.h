@@ -1,7 +1,8 @@
 // The file of a user-defaults store: a flat dictionary of texts and numbers, one entry a line,
 // closed by a line with the entry count and a hash of everything above it so that a cut or
 // altered file is recognised. Files are replaced atomically (temporary file, flush to disk,
-// rename), so a crash at any moment leaves either the old or the new file. Any thread; callers
+// rename), so a crash at any moment leaves either the old or the new file (and at most a
+// temporary file, which the store removes when it next opens). Any thread; callers
 // serialise access to one path.
 #pragma once
 
@@ -28,6 +29,10 @@ PreferencesReadResult ReadPreferencesFile(const std::string& path, PropertyListV
 /// Replaces the file atomically, creating its folder when missing; a failure is reported and
 /// leaves the previous file as it was.
 bool WritePreferencesFile(const std::string& path, const PropertyListValue::Dictionary& entries);
+/// Removes the temporary files a writer killed before its rename left beside the file
+/// ("<path>.tmp.XXXXXX"); the number removed. Callers serialise access to the path, so no
+/// writer of it is running.
+int RemoveStalePreferencesTemporaries(const std::string& path);
 /// Renames a damaged file to "<path>.damaged", or "<path>.damaged-N" when that name is taken, so
 /// that it is kept; the new path, or empty when it could not be moved.
 std::string SetAsideDamagedPreferencesFile(const std::string& path);

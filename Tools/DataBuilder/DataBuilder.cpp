@@ -4,6 +4,7 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -26,6 +27,10 @@
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/ScriptElementDefaults.h"
 #include "Tools/DataBuilder/ScriptEnumValues.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +61,35 @@ bool IsSafeFileName(const std::string& path)
         if (part == "..")
             return false;
     return true;
+}
+
+// Names the device takes for one file: its file system ignores case, and "." and empty parts
+// name no folder.
+std::string FileKey(const std::string& path)
+{
+    std::string key;
+    for (const EngineString& part : SplitString(path.c_str(), path.size(), '/'))
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (!key.empty())
+            key += '/';
+        key += ToLower(part).c_str();
+    }
+    return key;
+}
+
+// The class a reference field holds ("PPtr<Shader>": "Shader"; a script field's "PPtr<$Font>":
+// "Font"), or empty when it is not an engine class (a script class, checked by the object).
+std::string ReferencedClassOf(const std::string& fieldType)
+{
+    const std::string prefix = "PPtr<";
+    if (fieldType.compare(0, prefix.size(), prefix) != 0 || fieldType.back() != '>')
+        return std::string();
+    std::string name = fieldType.substr(prefix.size(), fieldType.size() - prefix.size() - 1);
+    if (!name.empty() && name[0] == '$')
+        name.erase(0, 1);
+    return Object::StringToClassID(name.c_str()) < 0 ? std::string() : name;
 }
 
 // The line is the object's unless a field's is given.
@@ -91,9 +125,21 @@ bool DataBuilder::Fail(const std::string& message)
 
 bool DataBuilder::BuildFromFile(const std::string& descriptionPath, const std::string& outputFolder)
 {
-    EngineString text;
-    if (!ReadTextFile(text, descriptionPath))
+    struct stat info;
+    if (::stat(descriptionPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return Fail("can not read '" + descriptionPath + "': it is a folder");
+    std::ifstream file(descriptionPath, std::ios::binary);
+    if (!file)
         return Fail("can not read '" + descriptionPath + "'");
+    // One byte beyond the bound tells a description that is too long (or endless) from one that fits.
+    std::string text(kMaximumDescriptionBytes + 1, '\0');
+    file.read(&text[0], std::streamsize(text.size()));
+    if (file.bad())
+        return Fail("can not read '" + descriptionPath + "'");
+    text.resize(size_t(file.gcount()));
+    if (text.size() > kMaximumDescriptionBytes)
+        return Fail("'" + descriptionPath + "' is longer than " + std::to_string(kMaximumDescriptionBytes) +
+                    " bytes, the most a description may hold");
     SceneDescription description;
     std::string error;
     if (!ParseSceneDescription(text, description, error))
@@ -106,24 +152,61 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
     PersistentManager* manager = GetPersistentManagerPtr();
     if (manager == nullptr)
         return Fail("no persistent manager is installed");
-    if (!CreateDirectoryRecursive(outputFolder))
-        return Fail("can not create the folder '" + outputFolder + "'");
 
+    // Every name must be its own file: two blocks of one file would lose one block's objects.
+    std::map<std::string, const SceneFile*> files;
+    for (const SceneFile& file : description.files)
+    {
+        if (!IsSafeFileName(file.path))
+            return Fail("the file name '" + file.path + "' is not a relative path inside the output folder");
+        const auto added = files.emplace(FileKey(file.path), &file);
+        if (added.second)
+            continue;
+        const SceneFile& first = *added.first->second;
+        if (first.path == file.path)
+            return Fail("line " + std::to_string(file.line) + ": the file '" + file.path + "' is given twice (first on line " +
+                        std::to_string(first.line) + ")");
+        return Fail("line " + std::to_string(file.line) + ": the file '" + file.path + "' names the same file as '" +
+                    first.path + "' on line " + std::to_string(first.line) +
+                    " (file names are compared without case, as the device does)");
+    }
+
+    // The files are written into a staging folder beside the output folder and moved in only
+    // when every one was written, so a failed build leaves the output folder as it was.
+    std::string output = outputFolder;
+    while (output.size() > 1 && output.back() == '/')
+        output.pop_back();
+    const std::string parent = DeleteLastPathComponent(output);
+    if (!parent.empty() && !IsDirectoryCreated(parent) && !CreateDirectoryRecursive(parent))
+        return Fail("can not create the folder '" + parent + "'");
+    std::string staging = JoinPath(parent, "." + std::string(GetLastPathComponent(output).c_str()) + ".building-XXXXXX");
+    if (::mkdtemp(&staging[0]) == nullptr)
+        return Fail("can not create a staging folder beside '" + output + "'");
+    const bool built = BuildInto(description, output, staging) && MoveIntoOutput(description, output, staging);
+    DeleteFileOrDirectory(staging);
+    // Later loads of the names read the output folder.
+    for (const SceneFile& file : description.files)
+        manager->SetPathRemap(file.path, JoinPath(output, file.path));
+    return built;
+}
+
+bool DataBuilder::BuildInto(const SceneDescription& description, const std::string& outputFolder,
+                            const std::string& staging)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
     // Every file of the description first gets its place and its objects, so that references
     // between files resolve in any order.
     DescribedObjects described;
     bool hasScriptComponents = false;
     for (const SceneFile& file : description.files)
     {
-        if (!IsSafeFileName(file.path))
-            return Fail("the file name '" + file.path + "' is not a relative path inside the output folder");
-        const std::string target = JoinPath(outputFolder, file.path);
+        const std::string target = JoinPath(staging, file.path);
         manager->SetPathRemap(file.path, target);
         if (!CreateDirectoryRecursive(DeleteLastPathComponent(target)))
-            return Fail("can not create the folder of '" + target + "'");
+            return Fail("line " + std::to_string(file.line) + ": can not create the folder of '" + file.path + "'");
         for (const SceneObject& object : file.objects)
         {
-            if (!described[file.path].insert(object.pathID).second)
+            if (!described[file.path].emplace(object.pathID, object.className).second)
                 return Fail(Describe(file.path, object) + " is given twice");
             hasScriptComponents = hasScriptComponents || StageOf(object) == kScriptComponentStage;
         }
@@ -176,28 +259,96 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
         for (Object* object : objectsOfFiles[f])
             objects.push_back(object);
         if (!manager->WriteFile(description.files[f].path, objects))
-            return Fail("can not write '" + description.files[f].path + "'");
+            return Fail("line " + std::to_string(description.files[f].line) + ": can not write '" +
+                        description.files[f].path + "'; the output folder is left as it was");
     }
     return true;
 }
 
+bool DataBuilder::MoveIntoOutput(const SceneDescription& description, const std::string& outputFolder,
+                                 const std::string& staging)
+{
+    // Each file that is replaced is kept in the staging folder until every file is in place.
+    const std::string previous = JoinPath(staging, ".previous");
+    struct Moved {
+        std::string target;
+        std::string kept;
+    };
+    std::vector<Moved> moved;
+    std::string error;
+    for (const SceneFile& file : description.files)
+    {
+        const std::string built = JoinPath(staging, file.path);
+        const std::string target = JoinPath(outputFolder, file.path);
+        const std::string kept = JoinPath(previous, file.path);
+        if (!CreateDirectoryRecursive(DeleteLastPathComponent(target)) ||
+            !CreateDirectoryRecursive(DeleteLastPathComponent(kept)))
+        {
+            error = "line " + std::to_string(file.line) + ": can not create the folder of '" + target + "'";
+            break;
+        }
+        const bool replaces = IsFileCreated(target) || IsDirectoryCreated(target);
+        if (replaces && !RenameFile(target, kept))
+        {
+            error = "line " + std::to_string(file.line) + ": can not replace '" + target + "'";
+            break;
+        }
+        if (!RenameFile(built, target))
+        {
+            if (replaces)
+                RenameFile(kept, target);
+            error = "line " + std::to_string(file.line) + ": can not move '" + file.path + "' into '" + outputFolder + "'";
+            break;
+        }
+        moved.push_back(Moved{target, replaces ? kept : std::string()});
+    }
+    if (error.empty())
+        return true;
+    // The files already moved go back to what they were.
+    for (auto file = moved.rbegin(); file != moved.rend(); ++file)
+    {
+        if (file->kept.empty())
+            DeleteFileOrDirectory(file->target);
+        else
+            RenameFile(file->kept, file->target);
+    }
+    return Fail(error + "; the output folder is left as it was");
+}
+
 int32_t DataBuilder::ResolveReference(const std::string& ownFile, const std::string& file, int64_t pathID,
-                                      const DescribedObjects& described, std::string& error) const
+                                      const std::string& fieldType, const DescribedObjects& described,
+                                      std::string& error) const
 {
     const std::string& path = file.empty() ? ownFile : file;
     DescribedObjects::const_iterator targets = described.find(path);
-    if (targets != described.end() && targets->second.count(pathID) == 0)
+    if (targets != described.end())
     {
-        error = "refers to object " + std::to_string(pathID) + " of '" + path + "', which the description does not hold";
-        return 0;
+        const auto target = targets->second.find(pathID);
+        if (target == targets->second.end())
+        {
+            error = "refers to object " + std::to_string(pathID) + " of '" + path + "', which the description does not hold";
+            return 0;
+        }
+        // An object of another class would be dropped by the field (or, through a base class's
+        // field, taken for what it is not).
+        const std::string fieldClass = ReferencedClassOf(fieldType);
+        const int targetClassID = Object::StringToClassID(target->second.c_str());
+        if (!fieldClass.empty() && targetClassID >= 0 &&
+            !Object::IsDerivedFromClassID(targetClassID, Object::StringToClassID(fieldClass.c_str())))
+        {
+            error = "refers to object " + std::to_string(pathID) + " of '" + path + "', a " + target->second +
+                    ", which is not a " + fieldClass;
+            return 0;
+        }
     }
     return GetPersistentManager().InstanceIDForPathAndLocalID(path, int32_t(pathID));
 }
 
 bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Object& live, const DescribedObjects& described)
 {
-    FieldEncoder::ReferenceResolver resolver = [&](const std::string& targetFile, int64_t pathID, std::string& error) {
-        return ResolveReference(file.path, targetFile, pathID, described, error);
+    FieldEncoder::ReferenceResolver resolver = [&](const std::string& targetFile, int64_t pathID,
+                                                   const std::string& fieldType, std::string& error) {
+        return ResolveReference(file.path, targetFile, pathID, fieldType, described, error);
     };
     // Enum fields of a script take their constants' names.
     ScriptingClassPtr scriptClass = nullptr;
@@ -275,7 +426,8 @@ void DataBuilder::BindScript(const SceneFile& file, const SceneObject& object, M
         return;
     // A reference that does not resolve is reported by the field pass.
     std::string error;
-    const int32_t instanceID = ResolveReference(file.path, script->referenceFile, script->referencePathID, described, error);
+    const int32_t instanceID =
+        ResolveReference(file.path, script->text, script->referencePathID, "PPtr<MonoScript>", described, error);
     Object* target = error.empty() ? static_cast<Object*>(PPtr<Object>(instanceID)) : nullptr;
     if (target != nullptr && target->IsDerivedFrom(MonoScript::kClassID))
         behaviour.SetScript(PPtr<MonoScript>(instanceID));
@@ -287,7 +439,7 @@ bool DataBuilder::CheckScriptlessFields(const SceneFile& file, const SceneObject
         return true;
     TypeTree header;
     GenerateTypeTree(behaviour, header);
-    for (const auto& field : object.fields.fields)
+    for (const auto& field : object.fields.GetFields())
     {
         bool inHeader = false;
         for (const TypeTree* child : header.children)

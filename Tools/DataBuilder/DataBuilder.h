@@ -31,7 +31,8 @@ public:
     DataBuilder& operator=(const DataBuilder&) = delete;
 
     /// Builds every file of the description into the folder (created when missing); false with
-    /// the first error. Files already written stay written.
+    /// the first error. The files are written beside the folder and moved in only when all were
+    /// written, so a failed build leaves the folder as it was. Other files of the folder stay.
     bool Build(const SceneDescription& description, const std::string& outputFolder);
     /// Reads, parses and builds a description file.
     bool BuildFromFile(const std::string& descriptionPath, const std::string& outputFolder);
@@ -39,7 +40,14 @@ public:
     const std::string& GetError() const { return m_Error; }
 
 private:
-    typedef std::map<std::string, std::set<int64_t>> DescribedObjects;
+    /// Per file, the class name of each described object.
+    typedef std::map<std::string, std::map<int64_t, std::string>> DescribedObjects;
+
+    /// Makes and writes the files into the staging folder.
+    bool BuildInto(const SceneDescription& description, const std::string& outputFolder, const std::string& staging);
+    /// Moves the staged files into the output folder, all or (undoing the moves) none.
+    bool MoveIntoOutput(const SceneDescription& description, const std::string& outputFolder,
+                        const std::string& staging);
 
     Object* CreateObject(const SceneFile& file, const SceneObject& description);
     /// Sets the described fields until a write gives back what was read.
@@ -51,8 +59,10 @@ private:
                     const DescribedObjects& described);
     /// A described field beyond the header of a component without instance: its error.
     bool CheckScriptlessFields(const SceneFile& file, const SceneObject& object, MonoBehaviour& behaviour);
+    /// The instance ID, or 0 with the error: a described target must exist and be of the
+    /// field's class.
     int32_t ResolveReference(const std::string& ownFile, const std::string& file, int64_t pathID,
-                             const DescribedObjects& described, std::string& error) const;
+                             const std::string& fieldType, const DescribedObjects& described, std::string& error) const;
     bool Fail(const std::string& message);
 
     std::vector<Object*> m_Objects;

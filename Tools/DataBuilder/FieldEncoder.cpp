@@ -5,6 +5,7 @@
 #include "Tools/DataBuilder/FieldEncoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,14 +34,36 @@ bool StoreInteger(const SceneValue& value, T& out)
     if (std::floor(number) != number || number < double(std::numeric_limits<T>::lowest()) ||
         number > double(std::numeric_limits<T>::max()))
         return false;
-    // Exact for integers past the precision of a double.
-    if (value.kind == SceneValue::kNumber && value.numberText.find_first_of(".eE") == std::string::npos)
+    // Exact for integers past the precision of a double, when the text is a whole integer (the
+    // parser refuses leading zeros, so base 0 reads decimal and "0x" hexadecimal only).
+    if (value.kind == SceneValue::kNumber && value.text.find_first_of(".eE") == std::string::npos)
     {
+        char* end = nullptr;
+        errno = 0;
+        T exact;
         if (std::numeric_limits<T>::is_signed)
-            out = T(std::strtoll(value.numberText.c_str(), nullptr, 0));
+        {
+            const long long read = std::strtoll(value.text.c_str(), &end, 0);
+            exact = T(read);
+            if (read < (long long)std::numeric_limits<T>::lowest() || read > (long long)std::numeric_limits<T>::max())
+                return false;
+        }
         else
-            out = T(std::strtoull(value.numberText.c_str(), nullptr, 0));
-        return true;
+        {
+            if (value.text[0] == '-')
+                return false;
+            const unsigned long long read = std::strtoull(value.text.c_str(), &end, 0);
+            exact = T(read);
+            if (read > (unsigned long long)std::numeric_limits<T>::max())
+                return false;
+        }
+        if (errno == ERANGE)
+            return false;
+        if (end != nullptr && *end == '\0')
+        {
+            out = exact;
+            return true;
+        }
     }
     out = T(number);
     return true;
@@ -139,7 +162,7 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
         if (value != nullptr && value->kind != SceneValue::kStruct)
             return Fail(path, std::string("a ") + SceneValueKindName(value->kind) + " can not be stored in a " + node.type);
         if (value != nullptr)
-            for (const auto& field : value->fields)
+            for (const auto& field : value->GetFields())
             {
                 bool known = false;
                 for (const TypeTree* child : node.children)
@@ -182,7 +205,7 @@ bool FieldEncoder::EncodeReference(const TypeTree& node, const SceneValue* value
         else if (value->kind == SceneValue::kReference)
         {
             std::string error;
-            words[0] = m_Resolver(value->referenceFile, value->referencePathID, error);
+            words[0] = m_Resolver(value->text, value->referencePathID, node.type, error);
             if (!error.empty())
                 return Fail(path, error);
         }
@@ -225,14 +248,15 @@ bool FieldEncoder::EncodeArray(const TypeTree& node, const SceneValue* value, bo
     }
     else if (value->kind == SceneValue::kList)
     {
-        const int32_t count = int32_t(value->items.size());
+        const SceneValue::List& items = value->Items();
+        const int32_t count = int32_t(items.size());
         Write(&count, sizeof(count));
         for (int32_t i = 0; i < count; ++i)
         {
             const std::string elementPath = path + "[" + std::to_string(i) + "]";
             const bool encoded = fromInput && i < inputCount
-                                     ? EncodeNode(element, &value->items[size_t(i)], true, elementPath)
-                                     : EncodeNewElement(element, &value->items[size_t(i)], elementPath);
+                                     ? EncodeNode(element, &items[size_t(i)], true, elementPath)
+                                     : EncodeNewElement(element, &items[size_t(i)], elementPath);
             if (!encoded)
                 return false;
         }
@@ -296,7 +320,7 @@ bool FieldEncoder::EncodeLeaf(const TypeTree& node, const SceneValue* value, boo
         if (m_NameResolver(path, value->text, number, error))
         {
             named.kind = SceneValue::kNumber;
-            named.numberText = std::to_string(number);
+            named.text = std::to_string(number);
             named.number = double(number);
             named.line = value->line;
             value = &named;

@@ -15,9 +15,11 @@ class TypeTree;
 
 class FieldEncoder {
 public:
-    /// The instance ID of object `pathID` of `file` (empty: the object's own file), or 0 with an
-    /// error message set.
-    typedef std::function<int32_t(const std::string& file, int64_t pathID, std::string& error)> ReferenceResolver;
+    /// The instance ID of object `pathID` of `file` (empty: the object's own file) for a field of
+    /// type `fieldType` ("PPtr<Shader>"), or 0 with an error message set.
+    typedef std::function<int32_t(const std::string& file, int64_t pathID, const std::string& fieldType,
+                                  std::string& error)>
+        ReferenceResolver;
 
     /// The number that a name given for the field at `path` stands for (an enum constant): false
     /// when the field takes no names (error empty) or the name is unknown (error set).

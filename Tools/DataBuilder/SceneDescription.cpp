@@ -14,9 +14,6 @@ struct Token {
     int line = 1;
 };
 
-// Lists nest at most this deep, so a hostile description cannot exhaust the stack.
-const int kMaximumNesting = 64;
-
 class Parser {
 public:
     explicit Parser(const std::string& text) : m_Text(text) { Advance(); }
@@ -32,6 +29,7 @@ public:
                 return Fail("expected the file's name in quotes after 'file'");
             SceneFile file;
             file.path = m_Token.text;
+            file.line = m_Token.line;
             Advance();
             while (IsKeyword("object") && m_Error.empty())
             {
@@ -73,12 +71,15 @@ private:
                     return Fail("expected a field name after '.'");
                 path.push_back(m_Token.text);
                 Advance();
+                // Each part is a structure around the value: the parts count towards its nesting.
+                if (path.size() > size_t(kMaximumNesting))
+                    return Fail("the field path has more than " + std::to_string(kMaximumNesting) + " parts", line);
             }
             if (!IsPunctuation('='))
                 return Fail("expected '=' after the field name");
             Advance();
             SceneValue value;
-            if (!ParseValue(value, 0))
+            if (!ParseValue(value, int(path.size()) - 1))
                 return false;
             if (!Assign(object.fields, path, 0, std::move(value), line))
                 return false;
@@ -89,23 +90,24 @@ private:
     // Stores the value under the dotted path, making structures on the way.
     bool Assign(SceneValue& target, const std::vector<std::string>& path, size_t at, SceneValue value, int line)
     {
-        for (auto& field : target.fields)
+        for (auto& field : target.MutableFields())
             if (field.first == path[at])
             {
                 if (at + 1 == path.size() || field.second.kind != SceneValue::kStruct)
                     return Fail("the field '" + path[at] + "' is given twice", line);
                 return Assign(field.second, path, at + 1, std::move(value), line);
             }
+        SceneValue::Fields& fields = target.MutableFields();
         if (at + 1 == path.size())
         {
-            target.fields.emplace_back(path[at], std::move(value));
+            fields.emplace_back(path[at], std::move(value));
             return true;
         }
         SceneValue inner;
         inner.kind = SceneValue::kStruct;
         inner.line = line;
-        target.fields.emplace_back(path[at], std::move(inner));
-        return Assign(target.fields.back().second, path, at + 1, std::move(value), line);
+        fields.emplace_back(path[at], std::move(inner));
+        return Assign(fields.back().second, path, at + 1, std::move(value), line);
     }
 
     bool ParseValue(SceneValue& value, int depth)
@@ -116,7 +118,7 @@ private:
         if (m_Token.kind == kNumber)
         {
             value.kind = SceneValue::kNumber;
-            value.numberText = m_Token.text;
+            value.text = m_Token.text;
             value.number = std::strtod(m_Token.text.c_str(), nullptr);
             Advance();
             return true;
@@ -152,7 +154,7 @@ private:
                 SceneValue item;
                 if (!ParseValue(item, depth + 1))
                     return false;
-                value.items.push_back(std::move(item));
+                value.MutableItems().push_back(std::move(item));
                 if (IsPunctuation(','))
                     Advance();
                 else if (!IsPunctuation(']'))
@@ -179,7 +181,7 @@ private:
                 SceneValue field;
                 if (!ParseValue(field, depth + 1))
                     return false;
-                value.fields.emplace_back(name, std::move(field));
+                value.MutableFields().emplace_back(name, std::move(field));
                 if (IsPunctuation(','))
                     Advance();
                 else if (!IsPunctuation('}'))
@@ -200,7 +202,7 @@ private:
         Advance();
         if (m_Token.kind == kString)
         {
-            value.referenceFile = m_Token.text;
+            value.text = m_Token.text;
             Advance();
             if (!IsPunctuation(','))
                 return Fail("expected ',' after the file name of a reference");
@@ -266,6 +268,12 @@ private:
             std::strtod(m_Token.text.c_str(), &end);
             if (end == nullptr || *end != '\0')
                 Fail("'" + m_Token.text + "' is not a number");
+            // A leading zero reads as octal in C: refused rather than guessed.
+            const size_t digits = m_Token.text[0] == '-' || m_Token.text[0] == '+' ? 1 : 0;
+            if (m_Token.text.size() > digits + 1 && m_Token.text[digits] == '0' &&
+                std::isdigit(static_cast<unsigned char>(m_Token.text[digits + 1])))
+                Fail("'" + m_Token.text + "' has a leading zero: write decimal numbers without one, hexadecimal ones "
+                     "with 0x");
             m_Token.kind = kNumber;
             return;
         }
@@ -343,9 +351,35 @@ private:
 
 } // namespace
 
+const SceneValue::List& SceneValue::Items() const
+{
+    static const List s_None;
+    return m_Items != nullptr ? *m_Items : s_None;
+}
+
+const SceneValue::Fields& SceneValue::GetFields() const
+{
+    static const Fields s_None;
+    return m_Fields != nullptr ? *m_Fields : s_None;
+}
+
+SceneValue::List& SceneValue::MutableItems()
+{
+    if (m_Items == nullptr)
+        m_Items.reset(new List());
+    return *m_Items;
+}
+
+SceneValue::Fields& SceneValue::MutableFields()
+{
+    if (m_Fields == nullptr)
+        m_Fields.reset(new Fields());
+    return *m_Fields;
+}
+
 const SceneValue* SceneValue::FindField(const std::string& name) const
 {
-    for (const auto& field : fields)
+    for (const auto& field : GetFields())
         if (field.first == name)
             return &field.second;
     return nullptr;

@@ -16,31 +16,51 @@
 // class's own starts as a new element of its type (a script class's constructor runs). A script
 // component (MonoBehaviour) takes its script's fields beside its own; an enum field of a script
 // also takes a constant's name.
+//
+// A description holds at most kMaximumDescriptionBytes; values and field paths nest at most
+// kMaximumNesting deep; numbers are decimal (no leading zero) or hexadecimal ("0x20"). Values
+// are kept compactly (a list's elements are never moved while it grows), so the memory a
+// description takes stays a small multiple of its size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+/// The longest description the builder reads.
+const size_t kMaximumDescriptionBytes = 16u << 20;
+/// How deep values (and the parts of a dotted field path above them) may nest.
+const int kMaximumNesting = 64;
+
 struct SceneValue {
-    enum Kind { kNumber, kString, kBool, kNull, kReference, kList, kStruct };
+    enum Kind : uint8_t { kNumber, kString, kBool, kNull, kReference, kList, kStruct };
+    typedef std::deque<SceneValue> List;
+    typedef std::vector<std::pair<std::string, SceneValue>> Fields;
 
     Kind kind = kNull;
-    /// The number as written (for exact integers) and its value.
-    std::string numberText;
-    double number = 0;
-    std::string text;
     bool boolean = false;
-    /// Empty for the object's own file.
-    std::string referenceFile;
-    int64_t referencePathID = 0;
-    std::vector<SceneValue> items;
-    std::vector<std::pair<std::string, SceneValue>> fields;
     int line = 0;
+    double number = 0;
+    /// A number as written, a string's text, a reference's file (empty for the object's own file).
+    std::string text;
+    int64_t referencePathID = 0;
 
+    /// A list's elements and a structure's fields (empty for other kinds).
+    const List& Items() const;
+    const Fields& GetFields() const;
+    List& MutableItems();
+    Fields& MutableFields();
     /// The field of a structure, or null.
     const SceneValue* FindField(const std::string& name) const;
+
+private:
+    // Held apart, so that a scalar costs no container.
+    std::unique_ptr<List> m_Items;
+    std::unique_ptr<Fields> m_Fields;
 };
 
 struct SceneObject {
@@ -54,6 +74,8 @@ struct SceneObject {
 struct SceneFile {
     std::string path;
     std::vector<SceneObject> objects;
+    /// The line of its "file".
+    int line = 0;
 };
 
 struct SceneDescription {

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <dirent.h>
 #include <limits>
+#include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -184,12 +186,52 @@ TEST(PreferencesFileTest, DamagedFilesAreSetAsideUnderFreeNames)
     EXPECT_EQ("", SetAsideDamagedPreferencesFile(path));
 }
 
-// The writer stores generation n under every key and synchronises, for ever; a kill at any
-// moment must leave one whole generation.
+// The names in the folder that begin with `prefix`.
+std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(directory)) {
+            if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+                names.push_back(entry->d_name);
+        }
+        closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PreferencesFileTest, OpeningTheStoreRemovesTheTemporariesOfUnfinishedWrites)
+{
+    TemporaryFolder folder;
+    const std::string preferences = folder.File("Library/Preferences");
+    const std::string path = preferences + "/store.prefs";
+    ASSERT_TRUE(WritePreferencesFile(path, {{"kept", PropertyListValue::Integer(4)}}));
+    WriteWholeFile(path + ".tmp.Ab3xZ9", "orvel-preferences 1\nhalf");
+    WriteWholeFile(path + ".tmp.Qq0000", "");
+    // Not a temporary of this store: another store's, a longer name, a file of the user's.
+    WriteWholeFile(preferences + "/other.prefs.tmp.Ab3xZ9", "");
+    WriteWholeFile(path + ".tmp.Ab3xZ9.notes", "");
+    WriteWholeFile(path + ".tmp.", "");
+
+    ConsoleCapture log;
+    NSUserDefaults store(path);
+    EXPECT_EQ(PropertyListValue::Integer(4), store.valueForKey("kept"));
+    EXPECT_EQ((std::vector<std::string>{"store.prefs", "store.prefs.tmp.", "store.prefs.tmp.Ab3xZ9.notes"}),
+              FilesStartingWith(preferences, "store.prefs"));
+    EXPECT_TRUE(FileExists(preferences + "/other.prefs.tmp.Ab3xZ9"));
+    EXPECT_TRUE(log.Contains("Preferences store " + path + ": removed " + path +
+                             ".tmp.Ab3xZ9, left by a write that did not finish"))
+        << log.Get();
+    EXPECT_EQ(2, log.Count("left by a write that did not finish"));
+}
+
+// The writer stores generation n under every key and synchronises, for ever, continuing from the
+// generation it finds; a kill at any moment must leave one whole generation.
 [[noreturn]] void WriteGenerationsForever(const std::string& path, int keys)
 {
     NSUserDefaults store(path);
-    for (int64_t generation = 1;; ++generation) {
+    for (int64_t generation = store.valueForKey("key 0").longLongValue() + 1;; ++generation) {
         for (int key = 0; key < keys; ++key)
             store.setInteger(generation, "key " + std::to_string(key));
         store.setObject(PropertyListValue::String(std::string(generation % 512, 'x')), "padding");
@@ -198,11 +240,14 @@ TEST(PreferencesFileTest, DamagedFilesAreSetAsideUnderFreeNames)
     }
 }
 
-TEST(PreferencesFileTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContents)
+TEST(PreferencesFileTest, AWriterKilledAtRandomMomentsLeavesAWholeGenerationThatOnlyMovesForward)
 {
     TemporaryFolder folder;
-    std::string path = folder.File("Library/Preferences/crash.prefs");
+    const std::string preferences = folder.File("Library/Preferences");
+    const std::string path = preferences + "/crash.prefs";
     const int kKeys = 200;
+    const int kKills = 50;
+    const int kLongestDelayMicroseconds = 12000;
     {
         NSUserDefaults initial(path);
         for (int key = 0; key < kKeys; ++key)
@@ -210,13 +255,17 @@ TEST(PreferencesFileTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContents)
         ASSERT_TRUE(initial.synchronize());
     }
 
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay(0, kLongestDelayMicroseconds);
     int64_t lastGeneration = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < kKills; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             WriteGenerationsForever(path, kKeys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ASSERT_EQ(0, kill(child, SIGKILL));
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
@@ -224,12 +273,18 @@ TEST(PreferencesFileTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContents)
 
         PropertyListValue::Dictionary read;
         std::string reason;
-        ASSERT_EQ(kPreferencesRead, ReadPreferencesFile(path, read, reason)) << reason;
+        ASSERT_EQ(kPreferencesRead, ReadPreferencesFile(path, read, reason)) << "kill " << round << ": " << reason;
         int64_t generation = read["key 0"].longLongValue();
         for (int key = 0; key < kKeys; ++key)
-            ASSERT_EQ(generation, read["key " + std::to_string(key)].longLongValue()) << "key " << key;
+            ASSERT_EQ(generation, read["key " + std::to_string(key)].longLongValue()) << "kill " << round << ", key " << key;
+        ASSERT_GE(generation, lastGeneration) << "kill " << round;
         lastGeneration = generation;
+        // Each writer removed what the one before it left: at most the last one's temporary remains.
+        ASSERT_LE(FilesStartingWith(preferences, "crash.prefs.tmp.").size(), 1u) << "kill " << round;
     }
     EXPECT_GT(lastGeneration, 0);
+    NSUserDefaults reopened(path);
+    EXPECT_EQ(PropertyListValue::Integer(lastGeneration), reopened.valueForKey("key 0"));
+    EXPECT_TRUE(FilesStartingWith(preferences, "crash.prefs.tmp.").empty());
 }
 }

@@ -418,8 +418,8 @@ TEST_F(PlayerStartupTest, ScriptFieldValuesThatDoNotFitFailTheBuildNamingObjectF
         {"difficulty = 1.5", board + "field 'difficulty': the value does not fit in a int"},
         {"target = ref(99)",
          board + "field 'target': refers to object 99 of 'mainData', which the description does not hold"},
-        {"anchor = ref(40)", board + "field 'anchor': the object does not keep the value given to it (the object "
-                                     "referred to is not of the field's class)"},
+        {"anchor = ref(40)", board + "field 'anchor': refers to object 40 of 'mainData', a GameObject, which is not a "
+                                     "Transform"},
         {"partner = ref(31)", board + "field 'partner': the object does not keep the value given to it (the object "
                                       "referred to is not of the field's class)"},
     };

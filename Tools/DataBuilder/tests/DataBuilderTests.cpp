@@ -17,6 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <map>
+#include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace {
@@ -71,16 +75,16 @@ TEST(SceneDescriptionParser, ReadsFilesObjectsAndValues)
     EXPECT_EQ("Material", material.className);
     const SceneValue* textures = material.fields.FindField("m_Textures");
     ASSERT_NE(nullptr, textures);
-    ASSERT_EQ(3u, textures->items.size());
-    EXPECT_EQ("sharedassets0.assets", textures->items[0].referenceFile);
-    EXPECT_EQ(4, textures->items[1].referencePathID);
-    EXPECT_EQ(SceneValue::kNull, textures->items[2].kind);
+    ASSERT_EQ(3u, textures->Items().size());
+    EXPECT_EQ("sharedassets0.assets", textures->Items()[0].text);
+    EXPECT_EQ(4, textures->Items()[1].referencePathID);
+    EXPECT_EQ(SceneValue::kNull, textures->Items()[2].kind);
     EXPECT_EQ("Brick \"red\"", description.files[1].objects[0].fields.FindField("m_Name")->text);
 
     ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing m_Size.x = 1 m_Size.y = 2.5", description, error));
     const SceneValue* size = description.files[0].objects[0].fields.FindField("m_Size");
     ASSERT_NE(nullptr, size);
-    EXPECT_EQ(2u, size->fields.size());
+    EXPECT_EQ(2u, size->GetFields().size());
     EXPECT_EQ(2.5, size->FindField("y")->number);
 }
 
@@ -102,6 +106,13 @@ TEST(SceneDescriptionParser, ErrorsNameTheirLine)
         {"file \"a\" object 1 Thing m_A = 12abc", "line 1: '12abc' is not a number"},
         {"file \"a\" object 1 Thing m_A = {x 1}", "line 1: expected ':' after a field name in a structure"},
         {"file \"a\" object 1 Thing m_A = @", "line 1: unexpected character '@'"},
+        // A leading zero would read as octal (012 as 10, 08 as 0).
+        {"file \"a\" object 1 Thing\n m_A = 012", "line 2: '012' has a leading zero: write decimal numbers without "
+                                                   "one, hexadecimal ones with 0x"},
+        {"file \"a\" object 1 Thing m_A = [1,\n 08]", "line 2: '08' has a leading zero: write decimal numbers without "
+                                                     "one, hexadecimal ones with 0x"},
+        {"file \"a\" object 1 Thing m_A = -007.5", "line 1: '-007.5' has a leading zero: write decimal numbers without "
+                                                  "one, hexadecimal ones with 0x"},
     };
     for (const auto& testCase : cases)
     {
@@ -117,6 +128,23 @@ TEST(SceneDescriptionParser, ErrorsNameTheirLine)
     EXPECT_FALSE(ParseSceneDescription("file \"a\" object 1 T m = " + std::string(100, '[') + std::string(100, ']'),
                                        description, error));
     EXPECT_EQ("line 1: values are nested too deeply", error);
+    // So are field paths, whose parts are structures around the value.
+    std::string path = "m";
+    for (int part = 0; part < 5000; ++part)
+        path += ".x";
+    EXPECT_FALSE(ParseSceneDescription("file \"a\"\nobject 1 T\n  " + path + " = 1", description, error));
+    EXPECT_EQ("line 3: the field path has more than 64 parts", error);
+    std::string shortPath = "m";
+    for (int part = 0; part < 40; ++part)
+        shortPath += ".x";
+    EXPECT_FALSE(ParseSceneDescription("file \"a\" object 1 T " + shortPath + " = " + std::string(30, '[') +
+                                           std::string(30, ']'),
+                                       description, error));
+    EXPECT_EQ("line 1: values are nested too deeply", error);
+    // Zero, hexadecimal and fractions below one are numbers.
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 T m_A = [0, -0, 0x1F, 0.5, -0.25, 0e3]", description, error))
+        << error;
+    EXPECT_EQ(6u, description.files[0].objects[0].fields.FindField("m_A")->Items().size());
 }
 
 TEST_F(DataBuilderTest, BuiltFilesLoadBackWithTheirFieldsAndReferences)
@@ -202,6 +230,18 @@ TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
          "not hold"},
         {"file \"../a\" object 1 Material", "the file name '../a' is not a relative path inside the output folder"},
         {"file \"/tmp/a\" object 1 Material", "the file name '/tmp/a' is not a relative path inside the output folder"},
+        // Two blocks of one file would lose one block's objects.
+        {"file \"a\" object 1 Texture2D\nfile \"b\"\nfile \"a\" object 2 Texture2D",
+         "line 3: the file 'a' is given twice (first on line 1)"},
+        {"file \"Level/Main\" object 1 Texture2D\n\nfile \"level//./MAIN\" object 2 Texture2D",
+         "line 3: the file 'level//./MAIN' names the same file as 'Level/Main' on line 1 (file names are compared "
+         "without case, as the device does)"},
+        {"file \"a\" object 1 Texture2D m_Width = 2147483648",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Width': the value does not fit in a int"},
+        {"file \"a\" object 1 Texture2D m_Width = -0x80000001",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Width': the value does not fit in a int"},
+        {"file \"a\" object 1 Texture2D m_Width = [0, 0]",
+         "line 1: object 1 (Texture2D) of 'a', field 'm_Width': a list can not be stored in a int"},
     };
     for (const auto& testCase : cases)
     {
@@ -210,6 +250,143 @@ TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
         DestroyAllTestObjects();
     }
     EXPECT_FALSE(IsFileCreated(DataPath("a")));
+}
+
+namespace {
+
+// Every file below the folder, by its path inside it, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    std::set<EngineString> entries;
+    if (!ListDirectoryEntries(folder, entries))
+        return contents;
+    for (const EngineString& entry : entries)
+    {
+        const std::string name = GetLastPathComponent(entry).c_str();
+        if (IsDirectoryCreated(entry))
+        {
+            for (const auto& inner : FolderContents(entry.c_str()))
+                contents[name + "/" + inner.first] = inner.second;
+            continue;
+        }
+        EngineString bytes;
+        EXPECT_TRUE(ReadTextFile(bytes, entry));
+        contents[name] = std::string(bytes.c_str(), bytes.size());
+    }
+    return contents;
+}
+
+// The staging folders of builds into `folder` left beside it.
+int StagingFoldersBeside(const std::string& folder)
+{
+    const std::string prefix = "." + std::string(GetLastPathComponent(folder).c_str()) + ".building-";
+    DIR* parent = opendir(DeleteLastPathComponent(folder).c_str());
+    int count = 0;
+    while (parent != nullptr)
+    {
+        const dirent* entry = readdir(parent);
+        if (entry == nullptr)
+            break;
+        count += std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0;
+    }
+    if (parent != nullptr)
+        closedir(parent);
+    return count;
+}
+
+} // namespace
+
+TEST_F(DataBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas)
+{
+    const std::string output = DataPath("Data");
+    ASSERT_TRUE(CreateDirectoryRecursive(output + "/Managed"));
+    ASSERT_TRUE(WriteBytesToFile("dll", 3, output + "/Managed/Game.dll"));
+    {
+        SceneDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseSceneDescription(kTwoFiles, description, error)) << error;
+        DataBuilder builder;
+        ASSERT_TRUE(builder.Build(description, output)) << builder.GetError();
+    }
+    DestroyAllTestObjects();
+    const std::map<std::string, std::string> before = FolderContents(output);
+    ASSERT_EQ(3u, before.size());
+    ASSERT_EQ(1u, before.count("sharedassets0.assets"));
+
+    // The first files are written, then one can not be: a name longer than a file name may be.
+    const std::string tooLong(300, 'n');
+    const std::string failing = "file \"mainData\" object 1 Material m_Name = \"Changed\"\n"
+                                "file \"sharedassets0.assets\" object 3 Texture2D m_Width = 7\n"
+                                "file \"" + tooLong + "\" object 1 Texture2D\n";
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(failing, description, error)) << error;
+    {
+        LogCapture log;
+        DataBuilder builder;
+        EXPECT_FALSE(builder.Build(description, output));
+        EXPECT_EQ("line 3: can not write '" + tooLong + "'; the output folder is left as it was", builder.GetError());
+    }
+    DestroyAllTestObjects();
+    EXPECT_EQ(before, FolderContents(output));
+    EXPECT_EQ(0, StagingFoldersBeside(output));
+
+    // A build that succeeds replaces its files and keeps the folder's others.
+    description.files.pop_back();
+    {
+        DataBuilder builder;
+        ASSERT_TRUE(builder.Build(description, output)) << builder.GetError();
+    }
+    DestroyAllTestObjects();
+    const std::map<std::string, std::string> after = FolderContents(output);
+    EXPECT_EQ(3u, after.size());
+    EXPECT_EQ(before.at("Managed/Game.dll"), after.at("Managed/Game.dll"));
+    EXPECT_NE(before.at("mainData"), after.at("mainData"));
+    EXPECT_EQ(0, StagingFoldersBeside(output));
+    Restart();
+    SetCurrentDirectory(output);
+    TestTexture* texture = PPtr<TestTexture>(IDOf("sharedassets0.assets", 3));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(7, texture->width);
+}
+
+TEST_F(DataBuilderTest, AHugeListCostsASmallMultipleOfItsSize)
+{
+    // Four million elements in 8 MB of text; refused by the field at the end.
+    const size_t kElements = 4u << 20;
+    std::string text = "file \"a\" object 1 GameObject\n  m_Layer = [";
+    text.reserve(text.size() + 2 * kElements + 8);
+    for (size_t element = 0; element < kElements; ++element)
+        text += "0,";
+    text += "]\n";
+    const std::string description = DataPath("huge.txt");
+    ASSERT_TRUE(WriteBytesToFile(text.data(), text.size(), description));
+    text = std::string();
+    FILE* pipe = popen((std::string(ORVEL_DATABUILDER_PATH) + " '" + description + "' '" + DataPath("Out") + "' 2>&1").c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    char message[512] = {0};
+    const size_t length = fread(message, 1, sizeof(message) - 1, pipe);
+    EXPECT_EQ(1, WEXITSTATUS(pclose(pipe)));
+    EXPECT_EQ("orvel-databuilder: line 2: object 1 (GameObject) of 'a', field 'm_Layer': a list can not be stored in a "
+              "unsigned int\n",
+              std::string(message, length));
+#if !defined(__SANITIZE_ADDRESS__)
+    // The largest child's peak: values of a few dozen bytes each, never copied while the list grows.
+    struct rusage usage;
+    ASSERT_EQ(0, getrusage(RUSAGE_CHILDREN, &usage));
+    const long kMaximumKilobytes = 48 * long(2 * kElements) / 1024 + 128 * 1024;
+    EXPECT_LT(usage.ru_maxrss, kMaximumKilobytes);
+#endif
+
+    // An endless description is refused after its bound.
+    pipe = popen((std::string(ORVEL_DATABUILDER_PATH) + " /dev/zero '" + DataPath("Out") + "' 2>&1").c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    const size_t endless = fread(message, 1, sizeof(message) - 1, pipe);
+    EXPECT_EQ(1, WEXITSTATUS(pclose(pipe)));
+    EXPECT_EQ("orvel-databuilder: '/dev/zero' is longer than 16777216 bytes, the most a description may hold\n",
+              std::string(message, endless));
+    EXPECT_FALSE(IsDirectoryCreated(DataPath("Out")));
 }
 
 TEST_F(DataBuilderTest, TheProgramBuildsADescriptionFile)
@@ -322,4 +499,39 @@ TEST_F(DataBuilderEngineClassesTest, AClassWithoutFieldsIsBuiltAndLoadsBack)
     DataBuilder builder;
     EXPECT_FALSE(builder.Build(description, m_Folder));
     EXPECT_EQ("line 1: object 1 (DelayedCallManager) of 'a', field 'm_Delay': there is no such field", builder.GetError());
+}
+
+TEST_F(DataBuilderEngineClassesTest, AReferenceToAnObjectOfAnotherClassIsRefused)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file \"level0\"\n object 1 GameObject\n object 2 Component\n  m_GameObject = ref(3)\n object 3 Transform",
+         "line 4: object 2 (Component) of 'level0', field 'm_GameObject': refers to object 3 of 'level0', a Transform, "
+         "which is not a GameObject"},
+        {"file \"level0\" object 1 GameObject m_Component = [{first: 4, second: ref(\"other\", 1)}]\n"
+         "file \"other\" object 1 GameObject",
+         "line 1: object 1 (GameObject) of 'level0', field 'm_Component[0].second': refers to object 1 of 'other', a "
+         "GameObject, which is not a Component"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.text);
+        SceneDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseSceneDescription(testCase.text, description, error)) << error;
+        DataBuilder builder;
+        EXPECT_FALSE(builder.Build(description, m_Folder));
+        EXPECT_EQ(testCase.error, builder.GetError());
+    }
+    EXPECT_FALSE(IsFileCreated(DataPath("level0")));
+    // A derived class is one of its base: a Transform is a Component.
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription("file \"level0\" object 1 GameObject m_Component = [{first: 4, second: ref(2)}]\n"
+                                      " object 2 Transform m_GameObject = ref(1)",
+                                      description, error));
+    DataBuilder builder;
+    EXPECT_TRUE(builder.Build(description, m_Folder)) << builder.GetError();
 }
