@@ -26,15 +26,15 @@ namespace OrvelVectorShapesTests
             " <!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">\n" +
             " <!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">\n" +
             " <!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">\n" +
-            "]>\n<svg><text>&lol9;</text></svg>\n";
+            "]>\n<drawing><text>&lol9;</text></drawing>\n";
 
         [Test]
         public void DeclarationAndCommentsAreSkipped()
         {
             XmlDocument document = XmlDocumentLoader.LoadText(
                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- drawn by hand -->\n<?render fast?>\n" +
-                "<svg width=\"10\"><!-- inner --><rect x=\"1\"/></svg>");
-            Assert.AreEqual("svg", document.FirstChild.Name, "the root is the first child");
+                "<drawing width=\"10\"><!-- inner --><rect x=\"1\"/></drawing>");
+            Assert.AreEqual("drawing", document.FirstChild.Name, "the root is the first child");
             Assert.AreEqual(1, document.ChildNodes.Count);
             Assert.AreEqual(1, document.DocumentElement.ChildNodes.Count, "the inner comment is gone");
             Assert.AreEqual("rect", document.DocumentElement.FirstChild.Name);
@@ -52,7 +52,7 @@ namespace OrvelVectorShapesTests
         public void BadTextRaisesXmlErrors()
         {
             Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText(""));
-            Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText("<svg><g></svg>"));
+            Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText("<drawing><g></drawing>"));
         }
 
         [Test]
@@ -70,8 +70,8 @@ namespace OrvelVectorShapesTests
         [Test]
         public void InternalEntitiesAreNotExpanded()
         {
-            Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText("<!DOCTYPE svg [<!ENTITY a \"x\">]><svg>&a;</svg>"));
-            XmlDocument plain = XmlDocumentLoader.LoadText("<svg>&lt;&amp;&#65;</svg>");
+            Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText("<!DOCTYPE drawing [<!ENTITY a \"x\">]><drawing>&a;</drawing>"));
+            XmlDocument plain = XmlDocumentLoader.LoadText("<drawing>&lt;&amp;&#65;</drawing>");
             Assert.AreEqual("<&A", plain.DocumentElement.InnerText, "predefined and character references still read");
         }
 
@@ -87,21 +87,21 @@ namespace OrvelVectorShapesTests
                 File.WriteAllText(broken, "<!ELEMENT this is not a definition");
                 string brokenUri = new Uri(broken).AbsoluteUri;
                 XmlDocument document = XmlDocumentLoader.LoadText(
-                    "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//Drawing//DTD 1.1//EN\" \"" + brokenUri + "\">\n<svg/>");
-                Assert.AreEqual("svg", document.DocumentElement.Name);
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE drawing PUBLIC \"-//Drawing//DTD 1.1//EN\" \"" + brokenUri + "\">\n<drawing/>");
+                Assert.AreEqual("drawing", document.DocumentElement.Name);
 
                 // Reading this one would define the entity and let the load succeed.
                 string defining = Path.Combine(folder, "defining.dtd");
                 File.WriteAllText(defining, "<!ENTITY greeting \"hello\">");
                 string definingUri = new Uri(defining).AbsoluteUri;
                 Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText(
-                    "<!DOCTYPE svg SYSTEM \"" + definingUri + "\"><svg>&greeting;</svg>"));
+                    "<!DOCTYPE drawing SYSTEM \"" + definingUri + "\"><drawing>&greeting;</drawing>"));
 
                 // An external entity naming a file is refused, not fetched.
                 string secret = Path.Combine(folder, "secret.txt");
                 File.WriteAllText(secret, "secret");
                 Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText(
-                    "<!DOCTYPE svg [<!ENTITY leak SYSTEM \"" + new Uri(secret).AbsoluteUri + "\">]><svg>&leak;</svg>"));
+                    "<!DOCTYPE drawing [<!ENTITY leak SYSTEM \"" + new Uri(secret).AbsoluteUri + "\">]><drawing>&leak;</drawing>"));
             }
             finally
             {
