@@ -104,7 +104,7 @@ function(orvel_csharp_assembly name)
   set_target_properties(${name} PROPERTIES ORVEL_ASSEMBLY_FILE "${output}")
 endfunction()
 
-# orvel_csharp_tests(NAME SOURCES_DIR dir [REFERENCES assembly...])
+# orvel_csharp_tests(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...])
 # Compiles the test assembly NAME.dll (against OrvelTestSupport) and a native host NAMEHost that
 # starts the embedded runtime, loads it and registers one GoogleTest test per [Test] method;
 # each becomes a CTest test "NAME.<Class>.<Method>". The host relinks, and its tests are
@@ -112,16 +112,25 @@ endfunction()
 set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
     CACHE INTERNAL "Source of the native host of the managed tests")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "" "SOURCES_DIR" "REFERENCES" ${ARGN})
-  orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES})
+  cmake_parse_arguments(ARG "" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
+                        SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
 
   add_executable(${name}Host "${ORVEL_MANAGED_TEST_HOST_SOURCE}")
   target_compile_options(${name}Host PRIVATE ${ORVEL_WARNINGS})
   target_link_libraries(${name}Host PRIVATE Mono GTest::gtest)
+  # The host loads the engine and test-support assemblies itself; the other references reach it
+  # in one definition, which cannot carry a list separator.
+  set(references ${ARG_REFERENCES})
+  list(REMOVE_ITEM references OrvelEngine OrvelTestSupport)
+  list(LENGTH references referenceCount)
+  if(referenceCount GREATER 1)
+    message(FATAL_ERROR "orvel_csharp_tests(${name}): the host loads at most one module besides the engine")
+  endif()
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
-    ORVEL_TEST_REFERENCES="${ARG_REFERENCES}"
+    ORVEL_TEST_REFERENCES="${references}"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")
