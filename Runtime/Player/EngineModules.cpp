@@ -1,11 +1,49 @@
-// The player calls its modules through the slots of ModuleInterfaces; the modules sit below the
-// player, so the player adapts each one to its slot here.
+// The optional engine modules: what they reach the player through (the physics host), and the
+// adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace {
+
+// 3D physics reaches the module slot, the loop's physics passes and the time manager through its host.
+void InstallPhysicsLoopHooks(const PhysicsLoopHooks& hooks)
+{
+    PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    callbacks.PhysicsTimeScaleZero = hooks.zeroTimeUpdate;
+    callbacks.PhysicsBeforeFixedSteps = hooks.beforeFixedSteps;
+    callbacks.PhysicsFixedUpdate = hooks.fixedUpdate;
+    callbacks.PhysicsAfterFixedSteps = hooks.afterFixedSteps;
+    callbacks.PhysicsClothUpdate = hooks.clothUpdate;
+}
+
+PhysicsHost MakePhysicsHost()
+{
+    PhysicsHost host;
+    host.publishPhysics = SetIPhysics;
+    host.installLoopHooks = InstallPhysicsLoopHooks;
+    host.fixedDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    };
+    host.deltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDeltaTime() : 0.0f;
+    };
+    host.frameTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDynamicTime().curTime : 0.0;
+    };
+    host.lastFixedStepTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedTime().curTime : 0.0;
+    };
+    return host;
+}
 
 class AudioSlot : public IAudio {
 public:
@@ -17,6 +55,11 @@ public:
     void PauseVideoTextures() override { GetAudioModule()->PauseVideoTextures(); }
 };
 
+}
+
+void InstallModuleHosts()
+{
+    SetPhysicsHost(MakePhysicsHost());
 }
 
 void InstallEngineModules()

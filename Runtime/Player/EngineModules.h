@@ -1,5 +1,7 @@
 // The optional engine modules the player is built with, put into their module slots at start-up.
 #pragma once
 
+/// What the modules reach the player through (the physics host); before their classes start.
+void InstallModuleHosts();
 /// Creates the audio module and installs it as the player's audio slot. Main thread, once.
 void InstallEngineModules();

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Physics/IPhysics.h"
 
 /// The audio module as the player loop, pause, quit and level loading call it.
 class IAudio {
@@ -22,11 +23,8 @@ public:
     virtual void PauseVideoTextures() = 0;
 };
 
-/// The interfaces of the other modules; each module defines their operations.
-class IPhysics {
-public:
-    virtual ~IPhysics() {}
-};
+/// The interfaces of the other modules; each module defines their operations (3D physics in
+/// Runtime/Physics/IPhysics.h).
 class IRaycast {
 public:
     virtual ~IRaycast() {}

@@ -5,6 +5,7 @@
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/GraphicsSettings.h"
@@ -17,10 +18,12 @@
 
 void RegisterPlayerClasses()
 {
+    InstallModuleHosts();
     RegisterMonoClasses();
     RegisterAudioClasses();
     RegisterMeshesClasses();
     RegisterTextClasses();
+    RegisterPhysicsClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);

@@ -1,0 +1,23 @@
+// The 3D physics module's registration hooks, in the module's class order.
+#include "Runtime/Physics/PhysicsClassRegistration.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Serialization/NameAliases.h"
+
+namespace {
+void InitializeClass_PhysicsManager()
+{
+    RegisterFieldNameAlias("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    InitializePhysics();
+}
+}  // namespace
+
+void RegisterPhysicsClasses()
+{
+    AddClassRegistrationHook(PhysicsManager::kClassID, RegisterClass_PhysicsManager, InitializeClass_PhysicsManager,
+                             nullptr, CleanupPhysics);
+    AddClassRegistrationHook(PhysicMaterial::kClassID, RegisterClass_PhysicMaterial, InitializeClass_PhysicMaterial,
+                             nullptr, nullptr);
+}

@@ -1,0 +1,37 @@
+// The installed host and its readings.
+#include "Runtime/Physics/PhysicsHost.h"
+
+namespace {
+PhysicsHost s_Host;
+const float kDefaultFixedDeltaTime = 0.02f;
+}  // namespace
+
+void SetPhysicsHost(const PhysicsHost& host)
+{
+    s_Host = host;
+}
+
+const PhysicsHost& GetPhysicsHost()
+{
+    return s_Host;
+}
+
+float GetPhysicsFixedDeltaTime()
+{
+    return s_Host.fixedDeltaTime != nullptr ? s_Host.fixedDeltaTime() : kDefaultFixedDeltaTime;
+}
+
+float GetPhysicsDeltaTime()
+{
+    return s_Host.deltaTime != nullptr ? s_Host.deltaTime() : 0.0f;
+}
+
+double GetPhysicsFrameTime()
+{
+    return s_Host.frameTime != nullptr ? s_Host.frameTime() : 0.0;
+}
+
+double GetPhysicsLastFixedStepTime()
+{
+    return s_Host.lastFixedStepTime != nullptr ? s_Host.lastFixedStepTime() : 0.0;
+}

@@ -1,0 +1,48 @@
+// What 3D physics needs of the layers above it: the player installs these before the classes
+// initialise. Physics publishes its module interface and its player-loop hooks through them and
+// reads the time manager's clocks; every entry may be null (tests), and is then skipped or read
+// as its default. Main thread only.
+#pragma once
+
+class IPhysics;
+
+typedef void (*PhysicsLoopCallback)();
+
+/// The passes physics takes part in, in frame order; installed by InitializePhysics, cleared
+/// (all null) by CleanupPhysics.
+struct PhysicsLoopHooks {
+    /// Before the fixed-step loop, only while the time scale is below 1e-6 in magnitude.
+    PhysicsLoopCallback zeroTimeUpdate = nullptr;
+    /// Before the first fixed step of the frame.
+    PhysicsLoopCallback beforeFixedSteps = nullptr;
+    /// Once per fixed step, after the behaviours' fixed update.
+    PhysicsLoopCallback fixedUpdate = nullptr;
+    /// Once per frame after the fixed-step loop.
+    PhysicsLoopCallback afterFixedSteps = nullptr;
+    /// Once per frame when the loop renders and the graphics device is usable.
+    PhysicsLoopCallback clothUpdate = nullptr;
+};
+
+struct PhysicsHost {
+    /// Stores the module interface in the engine's slot (null clears it).
+    void (*publishPhysics)(IPhysics* module) = nullptr;
+    /// Puts the hooks into the player loop's physics slots.
+    void (*installLoopHooks)(const PhysicsLoopHooks& hooks) = nullptr;
+    /// The time manager's fixed time step in seconds (0.02 without one).
+    float (*fixedDeltaTime)() = nullptr;
+    /// The time manager's frame delta time in seconds (0 without one).
+    float (*deltaTime)() = nullptr;
+    /// The frame's time and the time of the last fixed step, in seconds (0 without one).
+    double (*frameTime)() = nullptr;
+    double (*lastFixedStepTime)() = nullptr;
+};
+
+/// Replaces the installed host (a default-constructed one removes it).
+void SetPhysicsHost(const PhysicsHost& host);
+const PhysicsHost& GetPhysicsHost();
+
+/// The host's readings with their defaults.
+float GetPhysicsFixedDeltaTime();
+float GetPhysicsDeltaTime();
+double GetPhysicsFrameTime();
+double GetPhysicsLastFixedStepTime();
