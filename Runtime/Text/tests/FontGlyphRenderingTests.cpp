@@ -158,15 +158,17 @@ TEST_F(FontFaceTest, AnUnknownRenderingModeLogsOncePerGlyphAndRendersUnhinted)
 {
     Font& font = MakeDynamicFont("DejaVuSans.ttf");
     Glyph smooth = Render(font, 'a', 16);
+    // The pixels are valid until the next render.
+    const std::vector<uint8_t> smoothPixels(smooth.pixels, smooth.pixels + smooth.rows * uint32_t(smooth.pitch));
     font.SetFontRenderingMode(7);
     LogCapture log;
     Glyph first = Render(font, 'a', 16);
+    EXPECT_EQ(smooth.width, first.width);
+    EXPECT_EQ(smooth.rows, first.rows);
+    EXPECT_TRUE(std::equal(smoothPixels.begin(), smoothPixels.end(), first.pixels));
     Render(font, 'b', 16);
     ASSERT_EQ(2u, log.Count());
     EXPECT_EQ("Unknown font rendering mode.", log.GetMessages()[0]);
-    EXPECT_EQ(smooth.width, first.width);
-    EXPECT_EQ(smooth.rows, first.rows);
-    EXPECT_TRUE(std::equal(smooth.pixels, smooth.pixels + smooth.rows * uint32_t(smooth.pitch), first.pixels));
 }
 
 TEST_F(FontFaceTest, TheEmbeddedFamilyGoesBeforeTheFontsNames)
