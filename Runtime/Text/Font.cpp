@@ -67,7 +67,10 @@ Font::Font(MemoryLabel label)
     m_ScanStart = m_CandidatePositions.begin();
 }
 
-Font::~Font() {}
+Font::~Font()
+{
+    m_FaceCache.Release();
+}
 
 void Font::Reset()
 {
@@ -80,10 +83,13 @@ void Font::Reset()
 
 // The character rectangles of a dynamic font are a run-time cache: they are written as an empty
 // array, and what a read finds there is dropped so the cache survives a re-read. The font size
-// is stored as a float.
+// is stored as a float. A read replaces the font data, so the faces opened on the old data are
+// released first.
 template <class TransferFunction>
 void Font::Transfer(TransferFunction& transfer)
 {
+    if (transfer.IsReading())
+        m_FaceCache.Release();
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     transfer.Transfer(m_AsciiStartOffset, "m_AsciiStartOffset");
@@ -192,6 +198,14 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
         ErrorString(kFontWithoutNamesError);
         m_FontNames.push_back(kDefaultFontFamily);
     }
+    if (IsDynamic())
+        LoadFaceFromMemory();
+}
+
+void Font::SetFontData(const std::vector<char>& data)
+{
+    m_FaceCache.Release();
+    m_FontData.assign(data.begin(), data.end());
 }
 
 void Font::SetFontNames(const std::vector<EngineString>& names)

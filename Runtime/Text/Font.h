@@ -18,6 +18,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/STLAllocator.h"
 #include "Runtime/Text/CharacterInfo.h"
+#include "Runtime/Text/FaceCache.h"
 
 /// Containers of a font, charged to the Font memory label.
 template <class T>
@@ -59,9 +60,14 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
 
-    /// Converts a negative pixel scale, rebuilds the character tables and gives a dynamic font
-    /// without names the default family.
+    /// Converts a negative pixel scale, rebuilds the character tables, gives a dynamic font
+    /// without names the default family and opens its embedded face.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+
+    /// The class's initialise and clean-up callbacks: the system font tables and the glyph
+    /// rasteriser (FontGlyphRendering.cpp).
+    static void InitializeClass();
+    static void CleanupClass();
     /// Kerning 1, line spacing 0.1, ASCII start offset 0, convert case 0; nothing else.
     void Reset() override;
 
@@ -99,6 +105,7 @@ public:
     int GetCharacterPadding() const { return m_CharacterPadding; }
     unsigned GetDefaultStyle() const { return m_DefaultStyle; }
     int GetFontRenderingMode() const { return m_FontRenderingMode; }
+    void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; }
     uint32_t GetTextureWidth() const { return m_TexWidth; }
     uint32_t GetTextureHeight() const { return m_TexHeight; }
 
@@ -111,7 +118,22 @@ public:
     const KerningValues& GetKerningValues() const { return m_KerningValues; }
     void SetKerningValues(const std::vector<KerningValue>& values) { m_KerningValues.assign(values.begin(), values.end()); }
     const FontData& GetFontData() const { return m_FontData; }
-    void SetFontData(const std::vector<char>& data) { m_FontData.assign(data.begin(), data.end()); }
+    /// Releases the faces (memory faces point into the old data), then replaces the data.
+    void SetFontData(const std::vector<char>& data);
+
+    // Faces and glyphs (FontGlyphRendering.cpp).
+    /// The faces this font opened; fallback fonts' searches read it too.
+    FaceCache& GetFaceCache() { return m_FaceCache; }
+    /// Releases the cached faces, then opens face 0 of the embedded data under its family and
+    /// style (and, for a styled face, a second copy under the regular style); the family goes to
+    /// the front of the names. Logs "Failed to load font from memory" for data FreeType refuses.
+    void LoadFaceFromMemory();
+    /// Renders a character at a point size (0: the font's size) and style into an 8-bit coverage
+    /// bitmap: null when no face draws it, a FreeType call fails or the bitmap is empty (the
+    /// outputs are written whenever a glyph was rendered). The pixels stay valid until the next
+    /// render; placement is (left, top − ascent, width, −rows), advance whole pixels.
+    const uint8_t* RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t& pitch, Rectf& placement,
+                                     float& advance, int character, int size, unsigned style);
 
     const CharacterTable& GetCharacterRects() const { return m_CharacterRects; }
     /// Replaces the character rectangles (last used frame 0) and rebuilds the lookup tables.
@@ -195,6 +217,7 @@ private:
     uint32_t m_DefaultStyle;
     float m_Ascent;
     int32_t m_FontRenderingMode;
+    FaceCache m_FaceCache;
 };
 
 /// Whether glyphs of the code can be drawn at all: codes below 32 are control characters.

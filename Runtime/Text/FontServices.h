@@ -1,9 +1,11 @@
 // What fonts read of subsystems that sit above the text layer or are not built into every
-// program: the player loop's frame counter, a texture's data width and a material's main
-// texture. Each owner installs its function at start-up; until then the frame is 0 and no
-// texture is known. Main thread only.
+// program: the player loop's frame counter, a texture's data width, a material's main texture,
+// the running system's version and the built-in font. Each owner installs its function at
+// start-up; until then the frame is 0, no texture is known, the version is below every catalogue
+// table and the built-in font comes from the built-in resources when they exist. Main thread only.
 #pragma once
 
+class Font;
 class Object;
 
 /// The player loop's frame counter.
@@ -13,10 +15,17 @@ typedef int (*FontTextureWidthFunction)(Object* texture);
 /// The "_MainTex" texture of a material object; null when it has none.
 typedef Object* (*FontMaterialTextureFunction)(Object* material);
 
+/// The running system's version as SystemVersionFlags (SystemFontCatalogueTables.h).
+typedef unsigned (*FontSystemVersionFunction)();
+/// The built-in font glyph searches fall back on; null when there is none.
+typedef Font* (*FontBuiltinFontFunction)();
+
 struct FontServices {
     FontFrameCounterFunction frameCounter = nullptr;
     FontTextureWidthFunction textureWidth = nullptr;
     FontMaterialTextureFunction materialMainTexture = nullptr;
+    FontSystemVersionFunction systemVersionFlags = nullptr;
+    FontBuiltinFontFunction builtinFont = nullptr;
 };
 
 /// Replaces the whole set (null members: the defaults above).
@@ -25,3 +34,9 @@ const FontServices& GetFontServices();
 
 /// The installed frame counter's value, 0 without one.
 int GetFontFrameCount();
+
+/// The installed system version flags, 0 without a query.
+unsigned GetFontSystemVersionFlags();
+/// The installed built-in font; without one the built-in resource "Arial.ttf" when the built-in
+/// resources exist, else null.
+Font* GetBuiltinFont();

@@ -7,5 +7,5 @@
 
 void RegisterTextClasses()
 {
-    AddClassRegistrationHook(Font::kClassID, RegisterClass_Font, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Font::kClassID, RegisterClass_Font, Font::InitializeClass, nullptr, Font::CleanupClass);
 }

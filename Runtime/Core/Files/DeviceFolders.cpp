@@ -49,6 +49,14 @@ std::string GetLibraryFolder() { return GetDeviceRoot() + "/Library"; }
 std::string GetCachesFolder() { return GetLibraryFolder() + "/Caches"; }
 std::string GetPreferencesFolder() { return GetLibraryFolder() + "/Preferences"; }
 
+std::string GetSystemFontsFolder()
+{
+    const char* path = std::getenv("ORVEL_SYSTEM_FONTS_PATH");
+    if (path != nullptr && *path != '\0')
+        return path;
+    return GetDeviceRoot() + "/System/Library/Fonts/Cache";
+}
+
 void SetBundlePath(const std::string& path)
 {
     std::lock_guard<std::mutex> guard(s_Lock);

@@ -1,5 +1,6 @@
 // The simulated device's folders: the application bundle (the folder that holds Data/),
-// and Documents, Library, Library/Caches and Library/Preferences under one device root.
+// and Documents, Library, Library/Caches and Library/Preferences under one device root, with the
+// system's font folder, System/Library/Fonts/Cache, beside them.
 #pragma once
 
 #include <string>
@@ -15,6 +16,9 @@ std::string GetDocumentsFolder();
 std::string GetLibraryFolder();
 std::string GetCachesFolder();
 std::string GetPreferencesFolder();
+/// The system font folder: ORVEL_SYSTEM_FONTS_PATH when set, else System/Library/Fonts/Cache
+/// under the device root.
+std::string GetSystemFontsFolder();
 
 /// Overrides for the command line and tests; an empty string restores the default.
 void SetBundlePath(const std::string& path);
