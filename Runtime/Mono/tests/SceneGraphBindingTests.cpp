@@ -156,6 +156,9 @@ TEST_F(SceneGraphBindingTest, TransformOperationsFromScriptsEqualTheNativeOnes)
              t.RotateAroundLocal(Vector3f(1.0f, 0.0f, 0.0f), 0.5f); }},
         {"localEulerAngles", [](Transform& t, Transform&, const Vector3f&, const Quaternionf&) {
              t.SetLocalEulerAngles(Vector3f(15.0f, 30.0f, 45.0f)); }},
+        // Along the up vector the look rotation fails and z is turned onto the direction.
+        {"LookAt straight up", [](Transform& t, Transform&, const Vector3f&, const Quaternionf&) {
+             t.SetRotation(FromToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), Vector3f(0.0f, 1.0f, 0.0f))); }},
     };
     Transform* parent = NewTransform("Parent");
     parent->SetPosition(Vector3f(1.0f, -2.0f, 0.5f));

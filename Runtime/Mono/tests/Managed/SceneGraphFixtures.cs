@@ -268,6 +268,7 @@ namespace MonoTestFixtures
                 case 9: t.Translate(v, other); break;
                 case 10: t.RotateAroundLocal(new Vector3(2f, 0f, 0f), 0.5f); break;
                 case 11: t.localEulerAngles = new Vector3(15f, 30f, 45f); break;
+                case 12: t.LookAt(t.position + new Vector3(0f, 5f, 0f)); break;
             }
         }
 
