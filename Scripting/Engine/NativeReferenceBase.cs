@@ -18,7 +18,7 @@ namespace OrvelEngine
 
         public override int GetHashCode()
         {
-            return m_NativeHandle.ToInt32();
+            return unchecked((int)m_NativeHandle.ToInt64());
         }
 
         public override bool Equals(object other)
