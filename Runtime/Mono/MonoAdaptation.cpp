@@ -88,6 +88,22 @@ void FreeAssemblyName(MonoAssemblyName* name)
         mono_assembly_name_free(name);
 }
 
+bool IsScriptingMethodGenericDefinition(ScriptingRuntimeMethodPtr method)
+{
+    if (method == nullptr)
+        return false;
+    // A type parameter's owner is a TypeOrMethodDef coded index: the row shifted left once, tag
+    // 1 for a method.
+    const uint32_t owner = ((mono_method_get_token(method) & 0x00FFFFFFu) << 1) | 1u;
+    MonoImage* image = mono_class_get_image(mono_method_get_class(method));
+    const MonoTableInfo* parameters = mono_image_get_table_info(image, MONO_TABLE_GENERICPARAM);
+    const int rows = parameters != nullptr ? mono_table_info_get_rows(parameters) : 0;
+    for (int row = 0; row < rows; ++row)
+        if (mono_metadata_decode_row_col(parameters, row, MONO_GENERICPARAM_OWNER) == owner)
+            return true;
+    return false;
+}
+
 void* GetScriptingMethodDirectCode(ScriptingRuntimeMethodPtr method)
 {
     return method != nullptr ? mono_method_get_unmanaged_thunk(method) : nullptr;

@@ -60,6 +60,10 @@ bool ShutDownScriptingRuntime(MonoDomain* rootDomain, uint32_t finalizerTimeoutM
 MonoAssemblyName* ParseAssemblyName(const char* name);
 void FreeAssemblyName(MonoAssemblyName* name);
 
+/// Whether the method declares type parameters of its own (a generic method definition, which
+/// has no code of its own until it is instantiated).
+bool IsScriptingMethodGenericDefinition(ScriptingRuntimeMethodPtr method);
+
 /// The direct-call entry of a managed method: a native function taking the target object and
 /// the address of an exception slot (followed by the parameters). The runtime has no
 /// precompiled code here, so this is the runtime's unmanaged thunk.

@@ -70,7 +70,8 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::CreateMethod(ScriptingRuntimeMet
         return nullptr;
     record->method = method;
     record->isInstance = mono_signature_is_instance(signature) != 0;
-    if (record->isInstance && mono_signature_get_param_count(signature) == 0 && IsScriptingAheadOfTimeMode())
+    if (record->isInstance && mono_signature_get_param_count(signature) == 0 && IsScriptingAheadOfTimeMode() &&
+        !IsScriptingMethodGenericDefinition(method))
     {
         ScriptingDirectReturn kind;
         if (DirectReturnOf(signature, kind))

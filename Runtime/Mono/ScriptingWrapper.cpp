@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Objects/Object.h"
@@ -118,6 +119,21 @@ ScriptingObjectPtr GetScriptingWrapperForObject(Object* object)
 ScriptingObjectPtr GetScriptingWrapperForReference(int instanceID)
 {
     return GetScriptingWrapperForObject(ResolveInstanceID(instanceID));
+}
+
+Object* ScriptingObjectToEngineObject(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    if (Object* cached = static_cast<Object*>(GetCachedPtrFromScriptingWrapper(wrapper)))
+        return cached;
+    Object* object = ResolveInstanceID(GetInstanceIDFromScriptingWrapper(wrapper));
+    return object != nullptr && object->GetClassID() != kMonoBehaviourClassID ? object : nullptr;
+}
+
+void RaiseNullExceptionForMissingObject()
+{
+    RaiseNullExceptionNoMessage();
 }
 
 bool IsScriptingObjectAlive(ScriptingObjectPtr wrapper)

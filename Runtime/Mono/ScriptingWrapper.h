@@ -23,6 +23,33 @@ T* GetCachedObjectFromScriptingWrapper(ScriptingObjectPtr wrapper)
     return static_cast<T*>(object);
 }
 
+/// The live engine object behind a wrapper: the cached pointer, else the object its instance ID
+/// names (a script component only through its cached pointer). Null for a null or destroyed
+/// wrapper.
+Object* ScriptingObjectToEngineObject(ScriptingObjectPtr wrapper);
+
+/// The wrapper's object when it is a T or derives from one; null otherwise, raising nothing.
+template <class T>
+T* ScriptingObjectToObject(ScriptingObjectPtr wrapper)
+{
+    Object* object = ScriptingObjectToEngineObject(wrapper);
+    if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
+        return nullptr;
+    return static_cast<T*>(object);
+}
+
+/// Raises System.NullReferenceException (empty message) when the wrapper has no live T; the
+/// caller then returns at once.
+void RaiseNullExceptionForMissingObject();
+template <class T>
+T* ScriptingObjectToObjectRef(ScriptingObjectPtr wrapper)
+{
+    T* object = ScriptingObjectToObject<T>(wrapper);
+    if (object == nullptr)
+        RaiseNullExceptionForMissingObject();
+    return object;
+}
+
 /// The object's wrapper, made on first demand from the managed class of its class ID; null for
 /// null, for a script component without managed instance and for classes without one.
 ScriptingObjectPtr GetScriptingWrapperForObject(Object* object);

@@ -34,9 +34,9 @@ namespace {
 
 MonoString* TextAsset_get_text(MonoObject* self)
 {
-    TextAsset* asset = GetCachedObjectFromScriptingWrapper<TextAsset>(self);
+    TextAsset* asset = ScriptingObjectToObjectRef<TextAsset>(self);
     if (asset == nullptr)
-        return mono_string_new(mono_domain_get(), "");
+        return nullptr;
     const EngineString& script = asset->GetScriptText();
     size_t length = strnlen(script.data(), script.size());
     if (!IsValidUtf8(script.data(), length))
@@ -46,8 +46,10 @@ MonoString* TextAsset_get_text(MonoObject* self)
 
 MonoArray* TextAsset_get_bytes(MonoObject* self)
 {
-    TextAsset* asset = GetCachedObjectFromScriptingWrapper<TextAsset>(self);
-    size_t size = asset != nullptr ? asset->GetScriptText().size() : 0;
+    TextAsset* asset = ScriptingObjectToObjectRef<TextAsset>(self);
+    if (asset == nullptr)
+        return nullptr;
+    size_t size = asset->GetScriptText().size();
     MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
     if (size > 0)
         std::memcpy(mono_array_addr_with_size(bytes, 1, 0), asset->GetScriptText().data(), size);

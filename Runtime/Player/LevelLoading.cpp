@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -140,6 +141,7 @@ void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, Aw
     FinishLevelLoad();
     MessageData data(kMessageParameterInt, levelIndex);
     BroadcastMessageToActiveGameObjects(kOnLevelWasLoaded, data);
+    GetGlobalCallbacks().arrays[GlobalCallbacks::kDidLoadLevel].Invoke();
     for (LevelCallback callback : DidLoadLevelCallbacks())
         callback();
     if (TimeManager* time = GetTimeManagerPtr())
@@ -374,6 +376,7 @@ void UnloadCurrentLevel()
     uint64_t start = GetProfileTicks();
     DestroySceneGameObjects(true);
     DestroyLevelManagers();
+    GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Invoke();
     for (LevelCallback callback : DidUnloadSceneCallbacks())
         callback();
     PrintToConsole("UnloadTime: %f ms\n", double(GetProfileTicks() - start) * 1e-9 * 1000.0);

@@ -24,6 +24,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -33,6 +34,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/PlayerScriptingBindings.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -116,6 +118,7 @@ bool InitializeEngine()
     InitializeManagerContext();
     CallInitializeClassHooks();
     InstallAsyncOperationScripting();
+    InstallPlayerScriptingBindings();
     FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;
@@ -131,6 +134,7 @@ bool InitializeEngineGraphics()
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
     s_EngineGraphicsInitialized = true;
+    GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
     return true;
 }
 

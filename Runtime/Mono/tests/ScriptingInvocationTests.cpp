@@ -151,6 +151,8 @@ TEST_F(ScriptingInvocationTest, DirectCodeIsKeptOnlyForParameterlessInstanceMeth
     EXPECT_NE(nullptr, registry->GetMethod(derived, "Describe")->directCode);
     EXPECT_EQ(nullptr, registry->GetMethod(derived, "IsPositiveOf")->directCode);
     EXPECT_EQ(nullptr, registry->GetMethod(derived, "StaticInBase")->directCode);
+    EXPECT_EQ(nullptr, registry->GetMethod(derived, "MakeDefault")->directCode);
+    EXPECT_EQ(nullptr, registry->GetMethod(derived, "TouchType")->directCode);
 
     ScriptingInvocation describe(registry->GetMethod(derived, "Describe"));
     describe.object = instance;

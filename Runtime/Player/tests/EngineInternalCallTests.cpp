@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/PlayerScriptingBindings.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(EngineInternalCallTest, EveryDeclarationIsRegisteredAndEveryRegistrationDec
         ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
     // The player's engine start adds the calls of its own classes.
     InstallAsyncOperationScripting();
+    InstallPlayerScriptingBindings();
     MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), JoinPath(managed, "OrvelEngine.dll").c_str());
     ASSERT_NE(nullptr, assembly);
 

@@ -3,6 +3,7 @@
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
 // loaded-level record and streamed names.
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
@@ -102,6 +103,27 @@ TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
     EXPECT_EQ(0, GetLoadedLevelIndex());
     // Assets loaded from files are not part of a scene: they stay.
     EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Shared Prop"}), SceneNames());
+}
+
+// The order in which the global callback arrays ran: "U" after an unload, "L" after a load.
+std::string s_GlobalCallbackTrace;
+
+TEST_F(LevelLoadingTest, TheGlobalCallbackArraysRunAfterTheUnloadAndAfterTheLoad)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    CallbackFunction* const didLoad = [] { s_GlobalCallbackTrace += "L"; };
+    CallbackFunction* const didUnload = [] { s_GlobalCallbackTrace += "U"; };
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.arrays[GlobalCallbacks::kDidLoadLevel].Register(didLoad);
+    callbacks.arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Register(didUnload);
+    s_GlobalCallbackTrace.clear();
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    callbacks.arrays[GlobalCallbacks::kDidLoadLevel].Unregister(didLoad);
+    callbacks.arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(didUnload);
+    EXPECT_EQ("UL", s_GlobalCallbackTrace);
 }
 
 TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)

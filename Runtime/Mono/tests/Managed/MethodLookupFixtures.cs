@@ -65,6 +65,16 @@ namespace MonoTestFixtures
             return value > 0;
         }
 
+        // Generic method definitions have no code of their own.
+        public T MakeDefault<T>() where T : class
+        {
+            return null;
+        }
+
+        public void TouchType<T>()
+        {
+        }
+
         public string Echo(string text)
         {
             lastText = text;

@@ -1,0 +1,35 @@
+// Object.DontDestroyOnLoad and Resources.UnloadUnusedAssets.
+#include "Runtime/Player/PlayerScriptingBindings.h"
+
+#include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PreloadManager.h"
+
+namespace {
+
+// A null or destroyed object is ignored.
+void Object_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = ScriptingObjectToObject<Object>(target))
+        DontDestroyOnLoad(object);
+}
+
+MonoObject* Resources_UnloadUnusedAssets()
+{
+    return CreateScriptingAsyncOperation(UnloadUnusedAssetsOperation::UnloadUnusedAssets());
+}
+
+}  // namespace
+
+void InstallPlayerScriptingBindings()
+{
+    if (!IsScriptingRuntimeRunning())
+        return;
+    AddScriptingInternalCall("OrvelEngine.Object::DontDestroyOnLoad", reinterpret_cast<const void*>(&Object_DontDestroyOnLoad));
+    AddScriptingInternalCall("OrvelEngine.Resources::UnloadUnusedAssets",
+                             reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
+}
