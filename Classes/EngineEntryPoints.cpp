@@ -14,8 +14,6 @@
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
-#include "Classes/UI/AdViews.h"
-#include "Classes/UI/Keyboard.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -63,17 +61,16 @@ void EndRunAtFrameLimit()
         application->RequestTermination();
 }
 
-// The shell services the engine calls back through.
+// The shell services the engine calls back through; the views add theirs when the application
+// launches (OrvelAppController).
 void RegisterShellCallbacks()
 {
     PlayerShellCallbacks callbacks;
     callbacks.frameRateChanged = NotifyShellFrameRateChange;
-    callbacks.hideKeyboard = HideOnScreenKeyboard;
     callbacks.syncPreferences = PlayerPrefs::Sync;
     callbacks.resetTouchSlots = ResetTouchSlotsForQuit;
     callbacks.startHardwareStats = []() { SendHardwareStatsReport(&s_HardwareStatsRequest); };
     callbacks.releaseHardwareStats = []() { ReleaseHardwareStatsRequest(&s_HardwareStatsRequest); };
-    callbacks.dispatchPlatformEvents = DispatchAdEvents;
     callbacks.deliverPluginMessages = []() { SendMessage(GetSendMessageQueue()); };
     callbacks.dispatchSocialCallback = DispatchGameCenterCallback;
     callbacks.getScreenSize = [](int* width, int* height) {

@@ -9,6 +9,8 @@
 #include "Classes/Orvel/NotificationServices.h"
 #include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/AdViews.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
@@ -17,6 +19,7 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Runtime/Player/PlayerShellInterface.h"
 
 #include <cstdio>
 
@@ -40,6 +43,15 @@ const bool s_Registered = (RegisterApplicationDelegateClass(kOrvelAppControllerC
 void Trace(const char* line)
 {
     std::puts(line);
+}
+
+// The engine's calls into the view layer: hiding the keyboard and delivering the ad views' events.
+void AddViewShellCallbacks()
+{
+    PlayerShellCallbacks callbacks = GetPlayerShellCallbacks();
+    callbacks.hideKeyboard = HideOnScreenKeyboard;
+    callbacks.dispatchPlatformEvents = DispatchAdEvents;
+    SetPlayerShellCallbacks(callbacks);
 }
 }
 
@@ -95,6 +107,7 @@ bool OrvelAppController::applicationDidFinishLaunchingWithOptions(UIApplication*
     _window = _mainDisplay->window;
 
     createViewHierarchy();
+    AddViewShellCallbacks();
     preStartOrvel();
     InitPlayerNoGraphics(Device::GetBundlePath().c_str());
     return true;
