@@ -18,6 +18,7 @@ enum ClassID {
     kMaterialClassID = 21,
     kMeshRendererClassID = 23,
     kRendererClassID = 25,
+    kTextureClassID = 27,
     kTexture2DClassID = 28,
     kGraphicsSettingsClassID = 30,
     kMeshFilterClassID = 33,
@@ -49,6 +50,7 @@ enum ClassID {
     kPreloadDataClassID = 150,
     kTerrainDataClassID = 156,
     kLightmapSettingsClassID = 157,
+    kProceduralTextureClassID = 186,
     kCanvasClassID = 223,
     kRectTransformClassID = 224
 };

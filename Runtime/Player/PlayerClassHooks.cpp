@@ -7,17 +7,20 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/TextClassRegistration.h"
+#include "Runtime/Textures/TexturesClassRegistration.h"
 
 void RegisterPlayerClasses()
 {
     RegisterMonoClasses();
     RegisterMeshesClasses();
     RegisterTextClasses();
+    RegisterTexturesClasses(GetActiveColorSpace);
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);
