@@ -3,30 +3,43 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 const char* const kNoName = "<noninit>";
+const uint32_t kNameHashMask = 0x0FFFFFFF;
 
-struct OrdinaryNames {
-    Mutex lock;
+struct NameTable {
+    /// Every name requested so far, built-ins included, in name order.
     std::map<std::string, ShaderPropertyID> ids;
-    std::vector<const std::string*> names;
+    /// The ordinary names by ID.
+    std::vector<const std::string*> ordinaryNames;
 };
 
-OrdinaryNames& Names()
+Mutex& TableLock()
 {
-    static OrdinaryNames* s_Names = new OrdinaryNames();
-    return *s_Names;
-}
+    static Mutex* s_Lock = new Mutex();
+    return *s_Lock;
 }
 
-ShaderPropertyID GetShaderPropertyID(const char* name)
+NameTable* s_Table = nullptr;
+
+NameTable& Table()
 {
-    if (name == nullptr)
-        name = "";
+    if (s_Table == nullptr) {
+        InitBuiltinParamNames();
+        s_Table = new NameTable();
+    }
+    return *s_Table;
+}
+
+ShaderPropertyID ChooseID(const char* name, NameTable& table)
+{
     int index = 0;
     if (GetBuiltinVectorIndex(name, index))
         return index | kBuiltinVectorBit;
@@ -34,19 +47,30 @@ ShaderPropertyID GetShaderPropertyID(const char* name)
         return index | kBuiltinMatrixBit;
     if (GetBuiltinTextureIndex(name, index))
         return index | kBuiltinTextureBits;
-    OrdinaryNames& names = Names();
-    MutexLocker guard(names.lock);
-    auto found = names.ids.find(name);
-    if (found != names.ids.end())
+    return static_cast<ShaderPropertyID>(table.ordinaryNames.size());
+}
+}
+
+ShaderPropertyID GetShaderPropertyID(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    MutexLocker guard(TableLock());
+    NameTable& table = Table();
+    auto found = table.ids.find(name);
+    if (found != table.ids.end())
         return found->second;
-    ShaderPropertyID id = static_cast<ShaderPropertyID>(names.names.size());
-    auto inserted = names.ids.emplace(name, id).first;
-    names.names.push_back(&inserted->first);
+    const ShaderPropertyID id = ChooseID(name, table);
+    auto inserted = table.ids.emplace(name, id).first;
+    if (!IsBuiltinShaderPropertyID(id))
+        table.ordinaryNames.push_back(&inserted->first);
     return id;
 }
 
 const char* GetShaderPropertyName(ShaderPropertyID id)
 {
+    if (id == kNoShaderPropertyID)
+        return kNoName;
     const int index = id & ~kBuiltinKindMask;
     const char* name = nullptr;
     switch (id & kBuiltinKindMask) {
@@ -60,12 +84,40 @@ const char* GetShaderPropertyName(ShaderPropertyID id)
             name = GetBuiltinTextureName(index);
             break;
         default: {
-            OrdinaryNames& names = Names();
-            MutexLocker guard(names.lock);
-            if (index < static_cast<int>(names.names.size()))
-                return names.names[size_t(index)]->c_str();
+            MutexLocker guard(TableLock());
+            if (s_Table != nullptr && index < static_cast<int>(s_Table->ordinaryNames.size()))
+                return s_Table->ordinaryNames[size_t(index)]->c_str();
             break;
         }
     }
     return name != nullptr ? name : kNoName;
+}
+
+uint32_t GetShaderPropertyNameHash(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(name),
+                            static_cast<uInt>(std::strlen(name)));
+    return static_cast<uint32_t>(crc) & kNameHashMask;
+}
+
+ShaderPropertyID FindShaderPropertyIDByHash(uint32_t hash)
+{
+    MutexLocker guard(TableLock());
+    if (s_Table == nullptr)
+        return kNoShaderPropertyID;
+    ShaderPropertyID result = kNoShaderPropertyID;
+    for (const auto& entry : s_Table->ids)
+        if (GetShaderPropertyNameHash(entry.first.c_str()) == hash)
+            result = entry.second;
+    return result;
+}
+
+void CleanupShaderPropertyNames()
+{
+    MutexLocker guard(TableLock());
+    delete s_Table;
+    s_Table = nullptr;
+    CleanupBuiltinParamNames();
 }

@@ -19,6 +19,7 @@ enum ClassID {
     kMaterialClassID = 21,
     kMeshRendererClassID = 23,
     kRendererClassID = 25,
+    kTextureClassID = 27,
     kTexture2DClassID = 28,
     kGraphicsSettingsClassID = 30,
     kMeshFilterClassID = 33,
@@ -64,6 +65,7 @@ enum ClassID {
     kLightmapSettingsClassID = 157,
     kAudioReverbZoneClassID = 167,
     kAudioBehaviourClassID = 180,
+    kProceduralTextureClassID = 186,
     kParticleSystemClassID = 198,
     kCanvasClassID = 223,
     kRectTransformClassID = 224

@@ -10,11 +10,13 @@
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/TextClassRegistration.h"
+#include "Runtime/Textures/TexturesClassRegistration.h"
 
 void RegisterPlayerClasses()
 {
@@ -24,6 +26,7 @@ void RegisterPlayerClasses()
     RegisterMeshesClasses();
     RegisterTextClasses();
     RegisterPhysicsClasses();
+    RegisterTexturesClasses(GetActiveColorSpace);
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);

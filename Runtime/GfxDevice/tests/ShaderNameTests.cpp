@@ -123,3 +123,30 @@ TEST(GpuProgramTextTest, UsabilityFollowsThePrefixAndRendererKind)
     EXPECT_TRUE(capture.Contains("@TODO: found ATIfs1.0 shader; those are not supported anymore\n"));
 }
 }
+
+TEST(ShaderPropertyNameTableTest, OrdinaryIDsCountFromZeroAfterCleanup)
+{
+    CleanupShaderPropertyNames();
+    EXPECT_EQ(0, GetShaderPropertyID("_Color"));
+    EXPECT_EQ(0, GetShaderPropertyID("_Color"));
+    EXPECT_EQ(63 | 0x40000000, GetShaderPropertyID("_Time")) << "built-ins take no ordinary number";
+    EXPECT_EQ(1, GetShaderPropertyID("_Glossiness"));
+    EXPECT_STREQ("<noninit>", GetShaderPropertyName(-1));
+    EXPECT_STREQ("<noninit>", GetShaderPropertyName(2));
+    CleanupShaderPropertyNames();
+    EXPECT_EQ(0, GetShaderPropertyID("_Glossiness"));
+}
+
+TEST(ShaderPropertyNameTableTest, HashesFindOnlyRequestedNames)
+{
+    EXPECT_EQ(0x0D6A83C9u, GetShaderPropertyNameHash("_MainTex"));
+    EXPECT_EQ(0u, GetShaderPropertyNameHash(""));
+    CleanupShaderPropertyNames();
+    EXPECT_EQ(-1, FindShaderPropertyIDByHash(GetShaderPropertyNameHash("_MainTex"))) << "no table yet";
+    GetShaderPropertyID("_Color");
+    EXPECT_EQ(-1, FindShaderPropertyIDByHash(GetShaderPropertyNameHash("_MainTex")));
+    const ShaderPropertyID mainTex = GetShaderPropertyID("_MainTex");
+    EXPECT_EQ(mainTex, FindShaderPropertyIDByHash(GetShaderPropertyNameHash("_MainTex")));
+    const ShaderPropertyID time = GetShaderPropertyID("_Time");
+    EXPECT_EQ(time, FindShaderPropertyIDByHash(GetShaderPropertyNameHash("_Time"))) << "built-in names enter too";
+}

@@ -1,0 +1,120 @@
+// SheetTextureEntry: a texture property of a property sheet. It knows which texture it shows
+// (device texture ID and, when there is one, the texture object it is registered with), the
+// dimension the shader declared, the tiling and offset with the texture matrix they make, the
+// mip bias and UV scale taken from the texture, and the texture to show when none is bound. It
+// keeps the sheet's "_ST" vector of the property in step and turns itself into the record the
+// device binds for one texture unit. Main thread only.
+#pragma once
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/SheetTextureEntryBase.h"
+#include "Runtime/Textures/TextureDimension.h"
+
+#include <cstdint>
+
+class Texture;
+namespace Quelmar {
+class PropertySheet;
+}
+
+/// What an entry gives the graphics device for one texture unit.
+struct TextureUnitRecord {
+    enum : uint16_t { kDimensionMask = 0x000F, kTexGenShift = 4, kTexGenMask = 0x00F0, kIdentityMatrixBit = 0x0100 };
+
+    TextureID textureID = 0;
+    /// Passed through from the caller.
+    int32_t unitValue = 0;
+    float mipBias = 0.0f;
+    /// Bits 0-3 dimension, bits 4-7 tex-gen mode, bit 8 identity matrix.
+    uint16_t flags = 0;
+    Matrix4x4f matrix;
+
+    int GetDimension() const { return flags & kDimensionMask; }
+    int GetTexGen() const { return (flags & kTexGenMask) >> kTexGenShift; }
+    bool IsIdentityMatrix() const { return (flags & kIdentityMatrixBit) != 0; }
+};
+
+class SheetTextureEntry final : public SheetTextureEntryBase {
+public:
+    /// An entry of a declared Texture property: dimension and declared dimension as declared, no
+    /// texture, identity placement; the matrix and default texture names may be empty.
+    SheetTextureEntry(int declaredDimension, const char* defaultTextureName, const char* matrixName, int texGenMode);
+    /// Every value copied; unowned, no "_ST" vector; registers with the source's texture.
+    SheetTextureEntry(const SheetTextureEntry& other);
+    SheetTextureEntry& operator=(const SheetTextureEntry&) = delete;
+    /// Unregisters from its texture.
+    ~SheetTextureEntry();
+
+    /// Binds a device texture and optionally its object; see the class comment for what a
+    /// texture object brings. A declared dimension other than "any" that differs from the
+    /// object's dimension is logged; the texture stays bound.
+    void SetTexture(TextureID texture, int dimension, Texture* textureObject, Vector4f* scaleOffsetValue);
+    /// Binds a device texture that has no texture object.
+    void SetRawTexture(TextureID texture, float uvScaleX, float uvScaleY);
+    /// Binds a texture (or nothing) with its own ID and dimension and no "_ST" vector, then writes
+    /// its texel size to `texelSizeValue` when given and to the device's built-in vector
+    /// `builtinIndex` unless it is -1.
+    void SetTextureObject(Texture* texture, Vector4f* texelSizeValue, int builtinIndex);
+
+    void SetScale(float x, float y);
+    void SetOffset(float x, float y);
+    /// Component 0..3: scale x, scale y, offset x, offset y.
+    void SetScaleOffsetComponent(int component, float value);
+    /// Uses the matrix instead of a matrix property.
+    void SetMatrix(const Matrix4x4f& matrix);
+    void SetTexGen(int mode) { m_TexGen = mode; }
+    /// Stores the bias and marks the owner sheet's material pass state dirty.
+    void SetMipBias(float bias) override;
+    /// Stores the scale, updates the "_ST" vector and marks the owner's pass state dirty.
+    void SetUVScale(float x, float y) override;
+
+    /// Fills the unit record. An entry with nothing to show takes the default texture of its
+    /// declared dimension first (2D for "none" and "any").
+    void MakeUnitRecord(int unitValue, ShaderPropertyID matrixProperty, const Quelmar::PropertySheet* sheet,
+                        TextureUnitRecord& out);
+
+    int GetDimension() const { return m_Dimension; }
+    int GetDeclaredDimension() const { return m_DeclaredDimension; }
+    void SetDeclaredDimension(int dimension) { m_DeclaredDimension = dimension; }
+    TextureID GetTextureID() const { return m_TextureID; }
+    TextureID GetEffectiveTextureID() const { return m_EffectiveTextureID; }
+    Texture* GetTexture() const { return GetRegisteredTexture(); }
+    Quelmar::PropertySheet* GetOwner() const { return m_Owner; }
+    void SetOwner(Quelmar::PropertySheet* owner) { m_Owner = owner; }
+    Vector4f* GetScaleOffsetValue() const { return m_ScaleOffsetValue; }
+    float GetUVScaleX() const { return m_UVScaleX; }
+    float GetUVScaleY() const { return m_UVScaleY; }
+    float GetMipBias() const { return m_MipBias; }
+    const Matrix4x4f& GetMatrix() const { return m_Matrix; }
+    ShaderPropertyID GetMatrixProperty() const { return m_MatrixProperty; }
+    /// (scale x, scale y, offset x, offset y).
+    const Vector4f& GetScaleOffset() const { return m_ScaleOffset; }
+    bool IsIdentityMatrix() const { return m_IdentityMatrix; }
+    int GetTexGen() const { return m_TexGen; }
+    ShaderPropertyID GetDefaultTextureName() const { return m_DefaultTextureName; }
+
+private:
+    void RegisterWith(Texture* texture);
+    void Unregister();
+    TextureID FindDefaultTextureID() const;
+    void MarkOwnerDirty() const;
+
+    int32_t m_Dimension;
+    int32_t m_DeclaredDimension;
+    TextureID m_TextureID = 0;
+    TextureID m_EffectiveTextureID = 0;
+    Quelmar::PropertySheet* m_Owner = nullptr;
+    Vector4f* m_ScaleOffsetValue = nullptr;
+    float m_UVScaleX = 1.0f;
+    float m_UVScaleY = 1.0f;
+    float m_MipBias = 0.0f;
+    Matrix4x4f m_Matrix;
+    ShaderPropertyID m_MatrixProperty = kNoShaderPropertyID;
+    Vector4f m_ScaleOffset;
+    bool m_IdentityMatrix = true;
+    int32_t m_TexGen = 0;
+    ShaderPropertyID m_DefaultTextureName = kNoShaderPropertyID;
+};

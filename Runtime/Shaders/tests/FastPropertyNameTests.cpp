@@ -1,0 +1,61 @@
+// A property name is stored as its string and read back as this run's ID of that string.
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Transfer/MemoryCacheReader.h"
+#include "Runtime/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Transfer/TypeTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(FastPropertyNameTest, TransfersAsItsNameAndReadsThisRunsID)
+{
+    FastPropertyName written("_Shininess");
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer writer(kTransferNoFlags);
+    writer.SetCacheWriter(sink);
+    writer.Transfer(written, "first");
+    writer.GetCachedWriter().FinishWriting();
+    EXPECT_EQ(4u + 12u, bytes.size()) << "a length word and the name padded to 4";
+
+    CleanupShaderPropertyNames();
+    const ShaderPropertyID other = GetShaderPropertyID("_SomethingElse");
+    FastPropertyName read;
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer reader;
+    reader.GetCachedReader().Init(source, 0, bytes.size());
+    reader.Transfer(read, "first");
+    reader.GetCachedReader().End();
+    EXPECT_STREQ("_Shininess", read.GetName());
+    EXPECT_EQ(other + 1, read.index) << "the name is interned anew in this run";
+}
+
+TEST(FastPropertyNameTest, TypeTreeHoldsOneStringNode)
+{
+    FastPropertyName name("_MainTex");
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0, nullptr, 0);
+    transfer.BeginNode("Base", "Test", nullptr, 0);
+    transfer.Transfer(name, "first");
+    transfer.EndNode();
+    ASSERT_EQ(1u, tree.children.size());
+    const TypeTree& node = *tree.children.front();
+    EXPECT_EQ("first", node.name);
+    EXPECT_EQ("FastPropertyName", node.type);
+    ASSERT_EQ(1u, node.children.size());
+    EXPECT_EQ("name", node.children.front()->name);
+    EXPECT_EQ("string", node.children.front()->type);
+}
+
+TEST(FastPropertyNameTest, KindsOfIDs)
+{
+    EXPECT_FALSE(FastPropertyName().IsValid());
+    EXPECT_STREQ("<noninit>", FastPropertyName().GetName());
+    EXPECT_TRUE(FastPropertyName("_Time").IsBuiltinVector());
+    EXPECT_TRUE(FastPropertyName("_World2Shadow").IsBuiltinMatrix());
+    EXPECT_TRUE(FastPropertyName("white").IsBuiltinTexture());
+    EXPECT_EQ(kShaderTexWhite, FastPropertyName("white").BuiltinIndex());
+    EXPECT_FALSE(FastPropertyName("_Color").IsBuiltin());
+}
+}  // namespace
