@@ -382,12 +382,13 @@ bool PersistentManager::GetObjectsOfFile(const EngineString& path, dynamic_array
     return true;
 }
 
-void PersistentManager::ReadObjectOfFile(int fileIndex, SerializedFile& file, int32_t pathID, int32_t instanceID,
+bool PersistentManager::ReadObjectOfFile(int fileIndex, SerializedFile& file, int32_t pathID, int32_t instanceID,
                                          int creationMode, bool isPersistent, bool* typeTreeChanged, Object*& object)
 {
     PushActiveFile(fileIndex, false);
-    file.ReadObject(pathID, instanceID, creationMode, isPersistent, typeTreeChanged, object);
+    const bool whole = file.ReadObject(pathID, instanceID, creationMode, isPersistent, typeTreeChanged, object);
     PopActiveFile();
+    return whole;
 }
 
 bool PersistentManager::SerializeFile(const EngineString& path, const dynamic_array<Object*>& objects,
