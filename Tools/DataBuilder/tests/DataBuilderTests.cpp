@@ -202,6 +202,13 @@ TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
          "not hold"},
         {"file \"../a\" object 1 Material", "the file name '../a' is not a relative path inside the output folder"},
         {"file \"/tmp/a\" object 1 Material", "the file name '/tmp/a' is not a relative path inside the output folder"},
+        // The player resolves referenced files only inside its data folder.
+        {"file \"a\" object 1 Material m_Shader = ref(\"/etc/shaders\", 1)",
+         "line 1: object 1 (Material) of 'a', field 'm_Shader': refers to the file '/etc/shaders', which is not a "
+         "relative path inside the data folder"},
+        {"file \"a\" object 1 Material m_Shader = ref(\"Managed/../../b\", 1)",
+         "line 1: object 1 (Material) of 'a', field 'm_Shader': refers to the file 'Managed/../../b', which is not a "
+         "relative path inside the data folder"},
     };
     for (const auto& testCase : cases)
     {
