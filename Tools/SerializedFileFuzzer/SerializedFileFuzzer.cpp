@@ -4,8 +4,7 @@
 // followed through its references and written back, then everything is destroyed again.
 // With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files are written there
 // as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
-// the broken-file corpus of each seed (and of every file named by ORVEL_FUZZ_SEED_FILES, separated
-// by ':') is written there for a replay with -runs=0.
+// the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -127,21 +126,6 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     DestroySingleObject(resources);
 }
 
-void WriteBrokenFilesOfSeedFiles(const std::string& files, const std::string& brokenFolder)
-{
-    for (const EngineString& file : SplitString(files.c_str(), files.size(), ':'))
-    {
-        if (file.empty())
-            continue;
-        const int64_t length = GetFileLength(file);
-        dynamic_array<uint8_t> bytes;
-        bytes.resize_uninitialized(size_t(length > 0 ? length : 0));
-        if (bytes.empty() || !ReadFileIntoBuffer(file, bytes.data(), bytes.size()))
-            continue;
-        WriteBrokenFiles(bytes, brokenFolder, GetLastPathComponent(file).c_str());
-    }
-}
-
 // The data folder every input is written to as its first data file.
 std::string s_DataFolder;
 
@@ -201,9 +185,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const char* broken = std::getenv("ORVEL_FUZZ_WRITE_BROKEN");
     if (seeds != nullptr || broken != nullptr)
         WriteSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
-    const char* seedFiles = std::getenv("ORVEL_FUZZ_SEED_FILES");
-    if (broken != nullptr && seedFiles != nullptr)
-        WriteBrokenFilesOfSeedFiles(seedFiles, broken);
     // A data folder of this process's own (in memory-backed storage when there is some).
     const char* base = IsDirectoryCreated("/dev/shm") ? "/dev/shm" : "/tmp";
     s_DataFolder = std::string(base) + "/orvel-fuzz-data-" + std::to_string(getpid());

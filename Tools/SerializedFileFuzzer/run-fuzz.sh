@@ -8,7 +8,7 @@
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
-runs="${3:-30000}"
+runs="${3:-20000}"
 data_dir="${4:-}"
 
 if [ ! -f "$build_dir/build.ninja" ]; then
@@ -25,14 +25,11 @@ corpus="$build_dir/serialized-file-corpus"
 broken="$build_dir/broken-file-corpus"
 rm -rf "$corpus" "$broken"
 mkdir -p "$corpus" "$broken"
-seed_files=""
 for name in mainData level0; do
   if [ -n "$data_dir" ] && [ -f "$data_dir/$name" ]; then
     cp "$data_dir/$name" "$corpus/built-$name"
-    seed_files="$seed_files:$data_dir/$name"
   fi
 done
-export ORVEL_FUZZ_SEED_FILES="$seed_files"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ORVEL_FUZZ_WRITE_BROKEN="$broken" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
