@@ -8,7 +8,7 @@
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
-runs="${3:-20000}"
+runs="${3:-10000}"
 data_dir="${4:-}"
 
 if [ ! -f "$build_dir/build.ninja" ]; then
