@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/LoadedValueChecks.h"
 #include "Runtime/Player/InputManagerShellTarget.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
@@ -103,9 +105,25 @@ void InputManager::Reset()
     MakeDefaultAxes();
 }
 
+void InputAxis::CheckConsistency()
+{
+    const char* const owner = "InputManager";
+    const float largest = std::numeric_limits<float>::max();
+    CheckLoadedInt(owner, "type", type, kKeyOrMouseButton, kJoystickAxis, kKeyOrMouseButton);
+    const int lastAxis = type == kMouseMovement ? 2 : InputManager::kJoystickAxes - 1;
+    CheckLoadedInt(owner, "axis", axis, 0, lastAxis, 0);
+    CheckLoadedInt(owner, "joyNum", joyNum, 0, InputManager::kJoystickRows - 1, 0);
+    const InputAxis defaults;
+    CheckLoadedFloat(owner, "gravity", gravity, -largest, largest, defaults.gravity);
+    CheckLoadedFloat(owner, "dead", dead, -largest, largest, defaults.dead);
+    CheckLoadedFloat(owner, "sensitivity", sensitivity, -largest, largest, defaults.sensitivity);
+}
+
 void InputManager::CheckConsistency()
 {
     Super::CheckConsistency();
+    for (InputAxis& axis : m_Axes)
+        axis.CheckConsistency();
     ResetInput();
 }
 

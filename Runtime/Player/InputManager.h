@@ -25,6 +25,9 @@ struct InputAxis {
 
     /// Moves the value by the frame's keys, mouse movement or joystick position.
     virtual void Update(const InputManager& input, float deltaTime);
+    /// A loaded type, axis or joystick number out of range, or a value that is not a number, is
+    /// logged and replaced by its default.
+    void CheckConsistency();
 
     std::string m_Name;
     std::string descriptiveName;

@@ -2,11 +2,13 @@
 // marks, and its registration in slot 7.
 #include "Runtime/Player/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Player/LoadedValueChecks.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 
 namespace {
@@ -14,6 +16,9 @@ TimeManagerClock s_Clock = nullptr;
 
 const float kSyncStep = 0.02f;
 const double kMinimumStep = 0.00001;
+const float kDefaultFixedTimestep = 0.02f;
+const float kDefaultMaximumAllowedTimestep = 1.0f / 3.0f;
+const float kDefaultTimeScale = 1.0f;
 
 float InverseOf(float deltaTime)
 {
@@ -36,7 +41,7 @@ double GetTimeManagerClockSeconds()
 
 TimeManager::TimeManager(MemoryLabel label) : GlobalGameManager(label)
 {
-    m_FixedTime.deltaTime = 0.02f;
+    m_FixedTime.deltaTime = kDefaultFixedTimestep;
     ResetTime();
 }
 
@@ -58,6 +63,7 @@ void TimeManager::ResetTime()
     m_FirstFixedFrameAfterReset = true;
     m_FrameCount = 0;
     m_RenderedFrameCount = 0;
+    m_FixedStepsThisFrame = 0;
     m_ZeroTime = m_RealZeroTime = GetTimeManagerClockSeconds();
     m_LevelLoadTimeOffset = 0;
     m_LastRealtime = 0;
@@ -86,6 +92,7 @@ void TimeManager::Update()
 {
     ++m_FrameCount;
     ++m_RenderedFrameCount;
+    m_FixedStepsThisFrame = 0;
     if (m_FirstFrameAfterReset)
     {
         m_FirstFrameAfterReset = false;
@@ -132,6 +139,17 @@ bool TimeManager::StepFixedTime()
         m_InFixedStep = false;
         return false;
     }
+    if (m_FixedStepsThisFrame >= GetMaximumFixedStepsPerFrame())
+    {
+        // More steps are due than a frame's advance can hold (the clocks' difference no longer
+        // shrinks by a step, or a scale was set past its range): the lag is dropped, as Update
+        // drops real time beyond the maximum allowed timestep.
+        m_FixedTime.curTime = m_DynamicTime.curTime;
+        m_ActiveTime = m_DynamicTime;
+        m_InFixedStep = false;
+        return false;
+    }
+    ++m_FixedStepsThisFrame;
     m_FixedTime.lastTime = m_FixedTime.curTime;
     if (!m_FirstFixedFrameAfterReset)
         m_FixedTime.curTime = next;
@@ -139,6 +157,15 @@ bool TimeManager::StepFixedTime()
     m_InFixedStep = true;
     m_FirstFixedFrameAfterReset = false;
     return true;
+}
+
+int TimeManager::GetMaximumFixedStepsPerFrame() const
+{
+    const double step = m_FixedTime.deltaTime >= kMinimumFixedTimestep ? m_FixedTime.deltaTime : kMinimumFixedTimestep;
+    const double advance = double(std::max(m_MaximumAllowedTimestep, kSyncStep)) * std::fabs(m_TimeScale);
+    const double steps = std::ceil(advance / step);
+    // Not a number or past every valid setting: the steps of the largest valid one.
+    return (steps <= kFixedStepsPerFrameLimit ? int(steps) : kFixedStepsPerFrameLimit) + 2;
 }
 
 void TimeManager::DidLoadLevel()
@@ -173,13 +200,21 @@ void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     float& step = m_FixedTime.deltaTime;
-    // A step that is not a number is treated as too small.
-    if (!(step >= 0.0001f))
-        step = 0.0001f;
-    if (step > 10.0f)
-        step = 10.0f;
+    if (std::isnan(step) || std::isinf(step))
+        CheckLoadedFloat("TimeManager", "Fixed Timestep", step, kMinimumFixedTimestep, kMaximumFixedTimestep,
+                         kDefaultFixedTimestep);
+    if (step < kMinimumFixedTimestep)
+        step = kMinimumFixedTimestep;
+    if (step > kMaximumFixedTimestep)
+        step = kMaximumFixedTimestep;
+    // Below the fixed step is raised to it; not a number or past the step's own limit is damage.
+    if (m_MaximumAllowedTimestep > kMaximumFixedTimestep || !std::isfinite(m_MaximumAllowedTimestep))
+        CheckLoadedFloat("TimeManager", "Maximum Allowed Timestep", m_MaximumAllowedTimestep, 0.0f,
+                         kMaximumFixedTimestep, kDefaultMaximumAllowedTimestep);
     if (!(m_MaximumAllowedTimestep >= step))
         m_MaximumAllowedTimestep = step;
+    // Game time advances by the scale each frame: a huge one would ask for endless fixed steps.
+    CheckLoadedFloat("TimeManager", "m_TimeScale", m_TimeScale, 0.0f, kMaximumTimeScale, kDefaultTimeScale);
 }
 
 TimeManager* GetTimeManagerPtr()

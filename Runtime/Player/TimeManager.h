@@ -32,7 +32,17 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// The largest time scale a data file may hold.
+    static constexpr float kMaximumTimeScale = 100.0f;
+    /// The fixed timestep's range; the maximum allowed timestep shares its upper end.
+    static constexpr float kMinimumFixedTimestep = 0.0001f;
+    static constexpr float kMaximumFixedTimestep = 10.0f;
+    /// The fixed steps one frame of the largest valid settings holds (10 s x 100 / 0.0001 s).
+    static constexpr int kFixedStepsPerFrameLimit = 10000000;
+
     /// Fixed timestep into [0.0001, 10]; the maximum allowed timestep at least the fixed one.
+    /// A value that is not a number, a maximum allowed timestep above 10 and a time scale outside
+    /// [0, 100] are logged and replaced by their defaults (0.02, 1/3 and 1).
     void CheckConsistency() override;
 
     /// "Fixed Timestep", "Maximum Allowed Timestep", "m_TimeScale".
@@ -41,7 +51,12 @@ public:
     /// Advances the frame clock; once per frame.
     virtual void Update();
     /// Whether one more fixed step runs now; while it does the active clock is the fixed one.
+    /// At most GetMaximumFixedStepsPerFrame steps run between two Updates: past that the fixed
+    /// clock's remaining lag is dropped.
     bool StepFixedTime();
+    /// The steps one frame's advance can hold: the larger of the maximum allowed timestep and the
+    /// synchronising step, times the time scale, over the fixed timestep, plus two.
+    int GetMaximumFixedStepsPerFrame() const;
     void ResetTime();
     /// After a non-additive level load: the next frame keeps time, the one after steps 0.02.
     void DidLoadLevel();
@@ -90,6 +105,7 @@ private:
     double m_LastRealtime = 0;
     double m_RealtimeDelta = 0;
     bool m_InFixedStep = false;
+    int m_FixedStepsThisFrame = 0;
     float m_TimeScale = 1.0f;
     float m_MaximumAllowedTimestep = 1.0f / 3.0f;
 };

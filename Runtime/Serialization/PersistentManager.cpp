@@ -12,6 +12,7 @@
 #include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Serialization/DataFolderPath.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -137,7 +138,21 @@ void PersistentManager::SetupReferenceTables(int fileIndex)
     std::vector<int> globalIndices;
     globalIndices.reserve(file.GetExternalCount());
     for (size_t i = 0; i < file.GetExternalCount(); ++i)
-        globalIndices.push_back(FileIndexOfIdentifier(file.GetExternal(i), true));
+    {
+        // A name from the file is opened only inside the data folder or through a path remap:
+        // any other name is refused, and references through it read as null.
+        const SerializedFileIdentifier& external = file.GetExternal(i);
+        if (!IsPathInsideDataFolder(external.pathName) && m_PathRemaps.count(external.pathName) == 0)
+        {
+            ErrorString(FormatString("The file '%s' refers to the file '%s', which lies outside the data folder: its "
+                                     "references load as null.",
+                                     PathOfFileIndex(fileIndex).c_str(), external.pathName.c_str())
+                            .c_str());
+            globalIndices.push_back(-1);
+            continue;
+        }
+        globalIndices.push_back(FileIndexOfIdentifier(external, true));
+    }
     FileIDMap& globalToLocal = m_GlobalToLocal[fileIndex];
     FileIDMap& localToGlobal = m_LocalToGlobal[fileIndex];
     globalToLocal.clear();
@@ -373,12 +388,13 @@ bool PersistentManager::GetObjectsOfFile(const EngineString& path, dynamic_array
     return true;
 }
 
-void PersistentManager::ReadObjectOfFile(int fileIndex, SerializedFile& file, int32_t pathID, int32_t instanceID,
+bool PersistentManager::ReadObjectOfFile(int fileIndex, SerializedFile& file, int32_t pathID, int32_t instanceID,
                                          int creationMode, bool isPersistent, bool* typeTreeChanged, Object*& object)
 {
     PushActiveFile(fileIndex, false);
-    file.ReadObject(pathID, instanceID, creationMode, isPersistent, typeTreeChanged, object);
+    const bool whole = file.ReadObject(pathID, instanceID, creationMode, isPersistent, typeTreeChanged, object);
     PopActiveFile();
+    return whole;
 }
 
 bool PersistentManager::SerializeFile(const EngineString& path, const dynamic_array<Object*>& objects,

@@ -191,7 +191,8 @@ private:
     void PushActiveFile(int fileIndex, bool writing);
     void PopActiveFile();
     const ActiveFile* GetActiveFileOfThisThread() const;
-    void ReadObjectOfFile(int fileIndex, SerializedFile& file, int32_t pathID, int32_t instanceID, int creationMode,
+    /// SerializedFile::ReadObject with the file active: true when the object was read whole.
+    bool ReadObjectOfFile(int fileIndex, SerializedFile& file, int32_t pathID, int32_t instanceID, int creationMode,
                           bool isPersistent, bool* typeTreeChanged, Object*& object);
 
     // Loading helpers (PersistentManagerLoading.cpp).

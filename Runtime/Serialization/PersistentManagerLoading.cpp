@@ -393,7 +393,9 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
-    ReadObjectOfFile(fileIndex, *file, pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, object);
+    if (!ReadObjectOfFile(fileIndex, *file, pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr,
+                          object))
+        return false;
     AwakeLoadedObject(*object, kDidLoadFromFileAwakeFromLoad);
     return true;
 }

@@ -362,12 +362,12 @@ SerializedFile::ObjectTable::const_iterator SerializedFile::Find(int32_t pathID)
     return found;
 }
 
-void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool isPersistent,
+bool SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool isPersistent,
                                 bool* typeTreeChanged, Object*& object)
 {
     ObjectTable::const_iterator found = Find(pathID);
     if (found == m_Objects.end() || found->second.isDestroyed != 0)
-        return;
+        return false;
     const SerializedObjectInfo& info = found->second;
     // Big-endian object data would be read as little-endian values: refuse it before an object
     // with default fields could pass for a loaded one.
@@ -377,15 +377,16 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
                                  "read.",
                                  GetPathName().c_str())
                         .c_str());
-        return;
+        return false;
     }
-    if (object == nullptr)
+    const bool produced = object == nullptr;
+    if (produced)
     {
         object = Object::Produce(info.classID, instanceID, kMemBaseObject, creationMode);
         if (object == nullptr)
         {
             ErrorString(("Could not produce class with ID " + IntToString(info.classID)).c_str());
-            return;
+            return false;
         }
     }
     object->SetIsPersistent(isPersistent);
@@ -400,6 +401,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
     stream.SetResourceImages(m_ResourceImages[kGPUResourceImage], m_ResourceImages[kResourceImage],
                              m_ResourceImages[kStreamingResourceImage]);
     object->TransferRead(transfer);
+    const bool readOutside = stream.IsOutOfBounds();
     const size_t bytesRead = stream.End() - start;
     if (bytesRead != info.byteSize)
     {
@@ -417,8 +419,23 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
     }
     if (typeTreeChanged)
         *typeTreeChanged = false;
+    if (readOutside)
+    {
+        ErrorString(FormatString("The object with path ID %d of class '%s' in '%s' is damaged and was not loaded.",
+                                 int(pathID), Object::ClassIDToString(info.classID).c_str(), GetPathName().c_str())
+                        .c_str());
+        if (produced)
+        {
+            // Not persistent: the file's entry stays as it is, so a repaired file loads it again.
+            object->SetIsPersistent(false);
+            DestroySingleObject(object);
+            object = nullptr;
+        }
+        return false;
+    }
     if (m_Options & kSerializedFileBuiltinResources)
         object->SetHideFlags(kHideAllFlags);
+    return true;
 }
 
 bool SerializedFile::IsObjectAvailable(int32_t pathID) const

@@ -55,8 +55,11 @@ public:
     /// Reads the object of the path ID. A null `object` asks for a new object of the record's class
     /// with the instance ID and creation mode; a non-null one is read again. Nothing happens for a
     /// path ID the table lacks or marks destroyed. `typeTreeChanged` (may be null) becomes false
-    /// when data was read.
-    void ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool isPersistent, bool* typeTreeChanged,
+    /// when data was read. A read that runs outside the object's bytes (a damaged count, say) logs
+    /// an error and hands nothing out half-read: a new object is destroyed again and `object`
+    /// becomes null; an existing one stays as read and the answer is false. True when the object
+    /// was read whole.
+    bool ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool isPersistent, bool* typeTreeChanged,
                     Object*& object);
 
     /// The table holds the path ID and it is not destroyed.

@@ -8,6 +8,8 @@
 #include "Runtime/Transfer/SerializeTraits.h"
 #include "Runtime/Transfer/TransferFlags.h"
 
+#include <type_traits>
+
 class BinaryReadTransfer : public TransferBase
 {
 public:
@@ -46,7 +48,15 @@ public:
     template <class T>
     void TransferBasicData(T& data)
     {
-        m_Cache.Read(data);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // A stored byte other than 0 or 1 must not reach a bool: any non-zero byte reads as true.
+            uint8_t byte = 0;
+            m_Cache.Read(byte);
+            data = byte != 0;
+        }
+        else
+            m_Cache.Read(data);
     }
 
     template <class Container>
@@ -72,7 +82,15 @@ public:
         if constexpr (IsContiguousBasicArray<Container>::value)
         {
             if (count > 0)
-                m_Cache.ReadDirect(&data[0], size_t(count) * sizeof(Element));
+            {
+                if constexpr (std::is_same_v<Element, bool>)
+                {
+                    for (auto& element : data)
+                        TransferBasicData(element);
+                }
+                else
+                    m_Cache.ReadDirect(&data[0], size_t(count) * sizeof(Element));
+            }
         }
         else
         {

@@ -158,7 +158,12 @@ bool CacheStreamReader::ValidateRange(size_t position, size_t size)
         valid = false;
     }
     if (!valid)
+    {
         m_OutOfBounds = true;
+        // From now on no read is served from the block: the inline paths see an empty block and
+        // take the slow path, which yields zeros.
+        m_BlockValid = 0;
+    }
     return valid;
 }
 

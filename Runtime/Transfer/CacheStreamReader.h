@@ -48,6 +48,7 @@ public:
             ReadSlow(destination, size);
     }
     /// Checked read across block boundaries; zeros (the cursor still moving on) once out of bounds.
+    /// Once out of bounds every read, inline ones included, yields zeros.
     void ReadSlow(void* destination, size_t size);
     /// Reads a large range, copying whole blocks straight from the source.
     void ReadDirect(void* destination, size_t size);

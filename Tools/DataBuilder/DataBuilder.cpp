@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerClassHooks.h"
+#include "Runtime/Serialization/DataFolderPath.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferUtility.h"
@@ -50,17 +51,6 @@ BuildStage StageOf(const SceneObject& object)
     if (object.className == "MonoBehaviour")
         return kScriptComponentStage;
     return kObjectStage;
-}
-
-// File names stay inside the output folder.
-bool IsSafeFileName(const std::string& path)
-{
-    if (path.empty() || path[0] == '/')
-        return false;
-    for (const EngineString& part : SplitString(path.c_str(), path.size(), '/'))
-        if (part == "..")
-            return false;
-    return true;
 }
 
 // Names the device takes for one file: its file system ignores case, and "." and empty parts
@@ -157,7 +147,7 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
     std::map<std::string, const SceneFile*> files;
     for (const SceneFile& file : description.files)
     {
-        if (!IsSafeFileName(file.path))
+        if (!IsPathInsideDataFolder(file.path))
             return Fail("the file name '" + file.path + "' is not a relative path inside the output folder");
         const auto added = files.emplace(FileKey(file.path), &file);
         if (added.second)
@@ -320,6 +310,12 @@ int32_t DataBuilder::ResolveReference(const std::string& ownFile, const std::str
                                       std::string& error) const
 {
     const std::string& path = file.empty() ? ownFile : file;
+    // The player opens referenced files only inside its data folder.
+    if (!IsPathInsideDataFolder(path))
+    {
+        error = "refers to the file '" + path + "', which is not a relative path inside the data folder";
+        return 0;
+    }
     DescribedObjects::const_iterator targets = described.find(path);
     if (targets != described.end())
     {

@@ -1,24 +1,33 @@
-// libFuzzer target of the serialized-file reader: every input is taken in as a memory file and
-// all its objects are read and written back (the body shared with the broken-file corpus test).
-// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, valid files are written there first as seeds; with
-// ORVEL_FUZZ_WRITE_BROKEN set to a folder, the broken-file corpus of each seed is written there
-// (for a replay with -runs=0).
+// libFuzzer target of the serialized-file reader the player uses: every input is written as the
+// first data file of a data folder and opened from disk by a persistent manager of its own, with
+// every class the player registers; each object it lists is loaded, described by its type tree,
+// followed through its references and written back, then everything is destroyed again.
+// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files are written there
+// as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
+// the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/IDCollectorFunctor.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
-#include "Runtime/Serialization/SerializationClassRegistration.h"
+#include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
+#include "Runtime/Transfer/TypeTree.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,28 +126,78 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     DestroySingleObject(resources);
 }
 
+// The data folder every input is written to as its first data file.
+std::string s_DataFolder;
+
+// Loads every object of the file from disk as the player does, and walks each one through the
+// other transfers: its type tree, its references and its written form.
+void LoadEveryObjectOfDataFile()
+{
+    PathNamePersistentManager manager(2);
+    const EngineString path = "mainData";
+    manager.Lock();
+    std::vector<Object*> loaded;
+    dynamic_array<SerializedObjectEntry> entries;
+    if (manager.GetObjectsOfFile(path, entries))
+    {
+        std::set<Object*> seen;
+        for (const SerializedObjectEntry& entry : entries)
+        {
+            const int32_t instanceID = manager.InstanceIDForPathAndLocalID(path, entry.pathID);
+            if (instanceID == 0)
+                continue;
+            Object* object = manager.LoadObject(instanceID);
+            if (object != nullptr && seen.insert(object).second)
+                loaded.push_back(object);
+        }
+        dynamic_array<uint8_t> bytes;
+        for (Object* object : loaded)
+        {
+            TypeTree tree;
+            GenerateTypeTree(*object, tree);
+            std::set<int32_t> dependencies;
+            CollectDependencies(*object, dependencies);
+            WriteObjectToVector(*object, bytes);
+        }
+    }
+    // Dependencies may have loaded more objects: every object of the manager's files goes.
+    for (const SerializedObjectEntry& entry : entries)
+        if (Object* object = InstanceIDMap::Lookup(manager.InstanceIDForPathAndLocalID(path, entry.pathID)))
+            DestroySingleObject(object);
+    manager.Unlock();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemoryManager();
     RunRuntimeInitializers();
-    RegisterSerializationClasses();
+    RegisterPlayerClasses();
     Object::InitializeAllClasses();
     Object::RegisterClass(FuzzAsset::kClassID, NamedObject::kClassID, "FuzzAsset", sizeof(FuzzAsset),
                           CreateObjectOfClass<FuzzAsset>, false);
     // Rebuilds the derived-class table with the fuzz asset in it.
     Object::InitializeAllClasses();
+    CallInitializeClassHooks();
     SetConsoleOutputHook(Silence);
     const char* seeds = std::getenv("ORVEL_FUZZ_WRITE_SEEDS");
     const char* broken = std::getenv("ORVEL_FUZZ_WRITE_BROKEN");
     if (seeds != nullptr || broken != nullptr)
         WriteSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
+    // A data folder of this process's own (in memory-backed storage when there is some).
+    const char* base = IsDirectoryCreated("/dev/shm") ? "/dev/shm" : "/tmp";
+    s_DataFolder = std::string(base) + "/orvel-fuzz-data-" + std::to_string(getpid());
+    CreateDirectory(s_DataFolder);
+    SetCurrentDirectory(s_DataFolder);
+    std::atexit([] { DeleteFileOrDirectory(s_DataFolder); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ReadEveryObjectOfSerializedBytes(data, size);
+    if (!WriteBytesToFile(data, size, s_DataFolder + "/mainData"))
+        return 0;
+    LoadEveryObjectOfDataFile();
     return 0;
 }

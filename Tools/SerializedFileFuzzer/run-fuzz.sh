@@ -2,12 +2,14 @@
 # Builds the serialized-file fuzz target with clang, ASan and UBSan in its own build folder,
 # replays the broken-file corpus of its seeds once (every truncation, word set and seeded random
 # change, as the broken-file corpus test reads them) and runs it over the given number of inputs,
-# starting from seeds the target writes itself.
-#     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
+# starting from the built data files (mainData, level0) and seeds the target writes itself.
+# Leaks are reported.
+#     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS [DATA_DIR]
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
-runs="${3:-100000}"
+runs="${3:-10000}"
+data_dir="${4:-}"
 
 "$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
 cmake --build "$build_dir" --target SerializedFileFuzzer -j3
@@ -16,7 +18,12 @@ corpus="$build_dir/serialized-file-corpus"
 broken="$build_dir/broken-file-corpus"
 rm -rf "$corpus" "$broken"
 mkdir -p "$corpus" "$broken"
-export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
+for name in mainData level0; do
+  if [ -n "$data_dir" ] && [ -f "$data_dir/$name" ]; then
+    cp "$data_dir/$name" "$corpus/built-$name"
+  fi
+done
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ORVEL_FUZZ_WRITE_BROKEN="$broken" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
   -runs=0 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 "$broken"

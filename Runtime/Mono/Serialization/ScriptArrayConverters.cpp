@@ -84,7 +84,13 @@ void ReadValueArray(const ScriptFieldCommand& command, ScriptFieldContext& conte
             ReadMatrixRowOrder(transfer, static_cast<float*>(ElementAddress(pair.array, size, i)));
     }
     else if (count > 0)
-        transfer.GetCachedReader().ReadDirect(ElementAddress(pair.array, size, 0), size_t(count) * size);
+    {
+        uint8_t* elements = static_cast<uint8_t*>(ElementAddress(pair.array, size, 0));
+        transfer.GetCachedReader().ReadDirect(elements, size_t(count) * size);
+        if constexpr (Role == kScriptFieldRoleBool)
+            for (uint32_t i = 0; i < count; ++i)
+                elements[i] = elements[i] != 0; // a managed bool is 0 or 1
+    }
     if constexpr (Role == kScriptFieldRoleByte || Role == kScriptFieldRoleBool)
         transfer.Align();
 }

@@ -59,6 +59,8 @@ void ReadValue(const ScriptFieldCommand& command, ScriptFieldContext& context)
         ReadMatrixRowOrder(transfer, static_cast<float*>(target));
     else
         transfer.GetCachedReader().Read(target, GetValueRoleSize(Role));
+    if constexpr (Role == kScriptFieldRoleBool)
+        *static_cast<uint8_t*>(target) = *static_cast<uint8_t*>(target) != 0; // a managed bool is 0 or 1
     if constexpr (Role == kScriptFieldRoleByte || Role == kScriptFieldRoleBool)
         transfer.Align();
 }

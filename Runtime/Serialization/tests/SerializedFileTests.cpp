@@ -302,7 +302,7 @@ TEST_F(SerializedFileTest, ScriptLayoutMismatchHasItsOwnMessage)
               log.GetMessages());
 }
 
-TEST_F(SerializedFileTest, DataReadPastTheObjectIsReportedAndZero)
+TEST_F(SerializedFileTest, AnObjectReadPastItsBytesIsReportedAndNotHandedOut)
 {
     RawFileBuilder builder = TextureFile(9);
     // The record claims only the name's length word: everything after it is outside the object.
@@ -312,12 +312,21 @@ TEST_F(SerializedFileTest, DataReadPastTheObjectIsReportedAndZero)
     ASSERT_TRUE(source.Open(file));
     LogCapture log;
     Object* object = nullptr;
-    file.ReadObject(5, 52, kCreateObjectDefault, true, nullptr, object);
-    ASSERT_NE(nullptr, object);
-    EXPECT_EQ(0, static_cast<TestTexture*>(object)->width);
-    ASSERT_EQ(2u, log.Count());
+    EXPECT_FALSE(file.ReadObject(5, 52, kCreateObjectDefault, true, nullptr, object));
+    EXPECT_EQ(nullptr, object);
+    EXPECT_EQ(nullptr, InstanceIDMap::Lookup(52));
+    ASSERT_EQ(3u, log.Count());
     EXPECT_NE(std::string::npos, log.GetMessages()[0].find("Position out of bounds!"));
     EXPECT_NE(std::string::npos, log.GetMessages()[1].find("Mismatched serialization in the builtin class 'Texture2D'"));
+    EXPECT_EQ("The object with path ID 5 of class 'Texture2D' in 'none' is damaged and was not loaded.",
+              log.GetMessages()[2]);
+
+    // An object read again from damaged bytes cannot be unmade: the read answers false.
+    Object* existing = Object::Produce(TestTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* into = existing;
+    EXPECT_FALSE(file.ReadObject(5, existing->GetInstanceID(), kCreateObjectDefault, false, nullptr, into));
+    EXPECT_EQ(existing, into);
+    DestroySingleObject(existing);
 }
 
 TEST_F(SerializedFileTest, BigEndianObjectsAreNotReadAsLoaded)

@@ -139,6 +139,25 @@ TEST(CacheStreamReader, ReadingPastTheObjectLogsOnceAndYieldsZeros)
     EXPECT_EQ(1u, log.Count());
 }
 
+TEST(CacheStreamReader, AfterAFailedCheckInlineReadsYieldZerosToo)
+{
+    LogCapture log;
+    std::vector<uint8_t> bytes = CountingBytes(256);
+    CountingSource source(bytes, 256);
+    CacheStreamReader reader;
+    reader.Init(source, 0, 64);
+    // A damaged count is refused without moving the cursor; the values after it lie in the block.
+    EXPECT_FALSE(reader.ValidateRange(0, 100));
+    uint32_t word = 0xFFFFFFFF;
+    uint8_t byte = 0xFF;
+    reader.Read(word);
+    reader.Read(byte);
+    EXPECT_EQ(0u, word);
+    EXPECT_EQ(0, byte);
+    EXPECT_EQ(5u, reader.GetPosition());
+    EXPECT_EQ(1u, log.Count());
+}
+
 TEST(CacheStreamReader, RangeChecksReportEachLimitThatIsCrossed)
 {
     struct Case

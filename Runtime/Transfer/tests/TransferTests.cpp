@@ -264,6 +264,20 @@ struct IntAndByte
     }
 };
 
+struct Flags
+{
+    bool enabled = false;
+    bool visible = false;
+    static const char* GetTypeString() { return "Flags"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(enabled, "m_Enabled");
+        transfer.Transfer(visible, "m_Visible");
+        transfer.Align();
+    }
+};
+
 struct FloatList
 {
     std::vector<float> values;
@@ -432,6 +446,19 @@ TEST(BinaryTransfer, DamagedCountsGiveEmptyContainersAndOneCorruptionReport)
         ASSERT_LE(1u, log.Count()) << c.what;
         EXPECT_NE(std::string::npos, log.GetMessages()[0].find(c.detail)) << c.what << ": " << log.GetMessages()[0];
     }
+}
+
+TEST(BinaryTransfer, StoredBooleansReadAsZeroOrOne)
+{
+    // Two bools and their padding; the first byte is neither 0 nor 1.
+    std::vector<uint8_t> bytes = Bytes({0x7F, 0, 0, 0});
+    Flags flags;
+    flags.visible = true;
+    Read(flags, bytes);
+    uint8_t stored = 0;
+    std::memcpy(&stored, &flags.enabled, 1);
+    EXPECT_EQ(1, stored);
+    EXPECT_FALSE(flags.visible);
 }
 
 TEST(BinaryTransfer, ReadingPastTheDataFillsZeros)

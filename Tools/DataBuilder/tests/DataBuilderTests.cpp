@@ -242,6 +242,13 @@ TEST_F(DataBuilderTest, WrongDescriptionsAreRefusedWithTheirReason)
          "line 1: object 1 (Texture2D) of 'a', field 'm_Width': the value does not fit in a int"},
         {"file \"a\" object 1 Texture2D m_Width = [0, 0]",
          "line 1: object 1 (Texture2D) of 'a', field 'm_Width': a list can not be stored in a int"},
+        // The player resolves referenced files only inside its data folder.
+        {"file \"a\" object 1 Material m_Shader = ref(\"/etc/shaders\", 1)",
+         "line 1: object 1 (Material) of 'a', field 'm_Shader': refers to the file '/etc/shaders', which is not a "
+         "relative path inside the data folder"},
+        {"file \"a\" object 1 Material m_Shader = ref(\"Managed/../../b\", 1)",
+         "line 1: object 1 (Material) of 'a', field 'm_Shader': refers to the file 'Managed/../../b', which is not a "
+         "relative path inside the data folder"},
     };
     for (const auto& testCase : cases)
     {
