@@ -81,3 +81,14 @@ void UseProgramCached(GLuint& current, GLuint program)
     GetGLESProgramFunctions().useProgram(program);
     current = program;
 }
+
+GLuint& CurrentProgramGLES()
+{
+    static GLuint current = 0;
+    return current;
+}
+
+void InvalidateProgramCacheGLES()
+{
+    CurrentProgramGLES() = 0;
+}

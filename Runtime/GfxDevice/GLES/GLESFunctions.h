@@ -51,3 +51,6 @@ void LoadCommonGLFunctions(GLESCommonFunctions& table);
 
 /// Binds the program unless it is the one bound last; `current` is the caller's cached name.
 void UseProgramCached(GLuint& current, GLuint program);
+/// The program the OpenGL ES device bound last (0 after `InvalidateProgramCacheGLES`).
+GLuint& CurrentProgramGLES();
+void InvalidateProgramCacheGLES();
