@@ -20,6 +20,7 @@ GLESProgramFunctions MakeCoreFunctions()
     table.uniformMatrix3fv = glUniformMatrix3fv;
     table.uniformMatrix4fv = glUniformMatrix4fv;
     table.getIntegerv = glGetIntegerv;
+    table.getProgramiv = glGetProgramiv;
     table.getProgramBinary = nullptr;
     table.programBinary = nullptr;
     return table;

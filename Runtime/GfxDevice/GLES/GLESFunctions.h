@@ -21,6 +21,7 @@ struct GLESProgramFunctions {
     void (*uniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
     void (*uniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
     void (*getIntegerv)(GLenum name, GLint* value);
+    void (*getProgramiv)(GLuint program, GLenum name, GLint* value);
     /// Program binaries: the OES entry points on OpenGL ES 2.0, the core ones on 3.0; null when
     /// the driver has none.
     void (*getProgramBinary)(GLuint program, GLsizei bufSize, GLsizei* length, GLenum* format, void* binary);

@@ -91,7 +91,6 @@ bool SetupShaderBinaryCache(int apiLevel, const EngineString& renderer, const En
         return false;
     if (apiLevel < 3 && extensions.find("GL_OES_get_program_binary") == EngineString::npos)
         return false;
-    LoadProgramBinaryFunctions(apiLevel);
     const GLESProgramFunctions& gl = GetGLESProgramFunctions();
     if (gl.getProgramBinary == nullptr || gl.programBinary == nullptr)
         return false;
@@ -173,7 +172,7 @@ void StoreCachedProgram(GLuint program, const EngineString& key)
     if (gl.getProgramBinary == nullptr || CacheFolder().empty() || !ParseKey(key, low, high))
         return;
     GLint length = 0;
-    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH_OES, &length);
+    gl.getProgramiv(program, GL_PROGRAM_BINARY_LENGTH_OES, &length);
     if (length <= 0 || uint32_t(length) > kMaxBinaryBytes)
         return;
     std::vector<uint8_t> binary(static_cast<size_t>(length));

@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-/// Whether program binaries can be cached with the current context's driver (also builds and
-/// creates the folder). On OpenGL ES 2.0 the extension list must offer the binary extension.
+/// Whether program binaries can be cached with the current context's driver, through the binary
+/// entry points of the program table (`LoadProgramBinaryFunctions` first); also builds and creates
+/// the folder. On OpenGL ES 2.0 the extension list must offer the binary extension.
 bool SetupShaderBinaryCache(int apiLevel, const EngineString& renderer, const EngineString& extensions);
 
 /// The folder the last successful set-up chose (empty before); tests may point it elsewhere.
