@@ -46,7 +46,8 @@ struct GLESCommonFunctions {
 };
 
 /// A GL function by name (the program's own symbols first, then the EGL lookup); null when
-/// neither has it.
+/// neither has it. The EGL lookup may answer unknown names with a stub: callers also check the
+/// function's extension.
 void* GetGLFunction(const char* name);
 void LoadCommonGLFunctions(GLESCommonFunctions& table);
 

@@ -4,18 +4,28 @@
 #pragma once
 
 #include "Platform/GL/EAGLContext.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 class GLESContextTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
+        // The probe sets up the binary cache: keep its files in a device root of the test.
+        char pattern[] = "/tmp/orvel-glestest-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_Root = pattern;
+        Device::SetDeviceRoot(m_Root);
         m_Context.reset(EAGLContext::Create(GetParam() == 3 ? kEAGLRenderingAPIOpenGLES3 : kEAGLRenderingAPIOpenGLES2));
         ASSERT_NE(nullptr, m_Context);
         EAGLContext::SetCurrentContext(m_Context.get());
@@ -31,12 +41,16 @@ protected:
         m_Caps.reset();
         EAGLContext::SetCurrentContext(nullptr);
         m_Context.reset();
+        SetShaderBinaryCacheFolder("");
+        Device::SetDeviceRoot("");
+        DeleteFileOrDirectory(m_Root.c_str());
     }
     int Version() const { return GetParam() == 3 ? 300 : 200; }
 
     std::unique_ptr<EAGLContext> m_Context;
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     GLESProgramFunctions m_SavedFunctions;
+    std::string m_Root;
 };
 
 /// Counts of calls through the entry table while installed.

@@ -124,21 +124,6 @@ void FakeProgramBinary(GLuint program, GLenum format, const void* data, GLsizei 
 
 class ShaderBinaryCacheGLES : public GLESContextTest {
 protected:
-    void SetUp() override
-    {
-        GLESContextTest::SetUp();
-        char pattern[] = "/tmp/orvel-shadercache-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_Root = pattern;
-        Device::SetDeviceRoot(m_Root);
-    }
-    void TearDown() override
-    {
-        SetShaderBinaryCacheFolder("");
-        Device::SetDeviceRoot("");
-        DeleteFileOrDirectory(m_Root.c_str());
-        GLESContextTest::TearDown();
-    }
     void InstallFakeDriver()
     {
         GLESProgramFunctions& table = GetGLESProgramFunctions();
@@ -194,8 +179,6 @@ protected:
             SetupShaderBinaryCache(GetParam(), m_Caps->Caps().rendererString, "GL_OES_get_program_binary");
         return m_Caps->Caps().hasProgramBinary;
     }
-
-    std::string m_Root;
 };
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -214,6 +197,7 @@ std::vector<uint8_t> ReadFile(const std::string& path)
 TEST_P(ShaderBinaryCacheGLES, SetUpNeedsFormatsEntryPointsAndAnAllowedRenderer)
 {
     InstallFakeDriver();
+    SetShaderBinaryCacheFolder("");
     EXPECT_FALSE(SetupShaderBinaryCache(3, "Vivante GC1000 core", "GL_OES_get_program_binary"));
     EXPECT_FALSE(SetupShaderBinaryCache(3, "Immersion renderer", "GL_OES_get_program_binary"));
     EXPECT_FALSE(SetupShaderBinaryCache(2, "Any", "GL_OES_texture_npot"));
