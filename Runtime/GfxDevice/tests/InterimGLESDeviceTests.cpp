@@ -102,6 +102,23 @@ TEST_P(InterimGLESDeviceTest, PresentHandsTheFrameStatisticsToTheCallback)
     EXPECT_EQ(1, s_Presents);
 }
 
+TEST_P(InterimGLESDeviceTest, BuildsGlslProgramsOfItsKind)
+{
+    const bool core = GetParam() == 3;
+    const EngineString text = EngineString(core ? "!!GLES3#version 300 es\n" : "!!GLES") +
+                              "#ifdef VERTEX\n" + (core ? "in" : "attribute") +
+                              " highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+                              "#ifdef FRAGMENT\n" +
+                              (core ? "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(1.0); }\n"
+                                    : "void main() { gl_FragColor = vec4(1.0); }\n") +
+                              "#endif\n";
+    GpuProgramCreateInfo info;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(text, info));
+    ASSERT_NE(nullptr, program);
+    EXPECT_TRUE(program->IsSupported());
+    EXPECT_NE(nullptr, info.params);
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, InterimGLESDeviceTest, ::testing::Values(2, 3));
 
 TEST(CreateGLESDeviceTest, OtherApiLevelsGiveNoDevice)
