@@ -224,6 +224,64 @@ TEST_P(GlslProgramGLES, FogVariantsAreBuiltOnceOrMarkedFailed)
     EXPECT_EQ(1, std::count(messages.begin(), messages.end(), std::string("failed to patch fog code into shader")));
 }
 
+TEST_P(GlslProgramGLES, LinearFogVariantDrawsFoggedPixels)
+{
+    GLuint renderbuffer = 0, framebuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GetParam() >= 3 ? GL_RGBA8 : GL_RGBA4, 4, 4);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glViewport(0, 0, 4, 4);
+
+    const bool core = GetParam() >= 3;
+    const std::string text = std::string(core ? "#version 300 es\n" : "") + "#ifdef VERTEX\n" + (core ? "in" : "attribute") +
+                             " highp vec4 _glesVertex;\nvoid main() {\n    gl_Position = _glesVertex;\n}\n#endif\n"
+                             "#ifdef FRAGMENT\n" + (core ? "out lowp vec4 _glesFragColor;\n" : "") +
+                             "uniform lowp vec4 _Color;\nvoid main() {\n    " +
+                             (core ? "_glesFragColor" : "gl_FragColor") + " = _Color;\n}\n#endif\n";
+    auto program = Build(text);
+    ASSERT_TRUE(program->IsSupported());
+    RecordingGfxDevice device;
+    FogParams fog;
+    fog.mode = 1;
+    fog.color = ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f);
+    // At depth 0 the linear factor is end / (end - start) = 0: the fog colour only.
+    fog.start = -1.0f;
+    fog.end = 0.0f;
+    device.EnableFog(fog);
+    GpuProgramParameters fogParams;
+    ASSERT_EQ(1, program->GetGLProgramForFog(1, fogParams, *m_Info));
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(1, program->ApplyGpuProgram(device, fogParams, reinterpret_cast<const uint8_t*>(red)));
+
+    const float triangle[] = {-1, -1, 0, 1, 3, -1, 0, 1, -1, 3, 0, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, triangle);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisableVertexAttribArray(0);
+    uint8_t pixel[4] = {};
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_LT(pixel[0], 20);
+    EXPECT_GT(pixel[1], 230);
+
+    // Without fog the same program draws its own colour.
+    device.DisableFog();
+    EXPECT_EQ(0, program->ApplyGpuProgram(device, *m_Info->params, reinterpret_cast<const uint8_t*>(red)));
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisableVertexAttribArray(0);
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_GT(pixel[0], 230);
+    EXPECT_LT(pixel[1], 20);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
+}
+
 TEST(GlslGpuProgramGLESFog, LinearTermsNeedARange)
 {
     FogParams fog;
