@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
 
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionStateGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
@@ -46,8 +47,10 @@ FixedFunctionProgramGLES::~FixedFunctionProgramGLES()
     }
 }
 
-void FixedFunctionProgramGLES::Apply(const BuiltinShaderParams& builtins)
+void FixedFunctionProgramGLES::Apply(const BuiltinShaderParams& builtins, ConstantBufferSetGLES* constantBuffers)
 {
     UseProgramCached(CurrentProgramGLES(), m_Program);
+    if (constantBuffers != nullptr && GetGraphicsCaps().hasUniformBuffers)
+        constantBuffers->ResetBindings();
     UploadUniforms(m_Cache, m_Params, &builtins, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 class BuiltinShaderParams;
+class ConstantBufferSetGLES;
 class GfxDevice;
 
 class FixedFunctionProgramGLES {
@@ -17,8 +18,9 @@ public:
     FixedFunctionProgramGLES(const FixedFunctionProgramGLES&) = delete;
     FixedFunctionProgramGLES& operator=(const FixedFunctionProgramGLES&) = delete;
 
-    /// Binds the program and uploads its uniforms from the built-in block.
-    void Apply(const BuiltinShaderParams& builtins);
+    /// Binds the program, forgets the uniform-buffer bindings (with uniform buffers) and uploads
+    /// its uniforms from the built-in block.
+    void Apply(const BuiltinShaderParams& builtins, ConstantBufferSetGLES* constantBuffers = nullptr);
 
     GLuint GetGLProgram() const { return m_Program; }
     GpuProgramParameters& GetParams() { return m_Params; }
