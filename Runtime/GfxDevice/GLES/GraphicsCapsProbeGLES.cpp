@@ -1,6 +1,10 @@
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 
 #include "Platform/GL/GLES.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include <algorithm>
@@ -42,6 +46,7 @@ GLProbeStrings ReadGLProbeStrings()
     strings.renderer = GLString(GL_RENDERER, kUnknownString);
     strings.vendor = GLString(GL_VENDOR, kUnknownString);
     strings.version = GLString(GL_VERSION, kUnknownString);
+    strings.extensionsMissing = glGetString(GL_EXTENSIONS) == nullptr;
     strings.extensions = GLString(GL_EXTENSIONS, "");
     return strings;
 }
@@ -147,9 +152,38 @@ void ProbeGraphicsCapsFromStrings(GraphicsCaps& caps, int apiLevel, const GLProb
     }
 }
 
-void ProbeGraphicsCapsGLES(GraphicsCaps& caps, int apiLevel, int systemMemoryMB)
+void ProbeGLFunctionCaps(GraphicsCaps& caps, const EngineString& extensions, const GLESCommonFunctions& functions)
 {
-    ProbeGraphicsCapsFromStrings(caps, apiLevel, ReadGLProbeStrings());
+    caps.hasDebugMarker = HasGLExtensionWord(extensions, "GL_EXT_debug_marker") &&
+                          functions.pushGroupMarker != nullptr && functions.popGroupMarker != nullptr;
+    caps.hasAlphaTestQCOM = HasGLExtensionWord(extensions, "GL_QCOM_alpha_test") && functions.alphaFuncQCOM != nullptr;
+    caps.hasKHRDebug = HasGLExtensionWord(extensions, "GL_KHR_debug") && functions.debugMessageControl != nullptr &&
+                       functions.debugMessageCallback != nullptr;
+    caps.useBufferDataForUpdates = false;
+}
+
+void LogGLProbeStrings(const GLProbeStrings& strings)
+{
+    LogString(FormatString("Renderer: %s\n", strings.renderer.c_str()).c_str());
+    LogString(FormatString("Vendor:   %s\n", strings.vendor.c_str()).c_str());
+    LogString(FormatString("Version:  %s\n", strings.version.c_str()).c_str());
+    if (strings.extensionsMissing)
+        LogString("glGetString(GL_EXTENSIONS) - failure");
+    else
+        PrintLongTextToConsole(strings.extensions.c_str());
+}
+
+void ProbeGraphicsCapsGLES(GraphicsCaps& caps, int apiLevel, int systemMemoryMB, GLESCommonFunctions* functions)
+{
+    const GLProbeStrings strings = ReadGLProbeStrings();
+    ProbeGraphicsCapsFromStrings(caps, apiLevel, strings);
+    GLESCommonFunctions found;
+    LoadCommonGLFunctions(found);
+    ProbeGLFunctionCaps(caps, strings.extensions, found);
+    if (functions != nullptr)
+        *functions = found;
+    LoadProgramBinaryFunctions(apiLevel);
+    caps.hasProgramBinary = SetupShaderBinaryCache(apiLevel, strings.renderer, strings.extensions);
     caps.videoMemoryMB = ComputeVideoMemoryMB(systemMemoryMB);
     const int units = GLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, kMaxTextureUnits);
     caps.maxTexUnits = caps.maxTexImageUnits = caps.maxTexCoords = std::max(1, std::min(units, kMaxTextureUnits));

@@ -13,7 +13,11 @@ struct GLProbeStrings {
     EngineString vendor;
     EngineString version;
     EngineString extensions;
+    /// glGetString(GL_EXTENSIONS) answered null.
+    bool extensionsMissing = false;
 };
+
+struct GLESCommonFunctions;
 
 /// The strings of the current context.
 GLProbeStrings ReadGLProbeStrings();
@@ -29,6 +33,15 @@ EngineString ParseDriverLibraryString(const EngineString& version);
 /// the API level (2 or 3). GL is not touched.
 void ProbeGraphicsCapsFromStrings(GraphicsCaps& caps, int apiLevel, const GLProbeStrings& strings);
 
+/// The flags that need both an extension and its entry points (debug markers, the alpha-test
+/// entry point, debug output).
+void ProbeGLFunctionCaps(GraphicsCaps& caps, const EngineString& extensions, const GLESCommonFunctions& functions);
+
+/// Logs the renderer, vendor and version lines and the extension list (or its failure).
+void LogGLProbeStrings(const GLProbeStrings& strings);
+
 /// The probe on the current context: the strings, then the GL limits; `systemMemoryMB` gives
-/// the video memory estimate.
-void ProbeGraphicsCapsGLES(GraphicsCaps& caps, int apiLevel, int systemMemoryMB);
+/// the video memory estimate. Looks up the optional entry points into `functions` when given
+/// and decides the shader binary cache.
+void ProbeGraphicsCapsGLES(GraphicsCaps& caps, int apiLevel, int systemMemoryMB,
+                           GLESCommonFunctions* functions = nullptr);

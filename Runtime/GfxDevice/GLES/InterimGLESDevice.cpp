@@ -3,6 +3,8 @@
 #include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -99,6 +101,7 @@ InterimGLESDevice::~InterimGLESDevice()
 void InterimGLESDevice::InvalidateState()
 {
     m_FogParams.mode = -1;
+    InvalidateProgramCacheGLES();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
 }
@@ -359,7 +362,7 @@ void InterimGLESDevice::DrawTextureFullScreen(TextureID texture)
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     m_ScissorEnabled = false;
-    glUseProgram(m_BlitProgram);
+    UseProgramCached(CurrentProgramGLES(), m_BlitProgram);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, GetNativeTextureName(texture));
     glUniform1i(m_BlitTextureUniform, 0);
@@ -370,7 +373,7 @@ void InterimGLESDevice::DrawTextureFullScreen(TextureID texture)
     glDisableVertexAttribArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
+    UseProgramCached(CurrentProgramGLES(), 0);
     m_Stats.AddDrawCall(kFullScreenQuadTriangles, kFullScreenQuadVertices);
 }
 
@@ -380,4 +383,9 @@ GfxDevice* CreateGLESDevice(int apiLevel, int systemMemoryMB)
         return nullptr;
     ProbeGraphicsCapsGLES(gGraphicsCaps, apiLevel, systemMemoryMB);
     return new InterimGLESDevice(apiLevel);
+}
+
+GpuProgram* InterimGLESDevice::CreateGlslProgram(const char* source, GpuProgramCreateInfo& output)
+{
+    return new GlslGpuProgramGLES(source, output, this);
 }

@@ -1,8 +1,9 @@
 // The OpenGL ES device the shell runs on until the full OpenGL ES 2.0 and 3.0 devices exist:
 // the base device over GL for what the shell and the player loop use (render-state objects
 // applied to GL, clears, viewport and scissor, display surfaces as render targets, screenshots
-// and read-back, a textured full-screen draw, present). Render textures, texture upload, GPU
-// programs and immediate-mode drawing are not provided: those calls do nothing. Main thread only.
+// and read-back, a textured full-screen draw, present). GLSL programs are built, but render
+// textures, texture upload, drawing with GPU programs and immediate-mode drawing are not
+// provided: those calls do nothing. Main thread only.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -55,6 +56,9 @@ public:
     RenderSurfaceBase* GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
 
     void FinishRendering() override;
+
+    /// GLSL programs are built and linked (the device does not draw with them yet).
+    GpuProgram* CreateGlslProgram(const char* source, GpuProgramCreateInfo& output) override;
 
     void ImmediateVertex(float, float, float) override {}
     void ImmediateNormal(float, float, float) override {}

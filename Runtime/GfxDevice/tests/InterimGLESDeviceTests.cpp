@@ -2,13 +2,18 @@
 // screenshots, read-back clipped to the image, and the present callback.
 #include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Image/PixelImage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,6 +21,11 @@ class InterimGLESDeviceTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
+        // The probe sets up the shader binary cache: keep it in a device root of the test.
+        char pattern[] = "/tmp/orvel-interimgles-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_Root = pattern;
+        Device::SetDeviceRoot(m_Root);
         m_Context.reset(EAGLContext::Create(GetParam() == 3 ? kEAGLRenderingAPIOpenGLES3 : kEAGLRenderingAPIOpenGLES2));
         ASSERT_NE(nullptr, m_Context);
         EAGLContext::SetCurrentContext(m_Context.get());
@@ -37,11 +47,15 @@ protected:
         glDeleteRenderbuffers(1, &m_Renderbuffer);
         EAGLContext::SetCurrentContext(nullptr);
         m_Context.reset();
+        SetShaderBinaryCacheFolder("");
+        Device::SetDeviceRoot("");
+        DeleteFileOrDirectory(m_Root.c_str());
     }
 
     std::unique_ptr<EAGLContext> m_Context;
     std::unique_ptr<GfxDevice> m_Device;
     GLuint m_Renderbuffer = 0, m_Framebuffer = 0;
+    std::string m_Root;
 };
 
 TEST_P(InterimGLESDeviceTest, ProbeFillsTheStringsAndLimits)
@@ -100,6 +114,23 @@ TEST_P(InterimGLESDeviceTest, PresentHandsTheFrameStatisticsToTheCallback)
     SetGfxPresentCallback(nullptr);
     m_Device->PresentFrame();
     EXPECT_EQ(1, s_Presents);
+}
+
+TEST_P(InterimGLESDeviceTest, BuildsGlslProgramsOfItsKind)
+{
+    const bool core = GetParam() == 3;
+    const EngineString text = EngineString(core ? "!!GLES3#version 300 es\n" : "!!GLES") +
+                              "#ifdef VERTEX\n" + (core ? "in" : "attribute") +
+                              " highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+                              "#ifdef FRAGMENT\n" +
+                              (core ? "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(1.0); }\n"
+                                    : "void main() { gl_FragColor = vec4(1.0); }\n") +
+                              "#endif\n";
+    GpuProgramCreateInfo info;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(text, info));
+    ASSERT_NE(nullptr, program);
+    EXPECT_TRUE(program->IsSupported());
+    EXPECT_NE(nullptr, info.params);
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, InterimGLESDeviceTest, ::testing::Values(2, 3));

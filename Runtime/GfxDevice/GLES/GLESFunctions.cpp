@@ -1,0 +1,95 @@
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+
+#include <dlfcn.h>
+
+namespace {
+GLESProgramFunctions MakeCoreFunctions()
+{
+    GLESProgramFunctions table;
+    table.useProgram = glUseProgram;
+    table.compileShader = glCompileShader;
+    table.linkProgram = glLinkProgram;
+    table.uniform1fv = glUniform1fv;
+    table.uniform2fv = glUniform2fv;
+    table.uniform3fv = glUniform3fv;
+    table.uniform4fv = glUniform4fv;
+    table.uniform1iv = glUniform1iv;
+    table.uniform2iv = glUniform2iv;
+    table.uniform3iv = glUniform3iv;
+    table.uniform4iv = glUniform4iv;
+    table.uniformMatrix3fv = glUniformMatrix3fv;
+    table.uniformMatrix4fv = glUniformMatrix4fv;
+    table.getIntegerv = glGetIntegerv;
+    table.getProgramiv = glGetProgramiv;
+    table.getProgramBinary = nullptr;
+    table.programBinary = nullptr;
+    return table;
+}
+
+void* OwnProgramHandle()
+{
+    static void* handle = dlopen(nullptr, RTLD_LAZY | RTLD_LOCAL);
+    return handle;
+}
+}
+
+GLESProgramFunctions& GetGLESProgramFunctions()
+{
+    static GLESProgramFunctions table = MakeCoreFunctions();
+    return table;
+}
+
+void* GetGLFunction(const char* name)
+{
+    void* handle = OwnProgramHandle();
+    void* function = handle != nullptr ? dlsym(handle, name) : nullptr;
+    return function != nullptr ? function : GetGLProcAddress(name);
+}
+
+void LoadProgramBinaryFunctions(int apiLevel)
+{
+    GLESProgramFunctions& table = GetGLESProgramFunctions();
+    const bool core = apiLevel >= 3;
+    table.getProgramBinary = reinterpret_cast<decltype(table.getProgramBinary)>(
+        GetGLFunction(core ? "glGetProgramBinary" : "glGetProgramBinaryOES"));
+    table.programBinary =
+        reinterpret_cast<decltype(table.programBinary)>(GetGLFunction(core ? "glProgramBinary" : "glProgramBinaryOES"));
+}
+
+void LoadCommonGLFunctions(GLESCommonFunctions& table)
+{
+    table.pushGroupMarker = GetGLFunction("glPushGroupMarkerEXT");
+    table.popGroupMarker = GetGLFunction("glPopGroupMarkerEXT");
+    table.alphaFuncQCOM = GetGLFunction("glAlphaFuncQCOM");
+    table.queryCounter = GetGLFunction("glQueryCounterEXT");
+    if (table.queryCounter == nullptr)
+        table.queryCounter = GetGLFunction("glQueryCounterNV");
+    table.getQueryObjectui64v = GetGLFunction("glGetQueryObjectui64vEXT");
+    if (table.getQueryObjectui64v == nullptr)
+        table.getQueryObjectui64v = GetGLFunction("glGetQueryObjectui64vNV");
+    table.debugMessageControl = GetGLFunction("glDebugMessageControlKHR");
+    table.debugMessageCallback = GetGLFunction("glDebugMessageCallbackKHR");
+    if (table.debugMessageControl == nullptr && table.debugMessageCallback == nullptr) {
+        table.debugMessageControl = GetGLFunction("glDebugMessageControl");
+        table.debugMessageCallback = GetGLFunction("glDebugMessageCallback");
+    }
+}
+
+void UseProgramCached(GLuint& current, GLuint program)
+{
+    if (program == current)
+        return;
+    GetGLESProgramFunctions().useProgram(program);
+    current = program;
+}
+
+GLuint& CurrentProgramGLES()
+{
+    static GLuint current = 0;
+    return current;
+}
+
+void InvalidateProgramCacheGLES()
+{
+    CurrentProgramGLES() = 0;
+}

@@ -1,0 +1,58 @@
+// The GL entry points the common OpenGL ES layer calls for programs and uniforms, kept in one
+// table so that tests can count calls or stand in for the driver, and the optional GL functions
+// looked up by name at run time.
+#pragma once
+
+#include "Platform/GL/GLES.h"
+
+/// The core calls of program building, uniform upload and program binaries.
+struct GLESProgramFunctions {
+    void (*useProgram)(GLuint program);
+    void (*compileShader)(GLuint shader);
+    void (*linkProgram)(GLuint program);
+    void (*uniform1fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*uniform2fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*uniform3fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*uniform4fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*uniform1iv)(GLint location, GLsizei count, const GLint* value);
+    void (*uniform2iv)(GLint location, GLsizei count, const GLint* value);
+    void (*uniform3iv)(GLint location, GLsizei count, const GLint* value);
+    void (*uniform4iv)(GLint location, GLsizei count, const GLint* value);
+    void (*uniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
+    void (*uniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
+    void (*getIntegerv)(GLenum name, GLint* value);
+    void (*getProgramiv)(GLuint program, GLenum name, GLint* value);
+    /// Program binaries: the OES entry points on OpenGL ES 2.0, the core ones on 3.0; null when
+    /// the driver has none.
+    void (*getProgramBinary)(GLuint program, GLsizei bufSize, GLsizei* length, GLenum* format, void* binary);
+    void (*programBinary)(GLuint program, GLenum format, const void* binary, GLsizei length);
+};
+
+/// The process-wide table, filled with the core functions (and no binary entry points) until
+/// `LoadProgramBinaryFunctions` runs. Tests may replace entries and must put them back.
+GLESProgramFunctions& GetGLESProgramFunctions();
+/// Looks up the binary entry points for a context of the API level (2 or 3).
+void LoadProgramBinaryFunctions(int apiLevel);
+
+/// The optional entries every OpenGL ES device looks up.
+struct GLESCommonFunctions {
+    void* pushGroupMarker = nullptr;
+    void* popGroupMarker = nullptr;
+    void* alphaFuncQCOM = nullptr;
+    void* queryCounter = nullptr;
+    void* getQueryObjectui64v = nullptr;
+    void* debugMessageControl = nullptr;
+    void* debugMessageCallback = nullptr;
+};
+
+/// A GL function by name (the program's own symbols first, then the EGL lookup); null when
+/// neither has it. The EGL lookup may answer unknown names with a stub: callers also check the
+/// function's extension.
+void* GetGLFunction(const char* name);
+void LoadCommonGLFunctions(GLESCommonFunctions& table);
+
+/// Binds the program unless it is the one bound last; `current` is the caller's cached name.
+void UseProgramCached(GLuint& current, GLuint program);
+/// The program the OpenGL ES device bound last (0 after `InvalidateProgramCacheGLES`).
+GLuint& CurrentProgramGLES();
+void InvalidateProgramCacheGLES();
