@@ -19,6 +19,8 @@
 class NxPhysicsSDK;
 class NxScene;
 class PhysicMaterial;
+struct NxRay;
+struct RaycastHit;
 
 enum {
     kPhysicsManagerClassID = 55,
@@ -79,6 +81,13 @@ public:
     /// After a level's objects were destroyed: when the main scene is empty it is rebuilt, and
     /// every physic material gets a new kit material.
     static void RecreateScene();
+
+    /// The closest hit of the ray (unit direction) over all shapes whose layer bit is in the mask;
+    /// +infinity stands for the largest finite distance.
+    bool Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
+    /// Every hit in the kit's order (not by distance), in a process-wide list that the next call
+    /// overwrites.
+    const std::vector<RaycastHit>& RaycastAll(const NxRay& ray, float maxDistance, uint32_t layerMask) const;
 
     /// Appends the body to the bucket of its depth; a depth from the last bucket on logs an error
     /// and uses the last bucket.
