@@ -7,6 +7,8 @@
 #include "Platform/PhysX/NxShapeTypes.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
@@ -267,6 +269,48 @@ TEST_F(ColliderTest, TheColliderIsAnAbstractBaseOfTheBox)
     EXPECT_EQ(std::string("BoxCollider"), Object::ClassIDToString(BoxCollider::kClassID).c_str());
     EXPECT_TRUE(Object::IsDerivedFromClassID(BoxCollider::kClassID, Collider::kClassID));
     EXPECT_EQ(nullptr, Object::Produce(Collider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+TEST_F(ColliderTest, TheBoxSerializesTheColliderFieldsThenSizeAndCentre)
+{
+    BoxCollider& box = MakeBox("Box", Vector3f(0, 0, 0));
+    TypeTree tree;
+    GenerateTypeTree(box, tree);
+    EXPECT_EQ("BoxCollider", tree.type);
+    EXPECT_EQ(2, tree.version);
+    const struct {
+        const char* name;
+        const char* type;
+        uint32_t metaFlags;
+    } rows[] = {{"m_GameObject", "PPtr<GameObject>", kObjectModelLinkMetaFlags},
+                {"m_Material", "PPtr<PhysicMaterial>", 0x800},
+                {"m_IsTrigger", "bool", 0x800},
+                {"m_Enabled", "bool", 0x101},
+                {"m_Size", "Vector3f", 0x800 | kMetaValueTypeNode},
+                {"m_Center", "Vector3f", kMetaValueTypeNode}};
+    ASSERT_EQ(sizeof(rows) / sizeof(rows[0]), tree.children.size());
+    for (size_t i = 0; i < tree.children.size(); ++i)
+    {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(rows[i].name, tree.children[i]->name);
+        EXPECT_EQ(rows[i].type, tree.children[i]->type);
+        EXPECT_EQ(rows[i].metaFlags, tree.children[i]->metaFlags & ~uint32_t(kMetaAlignBytes | kMetaChildAligned));
+    }
+    EXPECT_NE(0u, tree.children[3]->metaFlags & kMetaAlignBytes);
+}
+
+TEST_F(ColliderTest, PhysicsShutDownWithdrawsTheRaycastInterfaceAndCollidersForgetTheirShapes)
+{
+    EXPECT_NE(nullptr, RecordingHost::PublishedRaycast());
+    BoxCollider& box = MakeBox("Box", Vector3f(0, 0, 0));
+    ASSERT_NE(nullptr, box.GetShape());
+    CleanupPhysics();
+    EXPECT_EQ(nullptr, RecordingHost::PublishedRaycast());
+    EXPECT_EQ(nullptr, box.GetShape());
+    box.SetEnabled(false);
+    box.SetEnabled(true);
+    EXPECT_EQ(nullptr, box.GetShape());
+    InitializePhysics();
 }
 
 }  // namespace

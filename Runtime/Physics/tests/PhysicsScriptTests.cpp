@@ -1,10 +1,12 @@
 // Scripts cast rays at box colliders built here: a camera ray hitting the front box with the hit
 // filled in, layer masks and zero directions, triggers and disabled colliders, the collider
 // properties and its own raycast, and the empty null-reference exception of destroyed colliders.
+#include <cstddef>
 #include <string>
 
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/EngineInternalCalls.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -96,6 +98,27 @@ TEST_F(PhysicsScriptTest, EveryCallOnADestroyedColliderRaisesTheEmptyNullReferen
     DestroyObjectImmediateChecked(m_Back);
     void* arguments[] = {wrapper};
     EXPECT_EQ("", Check("DestroyedColliderRaises", arguments));
+}
+
+TEST_F(PhysicsScriptTest, TheManagedHitHasTheNativeLayout)
+{
+    MonoClass* hit = GetScriptManager().FindClassInLoadedAssemblies("RaycastHit", "OrvelEngine");
+    ASSERT_NE(nullptr, hit);
+    uint32_t alignment = 0;
+    EXPECT_EQ(int(sizeof(RaycastHit)), mono_class_value_size(hit, &alignment));
+    const struct {
+        const char* field;
+        size_t offset;
+    } fields[] = {{"m_Point", offsetof(RaycastHit, point)},       {"m_Normal", offsetof(RaycastHit, normal)},
+                  {"m_FaceID", offsetof(RaycastHit, faceID)},     {"m_Distance", offsetof(RaycastHit, distance)},
+                  {"m_UV", offsetof(RaycastHit, uv)},             {"m_Collider", offsetof(RaycastHit, collider)}};
+    for (const auto& field : fields)
+    {
+        MonoClassField* managed = mono_class_get_field_from_name(hit, field.field);
+        ASSERT_NE(nullptr, managed) << field.field;
+        // Field offsets of a value type count the boxed object's header.
+        EXPECT_EQ(field.offset + sizeof(MonoObject), size_t(mono_field_get_offset(managed))) << field.field;
+    }
 }
 
 }  // namespace
