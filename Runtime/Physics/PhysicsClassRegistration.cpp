@@ -2,6 +2,8 @@
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -20,4 +22,6 @@ void RegisterPhysicsClasses()
                              nullptr, CleanupPhysics);
     AddClassRegistrationHook(PhysicMaterial::kClassID, RegisterClass_PhysicMaterial, InitializeClass_PhysicMaterial,
                              nullptr, nullptr);
+    AddClassRegistrationHook(Collider::kClassID, RegisterClass_Collider, InitializeClass_Collider, nullptr, nullptr);
+    AddClassRegistrationHook(BoxCollider::kClassID, RegisterClass_BoxCollider, nullptr, nullptr, nullptr);
 }

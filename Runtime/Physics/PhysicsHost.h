@@ -5,6 +5,7 @@
 #pragma once
 
 class IPhysics;
+class IRaycast;
 
 typedef void (*PhysicsLoopCallback)();
 
@@ -26,6 +27,8 @@ struct PhysicsLoopHooks {
 struct PhysicsHost {
     /// Stores the module interface in the engine's slot (null clears it).
     void (*publishPhysics)(IPhysics* module) = nullptr;
+    /// Stores the raycast interface in the engine's slot (null clears it).
+    void (*publishRaycast)(IRaycast* module) = nullptr;
     /// Puts the hooks into the player loop's physics slots.
     void (*installLoopHooks)(const PhysicsLoopHooks& hooks) = nullptr;
     /// The time manager's fixed time step in seconds (0.02 without one).

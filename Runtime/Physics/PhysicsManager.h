@@ -19,6 +19,8 @@
 class NxPhysicsSDK;
 class NxScene;
 class PhysicMaterial;
+struct NxRay;
+struct RaycastHit;
 
 enum {
     kPhysicsManagerClassID = 55,
@@ -47,6 +49,8 @@ public:
     const Vector3f& GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    /// Shapes made from now on follow it; existing trigger shapes keep their raycast exclusion.
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     void SetSolverIterationCount(int count);
     PPtr<PhysicMaterial> GetDefaultMaterialReference() const { return m_DefaultMaterial; }
@@ -79,6 +83,13 @@ public:
     /// After a level's objects were destroyed: when the main scene is empty it is rebuilt, and
     /// every physic material gets a new kit material.
     static void RecreateScene();
+
+    /// The closest hit of the ray (unit direction) over all shapes whose layer bit is in the mask;
+    /// +infinity stands for the largest finite distance.
+    bool Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
+    /// Every hit in the kit's order (not by distance), in a process-wide list that the next call
+    /// overwrites.
+    const std::vector<RaycastHit>& RaycastAll(const NxRay& ray, float maxDistance, uint32_t layerMask) const;
 
     /// Appends the body to the bucket of its depth; a depth from the last bucket on logs an error
     /// and uses the last bucket.

@@ -14,6 +14,8 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsKitCallbacks.h"
@@ -42,6 +44,7 @@ NxScene* s_MainScene = nullptr;
 NxScene* s_InactiveScene = nullptr;
 std::vector<NxScene*> s_ClothScenes;
 PhysicsModule* s_Module = nullptr;
+PhysXRaycast* s_Raycast = nullptr;
 bool s_ForceSdkFailure = false;
 int s_ProcessorCountOverride = 0;
 
@@ -313,6 +316,9 @@ void InitializePhysics()
     s_Module = ORVEL_NEW(PhysicsModule, kMemPhysics)();
     if (host.publishPhysics != nullptr)
         host.publishPhysics(s_Module);
+    s_Raycast = ORVEL_NEW(PhysXRaycast, kMemPhysics)();
+    if (host.publishRaycast != nullptr)
+        host.publishRaycast(s_Raycast);
 
     NxPhysicsSDKDesc desc;
     s_Sdk = s_ForceSdkFailure ? nullptr
@@ -345,11 +351,16 @@ void CleanupPhysics()
         host.publishPhysics(nullptr);
     ORVEL_DELETE(s_Module, kMemPhysics);
     s_Module = nullptr;
+    if (host.publishRaycast != nullptr)
+        host.publishRaycast(nullptr);
+    ORVEL_DELETE(s_Raycast, kMemPhysics);
+    s_Raycast = nullptr;
     if (s_Sdk == nullptr)
         return;
     if (host.installLoopHooks != nullptr)
         host.installLoopHooks(PhysicsLoopHooks());
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(PhysicsManager::RecreateScene);
+    Collider::ForgetAllShapes();
     SaveAndReleaseMaterials();
     RemoveSceneReports();
     ReleaseClothScenes();

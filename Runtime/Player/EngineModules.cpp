@@ -25,6 +25,7 @@ PhysicsHost MakePhysicsHost()
 {
     PhysicsHost host;
     host.publishPhysics = SetIPhysics;
+    host.publishRaycast = SetIRaycast;
     host.installLoopHooks = InstallPhysicsLoopHooks;
     host.fixedDeltaTime = [] {
         TimeManager* time = GetTimeManagerPtr();

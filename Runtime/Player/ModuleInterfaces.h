@@ -1,7 +1,7 @@
 // Process-wide slots of the optional engine modules (audio, 3D physics and raycasting, terrain,
 // the animator, legacy-animation networking, 2D physics): a module stores its implementation
 // once when it starts; users ask the slot and skip the work when it is empty. Also the colour
-// space in force and two box helpers of the batch raycast. Main thread only.
+// space in force. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/IRaycast.h"
 
 /// The audio module as the player loop, pause, quit and level loading call it.
 class IAudio {
@@ -23,12 +24,8 @@ public:
     virtual void PauseVideoTextures() = 0;
 };
 
-/// The interfaces of the other modules; each module defines their operations (3D physics in
-/// Runtime/Physics/IPhysics.h).
-class IRaycast {
-public:
-    virtual ~IRaycast() {}
-};
+/// The interfaces of the other modules; each module defines their operations (3D physics and raycasting in
+/// Runtime/Physics/IPhysics.h and IRaycast.h).
 class ITerrainManager {
 public:
     virtual ~ITerrainManager() {}
@@ -64,15 +61,3 @@ void SetIPhysics2D(IPhysics2D* module);
 
 /// -1 while no player settings are loaded; otherwise their desired colour space (0 gamma, 1 linear).
 int GetActiveColorSpace();
-
-/// One segment of a batch raycast: an integer, then its start and end points.
-struct RaycastSegment {
-    int32_t index;
-    Vector3f start;
-    Vector3f end;
-};
-
-/// The corners of the box around every end point; min +infinity and max -infinity when empty.
-void BoundsOfSegments(const std::vector<RaycastSegment>& segments, Vector3f& min, Vector3f& max);
-/// Whether the min/max box touches (edges included) any of the `count` boxes.
-bool BoxIntersectsAnyBox(const Vector3f& min, const Vector3f& max, const AABB* boxes, int count);

@@ -1,10 +1,12 @@
-// Object.DontDestroyOnLoad and Resources.UnloadUnusedAssets.
+// Object.DontDestroyOnLoad and Resources.UnloadUnusedAssets, and the bindings of the modules
+// built below the player that the registration driver of the scripting layer cannot reach.
 #include "Runtime/Player/PlayerScriptingBindings.h"
 
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Physics/PhysicsBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -32,4 +34,5 @@ void InstallPlayerScriptingBindings()
     AddScriptingInternalCall("OrvelEngine.Object::DontDestroyOnLoad", reinterpret_cast<const void*>(&Object_DontDestroyOnLoad));
     AddScriptingInternalCall("OrvelEngine.Resources::UnloadUnusedAssets",
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
+    RegisterPhysicsInternalCalls();
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics/PhysicsHost.h"
@@ -24,6 +25,11 @@ struct RecordingHost {
         static IPhysics* module = nullptr;
         return module;
     }
+    static IRaycast*& PublishedRaycast()
+    {
+        static IRaycast* module = nullptr;
+        return module;
+    }
     static PhysicsLoopHooks& Hooks()
     {
         static PhysicsLoopHooks hooks;
@@ -33,6 +39,7 @@ struct RecordingHost {
     {
         PhysicsHost host;
         host.publishPhysics = [](IPhysics* module) { Published() = module; };
+        host.publishRaycast = [](IRaycast* module) { PublishedRaycast() = module; };
         host.installLoopHooks = [](const PhysicsLoopHooks& hooks) { Hooks() = hooks; };
         return host;
     }

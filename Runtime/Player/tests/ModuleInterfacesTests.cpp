@@ -5,6 +5,17 @@
 
 #include <cmath>
 
+namespace {
+class NoRaycast : public IRaycast {
+public:
+    int BatchIntersect(const std::vector<RaycastSegment>&, std::vector<RaycastSegmentHit>&, uint32_t, bool) override
+    {
+        return 0;
+    }
+    bool Raycast(const NxRay&, float, uint32_t, RaycastInterfaceHit&) override { return false; }
+};
+}  // namespace
+
 TEST(ModuleInterfaces, SlotsAreEmptyUntilAModuleStoresItself)
 {
     EXPECT_EQ(nullptr, GetIAudio());
@@ -13,7 +24,7 @@ TEST(ModuleInterfaces, SlotsAreEmptyUntilAModuleStoresItself)
     EXPECT_EQ(nullptr, GetITerrainManager());
     EXPECT_EQ(nullptr, GetIAnimation());
     EXPECT_EQ(nullptr, GetIAnimationStateNetworkProvider());
-    IRaycast raycast;
+    NoRaycast raycast;
     SetIRaycast(&raycast);
     EXPECT_EQ(&raycast, GetIRaycast());
     SetIRaycast(nullptr);

@@ -1,0 +1,294 @@
+// The collider base: shape life cycle on a static actor, common shape fields, pose upkeep,
+// raycast and bounds.
+#include "Runtime/Physics/Collider.h"
+
+#include <cmath>
+#include <string>
+
+#include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxPhysicsSDK.h"
+#include "Platform/PhysX/NxScene.h"
+#include "Platform/PhysX/NxShape.h"
+#include "Platform/PhysX/NxShapeDesc.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/RaycastHit.h"
+
+namespace {
+const float kLargestFloat = 3.40282347e38f;
+const uint32_t kAllRaycastHints = 0xFFFFFFFFu;
+const char* const kIllegalParameters =
+    "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
+const char* const kActorNotCreated = "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
+const char* const kNonFinitePose = "Invalid parameter because it was infinity or nan.";
+
+// Actor groups of static actors, paired with contact notifications by the manager.
+enum { kStaticActorGroup = 0, kStaticActorGroupEnterExit = 1, kStaticActorGroupStay = 2 };
+// Message-mask bits of the script components: OnCollisionStay; OnCollisionEnter or OnCollisionExit.
+enum { kCollisionStayMessageBit = 1, kCollisionEnterExitMessageBit = 2 };
+
+bool RaycastsHitTriggers()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager == nullptr || manager->GetRaycastsHitTriggers();
+}
+}  // namespace
+
+Collider::Collider(MemoryLabel label) : Component(label), m_Shape(nullptr), m_IsTrigger(false), m_Enabled(true) {}
+
+Collider::~Collider()
+{
+    Collider::Cleanup();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Collider)
+
+bool Collider::IsActiveAndEnabled()
+{
+    GameObject* gameObject = GetGameObject();
+    return m_Enabled && gameObject != nullptr && gameObject->IsActive();
+}
+
+void Collider::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    if (!IsActiveAndEnabled())
+    {
+        Cleanup();
+        return;
+    }
+    if (m_Shape != nullptr)
+    {
+        if (AcceptsMaterial())
+            SetMaterial(m_Material);
+        SetIsTrigger(m_IsTrigger);
+    }
+    CreateShapeIfActive();
+}
+
+void Collider::SupportedMessagesChanged(int mask)
+{
+    if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr)
+        return;
+    uint16_t group = kStaticActorGroup;
+    if (mask & kCollisionStayMessageBit)
+        group = kStaticActorGroupStay;
+    else if (mask & kCollisionEnterExitMessageBit)
+        group = kStaticActorGroupEnterExit;
+    m_Shape->getActor().setGroup(group);
+}
+
+void Collider::Deactivate(int mode)
+{
+    Cleanup();
+}
+
+void Collider::SetEnabled(bool enabled)
+{
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    Cleanup();
+    CreateShapeIfActive();
+}
+
+void Collider::SetIsTrigger(bool trigger)
+{
+    m_IsTrigger = trigger;
+    if (m_Shape == nullptr)
+        return;
+    m_Shape->setFlag(NX_TRIGGER_ENABLE, trigger);
+    m_Shape->setFlag(NX_SF_DISABLE_RAYCASTING, trigger && !RaycastsHitTriggers());
+}
+
+AABB Collider::GetBounds()
+{
+    if (m_Shape != nullptr)
+    {
+        MinMaxAABB bounds;
+        m_Shape->getWorldBounds(bounds);
+        return AABB((bounds.m_Min + bounds.m_Max) * 0.5f, (bounds.m_Max - bounds.m_Min) * 0.5f);
+    }
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    return AABB(transform != nullptr ? transform->GetPosition() : Vector3f(), Vector3f());
+}
+
+void Collider::Cleanup()
+{
+    if (m_Shape == nullptr)
+        return;
+    NxShape* shape = m_Shape;
+    m_Shape = nullptr;
+    NxCCDSkeleton* skeleton = shape->getCCDSkeleton();
+    NxActor& actor = shape->getActor();
+    NxScene& scene = actor.getScene();
+    if (actor.userData != nullptr)
+        actor.releaseShape(*shape);
+    else
+        scene.releaseActor(actor);
+    if (skeleton != nullptr)
+        scene.getPhysicsSDK().releaseCCDSkeleton(*skeleton);
+}
+
+void Collider::Rebuild()
+{
+    if (m_Shape == nullptr)
+        return;
+    Cleanup();
+    CreateShape();
+}
+
+void Collider::ApplyTransformChange(int flags)
+{
+    // Shapes sit on static actors of their own: a new parent cannot move them to another actor.
+    if (m_Shape == nullptr)
+        return;
+    PlaceStaticActor();
+    if (flags & ChangeScale)
+        ApplyScale();
+}
+
+Vector3f Collider::GetWorldCenter() const
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    return transform != nullptr ? transform->GetPosition() : Vector3f();
+}
+
+bool Collider::ComputeStaticPose(NxPose& pose) const
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity;
+    pose = NxPose::FromQuaternion(rotation, GetWorldCenter());
+    if (!pose.IsFinite())
+    {
+        ErrorString(kNonFinitePose);
+        return false;
+    }
+    return true;
+}
+
+void Collider::PlaceStaticActor()
+{
+    NxPose pose;
+    if (m_Shape != nullptr && ComputeStaticPose(pose))
+        m_Shape->setGlobalPose(pose);
+}
+
+void Collider::SetMaterial(PPtr<PhysicMaterial> material)
+{
+    if (!AcceptsMaterial())
+        ErrorStringObject((std::string("Setting the Material property is not supported for Colliders of type ") +
+                           Object::ClassIDToString(GetClassID()).c_str() + ".")
+                              .c_str(),
+                          this);
+    m_Material = material;
+    if (m_Shape != nullptr)
+        m_Shape->setMaterial(uint16_t(GetMaterialIndex()));
+}
+
+int Collider::GetMaterialIndex() const
+{
+    const PhysicMaterial* material = m_Material;
+    return material != nullptr && material->GetMaterialIndex() > 0 ? material->GetMaterialIndex() : 0;
+}
+
+bool Collider::Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit) const
+{
+    if (m_Shape == nullptr)
+        return false;
+    if (maxDistance == INFINITY)
+        maxDistance = kLargestFloat;
+    NxRaycastHit kitHit;
+    if (!m_Shape->raycast(ray, maxDistance, kAllRaycastHints, kitHit, false))
+        return false;
+    RaycastHitFromKitHit(kitHit, hit);
+    return true;
+}
+
+void Collider::CreateShapeIfActive()
+{
+    if (m_Shape == nullptr && IsActiveAndEnabled())
+        CreateShape();
+}
+
+void Collider::ApplyLayer()
+{
+    if (m_Shape == nullptr)
+        return;
+    if (GameObject* gameObject = GetGameObject())
+        m_Shape->setGroup(uint16_t(gameObject->GetLayer()));
+}
+
+void Collider::ForceRecreate()
+{
+    if (IsActiveAndEnabled())
+        CreateShape();
+}
+
+void Collider::AttachShape(NxShapeDesc& desc, bool setMaterial)
+{
+    if (m_IsTrigger)
+    {
+        desc.shapeFlags |= kShapeTriggerFlags;
+        if (!RaycastsHitTriggers())
+            desc.shapeFlags |= kShapeRaycastExclusionFlag;
+    }
+    desc.userData = this;
+    if (setMaterial)
+        desc.materialIndex = uint16_t(GetMaterialIndex());
+    GameObject* gameObject = GetGameObject();
+    desc.group = uint16_t(gameObject != nullptr ? gameObject->GetLayer() & 0xFFFF : 0);
+    if (!desc.isValid())
+    {
+        ErrorStringObject(kIllegalParameters, this);
+        return;
+    }
+    NxScene* scene = GetMainScene();
+    NxPose pose;
+    if (scene == nullptr || !ComputeStaticPose(pose))
+        return;
+    NxActorDesc actorDesc;
+    actorDesc.globalPose = pose;
+    actorDesc.shapes.push_back(&desc);
+    NxActor* actor = scene->createActor(actorDesc);
+    if (actor == nullptr || actor->getNbShapes() == 0)
+    {
+        ErrorStringObject(kActorNotCreated, this);
+        return;
+    }
+    m_Shape = actor->getShapes()[0];
+    if (gameObject != nullptr)
+        SupportedMessagesChanged(gameObject->GetSupportedMessages());
+}
+
+void Collider::ForgetAllShapes()
+{
+    dynamic_array<Object*> colliders;
+    Object::FindObjectsOfClass(kClassID, &colliders, false);
+    for (Object* object : colliders)
+        static_cast<Collider*>(object)->m_Shape = nullptr;
+}
+
+void RegisterClass_Collider()
+{
+    if (!Object::IsClassIDRegistered(Component::kClassID))
+        RegisterClass_Component();
+    Object::RegisterClass(Collider::kClassID, Component::kClassID, "Collider", sizeof(Collider), nullptr, true);
+}
+
+void InitializeClass_Collider()
+{
+    RegisterMessageHandler<&Collider::ApplyLayer>(kOnLayersChanged);
+    RegisterMessageHandler<&Collider::ForceRecreate>(kForceRecreateCollider);
+    RegisterMessageHandler<&Collider::TransformChanged>(kOnTransformChanged);
+}

@@ -1,0 +1,134 @@
+// The base of the 3D collider components (class 56, abstract): at most one kit shape, held by a
+// static actor of its own in the main scene. The base chooses the actor, fills the common shape
+// fields (trigger flags, raycast exclusion, collision group = layer, material, user data),
+// enables, disables and re-creates the shape, keeps its pose and group in step with the transform
+// and the layer, and answers the collider's own raycast and bounds. Subclasses supply the shape
+// descriptor, its scaled dimensions and the point the shape is centred on. Main thread only.
+#pragma once
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsSerialization.h"
+#include "Runtime/Transfer/TransferFlags.h"
+
+class NxCCDSkeleton;
+class NxShape;
+class NxShapeDesc;
+class Transform;
+struct NxPose;
+struct NxRay;
+struct RaycastHit;
+
+/// Change flag a collider adds to the transform flags for a change of its own centre or orientation.
+enum { kColliderOwnChange = int(0x80000000u) };
+/// The trigger flags of a shape and the raycast exclusion of triggers.
+enum { kShapeTriggerFlags = 7, kShapeRaycastExclusionFlag = 0x40 };
+
+class Collider : public Component {
+public:
+    typedef Component Super;
+    enum { kClassID = kColliderClassID };
+
+    explicit Collider(MemoryLabel label);
+    /// Releases the shape.
+    ~Collider() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+
+    /// "m_Material" (when the class accepts one), "m_IsTrigger", "m_Enabled".
+    DECLARE_OBJECT_SERIALIZE()
+
+    /// Without an active game object or when disabled the shape is released; otherwise the
+    /// material and trigger flag are re-applied to an existing shape and a missing one is created.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// The static actor's group follows the game object's message mask.
+    void SupportedMessagesChanged(int mask) override;
+    /// Releases the shape.
+    void Deactivate(int mode) override;
+
+    // Operations added by the collider, in this order.
+    /// Stores the value; a change releases the shape and creates it again when active and enabled.
+    virtual void SetEnabled(bool enabled);
+    virtual bool AcceptsMaterial() const { return true; }
+    /// Stores the value and sets the shape's trigger flags and raycast exclusion.
+    virtual void SetIsTrigger(bool trigger);
+    /// The shape's world bounds; without a shape the transform's position with zero extents.
+    virtual AABB GetBounds();
+    /// Builds the subclass's shape descriptor and attaches it (releasing an existing shape first).
+    virtual void CreateShape() = 0;
+    /// Pushes the scaled dimensions into the existing shape.
+    virtual void ApplyScale() = 0;
+    /// Releases the shape and its static actor.
+    virtual void Cleanup();
+    /// With a shape: releases it and creates it again.
+    virtual void Rebuild();
+    /// Moves the existing shape to the transform's pose (rescaling it on a scale change).
+    virtual void ApplyTransformChange(int flags);
+    /// Puts the static shape at the world centre point and the transform's world rotation.
+    virtual void PlaceStaticActor();
+    /// The world point the shape is centred on: the transform's position unless the subclass has a centre.
+    virtual Vector3f GetWorldCenter() const;
+
+    bool GetEnabled() const { return m_Enabled; }
+    bool GetIsTrigger() const { return m_IsTrigger; }
+    NxShape* GetShape() const { return m_Shape; }
+    PPtr<PhysicMaterial> GetMaterialReference() const { return m_Material; }
+    /// Stores the reference and sets the shape's material (index 0 for none). Classes that take
+    /// no material log an error first.
+    void SetMaterial(PPtr<PhysicMaterial> material);
+    /// The resolved material's kit index, 0 without one.
+    int GetMaterialIndex() const;
+    /// The shape's own raycast (unit direction); false without a shape.
+    bool Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit) const;
+    /// Creates the shape when there is none, the game object is active and the collider enabled.
+    void CreateShapeIfActive();
+
+    // Message handlers.
+    void TransformChanged(int flags) { ApplyTransformChange(flags); }
+    /// The shape's collision group becomes the game object's layer.
+    void ApplyLayer();
+    /// Creates the shape anew when the game object is active and the collider enabled.
+    void ForceRecreate();
+
+    /// Physics shut-down: the kit objects are gone, the colliders forget their shapes.
+    static void ForgetAllShapes();
+
+protected:
+    /// Fills the common fields of the subclass's descriptor and creates the shape on a static
+    /// actor of its own in the main scene; logs and leaves the collider without a shape when the
+    /// descriptor is invalid or the actor cannot be made.
+    void AttachShape(NxShapeDesc& desc, bool setMaterial);
+    /// The static pose of the shape, or false (logged) when it is not finite.
+    bool ComputeStaticPose(NxPose& pose) const;
+
+    NxShape* m_Shape;
+
+private:
+    bool IsActiveAndEnabled();
+
+    PPtr<PhysicMaterial> m_Material;
+    bool m_IsTrigger;
+    bool m_Enabled;
+};
+
+template <class TransferFunction>
+void Collider::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (AcceptsMaterial())
+        transfer.Transfer(m_Material, "m_Material", kMetaSimpleEditorField);
+    transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaSimpleEditorField);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaFileIdentity | kMetaIntegerAsBoolean);
+    transfer.Align();
+}
+
+/// Registers class 56 (abstract), Component first when needed.
+void RegisterClass_Collider();
+/// The start function of class 56's hook: the three message handlers of every collider class.
+void InitializeClass_Collider();

@@ -1,0 +1,67 @@
+// Fixture of the collider tests: the object model's classes and the message tables beside the
+// physics classes, a physics manager, and game objects with box colliders made in code.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/ObjectsClassRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics/tests/PhysicsTestSupport.h"
+
+inline constexpr uint32_t kEveryLayer = 0xFFFFFFFFu;
+inline constexpr float kTolerance = 1e-5f;
+
+class ColliderTest : public PhysicsTest {
+protected:
+    void SetUp() override
+    {
+        ResetClassRegistryForTests();
+        SetPhysicsHost(RecordingHost::Make());
+        RegisterObjectsClasses();
+        RegisterPhysicsClasses();
+        Object::InitializeAllClasses();
+        CreateMessageRegistry();
+        CallInitializeClassHooks();
+        BuildMessageHandlerTables();
+        m_Manager = &MakeManager();
+    }
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyObjectImmediateChecked(gameObject);
+        m_GameObjects.clear();
+        Stop();
+    }
+
+    /// A root with a box collider (reset: size 1) at the position.
+    BoxCollider& MakeBox(const char* name, const Vector3f& position, Transform* parent = nullptr)
+    {
+        GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+        if (parent == nullptr)
+            m_GameObjects.push_back(gameObject);
+        Transform* transform = gameObject->QueryTransform();
+        if (parent != nullptr)
+            transform->SetParent(parent, 0);
+        transform->SetPosition(position);
+        AddComponentsByName(*gameObject, "BoxCollider", nullptr);
+        return *gameObject->QueryComponent<BoxCollider>();
+    }
+
+    static Transform& TransformOf(Collider& collider) { return *collider.GetGameObject()->QueryTransform(); }
+
+    static NxRay AlongZ(float x = 0.0f, float y = 0.0f) { return NxRay(Vector3f(x, y, -10.0f), Vector3f(0, 0, 1)); }
+
+    bool Cast(const NxRay& ray, RaycastHit& hit, uint32_t mask = kEveryLayer)
+    {
+        return m_Manager->Raycast(ray, INFINITY, hit, mask);
+    }
+
+    PhysicsManager* m_Manager = nullptr;
+    std::vector<GameObject*> m_GameObjects;
+};

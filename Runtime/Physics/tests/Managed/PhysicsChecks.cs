@@ -1,0 +1,132 @@
+// Scripts that cast rays at the box colliders a test built: a ray through a pixel of a camera
+// with a known pose and field of view, layer masks, zero directions, triggers, disabled
+// colliders, the collider's own raycast and destroyed colliders. Each check answers "" or what failed.
+using System;
+using OrvelEngine;
+
+namespace PhysicsTestScripts
+{
+    public static class PhysicsChecks
+    {
+        static string s_Failures;
+
+        static void Expect(bool condition, string what)
+        {
+            if (!condition)
+                s_Failures += what + "; ";
+        }
+
+        // A camera at (0, 0, -10) looking along +z with a vertical field of view of 60 degrees
+        // on a 200 x 100 pixel screen: the ray through a pixel, as the camera's inverse
+        // projection gives it.
+        static Ray CameraRay(float pixelX, float pixelY)
+        {
+            const float width = 200f, height = 100f;
+            float tanHalf = (float)Math.Tan(30.0 * Math.PI / 180.0);
+            float ndcX = pixelX / width * 2f - 1f, ndcY = pixelY / height * 2f - 1f;
+            Vector3 direction = new Vector3(ndcX * tanHalf * (width / height), ndcY * tanHalf, 1f);
+            return new Ray(new Vector3(0f, 0f, -10f), direction);
+        }
+
+        public static string CameraRayHitsTheBoxes(BoxCollider front, BoxCollider back, int backLayer)
+        {
+            s_Failures = "";
+            Ray centre = CameraRay(100f, 50f);
+            RaycastHit hit;
+            Expect(Physics.Raycast(centre, out hit), "centre ray hits");
+            Expect(object.ReferenceEquals(hit.collider, front), "closest hit is the front box");
+            Expect(Math.Abs(hit.distance - 9.5f) < 1e-4f, "distance " + hit.distance);
+            Expect(Math.Abs(hit.point.z + 0.5f) < 1e-4f, "point " + hit.point.z);
+            Expect(Math.Abs(hit.normal.z + 1f) < 1e-4f, "normal " + hit.normal.z);
+            Expect(hit.transform == front.transform, "hit transform");
+            Expect(!Physics.Raycast(CameraRay(0f, 0f)), "corner ray misses");
+
+            RaycastHit[] all = Physics.RaycastAll(centre);
+            Expect(all.Length == 2, "RaycastAll count " + all.Length);
+            if (all.Length == 2)
+            {
+                Expect(object.ReferenceEquals(all[0].collider, front) && object.ReferenceEquals(all[1].collider, back),
+                       "RaycastAll colliders");
+                Expect(all[1].distance > all[0].distance, "RaycastAll distances");
+            }
+            Expect(Physics.RaycastAll(centre, float.PositiveInfinity, 0).Length == 0, "mask 0 hits nothing");
+            RaycastHit[] masked = Physics.RaycastAll(centre, float.PositiveInfinity, 1 << backLayer);
+            Expect(masked.Length == 1 && object.ReferenceEquals(masked[0].collider, back), "layer mask selects the back box");
+            Expect(Physics.Raycast(centre, out hit, float.PositiveInfinity, 1 << backLayer) &&
+                   object.ReferenceEquals(hit.collider, back), "masked closest hit");
+            Expect(!Physics.Raycast(centre, 5f), "too short");
+
+            Expect(!Physics.Raycast(Vector3.zero, Vector3.zero, out hit), "zero direction gives no hit");
+            Expect(hit.collider == null, "zero direction clears the hit's collider");
+            Expect(Physics.RaycastAll(Vector3.zero, Vector3.zero).Length == 0, "zero direction gives an empty array");
+            return s_Failures;
+        }
+
+        public static string TriggersAndDisabledColliders(BoxCollider front, BoxCollider back)
+        {
+            s_Failures = "";
+            Ray centre = CameraRay(100f, 50f);
+            RaycastHit hit;
+            front.isTrigger = true;
+            Expect(Physics.Raycast(centre, out hit) && object.ReferenceEquals(hit.collider, back),
+                   "the trigger in front is skipped");
+            front.isTrigger = false;
+            Expect(Physics.Raycast(centre, out hit) && object.ReferenceEquals(hit.collider, front), "solid again");
+
+            front.enabled = false;
+            Expect(!front.enabled, "enabled reads back");
+            Expect(Physics.Raycast(centre, out hit) && object.ReferenceEquals(hit.collider, back),
+                   "the disabled box is not hit");
+            Expect(!front.Raycast(centre, out hit, 100f), "a disabled collider's own raycast misses");
+            front.enabled = true;
+            Expect(Physics.Raycast(centre, out hit) && object.ReferenceEquals(hit.collider, front), "enabled again");
+            return s_Failures;
+        }
+
+        public static string ColliderPropertiesAndOwnRaycast(BoxCollider box)
+        {
+            s_Failures = "";
+            box.size = new Vector3(2f, 4f, 6f);
+            box.center = new Vector3(0f, 1f, 0f);
+            Expect(box.size == new Vector3(2f, 4f, 6f), "size reads back");
+            Expect(box.center == new Vector3(0f, 1f, 0f), "center reads back");
+            Bounds bounds = box.bounds;
+            Expect(Math.Abs(bounds.extents.z - 3f) < 1e-4f && Math.Abs(bounds.center.y - 1f) < 1e-4f, "bounds");
+            RaycastHit hit;
+            Expect(box.Raycast(CameraRay(100f, 50f), out hit, 100f), "own raycast hits");
+            Expect(object.ReferenceEquals(hit.collider, box), "own raycast reports the very collider");
+            Expect(Math.Abs(hit.distance - 7f) < 1e-4f, "own raycast distance " + hit.distance);
+            box.sharedMaterial = null;
+            box.material = null;
+            return s_Failures;
+        }
+
+        public static string DestroyedColliderRaises(BoxCollider destroyed)
+        {
+            s_Failures = "";
+            int raised = 0;
+            Action[] calls = {
+                () => { var s = destroyed.size; }, () => destroyed.size = Vector3.one,
+                () => { var c = destroyed.center; }, () => destroyed.center = Vector3.one,
+                () => { var e = destroyed.enabled; }, () => destroyed.enabled = false,
+                () => destroyed.isTrigger = true, () => destroyed.sharedMaterial = null, () => destroyed.material = null,
+                () => { var b = destroyed.bounds; },
+                () => { RaycastHit hit; destroyed.Raycast(new Ray(Vector3.zero, Vector3.forward), out hit, 1f); },
+            };
+            foreach (Action call in calls)
+            {
+                try
+                {
+                    call();
+                }
+                catch (NullReferenceException e)
+                {
+                    if (e.Message == "")
+                        ++raised;
+                }
+            }
+            Expect(raised == calls.Length, "raised " + raised + " of " + calls.Length);
+            return s_Failures;
+        }
+    }
+}
