@@ -5,6 +5,7 @@
 
 #include "Platform/FMOD/FMOD.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
+#include "Runtime/Core/Utilities/LoadedValueChecks.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -50,6 +51,8 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioManager)
 void AudioManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    CheckLoadedInt("AudioManager", "Default Speaker Mode", m_DefaultSpeakerMode, FMOD_SPEAKERMODE_RAW,
+                   FMOD_SPEAKERMODE_MAX - 1, FMOD_SPEAKERMODE_STEREO);
     if (m_System == nullptr)
     {
         InitFMOD();

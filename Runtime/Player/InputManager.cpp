@@ -9,7 +9,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/LoadedValueChecks.h"
+#include "Runtime/Core/Utilities/LoadedValueChecks.h"
 #include "Runtime/Player/InputManagerShellTarget.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
-#include "Runtime/Player/LoadedValueChecks.h"
+#include "Runtime/Core/Utilities/LoadedValueChecks.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 
 namespace {

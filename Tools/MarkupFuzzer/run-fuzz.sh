@@ -23,4 +23,4 @@ printf '\200<\000b\000>\000x\000<\000/\000b\000>\000' > "$corpus/utf16"
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$build_dir/Tools/MarkupFuzzer/MarkupFuzzer" \
-  -runs="$runs" -max_len=512 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
+  -runs="$runs" -seed=1 -max_len=512 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"

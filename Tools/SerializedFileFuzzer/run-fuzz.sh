@@ -28,4 +28,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ORVEL_FUZZ_WRITE_BROKEN="$broken" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
   -runs=0 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 "$broken"
 ORVEL_FUZZ_WRITE_SEEDS="$corpus" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
-  -runs="$runs" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
+  -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"

@@ -385,3 +385,19 @@ TEST(AudioFormats, ExtensionsMapToTypesIgnoringCase)
     EXPECT_EQ(AudioTypeFromExtension(nullptr), FMOD_SOUND_TYPE_UNKNOWN);
 }
 }  // namespace
+
+TEST_F(AudioManagerTest, AStoredSpeakerModeOutOfRangeIsReportedAndStereoIsUsed)
+{
+    for (int stored : {-1, int(FMOD_SPEAKERMODE_MAX), 1 << 30})
+    {
+        LogRecorder log;
+        delete manager;
+        manager = new AudioManager(kMemBaseObject);
+        manager->SetSpeakerMode(stored);
+        manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        ASSERT_NE(manager->GetFMODSystem(), nullptr) << stored;
+        EXPECT_EQ(manager->GetSpeakerMode(), FMOD_SPEAKERMODE_STEREO) << stored;
+        ASSERT_FALSE(log.Reports().empty()) << stored;
+        EXPECT_NE(log.Reports().front().find("'Default Speaker Mode'"), std::string::npos) << log.Reports().front();
+    }
+}

@@ -1,5 +1,5 @@
 // The range checks of loaded settings and their error message.
-#include "Runtime/Player/LoadedValueChecks.h"
+#include "Runtime/Core/Utilities/LoadedValueChecks.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
