@@ -2,6 +2,8 @@
 #include "Runtime/Player/PlayerClassHooks.h"
 
 #include "Runtime/Audio/AudioClassRegistration.h"
+#include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -24,6 +26,7 @@ void RegisterPlayerClasses()
     RegisterMeshesClasses();
     RegisterTextClasses();
     RegisterPhysicsClasses();
+    RegisterCameraClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);
@@ -31,7 +34,8 @@ void RegisterPlayerClasses()
     AddClassRegistrationHook(PlayerSettings::kClassID, RegisterClass_PlayerSettings, InitializeClass_PlayerSettings,
                              PostInitializeClass_PlayerSettings, nullptr);
     AddClassRegistrationHook(BuildSettings::kClassID, RegisterClass_BuildSettings, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(GraphicsSettings::kClassID, RegisterClass_GraphicsSettings, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(GraphicsSettings::kClassID, RegisterClass_GraphicsSettings, InitializeRenderManager, nullptr,
+                             CleanupRenderManager);
     AddClassRegistrationHook(PreloadData::kClassID, RegisterClass_PreloadData, nullptr, nullptr, nullptr);
 }
 
