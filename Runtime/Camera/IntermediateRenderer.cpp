@@ -67,17 +67,17 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
 
 MeshIntermediateRenderer::~MeshIntermediateRenderer()
 {
-    if (m_Mesh != nullptr)
-        m_Mesh->RemoveIntermediateUser(*this);
+    if (Mesh* mesh = m_Mesh)
+        mesh->RemoveIntermediateUser(*this);
 }
 
 void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
                                           PPtr<Object> material, int layer, bool castShadows, bool receiveShadows,
                                           int subsetIndex)
 {
-    if (m_Mesh != nullptr)
-        m_Mesh->RemoveIntermediateUser(*this);
-    m_Mesh = mesh;
+    if (Mesh* previous = m_Mesh)
+        previous->RemoveIntermediateUser(*this);
+    m_Mesh = PPtr<Mesh>(mesh);
     m_SubsetIndex = subsetIndex;
     if (mesh != nullptr)
     {
@@ -90,9 +90,10 @@ void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, 
 
 void MeshIntermediateRenderer::Render(int, uint32_t channels)
 {
-    if (m_Mesh == nullptr || s_DrawMeshSubset == nullptr)
+    Mesh* mesh = m_Mesh;
+    if (mesh == nullptr || s_DrawMeshSubset == nullptr)
         return;
-    s_DrawMeshSubset(channels, *m_Mesh, m_SubsetIndex);
+    s_DrawMeshSubset(channels, *mesh, m_SubsetIndex);
 }
 
 IntermediateRenderers::IntermediateRenderers() : m_Nodes(kMemDynamicArray), m_Bounds(kMemDynamicArray) {}

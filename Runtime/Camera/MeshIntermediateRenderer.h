@@ -19,10 +19,11 @@ public:
 
     /// The mesh is being destroyed: forget it (the request then draws nothing). The mesh empties
     /// its user list itself, so nothing is unlinked from it later.
-    void OnMeshDeleted() override { m_Mesh = nullptr; }
+    void OnMeshDeleted() override { m_Mesh = PPtr<Mesh>(); }
     /// A one-frame renderer keeps the bounds it was created with.
     void OnMeshBoundsChanged() override {}
 
+    /// Null once the mesh is gone, whether or not it said so.
     Mesh* GetMesh() const { return m_Mesh; }
     int GetSubsetIndex() const { return m_SubsetIndex; }
 
@@ -30,7 +31,9 @@ public:
     static void operator delete(void* block);
 
 private:
-    Mesh* m_Mesh = nullptr;
+    // By instance ID: a mesh destroyed without telling its users resolves to null instead of
+    // leaving a dangling pointer.
+    PPtr<Mesh> m_Mesh;
     int32_t m_SubsetIndex = 0;
 };
 
