@@ -4,6 +4,7 @@
 #include "Runtime/Camera/tests/CameraTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Serialization/NameAliases.h"
 
 namespace {
 
@@ -195,6 +196,15 @@ TEST_F(CameraTest, AWriteReadRoundTripKeepsTheSettings)
     EXPECT_FLOAT_EQ(copy.GetDepth(), -3.0f);
     EXPECT_EQ(copy.GetCullingMask(), 0x5u);
     EXPECT_EQ(copy.GetRenderingPath(), int(kRenderPathVertexLit));
+}
+
+TEST_F(CameraTest, TheOldOrthographicFieldNameIsReadAsTheNewOne)
+{
+    const FieldNameAliasMap* aliases = GetFieldNameAliases();
+    ASSERT_NE(aliases, nullptr);
+    auto found = aliases->find(std::make_pair("Camera", "orthographic"));
+    ASSERT_NE(found, aliases->end());
+    EXPECT_EQ(found->second.count("is ortho graphic"), 1u);
 }
 
 TEST(CameraProjectionTest, RectsRoundToWholePixelsByTheirEdges)
