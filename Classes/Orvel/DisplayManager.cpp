@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
@@ -27,7 +28,20 @@
 namespace {
 DisplayManager* s_Instance = nullptr;
 bool s_DisplaysChanged = false;
-CameraTargetResetFunction s_CameraTargetReset = nullptr;
+
+// The cameras that drew to a disconnected display's surfaces get the back buffer, and the render
+// manager's window follows the main display again.
+void ResetCamerasOfDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    RenderManager* manager = GetRenderManagerOrNull();
+    if (manager == nullptr)
+        return;
+    const ScreenManagerIPhone& screen = GetScreenManager();
+    manager->ResetCamerasDrawingTo(color, depth,
+                                   Rectf(0.0f, 0.0f, float(screen.GetWidth()), float(screen.GetHeight())));
+}
+
+CameraTargetResetFunction s_CameraTargetReset = ResetCamerasOfDisplay;
 
 // The device's present: the frame's draw counts go to the application controller.
 void PresentDeviceFrame(const GfxDeviceStats& deviceStats)

@@ -4,7 +4,9 @@
 #include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/Orientation.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace {
 bool IsPortrait(int orientation)
@@ -116,6 +118,9 @@ void ScreenManagerIPhone::SetRenderingSize(int width, int height)
 {
     m_ScreenWidth = width;
     m_ScreenHeight = height;
+    if (GetGfxDevice() != nullptr)
+        if (RenderManager* manager = GetRenderManagerOrNull())
+            manager->SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
 }
 
 // Without a request the view's size is wanted, not the last rendering size: after a request

@@ -3,6 +3,9 @@
 #include "Runtime/Player/EngineModules.h"
 
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -56,6 +59,32 @@ public:
     void PauseVideoTextures() override { GetAudioModule()->PauseVideoTextures(); }
 };
 
+// The frame's camera pass: render-texture cameras, then screen cameras; without any camera the
+// screen is cleared to black as before cameras existed.
+void RenderAllCameras()
+{
+    RenderManager& manager = GetRenderManager();
+    if (manager.GetOnscreenCameras().empty() && manager.GetOffscreenCameras().empty())
+    {
+        if (GfxDevice* device = GetGfxDevice())
+        {
+            const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            device->Clear(kGfxClearColor, black, 1.0f, 0);
+        }
+        return;
+    }
+    manager.RenderOffscreenCameras();
+    manager.RenderCameras();
+}
+
+void InstallRenderingLoopHooks()
+{
+    PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
+    hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
+    hooks.RenderCameras = RenderAllCameras;
+    hooks.ReleaseIntermediateRenderers = [] { GetRendererScene().ClearIntermediate(); };
+}
+
 }
 
 void InstallModuleHosts()
@@ -68,4 +97,5 @@ void InstallEngineModules()
     static AudioSlot s_AudioSlot;
     RegisterAudioModule();
     SetIAudio(&s_AudioSlot);
+    InstallRenderingLoopHooks();
 }

@@ -1,5 +1,5 @@
 // The global manager of slot 6, which the player loads before graphics start: the shaders every
-// build includes. The rendering subsystem adds its start-up hooks when it lands.
+// build includes. Its class hooks create and destroy the render manager.
 #pragma once
 
 #include "Runtime/Objects/ClassIDs.h"

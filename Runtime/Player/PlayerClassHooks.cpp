@@ -2,6 +2,8 @@
 #include "Runtime/Player/PlayerClassHooks.h"
 
 #include "Runtime/Audio/AudioClassRegistration.h"
+#include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -27,6 +29,7 @@ void RegisterPlayerClasses()
     RegisterTextClasses();
     RegisterPhysicsClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
+    RegisterCameraClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);
@@ -34,7 +37,8 @@ void RegisterPlayerClasses()
     AddClassRegistrationHook(PlayerSettings::kClassID, RegisterClass_PlayerSettings, InitializeClass_PlayerSettings,
                              PostInitializeClass_PlayerSettings, nullptr);
     AddClassRegistrationHook(BuildSettings::kClassID, RegisterClass_BuildSettings, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(GraphicsSettings::kClassID, RegisterClass_GraphicsSettings, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(GraphicsSettings::kClassID, RegisterClass_GraphicsSettings, InitializeRenderManager, nullptr,
+                             CleanupRenderManager);
     AddClassRegistrationHook(PreloadData::kClassID, RegisterClass_PreloadData, nullptr, nullptr, nullptr);
 }
 

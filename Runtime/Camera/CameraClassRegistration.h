@@ -1,0 +1,7 @@
+// The camera subsystem's part of the program's class list.
+#pragma once
+
+/// Adds the registration hook of Camera (class 20), whose initialise function registers its
+/// transform-change handler and old field name and makes the renderer scene; its clean-up
+/// destroys the scene and the one-frame renderer pool.
+void RegisterCameraClasses();

@@ -1,0 +1,182 @@
+#include "Runtime/Camera/RenderManager.h"
+
+#include <algorithm>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RendererScene.h"
+
+namespace {
+RenderManager* s_RenderManager = nullptr;
+
+void Erase(RenderManager::CameraList& list, const PPtr<Camera>& camera)
+{
+    list.erase(std::remove(list.begin(), list.end(), camera), list.end());
+}
+}
+
+RenderManager& GetRenderManager()
+{
+    InitializeRenderManager();
+    return *s_RenderManager;
+}
+
+RenderManager* GetRenderManagerOrNull()
+{
+    return s_RenderManager;
+}
+
+void InitializeRenderManager()
+{
+    if (s_RenderManager == nullptr)
+        s_RenderManager = ORVEL_NEW(RenderManager, kMemRenderer)();
+}
+
+void CleanupRenderManager()
+{
+    ORVEL_DELETE(s_RenderManager, kMemRenderer);
+    s_RenderManager = nullptr;
+}
+
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return m_CurrentCamera;
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = PPtr<Camera>(camera);
+}
+
+void RenderManager::AddCamera(Camera& camera)
+{
+    const PPtr<Camera> id(&camera);
+    if (m_InsideRenderOrCull)
+    {
+        Erase(m_CamerasToRemove, id);
+        if (std::find(m_CamerasToAdd.begin(), m_CamerasToAdd.end(), id) == m_CamerasToAdd.end())
+            m_CamerasToAdd.push_back(id);
+        return;
+    }
+    Erase(m_CamerasToAdd, id);
+    Erase(m_CamerasToRemove, id);
+    Erase(m_Cameras, id);
+    Erase(m_OffscreenCameras, id);
+
+    CameraList& list = camera.HasTargetTexture() ? m_OffscreenCameras : m_Cameras;
+    auto position = list.begin();
+    for (; position != list.end(); ++position)
+    {
+        Camera* other = *position;
+        if (other != nullptr && other->GetDepth() > camera.GetDepth())
+            break;
+    }
+    list.insert(position, id);
+}
+
+void RenderManager::RemoveCamera(Camera& camera)
+{
+    const PPtr<Camera> id(&camera);
+    Erase(m_CamerasToAdd, id);
+    Erase(m_CamerasToRemove, id);
+    if (m_InsideRenderOrCull)
+        m_CamerasToRemove.push_back(id);
+    else
+    {
+        Erase(m_Cameras, id);
+        Erase(m_OffscreenCameras, id);
+    }
+    if (m_CurrentCamera == id)
+        m_CurrentCamera = m_Cameras.empty() ? PPtr<Camera>() : m_Cameras.front();
+}
+
+void RenderManager::AddRemovePendingCameras()
+{
+    CameraList removals;
+    removals.swap(m_CamerasToRemove);
+    for (const PPtr<Camera>& id : removals)
+        if (Camera* camera = id)
+            RemoveCamera(*camera);
+    CameraList additions;
+    additions.swap(m_CamerasToAdd);
+    for (const PPtr<Camera>& id : additions)
+        if (Camera* camera = id)
+            AddCamera(*camera);
+    m_CamerasToRemove.clear();
+    m_CamerasToAdd.clear();
+}
+
+void RenderManager::RenderCameraList(const CameraList& cameras, bool perCameraSceneUpkeep)
+{
+    // A copy: the list cannot change while the flag is set, but a camera's render may re-sort.
+    const CameraList order = cameras;
+    for (const PPtr<Camera>& id : order)
+    {
+        if (perCameraSceneUpkeep)
+            GetRendererScene().RebuildIfRequested();
+        Camera* camera = id;
+        m_CurrentCamera = camera;
+        CullResults cullResults;
+        if (camera != nullptr && camera->GetEnabled())
+        {
+            camera->Cull(cullResults);
+            // A script's "OnPreCull" may have disabled the camera.
+            if (camera->GetEnabled())
+                camera->Render(cullResults, kRenderFlagStandard);
+        }
+        if (perCameraSceneUpkeep)
+            GetRendererScene().ApplyPendingRemovals();
+    }
+}
+
+void RenderManager::RenderOffscreenCameras()
+{
+    m_InsideRenderOrCull = true;
+    int savedViewport[4];
+    std::copy(m_CurrentViewport, m_CurrentViewport + 4, savedViewport);
+    RenderCameraList(m_OffscreenCameras, false);
+    SetCurrentViewport(savedViewport);
+    m_InsideRenderOrCull = false;
+    AddRemovePendingCameras();
+}
+
+void RenderManager::RenderCameras()
+{
+    m_InsideRenderOrCull = true;
+    RenderCameraList(m_Cameras, true);
+    m_InsideRenderOrCull = false;
+    AddRemovePendingCameras();
+}
+
+void RenderManager::SetWindowRect(const Rectf& rect)
+{
+    m_WindowRect = rect;
+    for (const PPtr<Camera>& id : m_Cameras)
+        if (Camera* camera = id)
+            camera->WindowSizeHasChanged();
+}
+
+void RenderManager::SetCurrentViewport(const int viewport[4])
+{
+    std::copy(viewport, viewport + 4, m_CurrentViewport);
+}
+
+void RenderManager::RemoveRenderable(Renderable* renderable)
+{
+    for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
+        it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
+}
+
+void RenderManager::ResetCamerasDrawingTo(const RenderSurfaceBase* color, const RenderSurfaceBase* depth,
+                                          const Rectf& mainWindowRect)
+{
+    const CameraList cameras[2] = {m_OffscreenCameras, m_Cameras};
+    for (const CameraList& list : cameras)
+        for (const PPtr<Camera>& id : list)
+        {
+            Camera* camera = id;
+            if (camera != nullptr && camera->DrawsInto(color, depth))
+                camera->SetTargetTexture(nullptr);
+        }
+    SetWindowRect(mainWindowRect);
+}

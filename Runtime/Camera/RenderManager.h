@@ -1,0 +1,80 @@
+// The one object through which a frame enters the rendering core: the enabled cameras in two
+// depth-ordered lists (render-texture cameras first, then screen cameras), rendered once a frame;
+// the camera being rendered; the game window's size and the current viewport; renderables drawn at
+// a render queue. Cameras are held by instance ID, so a destroyed camera is skipped. Main thread
+// only; additions and removals during rendering wait until the render operation ends.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Objects/PPtr.h"
+
+class Camera;
+struct CullResults;
+struct RenderSurfaceBase;
+
+/// An object that draws itself when a render path reaches its render queue.
+class Renderable {
+public:
+    virtual ~Renderable() = default;
+    virtual void RenderRenderable(const CullResults& cullResults) = 0;
+};
+
+/// The render flags of a frame's camera render.
+enum { kRenderFlagStandard = 2 };
+
+class RenderManager {
+public:
+    typedef std::vector<PPtr<Camera>> CameraList;
+    typedef std::multimap<int, Renderable*> Renderables;
+
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    void RenderOffscreenCameras();
+    void RenderCameras();
+
+    /// Stores the rect and tells every screen camera the window size changed.
+    void SetWindowRect(const Rectf& rect);
+    const Rectf& GetWindowRect() const { return m_WindowRect; }
+    const int* GetCurrentViewport() const { return m_CurrentViewport; }
+    void SetCurrentViewport(const int viewport[4]);
+
+    /// The current camera, or null when none or destroyed.
+    Camera* GetCurrentCamera() const;
+    void SetCurrentCamera(Camera* camera);
+
+    const CameraList& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
+
+    void AddRenderable(int renderQueue, Renderable* renderable) { m_Renderables.insert({renderQueue, renderable}); }
+    void RemoveRenderable(Renderable* renderable);
+    const Renderables& GetRenderables() const { return m_Renderables; }
+
+    /// Every camera drawing into one of the surfaces gets the back buffer, and the window rect
+    /// follows the main display again (a display was disconnected).
+    void ResetCamerasDrawingTo(const RenderSurfaceBase* color, const RenderSurfaceBase* depth,
+                               const Rectf& mainWindowRect);
+
+private:
+    void RenderCameraList(const CameraList& cameras, bool perCameraSceneUpkeep);
+    void AddRemovePendingCameras();
+
+    PPtr<Camera> m_CurrentCamera;
+    CameraList m_Cameras;
+    CameraList m_OffscreenCameras;
+    CameraList m_CamerasToAdd;
+    CameraList m_CamerasToRemove;
+    bool m_InsideRenderOrCull = false;
+    Rectf m_WindowRect = Rectf(0.0f, 0.0f, 128.0f, 128.0f);
+    int m_CurrentViewport[4] = {0, 0, 128, 128};
+    Renderables m_Renderables;
+};
+
+RenderManager& GetRenderManager();
+/// Null before InitializeRenderManager and after CleanupRenderManager.
+RenderManager* GetRenderManagerOrNull();
+void InitializeRenderManager();
+void CleanupRenderManager();
