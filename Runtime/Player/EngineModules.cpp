@@ -2,7 +2,10 @@
 // adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
+#include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -45,6 +48,25 @@ PhysicsHost MakePhysicsHost()
     return host;
 }
 
+// Audio reads the step's inverse delta time and a rigidbody's velocity through its host.
+AudioHost MakeAudioHost()
+{
+    AudioHost host;
+    host.inverseDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetInverseDeltaTime() : 0.0f;
+    };
+    host.rigidbodyVelocity = [](GameObject& gameObject, Vector3f& velocity) {
+        Component* body = gameObject.QueryComponentOfClass(kRigidbodyClassID);
+        IPhysics* physics = GetIPhysics();
+        if (body == nullptr || physics == nullptr)
+            return false;
+        velocity = physics->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
+        return true;
+    };
+    return host;
+}
+
 class AudioSlot : public IAudio {
 public:
     void SetPause(bool paused) override { GetAudioModule()->SetPause(paused); }
@@ -60,6 +82,7 @@ public:
 void InstallModuleHosts()
 {
     SetPhysicsHost(MakePhysicsHost());
+    SetAudioHost(MakeAudioHost());
 }
 
 void InstallEngineModules()

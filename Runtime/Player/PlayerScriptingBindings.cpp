@@ -1,6 +1,7 @@
 // Object.DontDestroyOnLoad and Resources.UnloadUnusedAssets.
 #include "Runtime/Player/PlayerScriptingBindings.h"
 
+#include "Runtime/Audio/AudioScriptingBindings.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -32,4 +33,5 @@ void InstallPlayerScriptingBindings()
     AddScriptingInternalCall("OrvelEngine.Object::DontDestroyOnLoad", reinterpret_cast<const void*>(&Object_DontDestroyOnLoad));
     AddScriptingInternalCall("OrvelEngine.Resources::UnloadUnusedAssets",
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
+    RegisterAudioInternalCalls();
 }
