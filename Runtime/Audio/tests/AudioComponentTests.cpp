@@ -27,6 +27,10 @@
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Transfer/MemoryCacheReader.h"
+#include "Runtime/Transfer/MemoryCacheWriter.h"
 
 void DestroyObjectForScriptTests(Object* object);
 
@@ -206,6 +210,17 @@ TEST_F(AudioComponentTest, ScriptedSamplesRoundTripIncludingTheExtremes)
     EXPECT_EQ("", Check("ReaderCallbackFillsTheClip"));
 }
 
+TEST_F(AudioComponentTest, AStreamedScriptClipPlaysWhatItsReaderWrites)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    float value = 0.375f;
+    void* arguments[] = {GetScriptingWrapperForObject(&source), &rate, &value};
+    ASSERT_EQ("", Check("PlayStreamFromCallback", arguments));
+    ASSERT_TRUE(source.GetAudioClip()->IsStreamed());
+    MixLeft();
+    EXPECT_NEAR(MixLeft(500), value, kMixTolerance);
+}
+
 TEST_F(AudioComponentTest, SetDataRefusesBadOffsetsAndDataWithArgumentExceptions)
 {
     EXPECT_EQ("", Check("SetDataArgumentChecks"));
@@ -302,6 +317,72 @@ TEST_F(AudioComponentTest, PlayRestartsAPlayingSourceAndResumesAPausedOne)
 
     EXPECT_EQ("", Check("ClearClip", std::vector<void*>{GetScriptingWrapperForObject(&source)}.data()));
     EXPECT_EQ(source.GetAudioClip(), nullptr);
+}
+
+template <class T>
+dynamic_array<uint8_t> WriteFields(T& object)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer(kTransferNoFlags, kTargetPlatformRunning);
+    transfer.SetCacheWriter(writer);
+    object.TransferWrite(transfer);
+    EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
+    return bytes;
+}
+
+template <class T>
+void ReadFields(T& object, dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().Init(reader, 0, bytes.size());
+    object.TransferRead(transfer);
+}
+
+TEST_F(AudioComponentTest, SourcesZonesAndClipsReadBackWhatTheyWrote)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    source.SetVolume(0.25f);
+    source.SetRolloffMode(kRolloffCustom);
+    source.SetMaxDistance(42.0f);
+    source.GetRolloffCustomCurve().AddKey(Keyframe(0.5f, 0.75f));
+    dynamic_array<uint8_t> bytes = WriteFields(source);
+    AudioSource* back = static_cast<AudioSource*>(Object::Produce(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadFields(*back, bytes);
+    EXPECT_EQ(back->GetVolume(), 0.25f);
+    EXPECT_EQ(back->GetRolloffMode(), kRolloffCustom);
+    EXPECT_EQ(back->GetMaxDistance(), 42.0f);
+    ASSERT_EQ(back->GetRolloffCustomCurve().GetKeyCount(), 3);
+    EXPECT_EQ(back->GetRolloffCustomCurve().GetKey(1).value, 0.75f);
+    DestroyObjectForScriptTests(back);
+
+    GameObject& gameObject = NewObject("zone", Vector3f(0, 0, 0), "AudioReverbZone");
+    AudioReverbZone& zone = *gameObject.QueryComponent<AudioReverbZone>();
+    zone.SetPreset(30);
+    zone.SetRoom(-1234);
+    bytes = WriteFields(zone);
+    AudioReverbZone* zoneBack =
+        static_cast<AudioReverbZone*>(Object::Produce(AudioReverbZone::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadFields(*zoneBack, bytes);
+    EXPECT_EQ(zoneBack->GetPreset(), 30);
+    EXPECT_EQ(zoneBack->GetRoom(), -1234);
+    DestroyObjectForScriptTests(zoneBack);
+
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(64, 2), 2, 22050);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetLoadType(kAudioCompressedInMemory);
+    bytes = WriteFields(*clip);
+    AudioClip* clipBack = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadFields(*clipBack, bytes);
+    clipBack->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(clipBack->GetSampleCount(), 64u);
+    EXPECT_EQ(clipBack->GetChannelCount(), 2);
+    EXPECT_EQ(clipBack->GetFrequency(), 22050);
+    EXPECT_EQ(clipBack->GetType(), FMOD_SOUND_TYPE_WAV);
+    EXPECT_EQ(clipBack->CalculateMode() & (FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY),
+              FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY);
 }
 
 TEST_F(AudioComponentTest, PitchRefusesNaNAndInfinity)

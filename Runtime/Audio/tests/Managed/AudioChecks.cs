@@ -137,5 +137,18 @@ namespace AudioTestFixtures
                     return "sample " + i + " = " + read[i];
             return calls > 0 ? "" : "reader not called";
         }
+
+        /// A 2D stream fed by the reader callback while it plays.
+        public static string PlayStreamFromCallback(AudioSource source, int frequency, float value)
+        {
+            AudioClip clip = AudioClip.Create("fed", frequency, 1, frequency, false, true, delegate(float[] data) {
+                for (int i = 0; i < data.Length; ++i)
+                    data[i] = value;
+            });
+            source.clip = clip;
+            source.loop = true;
+            source.Play();
+            return source.isPlaying ? "" : "not playing";
+        }
     }
 }
