@@ -385,6 +385,25 @@ TEST_F(AudioComponentTest, SourcesZonesAndClipsReadBackWhatTheyWrote)
               FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY);
 }
 
+TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarning)
+{
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    ASSERT_EQ("", PlayConstantFromScript(source, rate, 0.5f, 1.0f, 1.0f, kRolloffLinear, 1, 11, true));
+    source.Stop(true);
+    AudioTest::LogRecorder log;
+    void* arguments[] = {GetScriptingWrapperForObject(&source)};
+    ASSERT_EQ("", Check("DelayedPlayAndRefusedPitch", arguments));
+    EXPECT_TRUE(log.Has("Attempt to set pitch to NaN value from script ignored!"));
+    EXPECT_TRUE(log.Has("Attempt to set pitch to infinite value from script ignored!"));
+    EXPECT_TRUE(log.Has("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+    const uint64_t clock = AudioTest::DSPClock(manager->GetFMODSystem());
+    EXPECT_NEAR(MixLeft(kBlock - 1), 0.0f, kMixTolerance) << "nothing in the first second";
+    unsigned int hi = 0, lo = 0;
+    ASSERT_EQ(source.GetMainChannel()->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &hi, &lo), FMOD_OK);
+    EXPECT_EQ((uint64_t(hi) << 32) | lo, clock + uint64_t(rate));
+}
+
 TEST_F(AudioComponentTest, PitchRefusesNaNAndInfinity)
 {
     AudioSource& source = NewSource(Vector3f(0, 0, 1));

@@ -150,5 +150,17 @@ namespace AudioTestFixtures
             source.Play();
             return source.isPlaying ? "" : "not playing";
         }
+    
+        /// The deprecated delay argument (44100 samples) and refused pitches, from script.
+        public static string DelayedPlayAndRefusedPitch(AudioSource source)
+        {
+            source.pitch = 1.25f;
+            source.pitch = float.NaN;
+            source.pitch = float.PositiveInfinity;
+            if (source.pitch != 1.25f)
+                return "pitch " + source.pitch;
+            source.Play(44100UL);
+            return source.isPlaying ? "" : "not playing";
+        }
     }
 }
