@@ -107,7 +107,7 @@ bool IsActiveAndEnabled(const AudioSource& source)
 
 AudioSource::AudioSource(MemoryLabel label) : AudioBehaviour(label)
 {
-    CheckConsistency();
+    ClampFields();
     if (GetAudioManagerIfExists() != nullptr)
         ApplyChannelSettings();
 }
@@ -136,6 +136,11 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
 void AudioSource::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampFields();
+}
+
+void AudioSource::ClampFields()
+{
     m_Volume = std::min(std::max(m_Volume, 0.0f), 1.0f);
     m_Pitch = std::min(std::max(m_Pitch, kMinPitchLimit), kMaxPitchLimit);
     m_Priority = std::min(std::max(m_Priority, 0), kMaxPriority);

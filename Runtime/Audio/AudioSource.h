@@ -113,6 +113,8 @@ public:
     void ApplyChannelSettings();
 
 private:
+    /// The field clamps and the curves' default keys.
+    void ClampFields();
     void SetupGroups();
     void ReleaseGroups();
     void UpdateChannels();

@@ -404,6 +404,36 @@ TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarnin
     EXPECT_EQ((uint64_t(hi) << 32) | lo, clock + uint64_t(rate));
 }
 
+// Each simultaneous playback of a streamed clip has a stream of its own; a finished one is reused.
+TEST_F(AudioComponentTest, StreamedClipsKeepOneInstancePerPlaybackAndReuseFinishedOnes)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(4096, 1), 1, 44100);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetLoadType(kAudioStreamFromResource);
+    ASSERT_TRUE(clip->LoadSound());
+    ASSERT_TRUE(clip->IsStreamed());
+    EXPECT_FALSE(clip->GetAudioData().empty()) << "a stream keeps its bytes";
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 3; ++i)
+    {
+        sources.push_back(&NewSource(Vector3f(0, 0, 1)));
+        sources.back()->SetAudioClip(clip);
+        sources.back()->Play();
+        ASSERT_NE(sources.back()->GetMainChannel(), nullptr);
+    }
+    EXPECT_EQ(clip->GetStreamInstanceCount(), 3);
+
+    sources[1]->Stop(true);
+    AudioSource& fourth = NewSource(Vector3f(0, 0, 1));
+    fourth.SetAudioClip(clip);
+    fourth.Play();
+    EXPECT_NE(fourth.GetMainChannel(), nullptr);
+    EXPECT_EQ(clip->GetStreamInstanceCount(), 3) << "the stopped playback's stream is reused";
+    EXPECT_TRUE(sources[0]->IsPlaying());
+    EXPECT_TRUE(fourth.IsPlaying());
+}
+
 TEST_F(AudioComponentTest, PitchRefusesNaNAndInfinity)
 {
     AudioSource& source = NewSource(Vector3f(0, 0, 1));
