@@ -7,15 +7,6 @@
 #include "Runtime/Objects/Transform.h"
 
 namespace {
-/// A direction this short (or shorter) counts as none.
-const float kDirectionEpsilon = 0.00001f;
-
-Vector3f UnitOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > kDirectionEpsilon ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
-}
-
 Transform* TransformOf(const AudioListener& listener)
 {
     GameObject* gameObject = listener.GetGameObject();
@@ -43,27 +34,15 @@ void AudioListener::RemoveFromManager()
     listNode.RemoveFromList();
 }
 
-int AudioListener::ResolveVelocityUpdateMode()
-{
-    if (m_VelocityUpdateMode == kVelocityUpdateModeAuto)
-    {
-        GameObject* gameObject = GetGameObject();
-        if (gameObject == nullptr)
-            return kVelocityUpdateModeDynamic;
-        m_VelocityUpdateMode = AudioManager::GetVelocityUpdateMode(*gameObject);
-    }
-    return m_VelocityUpdateMode;
-}
-
 void AudioListener::AudioUpdate()
 {
-    if (ResolveVelocityUpdateMode() == kVelocityUpdateModeDynamic)
+    if (!UpdatesInFixedStep())
         DoUpdate();
 }
 
 void AudioListener::AudioFixedUpdate()
 {
-    if (ResolveVelocityUpdateMode() == kVelocityUpdateModeFixed)
+    if (UpdatesInFixedStep())
         DoUpdate();
 }
 
@@ -75,8 +54,8 @@ void AudioListener::DoUpdate()
         return;
     const Vector3f position = transform->GetPosition();
     const Vector3f velocity = (position - m_LastPosition) * GetAudioInverseDeltaTime();
-    const Vector3f forward = UnitOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
-    const Vector3f up = UnitOrZero(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
+    const Vector3f forward = DirectionOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
+    const Vector3f up = DirectionOrZero(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
     manager->SetListenerAttributes(position, velocity, up, forward);
     m_LastPosition = position;
 }

@@ -34,10 +34,7 @@ public:
     void RestoreSoundSystemObjects() override {}
 
 private:
-    int ResolveVelocityUpdateMode();
-
     Vector3f m_LastPosition;
-    int m_VelocityUpdateMode = 0;
 };
 
 void RegisterClass_AudioListener();

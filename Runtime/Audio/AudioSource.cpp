@@ -30,8 +30,6 @@ const float kMinRolloffDistance = 0.000001f;
 const float kFullCircleDegrees = 360.0f;
 /// Room level of a channel that does not reach the reverb zones.
 const int kReverbRoomOff = -10000;
-/// A direction this short (or shorter) counts as none.
-const float kDirectionEpsilon = 0.00001f;
 /// Deactivation mode that keeps the groups.
 const int kDeactivateKeepGroups = 1;
 
@@ -84,12 +82,6 @@ void AddDefaultKeys(AnimationCurve& curve, const Keyframe* keys, int count)
         key.value = std::min(std::max(key.value, 0.0f), 1.0f);
         curve.Assign(&key, &key + 1);
     }
-}
-
-Vector3f UnitOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > kDirectionEpsilon ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 FMOD_VECTOR ToFMOD(const Vector3f& v)
@@ -586,27 +578,15 @@ AudioSource* AudioSource::FromChannel(FMOD::Channel* channel)
 
 // Per frame.
 
-int AudioSource::ResolveVelocityUpdateMode()
-{
-    if (m_VelocityUpdateMode == kVelocityUpdateModeAuto)
-    {
-        GameObject* gameObject = GetGameObject();
-        if (gameObject == nullptr)
-            return kVelocityUpdateModeDynamic;
-        m_VelocityUpdateMode = AudioManager::GetVelocityUpdateMode(*gameObject);
-    }
-    return m_VelocityUpdateMode;
-}
-
 void AudioSource::AudioUpdate()
 {
-    if (ResolveVelocityUpdateMode() == kVelocityUpdateModeDynamic)
+    if (!UpdatesInFixedStep())
         UpdateChannels();
 }
 
 void AudioSource::AudioFixedUpdate()
 {
-    if (ResolveVelocityUpdateMode() == kVelocityUpdateModeFixed)
+    if (UpdatesInFixedStep())
         UpdateChannels();
 }
 
@@ -655,7 +635,7 @@ bool AudioSource::Update3DAttributes(FMOD::Channel* channel)
     Vector3f velocity;
     if (!GetAudioRigidbodyVelocity(*gameObject, velocity))
         velocity = (position - m_LastPosition) * GetAudioInverseDeltaTime();
-    FMOD_VECTOR orientation = ToFMOD(UnitOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f))));
+    FMOD_VECTOR orientation = ToFMOD(DirectionOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f))));
     channel->set3DConeOrientation(&orientation);
     const FMOD_VECTOR fmodPosition = ToFMOD(position);
     const FMOD_VECTOR fmodVelocity = ToFMOD(velocity);

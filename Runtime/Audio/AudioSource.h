@@ -121,7 +121,6 @@ private:
     bool Update3DAttributes(FMOD::Channel* channel);
     bool CanPlay();
     void LeaveManagerWhenSilent();
-    int ResolveVelocityUpdateMode();
     template <class Operation>
     void ForEachChannel(Operation operation);
 
@@ -152,7 +151,6 @@ private:
     FMOD::ChannelGroup* m_DryGroup = nullptr;
     FMOD::ChannelGroup* m_WetGroup = nullptr;
     bool m_HasScheduledStart = false;
-    int m_VelocityUpdateMode = 0;
     Vector3f m_LastPosition;
     bool m_PausedFlag = true;
 };
