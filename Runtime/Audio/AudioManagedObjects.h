@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Core/Math/Vector3f.h"
 
 namespace FMOD {
 class Channel;
@@ -66,6 +67,8 @@ public:
     AudioManagedListener() : listNode(this) {}
     virtual ~AudioManagedListener() {}
     ListNode<AudioManagedListener> listNode;
+    /// Where the listener was at its last update; sources measure their distance to it.
+    virtual Vector3f GetLastPosition() const = 0;
     virtual void AudioUpdate() = 0;
     virtual void AudioFixedUpdate() = 0;
 };

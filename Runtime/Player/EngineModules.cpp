@@ -2,10 +2,13 @@
 // adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
+#include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -45,6 +48,25 @@ PhysicsHost MakePhysicsHost()
     host.lastFixedStepTime = [] {
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetFixedTime().curTime : 0.0;
+    };
+    return host;
+}
+
+// Audio reads the step's inverse delta time and a rigidbody's velocity through its host.
+AudioHost MakeAudioHost()
+{
+    AudioHost host;
+    host.inverseDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetInverseDeltaTime() : 0.0f;
+    };
+    host.rigidbodyVelocity = [](GameObject& gameObject, Vector3f& velocity) {
+        Component* body = gameObject.QueryComponentOfClass(kRigidbodyClassID);
+        IPhysics* physics = GetIPhysics();
+        if (body == nullptr || physics == nullptr)
+            return false;
+        velocity = physics->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
+        return true;
     };
     return host;
 }
@@ -90,6 +112,7 @@ void InstallRenderingLoopHooks()
 void InstallModuleHosts()
 {
     SetPhysicsHost(MakePhysicsHost());
+    SetAudioHost(MakeAudioHost());
 }
 
 void InstallEngineModules()

@@ -2,6 +2,7 @@
 // built below the player that the registration driver of the scripting layer cannot reach.
 #include "Runtime/Player/PlayerScriptingBindings.h"
 
+#include "Runtime/Audio/AudioScriptingBindings.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -34,5 +35,6 @@ void InstallPlayerScriptingBindings()
     AddScriptingInternalCall("OrvelEngine.Object::DontDestroyOnLoad", reinterpret_cast<const void*>(&Object_DontDestroyOnLoad));
     AddScriptingInternalCall("OrvelEngine.Resources::UnloadUnusedAssets",
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
+    RegisterAudioInternalCalls();
     RegisterPhysicsInternalCalls();
 }

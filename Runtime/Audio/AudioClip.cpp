@@ -1,0 +1,619 @@
+// Audio clips: creation modes, loading, channels per playback, sample access and script-fed
+// clips.
+#include "Runtime/Audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TransferFunctions.h"
+
+namespace {
+
+const FMOD_MODE kBaseClipMode = FMOD_LOOP_NORMAL | FMOD_SOFTWARE | FMOD_MPEGSEARCH | FMOD_3D_CUSTOMROLLOFF;
+
+bool IsCompressedSampleType(int type)
+{
+    switch (type)
+    {
+        case FMOD_SOUND_TYPE_AIFF:
+        case FMOD_SOUND_TYPE_IT:
+        case FMOD_SOUND_TYPE_MOD:
+        case FMOD_SOUND_TYPE_MPEG:
+        case FMOD_SOUND_TYPE_S3M:
+        case FMOD_SOUND_TYPE_WAV:
+        case FMOD_SOUND_TYPE_XM:
+        case FMOD_SOUND_TYPE_XMA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool NeedsAccurateTime(int type)
+{
+    return type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_MOD || type == FMOD_SOUND_TYPE_MPEG ||
+           type == FMOD_SOUND_TYPE_S3M || type == FMOD_SOUND_TYPE_XM;
+}
+
+// Full scale of each integer sample format.
+const double kInt8Scale = 128.0;
+const double kInt16Scale = 32768.0;
+const double kInt24Scale = 8388608.0;
+const double kInt32Scale = 2147483648.0;
+
+/// value x scale, truncated and saturated into the signed range of that scale.
+int64_t ToSaturatedInteger(float value, double scale)
+{
+    double scaled = (std::isnan(value) ? 0.0 : std::min(std::max(double(value), -1.0), 1.0)) * scale;
+    scaled = std::min(std::max(scaled, -scale), scale - 1.0);
+    return int64_t(scaled);
+}
+
+void WriteSamples(FMOD_SOUND_FORMAT format, const float* in, void* region, unsigned int bytes)
+{
+    if (region == nullptr)
+        return;
+    switch (format)
+    {
+        case FMOD_SOUND_FORMAT_PCM8:
+        {
+            int8_t* out = static_cast<int8_t*>(region);
+            for (unsigned int i = 0; i < bytes; ++i)
+                out[i] = int8_t(ToSaturatedInteger(in[i], kInt8Scale));
+            break;
+        }
+        case FMOD_SOUND_FORMAT_PCM16:
+        {
+            int16_t* out = static_cast<int16_t*>(region);
+            for (unsigned int i = 0; i < bytes / 2; ++i)
+                out[i] = int16_t(ToSaturatedInteger(in[i], kInt16Scale));
+            break;
+        }
+        case FMOD_SOUND_FORMAT_PCM32:
+        {
+            int32_t* out = static_cast<int32_t*>(region);
+            for (unsigned int i = 0; i < bytes / 4; ++i)
+                out[i] = int32_t(ToSaturatedInteger(in[i], kInt32Scale));
+            break;
+        }
+        case FMOD_SOUND_FORMAT_PCMFLOAT:
+            std::memcpy(region, in, bytes / 4 * 4);
+            break;
+        default:
+            break;
+    }
+}
+
+/// Converts one locked region; false for a format without a conversion.
+bool ReadSamples(FMOD_SOUND_FORMAT format, const void* region, unsigned int bytes, float* out)
+{
+    if (region == nullptr)
+        return true;
+    switch (format)
+    {
+        case FMOD_SOUND_FORMAT_PCM8:
+        {
+            const int8_t* in = static_cast<const int8_t*>(region);
+            for (unsigned int i = 0; i < bytes; ++i)
+                out[i] = float(in[i] / kInt8Scale);
+            return true;
+        }
+        case FMOD_SOUND_FORMAT_PCM16:
+        {
+            const int16_t* in = static_cast<const int16_t*>(region);
+            for (unsigned int i = 0; i < bytes / 2; ++i)
+                out[i] = float(in[i] / kInt16Scale);
+            return true;
+        }
+        case FMOD_SOUND_FORMAT_PCM24:
+        {
+            const uint8_t* in = static_cast<const uint8_t*>(region);
+            for (unsigned int i = 0; i < bytes / 3; ++i)
+            {
+                int32_t value = int32_t(uint32_t(in[3 * i]) | (uint32_t(in[3 * i + 1]) << 8) |
+                                        (uint32_t(in[3 * i + 2]) << 16));
+                if ((value & 0x800000) != 0)
+                    value -= 0x1000000;
+                out[i] = float(value / kInt24Scale);
+            }
+            return true;
+        }
+        case FMOD_SOUND_FORMAT_PCM32:
+        {
+            const int32_t* in = static_cast<const int32_t*>(region);
+            for (unsigned int i = 0; i < bytes / 4; ++i)
+                out[i] = float(in[i] / kInt32Scale);
+            return true;
+        }
+        case FMOD_SOUND_FORMAT_PCMFLOAT:
+            std::memcpy(out, region, bytes / 4 * 4);
+            return true;
+        default:
+            return false;
+    }
+}
+
+AudioClip* ClipOfSound(FMOD::Sound* sound)
+{
+    void* userData = nullptr;
+    if (sound == nullptr || sound->getUserData(&userData) != FMOD_OK)
+        return nullptr;
+    return static_cast<AudioClip*>(userData);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(MemoryLabel label) : NamedObject(label), m_AudioData(label) {}
+
+AudioClip::~AudioClip()
+{
+    ReleaseSounds();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
+
+void AudioClip::Reset()
+{
+    Super::Reset();
+    ReleaseSounds();
+    m_Format = 0;
+    m_Type = 0;
+    m_3D = true;
+    m_UseHardware = false;
+    m_Stream = kAudioDecompressOnLoad;
+    m_AudioData.clear();
+    m_Frequency = 0;
+    m_Channels = 0;
+    m_BitsPerSample = 0;
+    m_IsUserPCM = false;
+    m_UserLengthSamples = 0;
+    m_UserStream = true;
+    m_PCMReaderMethod = nullptr;
+    m_PCMSetPositionMethod = nullptr;
+}
+
+void AudioClip::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    if ((mode & kDidLoadThreadedAwakeFromLoad) != 0)
+        return;
+    LoadSound();
+}
+
+void AudioClip::AwakeAfterLoadThreaded()
+{
+    LoadSound();
+}
+
+void AudioClip::SetAudioData(const void* bytes, size_t size)
+{
+    m_AudioData.resize_uninitialized(size);
+    if (size != 0)
+        std::memcpy(m_AudioData.data(), bytes, size);
+}
+
+FMOD_MODE AudioClip::CalculateMode() const
+{
+    FMOD_MODE mode = kBaseClipMode | (m_3D ? FMOD_3D : FMOD_2D);
+    if (m_IsUserPCM)
+        mode |= FMOD_OPENUSER | (m_UserStream ? FMOD_MODE(FMOD_CREATESTREAM) : FMOD_MODE(0));
+    else if (m_Stream == kAudioCompressedInMemory && IsCompressedSampleType(m_Type))
+        mode |= FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE;
+    else if (m_Stream == kAudioCompressedInMemory || m_Stream == kAudioStreamFromResource)
+        mode |= FMOD_OPENMEMORY | FMOD_CREATESTREAM;
+    else
+        mode |= FMOD_OPENMEMORY;
+    if (NeedsAccurateTime(m_Type))
+        mode |= FMOD_ACCURATETIME;
+    return mode;
+}
+
+FMOD_CREATESOUNDEXINFO AudioClip::BuildExInfo() const
+{
+    FMOD_CREATESOUNDEXINFO exinfo;
+    std::memset(&exinfo, 0, sizeof(exinfo));
+    exinfo.cbsize = int(sizeof(exinfo));
+    exinfo.suggestedsoundtype = FMOD_SOUND_TYPE(m_Type);
+    exinfo.format = FMOD_SOUND_FORMAT(m_Format);
+    exinfo.length = unsigned(m_AudioData.size());
+    exinfo.defaultfrequency = m_Frequency;
+    exinfo.numchannels = m_Channels;
+    exinfo.userdata = const_cast<AudioClip*>(this);
+    if (m_IsUserPCM)
+    {
+        exinfo.length = unsigned(std::max(m_Channels, 0)) * unsigned(std::max(m_UserLengthSamples, 0)) * kUserSampleBytes;
+        exinfo.pcmreadcallback = PCMReadCallback;
+        exinfo.pcmsetposcallback = PCMSetPositionCallback;
+    }
+    return exinfo;
+}
+
+FMOD::Sound* AudioClip::CreateFMODSound()
+{
+    AudioManager* manager = GetAudioManagerIfExists();
+    if (manager == nullptr || manager->GetFMODSystem() == nullptr)
+        return nullptr;
+    const FMOD_CREATESOUNDEXINFO exinfo = BuildExInfo();
+    if (m_IsUserPCM)
+        return manager->CreateFMODSound(GetName(), exinfo, CalculateMode(), false);
+    if (m_AudioData.empty())
+        return nullptr;
+    const FMOD_MODE mode = CalculateMode();
+    FMOD::Sound* sound = manager->CreateFMODSound(m_AudioData.data(), exinfo, mode, m_UseHardware);
+    // A sample keeps its own copy: the encoded bytes are not needed any more.
+    if (sound != nullptr && (mode & FMOD_CREATESTREAM) == 0)
+    {
+        dynamic_array<uint8_t> released(m_AudioData.get_memory_label());
+        m_AudioData.swap(released);
+    }
+    return sound;
+}
+
+void AudioClip::ReadFormatBack()
+{
+    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
+    int channels = 0;
+    int bits = 0;
+    if (m_Sound->getFormat(&type, &format, &channels, &bits) == FMOD_OK)
+    {
+        if (m_Type == 0)
+            m_Type = type;
+        if (m_Format == 0)
+            m_Format = format;
+        m_Channels = channels;
+        m_BitsPerSample = bits;
+    }
+    float frequency = 0.0f;
+    if (m_Sound->getDefaults(&frequency, nullptr, nullptr, nullptr) == FMOD_OK)
+        m_Frequency = int(frequency);
+    FMOD_MODE mode = 0;
+    if (m_Sound->getMode(&mode) == FMOD_OK)
+        m_3D = (mode & FMOD_3D) != 0;
+}
+
+bool AudioClip::LoadSound()
+{
+    ReleaseSounds();
+    m_Sound = CreateFMODSound();
+    if (m_Sound == nullptr)
+        return false;
+    FMOD_MODE mode = 0;
+    m_Sound->getMode(&mode);
+    const bool stream = (mode & FMOD_CREATESTREAM) != 0;
+    if (stream && !m_UseHardware)
+        m_StreamInstances.emplace_back(m_Sound, nullptr);
+    ReadFormatBack();
+    if (stream && m_UseHardware)
+    {
+        m_Sound->release();
+        m_Sound = nullptr;
+    }
+    return true;
+}
+
+void AudioClip::ReleaseSounds()
+{
+    if (m_StreamInstances.empty())
+    {
+        if (m_Sound != nullptr)
+            m_Sound->release();
+    }
+    else
+    {
+        for (std::pair<FMOD::Sound*, FMOD::Channel*>& instance : m_StreamInstances)
+        {
+            if (instance.second != nullptr)
+                instance.second->stop();
+            if (instance.first != nullptr)
+                instance.first->release();
+        }
+        m_StreamInstances.clear();
+    }
+    m_Sound = nullptr;
+}
+
+void AudioClip::RestoreSoundSystemObjects()
+{
+    if (m_IsUserPCM || !m_AudioData.empty())
+        LoadSound();
+}
+
+FMOD::Channel* AudioClip::CreateChannel(AudioSource* source)
+{
+    (void)source;
+    AudioManager* manager = GetAudioManagerIfExists();
+    if (manager == nullptr || manager->GetFMODSystem() == nullptr)
+        return nullptr;
+    FMOD::Channel* channel = nullptr;
+    if (m_UseHardware && m_Stream != kAudioDecompressOnLoad && !m_IsUserPCM)
+    {
+        // Hardware-decoded streams get a fresh sound per playback.
+        if (m_Sound != nullptr)
+            m_Sound->release();
+        m_Sound = CreateFMODSound();
+        if (m_Sound != nullptr)
+            channel = manager->PlaySound(m_Sound, true);
+    }
+    else if (m_StreamInstances.empty())
+    {
+        if (m_Sound != nullptr)
+            channel = manager->PlaySound(m_Sound, true);
+    }
+    else
+    {
+        for (std::pair<FMOD::Sound*, FMOD::Channel*>& instance : m_StreamInstances)
+        {
+            bool playing = false;
+            if (instance.second != nullptr && instance.second->isPlaying(&playing) == FMOD_OK && playing)
+                continue;
+            m_Sound = instance.first;
+            if (instance.second != nullptr)
+            {
+                if (AudioSource* previous = AudioSource::FromChannel(instance.second))
+                    previous->ChannelFinished(instance.second);
+            }
+            instance.second = nullptr;
+            if (manager->GetFMODSystem()->playSound(FMOD_CHANNEL_FREE, m_Sound, true, &channel) != FMOD_OK)
+                channel = nullptr;
+            instance.second = channel;
+            break;
+        }
+        if (channel == nullptr)
+        {
+            FMOD::Sound* sound = CreateFMODSound();
+            if (sound != nullptr)
+            {
+                channel = manager->PlaySound(sound, true);
+                m_StreamInstances.emplace_back(sound, channel);
+                m_Sound = sound;
+            }
+        }
+    }
+    if (channel != nullptr)
+        channel->setMode(m_3D ? FMOD_3D : FMOD_2D);
+    return channel;
+}
+
+void AudioClip::Set3D(bool threeD)
+{
+    m_3D = threeD;
+    if (m_Sound != nullptr)
+        m_Sound->setMode(threeD ? FMOD_3D : FMOD_2D);
+    for (std::pair<FMOD::Sound*, FMOD::Channel*>& instance : m_StreamInstances)
+        if (instance.second != nullptr)
+            instance.second->setMode(threeD ? FMOD_3D : FMOD_2D);
+}
+
+bool AudioClip::IsReadyToPlay()
+{
+    return true;
+}
+
+bool AudioClip::IsStreamed() const
+{
+    FMOD_MODE mode = 0;
+    return m_Sound != nullptr && m_Sound->getMode(&mode) == FMOD_OK && (mode & FMOD_CREATESTREAM) != 0;
+}
+
+unsigned int AudioClip::GetSampleCount() const
+{
+    unsigned int length = 0;
+    if (m_Sound == nullptr || m_Sound->getLength(&length, FMOD_TIMEUNIT_PCM) != FMOD_OK)
+        return 0;
+    return length;
+}
+
+float AudioClip::GetLengthSeconds() const
+{
+    unsigned int length = 0;
+    if (m_Sound == nullptr || m_Sound->getLength(&length, FMOD_TIMEUNIT_MS) != FMOD_OK)
+        return 0.0f;
+    return float(length) / 1000.0f;
+}
+
+void AudioClip::SetData(const float* data, int frames, int offset)
+{
+    if (m_Sound == nullptr)
+        return;
+    if (IsStreamed())
+    {
+        ErrorStringObject("Cannot set data on streamed sample", this);
+        return;
+    }
+    const int64_t sampleCount = GetSampleCount();
+    if (offset < 0 || offset >= sampleCount || frames <= 0 || m_Channels <= 0 || m_BitsPerSample < 8)
+        return;
+    if (int64_t(frames) + offset > sampleCount)
+    {
+        WarningString(FormatString("Data too long to fit the audioclip: %s. %i sample(s) discarded", GetName(),
+                                   int(int64_t(frames) + offset - sampleCount))
+                          .c_str());
+        frames = int(sampleCount - offset);
+    }
+    const unsigned int bytesPerSample = unsigned(m_BitsPerSample / 8);
+    const unsigned int frameBytes = unsigned(m_Channels) * bytesPerSample;
+    void* region1 = nullptr;
+    void* region2 = nullptr;
+    unsigned int length1 = 0;
+    unsigned int length2 = 0;
+    const FMOD_RESULT result =
+        m_Sound->lock(unsigned(offset) * frameBytes, unsigned(frames) * frameBytes, &region1, &region2, &length1, &length2);
+    if (result != FMOD_OK)
+        ErrorString(FormatString("AudioClip.SetData: %s", FMOD_ErrorString(result)).c_str());
+    // Never write more than the caller's frames, whatever the lock returned.
+    const unsigned int total = unsigned(frames) * frameBytes;
+    length1 = std::min(length1, total);
+    length2 = std::min(length2, total - length1);
+    const FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT(m_Format);
+    WriteSamples(format, data, region1, length1);
+    WriteSamples(format, data + length1 / bytesPerSample, region2, length2);
+    if (result == FMOD_OK)
+        m_Sound->unlock(region1, region2, length1, length2);
+}
+
+void AudioClip::GetData(float* data, int frames, int offset) const
+{
+    if (m_Sound == nullptr)
+        return;
+    if (IsStreamed())
+    {
+        ErrorStringObject("Cannot get data from streamed sample", const_cast<AudioClip*>(this));
+        return;
+    }
+    const int64_t sampleCount = GetSampleCount();
+    if (offset < 0 || offset >= sampleCount || frames <= 0 || m_Channels <= 0 || m_BitsPerSample < 8)
+        return;
+    if (int64_t(frames) + offset > sampleCount)
+    {
+        WarningString(FormatString("Data longer than the AudioClip: %s. %i sample(s) copied", GetName(),
+                                   int(sampleCount - offset))
+                          .c_str());
+        frames = int(sampleCount - offset);
+    }
+    const unsigned int bytesPerSample = unsigned(m_BitsPerSample / 8);
+    const unsigned int frameBytes = unsigned(m_Channels) * bytesPerSample;
+    const unsigned int requested = unsigned(frames) * frameBytes;
+    void* region1 = nullptr;
+    void* region2 = nullptr;
+    unsigned int length1 = 0;
+    unsigned int length2 = 0;
+    const FMOD_RESULT result = m_Sound->lock(unsigned(offset) * frameBytes, requested, &region1, &region2, &length1, &length2);
+    if (result != FMOD_OK)
+    {
+        ErrorString(FormatString("AudioClip.GetData: %s", FMOD_ErrorString(result)).c_str());
+        return;
+    }
+    if (length1 + length2 > requested)
+        WarningString(FormatString("Array can not hold the number of samples (%d)", int(length1 + length2 - requested)).c_str());
+    else
+    {
+        const FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT(m_Format);
+        if (!ReadSamples(format, region1, length1, data) ||
+            !ReadSamples(format, region2, length2, data + length1 / bytesPerSample))
+            ErrorString("Conversion from this format NOT supported");
+    }
+    m_Sound->unlock(region1, region2, length1, length2);
+}
+
+void AudioClip::CachePCMCallbacks()
+{
+    m_PCMReaderMethod = nullptr;
+    m_PCMSetPositionMethod = nullptr;
+    MonoObject* wrapper = static_cast<MonoObject*>(GetCachedScriptingObject());
+    if (wrapper == nullptr)
+        return;
+    MonoClass* klass = mono_object_get_class(wrapper);
+    m_PCMReaderMethod = mono_class_get_method_from_name(klass, "InvokePCMReaderCallback_Internal", 1);
+    m_PCMSetPositionMethod = mono_class_get_method_from_name(klass, "InvokePCMSetPositionCallback_Internal", 1);
+}
+
+bool AudioClip::InitUserPCM(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
+                            bool stream)
+{
+    Reset();
+    m_IsUserPCM = true;
+    m_UserLengthSamples = std::max(lengthSamples, 0);
+    m_UserStream = stream;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_3D = threeD;
+    m_Format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    m_BitsPerSample = 32;
+    SetName(name.c_str());
+    CachePCMCallbacks();
+    m_Sound = CreateFMODSound();
+    if (m_Sound == nullptr)
+        return false;
+    if (stream)
+        m_StreamInstances.emplace_back(m_Sound, nullptr);
+    return true;
+}
+
+bool AudioClip::InitFromMemory(const void* bytes, size_t size, bool threeD, bool useHardware, int streamMode,
+                               bool isDownload, FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format)
+{
+    (void)isDownload;
+    m_3D = threeD;
+    m_UseHardware = useHardware;
+    m_Stream = streamMode;
+    m_Type = type;
+    m_Format = format;
+    SetAudioData(bytes, size);
+    return LoadSound();
+}
+
+FMOD_RESULT AudioClip::PCMReadCallback(FMOD::Sound* sound, void* data, unsigned int length)
+{
+    float* out = static_cast<float*>(data);
+    const unsigned int total = length / kUserSampleBytes;
+    // Whatever the script does not write is silence.
+    std::memset(data, 0, length);
+    AudioClip* clip = ClipOfSound(sound);
+    AudioManager* manager = GetAudioManagerIfExists();
+    if (clip == nullptr || clip->m_PCMReaderMethod == nullptr || manager == nullptr)
+        return FMOD_OK;
+    AudioScriptBuffers* buffers = manager->GetScriptBuffers();
+    MonoObject* wrapper = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
+    if (buffers == nullptr || wrapper == nullptr || buffers->GetReaderCapacity() == 0)
+        return FMOD_OK;
+    ScriptingThreadAttachScope attach;
+    MutexLocker lock(buffers->GetReaderMutex());
+    // Requests larger than the shared array are served in chunks of its capacity.
+    for (unsigned int done = 0; done < total;)
+    {
+        const int count = int(std::min<unsigned int>(total - done, unsigned(buffers->GetReaderCapacity())));
+        MonoArray* array = buffers->GetReaderArray(count);
+        float* elements = static_cast<float*>(GetScriptingArrayElementAddress(array, 0, sizeof(float)));
+        std::memset(elements, 0, size_t(count) * sizeof(float));
+        void* arguments[] = {array};
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(clip->m_PCMReaderMethod, wrapper, arguments, &exception);
+        if (exception != nullptr)
+        {
+            LogScriptingException(exception, clip->GetInstanceID(), "");
+            return FMOD_OK;
+        }
+        std::memcpy(out + done, elements, size_t(count) * sizeof(float));
+        done += unsigned(count);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::PCMSetPositionCallback(FMOD::Sound* sound, int, unsigned int position, FMOD_TIMEUNIT)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr || clip->m_PCMSetPositionMethod == nullptr)
+        return FMOD_OK;
+    MonoObject* wrapper = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
+    if (wrapper == nullptr)
+        return FMOD_OK;
+    ScriptingThreadAttachScope attach;
+    int value = int(position);
+    void* arguments[] = {&value};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(clip->m_PCMSetPositionMethod, wrapper, arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, clip->GetInstanceID(), "");
+    return FMOD_OK;
+}
+
+void RegisterClass_AudioClip()
+{
+    if (!Object::IsClassIDRegistered(NamedObject::kClassID))
+        RegisterClass_NamedObject();
+    Object::RegisterClass(AudioClip::kClassID, NamedObject::kClassID, "AudioClip", sizeof(AudioClip),
+                          CreateObjectOfClass<AudioClip>, false);
+}

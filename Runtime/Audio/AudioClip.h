@@ -1,0 +1,146 @@
+// The sound asset (class 83): the encoded bytes of a sound file (or samples fed by a script),
+// turned into a sound-system sound: a decoded sample, a compressed sample or a stream. Sources
+// ask it for a new paused channel at each playback; streamed clips keep one sound per
+// simultaneous playback. It also reads and writes raw samples for scripts. Main thread, except
+// LoadSound on the loading thread and the PCM callbacks on sound-system threads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/FMOD/FMODTypes.h"
+#include "Runtime/Audio/AudioManagedObjects.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/NamedObject.h"
+
+class AudioSource;
+
+/// How a clip's bytes become a sound ("m_Stream").
+enum AudioClipLoadType { kAudioDecompressOnLoad = 0, kAudioCompressedInMemory = 1, kAudioStreamFromResource = 2 };
+
+class AudioClip : public NamedObject, public AudioSystemClient {
+public:
+    typedef NamedObject Super;
+    enum { kClassID = kAudioClipClassID };
+    /// Bytes of one sample of a script-fed clip (floats).
+    enum { kUserSampleBytes = 4 };
+
+    explicit AudioClip(MemoryLabel label);
+    /// Releases every sound.
+    ~AudioClip() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    /// Loads the sound unless the mode says the work was done on the loading thread.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void AwakeAfterLoadThreaded() override;
+    void Reset() override;
+
+    /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4).
+    DECLARE_OBJECT_SERIALIZE()
+
+    /// (Re)creates the sound; false when there is none.
+    bool LoadSound();
+    /// Stops and releases every sound and instance channel.
+    void ReleaseSounds();
+    /// A new paused channel playing the clip, or null.
+    FMOD::Channel* CreateChannel(AudioSource* source);
+    void Set3D(bool threeD);
+    bool Is3D() const { return m_3D; }
+    bool IsReadyToPlay();
+    bool IsStreamed() const;
+
+    /// Samples per channel; 0 without a sound.
+    unsigned int GetSampleCount() const;
+    float GetLengthSeconds() const;
+    int GetChannelCount() const { return m_Channels; }
+    int GetFrequency() const { return m_Frequency; }
+    int GetBitsPerSample() const { return m_BitsPerSample; }
+    FMOD::Sound* GetSound() const { return m_Sound; }
+    int GetStreamInstanceCount() const { return int(m_StreamInstances.size()); }
+
+    /// Reads `frames` frames from frame `offset` into data (channels floats per frame). Frames
+    /// are clamped to what lies between the offset and the end; an offset outside the clip
+    /// reads nothing.
+    void GetData(float* data, int frames, int offset) const;
+    /// Writes `frames` frames at frame `offset`, clamped into [-1, 1] and saturated to the
+    /// sample format; frames past the end are discarded with a warning.
+    void SetData(const float* data, int frames, int offset);
+
+    /// A clip whose samples a script produces (name is a label only: no file is opened).
+    bool InitUserPCM(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
+                     bool stream);
+    /// A clip made from encoded bytes in memory.
+    bool InitFromMemory(const void* bytes, size_t size, bool threeD, bool useHardware, int streamMode, bool isDownload,
+                        FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format);
+
+    /// The creation mode the fields give.
+    FMOD_MODE CalculateMode() const;
+    /// The creation record: type, format, length, frequency, channels, user data; the PCM
+    /// callbacks of a script-fed clip.
+    FMOD_CREATESOUNDEXINFO BuildExInfo() const;
+
+    // Fields, for tools and tests.
+    void SetAudioData(const void* bytes, size_t size);
+    const dynamic_array<uint8_t>& GetAudioData() const { return m_AudioData; }
+    void SetLoadType(int loadType) { m_Stream = loadType; }
+    int GetLoadType() const { return m_Stream; }
+    void SetType(FMOD_SOUND_TYPE type) { m_Type = type; }
+    FMOD_SOUND_TYPE GetType() const { return FMOD_SOUND_TYPE(m_Type); }
+    void SetFormat(FMOD_SOUND_FORMAT format) { m_Format = format; }
+    FMOD_SOUND_FORMAT GetFormat() const { return FMOD_SOUND_FORMAT(m_Format); }
+    bool IsUserPCM() const { return m_IsUserPCM; }
+
+    void ReleaseSoundSystemObjects() override { ReleaseSounds(); }
+    /// A clip that still holds its bytes (or is script-fed) loads again.
+    void RestoreSoundSystemObjects() override;
+
+    static FMOD_RESULT PCMReadCallback(FMOD::Sound* sound, void* data, unsigned int length);
+    static FMOD_RESULT PCMSetPositionCallback(FMOD::Sound* sound, int subsound, unsigned int position,
+                                              FMOD_TIMEUNIT type);
+
+private:
+    FMOD::Sound* CreateFMODSound();
+    void ReadFormatBack();
+    void CachePCMCallbacks();
+
+    int m_Format = 0;
+    int m_Type = 0;
+    bool m_3D = true;
+    bool m_UseHardware = false;
+    int m_Stream = kAudioDecompressOnLoad;
+    dynamic_array<uint8_t> m_AudioData;
+
+    int m_Frequency = 0;
+    int m_Channels = 0;
+    int m_BitsPerSample = 0;
+    bool m_IsUserPCM = false;
+    int m_UserLengthSamples = 0;
+    bool m_UserStream = true;
+    ScriptingRuntimeMethodPtr m_PCMReaderMethod = nullptr;
+    ScriptingRuntimeMethodPtr m_PCMSetPositionMethod = nullptr;
+    FMOD::Sound* m_Sound = nullptr;
+    /// One (sound, channel) per concurrent playback of a stream.
+    std::vector<std::pair<FMOD::Sound*, FMOD::Channel*>> m_StreamInstances;
+};
+
+template <class TransferFunction>
+void AudioClip::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    const int kClipFieldFlags = 0x10;
+    transfer.Transfer(m_Format, "m_Format", kClipFieldFlags);
+    transfer.Transfer(m_Type, "m_Type", kClipFieldFlags);
+    transfer.Transfer(m_3D, "m_3D", kClipFieldFlags);
+    transfer.Transfer(m_UseHardware, "m_UseHardware", kClipFieldFlags);
+    transfer.Align();
+    transfer.Transfer(m_Stream, "m_Stream", kClipFieldFlags);
+    transfer.Transfer(m_AudioData, "m_AudioData");
+    transfer.Align();
+}
+
+void RegisterClass_AudioClip();

@@ -1,0 +1,560 @@
+// Clips, sources, listeners and reverb zones on game objects, with a manager mixing offline:
+// what scripts hear in the mixed output (volume, pitch, 3D rolloff), sample access at the
+// extremes, one-shots and their lifetime, the consistency clamps and the reverb presets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Platform/FMOD/tests/SoundSystemTestSupport.h"
+#include "Runtime/Audio/AudioClassRegistration.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioHost.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioScriptingBindings.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/Audio/tests/AudioTestSupport.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/tests/MonoTestEnvironment.h"
+#include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Transfer/MemoryCacheReader.h"
+#include "Runtime/Transfer/MemoryCacheWriter.h"
+
+void DestroyObjectForScriptTests(Object* object);
+
+namespace {
+
+const float kMixTolerance = 1e-4f;
+const unsigned int kBlock = 1024;
+
+float g_InverseDeltaTime = 0.0f;
+
+class AudioComponentTest : public ScriptComponentTest {
+protected:
+    void SetUp() override
+    {
+        FMOD::StandIn::ClearFailures();
+        wavPath = AudioTest::TempPath("out.wav");
+        AudioTest::PlugOfflineDevice(wavPath);
+        static bool s_ClassesAdded = false;
+        if (!s_ClassesAdded)
+            RegisterAudioClasses();
+        s_ClassesAdded = true;
+        ScriptComponentTest::SetUp();
+        RegisterAudioInternalCalls();
+        AudioHost host;
+        host.inverseDeltaTime = [] { return g_InverseDeltaTime; };
+        SetAudioHost(host);
+        g_InverseDeltaTime = 0.0f;
+        manager = static_cast<AudioManager*>(Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(manager, nullptr);
+        SetManagerInContext(ManagerContext::kAudioManager, manager);
+        manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        ASSERT_EQ(GetAudioManagerIfExists(), manager);
+        ASSERT_NE(manager->GetFMODSystem(), nullptr);
+        manager->GetFMODSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void TearDown() override
+    {
+        dynamic_array<Object*> clips;
+        Object::FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+        for (Object* clip : clips)
+            DestroyObjectForScriptTests(clip);
+        ScriptComponentTest::TearDown();
+        SetManagerInContext(ManagerContext::kAudioManager, nullptr);
+        DestroyObjectForScriptTests(manager);
+        SetAudioHost(AudioHost());
+        FMOD::StandIn::RemoveOutputDevice();
+        std::remove(wavPath.c_str());
+    }
+
+    GameObject& NewObject(const char* name, const Vector3f& position, const char* component)
+    {
+        GameObject* gameObject = CreateGameObject(name, "Transform", component, nullptr);
+        gameObject->QueryTransform()->SetPosition(position);
+        return *gameObject;
+    }
+
+    AudioSource& NewSource(const Vector3f& position)
+    {
+        GameObject& gameObject = NewObject("source", position, "AudioSource");
+        return *gameObject.QueryComponent<AudioSource>();
+    }
+
+    AudioListener& NewListener(const Vector3f& position)
+    {
+        GameObject& gameObject = NewObject("listener", position, "AudioListener");
+        return *gameObject.QueryComponent<AudioListener>();
+    }
+
+    ScriptingClassPtr Checks()
+    {
+        static MonoImage* image = nullptr;
+        if (image == nullptr)
+        {
+            const std::string path = std::string(ORVEL_TEST_DATA_DIR) + "/Managed/AudioTestFixtures.dll";
+            MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
+            EXPECT_NE(assembly, nullptr);
+            image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+        }
+        return image != nullptr ? mono_class_from_name(image, "AudioTestFixtures", "AudioChecks") : nullptr;
+    }
+
+    std::string Check(const char* method, void** arguments = nullptr)
+    {
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingObjectPtr result = CallStaticMethodByName(Checks(), method, arguments, &exception);
+        if (exception != nullptr)
+            return std::string("exception in ") + method;
+        return ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(result)).c_str();
+    }
+
+    /// The source plays a constant clip through the scripts' calls.
+    std::string PlayConstantFromScript(AudioSource& source, int frames, float value, float volume, float pitch,
+                                       int rolloffMode, float minDistance, float maxDistance, bool loop)
+    {
+        MonoBoolean loopArgument = loop ? 1 : 0;
+        void* arguments[] = {GetScriptingWrapperForObject(&source), &rate, &frames, &value, &volume, &pitch,
+                             &rolloffMode, &minDistance, &maxDistance, &loopArgument};
+        return Check("PlayConstant", arguments);
+    }
+
+    /// One manager update, then one mixed block; the left sample at `frame`.
+    float MixLeft(unsigned int frame = 0)
+    {
+        manager->Update();
+        manager->GetFMODSystem()->mixOffline(kBlock);
+        return AudioTest::LastMixLeft(manager->GetFMODSystem(), frame);
+    }
+
+    AudioManager* manager = nullptr;
+    std::string wavPath;
+    int rate = 0;
+};
+
+struct RolloffCase {
+    const char* name;
+    int mode;
+    float minDistance;
+    float maxDistance;
+    float rolloffScale;
+    float distance;
+    float gain;
+};
+
+void PrintTo(const RolloffCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AudioRolloffTest : public AudioComponentTest, public ::testing::WithParamInterface<RolloffCase> {};
+
+// A script plays a 3D clip straight ahead of the listener: the mixed output is the sample
+// value times the volume times the rolloff gain at that distance.
+TEST_P(AudioRolloffTest, ScriptPlayedClipIsHeardWithVolumeAndRolloff)
+{
+    const RolloffCase& c = GetParam();
+    manager->SetRolloffScale(c.rolloffScale);
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& source = NewSource(Vector3f(0, 0, c.distance));
+    ASSERT_EQ("", PlayConstantFromScript(source, rate, 0.8f, 0.5f, 1.0f, c.mode, c.minDistance, c.maxDistance, true));
+    EXPECT_NEAR(source.GetRolloffGain(c.distance), c.gain, 1e-6f);
+    EXPECT_NEAR(MixLeft(100), 0.8f * 0.5f * c.gain, kMixTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AudioRolloffTest,
+    ::testing::Values(RolloffCase{"LinearHalfway", kRolloffLinear, 1, 11, 1, 6, 0.5f},
+                      RolloffCase{"LinearBeyondMax", kRolloffLinear, 1, 11, 1, 12, 0.0f},
+                      RolloffCase{"LogarithmicAtFourTimesMin", kRolloffLogarithmic, 1, 500, 1, 4, 0.25f},
+                      RolloffCase{"LogarithmicScaled", kRolloffLogarithmic, 1, 500, 2, 3, 0.2f},
+                      RolloffCase{"InsideMinIsFull", kRolloffLogarithmic, 2, 500, 1, 1, 1.0f},
+                      RolloffCase{"CustomDefaultCurve", kRolloffCustom, 1, 10, 1, 5, 0.5f}),
+    [](const ::testing::TestParamInfo<RolloffCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AudioComponentTest, PitchPlaysTheClipFasterAndAOneShotScalesTheVolume)
+{
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    // 600 frames at pitch 2 last 300 output frames.
+    ASSERT_EQ("", PlayConstantFromScript(source, 600, 0.5f, 1.0f, 2.0f, kRolloffLinear, 1, 11, false));
+    EXPECT_EQ(source.GetPitch(), 2.0f);
+    EXPECT_NEAR(MixLeft(290), 0.5f, kMixTolerance);
+    EXPECT_NEAR(AudioTest::LastMixLeft(manager->GetFMODSystem(), 310), 0.0f, kMixTolerance);
+
+    // A one-shot of the same clip at scale 0.5 with the source volume 0.5 plays at 0.25.
+    source.Stop(true);
+    source.SetVolume(0.5f);
+    source.SetPitch(1.0f);
+    source.PlayOneShot(*source.GetAudioClip(), 0.5f);
+    EXPECT_EQ(source.GetOneShotCount(), 1);
+    EXPECT_NEAR(MixLeft(10), 0.5f * 0.25f, kMixTolerance);
+}
+
+TEST_F(AudioComponentTest, ScriptedSamplesRoundTripIncludingTheExtremes)
+{
+    EXPECT_EQ("", Check("RoundTripExtremes"));
+    EXPECT_EQ("", Check("ReaderCallbackFillsTheClip"));
+}
+
+TEST_F(AudioComponentTest, AStreamedScriptClipPlaysWhatItsReaderWrites)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    float value = 0.375f;
+    void* arguments[] = {GetScriptingWrapperForObject(&source), &rate, &value};
+    ASSERT_EQ("", Check("PlayStreamFromCallback", arguments));
+    ASSERT_TRUE(source.GetAudioClip()->IsStreamed());
+    MixLeft();
+    EXPECT_NEAR(MixLeft(500), value, kMixTolerance);
+}
+
+TEST_F(AudioComponentTest, SetDataRefusesBadOffsetsAndDataWithArgumentExceptions)
+{
+    EXPECT_EQ("", Check("SetDataArgumentChecks"));
+}
+
+TEST_F(AudioComponentTest, AClipWithoutSoundReadsNothingAndDoesNotDivideByZero)
+{
+    AudioTest::LogRecorder log;
+    EXPECT_EQ("", Check("GetDataWithoutSound"));
+}
+
+// A 16-bit clip keeps values to 1/32768; beyond full scale they saturate instead of wrapping.
+TEST_F(AudioComponentTest, IntegerClipsSaturateAtFullScale)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(std::vector<short>(8, 0), 1, 44100);
+    clip->SetAudioData(wav.data(), wav.size());
+    ASSERT_TRUE(clip->LoadSound());
+    ASSERT_EQ(clip->GetFormat(), FMOD_SOUND_FORMAT_PCM16);
+    ASSERT_EQ(clip->GetSampleCount(), 8u);
+    EXPECT_TRUE(clip->GetAudioData().empty()) << "a decoded sample lets go of its encoded bytes";
+    const float written[] = {1.0f, -1.0f, 0.5f, 2.0f, -2.0f, 0.123456f, NAN, -0.5f};
+    clip->SetData(written, 8, 0);
+    float read[8] = {};
+    clip->GetData(read, 8, 0);
+    const float expected[] = {32767.0f / 32768.0f, -1.0f, 0.5f, 32767.0f / 32768.0f, -1.0f,
+                              float(int(0.123456 * 32768.0)) / 32768.0f, 0.0f, -0.5f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(read[i], expected[i]) << i;
+
+    // Past the end: written frames are cut with a warning, reads stop at the end.
+    AudioTest::LogRecorder log;
+    const float ones[] = {0.25f, 0.25f, 0.25f, 0.25f};
+    clip->SetData(ones, 4, 6);
+    EXPECT_TRUE(log.Has("Data too long to fit the audioclip: . 2 sample(s) discarded"));
+    float tail[4] = {9, 9, 9, 9};
+    clip->GetData(tail, 4, 6);
+    EXPECT_EQ(tail[0], 0.25f);
+    EXPECT_EQ(tail[1], 0.25f);
+    EXPECT_EQ(tail[2], 9.0f) << "nothing is read past the end";
+    float none[2] = {9, 9};
+    clip->GetData(none, 2, 8);
+    EXPECT_EQ(none[0], 9.0f) << "an offset at the end reads nothing";
+}
+
+TEST_F(AudioComponentTest, OneShotsLeaveAtTheFirstUpdateAfterTheyEndAndTheSourceWithTheLast)
+{
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    ASSERT_EQ("", PlayConstantFromScript(source, 100, 0.5f, 1.0f, 1.0f, kRolloffLinear, 1, 11, true));
+    AudioClip& clip = *source.GetAudioClip();
+    for (int i = 0; i < 3; ++i)
+        source.PlayOneShot(clip, 1.0f);
+    EXPECT_EQ(source.GetOneShotCount(), 3);
+    MixLeft();
+    MixLeft();
+    EXPECT_EQ(source.GetOneShotCount(), 0) << "each record goes once its channel has ended";
+    EXPECT_TRUE(source.IsPlaying()) << "the looping main channel still plays";
+    EXPECT_EQ(manager->GetActiveSources().Count(), 1);
+
+    // Without a main channel the source leaves the manager with its last one-shot.
+    source.Stop(false);
+    source.PlayOneShot(clip, 1.0f);
+    EXPECT_EQ(manager->GetActiveSources().Count(), 1);
+    MixLeft();
+    MixLeft();
+    EXPECT_EQ(manager->GetActiveSources().Count(), 0);
+
+    EXPECT_EQ("", Check("PlayOneShotWithNullClip", std::vector<void*>{GetScriptingWrapperForObject(&source)}.data()));
+    EXPECT_EQ(source.GetOneShotCount(), 0);
+}
+
+TEST_F(AudioComponentTest, PlayRestartsAPlayingSourceAndResumesAPausedOne)
+{
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    ASSERT_EQ("", PlayConstantFromScript(source, rate, 0.5f, 1.0f, 1.0f, kRolloffLinear, 1, 11, true));
+    MixLeft();
+    MixLeft();
+    unsigned int position = 0;
+    source.GetMainChannel()->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(position, 2 * kBlock);
+
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    MixLeft();
+    source.Play();
+    source.GetMainChannel()->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(position, 2 * kBlock) << "a paused source resumes where it was";
+
+    source.Play();
+    source.GetMainChannel()->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(position, 0u) << "a playing source starts again";
+
+    EXPECT_EQ("", Check("ClearClip", std::vector<void*>{GetScriptingWrapperForObject(&source)}.data()));
+    EXPECT_EQ(source.GetAudioClip(), nullptr);
+}
+
+template <class T>
+dynamic_array<uint8_t> WriteFields(T& object)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer(kTransferNoFlags, kTargetPlatformRunning);
+    transfer.SetCacheWriter(writer);
+    object.TransferWrite(transfer);
+    EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
+    return bytes;
+}
+
+template <class T>
+void ReadFields(T& object, dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().Init(reader, 0, bytes.size());
+    object.TransferRead(transfer);
+}
+
+TEST_F(AudioComponentTest, SourcesZonesAndClipsReadBackWhatTheyWrote)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    source.SetVolume(0.25f);
+    source.SetRolloffMode(kRolloffCustom);
+    source.SetMaxDistance(42.0f);
+    source.GetRolloffCustomCurve().AddKey(Keyframe(0.5f, 0.75f));
+    dynamic_array<uint8_t> bytes = WriteFields(source);
+    AudioSource* back = static_cast<AudioSource*>(Object::Produce(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadFields(*back, bytes);
+    EXPECT_EQ(back->GetVolume(), 0.25f);
+    EXPECT_EQ(back->GetRolloffMode(), kRolloffCustom);
+    EXPECT_EQ(back->GetMaxDistance(), 42.0f);
+    ASSERT_EQ(back->GetRolloffCustomCurve().GetKeyCount(), 3);
+    EXPECT_EQ(back->GetRolloffCustomCurve().GetKey(1).value, 0.75f);
+    DestroyObjectForScriptTests(back);
+
+    GameObject& gameObject = NewObject("zone", Vector3f(0, 0, 0), "AudioReverbZone");
+    AudioReverbZone& zone = *gameObject.QueryComponent<AudioReverbZone>();
+    zone.SetPreset(30);
+    zone.SetRoom(-1234);
+    bytes = WriteFields(zone);
+    AudioReverbZone* zoneBack =
+        static_cast<AudioReverbZone*>(Object::Produce(AudioReverbZone::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadFields(*zoneBack, bytes);
+    EXPECT_EQ(zoneBack->GetPreset(), 30);
+    EXPECT_EQ(zoneBack->GetRoom(), -1234);
+    DestroyObjectForScriptTests(zoneBack);
+
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(64, 2), 2, 22050);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetLoadType(kAudioCompressedInMemory);
+    bytes = WriteFields(*clip);
+    AudioClip* clipBack = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadFields(*clipBack, bytes);
+    clipBack->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(clipBack->GetSampleCount(), 64u);
+    EXPECT_EQ(clipBack->GetChannelCount(), 2);
+    EXPECT_EQ(clipBack->GetFrequency(), 22050);
+    EXPECT_EQ(clipBack->GetType(), FMOD_SOUND_TYPE_WAV);
+    EXPECT_EQ(clipBack->CalculateMode() & (FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY),
+              FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY);
+}
+
+TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarning)
+{
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    ASSERT_EQ("", PlayConstantFromScript(source, rate, 0.5f, 1.0f, 1.0f, kRolloffLinear, 1, 11, true));
+    source.Stop(true);
+    AudioTest::LogRecorder log;
+    void* arguments[] = {GetScriptingWrapperForObject(&source)};
+    ASSERT_EQ("", Check("DelayedPlayAndRefusedPitch", arguments));
+    EXPECT_TRUE(log.Has("Attempt to set pitch to NaN value from script ignored!"));
+    EXPECT_TRUE(log.Has("Attempt to set pitch to infinite value from script ignored!"));
+    EXPECT_TRUE(log.Has("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+    const uint64_t clock = AudioTest::DSPClock(manager->GetFMODSystem());
+    EXPECT_NEAR(MixLeft(kBlock - 1), 0.0f, kMixTolerance) << "nothing in the first second";
+    unsigned int hi = 0, lo = 0;
+    ASSERT_EQ(source.GetMainChannel()->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &hi, &lo), FMOD_OK);
+    EXPECT_EQ((uint64_t(hi) << 32) | lo, clock + uint64_t(rate));
+}
+
+// Each simultaneous playback of a streamed clip has a stream of its own; a finished one is reused.
+TEST_F(AudioComponentTest, StreamedClipsKeepOneInstancePerPlaybackAndReuseFinishedOnes)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(4096, 1), 1, 44100);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetLoadType(kAudioStreamFromResource);
+    ASSERT_TRUE(clip->LoadSound());
+    ASSERT_TRUE(clip->IsStreamed());
+    EXPECT_FALSE(clip->GetAudioData().empty()) << "a stream keeps its bytes";
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 3; ++i)
+    {
+        sources.push_back(&NewSource(Vector3f(0, 0, 1)));
+        sources.back()->SetAudioClip(clip);
+        sources.back()->Play();
+        ASSERT_NE(sources.back()->GetMainChannel(), nullptr);
+    }
+    EXPECT_EQ(clip->GetStreamInstanceCount(), 3);
+
+    sources[1]->Stop(true);
+    AudioSource& fourth = NewSource(Vector3f(0, 0, 1));
+    fourth.SetAudioClip(clip);
+    fourth.Play();
+    EXPECT_NE(fourth.GetMainChannel(), nullptr);
+    EXPECT_EQ(clip->GetStreamInstanceCount(), 3) << "the stopped playback's stream is reused";
+    EXPECT_TRUE(sources[0]->IsPlaying());
+    EXPECT_TRUE(fourth.IsPlaying());
+}
+
+TEST_F(AudioComponentTest, PitchRefusesNaNAndInfinity)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    source.SetPitch(1.5f);
+    AudioTest::LogRecorder log;
+    source.SetPitch(NAN);
+    source.SetPitch(INFINITY);
+    EXPECT_EQ(source.GetPitch(), 1.5f);
+    EXPECT_TRUE(log.Has("Attempt to set pitch to NaN value in AudioSource::SetPitch ignored!"));
+    EXPECT_TRUE(log.Has("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!"));
+}
+
+TEST_F(AudioComponentTest, DisabledSourcesWarnAndPlayNothing)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    source.SetEnabled(false);
+    AudioTest::LogRecorder log;
+    source.Play();
+    EXPECT_TRUE(log.Has("Can not play a disabled audio source"));
+    EXPECT_EQ(source.GetMainChannel(), nullptr);
+}
+
+TEST_F(AudioComponentTest, ConsistencyClampsTheSourceFields)
+{
+    AudioSource& source = NewSource(Vector3f(0, 0, 1));
+    source.SetMinDistance(5.0f);
+    source.SetMaxDistance(2.0f);
+    EXPECT_EQ(source.GetMaxDistance(), 5.0f);
+    source.SetVolume(3.0f);
+    EXPECT_EQ(source.GetVolume(), 1.0f);
+    source.SetPriority(999);
+    EXPECT_EQ(source.GetPriority(), 255);
+    source.CheckConsistency();
+    EXPECT_FLOAT_EQ(source.GetMaxDistance(), 5.000001f);
+    EXPECT_EQ(source.GetRolloffCustomCurve().GetKeyCount(), 2);
+    EXPECT_EQ(source.GetPanLevelCustomCurve().GetKey(0).value, 1.0f);
+}
+
+TEST_F(AudioComponentTest, AListenerMovingOneUnitInA50HzFrameHasVelocity50)
+{
+    AudioListener& listener = NewListener(Vector3f(0, 0, 0));
+    g_InverseDeltaTime = 50.0f;
+    manager->Update();
+    FMOD_VECTOR position{}, velocity{}, forward{}, up{};
+    manager->GetFMODSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up);
+    EXPECT_EQ(velocity.x, 0.0f) << "a listener that does not move";
+    listener.GetGameObject()->QueryTransform()->SetPosition(Vector3f(1, 0, 0));
+    manager->Update();
+    manager->GetFMODSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up);
+    EXPECT_FLOAT_EQ(velocity.x, 50.0f);
+    EXPECT_FLOAT_EQ(position.x, 1.0f);
+    EXPECT_FLOAT_EQ(forward.z, 1.0f);
+    EXPECT_FLOAT_EQ(up.y, 1.0f);
+}
+
+TEST_F(AudioComponentTest, ReverbZonesTakeTheirPresetOrKeepTheirOwnValues)
+{
+    GameObject& gameObject = NewObject("zone", Vector3f(0, 0, 0), "AudioReverbZone");
+    AudioReverbZone& zone = *gameObject.QueryComponent<AudioReverbZone>();
+    EXPECT_NE(zone.GetReverb(), nullptr);
+    EXPECT_EQ(zone.GetRoom(), -1000);
+
+    zone.SetPreset(3);
+    zone.SetRoom(-5);
+    zone.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(zone.GetRoom(), GetReverbPreset(3)->Room);
+
+    zone.SetPreset(27);
+    zone.SetRoom(-5);
+    zone.SetDecayTime(50.0f);
+    zone.SetMinDistance(20.0f);
+    zone.SetMaxDistance(1.0f);
+    zone.CheckConsistency();
+    zone.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(zone.GetRoom(), -5);
+    EXPECT_EQ(zone.GetDecayTime(), 20.0f);
+    EXPECT_EQ(zone.GetMaxDistance(), 20.0f);
+    FMOD_REVERB_PROPERTIES properties{};
+    zone.GetReverb()->getProperties(&properties);
+    EXPECT_EQ(properties.Room, -5);
+    EXPECT_EQ(properties.Environment, -1);
+}
+
+// The rows the table must reproduce exactly.
+TEST(ReverbPresets, TellingRowsAndCommonFields)
+{
+    struct Row {
+        int entry, environment, room, roomHF;
+        float decay, decayHF;
+        int reflections;
+        float modulationTime;
+        unsigned int flags;
+    };
+    const Row rows[] = {{0, -1, -10000, -10000, 1.0f, 1.0f, -2602, 0.25f, 0x33F},
+                        {1, 0, -1000, -100, 1.49f, 0.83f, -2602, 0.25f, 0x3F},
+                        {2, 1, -1000, -6000, 0.17f, 0.1f, -1204, 0.25f, 0x3F},
+                        {23, 22, -1000, -4000, 1.49f, 0.1f, -449, 1.18f, 0x3F},
+                        {26, 25, -1000, -151, 7.56f, 0.91f, -626, 0.25f, 0x1F}};
+    for (const Row& row : rows)
+    {
+        const FMOD_REVERB_PROPERTIES& p = *GetReverbPreset(row.entry);
+        EXPECT_EQ(p.Environment, row.environment) << row.entry;
+        EXPECT_EQ(p.Room, row.room) << row.entry;
+        EXPECT_EQ(p.RoomHF, row.roomHF) << row.entry;
+        EXPECT_FLOAT_EQ(p.DecayTime, row.decay) << row.entry;
+        EXPECT_FLOAT_EQ(p.DecayHFRatio, row.decayHF) << row.entry;
+        EXPECT_EQ(p.Reflections, row.reflections) << row.entry;
+        EXPECT_FLOAT_EQ(p.ModulationTime, row.modulationTime) << row.entry;
+        EXPECT_EQ(p.Flags, row.flags) << row.entry;
+    }
+    for (int entry = 0; entry < kReverbPresetCount; ++entry)
+    {
+        const FMOD_REVERB_PROPERTIES& p = *GetReverbPreset(entry);
+        EXPECT_EQ(p.Environment, entry - 1);
+        EXPECT_EQ(p.RoomLF, 0);
+        EXPECT_EQ(p.DecayLFRatio, 1.0f);
+        EXPECT_EQ(p.HFReference, 5000.0f);
+        EXPECT_EQ(p.LFReference, 250.0f);
+    }
+    EXPECT_EQ(GetReverbPreset(kReverbPresetCount), nullptr);
+    EXPECT_EQ(GetReverbPreset(-1), nullptr);
+}
+
+}  // namespace
