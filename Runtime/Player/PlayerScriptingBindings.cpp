@@ -5,9 +5,11 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 namespace {
 
@@ -32,4 +34,6 @@ void InstallPlayerScriptingBindings()
     AddScriptingInternalCall("OrvelEngine.Object::DontDestroyOnLoad", reinterpret_cast<const void*>(&Object_DontDestroyOnLoad));
     AddScriptingInternalCall("OrvelEngine.Resources::UnloadUnusedAssets",
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
+    RegisterApplicationInternalCalls();
+    RegisterTimeAndPreferencesInternalCalls();
 }

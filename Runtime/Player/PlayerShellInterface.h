@@ -39,6 +39,22 @@ struct PlayerShellCallbacks {
     int (*preferenceInt)(const char* key, int defaultValue) = nullptr;
     /// The player settings' accelerometer frequency, per second, for the shell's sensor layer.
     void (*accelerometerFrequencyChanged)(int frequency) = nullptr;
+    /// Hands a URL to the system (scripts' Application.OpenURL).
+    void (*openURL)(const char* url) = nullptr;
+    /// The device language code of scripts (40 when unknown).
+    int (*systemLanguage)() = nullptr;
+    /// 0 not reachable, 1 through the carrier's network, 2 through a local network.
+    int (*internetReachability)() = nullptr;
+    /// The preferences store as scripts use it: typed entries, a getter's default when the
+    /// entry is missing or of another kind.
+    void (*setPreferenceInt)(const char* key, int value) = nullptr;
+    void (*setPreferenceFloat)(const char* key, float value) = nullptr;
+    void (*setPreferenceString)(const char* key, const char* value) = nullptr;
+    float (*preferenceFloat)(const char* key, float defaultValue) = nullptr;
+    EngineString (*preferenceString)(const char* key, const char* defaultValue) = nullptr;
+    bool (*hasPreference)(const char* key) = nullptr;
+    void (*deletePreference)(const char* key) = nullptr;
+    void (*deleteAllPreferences)() = nullptr;
 };
 
 void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);
