@@ -1,7 +1,6 @@
 // Debug, OrvelLogWriter and UnhandledExceptionHandler bindings, and the log hook of Application.
 #include "Runtime/Mono/LoggingBindings.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,14 +65,14 @@ void OrvelLogWriter_WriteStringToOrvelLog(MonoString* text)
     PrintToConsole("%s", ConvertScriptingStringToUtf8(text).c_str());
 }
 
-// Ends the process without clean-up when the exception went unhandled on the main thread.
+// Ends the process at once, without clean-up, when the exception went unhandled on the main thread.
 void UnhandledExceptionHandler_NativeUnhandledExceptionHandler()
 {
     if (!CurrentThread::IsMainThread())
         return;
     std::fflush(stdout);
     std::fflush(stderr);
-    std::abort();
+    std::_Exit(kUnhandledExceptionExitCode);
 }
 
 void Application_SetLogCallbackDefined(int defined, int threaded)

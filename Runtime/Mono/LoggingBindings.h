@@ -14,6 +14,9 @@ enum {
 };
 int ScriptLogModeForLevel(int level);
 
+/// The status a process ends with after an unhandled exception on the main thread.
+const int kUnhandledExceptionExitCode = 70;
+
 /// The central log's script hook: calls Application.CallLogCallback with the entry's message,
 /// stack trace and type while a scripting manager exists. An exception of the callback is
 /// printed to the console; it never reaches the code that logged.
