@@ -95,6 +95,9 @@ void RegisterShellCallbacks()
     callbacks.hasPreference = [](const char* key) { return PlayerPrefs::HasKey(key); };
     callbacks.deletePreference = [](const char* key) { PlayerPrefs::DeleteKey(key); };
     callbacks.deleteAllPreferences = PlayerPrefs::DeleteAll;
+    callbacks.displaySystemResolution = GetDisplaySystemResolution;
+    callbacks.displayRenderBuffers = GetDisplayRenderBuffers;
+    callbacks.setDisplayRenderingResolution = SetDisplayRenderingResolution;
     SetPlayerShellCallbacks(callbacks);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/DisplayBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
@@ -36,4 +37,5 @@ void InstallPlayerScriptingBindings()
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
     RegisterApplicationInternalCalls();
     RegisterTimeAndPreferencesInternalCalls();
+    RegisterDisplayInternalCalls();
 }

@@ -5,6 +5,8 @@
 
 #include "Runtime/Core/Strings/EngineString.h"
 
+struct RenderSurfaceBase;
+
 struct PlayerShellCallbacks {
     /// The target frame rate changed to `fps` (the raw value).
     void (*frameRateChanged)(int fps) = nullptr;
@@ -55,6 +57,11 @@ struct PlayerShellCallbacks {
     bool (*hasPreference)(const char* key) = nullptr;
     void (*deletePreference)(const char* key) = nullptr;
     void (*deleteAllPreferences)() = nullptr;
+    /// A display of the scripts' display list: its system size, its engine colour and depth
+    /// buffers, a rendering-size request. An unknown screen is reported and answers zeros.
+    void (*displaySystemResolution)(const void* screen, int* width, int* height) = nullptr;
+    void (*displayRenderBuffers)(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth) = nullptr;
+    void (*setDisplayRenderingResolution)(const void* screen, int width, int height) = nullptr;
 };
 
 void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);

@@ -3,7 +3,7 @@
 // the player running while a later quit ends it with status 0 after that frame, the game clock
 // follows the simulated display clock, and the application queries answer as a player does,
 // refuse screenshot names outside the Documents folder and hand every log entry to the
-// script's log callback with its type and trace.
+// script's log callback with its type and trace; displays answer for the published screens only.
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
@@ -169,6 +169,10 @@ TEST_F(ScriptingServicesPlayerTest, ApplicationQueriesAnswerAsAPlayerAndEveryEnt
     EXPECT_TRUE(has("progress 0 1 0 1")) << played.out;
     EXPECT_TRUE(has("unknown level gives null True")) << played.out;
     EXPECT_TRUE(has("documents True")) << played.out;
+    // The published list holds the main screen; a handle not in it answers zeros.
+    EXPECT_TRUE(has("displays 1 main 640x1136 rendering 640x1136")) << played.out;
+    EXPECT_TRUE(has("unknown display 0x0")) << played.out;
+    EXPECT_TRUE(hasPrefix("log Error GetDisplaySystemResolution: no display is connected for screen")) << played.out;
     // The unknown level's error, the refused screenshot names, the external call and the
     // script's warning reach the callback with their types.
     EXPECT_TRUE(hasPrefix("log Error Level 'nope' (-1) couldn't be loaded")) << played.out;

@@ -81,6 +81,11 @@ namespace PlayerTestScripts
             Application.CaptureScreenshot("/outside.png", 2);
             Application.ExternalCall("f", 1, "a");
             Debug.LogWarning("a script warning");
+            Display main = Display.main;
+            Trace("displays " + Display.displays.Length + " main " + main.systemWidth + "x" + main.systemHeight +
+                  " rendering " + main.renderingWidth + "x" + main.renderingHeight);
+            Display unknown = new Display(new IntPtr(0x1234));
+            Trace("unknown display " + unknown.systemWidth + "x" + unknown.renderingHeight);
         }
 
         void Update()
