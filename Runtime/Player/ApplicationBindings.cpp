@@ -1,6 +1,7 @@
 // Application bindings; all of them run on the main thread.
 #include "Runtime/Player/ApplicationBindings.h"
 
+#include "Runtime/Core/Authorization/UserAuthorizationManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"
 #include "Runtime/Core/Strings/NumericVersion.h"
@@ -175,6 +176,15 @@ int Application_get_internetReachability()
     return shell.internetReachability != nullptr ? shell.internetReachability() : 0;
 }
 
+// Permissions are read here; a request is completed only by the shell's dialog, never by a
+// script's own reply.
+int Application_HasUserAuthorization(int mode) { return GetUserAuthorizationManager().HasUserAuthorization(mode) ? 1 : 0; }
+
+int Application_GetUserAuthorizationRequestMode_Internal()
+{
+    return GetUserAuthorizationManager().GetUserAuthorizationRequestMode();
+}
+
 }  // namespace
 
 void RegisterApplicationInternalCalls()
@@ -230,6 +240,9 @@ void RegisterApplicationInternalCalls()
         reinterpret_cast<const void*>(&Application_get_backgroundLoadingPriority));
     Add("OrvelEngine.Application::set_backgroundLoadingPriority",
         reinterpret_cast<const void*>(&Application_set_backgroundLoadingPriority));
+    Add("OrvelEngine.Application::HasUserAuthorization", reinterpret_cast<const void*>(&Application_HasUserAuthorization));
+    Add("OrvelEngine.Application::GetUserAuthorizationRequestMode_Internal",
+        reinterpret_cast<const void*>(&Application_GetUserAuthorizationRequestMode_Internal));
     Add("OrvelEngine.Application::get_internetReachability",
         reinterpret_cast<const void*>(&Application_get_internetReachability));
 }

@@ -342,5 +342,18 @@ namespace OrvelEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }
+
+        /// Whether every bit of the mode is granted; 0 always is.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool HasUserAuthorization(int mode);
+
+        /// The modes of the open request, 0 when none is open.
+        public static int GetUserAuthorizationRequestMode()
+        {
+            return GetUserAuthorizationRequestMode_Internal();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int GetUserAuthorizationRequestMode_Internal();
     }
 }

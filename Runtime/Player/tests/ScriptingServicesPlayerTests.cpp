@@ -168,6 +168,7 @@ TEST_F(ScriptingServicesPlayerTest, ApplicationQueriesAnswerAsAPlayerAndEveryEnt
     EXPECT_TRUE(has("levels 1 loaded 0")) << played.out;
     EXPECT_TRUE(has("progress 0 1 0 1")) << played.out;
     EXPECT_TRUE(has("unknown level gives null True")) << played.out;
+    EXPECT_TRUE(has("authorization True 0")) << played.out;
     EXPECT_TRUE(has("documents True")) << played.out;
     // The published list holds the main screen; a handle not in it answers zeros.
     EXPECT_TRUE(has("displays 1 main 640x1136 rendering 640x1136")) << played.out;

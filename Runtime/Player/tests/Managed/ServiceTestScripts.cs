@@ -73,6 +73,8 @@ namespace PlayerTestScripts
                   Application.GetStreamProgressForLevel(0) + " " +
                   Application.GetStreamProgressForLevel(Application.levelCount) + " " +
                   Application.GetStreamProgressForLevel("no such level"));
+            Trace("authorization " + Application.HasUserAuthorization(0) + " " +
+                  Application.GetUserAuthorizationRequestMode());
             Trace("unknown level gives null " + (Application.LoadLevelAsync("nope") == null));
             string documents = Application.persistentDataPath;
             Trace("documents " + (documents.Length > 0 && Directory.Exists(documents) &&
