@@ -7,6 +7,7 @@
 #include "Classes/Orvel/GameCenter.h"
 #include "Classes/Orvel/HWStats.h"
 #include "Classes/Orvel/MotionInput.h"
+#include "Classes/Orvel/OpenURL.h"
 #include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/PluginMessageQueue.h"
@@ -81,6 +82,22 @@ void RegisterShellCallbacks()
     callbacks.libraryPath = GetLibraryPath;
     callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };
     callbacks.accelerometerFrequencyChanged = SetAccelerometerFrequencySetting;
+    callbacks.openURL = OpenURL;
+    callbacks.systemLanguage = GetSystemLanguage;
+    callbacks.internetReachability = GetInternetReachability;
+    callbacks.setPreferenceInt = [](const char* key, int value) { PlayerPrefs::SetInt(key, value); };
+    callbacks.setPreferenceFloat = [](const char* key, float value) { PlayerPrefs::SetFloat(key, value); };
+    callbacks.setPreferenceString = [](const char* key, const char* value) { PlayerPrefs::SetString(key, value); };
+    callbacks.preferenceFloat = [](const char* key, float defaultValue) { return PlayerPrefs::GetFloat(key, defaultValue); };
+    callbacks.preferenceString = [](const char* key, const char* defaultValue) {
+        return PlayerPrefs::GetString(key, defaultValue);
+    };
+    callbacks.hasPreference = [](const char* key) { return PlayerPrefs::HasKey(key); };
+    callbacks.deletePreference = [](const char* key) { PlayerPrefs::DeleteKey(key); };
+    callbacks.deleteAllPreferences = PlayerPrefs::DeleteAll;
+    callbacks.displaySystemResolution = GetDisplaySystemResolution;
+    callbacks.displayRenderBuffers = GetDisplayRenderBuffers;
+    callbacks.setDisplayRenderingResolution = SetDisplayRenderingResolution;
     SetPlayerShellCallbacks(callbacks);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);

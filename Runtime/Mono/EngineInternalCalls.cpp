@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/AssetBindings.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MathValueBindings.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ObjectModelBindings.h"
@@ -19,6 +20,8 @@ void RegisterEngineInternalCalls()
     RegisterNativeBackedClassInternalCalls();
     RegisterInternalCalls_AnimationInfo();
     RegisterInternalCalls_Animator();
+    // Application (log hook), Debug, OrvelLogWriter, UnhandledExceptionHandler.
+    RegisterLoggingInternalCalls();
     RegisterInternalCalls_Behaviour();
     RegisterInternalCalls_Bounds();
     RegisterInternalCalls_Component();

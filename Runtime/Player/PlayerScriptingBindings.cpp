@@ -8,9 +8,12 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/PhysicsBindings.h"
+#include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/DisplayBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 namespace {
 
@@ -37,4 +40,7 @@ void InstallPlayerScriptingBindings()
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
     RegisterAudioInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterApplicationInternalCalls();
+    RegisterTimeAndPreferencesInternalCalls();
+    RegisterDisplayInternalCalls();
 }

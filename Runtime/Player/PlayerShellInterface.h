@@ -5,6 +5,8 @@
 
 #include "Runtime/Core/Strings/EngineString.h"
 
+struct RenderSurfaceBase;
+
 struct PlayerShellCallbacks {
     /// The target frame rate changed to `fps` (the raw value).
     void (*frameRateChanged)(int fps) = nullptr;
@@ -39,6 +41,27 @@ struct PlayerShellCallbacks {
     int (*preferenceInt)(const char* key, int defaultValue) = nullptr;
     /// The player settings' accelerometer frequency, per second, for the shell's sensor layer.
     void (*accelerometerFrequencyChanged)(int frequency) = nullptr;
+    /// Hands a URL to the system (scripts' Application.OpenURL).
+    void (*openURL)(const char* url) = nullptr;
+    /// The device language code of scripts (40 when unknown).
+    int (*systemLanguage)() = nullptr;
+    /// 0 not reachable, 1 through the carrier's network, 2 through a local network.
+    int (*internetReachability)() = nullptr;
+    /// The preferences store as scripts use it: typed entries, a getter's default when the
+    /// entry is missing or of another kind.
+    void (*setPreferenceInt)(const char* key, int value) = nullptr;
+    void (*setPreferenceFloat)(const char* key, float value) = nullptr;
+    void (*setPreferenceString)(const char* key, const char* value) = nullptr;
+    float (*preferenceFloat)(const char* key, float defaultValue) = nullptr;
+    EngineString (*preferenceString)(const char* key, const char* defaultValue) = nullptr;
+    bool (*hasPreference)(const char* key) = nullptr;
+    void (*deletePreference)(const char* key) = nullptr;
+    void (*deleteAllPreferences)() = nullptr;
+    /// A display of the scripts' display list: its system size, its engine colour and depth
+    /// buffers, a rendering-size request. An unknown screen is reported and answers zeros.
+    void (*displaySystemResolution)(const void* screen, int* width, int* height) = nullptr;
+    void (*displayRenderBuffers)(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth) = nullptr;
+    void (*setDisplayRenderingResolution)(const void* screen, int width, int height) = nullptr;
 };
 
 void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);

@@ -1,6 +1,7 @@
 // The screens the application can show on, main screen first. The engine publishes the list
 // through RecreateDisplayList and announces changes through FireDisplaysUpdated.
 using System;
+using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
 {
@@ -18,9 +19,85 @@ namespace OrvelEngine
 
         public static event DisplaysUpdatedDelegate onDisplaysUpdated;
 
-        Display(IntPtr handle)
+        public Display()
         {
-            nativeDisplay = handle;
+            nativeDisplay = IntPtr.Zero;
+        }
+
+        /// A handle that is not in the display list answers zero sizes and null buffers.
+        public Display(IntPtr nativeDisplay)
+        {
+            this.nativeDisplay = nativeDisplay;
+        }
+
+        public int renderingWidth
+        {
+            get
+            {
+                int w, h;
+                GetRenderingExtImpl(nativeDisplay, out w, out h);
+                return w;
+            }
+        }
+
+        public int renderingHeight
+        {
+            get
+            {
+                int w, h;
+                GetRenderingExtImpl(nativeDisplay, out w, out h);
+                return h;
+            }
+        }
+
+        public int systemWidth
+        {
+            get
+            {
+                int w, h;
+                GetSystemExtImpl(nativeDisplay, out w, out h);
+                return w;
+            }
+        }
+
+        public int systemHeight
+        {
+            get
+            {
+                int w, h;
+                GetSystemExtImpl(nativeDisplay, out w, out h);
+                return h;
+            }
+        }
+
+        public RenderBuffer colorBuffer
+        {
+            get
+            {
+                RenderBuffer color, depth;
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return color;
+            }
+        }
+
+        public RenderBuffer depthBuffer
+        {
+            get
+            {
+                RenderBuffer color, depth;
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return depth;
+            }
+        }
+
+        public void Activate()
+        {
+            ActivateDisplayImpl(nativeDisplay);
+        }
+
+        public void SetRenderingResolution(int w, int h)
+        {
+            SetRenderingResolutionImpl(nativeDisplay, w, h);
         }
 
         public static Display main
@@ -47,5 +124,20 @@ namespace OrvelEngine
             if (handler != null)
                 handler();
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetSystemExtImpl(IntPtr nativeDisplay, out int w, out int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void ActivateDisplayImpl(IntPtr nativeDisplay);
     }
 }

@@ -1,0 +1,127 @@
+// Debug, OrvelLogWriter and UnhandledExceptionHandler bindings, and the log hook of Application.
+#include "Runtime/Mono/LoggingBindings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+
+namespace {
+
+// The source location every script entry names before its stack trace is known.
+const char* const kDebugBindingFile = "OrvelEngineDebug";
+const int kDebugBindingLine = 49;
+
+void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
+
+// The calling script's stack, formatted by the engine module; empty when the module is not
+// loaded or the formatter throws.
+EngineString ExtractScriptStackTrace()
+{
+    MonoManager* manager = FindMonoManager();
+    ScriptingMethodPtr extract = manager != nullptr ? manager->GetCommonClasses().extractStackTrace : nullptr;
+    if (extract == nullptr)
+        return EngineString();
+    MonoObject* thrown = nullptr;
+    MonoObject* trace = mono_runtime_invoke(extract->method, nullptr, nullptr, &thrown);
+    if (thrown != nullptr)
+        return EngineString();
+    return ConvertScriptingStringToUtf8(reinterpret_cast<MonoString*>(trace));
+}
+
+void Debug_INTERNAL_CALL_DrawLine(const void*, const void*, const void*, float, int) {}
+
+// The context's instance ID is read from the wrapper as it is, without resolving the object.
+void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
+{
+    const EngineString text = ConvertScriptingStringToUtf8(message);
+    const EngineString trace = ExtractScriptStackTrace();
+    EngineString file = kDebugBindingFile;
+    int line = kDebugBindingLine;
+    EngineString scriptFile;
+    int scriptLine = 0;
+    if (ExtractFileAndLine(trace.c_str(), scriptLine, scriptFile) || !scriptFile.empty())
+    {
+        file = scriptFile;
+        line = scriptLine;
+    }
+    LogOutput(text.c_str(), trace.c_str(), trace.c_str(), 0, file.c_str(), line, ScriptLogModeForLevel(level),
+              nullptr, GetInstanceIDFromScriptingWrapper(context));
+}
+
+void OrvelLogWriter_WriteStringToOrvelLog(MonoString* text)
+{
+    if (text == nullptr)
+        return;
+    PrintToConsole("%s", ConvertScriptingStringToUtf8(text).c_str());
+}
+
+// Ends the process at once, without clean-up, when the exception went unhandled on the main thread.
+void UnhandledExceptionHandler_NativeUnhandledExceptionHandler()
+{
+    if (!CurrentThread::IsMainThread())
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(kUnhandledExceptionExitCode);
+}
+
+void Application_SetLogCallbackDefined(int defined, int threaded)
+{
+    SetScriptLogCallback(defined != 0 ? ForwardLogToScripts : nullptr, threaded != 0);
+}
+
+}  // namespace
+
+void ForwardLogToScripts(const char* message, const char* stackTrace, LogType type)
+{
+    MonoManager* manager = FindMonoManager();
+    ScriptingMethodPtr callback = manager != nullptr ? manager->GetCommonClasses().callLogCallback : nullptr;
+    if (callback == nullptr)
+        return;
+    ScriptingThreadAttachScope attach;
+    int logType = int(type);
+    void* arguments[3] = {CreateScriptingStringFromUtf8(message), CreateScriptingStringFromUtf8(stackTrace), &logType};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(callback->method, nullptr, arguments, &thrown);
+    if (thrown == nullptr)
+        return;
+    // The central log takes no report while this one is written: the exception goes to the
+    // console directly.
+    ScriptingExceptionInfo info = ExtractExceptionInfo(thrown);
+    PrintErrorToConsole("%s\n%s\n", info.message.c_str(), info.processedStackTrace.c_str());
+}
+
+int ScriptLogModeForLevel(int level)
+{
+    switch (level)
+    {
+        case 0:
+            return kScriptLogModeLog;
+        case 1:
+            return kScriptLogModeWarning;
+        default:
+            return kScriptLogModeError;
+    }
+}
+
+void RegisterLoggingInternalCalls()
+{
+    Add("OrvelEngine.Application::SetLogCallbackDefined",
+        reinterpret_cast<const void*>(&Application_SetLogCallbackDefined));
+    Add("OrvelEngine.Debug::INTERNAL_CALL_DrawLine", reinterpret_cast<const void*>(&Debug_INTERNAL_CALL_DrawLine));
+    Add("OrvelEngine.Debug::Internal_Log", reinterpret_cast<const void*>(&Debug_Internal_Log));
+    Add("OrvelEngine.OrvelLogWriter::WriteStringToOrvelLog",
+        reinterpret_cast<const void*>(&OrvelLogWriter_WriteStringToOrvelLog));
+    Add("OrvelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler",
+        reinterpret_cast<const void*>(&UnhandledExceptionHandler_NativeUnhandledExceptionHandler));
+}
