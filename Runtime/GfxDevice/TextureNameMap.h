@@ -33,8 +33,8 @@ public:
         value_type* m_At;
     };
 
-    static const TextureID kEmptyKey = -1;
-    static const TextureID kDeletedKey = -2;
+    static constexpr TextureID kEmptyKey = -1;
+    static constexpr TextureID kDeletedKey = -2;
     static const uint32_t kMinSlots = 32;
 
     TextureNameMap();
