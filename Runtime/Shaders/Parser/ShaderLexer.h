@@ -2,7 +2,7 @@
 // change the mode so that the words that may follow it are read as values of their own.
 // Keywords ignore letter case. Comments are dropped; "#line", "#warning" and "#error" are
 // handled here. Each lexer owns a copy of its text, so any length is fine and lexers are
-// independent of each other.
+// independent of each other. A NUL byte outside comments and directives ends the input.
 #pragma once
 
 #include "Runtime/Shaders/Parser/ShaderTokens.h"

@@ -1,7 +1,8 @@
 // The parser of the shader language: reads the tokens of a ShaderLexer and builds the parse tree
 // of one shader, with render state inherited from enclosing Category, SubShader and Pass blocks.
-// There is no error recovery: the first syntax error ends the parse. Each call keeps its state
-// to itself, so shaders may be parsed on several threads at once.
+// There is no error recovery: the first syntax error ends the parse. Each call keeps its parse
+// state to itself (no fixed buffers, no globals), but the keyword table that sub-program keyword
+// lists enter names into is main-thread only, so shaders are parsed on the main thread.
 #pragma once
 
 #include "Runtime/Core/Strings/EngineString.h"

@@ -88,6 +88,8 @@ TEST(ShaderLexer, ModeKeywordsCarryTheirValues)
         {"Bind \"x\", Color", 3, kTokenBindChannel, 2},
         {"SetTexture [_A] { combine One - texture }", 4, kTokenOne, 0},
         {"SetTexture [_A] { combine Previous Alpha }", 4, kTokenCombinerSource, 4},
+        {"SetTexture [_A] { combine Previous  Alpha }", 4, kTokenCombinerSource, 0},
+        {"SetTexture [_A] { combine Previous  Alpha }", 5, kTokenID, 0},
         {"SetTexture [_A] { TexGen CubeNormal }", 4, kTokenTexGenMode, 5},
         {"Fog { Mode Exp2 }", 3, kTokenFogMode, 3},
         {"Fog { Mode Off }", 3, kTokenFogMode, 0},

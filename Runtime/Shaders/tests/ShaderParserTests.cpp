@@ -70,6 +70,7 @@ TEST(ShaderParser, AcceptsAndRejectsTheGrammarsForms)
         {"Shader \"A\" { Category { LOD 100 Fallback \"B\" SubShader { Pass { } } } }", true, 0},
         {"Shader \"A\" { Category { SubShader { Pass { } } Cull Off } }", false, 1},
         {"Shader \"A\" { SubShader { Tags { Queue = \"Geometry\" } Pass { } } }", false, 1},
+        {"Shader \"A\" { SubShader { Tags { Queue = Geometry } Pass { } } }", true, 0},
         {"Shader \"A\" { Fallback Off }", true, 0},
         {"Shader \"A\" { Fallback \"B\", 1 CustomEditor \"E\" Dependency \"D\" = \"S\" }", true, 0},
         {"Shader \"A\" { SubShader { Pass { AlphaTest Off SetTexture [_MainTex] } } }", false, 1},
