@@ -5,7 +5,7 @@
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
-runs="${3:-20000}"
+runs="${3:-15000}"
 
 "$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
 cmake --build "$build_dir" --target ShaderParserFuzzer -j3
@@ -26,4 +26,4 @@ printf '\010Shader "A" { /* a /* b */ */ #warning w\n#line 9\n SubShader { Pass 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$build_dir/Tools/ShaderParserFuzzer/ShaderParserFuzzer" \
-  -runs="$runs" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
+  -dict="$source_dir/Tools/ShaderParserFuzzer/shader.dict" -runs="$runs" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"

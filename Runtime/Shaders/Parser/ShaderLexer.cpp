@@ -319,9 +319,10 @@ size_t ShaderLexer::MatchKeyword(int& rule) const
     size_t best = 0;
     rule = -1;
     const unsigned modeBit = 1u << m_Mode;
+    const char first = Lower(At(0));
     for (int i = 0; i < kKeywordCount; ++i)
     {
-        if (!(kKeywords[i].modes & modeBit))
+        if (!(kKeywords[i].modes & modeBit) || Lower(kKeywords[i].word[0]) != first)
             continue;
         size_t length = std::strlen(kKeywords[i].word);
         if (length > best && StartsWithWord(kKeywords[i].word))
