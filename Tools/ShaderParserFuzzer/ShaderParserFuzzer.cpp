@@ -1,0 +1,55 @@
+// libFuzzer target of the shader-language scanner and parser. The first input byte picks the
+// target renderer; the rest is the shader text. A parse must either give a tree and no syntax
+// error, or no tree and at least one error; the tree must dump.
+#include <cstdint>
+#include <cstdlib>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Shaders/Parser/ParseTreeDump.h"
+#include "Runtime/Shaders/Parser/ShaderErrors.h"
+#include "Runtime/Shaders/Parser/ShaderParser.h"
+
+namespace {
+
+/// Renderer numbers tried, the unnamed ones included.
+constexpr int kRendererRange = 16;
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeMemoryManager();
+    RunRuntimeInitializers();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int renderer = data[0] % kRendererRange;
+    ShaderErrors errors;
+    ShaderParseOutput output;
+    const ShaderParseResult result =
+        ParseShaderText(reinterpret_cast<const char*>(data + 1), size - 1, renderer, errors, output);
+    if (result == kShaderParseOK)
+    {
+        Require(output.shader != nullptr);
+        for (const ShaderError& error : errors)
+            Require(error.message != "Parse error: syntax error");
+        Require(!DumpParseTree(*output.shader).empty());
+    }
+    else
+    {
+        Require(output.shader == nullptr);
+        Require(errors.HasErrors());
+    }
+    return 0;
+}
