@@ -85,17 +85,20 @@ public:
 protected:
     void ApplyBackfaceMode() override;
 
+protected:
+    RenderSurfaceBase* m_ActiveColor = nullptr;
+    RenderSurfaceBase* m_ActiveDepth = nullptr;
+
 private:
     bool PrepareBlitProgram();
 
     int m_ApiLevel;
-    RenderSurfaceBase* m_ActiveColor = nullptr;
-    RenderSurfaceBase* m_ActiveDepth = nullptr;
     uint32_t m_BlitProgram = 0;
     uint32_t m_BlitBuffer = 0;
     int m_BlitTextureUniform = -1;
 };
 
-/// The OpenGL ES device for the current context of the API level: probes the capabilities
-/// into the global record, then builds the device; null for other levels.
+/// The OpenGL ES device for the current context of the API level (the OpenGL ES 2.0 device for
+/// level 2, this interim device for level 3): probes the capabilities into the global record,
+/// then builds the device; null for other levels.
 GfxDevice* CreateGLESDevice(int apiLevel, int systemMemoryMB);
