@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 
@@ -726,6 +726,6 @@ void GfxDeviceGLES20::RecreateGraphicsResources()
 
 GfxDevice* CreateGfxDeviceGLES20(int systemMemoryMB)
 {
-    ProbeGraphicsCapsGLES(gGraphicsCaps, 2, systemMemoryMB);
+    InitGraphicsCapsGLES20(gGraphicsCaps, systemMemoryMB);
     return new GfxDeviceGLES20();
 }
