@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -176,6 +177,7 @@ void GfxDeviceGLES20::ResetStateRecord()
     m_PositionTexGenMask = 0;
     m_NormalTexGenMask = 0;
     m_CurrentProgram = nullptr;
+    m_CurrentParams = nullptr;
     m_ParamsBuffer.clear();
     m_CurrentBlend = nullptr;
     m_CurrentStencil = nullptr;
@@ -477,13 +479,17 @@ void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture) const
     return reinterpret_cast<void*>(uintptr_t(GetNativeTextureName(texture)));
 }
 
-void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const[],
-                                           const uint8_t* const[])
+void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
+                                           const uint8_t* const paramsBuffer[])
 {
-    // Drawing with GLSL programs needs the vertex buffers; only fixed-function state is drawn.
-    m_CurrentProgram = nullptr;
-    (void)programs;
+    GlslGpuProgramGLES* program = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderStageFragment]);
+    m_CurrentProgram = program;
+    m_CurrentParams = program != nullptr ? params[kShaderStageFragment] : nullptr;
     m_ParamsBuffer.clear();
+    if (m_CurrentParams != nullptr && paramsBuffer[kShaderStageFragment] != nullptr) {
+        const uint8_t* values = paramsBuffer[kShaderStageFragment];
+        m_ParamsBuffer.assign(values, values + m_CurrentParams->GetValueBufferSize());
+    }
 }
 
 FixedFunctionProgramGLES* GfxDeviceGLES20::GetFixedFunctionProgram()
@@ -540,11 +546,16 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     for (int i = 0; i < std::min(m_UsedUnits, int(kMaxFixedFunctionUnitsGLES)); ++i)
         builtins.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, ToVector(m_Units[i].envColor));
 
-    FixedFunctionProgramGLES* program = GetFixedFunctionProgram();
-    if (program == nullptr || program->GetGLProgram() == 0)
-        return;
-    program->Apply(builtins);
-    const GLuint glProgram = program->GetGLProgram();
+    if (m_CurrentProgram != nullptr && m_CurrentParams != nullptr) {
+        m_CurrentProgram->ApplyGpuProgram(*this, const_cast<GpuProgramParameters&>(*m_CurrentParams),
+                                          m_ParamsBuffer.empty() ? nullptr : m_ParamsBuffer.data());
+    } else {
+        FixedFunctionProgramGLES* program = GetFixedFunctionProgram();
+        if (program == nullptr || program->GetGLProgram() == 0)
+            return;
+        program->Apply(builtins);
+    }
+    const GLuint glProgram = CurrentProgramGLES();
     Matrix4x4f mvp;
     MultiplyMatrices4x4(&GetDeviceProjectionMatrix(), &worldView, &mvp);
     const struct {

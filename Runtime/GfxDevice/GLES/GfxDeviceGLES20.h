@@ -15,6 +15,7 @@
 #include <vector>
 
 class FixedFunctionProgramGLES;
+class GlslGpuProgramGLES;
 
 enum { kMaxTextureUnitsGLES20 = 16, kImmediateTexCoordUnits = 16 };
 
@@ -115,7 +116,8 @@ private:
     uint32_t m_PositionTexGenMask = 0;
     uint32_t m_NormalTexGenMask = 0;
     float m_CurrentColor[4] = {-1, -1, -1, -1};
-    GpuProgram* m_CurrentProgram = nullptr;
+    GlslGpuProgramGLES* m_CurrentProgram = nullptr;
+    const GpuProgramParameters* m_CurrentParams = nullptr;
     std::vector<uint8_t> m_ParamsBuffer;
 
     // Immediate mode.

@@ -319,6 +319,43 @@ TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
     EXPECT_EQ(1u, m_Device->GetFixedFunctionProgramCount()) << "one generated program serves every draw";
 }
 
+TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne)
+{
+    const EngineString text = "!!GLES#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"
+                              "uniform highp mat4 glstate_matrix_mvp;\n"
+                              "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                              "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n";
+    GpuProgramCreateInfo info;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(text, info));
+    ASSERT_NE(nullptr, program);
+    ASSERT_NE(nullptr, info.params);
+    GpuProgram* programs[2] = {nullptr, program.get()};
+    const GpuProgramParameters* params[2] = {nullptr, info.params.get()};
+    const uint8_t* buffers[2] = {nullptr, nullptr};
+    m_Device->SetShadersThreadable(programs, params, buffers);
+    EXPECT_TRUE(m_Device->IsShaderActive());
+    ClearTo(0, 0, 0);
+    Opaque();
+    // The projection halves x: the quad over the whole clip space covers the middle half.
+    Matrix4x4f half;
+    half.SetIdentity();
+    half.Get(0, 0) = 0.5f;
+    m_Device->SetProjectionMatrix(half);
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    m_Device->ImmediateVertex(-1, -1, 0);
+    m_Device->ImmediateVertex(1, -1, 0);
+    m_Device->ImmediateVertex(1, 1, 0);
+    m_Device->ImmediateVertex(-1, 1, 0);
+    m_Device->ImmediateEnd();
+    const std::vector<uint8_t> pixels = Capture();
+    EXPECT_EQ((std::vector<int>{255, 0, 255, 255}), Pixel(pixels, 8, 4));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), Pixel(pixels, 1, 4));
+    EXPECT_EQ(0u, m_Device->GetFixedFunctionProgramCount());
+    programs[1] = nullptr;
+    m_Device->SetShadersThreadable(programs, params, buffers);
+    EXPECT_FALSE(m_Device->IsShaderActive());
+}
+
 TEST_P(GfxDeviceGLES20Test, TheVertexLimitStartsASecondDrawCall)
 {
     ClearTo(0, 0, 0);
