@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/TextureNameMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -31,6 +32,13 @@ const int kGLSLLanguageVersion = 200;
 const float kNearZeroAlphaRef = 0.01f;
 const int kTexDim2D = 2;
 const int kShaderFragment = 1;
+const int kFogDisabled = 0;
+const int kFogLinear = 1;
+const int kNormalizationNormalize = 1;
+const float kMinFogRange = 0.0001f;
+// Density factors of the exponential-squared and exponential fog terms: sqrt(1 / ln 2), 1 / ln 2.
+const float kFogExp2Factor = 1.2011224f;
+const float kFogExpFactor = 1.442695f;
 
 Vector4f ToVector(const float values[4])
 {
@@ -542,6 +550,14 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
         builtins.SetVectorParam(kShaderVecFFMatShininess,
                                 Vector4f(m_FFShininess, m_FFShininess, m_FFShininess, m_FFShininess));
     }
+    if (m_FogParams.mode > kFogDisabled) {
+        const FogParams& fog = m_FogParams;
+        builtins.SetVectorParam(kShaderVecFFFogColor, Vector4f(fog.color.r, fog.color.g, fog.color.b, fog.color.a));
+        const float range = fog.end - fog.start;
+        const float scale = fog.mode == kFogLinear && std::fabs(range) > kMinFogRange ? 1.0f / range : 0.0f;
+        builtins.SetVectorParam(kShaderVecFFFogParams, Vector4f(fog.density * kFogExp2Factor,
+                                                                fog.density * kFogExpFactor, -scale, fog.end * scale));
+    }
     builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(m_AlphaRef, m_AlphaRef, m_AlphaRef, m_AlphaRef));
     for (int i = 0; i < std::min(m_UsedUnits, int(kMaxFixedFunctionUnitsGLES)); ++i)
         builtins.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, ToVector(m_Units[i].envColor));
@@ -557,17 +573,45 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     const GLuint glProgram = CurrentProgramGLES();
     Matrix4x4f mvp;
-    MultiplyMatrices4x4(&GetDeviceProjectionMatrix(), &worldView, &mvp);
+    MultiplyMatrices4x4(&builtins.GetMatrixParam(kShaderMatProj), &worldView, &mvp);
+    Matrix4x4f transposed;
+    TransposeMatrix4x4(&worldView, &transposed);
+    // With normalization mode 1 the inverses undo the object's uniform scale.
+    Matrix4x4f scaledWorldView = worldView;
+    Matrix4x4f scaledWorld = m_WorldMatrix;
+    if (m_NormalizationMode == kNormalizationNormalize) {
+        const float scale = builtins.GetInstanceScale().w;
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row) {
+                scaledWorldView.Get(row, column) *= scale;
+                scaledWorld.Get(row, column) *= scale;
+            }
+    }
+    Matrix4x4f inverseWorldView, invTrans, worldToObject;
+    InvertMatrix4x4General3D(scaledWorldView.GetPtr(), inverseWorldView.GetPtr());
+    TransposeMatrix4x4(&inverseWorldView, &invTrans);
+    InvertMatrix4x4General3D(scaledWorld.GetPtr(), worldToObject.GetPtr());
     const struct {
         const char* name;
         const Matrix4x4f* matrix;
     } uploads[] = {{"glstate_matrix_mvp", &mvp},
                    {"glstate_matrix_modelview0", &worldView},
-                   {"_Object2World", &m_WorldMatrix}};
+                   {"glstate_matrix_transpose_modelview0", &transposed},
+                   {"glstate_matrix_invtrans_modelview0", &invTrans},
+                   {"_Object2World", &m_WorldMatrix},
+                   {"_World2Object", &worldToObject}};
     for (const auto& upload : uploads) {
         const GLint location = glGetUniformLocation(glProgram, upload.name);
         if (location >= 0)
             GetGLESProgramFunctions().uniformMatrix4fv(location, 1, GL_FALSE, upload.matrix->GetPtr());
+    }
+    const GLint normalMatrix = glGetUniformLocation(glProgram, "_glesNormalMatrix");
+    if (normalMatrix >= 0) {
+        float upper[9];
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                upper[column * 3 + row] = scaledWorldView.Get(row, column);
+        GetGLESProgramFunctions().uniformMatrix3fv(normalMatrix, 1, GL_FALSE, upper);
     }
     for (int unit = 0; unit < kMaxFixedFunctionUnitsGLES; ++unit) {
         const GLint location = glGetUniformLocation(glProgram, FormatString("glstate_matrix_texture%d", unit).c_str());

@@ -356,6 +356,40 @@ TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne
     EXPECT_FALSE(m_Device->IsShaderActive());
 }
 
+TEST_P(GfxDeviceGLES20Test, FoggedDrawsGetTheFogTermsAndLinearFogWithoutRangeHasNoSlope)
+{
+    ClearTo(0, 0, 0);
+    Opaque();
+    FogParams fog;
+    fog.mode = 1;
+    fog.color.r = 1.0f;
+    fog.start = fog.end = 5.0f;
+    fog.density = 0.5f;
+    m_Device->EnableFog(fog);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    m_Device->ImmediateVertex(-1, -1, 0);
+    m_Device->ImmediateVertex(1, -1, 0);
+    m_Device->ImmediateVertex(-1, 1, 0);
+    m_Device->ImmediateEnd();
+    const Vector4f& terms = m_Device->GetBuiltinParamValues().GetVectorParam(kShaderVecFFFogParams);
+    EXPECT_FLOAT_EQ(0.5f * 1.2011224f, terms.x);
+    EXPECT_FLOAT_EQ(0.5f * 1.442695f, terms.y);
+    EXPECT_EQ(0.0f, terms.z);
+    EXPECT_EQ(0.0f, terms.w);
+    EXPECT_EQ(1.0f, m_Device->GetBuiltinParamValues().GetVectorParam(kShaderVecFFFogColor).x);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+
+    fog.end = 15.0f;
+    m_Device->EnableFog(fog);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    m_Device->ImmediateVertex(-1, -1, 0);
+    m_Device->ImmediateVertex(1, -1, 0);
+    m_Device->ImmediateVertex(-1, 1, 0);
+    m_Device->ImmediateEnd();
+    EXPECT_FLOAT_EQ(-0.1f, terms.z);
+    EXPECT_FLOAT_EQ(1.5f, terms.w);
+}
+
 TEST_P(GfxDeviceGLES20Test, TheVertexLimitStartsASecondDrawCall)
 {
     ClearTo(0, 0, 0);
