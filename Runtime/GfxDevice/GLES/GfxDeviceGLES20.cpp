@@ -39,6 +39,7 @@ const float kMinFogRange = 0.0001f;
 // Density factors of the exponential-squared and exponential fog terms: sqrt(1 / ln 2), 1 / ln 2.
 const float kFogExp2Factor = 1.2011224f;
 const float kFogExpFactor = 1.442695f;
+const float kMaxSpecularExponent = 128.0f;
 
 Vector4f ToVector(const float values[4])
 {
@@ -182,6 +183,8 @@ void GfxDeviceGLES20::ResetStateRecord()
     for (TextureUnitStateGLES& unit : m_Units)
         unit.Reset();
     m_UsedUnits = 0;
+    m_LightCount = 0;
+    std::fill(std::begin(m_LightTypes), std::end(m_LightTypes), int32_t(GfxVertexLight::kDirectional));
     m_PositionTexGenMask = 0;
     m_NormalTexGenMask = 0;
     m_CurrentProgram = nullptr;
@@ -412,6 +415,22 @@ void GfxDeviceGLES20::SetColor(const float color[4])
     ImmediateColor(color[0], color[1], color[2], color[3]);
 }
 
+void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                                  const float emissive[4], float shininess)
+{
+    const float opaqueAmbient[4] = {ambient[0], ambient[1], ambient[2], 1.0f};
+    const float opaqueSpecular[4] = {specular[0], specular[1], specular[2], 1.0f};
+    const float opaqueEmissive[4] = {emissive[0], emissive[1], emissive[2], 1.0f};
+    const float exponent = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * kMaxSpecularExponent;
+    GfxDevice::SetMaterial(opaqueAmbient, diffuse, opaqueSpecular, opaqueEmissive, exponent);
+}
+
+void GfxDeviceGLES20::DisableLights(int startLight)
+{
+    m_LightCount = std::max(0, std::min(startLight, GetGraphicsCaps().maxLights));
+    GfxDevice::DisableLights(startLight);
+}
+
 void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dimension, float)
 {
     if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
@@ -506,6 +525,9 @@ FixedFunctionProgramGLES* GfxDeviceGLES20::GetFixedFunctionProgram()
     inputs.lighting = m_FFLighting;
     inputs.separateSpecular = m_FFSeparateSpecular;
     inputs.colorMaterial = m_FFColorMaterial;
+    inputs.lightCount = m_LightCount;
+    for (int light = 0; light < kMaxFixedFunctionLights; ++light)
+        inputs.lightTypes[light] = m_LightTypes[light];
     inputs.usedUnits = std::min(m_UsedUnits, int(kMaxFixedFunctionUnitsGLES));
     inputs.units = m_Units;
     inputs.fogMode = m_FogParams.mode;

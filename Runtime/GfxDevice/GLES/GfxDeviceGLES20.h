@@ -44,6 +44,11 @@ public:
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetColor(const float color[4]) override;
+    /// Ambient, specular and emissive are stored opaque; shininess 0..1 becomes 0..128.
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
+                     float shininess) override;
+    /// Lights from `startLight` on are switched off; fewer lights are drawn.
+    void DisableLights(int startLight) override;
 
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
                     float mipBias) override;
@@ -113,6 +118,7 @@ private:
 
     TextureUnitStateGLES m_Units[kMaxTextureUnitsGLES20];
     int m_UsedUnits = 0;
+    int m_LightCount = 0;
     uint32_t m_PositionTexGenMask = 0;
     uint32_t m_NormalTexGenMask = 0;
     float m_CurrentColor[4] = {-1, -1, -1, -1};

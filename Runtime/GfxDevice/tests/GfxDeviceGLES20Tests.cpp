@@ -390,6 +390,42 @@ TEST_P(GfxDeviceGLES20Test, FoggedDrawsGetTheFogTermsAndLinearFogWithoutRangeHas
     EXPECT_FLOAT_EQ(1.5f, terms.w);
 }
 
+TEST_P(GfxDeviceGLES20Test, ALitDrawIsShadedByItsLightAndMaterial)
+{
+    ClearTo(0, 0, 0);
+    Opaque();
+    const float black[4] = {0, 0, 0, 0};
+    const float green[4] = {0, 1, 0, 1};
+    m_Device->SetFFLighting(true, false, 0);
+    m_Device->SetMaterial(black, green, black, black, 0.5f);
+    GfxVertexLight light;
+    light.type = GfxVertexLight::kDirectional;
+    light.position = Vector3f(0, 0, -1);
+    light.color.r = light.color.g = light.color.b = light.color.a = 1.0f;
+    m_Device->SetLight(0, light);
+    m_Device->DisableLights(1);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    m_Device->ImmediateNormal(0, 0, 1);
+    m_Device->ImmediateVertex(-1, -1, 0);
+    m_Device->ImmediateVertex(1, -1, 0);
+    m_Device->ImmediateVertex(-1, 1, 0);
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+    const std::vector<int> lit = Pixel(Capture(), 2, 2);
+    EXPECT_EQ(0, lit[0]);
+    EXPECT_GT(lit[1], 200) << "the light faces the surface";
+
+    // Without lights only the (black) ambient and emission remain.
+    m_Device->DisableLights(0);
+    ClearTo(0, 0, 1);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    m_Device->ImmediateVertex(-1, -1, 0);
+    m_Device->ImmediateVertex(1, -1, 0);
+    m_Device->ImmediateVertex(-1, 1, 0);
+    m_Device->ImmediateEnd();
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), Pixel(Capture(), 2, 2));
+}
+
 TEST_P(GfxDeviceGLES20Test, TheVertexLimitStartsASecondDrawCall)
 {
     ClearTo(0, 0, 0);
