@@ -71,8 +71,10 @@ void FillGLESEntryPointsGLES2(GraphicsCaps& caps, const char* extensionList)
     }
     const bool img = HasGLExtensionWord(extensions, "GL_IMG_multisampled_render_to_texture");
     if (img || HasGLExtensionWord(extensions, "GL_EXT_multisampled_render_to_texture")) {
-        void* storage = GetGLFunction(img ? "glRenderbufferStorageMultisampleIMG" : "glRenderbufferStorageMultisampleEXT");
-        void* attach = GetGLFunction(img ? "glFramebufferTexture2DMultisampleIMG" : "glFramebufferTexture2DMultisampleEXT");
+        void* storage =
+            GetGLFunction(img ? "glRenderbufferStorageMultisampleIMG" : "glRenderbufferStorageMultisampleEXT");
+        void* attach =
+            GetGLFunction(img ? "glFramebufferTexture2DMultisampleIMG" : "glFramebufferTexture2DMultisampleEXT");
         if (storage != nullptr && attach != nullptr) {
             table.renderbufferStorageMultisample = storage;
             table.framebufferTexture2DMultisample = attach;

@@ -299,9 +299,9 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     } else {
         const int factors[4] = {blend.srcBlend, blend.dstBlend, blend.srcBlendAlpha, blend.dstBlendAlpha};
         if (!std::equal(std::begin(factors), std::end(factors), m_BlendFactors)) {
-            GL().blendFuncSeparate(Lookup(kBlendFactors, factors[0], GL_ONE), Lookup(kBlendFactors, factors[1], GL_ZERO),
-                                   Lookup(kBlendFactors, factors[2], GL_ONE),
-                                   Lookup(kBlendFactors, factors[3], GL_ZERO));
+            GL().blendFuncSeparate(
+                Lookup(kBlendFactors, factors[0], GL_ONE), Lookup(kBlendFactors, factors[1], GL_ZERO),
+                Lookup(kBlendFactors, factors[2], GL_ONE), Lookup(kBlendFactors, factors[3], GL_ZERO));
             std::copy(std::begin(factors), std::end(factors), m_BlendFactors);
         }
         const bool equationsDiffer = blend.blendOp != m_BlendOps[0] || blend.blendOpAlpha != m_BlendOps[1];
@@ -543,10 +543,11 @@ FixedFunctionProgramGLES* GfxDeviceGLES20::GetFixedFunctionProgram()
     const FixedFunctionStateGLES vertexKey = VertexPart(state);
     auto vertex = m_VertexShaders.find(vertexKey);
     if (vertex == m_VertexShaders.end())
-        vertex = m_VertexShaders
-                     .emplace(vertexKey, CompileGenerated(GL_VERTEX_SHADER, GenerateFixedFunctionVertexShader(
-                                                                                 state, kGLSLLanguageVersion)))
-                     .first;
+        vertex =
+            m_VertexShaders
+                .emplace(vertexKey, CompileGenerated(GL_VERTEX_SHADER,
+                                                     GenerateFixedFunctionVertexShader(state, kGLSLLanguageVersion)))
+                .first;
     const FixedFunctionStateGLES fragmentKey = FragmentPart(state);
     auto fragment = m_FragmentShaders.find(fragmentKey);
     if (fragment == m_FragmentShaders.end())
@@ -746,13 +747,13 @@ void GfxDeviceGLES20::ImmediateEnd()
     glEnableVertexAttribArray(kAttribColor);
     glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, color)));
-    for (int i = 0; i < caps.maxTexCoords && i + kAttribFirstTexCoord < caps.maxVertexAttribs &&
-                    i < kImmediateTexCoordUnits;
+    for (int i = 0;
+         i < caps.maxTexCoords && i + kAttribFirstTexCoord < caps.maxVertexAttribs && i < kImmediateTexCoordUnits;
          ++i) {
         glEnableVertexAttribArray(GLuint(kAttribFirstTexCoord + i));
-        glVertexAttribPointer(GLuint(kAttribFirstTexCoord + i), 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, texCoords) +
-                                                            sizeof(float) * 3 * size_t(i)));
+        glVertexAttribPointer(
+            GLuint(kAttribFirstTexCoord + i), 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i)));
     }
     BeforeDrawCall(true);
     int primitives = -1;

@@ -37,7 +37,7 @@ public:
 
     void InvalidateState() override;
     void AfterPluginEvent() override { InvalidateState(); }
-    void BeforePluginEvent() override {}
+    void BeforePluginEvent() override { }
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
@@ -59,8 +59,8 @@ public:
                          int colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
                                 int width, int height, int format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
-                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
     void DeleteTexture(TextureID texture) override;
     void* GetNativeTexturePointer(TextureID texture) const override;
@@ -97,8 +97,8 @@ private:
     void DeleteFixedFunctionCaches();
     FixedFunctionProgramGLES* GetFixedFunctionProgram();
     GLuint GetOrCreateTextureName(TextureID texture);
-    void UploadLevel(GLenum target, int level, int format, int width, int height, const uint8_t* pixels,
-                     int colorSpace, bool& failed);
+    void UploadLevel(GLenum target, int level, int format, int width, int height, const uint8_t* pixels, int colorSpace,
+                     bool& failed);
 
     // Cached GL state; -1 (255 for bytes) is unset.
     int m_BlendEnabled = -1;

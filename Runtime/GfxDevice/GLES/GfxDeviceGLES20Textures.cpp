@@ -173,8 +173,8 @@ void SetTrackedSize(TextureID texture, int64_t bytes)
 }
 }
 
-void GfxDeviceGLES20::UploadLevel(GLenum target, int level, int format, int width, int height,
-                                  const uint8_t* pixels, int colorSpace, bool& failed)
+void GfxDeviceGLES20::UploadLevel(GLenum target, int level, int format, int width, int height, const uint8_t* pixels,
+                                  int colorSpace, bool& failed)
 {
     const GLTextureFormat gl = GetGLTextureFormat(format);
     const GLenum internal = colorSpace != kColorSpaceLinear && gl.srgbFormat != 0 ? gl.srgbFormat : gl.format;
@@ -189,8 +189,7 @@ void GfxDeviceGLES20::UploadLevel(GLenum target, int level, int format, int widt
     } else {
         // The BGRA extension takes RGBA as the internal format.
         const GLint internalFormat = format == kTexFormatBGRA32 ? GL_RGBA : GLint(internal);
-        GetGLESStateFunctions().texImage2D(target, level, internalFormat, width, height, 0, gl.format, gl.type,
-                                           pixels);
+        GetGLESStateFunctions().texImage2D(target, level, internalFormat, width, height, 0, gl.format, gl.type, pixels);
     }
 }
 
@@ -203,8 +202,8 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         return;
     }
     if (width <= 0 || height <= 0 || mipCount < 0) {
-        ErrorString(FormatString("Texture upload of %dx%d with %d mip levels has no image", width, height, mipCount)
-                        .c_str());
+        ErrorString(
+            FormatString("Texture upload of %dx%d with %d mip levels has no image", width, height, mipCount).c_str());
         return;
     }
     const int64_t chain = ChainBytes(width, height, format, mipCount);
@@ -253,8 +252,8 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     SetTrackedSize(texture, chain);
 }
 
-void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
-                                             int x, int y, int width, int height, int format, int colorSpace)
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x,
+                                             int y, int width, int height, int format, int colorSpace)
 {
     (void)colorSpace;
     if (GetNativeTextureName(texture) == 0)

@@ -109,6 +109,7 @@ void InitGraphicsCapsGLES20(GraphicsCaps& caps, int systemMemoryMB)
         }
     }
     for (const TrialFormat& trial : trials)
-        caps.supportsRenderTextureFormat[trial.renderTextureFormat] = IsTrialFramebufferComplete(trial.format, trial.type);
+        caps.supportsRenderTextureFormat[trial.renderTextureFormat] =
+            IsTrialFramebufferComplete(trial.format, trial.type);
     caps.supportsRenderTextureFormat[kRTFormatR8] = rg;
 }

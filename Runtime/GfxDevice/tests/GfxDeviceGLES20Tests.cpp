@@ -37,33 +37,98 @@ void Record(const char* name, GLint a = 0, GLint b = 0, GLint c = 0, GLint d = 0
     s_Calls.push_back({name, {a, b, c, d, e, f}});
 }
 
-void CEnable(GLenum cap) { Record("enable", GLint(cap)); s_Real.enable(cap); }
-void CDisable(GLenum cap) { Record("disable", GLint(cap)); s_Real.disable(cap); }
-void CBlendFunc(GLenum a, GLenum b, GLenum c, GLenum d) { Record("blendFuncSeparate"); s_Real.blendFuncSeparate(a, b, c, d); }
-void CBlendEq(GLenum a, GLenum b) { Record("blendEquationSeparate", GLint(a), GLint(b)); s_Real.blendEquationSeparate(a, b); }
-void CColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) { Record("colorMask", r, g, b, a); s_Real.colorMask(r, g, b, a); }
-void CDepthFunc(GLenum f) { Record("depthFunc", GLint(f)); s_Real.depthFunc(f); }
-void CDepthMask(GLboolean m) { Record("depthMask", m); s_Real.depthMask(m); }
-void CCullFace(GLenum m) { Record("cullFace", GLint(m)); s_Real.cullFace(m); }
-void CFrontFace(GLenum m) { Record("frontFace", GLint(m)); s_Real.frontFace(m); }
-void CPolygonOffset(GLfloat f, GLfloat u) { Record("polygonOffset"); s_Real.polygonOffset(f, u); }
-void CStencilFunc(GLenum face, GLenum f, GLint r, GLuint m) { Record("stencilFuncSeparate"); s_Real.stencilFuncSeparate(face, f, r, m); }
-void CStencilOp(GLenum face, GLenum a, GLenum b, GLenum c) { Record("stencilOpSeparate"); s_Real.stencilOpSeparate(face, a, b, c); }
-void CStencilMask(GLuint m) { Record("stencilMask"); s_Real.stencilMask(m); }
-void CActiveTexture(GLenum u) { Record("activeTexture", GLint(u)); s_Real.activeTexture(u); }
-void CBindTexture(GLenum t, GLuint n) { Record("bindTexture", GLint(t), GLint(n)); s_Real.bindTexture(t, n); }
+void CEnable(GLenum cap)
+{
+    Record("enable", GLint(cap));
+    s_Real.enable(cap);
+}
+void CDisable(GLenum cap)
+{
+    Record("disable", GLint(cap));
+    s_Real.disable(cap);
+}
+void CBlendFunc(GLenum a, GLenum b, GLenum c, GLenum d)
+{
+    Record("blendFuncSeparate");
+    s_Real.blendFuncSeparate(a, b, c, d);
+}
+void CBlendEq(GLenum a, GLenum b)
+{
+    Record("blendEquationSeparate", GLint(a), GLint(b));
+    s_Real.blendEquationSeparate(a, b);
+}
+void CColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
+{
+    Record("colorMask", r, g, b, a);
+    s_Real.colorMask(r, g, b, a);
+}
+void CDepthFunc(GLenum f)
+{
+    Record("depthFunc", GLint(f));
+    s_Real.depthFunc(f);
+}
+void CDepthMask(GLboolean m)
+{
+    Record("depthMask", m);
+    s_Real.depthMask(m);
+}
+void CCullFace(GLenum m)
+{
+    Record("cullFace", GLint(m));
+    s_Real.cullFace(m);
+}
+void CFrontFace(GLenum m)
+{
+    Record("frontFace", GLint(m));
+    s_Real.frontFace(m);
+}
+void CPolygonOffset(GLfloat f, GLfloat u)
+{
+    Record("polygonOffset");
+    s_Real.polygonOffset(f, u);
+}
+void CStencilFunc(GLenum face, GLenum f, GLint r, GLuint m)
+{
+    Record("stencilFuncSeparate");
+    s_Real.stencilFuncSeparate(face, f, r, m);
+}
+void CStencilOp(GLenum face, GLenum a, GLenum b, GLenum c)
+{
+    Record("stencilOpSeparate");
+    s_Real.stencilOpSeparate(face, a, b, c);
+}
+void CStencilMask(GLuint m)
+{
+    Record("stencilMask");
+    s_Real.stencilMask(m);
+}
+void CActiveTexture(GLenum u)
+{
+    Record("activeTexture", GLint(u));
+    s_Real.activeTexture(u);
+}
+void CBindTexture(GLenum t, GLuint n)
+{
+    Record("bindTexture", GLint(t), GLint(n));
+    s_Real.bindTexture(t, n);
+}
 void CTexImage2D(GLenum t, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
                  const void* pixels)
 {
     Record("texImage2D", level, internal, w, h, GLint(format), GLint(type));
     s_Real.texImage2D(t, level, internal, w, h, border, format, type, pixels);
 }
-void CCompressed(GLenum t, GLint level, GLenum internal, GLsizei w, GLsizei h, GLint border, GLsizei size, const void* data)
+void CCompressed(GLenum t, GLint level, GLenum internal, GLsizei w, GLsizei h, GLint border, GLsizei size,
+                 const void* data)
 {
     Record("compressedTexImage2D", level, GLint(internal), w, h, size);
     s_Real.compressedTexImage2D(t, level, internal, w, h, border, size, data);
 }
-void CDrawArrays(GLenum m, GLint first, GLsizei count) { Record("draw", GLint(m), count); s_Real.drawArrays(m, first, count); }
+void CDrawArrays(GLenum m, GLint first, GLsizei count)
+{
+    Record("draw", GLint(m), count);
+    s_Real.drawArrays(m, first, count);
+}
 void CDrawElements(GLenum m, GLsizei count, GLenum type, const void* indices)
 {
     Record("draw", GLint(m), count);
@@ -75,9 +140,9 @@ void InstallStateCounter()
     s_Calls.clear();
     GLESStateFunctions& table = GetGLESStateFunctions();
     s_Real = table;
-    table = {CEnable,      CDisable,      CBlendFunc,   CBlendEq,       CColorMask,    CDepthFunc,  CDepthMask,
-             CCullFace,    CFrontFace,    CPolygonOffset, CStencilFunc, CStencilOp,    CStencilMask, CActiveTexture,
-             CBindTexture, CTexImage2D,   CCompressed,  CDrawArrays,    CDrawElements};
+    table = {CEnable,      CDisable,    CBlendFunc,     CBlendEq,     CColorMask,   CDepthFunc,   CDepthMask,
+             CCullFace,    CFrontFace,  CPolygonOffset, CStencilFunc, CStencilOp,   CStencilMask, CActiveTexture,
+             CBindTexture, CTexImage2D, CCompressed,    CDrawArrays,  CDrawElements};
 }
 
 std::vector<StateCall> CallsNamed(const char* name)
@@ -166,7 +231,8 @@ TEST_P(GfxDeviceGLES20Test, CreationLogsTheDeviceAndDriverLinesAndProbesRenderTe
     const GraphicsCaps& caps = m_Caps->Caps();
     EXPECT_EQ(30, caps.shaderCaps);
     EXPECT_EQ(4, caps.maxLights);
-    EXPECT_EQ(IsTrialFramebufferComplete(GL_RGB, GL_UNSIGNED_SHORT_5_6_5), caps.supportsRenderTextureFormat[kRTFormatRGB565]);
+    EXPECT_EQ(IsTrialFramebufferComplete(GL_RGB, GL_UNSIGNED_SHORT_5_6_5),
+              caps.supportsRenderTextureFormat[kRTFormatRGB565]);
     EXPECT_EQ(IsTrialFramebufferComplete(GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4),
               caps.supportsRenderTextureFormat[kRTFormatARGB4444]);
     EXPECT_EQ(IsTrialFramebufferComplete(GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1),
@@ -264,12 +330,12 @@ TEST_P(GfxDeviceGLES20Test, BlendAlphaTestAndFrontFaceFollowTheirRules)
 TEST_P(GfxDeviceGLES20Test, ClearsReadBackAndEmptyFlagsStillClear)
 {
     ClearTo(0.0f, 0.0f, 1.0f);
-    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(Capture(), 3, 3));
+    EXPECT_EQ((std::vector<int> {0, 0, 255, 255}), Pixel(Capture(), 3, 3));
     EXPECT_EQ(kColorWriteAll, m_Device->GetCachedColorMask());
     // Clear(0) still reaches glClear: nothing changes but no error is left.
     const float red[4] = {1, 0, 0, 1};
     m_Device->Clear(0, red, 1.0f, 0);
-    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(Capture(), 3, 3));
+    EXPECT_EQ((std::vector<int> {0, 0, 255, 255}), Pixel(Capture(), 3, 3));
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
@@ -301,10 +367,10 @@ TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
     m_Device->ImmediateEnd();
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     const std::vector<uint8_t> pixels = Capture();
-    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Pixel(pixels, 1, 1));
-    EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), Pixel(pixels, 12, 6));
-    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(pixels, 12, 1));
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), Pixel(pixels, 7, 6)) << "outside every primitive";
+    EXPECT_EQ((std::vector<int> {255, 0, 0, 255}), Pixel(pixels, 1, 1));
+    EXPECT_EQ((std::vector<int> {0, 255, 0, 255}), Pixel(pixels, 12, 6));
+    EXPECT_EQ((std::vector<int> {0, 0, 255, 255}), Pixel(pixels, 12, 1));
+    EXPECT_EQ((std::vector<int> {0, 0, 0, 255}), Pixel(pixels, 7, 6)) << "outside every primitive";
     EXPECT_EQ(3, m_Device->GetFrameStats().counters.drawCalls);
 
     // SetColor feeds the next vertices.
@@ -315,7 +381,7 @@ TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
     m_Device->ImmediateVertex(0, -1, 0);
     m_Device->ImmediateVertex(-1, 1, 0);
     m_Device->ImmediateEnd();
-    EXPECT_EQ((std::vector<int>{255, 255, 255, 255}), Pixel(Capture(), 1, 1));
+    EXPECT_EQ((std::vector<int> {255, 255, 255, 255}), Pixel(Capture(), 1, 1));
     EXPECT_EQ(1u, m_Device->GetFixedFunctionProgramCount()) << "one generated program serves every draw";
 }
 
@@ -348,8 +414,8 @@ TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne
     m_Device->ImmediateVertex(-1, 1, 0);
     m_Device->ImmediateEnd();
     const std::vector<uint8_t> pixels = Capture();
-    EXPECT_EQ((std::vector<int>{255, 0, 255, 255}), Pixel(pixels, 8, 4));
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), Pixel(pixels, 1, 4));
+    EXPECT_EQ((std::vector<int> {255, 0, 255, 255}), Pixel(pixels, 8, 4));
+    EXPECT_EQ((std::vector<int> {0, 0, 0, 255}), Pixel(pixels, 1, 4));
     EXPECT_EQ(0u, m_Device->GetFixedFunctionProgramCount());
     programs[1] = nullptr;
     m_Device->SetShadersThreadable(programs, params, buffers);
@@ -423,7 +489,7 @@ TEST_P(GfxDeviceGLES20Test, ALitDrawIsShadedByItsLightAndMaterial)
     m_Device->ImmediateVertex(1, -1, 0);
     m_Device->ImmediateVertex(-1, 1, 0);
     m_Device->ImmediateEnd();
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), Pixel(Capture(), 2, 2));
+    EXPECT_EQ((std::vector<int> {0, 0, 0, 255}), Pixel(Capture(), 2, 2));
 }
 
 TEST_P(GfxDeviceGLES20Test, TheVertexLimitStartsASecondDrawCall)
@@ -586,7 +652,7 @@ TEST_P(GfxDeviceGLES20Test, ForeignGLCallsAndALostContextAreRecoveredFrom)
         m_Device->ImmediateEnd();
     };
     drawRed();
-    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Pixel(Capture(), 5, 5));
+    EXPECT_EQ((std::vector<int> {255, 0, 0, 255}), Pixel(Capture(), 5, 5));
 
     // Foreign code masks colour writes and culls everything; the device cache cannot know.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -596,7 +662,7 @@ TEST_P(GfxDeviceGLES20Test, ForeignGLCallsAndALostContextAreRecoveredFrom)
     ClearTo(0, 0, 0);
     Opaque();
     drawRed();
-    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Pixel(Capture(), 5, 5));
+    EXPECT_EQ((std::vector<int> {255, 0, 0, 255}), Pixel(Capture(), 5, 5));
 
     // The context is lost and a new one is current: resources are rebuilt for a correct frame.
     const TextureID texture = GfxDevice::CreateTextureID();
@@ -621,7 +687,7 @@ TEST_P(GfxDeviceGLES20Test, ForeignGLCallsAndALostContextAreRecoveredFrom)
     ClearTo(0, 0, 0);
     Opaque();
     drawRed();
-    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Pixel(Capture(), 5, 5));
+    EXPECT_EQ((std::vector<int> {255, 0, 0, 255}), Pixel(Capture(), 5, 5));
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     m_Device->DeleteTexture(texture);
 }
