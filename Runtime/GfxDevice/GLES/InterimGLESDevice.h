@@ -1,9 +1,10 @@
-// The OpenGL ES device the shell runs on until the full OpenGL ES 2.0 and 3.0 devices exist:
-// the base device over GL for what the shell and the player loop use (render-state objects
-// applied to GL, clears, viewport and scissor, display surfaces as render targets, screenshots
-// and read-back, a textured full-screen draw, present). GLSL programs are built, but render
-// textures, texture upload, drawing with GPU programs and immediate-mode drawing are not
-// provided: those calls do nothing. Main thread only.
+// The OpenGL ES device the shell runs on for API level 3 until the OpenGL ES 3.0 device exists,
+// and the base of the OpenGL ES 2.0 device (which takes its display surfaces, read-back and
+// full-screen blit): the base device over GL for what the shell and the player loop use
+// (render-state objects applied to GL, clears, viewport and scissor, display surfaces as render
+// targets, screenshots and read-back, a textured full-screen draw, present). GLSL programs are
+// built, but render textures, texture upload, drawing with GPU programs and immediate-mode
+// drawing are not provided here: those calls do nothing. Main thread only.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
