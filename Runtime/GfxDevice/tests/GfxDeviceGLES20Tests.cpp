@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Image/TextureFormat.h"
@@ -337,6 +338,24 @@ TEST_P(GfxDeviceGLES20Test, ClearsReadBackAndEmptyFlagsStillClear)
     m_Device->Clear(0, red, 1.0f, 0);
     EXPECT_EQ((std::vector<int> {0, 0, 255, 255}), Pixel(Capture(), 3, 3));
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_P(GfxDeviceGLES20Test, AColourClearOfADepthOnlyTargetClearsNoColour)
+{
+    ClearTo(0, 0, 1);
+    GfxBlendState noAlpha;
+    noAlpha.renderTargetWriteMask = kColorWriteR | kColorWriteG | kColorWriteB;
+    m_Device->SetBlendState(m_Device->CreateBlendState(noAlpha), 0.0f);
+    RenderSurfaceGLES depthOnly;
+    depthOnly.width = kWidth;
+    depthOnly.height = kHeight;
+    depthOnly.framebuffer = m_Framebuffer;
+    m_Device->SetRenderTargets(0, nullptr, &depthOnly);
+    const float red[4] = {1, 0, 0, 1};
+    m_Device->Clear(kGfxClearColor, red, 1.0f, 0);
+    EXPECT_EQ(int(noAlpha.renderTargetWriteMask), m_Device->GetCachedColorMask()) << "the mask is left alone";
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(Capture(), 3, 3));
+    m_Device->SetRenderTargets(0, nullptr, nullptr);
 }
 
 TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
