@@ -93,3 +93,13 @@ void InvalidateProgramCacheGLES()
 {
     CurrentProgramGLES() = 0;
 }
+
+GLESStateFunctions& GetGLESStateFunctions()
+{
+    static GLESStateFunctions table = {
+        glEnable,           glDisable,   glBlendFuncSeparate, glBlendEquationSeparate, glColorMask,
+        glDepthFunc,        glDepthMask, glCullFace,          glFrontFace,             glPolygonOffset,
+        glStencilFuncSeparate, glStencilOpSeparate, glStencilMask, glActiveTexture,     glBindTexture,
+        glTexImage2D,       glCompressedTexImage2D, glDrawArrays, glDrawElements};
+    return table;
+}

@@ -56,3 +56,32 @@ void UseProgramCached(GLuint& current, GLuint program);
 /// The program the OpenGL ES device bound last (0 after `InvalidateProgramCacheGLES`).
 GLuint& CurrentProgramGLES();
 void InvalidateProgramCacheGLES();
+
+/// The state calls of the OpenGL ES 2.0 device, in one table so that tests can count them.
+struct GLESStateFunctions {
+    void (*enable)(GLenum cap);
+    void (*disable)(GLenum cap);
+    void (*blendFuncSeparate)(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha);
+    void (*blendEquationSeparate)(GLenum modeRGB, GLenum modeAlpha);
+    void (*colorMask)(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
+    void (*depthFunc)(GLenum func);
+    void (*depthMask)(GLboolean flag);
+    void (*cullFace)(GLenum mode);
+    void (*frontFace)(GLenum mode);
+    void (*polygonOffset)(GLfloat factor, GLfloat units);
+    void (*stencilFuncSeparate)(GLenum face, GLenum func, GLint ref, GLuint mask);
+    void (*stencilOpSeparate)(GLenum face, GLenum fail, GLenum zfail, GLenum zpass);
+    void (*stencilMask)(GLuint mask);
+    void (*activeTexture)(GLenum unit);
+    void (*bindTexture)(GLenum target, GLuint texture);
+    void (*texImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                       GLenum format, GLenum type, const void* pixels);
+    void (*compressedTexImage2D)(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                                 GLint border, GLsizei imageSize, const void* data);
+    void (*drawArrays)(GLenum mode, GLint first, GLsizei count);
+    void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+};
+
+/// The process-wide table, filled with the core functions. Tests may replace entries and must
+/// put them back.
+GLESStateFunctions& GetGLESStateFunctions();

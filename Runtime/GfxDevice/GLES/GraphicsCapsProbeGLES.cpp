@@ -162,11 +162,16 @@ void ProbeGLFunctionCaps(GraphicsCaps& caps, const EngineString& extensions, con
     caps.useBufferDataForUpdates = false;
 }
 
-void LogGLProbeStrings(const GLProbeStrings& strings)
+void LogGLDriverStrings(const GLProbeStrings& strings)
 {
     LogString(FormatString("Renderer: %s\n", strings.renderer.c_str()).c_str());
     LogString(FormatString("Vendor:   %s\n", strings.vendor.c_str()).c_str());
     LogString(FormatString("Version:  %s\n", strings.version.c_str()).c_str());
+}
+
+void LogGLProbeStrings(const GLProbeStrings& strings)
+{
+    LogGLDriverStrings(strings);
     if (strings.extensionsMissing)
         LogString("glGetString(GL_EXTENSIONS) - failure");
     else

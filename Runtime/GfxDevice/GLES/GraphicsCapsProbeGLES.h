@@ -37,6 +37,8 @@ void ProbeGraphicsCapsFromStrings(GraphicsCaps& caps, int apiLevel, const GLProb
 /// entry point, debug output).
 void ProbeGLFunctionCaps(GraphicsCaps& caps, const EngineString& extensions, const GLESCommonFunctions& functions);
 
+/// Logs the renderer, vendor and version lines.
+void LogGLDriverStrings(const GLProbeStrings& strings);
 /// Logs the renderer, vendor and version lines and the extension list (or its failure).
 void LogGLProbeStrings(const GLProbeStrings& strings);
 

@@ -4,6 +4,7 @@
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
@@ -381,6 +382,8 @@ GfxDevice* CreateGLESDevice(int apiLevel, int systemMemoryMB)
 {
     if (apiLevel != 2 && apiLevel != 3)
         return nullptr;
+    if (apiLevel == 2)
+        return CreateGfxDeviceGLES20(systemMemoryMB);
     ProbeGraphicsCapsGLES(gGraphicsCaps, apiLevel, systemMemoryMB);
     return new InterimGLESDevice(apiLevel);
 }
