@@ -6,11 +6,39 @@
 
 #include <EGL/eglext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
+// Mesa's driver (loaded by the EGL display, unloaded when the last display is terminated) leaves
+// allocations behind that only its own data points at. The window-system test terminates the
+// display between its steps, so without this the leak checker found those allocations with no
+// module to name. The drivers loaded once GL is up stay resident in this program instead, and
+// what they keep stays reachable from their data.
+int KeepDriverResident(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+class ResidentDriverEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!GLPlatform::Initialize())
+            return;
+        dl_iterate_phdr(KeepDriverResident, nullptr);
+        GLPlatform::Shutdown();
+    }
+};
+
+const ::testing::Environment* const s_ResidentDriver = ::testing::AddGlobalTestEnvironment(new ResidentDriverEnvironment);
 class FakeDrawable : public EAGLDrawable {
 public:
     FakeDrawable(unsigned width, unsigned height, EAGLColorFormat format) : m_Width(width), m_Height(height)

@@ -9,6 +9,9 @@ namespace {
 // initialiser whatever the order of initialisation.
 RuntimeCallbackEntry s_Entries[kMaxRuntimeCallbacks];
 int s_Count;
+// Set by the initialisers' walk, cleared by the clean-ups': state each initialiser creates
+// exists once, whoever else asks for the start-up.
+bool s_Initialized;
 }
 
 void RegisterRuntimeCallbackEntry(RuntimeCallback initialize, RuntimeCallback cleanup, int order)
@@ -24,8 +27,9 @@ void RegisterRuntimeCallbackEntry(RuntimeCallback initialize, RuntimeCallback cl
 
 void RunRuntimeInitializers()
 {
-    if (s_Count == 0)
+    if (s_Count == 0 || s_Initialized)
         return;
+    s_Initialized = true;
     std::sort(s_Entries, s_Entries + s_Count,
               [](const RuntimeCallbackEntry& a, const RuntimeCallbackEntry& b) { return a.order < b.order; });
     // The count is read again after every call: an initialiser may register further entries,
@@ -37,6 +41,7 @@ void RunRuntimeInitializers()
 
 void RunRuntimeCleanups()
 {
+    s_Initialized = false;
     for (int i = s_Count - 1; i >= 0; --i)
         if (s_Entries[i].cleanup)
             s_Entries[i].cleanup();
@@ -50,4 +55,5 @@ int GetRuntimeCallbackCount()
 void ResetRuntimeCallbacksForTests()
 {
     s_Count = 0;
+    s_Initialized = false;
 }

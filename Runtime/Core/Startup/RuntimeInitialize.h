@@ -19,6 +19,7 @@ template <class T>
 T& RegisterRuntimeCallbacks(T& owner, RuntimeCallback initialize, RuntimeCallback cleanup, int order);
 
 void RegisterRuntimeCallbackEntry(RuntimeCallback initialize, RuntimeCallback cleanup, int order);
+/// A second call before the clean-ups does nothing: the state the initialisers made stays as it is.
 void RunRuntimeInitializers();
 void RunRuntimeCleanups();
 

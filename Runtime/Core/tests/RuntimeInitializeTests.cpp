@@ -41,6 +41,18 @@ TEST_F(RuntimeCallbacks, InitialisersRunByOrderAndCleanupsInReverse)
     EXPECT_EQ("i0 i1 i2 c2 c1 c0 ", g_Trace);
 }
 
+// Two fixtures of one test program may both ask for the start-up: a second walk would make every
+// initialiser's state again and lose the first.
+TEST_F(RuntimeCallbacks, InitialisersRunOnceUntilTheCleanupsAndAgainAfterThem)
+{
+    RegisterRuntimeCallbackEntry(Init0, Clean0, 0);
+    RunRuntimeInitializers();
+    RunRuntimeInitializers();
+    RunRuntimeCleanups();
+    RunRuntimeInitializers();
+    EXPECT_EQ("i0 c0 i0 ", g_Trace);
+}
+
 TEST_F(RuntimeCallbacks, NullInitialiserIsSkippedButStillCleansUp)
 {
     RegisterRuntimeCallbackEntry(nullptr, Clean0, 0);
