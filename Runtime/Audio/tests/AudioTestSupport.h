@@ -14,22 +14,12 @@
 #include "Platform/FMOD/SoundSystemStandIn.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 namespace AudioTest {
-/// Collects every log report while it lives; keeps the console quiet.
+/// The shared log capture with the substring query the audio tests ask.
 class LogRecorder {
 public:
-    LogRecorder()
-    {
-        Reports().clear();
-        AddLogListener(Record);
-        SetConsoleOutputHook([](ConsoleType, const char*, va_list) { return 0; });
-    }
-    ~LogRecorder()
-    {
-        SetConsoleOutputHook(nullptr);
-        ClearLogListeners();
-    }
     bool Has(const std::string& text) const
     {
         for (const std::string& report : Reports())
@@ -39,19 +29,10 @@ public:
         }
         return false;
     }
-    static std::vector<std::string>& Reports()
-    {
-        static std::vector<std::string> reports;
-        return reports;
-    }
+    std::vector<std::string> Reports() const { return m_Capture.GetMessages(); }
 
 private:
-    static void Record(LogType, const char* format, va_list args)
-    {
-        char text[2048];
-        std::vsnprintf(text, sizeof(text), format, args);
-        Reports().push_back(text);
-    }
+    LogCapture m_Capture;
 };
 
 inline std::string TempPath(const std::string& leaf)
