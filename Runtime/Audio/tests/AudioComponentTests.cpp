@@ -48,10 +48,9 @@ protected:
         FMOD::StandIn::ClearFailures();
         wavPath = AudioTest::TempPath("out.wav");
         AudioTest::PlugOfflineDevice(wavPath);
-        static bool s_ClassesAdded = false;
-        if (!s_ClassesAdded)
+        // Another fixture of this program may have reset the class table since the last test.
+        if (Object::ClassIDToRTTI(AudioManager::kClassID) == nullptr)
             RegisterAudioClasses();
-        s_ClassesAdded = true;
         ScriptComponentTest::SetUp();
         RegisterAudioInternalCalls();
         AudioHost host;

@@ -11,21 +11,11 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/tests/MonoTestEnvironment.h"
 
 using namespace AudioTest;
 
 namespace {
-void StartRuntime()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    const std::string managed = std::string(ORVEL_TEST_DATA_DIR) + "/Managed";
-    LogRecorder quiet;
-    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
-}
-
 int Length(ScriptingArrayPtr array)
 {
     return int(mono_array_length(array));
@@ -33,7 +23,7 @@ int Length(ScriptingArrayPtr array)
 
 TEST(AudioScriptBuffers, VisibleLengthsStayWithinTheirCapacity)
 {
-    StartRuntime();
+    StartTestScriptingRuntime();
     ASSERT_GE(AudioScriptBuffers::LengthWordOffset(), 0);
     AudioScriptBuffers buffers(2048);
     ASSERT_EQ(buffers.GetReaderCapacity(), 4096);
@@ -62,7 +52,7 @@ FMOD_RESULT CheckAttached(FMOD_DSP_STATE*, float* in, float* out, unsigned int l
 
 TEST(AudioMixerThread, EngineCallbacksOnTheMixerThreadRunAttachedToTheRuntime)
 {
-    StartRuntime();
+    StartTestScriptingRuntime();
     FMOD::StandIn::RemoveOutputDevice();
     AudioManager manager(kMemBaseObject);
     manager.SetDSPBufferSize(256);

@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 
 namespace {
 class VelocityUpdateModeTest : public GameObjectTest {
 protected:
+    // The fixture's stand-in classes leave the table, so later fixtures register the real ones.
+    void TearDown() override
+    {
+        GameObjectTest::TearDown();
+        ResetClassRegistryForTests();
+    }
+
     GameObject& WithTransform(const char* name)
     {
         GameObject* gameObject = NewGameObject(name);
