@@ -1,0 +1,14 @@
+#include "Platform/Analytics/AdvertisingClient.h"
+
+#include "Platform/Foundation/JSONLineFile.h"
+
+namespace AdvertisingClient {
+
+const char* const kReportFile = "Analytics/advertising.jsonl";
+
+void ReportAppOpen(const std::string& storeAppId)
+{
+    AppendDeviceRecordLine(kReportFile, FormatJSONObject({{"report", "appOpen"}, {"storeAppId", storeAppId}}));
+}
+
+}
