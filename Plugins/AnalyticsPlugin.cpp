@@ -1,8 +1,9 @@
 // The analytics module: the game's analytics calls become events of the analytics client, each
 // with its own parameters in a fixed order and then "OSVersion". A call whose guard fails
-// sends nothing. The module keeps no state.
+// sends nothing. The module keeps no state. The advertising client's one report sits here too.
 #include "Plugins/ServicesPlugin.h"
 
+#include "Platform/Analytics/AdvertisingClient.h"
 #include "Platform/Analytics/AnalyticsClient.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Plugins/PluginText.h"
@@ -61,4 +62,11 @@ void logLeaderboardScore(const char* leaderboardId, int32_t score)
 void logAskUserForRating(int32_t accepted)
 {
     SendEvent("AskedUserForRating", {{"didClickOk", accepted != 0 ? "1" : "0"}});
+}
+
+void reportApplicationOpen(const char* storeAppId)
+{
+    if (IsEmptyText(storeAppId))
+        return;
+    AdvertisingClient::ReportAppOpen(storeAppId);
 }

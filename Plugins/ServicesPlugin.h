@@ -16,6 +16,9 @@ ORVEL_PLUGIN_EXPORT void logSessionStart(const char* firstRunDateTime, int32_t s
 ORVEL_PLUGIN_EXPORT void logAchievementUnlock(const char* achievementId);
 ORVEL_PLUGIN_EXPORT void logLeaderboardScore(const char* leaderboardId, int32_t score);
 ORVEL_PLUGIN_EXPORT void logAskUserForRating(int32_t accepted);
+/// The advertising client's report of the application's opening, with the store application
+/// identifier; nothing for an empty one.
+ORVEL_PLUGIN_EXPORT void reportApplicationOpen(const char* storeAppId);
 
 ORVEL_PLUGIN_EXPORT void startGameStats();
 ORVEL_PLUGIN_EXPORT void endGameStats();
