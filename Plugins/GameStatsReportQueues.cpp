@@ -1,3 +1,4 @@
+// Records are read line by line; one that does not parse is skipped, so the others survive.
 #include "Plugins/GameStatsReportQueues.h"
 
 #include "Runtime/Core/Log/LogAssert.h"

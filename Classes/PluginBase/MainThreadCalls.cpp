@@ -1,3 +1,4 @@
+// The calls are taken out under the lock and run without it, so a call may queue another.
 #include "Classes/PluginBase/MainThreadCalls.h"
 
 #include <mutex>

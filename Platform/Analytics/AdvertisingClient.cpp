@@ -1,3 +1,4 @@
+// One line per report; the identifier is the client's payload, not a secret.
 #include "Platform/Analytics/AdvertisingClient.h"
 
 #include "Platform/Foundation/JSONLineFile.h"
