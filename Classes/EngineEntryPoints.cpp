@@ -15,6 +15,7 @@
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Classes/PluginBase/MainThreadCalls.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -72,7 +73,10 @@ void RegisterShellCallbacks()
     callbacks.resetTouchSlots = ResetTouchSlotsForQuit;
     callbacks.startHardwareStats = []() { SendHardwareStatsReport(&s_HardwareStatsRequest); };
     callbacks.releaseHardwareStats = []() { ReleaseHardwareStatsRequest(&s_HardwareStatsRequest); };
-    callbacks.deliverPluginMessages = []() { SendMessage(GetSendMessageQueue()); };
+    callbacks.deliverPluginMessages = []() {
+        RunMainThreadCalls();
+        SendMessage(GetSendMessageQueue());
+    };
     callbacks.dispatchSocialCallback = DispatchGameCenterCallback;
     callbacks.getScreenSize = [](int* width, int* height) {
         *width = GetScreenManager().GetWidth();

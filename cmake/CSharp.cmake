@@ -104,15 +104,19 @@ function(orvel_csharp_assembly name)
   set_target_properties(${name} PROPERTIES ORVEL_ASSEMBLY_FILE "${output}")
 endfunction()
 
-# orvel_csharp_tests(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...])
+# orvel_csharp_tests(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...]
+#                    [NATIVE_LIBS target...] [NATIVE_SOURCES file...])
 # Compiles the test assembly NAME.dll (against OrvelTestSupport) and a native host NAMEHost that
 # starts the embedded runtime, loads it and registers one GoogleTest test per [Test] method;
 # each becomes a CTest test "NAME.<Class>.<Method>". The host relinks, and its tests are
-# listed again, whenever the test assembly changes.
+# listed again, whenever the test assembly changes. NATIVE_LIBS are linked whole into the host,
+# which exports its symbols, so that the tested scripts find their platform-invoke entry points
+# in it; NATIVE_SOURCES add native code of the tests (its OrvelManagedTestHostPrepare runs
+# before the assemblies load).
 set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
     CACHE INTERNAL "Source of the native host of the managed tests")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
                         SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
@@ -120,6 +124,15 @@ function(orvel_csharp_tests name)
   add_executable(${name}Host "${ORVEL_MANAGED_TEST_HOST_SOURCE}")
   target_compile_options(${name}Host PRIVATE ${ORVEL_WARNINGS})
   target_link_libraries(${name}Host PRIVATE Mono GTest::gtest)
+  if(ARG_NATIVE_SOURCES)
+    target_sources(${name}Host PRIVATE ${ARG_NATIVE_SOURCES})
+  endif()
+  foreach(library ${ARG_NATIVE_LIBS})
+    target_link_libraries(${name}Host PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  endforeach()
+  if(ARG_NATIVE_LIBS)
+    set_target_properties(${name}Host PROPERTIES ENABLE_EXPORTS ON)
+  endif()
   # The host loads the engine and test-support assemblies itself; the other references reach it
   # in one definition, which cannot carry a list separator.
   set(references ${ARG_REFERENCES})

@@ -10,7 +10,7 @@ cd "$root"
 
 table="scripts/include-layers.conf"
 
-find Runtime Platform Classes Tools Scripting -type f \
+find Runtime Platform Classes Plugins Tools Scripting -type f \
      \( -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.c' -o -name '*.cpp' -o -name '*.cc' -o -name '*.mm' \) \
   | LC_ALL=C sort \
   | awk -v table="$table" '
@@ -19,7 +19,7 @@ function layer_of(path,   n, part) {
     n = split(path, part, "/")
     if ((part[1] == "Runtime" || part[1] == "Platform" || part[1] == "Tools") && n >= 3)
         return part[1] "/" part[2]
-    if ((part[1] == "Classes" || part[1] == "Scripting") && n >= 2)
+    if ((part[1] == "Classes" || part[1] == "Plugins" || part[1] == "Scripting") && n >= 2)
         return part[1]
     return ""
 }

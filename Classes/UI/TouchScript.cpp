@@ -6,6 +6,7 @@
 #include "Classes/UI/OrvelView.h"
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/CommandLine.h"
@@ -78,6 +79,15 @@ bool ParseLine(const std::string& line, TouchScriptEntry& entry)
         return ParseFloat(in, entry.x) && ParseFloat(in, entry.y) && ParseFloat(in, entry.z) && !(in >> extra);
     }
     char* end = nullptr;
+    if (what == "alert") {
+        entry.kind = TouchScriptEntry::kAlertButton;
+        std::string button;
+        if (!(in >> button) || in >> extra)
+            return false;
+        long index = std::strtol(button.c_str(), &end, 10);
+        entry.alertButton = static_cast<int>(index);
+        return !button.empty() && *end == '\0' && index >= 0 && index <= 1000;
+    }
     long finger = std::strtol(what.c_str(), &end, 10);
     if (what.empty() || *end != '\0' || finger < 0 || finger > 1000000)
         return false;
@@ -196,6 +206,11 @@ TouchSource::ApplyResult TouchSource::Apply(const TouchScriptEntry& entry, Orvel
             sample.timestamp = now;
             manager->DeliverAccelerometerSample(&sample);
         }
+        return kApplied;
+    }
+    if (entry.kind == TouchScriptEntry::kAlertButton) {
+        // Without such an alert the press is reported by the alert system and nothing happens.
+        UIAlertView::PressButtonOfFrontAlert(entry.alertButton);
         return kApplied;
     }
     Finger& finger = FingerFor(entry.finger);

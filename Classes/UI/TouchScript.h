@@ -9,6 +9,8 @@
 //                                    TAPS overrides the tap count (else a begin within 0.5 s and
 //                                    20 points of the finger's last end counts one more tap)
 //   WHEN accel X Y Z                 an accelerometer sample, in g, device axes
+//   WHEN alert BUTTON                the user presses button BUTTON (0 is the cancel button
+//                                    when there is one) of the frontmost system alert
 // WHEN is a frame number N (delivered before the N-th frame of the run, from 1) or a time
 // "Ts" in seconds on the run loop's clock. Entries run in file order; an entry waits for its
 // frame or time, and the ones after it wait with it. A script holds at most
@@ -30,7 +32,7 @@ const size_t kMaxTouchScriptBytes = 8u << 20;
 class UITouch;
 
 struct TouchScriptEntry {
-    enum Kind { kTouch, kAcceleration };
+    enum Kind { kTouch, kAcceleration, kAlertButton };
     Kind kind = kTouch;
     bool byTime = false;
     unsigned frame = 0;
@@ -39,6 +41,7 @@ struct TouchScriptEntry {
     int phase = 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     int tapCount = 0;  ///< 0: counted by the source
+    int alertButton = 0;
     int line = 0;
 };
 

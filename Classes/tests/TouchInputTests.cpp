@@ -6,6 +6,7 @@
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/TouchScript.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 #include "Runtime/Player/ShellInputTarget.h"
@@ -335,6 +336,33 @@ TEST_F(TouchScriptTest, MalformedLinesAndImpossibleFingersAreReportedAndSkipped)
 
     TouchSource source;
     EXPECT_FALSE(source.LoadFile("/nonexistent/touches.txt"));
+}
+
+namespace {
+struct RecordingAlertDelegate : UIAlertViewDelegate {
+    void alertViewDidDismissWithButtonIndex(UIAlertView&, int buttonIndex) override { pressed.push_back(buttonIndex); }
+    std::vector<int> pressed;
+};
+}
+
+TEST_F(TouchScriptTest, AnAlertEntryPressesAButtonOfTheFrontAlertInItsFrame)
+{
+    ConsoleCapture log;
+    RecordingAlertDelegate delegate;
+    UIAlertView::Show(std::unique_ptr<UIAlertView>(new UIAlertView("Rate", "Like it?", &delegate, "No", {"Yes"})));
+    std::vector<TouchScriptEntry> entries = ParseTouchScript("2 alert 1\n3 alert 0\n1 alert x\n1 alert 1 2\n", "alerts");
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(TouchScriptEntry::kAlertButton, entries[0].kind);
+    TouchSource source;
+    source.SetEntries(entries);
+    source.DeliverFrame(controller->orvelView(), 0.0);
+    EXPECT_TRUE(delegate.pressed.empty());
+    source.DeliverFrame(controller->orvelView(), 0.1);
+    EXPECT_EQ(std::vector<int>({1}), delegate.pressed);
+    EXPECT_TRUE(UIAlertView::GetVisibleAlerts().empty());
+    source.DeliverFrame(controller->orvelView(), 0.2);
+    EXPECT_TRUE(log.Contains("No alert is shown to answer")) << log.Get();
+    EXPECT_TRUE(log.Contains("Touch script alerts, line 3: malformed entry, skipped")) << log.Get();
 }
 
 TEST_F(TouchScriptTest, AFolderAnEndlessFileAndAnOversizedScriptAreRefusedAtOnce)

@@ -25,6 +25,10 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libmonoboehm-2.0.so\n";
 }
 
+// A test host with native services of its own defines this: it runs once the runtime has
+// started, before the assemblies load.
+extern "C" void OrvelManagedTestHostPrepare() __attribute__((weak));
+
 namespace {
 
 // Start-up chatter goes to the error stream: the standard output carries the test list.
@@ -155,6 +159,8 @@ int main(int argc, char** argv)
         return 1;
     }
     SetCurrentDirectory(dataFolder);
+    if (OrvelManagedTestHostPrepare != nullptr)
+        OrvelManagedTestHostPrepare();
 
     static MonoManager manager;
     const std::vector<EngineString> names = AssemblyNames();
