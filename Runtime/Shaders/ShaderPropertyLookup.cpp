@@ -116,6 +116,33 @@ int32_t LookupBuffer(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, P
     return 0;
 }
 
+bool LookupTextureDimensionAndTexGen(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int& dimension,
+                                     int& texGen)
+{
+    dimension = texGen = -1;
+    const FastPropertyName name(id);
+    if (!name.IsValid())
+        return false;
+    if (name.IsBuiltin()) {
+        const BuiltinShaderParams* builtins = DeviceBuiltins();
+        if (builtins == nullptr || !name.IsBuiltinTexture() || name.BuiltinIndex() >= kShaderTexCount)
+            return false;
+        const BuiltinTextureEnv& env = builtins->GetTextureParam(name.BuiltinIndex());
+        dimension = env.dimension;
+        texGen = env.texGen;
+        return true;
+    }
+    for (const Quelmar::PropertySheet* candidate : SheetOrder(sheet).sheets) {
+        const SheetTextureEntry* entry = candidate != nullptr ? candidate->GetTextureEntry(name) : nullptr;
+        if (entry != nullptr) {
+            dimension = entry->GetDimension();
+            texGen = entry->GetTexGen();
+            return true;
+        }
+    }
+    return false;
+}
+
 int SheetPropertySource::GetValueArray(ShaderPropertyID id, int count, float* out) const
 {
     const FastPropertyName name(id);

@@ -29,6 +29,11 @@ Vector4f LookupVector(const Quelmar::PropertySheet* sheet, ShaderPropertyID id,
 /// The buffer handle of the property: a sheet's only when non-zero, 0 when unknown.
 int32_t LookupBuffer(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, PropertyLookupSource* source = nullptr);
 
+/// The dimension and tex-gen mode of the texture entry the sheet (else the global sheet, or the
+/// device for a built-in) holds under the id; false, with (-1, -1), when there is none.
+bool LookupTextureDimensionAndTexGen(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int& dimension,
+                                     int& texGen);
+
 /// The values a GPU program reads, found by the lookups above for one material sheet (may be null).
 class SheetPropertySource : public GpuProgramPropertySource {
 public:
