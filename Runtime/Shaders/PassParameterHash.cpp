@@ -1,8 +1,10 @@
 #include "Runtime/Shaders/PassParameterHash.h"
 
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Shaders/SubShader.h"
 
 #include <cstring>
 
@@ -102,6 +104,15 @@ uint32_t HashPropertyValues(const std::vector<ShaderPropertyID>& ids, const Prop
     for (ShaderPropertyID id : ids)
         values.push_back(LookupFloat(sheet, id));
     return HashBytes32(values.data(), values.size() * sizeof(float), kHashSeed);
+}
+
+void PreparePassStates(RuntimeShader& shader, uint32_t key, const PropertySheet* sheet)
+{
+    for (int s = 0; s < shader.GetSubShaderCount(); ++s) {
+        SubShader& subShader = shader.GetSubShader(s);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+            subShader.GetPass(p)->GetState().GetDeviceStates(key, sheet);
+    }
 }
 
 }  // namespace Quelmar

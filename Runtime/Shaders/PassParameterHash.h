@@ -14,6 +14,7 @@ namespace Quelmar {
 
 class Pass;
 class PropertySheet;
+class RuntimeShader;
 
 /// The 32-bit multiply-and-mix hash of the bytes (4-byte blocks, the length mixed in last).
 uint32_t HashBytes32(const void* data, size_t length, uint32_t seed);
@@ -24,5 +25,8 @@ uint32_t HashPassParameters(const Pass& pass, const ShaderKeywordSet& materialKe
                             const ShaderKeywordSet& activeKeywords);
 /// The floats the properties have for the sheet, in list order; 0 for an empty list.
 uint32_t HashPropertyValues(const std::vector<ShaderPropertyID>& ids, const PropertySheet* sheet);
+
+/// Makes the device states of every pass of the shader for the key and sheet.
+void PreparePassStates(RuntimeShader& shader, uint32_t key, const PropertySheet* sheet);
 
 }  // namespace Quelmar

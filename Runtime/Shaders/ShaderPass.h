@@ -15,6 +15,7 @@
 #include <vector>
 
 class ShaderErrors;
+struct VertexChannelBindings;
 
 namespace Quelmar {
 
@@ -35,6 +36,28 @@ struct TextureStage {
 
 enum PassKind { kPassNormal = 0, kPassUse = 1, kPassGrab = 2 };
 
+/// Light modes, named by the "LightMode" tag (compared without regard to letter case).
+enum ShaderLightMode {
+    kLightModeAlways = 0,
+    kLightModeVertex,
+    kLightModeVertexLM,
+    kLightModeVertexLMRGBM,
+    kLightModeForwardBase,
+    kLightModeForwardAdd,
+    kLightModePrePassBase,
+    kLightModePrePassFinal,
+    kLightModeShadowCaster,
+    kLightModeShadowCollector,
+    kLightModeCount
+};
+/// The tag text of the light mode ("ALWAYS" ... "SHADOWCOLLECTOR"); null out of range.
+const char* GetLightModeName(int mode);
+
+/// The light-mode word: the mode in the high bits, and this bit when the pass needs the
+/// soft-vegetation option.
+const int kLightModeShift = 16;
+const uint32_t kLightModeSoftVegetationBit = 1;
+
 class Pass {
 public:
     explicit Pass(PassKind kind) : m_Kind(kind) {}
@@ -47,6 +70,20 @@ public:
                                   std::vector<ShaderPropertyID>& subShaderProperties);
     /// A grab pass: name, tags and the grab texture's property id.
     static Pass* CreateGrabFromParsed(const ParserGrabPass& parsed);
+
+    /// The light mode from the "LightMode" tag (1 with lighting on and no tag, 0 for an unknown
+    /// name, logged); also stores the light-mode word with the "RequireOptions" bit.
+    ShaderLightMode ComputeLightMode();
+    /// Whether the device can draw the pass; what it cannot is printed as a warning.
+    bool IsSupported(const PropertySheet* sheet);
+    /// The vertex channels the pass reads: its bindings (fixed-function defaults made once when
+    /// the text has none) and its programs' channels.
+    uint32_t GetChannels(const PropertySheet* sheet);
+    /// Sets up the device to draw with the pass; the vertex inputs to draw with, or null for a
+    /// pass that draws nothing.
+    const VertexChannelBindings* ApplyPass(uint32_t key, const PropertySheet* sheet, ShaderStateOwner* owner);
+    /// Forgets the device objects of the state and the combiners.
+    void ReleaseGpuResources();
 
     void Retain() { ++m_RefCount; }
     /// Deletes the pass when the last holder releases it.
@@ -63,9 +100,15 @@ public:
     const ShaderTagMap& GetTags() const { return m_Tags; }
     ShaderPropertyID GetGrabTextureName() const { return m_GrabTextureName; }
     const PropertyUseSet& GetPropertyUse() const { return m_PropertyUse; }
+    uint32_t GetLightModeWord() const { return m_LightModeWord; }
+    ShaderLightMode GetLightMode() const { return ShaderLightMode(m_LightModeWord >> kLightModeShift); }
+    bool HasTextureCombiners() const { return m_HasTextureCombiners; }
 
 private:
     ~Pass() = default;
+    /// The fixed-function combiners of the stages; false when the device could not express them.
+    bool CreateTextureCombiners();
+    void ComputeDefaultChannels(const PropertySheet* sheet);
 
     ShaderState m_State;
     VertexChannelBindings m_Channels;
@@ -73,7 +116,10 @@ private:
     EngineString m_Name;
     PassKind m_Kind;
     std::vector<TextureStage> m_Stages;
+    bool m_HasTextureCombiners = false;
+    bool m_DefaultChannelsComputed = false;
     int m_RefCount = 1;
+    uint32_t m_LightModeWord = 0;
     ShaderTagMap m_Tags;
     ShaderPropertyID m_GrabTextureName = kNoShaderPropertyID;
     PropertyUseSet m_PropertyUse;

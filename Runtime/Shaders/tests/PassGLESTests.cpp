@@ -10,6 +10,9 @@
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderConstruction.h"
+#include "Runtime/Shaders/SubShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -169,6 +172,24 @@ TEST_P(PassGLESTest, ABrokenSubProgramLeavesThePassUnsupported)
     EXPECT_GT(log.Count(), 0u) << "the compiler's log is printed";
     EXPECT_TRUE(m_Pass->GetState().IsUnsupported());
     EXPECT_EQ(nullptr, m_Pass->GetState().GetProgram(kProgramKindVertex));
+}
+
+TEST_P(PassGLESTest, SubshadersWhoseProgramsTheDeviceCannotRunGiveWayToTheNext)
+{
+    // The first subshader has only an OpenGL ES 3.0 program: on the 2.0 device its program gets no
+    // variant, the pass is unsupported and the fixed-function subshader after it is used.
+    const std::string text = "Shader \"Levels\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { Program \"vp\" { " +
+                             SubProgramText(3, "", "", "vec4(1.0)") + " } } } SubShader { Pass { Color (1, 0, 0, 1) } } }";
+    ShaderErrors errors;
+    std::unique_ptr<ParserShader> parsed;
+    LogCapture log;
+    std::unique_ptr<RuntimeShader> shader(CreateRuntimeShaderFromSource(text.data(), text.size(), nullptr, true, parsed,
+                                                                        errors, GetGfxDevice()->GetRenderer()));
+    ASSERT_TRUE(shader);
+    shader->ComputeSubShaderSelection();
+    EXPECT_EQ(GetParam() == 3 ? 2 : 1, shader->GetSubShaderCount());
+    EXPECT_EQ(GetParam() == 3 ? 3000 : 2000, shader->GetRenderQueue());
+    EXPECT_TRUE(shader->GetActiveSubShader().GetPass(0)->IsSupported(shader->GetDefaultProperties()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, PassGLESTest, ::testing::Values(2, 3));
