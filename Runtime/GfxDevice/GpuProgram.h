@@ -68,6 +68,7 @@ public:
     static const int32_t kKindGLSLES = 6;
 
     bool IsSupported() const override { return !m_NotSupported; }
+    int32_t GetKind() const { return m_Kind; }
 
 protected:
     int32_t m_Kind = -1;

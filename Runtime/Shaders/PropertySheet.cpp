@@ -122,6 +122,17 @@ PropertySheet::TextureProperty& PropertySheet::GetOrCreateTextureProperty(FastPr
     return m_Textures.emplace(name, property).first->second;
 }
 
+void PropertySheet::AddDeclaredTexture(FastPropertyName name, int declaredDimension, const char* defaultTextureName,
+                                       const char* matrixName, int texGenMode)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(name);
+    delete property.entry;
+    property.entry = new SheetTextureEntry(declaredDimension, defaultTextureName, matrixName, texGenMode);
+    property.entry->SetOwner(this);
+    property.entry->SetTexture(0, declaredDimension, nullptr, property.scaleOffsetValue);
+    UpdateScaleOffsetValue(property);
+}
+
 void PropertySheet::UpdateScaleOffsetValue(const TextureProperty& property)
 {
     const SheetTextureEntry& entry = *property.entry;

@@ -76,6 +76,10 @@ public:
     /// Component 0..3: scale x, scale y, offset x, offset y.
     void SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value);
     void AddColorName(FastPropertyName name) { m_ColorNames.insert(name); }
+    /// The texture slot of a shader's Texture declaration: declared dimension, default texture
+    /// name, matrix property name and tex-gen mode, nothing bound; replaces an existing slot.
+    void AddDeclaredTexture(FastPropertyName name, int declaredDimension, const char* defaultTextureName,
+                            const char* matrixName, int texGenMode);
 
     // Getters.
     bool HasProperty(FastPropertyName name) const;

@@ -71,3 +71,16 @@ void MergeChannelAssignments(ChannelAssignments& target, const ChannelAssignment
             BindChannel(target, channel, input, false, nullptr);
     }
 }
+
+void ChannelAssignmentsToBindings(const ChannelAssignments& record, VertexChannelBindings& bindings)
+{
+    bindings = VertexChannelBindings();
+    for (int input = 0; input < kVertexInputSlotCount; ++input)
+        if (IsMeshChannel(record.sourceForInput[input]))
+            bindings.Bind(ShaderChannel(record.sourceForInput[input]), input);
+    for (int input = 0; input < kVertexInputSlotCount; ++input)
+        if (record.sourceForInput[input] >= 0)
+            bindings.inputs[input] = uint8_t(record.sourceForInput[input] & 0xFF);
+    bindings.targetMask = record.targetMask;
+    bindings.sourceMask = record.sourceMask;
+}

@@ -37,3 +37,6 @@ void BindChannel(ChannelAssignments& record, int source, int input, bool validat
 /// Adds "Invalid channel binding (%d to %d)" (line 0) to `errors` when refused.
 bool IsValidChannelBinding(int source, int input, ShaderErrors* errors);
 void MergeChannelAssignments(ChannelAssignments& target, const ChannelAssignments& source);
+/// The record as device bindings: each input's source (255 when unassigned) and both masks,
+/// with the directly-wired flag recomputed.
+void ChannelAssignmentsToBindings(const ChannelAssignments& record, VertexChannelBindings& bindings);
