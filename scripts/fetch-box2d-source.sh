@@ -26,6 +26,9 @@ mkdir -p "$target"
 staging="$(mktemp -d "$target/fetch.XXXXXX")"
 chmod 755 "$staging"
 trap 'rm -rf "$staging"' EXIT
-(cd "$staging" && apt-get source -qq "box2d=$version" >/dev/null)
+# As root, apt would try to drop to its sandbox user, which cannot write the staging folder.
+apt_options=()
+[ "$(id -u)" -eq 0 ] && apt_options=(-o APT::Sandbox::User=root)
+(cd "$staging" && apt-get source -qq "${apt_options[@]}" "box2d=$version" >/dev/null)
 rm -rf "$target/box2d-2.4.1"
 mv "$staging/box2d-2.4.1" "$target/box2d-2.4.1"
