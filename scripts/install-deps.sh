@@ -2,7 +2,8 @@
 # Installs every Debian package the project needs. The lists live in scripts/packages/,
 # one file per area; lines are package names, '#' starts a comment.
 # Idempotent: apt-get update runs only when something is missing; silent when all is there.
-# Then the device's system font folder is filled as the calling user (install-device-fonts.sh).
+# Then Debian's box2d source package is fetched for the build (fetch-box2d-source.sh) and the
+# device's system font folder is filled as the calling user (install-device-fonts.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -22,4 +23,5 @@ if [ ${#missing[@]} -ne 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+"$here/fetch-box2d-source.sh"
 "$here/install-device-fonts.sh"

@@ -69,6 +69,18 @@ public:
         const uint32_t bit = uint32_t(classID) + uint32_t(messageID) * uint32_t(m_ClassCount);
         return (m_SupportedMessages[bit >> 5] >> (bit & 31)) & 1;
     }
+    /// Sets or clears one bit of the support table (physics mutes the transform messages of its
+    /// components while it writes their transforms); nothing for IDs outside the tables.
+    void SetSupported(int classID, int messageID, bool supported)
+    {
+        if (uint32_t(classID) >= uint32_t(m_ClassCount) || uint32_t(messageID) >= uint32_t(m_MessageCount))
+            return;
+        const uint32_t bit = uint32_t(classID) + uint32_t(messageID) * uint32_t(m_ClassCount);
+        if (supported)
+            m_SupportedMessages[bit >> 5] |= 1u << (bit & 31);
+        else
+            m_SupportedMessages[bit >> 5] &= ~(1u << (bit & 31));
+    }
     /// Hands the message to the class's forwarder. Only where IsSupported is true.
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const
     {

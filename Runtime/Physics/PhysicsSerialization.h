@@ -1,7 +1,4 @@
-// Transfer meta flags of the physics classes' fields.
+// Transfer meta flags of the physics classes' fields (kMetaSimpleEditorField, shared with 2D physics).
 #pragma once
 
-#include <cstdint>
-
-/// Fields shown in the simple inspector view; only stored.
-const uint32_t kMetaSimpleEditorField = 0x800;
+#include "Runtime/Transfer/TransferFlags.h"

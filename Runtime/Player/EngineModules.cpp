@@ -10,6 +10,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/PhysicsHost.h"
+#include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -40,6 +41,38 @@ PhysicsHost MakePhysicsHost()
     host.deltaTime = [] {
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetDeltaTime() : 0.0f;
+    };
+    host.frameTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDynamicTime().curTime : 0.0;
+    };
+    host.lastFixedStepTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedTime().curTime : 0.0;
+    };
+    return host;
+}
+
+// 2D physics reaches its module slot, the loop's 2D passes and the time manager through its host.
+void InstallPhysics2DLoopHooks(const Physics2DLoopHooks& hooks)
+{
+    PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    callbacks.Physics2DFixedUpdate = hooks.fixedUpdate;
+    callbacks.Physics2DAfterFixedSteps = hooks.afterFixedSteps;
+}
+
+Physics2DHost MakePhysics2DHost()
+{
+    Physics2DHost host;
+    host.publishPhysics2D = SetIPhysics2D;
+    host.installLoopHooks = InstallPhysics2DLoopHooks;
+    host.fixedDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    };
+    host.inverseDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetInverseDeltaTime() : 0.0f;
     };
     host.frameTime = [] {
         TimeManager* time = GetTimeManagerPtr();
@@ -112,6 +145,7 @@ void InstallRenderingLoopHooks()
 void InstallModuleHosts()
 {
     SetPhysicsHost(MakePhysicsHost());
+    SetPhysics2DHost(MakePhysics2DHost());
     SetAudioHost(MakeAudioHost());
 }
 

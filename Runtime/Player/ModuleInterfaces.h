@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
 
 /// The audio module as the player loop, pause, quit and level loading call it.
 class IAudio {
@@ -25,7 +26,7 @@ public:
 };
 
 /// The interfaces of the other modules; each module defines their operations (3D physics and raycasting in
-/// Runtime/Physics/IPhysics.h and IRaycast.h).
+/// Runtime/Physics/IPhysics.h and IRaycast.h, 2D physics in Runtime/Physics2D/IPhysics2D.h).
 class ITerrainManager {
 public:
     virtual ~ITerrainManager() {}
@@ -37,10 +38,6 @@ public:
 class IAnimationStateNetworkProvider {
 public:
     virtual ~IAnimationStateNetworkProvider() {}
-};
-class IPhysics2D {
-public:
-    virtual ~IPhysics2D() {}
 };
 
 IAudio* GetIAudio();

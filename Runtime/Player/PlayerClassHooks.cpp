@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
+#include "Runtime/Physics2D/Physics2DClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/GraphicsSettings.h"
@@ -28,6 +29,7 @@ void RegisterPlayerClasses()
     RegisterMeshesClasses();
     RegisterTextClasses();
     RegisterPhysicsClasses();
+    RegisterPhysics2DClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);

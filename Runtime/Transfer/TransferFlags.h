@@ -32,6 +32,8 @@ enum TransferMetaFlags : uint32_t {
     kMetaStrongReference = 0x40,
     /// A "UInt8" field that animation bindings treat as a boolean.
     kMetaIntegerAsBoolean = 0x100,
+    /// Fields shown in the simple inspector view; only stored.
+    kMetaSimpleEditorField = 0x800,
     /// The stream was aligned to 4 bytes directly after this node.
     kMetaAlignBytes = 0x4000,
     /// Some node below this one carries kMetaAlignBytes.

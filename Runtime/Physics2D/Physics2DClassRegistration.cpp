@@ -1,0 +1,22 @@
+// The 2D physics module's registration hooks, in the module's class order.
+#include "Runtime/Physics2D/Physics2DClassRegistration.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+void RegisterPhysics2DClasses()
+{
+    AddClassRegistrationHook(Physics2DSettings::kClassID, RegisterClass_Physics2DSettings, InitializePhysics2D, nullptr,
+                             CleanupPhysics2D);
+    AddClassRegistrationHook(Rigidbody2D::kClassID, RegisterClass_Rigidbody2D, InitializeClass_Rigidbody2D, nullptr,
+                             nullptr);
+    AddClassRegistrationHook(Collider2D::kClassID, RegisterClass_Collider2D, InitializeClass_Collider2D, nullptr,
+                             nullptr);
+    AddClassRegistrationHook(CircleCollider2D::kClassID, RegisterClass_CircleCollider2D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(PhysicsMaterial2D::kClassID, RegisterClass_PhysicsMaterial2D, nullptr, nullptr, nullptr);
+}
