@@ -1,5 +1,6 @@
 // The plugin message queue's receiver in the player: game objects found by their transform path
-// among the active ones, and the script components of the found object offered the call.
+// among the active ones, and the script components of the found object offered the call. Main
+// thread, inside the delivery pass.
 #pragma once
 
 #include "Classes/Orvel/PluginMessageQueue.h"

@@ -89,16 +89,6 @@ inline void RunWithValidDevice(const char* pass, PlayerLoopCallback callback)
         Run(pass, callback);
 }
 
-// The device's present hands the frame's statistics (GetFrameProfileStats) to the shell.
-void EndAndPresentFrame()
-{
-    Note("Present");
-    if (GfxDevice* device = GetGfxDevice()) {
-        device->EndFrame();
-        device->PresentFrameWithFlag(0);
-    }
-}
-
 void RunMemoryFrameMaintenance()
 {
     Note("MemoryFrameMaintenance");
@@ -281,7 +271,12 @@ void PlayerLoop()
     uint64_t renderStart = GetProfileTicks();
     PlayerRender();
     DelayedCalls(kRunAtFrameEnd);
-    EndAndPresentFrame();
+    Note("Present");
+    // The device's present hands the frame's statistics to the shell before they are zeroed.
+    if (GfxDevice* device = GetGfxDevice()) {
+        device->EndFrame();
+        device->PresentFrameWithFlag(0);
+    }
     s_Stats = FrameProfileStats();
     // Added after the present, so each report carries the render time of the frame before it.
     s_Stats.renderTime += GetProfileTicks() - renderStart;
