@@ -11,6 +11,7 @@
 #include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/PluginMessageQueue.h"
+#include "Classes/Orvel/ScenePluginMessageReceiver.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchFrame.h"
@@ -127,6 +128,7 @@ void InitPlayerNoGraphics(const char* bundlePath)
         EndStartup("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         EndStartup("engine intialization failed");
+    InstallScenePluginMessageReceiver();
     ApplyOrientationSettings();
 }
 

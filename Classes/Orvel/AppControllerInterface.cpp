@@ -16,9 +16,17 @@ void NotifyShellGfxInited()
         controller->callbackGfxInited();
 }
 
+namespace {
+OrvelFrameStats s_FrameStats;
+}
+
+const OrvelFrameStats& GetShellFrameStats()
+{
+    return s_FrameStats;
+}
+
 void NotifyShellPresent(const OrvelFrameStats* stats)
 {
-    static OrvelFrameStats s_FrameStats;
     if (stats != nullptr)
         s_FrameStats = *stats;
     if (AppControllerInterface* controller = GetAppControllerInterface())

@@ -36,5 +36,7 @@ RenderPluginDelegate* GetAppRenderDelegate();
 void NotifyShellGfxInited();
 /// Keeps a copy of the frame's statistics and presents the main display.
 void NotifyShellPresent(const OrvelFrameStats* stats);
+/// The copy of the statistics of the last frame presented.
+const OrvelFrameStats& GetShellFrameStats();
 /// The engine's target frame rate changed to `fps` (the raw value).
 void NotifyShellFrameRateChange(int fps);

@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <algorithm>
@@ -43,10 +44,20 @@ void ResetCamerasOfDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 
 CameraTargetResetFunction s_CameraTargetReset = ResetCamerasOfDisplay;
 
-// The device's present: the frame's draw counts go to the application controller.
+// The device's present: the player loop's timings of the frame and the device's draw counts go
+// to the application controller.
 void PresentDeviceFrame(const GfxDeviceStats& deviceStats)
 {
+    const FrameProfileStats& profile = GetFrameProfileStats();
     OrvelFrameStats stats;
+    stats.fixedBehaviourUpdateTime = profile.fixedBehaviourUpdateTime;
+    stats.physicsTime = profile.physicsTime;
+    stats.behaviourUpdateTime = profile.behaviourUpdateTime;
+    stats.delayedCallTime = profile.delayedCallTime;
+    stats.skinningTime = profile.skinningTime;
+    stats.animationTime = profile.animationTime;
+    stats.renderTime = profile.renderTime;
+    stats.fixedUpdateCount = profile.fixedUpdateCount;
     stats.drawCalls = static_cast<uint32_t>(deviceStats.counters.drawCalls);
     stats.triangles = static_cast<uint32_t>(deviceStats.counters.triangles);
     stats.vertices = static_cast<uint32_t>(deviceStats.counters.vertices);

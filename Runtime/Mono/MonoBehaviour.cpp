@@ -29,6 +29,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Serialization/NameAliases.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
@@ -49,6 +50,9 @@ enum {
     kHasAnimatorIK = 128,
     kHasCollision2D = 256
 };
+
+CollisionMessageConverter s_CollisionConverter = nullptr;
+CollisionMessageConverter s_Collision2DConverter = nullptr;
 
 DelayedCallManager* FindDelayedCallManager()
 {
@@ -793,8 +797,14 @@ void MonoBehaviour::HandleEngineMessage(Object* receiver, int messageID, Message
             }
             case kMessageParameterCollision:
             case kMessageParameterCollision2D:
-                // The physics modules make these managed objects; without them nothing is sent.
-                return;
+            {
+                CollisionMessageConverter convert =
+                    data.type == kMessageParameterCollision ? s_CollisionConverter : s_Collision2DConverter;
+                if (convert == nullptr)
+                    return;
+                invocation.arguments.AddObject(convert(data.GetData<void*>()));
+                break;
+            }
             default:
                 invocation.arguments.AddObject(GetScriptingWrapperForObject(data.GetData<Object*>()));
                 break;
@@ -804,6 +814,16 @@ void MonoBehaviour::HandleEngineMessage(Object* receiver, int messageID, Message
     ScriptingObjectPtr result = invocation.Invoke(&exception);
     if (exception == nullptr && result != nullptr && ReturnsEnumerator(method))
         behaviour->CreateCoroutine(result, method);
+}
+
+void SetCollisionMessageConverter(CollisionMessageConverter converter)
+{
+    s_CollisionConverter = converter;
+}
+
+void SetCollision2DMessageConverter(CollisionMessageConverter converter)
+{
+    s_Collision2DConverter = converter;
 }
 
 // Registration.
@@ -823,6 +843,8 @@ void InitializeMonoBehaviourClass()
     if (MessageRegistry* registry = GetMessageRegistry())
         registry->RegisterAllMessagesHandler(MonoBehaviour::kClassID, MonoBehaviour::HandleEngineMessage,
                                              MonoBehaviour::CanHandleEngineMessage);
+    RegisterFieldNameAlias("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterFieldNameAlias("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InstallScriptComponentSupport();
     if (IsScriptingRuntimeRunning())
     {

@@ -162,8 +162,16 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
         TransferScriptFieldsTypeTree(transfer, instance, GetClass(), m_ScriptCache);
 }
 
+/// Makes the managed argument of a collision message from the native contact the message
+/// carries. The physics modules install theirs; without one a collision message reaches no script.
+typedef ScriptingObjectPtr (*CollisionMessageConverter)(void* contact);
+/// 3D collisions (parameter type kMessageParameterCollision); null removes it.
+void SetCollisionMessageConverter(CollisionMessageConverter converter);
+/// 2D collisions (parameter type kMessageParameterCollision2D); null removes it.
+void SetCollision2DMessageConverter(CollisionMessageConverter converter);
+
 /// Registers class 114 "MonoBehaviour" (Behaviour first when needed).
 void RegisterClass_MonoBehaviour();
-/// The class list's entry for class 114: registration, and the message handler with the
-/// internal calls of script components registered by its initialise function.
+/// The class list's entry for class 114: registration, and the message handler, the two field
+/// name aliases and the internal calls of script components registered by its initialise function.
 void AddClassHook_MonoBehaviour();

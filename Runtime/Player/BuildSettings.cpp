@@ -2,6 +2,7 @@
 #include "Runtime/Player/BuildSettings.h"
 
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/Strings/NumericVersion.h"
 #include "Runtime/Core/Strings/StringUtility.h"
@@ -70,7 +71,12 @@ BuildSettings* GetBuildSettingsIfLoaded()
 
 BuildSettings& GetBuildSettings()
 {
-    return *GetBuildSettingsIfLoaded();
+    if (BuildSettings* loaded = GetBuildSettingsIfLoaded())
+        return *loaded;
+    // Read before the first data file is loaded or after the managers are gone: the defaults,
+    // never registered or destroyed.
+    static BuildSettings* s_Defaults = ORVEL_NEW(BuildSettings, kMemBaseObject)(kMemBaseObject);
+    return *s_Defaults;
 }
 
 void RegisterClass_BuildSettings()

@@ -73,7 +73,8 @@ void BuildSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(runtimeClassHashes, "runtimeClassHashes");
 }
 
-/// The manager of slot 10; GetBuildSettingsIfLoaded is null while none is loaded.
+/// The manager of slot 10, or the default settings while none is loaded;
+/// GetBuildSettingsIfLoaded is null while none is loaded.
 BuildSettings& GetBuildSettings();
 BuildSettings* GetBuildSettingsIfLoaded();
 

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/PhysicsHost.h"
@@ -132,6 +133,14 @@ void RenderAllCameras()
     manager.RenderCameras();
 }
 
+// Collision messages reach scripts with the managed collision the 3D physics module makes.
+ScriptingObjectPtr ConvertCollisionForScripts(void* contact)
+{
+    IPhysics* physics = GetIPhysics();
+    return physics != nullptr && contact != nullptr ? physics->ConvertCollision(*static_cast<Collision*>(contact))
+                                                    : nullptr;
+}
+
 void InstallRenderingLoopHooks()
 {
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
@@ -152,6 +161,7 @@ void InstallModuleHosts()
 void InstallEngineModules()
 {
     static AudioSlot s_AudioSlot;
+    SetCollisionMessageConverter(ConvertCollisionForScripts);
     RegisterAudioModule();
     SetIAudio(&s_AudioSlot);
     InstallRenderingLoopHooks();

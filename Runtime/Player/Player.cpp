@@ -193,6 +193,7 @@ void CleanupEngine()
     DestroyJobScheduler();
     s_EngineInitialized = false;
     s_EngineGraphicsInitialized = false;
+    ClearLogListeners();
 }
 }
 

@@ -1,8 +1,10 @@
-// The frame in its fixed order of passes. Each pass is named to the test observer as it runs;
-// the OpenGL ES devices always answer that their state is valid, so no pass is skipped for it.
+// The frame in its fixed order of passes. Each pass is named to the test observer as it runs.
+// A frame whose graphics device is in an invalid state that it cannot handle is skipped whole;
+// while the state stays invalid the passes that need the device are left out.
 #include "Runtime/Player/PlayerLoop.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -62,6 +64,36 @@ void ShellCall(const char* pass, void (*function)())
     if (function != nullptr)
         function();
 }
+
+// Without a device there is nothing to lose.
+bool IsDeviceStateValid()
+{
+    GfxDevice* device = GetGfxDevice();
+    return device == nullptr || device->IsValidState();
+}
+
+// Whether the frame may run: a device in an invalid state gets the chance to handle it first.
+bool PrepareDeviceForFrame()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || device->IsValidState() || device->HandleInvalidState())
+        return true;
+    LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
+    return false;
+}
+
+// A pass that needs a usable device; left out (and not named) while the state is invalid.
+inline void RunWithValidDevice(const char* pass, PlayerLoopCallback callback)
+{
+    if (IsDeviceStateValid())
+        Run(pass, callback);
+}
+
+void RunMemoryFrameMaintenance()
+{
+    Note("MemoryFrameMaintenance");
+    GetMemoryManager().EndFrame(false);
+}
 }
 
 PlayerLoopCallbacks& GetPlayerLoopCallbacks()
@@ -95,6 +127,10 @@ void PlayerRender()
     Note("BeginFrame");
     if (device != nullptr && !device->IsInsideFrame())
         device->BeginFrame();
+    if (device != nullptr && !device->IsValidState() && !device->HandleInvalidState()) {
+        LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+        return;
+    }
     Note("RenderCameras");
     if (s_Hooks.RenderCameras != nullptr) {
         s_Hooks.RenderCameras();
@@ -113,6 +149,10 @@ void PlayerLoop()
         return;
     }
     s_InsidePlayerLoop = true;
+    if (!PrepareDeviceForFrame()) {
+        s_InsidePlayerLoop = false;
+        return;
+    }
     ++s_FrameCount;
     const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     InputManager* input = GetInputManagerPtr();
@@ -213,23 +253,26 @@ void PlayerLoop()
     if (IAudio* audio = GetIAudio())
         audio->Update();
     Run("LegacyParticleUpdate", s_Hooks.LegacyParticleUpdate);
-    Run("PhysicsClothUpdate", s_Callbacks.PhysicsClothUpdate);
+    RunWithValidDevice("PhysicsClothUpdate", s_Callbacks.PhysicsClothUpdate);
     Run("ParticleSystem::EndUpdateAll", s_Hooks.ParticleSystemEndUpdateAll);
     {
         TimedPass timed(s_Stats.skinningTime);
-        Run("SkinnedMeshUpdate", s_Hooks.SkinnedMeshUpdate);
+        RunWithValidDevice("SkinnedMeshUpdate", s_Hooks.SkinnedMeshUpdate);
     }
     ShellCall("SendMessage", shell.deliverPluginMessages);
     Run("EngineBehaviourUpdate", s_Hooks.EngineBehaviourUpdate);
-    Note("VideoTextureUpdate");
-    if (IAudio* audio = GetIAudio())
-        audio->UpdateVideoTextures();
+    if (IsDeviceStateValid()) {
+        Note("VideoTextureUpdate");
+        if (IAudio* audio = GetIAudio())
+            audio->UpdateVideoTextures();
+    }
     Run("CanvasBeforeRender", s_Callbacks.CanvasBeforeRender);
 
     uint64_t renderStart = GetProfileTicks();
     PlayerRender();
     DelayedCalls(kRunAtFrameEnd);
     Note("Present");
+    // The device's present hands the frame's statistics to the shell before they are zeroed.
     if (GfxDevice* device = GetGfxDevice()) {
         device->EndFrame();
         device->PresentFrameWithFlag(0);
@@ -249,7 +292,7 @@ void PlayerLoop()
         Note("InputManager::ResetInput");
         input->ResetInput();
     }
-    Run("MemoryFrameMaintenance", s_Hooks.MemoryFrameMaintenance);
+    RunMemoryFrameMaintenance();
     ShellCall("DispatchSocialCallback", shell.dispatchSocialCallback);
     Note("ResetFrameStats");
     if (GfxDevice* device = GetGfxDevice())

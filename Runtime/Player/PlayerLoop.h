@@ -60,11 +60,12 @@ struct PlayerLoopEngineHooks {
     PlayerLoopCallback ReleaseIntermediateRenderers = nullptr;
     PlayerLoopCallback ClearInputEventQueue = nullptr;
     PlayerLoopCallback ReleasePendingParsedShaders = nullptr;
-    PlayerLoopCallback MemoryFrameMaintenance = nullptr;
 };
 PlayerLoopEngineHooks& GetPlayerLoopEngineHooks();
 
-/// The frame's timing sums in monotonic ticks and its fixed-step count.
+/// The frame's timing sums in monotonic ticks and its fixed-step count. The present step hands
+/// them to the shell and the loop zeroes them after it; the render time is added after the
+/// present, so each report carries the render time of the frame before.
 struct FrameProfileStats {
     uint64_t fixedBehaviourUpdateTime = 0;
     uint64_t physicsTime = 0;

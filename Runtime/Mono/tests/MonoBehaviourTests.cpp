@@ -1,14 +1,20 @@
 // Script components: the order of the lifecycle calls, disabled and throwing scripts, the
-// signature checks of the method cache, engine messages and the shared caches.
+// signature checks of the method cache, engine messages with their arguments, the field name
+// aliases and the shared caches.
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Serialization/NameAliases.h"
+
+#include <cstring>
+#include <string>
 
 TEST_F(ScriptComponentTest, EnabledScriptOnActiveObjectRunsAwakeEnableStartThenThePasses)
 {
@@ -194,6 +200,66 @@ TEST_F(ScriptComponentTest, EngineMessagesReachTheScriptWithTheirArgument)
     MessageData paused(kMessageParameterBool, 1);
     behaviour->GetGameObject()->SendEngineMessage(kOnApplicationPause, paused);
     EXPECT_EQ("OnLevelWasLoaded 3;OnApplicationPause True;", TakeTrace());
+}
+
+ScriptingObjectPtr NameTheContact(void* contact)
+{
+    return reinterpret_cast<ScriptingObjectPtr>(CreateScriptingStringFromUtf8(static_cast<const char*>(contact)));
+}
+
+// A float arrives as the same float; collision messages carry what the physics modules make of
+// their contacts and reach no script without a module; a disabled behaviour misses only the
+// messages whose options say so; the supported-message mask names the script's collisions.
+TEST_F(ScriptComponentTest, EngineMessageArgumentsAndDisabledBehaviours)
+{
+    MonoBehaviour* behaviour = NewScriptedObject("MessageArgumentScript");
+    GameObject& gameObject = *behaviour->GetGameObject();
+    TakeTrace();
+    const float force = 0.1f;
+    int32_t bits;
+    std::memcpy(&bits, &force, sizeof(bits));
+    MessageData joint(kMessageParameterFloat, force);
+    gameObject.SendEngineMessage(kOnJointBreak, joint);
+    EXPECT_EQ("OnJointBreak " + std::to_string(bits) + ";", TakeTrace());
+
+    char contact3D[] = "contact in 3D";
+    char contact2D[] = "contact in 2D";
+    MessageData collision(kMessageParameterCollision, static_cast<void*>(contact3D));
+    MessageData collision2D(kMessageParameterCollision2D, static_cast<void*>(contact2D));
+    gameObject.SendEngineMessage(kOnCollisionEnter, collision);
+    gameObject.SendEngineMessage(kOnCollisionExit2D, collision2D);
+    EXPECT_EQ("", TakeTrace());
+    SetCollisionMessageConverter(NameTheContact);
+    SetCollision2DMessageConverter(NameTheContact);
+    gameObject.SendEngineMessage(kOnCollisionEnter, collision);
+    gameObject.SendEngineMessage(kOnCollisionExit2D, collision2D);
+    SetCollisionMessageConverter(nullptr);
+    SetCollision2DMessageConverter(nullptr);
+    EXPECT_EQ("OnCollisionEnter contact in 3D;OnCollisionExit2D contact in 2D;", TakeTrace());
+
+    gameObject.SendEngineMessage(kOnPreRender);
+    EXPECT_EQ("OnPreRender;", TakeTrace());
+    behaviour->SetEnabled(false);
+    TakeTrace();
+    gameObject.SendEngineMessage(kOnPreRender);
+    gameObject.SendEngineMessage(kOnBecameVisible);
+    EXPECT_EQ("OnBecameVisible;", TakeTrace());
+
+    EXPECT_EQ(2 | 256, gameObject.GetSupportedMessages());
+}
+
+TEST_F(ScriptComponentTest, ClassInitialisationRegistersTheScriptFieldAliases)
+{
+    const FieldNameAliasMap* aliases = GetFieldNameAliases();
+    ASSERT_NE(nullptr, aliases);
+    const std::pair<const char*, const char*> expected[] = {{"GUISkin", "customStyles"},
+                                                            {"MonoBehaviour", "m_EditorClassIdentifier"}};
+    const char* const current[] = {"m_CustomStyles", "m_ScriptingClassIdentifier"};
+    for (size_t i = 0; i < 2; ++i) {
+        auto found = aliases->find(std::make_pair(expected[i].first, current[i]));
+        ASSERT_NE(aliases->end(), found) << current[i];
+        EXPECT_EQ(1u, found->second.count(expected[i].second)) << current[i];
+    }
 }
 
 TEST_F(ScriptComponentTest, ExecutionOrderOrdersTheUpdatePass)

@@ -1,7 +1,9 @@
 // The player loop: the passes of one frame in their order with the fixed steps the time manager
 // asks for, the refusal of re-entry, the mouse-events pass only for builds that use it, and
-// text-field input clearing the input at the end of the frame that switched it on; the pause
-// state with its audio pause and time resynchronisation, and the run-in-background switch.
+// text-field input clearing the input at the end of the frame that switched it on, frames and
+// passes left out while the graphics device is in an invalid state; the pause state with its
+// audio pause and time resynchronisation, and the run-in-background switch.
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -154,6 +156,81 @@ TEST_F(PlayerLoopTest, MouseEventsOnlyForBuildsThatUseThem)
     m_Build->usesOnMouseEvents = true;
     PlayerLoop();
     EXPECT_EQ(1, Count("SendMouseEvents"));
+}
+
+// A device whose state can be lost; it counts how often it was asked to handle the loss.
+class LosableDevice : public RecordingGfxDevice {
+public:
+    bool IsValidState() const override { return valid; }
+    bool HandleInvalidState() override
+    {
+        ++handleRequests;
+        valid = valid || recovers;
+        return recovers;
+    }
+    bool valid = true;
+    bool recovers = false;
+    int handleRequests = 0;
+};
+
+class PlayerLoopDeviceTest : public PlayerLoopTest {
+protected:
+    void SetUp() override
+    {
+        PlayerLoopTest::SetUp();
+        m_Device = new LosableDevice();
+        SetGfxDevice(m_Device);
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        PlayerLoopTest::TearDown();
+    }
+    LosableDevice* m_Device = nullptr;
+};
+
+TEST_F(PlayerLoopDeviceTest, ALostDeviceThatCannotRecoverSkipsTheWholeFrame)
+{
+    PlayerLoop();
+    const double time = m_Time->GetCurTime();
+    const unsigned frames = GetPlayerLoopFrameCount();
+    m_Device->valid = false;
+    s_Passes.clear();
+    s_Now += 0.5;
+    LogCapture log;
+    PlayerLoop();
+    EXPECT_EQ(std::vector<std::string>(), s_Passes) << "nothing of the frame runs, memory maintenance included";
+    EXPECT_EQ(std::vector<std::string>({"Skipped frame because GfxDevice is in invalid state (device lost)"}),
+              log.GetMessages());
+    EXPECT_EQ(time, m_Time->GetCurTime());
+    EXPECT_EQ(frames, GetPlayerLoopFrameCount());
+    EXPECT_EQ(1, m_Device->handleRequests);
+    // The loop is not left marked as running: a device that recovers runs the next frame whole.
+    m_Device->recovers = true;
+    PlayerLoop();
+    EXPECT_EQ(1, Count("MemoryFrameMaintenance"));
+    EXPECT_EQ(1, Count("SkinnedMeshUpdate"));
+    EXPECT_EQ(frames + 1, GetPlayerLoopFrameCount());
+}
+
+// The device is lost during the frame (after the update passes) and cannot recover: the
+// passes that need it and the rendering are left out, the rest of the frame and its present run.
+TEST_F(PlayerLoopDeviceTest, ADeviceLostDuringTheFrameLeavesOutItsPassesAndTheRendering)
+{
+    static LosableDevice* s_Device;
+    s_Device = m_Device;
+    GetPlayerLoopEngineHooks().LegacyParticleUpdate = []() { s_Device->valid = false; };
+    LogCapture log;
+    PlayerLoop();
+    for (const char* pass : {"PhysicsClothUpdate", "SkinnedMeshUpdate", "VideoTextureUpdate", "RenderCameras",
+                             "CanvasAfterCameras", "GUIRepaint"})
+        EXPECT_EQ(0, Count(pass)) << pass;
+    for (const char* pass : {"ParticleSystem::EndUpdateAll", "SendMessage", "CanvasBeforeRender", "BeginFrame",
+                             "DelayedCalls(32)", "Present", "MemoryFrameMaintenance", "ResetFrameStats"})
+        EXPECT_EQ(1, Count(pass)) << pass;
+    EXPECT_EQ(std::vector<std::string>(
+                  {"Skipped rendering frame because GfxDevice is in invalid state (device lost)"}),
+              log.GetMessages());
 }
 
 TEST_F(PlayerLoopTest, TheFrameCountsItsFixedStepsAndTheDelayedCallMasks)

@@ -3,7 +3,8 @@
 // manager and its first level from its data, runs its frames and quits cleanly without printing
 // a problem, script components of a built level get their messages in the player loop and find
 // the field values the level gave them when they wake, two headless runs see the same frames,
-// fixed steps and coroutine wake-up at the times the frame interval gives, and
+// fixed steps and coroutine wake-up at the times the frame interval gives, messages queued
+// through the native plugin entry point reach scripts and coroutines resume in their passes, and
 // orvel-databuilder refuses script field values that do not fit.
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
@@ -461,5 +462,105 @@ TEST_F(PlayerStartupTest, ScriptFieldValuesThatDoNotFitFailTheBuildNamingObjectF
                            "holds no MonoManager naming the script assemblies)\n"))
         << run.out;
     EXPECT_FALSE(IsFileCreated(BundleFolder() + "/Data/mainData"));
+}
+
+// A level whose scripts queue plugin messages through the native entry point and wait in
+// coroutines: for the fixed step, and for a coroutine that gets stopped.
+const char* const kWiringLevel = R"(
+object 1 PlayerSettings
+object 2 InputManager
+object 3 BuildSettings
+  levels = ["Scenes/Wiring"]
+object 4 QualitySettings
+object 5 TimeManager
+object 6 GraphicsSettings
+object 7 ResourceManager
+object 8 TagManager
+object 9 MonoManager
+  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
+  m_Scripts = [ref(20), ref(21), ref(22), ref(23)]
+object 20 MonoScript
+  m_Name = "PluginSender"
+  m_ClassName = "PluginSender"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 MonoScript
+  m_Name = "PluginReceiver"
+  m_ClassName = "PluginReceiver"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 22 MonoScript
+  m_Name = "FixedStepWaitScript"
+  m_ClassName = "FixedStepWaitScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 23 MonoScript
+  m_Name = "StoppedWaitScript"
+  m_ClassName = "StoppedWaitScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Sender"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+object 40 GameObject
+  m_Name = "Receiver"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 114, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 MonoBehaviour
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_Script = ref(21)
+object 50 GameObject
+  m_Name = "Waiting"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(51)}, {first: 114, second: ref(52)}, {first: 114, second: ref(53)}]
+object 51 Transform
+  m_GameObject = ref(50)
+object 52 MonoBehaviour
+  m_GameObject = ref(50)
+  m_Enabled = true
+  m_Script = ref(22)
+object 53 MonoBehaviour
+  m_GameObject = ref(50)
+  m_Enabled = true
+  m_Script = ref(23)
+)";
+
+// A message queued through the native entry point reaches the script method of the named
+// object in the same frame; an unknown object and a missing method get their lines. A wait for
+// the fixed step resumes right after the next fixed step, before the next Update; a coroutine
+// that waits for a stopped one goes on in the frame of the stop.
+TEST_F(PlayerStartupTest, PluginMessagesAndCoroutineWaitsInABuiltLevel)
+{
+    PlayerRun run = RunPlayer(MakeBundle(kWiringLevel), "-frames 8");
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::vector<std::string>{"queued in frame 2"}, TraceOf(run.out, "sender")) << run.out;
+    EXPECT_EQ(std::vector<std::string>{"16 characters, the fourth 233, in frame 2"}, TraceOf(run.out, "receiver"))
+        << run.out;
+    EXPECT_EQ(1u, CountOf(run.out, "SendMessage: object Missing not found!\n")) << run.out;
+    EXPECT_EQ(1u, CountOf(run.out, "SendMessage: object Receiver does not have receiver for function NoSuchMethod!\n"))
+        << run.out;
+
+    const std::vector<std::string> fixedWait = TraceOf(run.out, "fixedwait");
+    ASSERT_FALSE(fixedWait.empty()) << run.out;
+    EXPECT_EQ("Update 2", fixedWait[0]) << run.out;
+    const auto firstStep = std::find(fixedWait.begin(), fixedWait.end(), "FixedUpdate");
+    ASSERT_NE(fixedWait.end(), firstStep) << run.out;
+    ASSERT_NE(fixedWait.end(), firstStep + 1) << run.out;
+    EXPECT_EQ("resumed", *(firstStep + 1)) << run.out;
+    EXPECT_EQ(1, std::count(fixedWait.begin(), fixedWait.end(), "resumed")) << run.out;
+    const std::vector<std::string> stopped = TraceOf(run.out, "stopped");
+    ASSERT_EQ(2u, stopped.size()) << run.out;
+    EXPECT_EQ(0u, stopped[0].find("stopped in frame ")) << run.out;
+    EXPECT_EQ("went on in frame " + stopped[0].substr(std::string("stopped in frame ").size()), stopped[1]) << run.out;
 }
 }

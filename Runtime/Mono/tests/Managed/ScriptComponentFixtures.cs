@@ -198,4 +198,15 @@ namespace MonoTestFixtures
     public class NeedsTraceScript : MonoBehaviour
     {
     }
+
+    // Engine messages with arguments: a float traced by its bits, collisions by the object the
+    // physics module made, and a message that skips disabled behaviours beside one that does not.
+    public class MessageArgumentScript : MonoBehaviour
+    {
+        void OnJointBreak(float force) { ScriptTrace.Add("OnJointBreak " + BitConverter.ToInt32(BitConverter.GetBytes(force), 0)); }
+        void OnCollisionEnter(object collision) { ScriptTrace.Add("OnCollisionEnter " + collision); }
+        void OnCollisionExit2D(object collision) { ScriptTrace.Add("OnCollisionExit2D " + collision); }
+        void OnPreRender() { ScriptTrace.Add("OnPreRender"); }
+        void OnBecameVisible() { ScriptTrace.Add("OnBecameVisible"); }
+    }
 }

@@ -1,0 +1,54 @@
+// The engine's clean-up on the build's own data, in a process of its own: the message registry
+// and the log listeners are gone afterwards.
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+int s_ListenerCalls = 0;
+void CountingListener(LogType, const char*, va_list) { ++s_ListenerCalls; }
+
+void StartAndCleanUpTheEngine()
+{
+    const EngineString bundle = ORVEL_BUILD_BUNDLE_DIR;
+    const EngineString managed = JoinPath(bundle, "Data/Managed");
+    RuntimeStaticInitialize();
+    if (!InitializeScriptingRuntime({managed}, managed) || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
+        std::fprintf(stderr, "the engine did not start\n");
+        std::exit(2);
+    }
+    AddLogListener(CountingListener);
+    LogString("while the engine runs");
+    const bool listened = s_ListenerCalls == 1;
+    const bool registryMade = GetMessageRegistry() != nullptr;
+    PlayerCleanup(true);
+    LogString("after the clean-up");
+    int failures = 0;
+    if (!listened || !registryMade) {
+        std::fprintf(stderr, "failed: the engine ran without its registry or listener\n");
+        ++failures;
+    }
+    if (GetMessageRegistry() != nullptr) {
+        std::fprintf(stderr, "failed: the message registry outlives the clean-up\n");
+        ++failures;
+    }
+    if (s_ListenerCalls != 1) {
+        std::fprintf(stderr, "failed: a log listener outlives the clean-up\n");
+        ++failures;
+    }
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+TEST(EngineCleanupTest, NoMessageRegistryOrLogListenerIsLeftBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndCleanUpTheEngine(), testing::ExitedWithCode(0), "");
+}
+}
