@@ -4,11 +4,14 @@
 
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Platform/PhysX/NxMath.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -99,8 +102,24 @@ void RenderAllCameras()
     manager.RenderCameras();
 }
 
+// A lens flare is hidden by whatever the physics raycast slot hits; without physics nothing is.
+bool FlareRayHitsSomething(const Vector3f& origin, const Vector3f& direction, float distance, uint32_t layerMask)
+{
+    IRaycast* raycast = GetIRaycast();
+    RaycastInterfaceHit hit;
+    return raycast != nullptr && raycast->Raycast(NxRay(origin, direction), distance, layerMask, hit);
+}
+
+float FrameDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
 void InstallRenderingLoopHooks()
 {
+    SetFlareOcclusionRaycast(FlareRayHitsSomething);
+    SetFlareDeltaTimeQuery(FrameDeltaTime);
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
