@@ -346,21 +346,23 @@ void SetupForwardBasePass(const ForwardLightsBlock& block)
         params.SetVectorParam(kShaderVecLightColor0Forward, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
-void SelectVertexLights(const int32_t* lightIndices, int count, const ActiveLights& activeLights,
-                        const TransformInfo& node, dynamic_array<uint8_t>& buffer)
+size_t SelectVertexLights(const int32_t* lightIndices, int count, const ActiveLights& activeLights,
+                          const TransformInfo& node, dynamic_array<uint8_t>& buffer)
 {
     const dynamic_array<LightImportance> sorted =
         SortLightsByImportance(lightIndices, count, activeLights, node.worldAABB.GetCenter());
     const int n = std::min(MaxVertexLights(), count);
     const size_t offset = buffer.size();
-    buffer.resize_uninitialized(offset + sizeof(int32_t) + sizeof(const ActiveLight*) * size_t(n));
-    const int32_t stored = n;
-    std::memcpy(buffer.data() + offset, &stored, sizeof(stored));
+    buffer.resize_uninitialized(offset + sizeof(VertexLightsBlock) + sizeof(const ActiveLight*) * size_t(n));
+    VertexLightsBlock block;
+    block.lightCount = n;
+    std::memcpy(buffer.data() + offset, &block, sizeof(block));
     for (int i = 0; i < n; ++i)
     {
         const ActiveLight* light = &activeLights.lights[size_t(sorted[size_t(i)].first)];
-        std::memcpy(buffer.data() + offset + sizeof(int32_t) + sizeof(light) * size_t(i), &light, sizeof(light));
+        std::memcpy(buffer.data() + offset + sizeof(block) + sizeof(light) * size_t(i), &light, sizeof(light));
     }
+    return offset;
 }
 
 void SetupVertexLights(int count, const ActiveLight* const* lights)

@@ -36,6 +36,13 @@ struct ForwardLitObject {
     int32_t layer;
 };
 
+/// The vertex-lit path's light set, followed in the buffer by its light pointers.
+struct alignas(alignof(const ActiveLight*)) VertexLightsBlock {
+    int32_t lightCount;
+
+    const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
+};
+
 typedef std::pair<int32_t, float> LightImportance;
 
 /// (index, importance) of the lights, most important first; equal importances in any order.
@@ -50,7 +57,7 @@ size_t ComputeForwardLights(const int32_t* lightIndices, int count, const Active
                             dynamic_array<uint8_t>& buffer);
 void SetupForwardBasePass(const ForwardLightsBlock& block);
 
-/// Appends n = min(maxLights, 8, count) and the n most important lights.
-void SelectVertexLights(const int32_t* lightIndices, int count, const ActiveLights& activeLights,
-                        const TransformInfo& node, dynamic_array<uint8_t>& buffer);
+/// Appends a block of n = min(maxLights, 8, count) and the n most important lights; returns its offset.
+size_t SelectVertexLights(const int32_t* lightIndices, int count, const ActiveLights& activeLights,
+                          const TransformInfo& node, dynamic_array<uint8_t>& buffer);
 void SetupVertexLights(int count, const ActiveLight* const* lights);
