@@ -98,8 +98,9 @@ Light::Light(MemoryLabel label) : Behaviour(label), m_ListNode(this)
 
 Light::~Light()
 {
-    if (m_ListNode.IsInList())
-        GetLightManager().RemoveLight(*this);
+    // Released here too: a light destroyed while registered would otherwise leave its halo and
+    // flare drawn with no light behind them.
+    RemoveFromManager();
 }
 
 void Light::Reset()

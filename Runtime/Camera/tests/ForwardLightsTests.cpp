@@ -169,10 +169,7 @@ TEST_F(ForwardLightsTest, LightAtTheCentreTouchesOnlyTheConstantAndZonalTerms)
     AddLightToSH(m_Info, light, sh, 1.0f);
     for (int k = 0; k < kSHCoefficientCount; ++k)
         for (int c = 0; c < 3; ++c)
-            if (k == 0 || k == 6)
-                EXPECT_NE(sh[3 * k + c], 0.0f) << k;
-            else
-                EXPECT_EQ(sh[3 * k + c], 0.0f) << k;
+            EXPECT_EQ(sh[3 * k + c] != 0.0f, k == 0 || k == 6) << k;
     EXPECT_NEAR(sh[18] / sh[0], 0.946175f * (-1.0f / 3.0f) / 0.282095f, 1e-5f);
 }
 

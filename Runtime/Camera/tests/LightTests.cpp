@@ -89,7 +89,9 @@ TEST_F(LightTest, CookiesOfTheWrongShapeAreDropped)
         EXPECT_EQ(light.GetCookie() != nullptr, c.kept) << c.type << " " << c.dimension;
         ASSERT_EQ(log.Count(), c.errors);
         if (c.errors > 0)
+        {
             EXPECT_EQ(log.GetMessages()[0], "Spotlight cookies must be square (width and height must be equal)");
+        }
     }
 }
 
@@ -258,6 +260,14 @@ TEST_F(LightTest, HaloFollowsTheLightAndItsColour)
     light.SetEnabled(false);
     EXPECT_EQ(light.GetHaloHandle(), 0);
     EXPECT_TRUE(m_Halos->GetHalos().empty());
+
+    light.SetEnabled(true);
+    ASSERT_EQ(m_Halos->GetHalos().size(), 1u);
+    GameObject* gameObject = light.GetGameObject();
+    gameObject->RemoveComponentAtIndex(1);
+    DestroySingleObject(&light);
+    EXPECT_TRUE(m_Halos->GetHalos().empty()) << "a destroyed light takes its halo along";
+    EXPECT_EQ(GetLightManager().GetAllLights().Count(), 0);
 }
 
 }  // namespace
