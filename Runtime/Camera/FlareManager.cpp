@@ -256,6 +256,11 @@ FlareManager& GetFlareManager()
     return *s_FlareManager;
 }
 
+FlareManager* GetFlareManagerIfExists()
+{
+    return s_FlareManager;
+}
+
 void DestroyFlareManager()
 {
     delete s_FlareManager;

@@ -72,4 +72,6 @@ private:
 
 /// The one instance, made on first use; destroyed at shut-down.
 FlareManager& GetFlareManager();
+/// The instance, or null when none was made (or it was destroyed).
+FlareManager* GetFlareManagerIfExists();
 void DestroyFlareManager();

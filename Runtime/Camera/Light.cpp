@@ -180,7 +180,8 @@ void Light::RemoveFromManager()
     }
     if (m_FlareHandle != -1)
     {
-        GetFlareManager().DeleteFlare(m_FlareHandle);
+        if (FlareManager* flares = GetFlareManagerIfExists())
+            flares->DeleteFlare(m_FlareHandle);
         m_FlareHandle = -1;
     }
 }
@@ -536,7 +537,8 @@ void Light::UpdateFlare()
     }
     else if (m_FlareHandle != -1)
     {
-        GetFlareManager().DeleteFlare(m_FlareHandle);
+        if (FlareManager* flares = GetFlareManagerIfExists())
+            flares->DeleteFlare(m_FlareHandle);
         m_FlareHandle = -1;
     }
 }

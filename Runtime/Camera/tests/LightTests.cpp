@@ -244,6 +244,14 @@ TEST_F(LightTest, LightsAreListedWhileEnabledOnAnActiveObject)
     EXPECT_EQ(GetLightManager().GetAllLights().Count(), 1);
 }
 
+TEST_F(LightTest, MovingALightRefreshesItsCache)
+{
+    Light& light = NewLight(kLightPoint, Vector3f(1, 0, 0));
+    light.GetGameObject()->QueryComponent<Transform>()->SetPosition(Vector3f(0, 5, 0));
+    EXPECT_EQ(light.GetWorldPosition(), Vector3f(0, 5, 0));
+    EXPECT_EQ(light.GetWorldToLocalMatrix().MultiplyPoint3(Vector3f(0, 5, 0)), Vector3f(0, 0, 0));
+}
+
 TEST_F(LightTest, HaloFollowsTheLightAndItsColour)
 {
     m_Settings->SetHaloStrength(0.5f);
