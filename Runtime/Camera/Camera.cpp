@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -516,7 +517,42 @@ void Camera::Cull(CullResults& results)
     const dynamic_array<int32_t>& dynamicList = results.visible.visible[kDynamicNodeSet];
     scene.MarkVisible(NodeIndexList{staticList.data(), staticList.size()},
                       NodeIndexList{dynamicList.data(), dynamicList.size()});
+    CullLightsForView(results);
     m_IsCulling = false;
+}
+
+void Camera::CullLightsForView(CullResults& results) const
+{
+    LightCullingParameters lightParameters;
+    lightParameters.planes = results.parameters.planes;
+    lightParameters.planeCount = results.parameters.planeCount;
+    lightParameters.cameraCullingMask = m_CullingMask.m_Bits;
+    lightParameters.nearClip = m_NearClip;
+    lightParameters.farClip = m_FarClip;
+    lightParameters.cameraPosition = GetPosition();
+    lightParameters.cameraForward = GetCameraToWorldMatrix().MultiplyVector3(Vector3f(0.0f, 0.0f, -1.0f));
+    lightParameters.worldToClip = GetWorldToClipMatrix();
+    CullLights(lightParameters, results.activeLights);
+
+    results.lightIndices.clear();
+    for (int set = 0; set < kNodeSetCount; ++set)
+    {
+        dynamic_array<uint32_t>& offsets = results.lightOffsets[set];
+        offsets.clear();
+        const NodeSet& nodes = results.parameters.sets[set];
+        for (int32_t index : results.visible.visible[set])
+        {
+            offsets.push_back(uint32_t(results.lightIndices.size()));
+            const RendererNode& node = nodes.nodes[index];
+            if (node.renderer == nullptr || results.activeLights.lights.empty())
+                continue;
+            const TransformInfo& info = node.renderer->GetTransformInfo();
+            CullPerObjectLights(results.activeLights, nodes.bounds[index], info.localAABB, info.worldMatrix,
+                                info.invScale, 1u << node.layer, node.renderer->IsLightmapped(), false,
+                                results.lightIndices);
+        }
+        offsets.push_back(uint32_t(results.lightIndices.size()));
+    }
 }
 
 void Camera::Render(const CullResults& results, int renderFlags)

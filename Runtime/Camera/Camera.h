@@ -137,6 +137,8 @@ public:
 
 private:
     void MarkAllDirty();
+    /// The active lights of the view and the lights of each visible renderer.
+    void CullLightsForView(CullResults& results) const;
 
     mutable Matrix4x4f m_WorldToCamera;
     mutable Matrix4x4f m_Projection;

@@ -4,12 +4,15 @@
 
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Platform/PhysX/NxMath.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -141,8 +144,24 @@ ScriptingObjectPtr ConvertCollisionForScripts(void* contact)
                                                     : nullptr;
 }
 
+// A lens flare is hidden by whatever the physics raycast slot hits; without physics nothing is.
+bool FlareRayHitsSomething(const Vector3f& origin, const Vector3f& direction, float distance, uint32_t layerMask)
+{
+    IRaycast* raycast = GetIRaycast();
+    RaycastInterfaceHit hit;
+    return raycast != nullptr && raycast->Raycast(NxRay(origin, direction), distance, layerMask, hit);
+}
+
+float FrameDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
 void InstallRenderingLoopHooks()
 {
+    SetFlareOcclusionRaycast(FlareRayHitsSomething);
+    SetFlareDeltaTimeQuery(FrameDeltaTime);
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
