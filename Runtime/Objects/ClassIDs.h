@@ -47,6 +47,7 @@ enum ClassID {
     kMonoBehaviourClassID = 114,
     kMonoScriptClassID = 115,
     kMonoManagerClassID = 116,
+    kTexture3DClassID = 117,
     kFontClassID = 128,
     kPlayerSettingsClassID = 129,
     kNamedObjectClassID = 130,
