@@ -20,7 +20,7 @@
 namespace {
 typedef std::vector<uint8_t> Bytes;
 
-struct PngSpec {
+struct PngLayout {
     int width = 1, height = 1, bitDepth = 8, colorType = PNG_COLOR_TYPE_RGB;
     bool interlaced = false;
     std::vector<png_color> palette;
@@ -36,7 +36,7 @@ void AppendToBytes(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-Bytes WritePng(const PngSpec& spec)
+Bytes WritePng(const PngLayout& layout)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -47,18 +47,18 @@ Bytes WritePng(const PngSpec& spec)
         return Bytes();
     }
     png_set_write_fn(png, &out, AppendToBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
-    if (spec.gamma > 0.0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
+    if (layout.gamma > 0.0)
+        png_set_gAMA(png, info, layout.gamma);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const Bytes& row : spec.rows)
+    for (const Bytes& row : layout.rows)
         rows.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, rows.data());
     png_write_end(png, info);
@@ -211,15 +211,15 @@ TEST(PNGCodecTest, ColourTypeFollowsTheImageFormat)
 
 TEST(PNGCodecTest, PaletteWithTransparencyExpandsToARGB)
 {
-    PngSpec spec;
-    spec.width = 8;
-    spec.height = 1;
-    spec.bitDepth = 1;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = {{10, 20, 30}, {200, 150, 100}};
-    spec.transparency = {40, 255};
-    spec.rows = {{0xA0}};  // 1 0 1 0 0 0 0 0
-    const Bytes file = WritePng(spec);
+    PngLayout layout;
+    layout.width = 8;
+    layout.height = 1;
+    layout.bitDepth = 1;
+    layout.colorType = PNG_COLOR_TYPE_PALETTE;
+    layout.palette = {{10, 20, 30}, {200, 150, 100}};
+    layout.transparency = {40, 255};
+    layout.rows = {{0xA0}};  // 1 0 1 0 0 0 0 0
+    const Bytes file = WritePng(layout);
     ImageBufferDecodeTarget target;
     ASSERT_TRUE(DecodePNGImage(file.data(), file.size(), target));
     const PixelImage& image = target.GetImage();
@@ -231,13 +231,13 @@ TEST(PNGCodecTest, PaletteWithTransparencyExpandsToARGB)
 
 TEST(PNGCodecTest, SixteenBitGreyKeepsTheHighBytesAndOpaqueAlpha)
 {
-    PngSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.bitDepth = 16;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.rows = {{0xAB, 0xCD, 0x12, 0x34}, {0x00, 0xFF, 0xFF, 0x00}};
-    const Bytes file = WritePng(spec);
+    PngLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.bitDepth = 16;
+    layout.colorType = PNG_COLOR_TYPE_GRAY;
+    layout.rows = {{0xAB, 0xCD, 0x12, 0x34}, {0x00, 0xFF, 0xFF, 0x00}};
+    const Bytes file = WritePng(layout);
     ImageBufferDecodeTarget target;
     ASSERT_TRUE(DecodePNGImage(file.data(), file.size(), target));
     const PixelImage& image = target.GetImage();
@@ -249,18 +249,18 @@ TEST(PNGCodecTest, SixteenBitGreyKeepsTheHighBytesAndOpaqueAlpha)
 
 TEST(PNGCodecTest, InterlacedAndGammaFilesDecode)
 {
-    PngSpec spec;
-    spec.width = 9;
-    spec.height = 9;
+    PngLayout layout;
+    layout.width = 9;
+    layout.height = 9;
     for (int y = 0; y < 9; ++y) {
         Bytes row;
         for (int x = 0; x < 9; ++x)
             row.insert(row.end(), {uint8_t(x * 20), uint8_t(y * 20), 255});
-        spec.rows.push_back(row);
+        layout.rows.push_back(row);
     }
-    const Bytes plainFile = WritePng(spec);
-    spec.interlaced = true;
-    const Bytes interlacedFile = WritePng(spec);
+    const Bytes plainFile = WritePng(layout);
+    layout.interlaced = true;
+    const Bytes interlacedFile = WritePng(layout);
     ImageBufferDecodeTarget plain, interlaced;
     ASSERT_TRUE(DecodePNGImage(plainFile.data(), plainFile.size(), plain));
     ASSERT_TRUE(DecodePNGImage(interlacedFile.data(), interlacedFile.size(), interlaced));
@@ -268,14 +268,14 @@ TEST(PNGCodecTest, InterlacedAndGammaFilesDecode)
     EXPECT_EQ(0, std::memcmp(PixelAt(plain.GetImage(), 3, 0, 4), "\xFF\x3C\xA0\xFF", 4));
 
     // A file gamma of 1/2 against the screen gamma of 2 leaves the samples as they are.
-    spec.interlaced = false;
-    spec.gamma = 0.5;
-    const Bytes neutral = WritePng(spec);
+    layout.interlaced = false;
+    layout.gamma = 0.5;
+    const Bytes neutral = WritePng(layout);
     ImageBufferDecodeTarget neutralTarget;
     ASSERT_TRUE(DecodePNGImage(neutral.data(), neutral.size(), neutralTarget));
     EXPECT_EQ(0, std::memcmp(plain.GetImage().GetPixels(), neutralTarget.GetImage().GetPixels(), 9 * 9 * 4));
-    spec.gamma = 1.0;
-    const Bytes corrected = WritePng(spec);
+    layout.gamma = 1.0;
+    const Bytes corrected = WritePng(layout);
     ImageBufferDecodeTarget correctedTarget;
     ASSERT_TRUE(DecodePNGImage(corrected.data(), corrected.size(), correctedTarget));
     EXPECT_GT(PixelAt(correctedTarget.GetImage(), 3, 0, 4)[1], 0x3C) << "a linear file is brightened for the screen";
