@@ -48,6 +48,7 @@ enum ClassID {
     kMonoBehaviourClassID = 114,
     kMonoScriptClassID = 115,
     kMonoManagerClassID = 116,
+    kTexture3DClassID = 117,
     kFlareClassID = 121,
     kHaloManagerClassID = 127,
     kFontClassID = 128,

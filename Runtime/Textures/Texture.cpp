@@ -82,12 +82,17 @@ int Texture::GetColorSpaceForDevice() const
     return IsActiveColorSpaceLinear() ? m_ColorSpace : 0;
 }
 
-void Texture::ApplySettings()
+void Texture::ApplySettingsToTextureID(TextureID texture)
 {
     if (GfxDevice* device = GetGfxDevice())
-        device->SetTextureParams(m_TexID, GetDimension(), m_TextureSettings.m_FilterMode,
+        device->SetTextureParams(texture, GetDimension(), m_TextureSettings.m_FilterMode,
                                  m_TextureSettings.m_WrapMode, GetEffectiveAnisoLevel(), HasMipMap(),
                                  GetColorSpaceForDevice());
+}
+
+void Texture::ApplySettings()
+{
+    ApplySettingsToTextureID(m_TexID);
     for (SheetTextureEntryBase* entry : m_SheetEntries)
         entry->SetMipBias(m_TextureSettings.m_MipBias);
 }

@@ -14,6 +14,9 @@
 
 class PixelImage;
 
+/// Type-tree meta flag of the serialized fields that describe a texture's pixel layout.
+const uint32_t kMetaTextureLayoutField = 0x10;
+
 enum AnisotropicFilteringMode { kAnisoDisable = 0, kAnisoEnable = 1, kAnisoForceEnable = 2 };
 
 const int kMinUserAnisoLevel = 1;
@@ -79,6 +82,7 @@ public:
     /// The usage mode handed to the device at upload ("m_LightmapFormat").
     int GetUsageMode() const { return m_LightmapFormat; }
     void SetUsageMode(int mode);
+    void SetUsageModeNoApply(int mode) { m_LightmapFormat = mode; }
     int GetStoredColorSpace() const { return m_ColorSpace; }
     void SetStoredColorSpace(int colorSpace);
     void SetStoredColorSpaceNoDirty(int colorSpace) { m_ColorSpace = colorSpace; }
@@ -127,6 +131,8 @@ public:
     static void SetProceduralTextureReloadCallback(ProceduralTextureReloadCallback callback);
 
 protected:
+    /// Hands the sampler settings of this texture to the device for `texture` (one of its IDs).
+    void ApplySettingsToTextureID(TextureID texture);
     /// Erases the ID from the registry, frees it, sets it to 0 and unregisters every sheet
     /// entry. Subclasses delete their device textures first. True when there was an ID.
     bool ReleaseDeviceData();

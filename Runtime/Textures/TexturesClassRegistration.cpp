@@ -1,10 +1,16 @@
 #include "Runtime/Textures/TexturesClassRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 
 void RegisterTexturesClasses(ActiveColorSpaceQuery colorSpaceQuery)
 {
     SetActiveColorSpaceQuery(colorSpaceQuery);
     AddClassRegistrationHook(Texture::kClassID, RegisterClass_Texture, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Texture2D::kClassID, RegisterClass_Texture2D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Cubemap::kClassID, RegisterClass_Cubemap, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Texture3D::kClassID, RegisterClass_Texture3D, nullptr, nullptr, nullptr);
 }

@@ -12,15 +12,19 @@
 #include "Runtime/Textures/TexturesClassRegistration.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
 #include "Runtime/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Textures/tests/TextureTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+/// A class ID no engine class uses.
+const int kCountingTextureClassID = 230;
+
 class CountingTexture : public Texture {
 public:
-    enum { kClassID = kTexture2DClassID };
+    enum { kClassID = kCountingTextureClassID };
     explicit CountingTexture(MemoryLabel label) : Texture(label) {}
     int GetClassID() const override { return kClassID; }
     int GetDimension() const override { return 2; }
@@ -75,10 +79,12 @@ class TextureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        InstanceIDMap::Create();
-        RegisterTexturesClasses(QueryColorSpace);
-        AddClassRegistrationHook(CountingTexture::kClassID, RegisterTestTextureClasses, nullptr, nullptr, nullptr);
-        Object::InitializeAllClasses();
+        EnsureTextureTestClasses(QueryColorSpace, [] {
+            static bool added = false;
+            if (!added)
+                AddClassRegistrationHook(CountingTexture::kClassID, RegisterTestTextureClasses, nullptr, nullptr, nullptr);
+            added = true;
+        });
     }
     void SetUp() override
     {

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the image codec fuzz target with clang, ASan and UBSan in the fuzz build folder and runs
+# it over the given number of inputs, starting from the PNG and JPEG files in seeds/ (palette
+# with transparency, 16-bit grey with gamma, interlaced, RGBA; colour, grey and progressive JPEG).
+#     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
+set -euo pipefail
+source_dir="$1"
+build_dir="$2"
+runs="${3:-150000}"
+
+"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
+cmake --build "$build_dir" --target ImageCodecFuzzer -j3
+
+# libFuzzer adds what it finds to the first folder, so the seeds are copied.
+corpus="$build_dir/image-codec-corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+cp "$source_dir/Tools/ImageCodecFuzzer/seeds/"* "$corpus/"
+
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$build_dir/Tools/ImageCodecFuzzer/ImageCodecFuzzer" \
+  -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
