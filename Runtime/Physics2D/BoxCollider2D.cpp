@@ -74,15 +74,13 @@ void BoxCollider2D::Create(Rigidbody2D* leftOut)
         const Vector3f mapped = matrix.MultiplyPoint3(Vector3f(local[i].x, local[i].y, 0.0f));
         corners[i] = Vector2f(mapped.x, mapped.y);
     }
-    Vector2f taken[kCornerCount];
-    int takenCount = 0;
-    if (!IsValidPolygon2D(corners, kCornerCount, taken, &takenCount))
+    if (!IsValidPolygon2D(corners, kCornerCount))
         return;
     b2Vec2 vertices[kCornerCount];
-    for (int i = 0; i < takenCount; ++i)
-        vertices[i].Set(taken[i].x, taken[i].y);
+    for (int i = 0; i < kCornerCount; ++i)
+        vertices[i].Set(corners[i].x, corners[i].y);
     b2PolygonShape shape;
-    shape.Set(vertices, takenCount);
+    shape.Set(vertices, kCornerCount);
     shape.m_radius = kCollider2DSkinRadius;
     b2FixtureDef def;
     def.shape = &shape;

@@ -1,4 +1,5 @@
-// The polygon test: the library's welding and gift-wrapping steps with stricter tolerances.
+// The polygon test: welding and gift wrapping as the library's polygon set-up does them, once
+// with the test's own weld distance and once with the library's.
 #include "Runtime/Physics2D/Polygon2DValidity.h"
 
 #include <cmath>
@@ -6,6 +7,10 @@
 namespace {
 const int kMinVertices = 3;
 const int kMaxVertices = 8;
+/// Points closer (squared) than this to a point already taken are dropped by the test.
+const float kWeldDistanceSquared = 0.0025f;
+/// The library's own welding: half its linear slop of 0.005, squared.
+const float kLibraryWeldDistance = 0.5f * 0.005f;
 const float kMinEdgeLengthSquared = 1.4210855e-14f;
 const float kMinArea = 1.1920929e-7f;
 
@@ -23,28 +28,25 @@ float LengthSquared(const Vector2f& v)
 {
     return v.x * v.x + v.y * v.y;
 }
-}  // namespace
 
-bool IsValidPolygon2D(const Vector2f* points, int count, Vector2f* taken, int* takenCount)
+/// Welds the points (dropping those closer than the distance to one already taken), wraps their
+/// hull from the rightmost point and checks it: at least 3 points, a closed wrap within the point
+/// count, no zero-length edge, a positive finite area.
+bool HasProperHull(const Vector2f* points, int count, float weldDistanceSquared)
 {
-    if (count < kMinVertices || count > kMaxVertices)
-        return false;
     Vector2f ps[kMaxVertices];
     int n = 0;
     for (int i = 0; i < count; ++i)
     {
-        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
-            return false;
         bool unique = true;
         for (int j = 0; j < n && unique; ++j)
-            unique = LengthSquared(Sub(points[i], ps[j])) >= kPolygon2DWeldDistanceSquared;
+            unique = !(LengthSquared(Sub(points[i], ps[j])) < weldDistanceSquared);
         if (unique)
             ps[n++] = points[i];
     }
     if (n < kMinVertices)
         return false;
 
-    // Gift wrapping from the rightmost point (the lowest of equal x), as the library does it.
     int i0 = 0;
     for (int i = 1; i < n; ++i)
         if (ps[i].x > ps[i0].x || (ps[i].x == ps[i0].x && ps[i].y < ps[i0].y))
@@ -54,6 +56,7 @@ bool IsValidPolygon2D(const Vector2f* points, int count, Vector2f* taken, int* t
     int ih = i0;
     for (;;)
     {
+        // A wrap that has not closed after every point would run on forever.
         if (m == n)
             return false;
         hull[m] = ih;
@@ -90,13 +93,17 @@ bool IsValidPolygon2D(const Vector2f* points, int count, Vector2f* taken, int* t
             return false;
         area += 0.5f * Cross(Sub(a, ps[hull[0]]), Sub(b, ps[hull[0]]));
     }
-    if (!(area > kMinArea) || !std::isfinite(area))
+    return area > kMinArea && std::isfinite(area);
+}
+}  // namespace
+
+bool IsValidPolygon2D(const Vector2f* points, int count)
+{
+    if (points == nullptr || count < kMinVertices || count > kMaxVertices)
         return false;
-    if (taken != nullptr)
-    {
-        for (int i = 0; i < n; ++i)
-            taken[i] = ps[i];
-        *takenCount = n;
-    }
-    return true;
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            return false;
+    return HasProperHull(points, count, kWeldDistanceSquared) &&
+           HasProperHull(points, count, kLibraryWeldDistance * kLibraryWeldDistance);
 }

@@ -2,7 +2,6 @@
 #include "Runtime/Physics2D/PolygonColliderBase2D.h"
 
 #include <cmath>
-#include <memory>
 
 #include <box2d/b2_fixture.h>
 
@@ -46,17 +45,22 @@ bool PolygonColliderBase2D::BuildShapes(const Matrix4x4f& matrix, std::vector<b2
 {
     shapes.clear();
     const Polygon2D& polygon = GetPoly();
-    std::vector<std::unique_ptr<PointBuffer2D>> buffers;
+    // One buffer holds every path, one point of room after each.
+    size_t room = 0;
+    for (int p = 0; p < polygon.GetPathCount(); ++p)
+        room += polygon.GetPath(p).size() + 1;
+    PointBuffer2D buffer(room);
     std::vector<Contour2D> contours;
+    size_t start = 0;
     for (int p = 0; p < polygon.GetPathCount(); ++p)
     {
         const Polygon2D::Path& path = polygon.GetPath(p);
         if (path.size() <= 2)
             continue;
-        buffers.push_back(std::make_unique<PointBuffer2D>(path.size() + 1));
         Contour2D contour;
-        contour.points = buffers.back()->data();
-        contour.count = TransformPathToBodySpace(path, matrix, buffers.back()->data());
+        contour.points = buffer.data() + start;
+        contour.count = TransformPathToBodySpace(path, matrix, buffer.data() + start);
+        start += path.size() + 1;
         if (contour.count >= 3)
             contours.push_back(contour);
     }
@@ -78,15 +82,13 @@ bool PolygonColliderBase2D::BuildShapes(const Matrix4x4f& matrix, std::vector<b2
                 continue;
             vertices[count++] = vertex;
         }
-        Vector2f taken[kMaxPieceVertices];
-        int takenCount = 0;
-        if (count <= 2 || !IsValidPolygon2D(vertices, count, taken, &takenCount))
+        if (count <= 2 || !IsValidPolygon2D(vertices, count))
             continue;
         b2Vec2 points[kMaxPieceVertices];
-        for (int i = 0; i < takenCount; ++i)
-            points[i].Set(taken[i].x, taken[i].y);
+        for (int i = 0; i < count; ++i)
+            points[i].Set(vertices[i].x, vertices[i].y);
         shapes.emplace_back();
-        shapes.back().Set(points, takenCount);
+        shapes.back().Set(points, count);
         shapes.back().m_radius = kCollider2DSkinRadius;
     }
     return !shapes.empty();

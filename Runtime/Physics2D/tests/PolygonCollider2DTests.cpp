@@ -93,20 +93,18 @@ TEST_F(Physics2DTest, RandomPointSetsNeverReachThePolygonSetUpDegenerate)
             else
                 points[i] = Vector2f(origin.x + scale * random.Next(), origin.y + scale * random.Next());
         }
-        Vector2f taken[8];
-        int takenCount = 0;
-        if (!IsValidPolygon2D(points, count, taken, &takenCount))
+        if (!IsValidPolygon2D(points, count))
             continue;
         ++accepted;
-        b2Vec2 vertices[8];
-        for (int i = 0; i < takenCount; ++i)
-            vertices[i].Set(taken[i].x, taken[i].y);
+        b2Vec2 vertices[9];
+        for (int i = 0; i < count; ++i)
+            vertices[i].Set(points[i].x, points[i].y);
         b2PolygonShape shape;
-        shape.Set(vertices, takenCount);
+        shape.Set(vertices, count);
         ASSERT_GE(shape.m_count, 3) << round;
         for (int v = 0; v < shape.m_count; ++v)
         {
-            const bool fromInput = std::any_of(taken, taken + takenCount, [&](const Vector2f& p) {
+            const bool fromInput = std::any_of(points, points + count, [&](const Vector2f& p) {
                 return p.x == shape.m_vertices[v].x && p.y == shape.m_vertices[v].y;
             });
             ASSERT_TRUE(fromInput) << "round " << round << " fell back to the library's box";
@@ -237,4 +235,17 @@ TEST_F(Physics2DTest, ASliverOfTheTessellationIsSkippedAndTheRestStays)
     EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0.25f, 0.5f)));
     EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0.75f, 0.5f)));
     EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.5005f, 3.0f)));
+}
+
+TEST_F(Physics2DTest, ALongPathIsBuiltFromTheMemoryManagersBuffer)
+{
+    PolygonCollider2D& polygon = AddPolygon(MakeObject("disc", Vector3f(0, 0, 0)));
+    std::vector<Vector2f> circle;
+    for (int i = 0; i < 400; ++i)
+        circle.push_back(Vector2f(3.0f * std::cos(i * 6.2831853f / 400), 3.0f * std::sin(i * 6.2831853f / 400)));
+    polygon.SetPath(0, circle.data(), int(circle.size()));
+    ExpectProperPieces(polygon);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0, 0)));
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(2.9f, 0)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(3.1f, 0)));
 }
