@@ -2,11 +2,14 @@
 #include "Runtime/Physics2D/Physics2DClassRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 void RegisterPhysics2DClasses()
@@ -18,5 +21,10 @@ void RegisterPhysics2DClasses()
     AddClassRegistrationHook(Collider2D::kClassID, RegisterClass_Collider2D, InitializeClass_Collider2D, nullptr,
                              nullptr);
     AddClassRegistrationHook(CircleCollider2D::kClassID, RegisterClass_CircleCollider2D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(PolygonCollider2D::kClassID, RegisterClass_PolygonCollider2D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(PolygonColliderBase2D::kClassID, RegisterClass_PolygonColliderBase2D, nullptr, nullptr,
+                             nullptr);
+    AddClassRegistrationHook(BoxCollider2D::kClassID, RegisterClass_BoxCollider2D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(EdgeCollider2D::kClassID, RegisterClass_EdgeCollider2D, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(PhysicsMaterial2D::kClassID, RegisterClass_PhysicsMaterial2D, nullptr, nullptr, nullptr);
 }

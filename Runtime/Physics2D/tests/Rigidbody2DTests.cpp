@@ -35,7 +35,8 @@ TEST_F(Physics2DTest, ABodyWithoutShapesHasItsMassAtItsOrigin)
 
 TEST_F(Physics2DTest, StoredSettingsOutOfRangeAreRepaired)
 {
-    Rigidbody2D& body = MakeBody("body", Vector3f(0, 0, 0));
+    // Detached, so that the copies do not join a game object.
+    Rigidbody2D& body = Make<Rigidbody2D>();
     const struct {
         float mass, linearDrag, angularDrag, gravityScale;
         uint8_t interpolate, sleeping, detection;
