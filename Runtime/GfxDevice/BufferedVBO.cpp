@@ -85,10 +85,17 @@ bool BufferedVBO::MapVertexStream(int stream, VertexStreamData& out)
     return true;
 }
 
+bool BufferedVBO::IsChannelInCopy(int channel) const
+{
+    const ChannelInfo& info = m_Channels[channel];
+    return info.dimension != 0 && info.stream < kMaxVertexStreams &&
+           (m_CopyStreams[info.stream].channelMask & (1u << channel)) != 0;
+}
+
 uint8_t* BufferedVBO::GetChannelDataAndStride(int channel, int& stride) const
 {
     const ChannelInfo& info = m_Channels[channel];
-    if (info.dimension == 0 || m_Data == nullptr) {
+    if (!IsChannelInCopy(channel) || m_Data == nullptr) {
         stride = 0;
         return nullptr;
     }
@@ -109,7 +116,8 @@ void BufferedVBO::GetChannelOffsetsAndStrides(size_t offsets[kShaderChannelCount
     for (int channel = 0; channel < kShaderChannelCount; ++channel) {
         const ChannelInfo& info = m_Channels[channel];
         const StreamInfo& copy = m_CopyStreams[info.stream];
-        offsets[channel] = info.dimension != 0 ? size_t(copy.offset) + info.offset : 0;
-        strides[channel] = info.dimension != 0 ? int(copy.stride) : 0;
+        const bool present = IsChannelInCopy(channel);
+        offsets[channel] = present ? size_t(copy.offset) + info.offset : 0;
+        strides[channel] = present ? int(copy.stride) : 0;
     }
 }

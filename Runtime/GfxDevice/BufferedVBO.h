@@ -20,7 +20,9 @@ public:
     bool MapVertexStream(int stream, VertexStreamData& out);
     void UnmapVertexStream(int stream) { m_StreamMapped[stream] = 0; }
 
-    /// A present channel's address in the copy and its stride; null and 0 for an absent one.
+    /// The channel is present and its stream was copied.
+    bool IsChannelInCopy(int channel) const;
+    /// A present channel's address in the copy and its stride; null and 0 for one not copied.
     uint8_t* GetChannelDataAndStride(int channel, int& stride) const;
     void GetChannelDataAndStrides(uint8_t* data[kShaderChannelCount], int strides[kShaderChannelCount]) const;
     /// Stream offset + channel offset (no block address) and stride of every channel.

@@ -92,7 +92,8 @@ DynamicBufferPool* DynamicGLES2VBO::MakePool(GLenum target, int count, int size,
     pool->mapped = mapped;
     const int rounded = RoundUp(size, kPoolGranularity);
     if (!(mapped && GetGraphicsCaps().hasMapBuffer)) {
-        pool->shadow = static_cast<uint8_t*>(ORVEL_MALLOC_ALIGNED(kMemDynamicGeometry, size_t(rounded), kMemoryAlignment));
+        pool->shadow
+            = static_cast<uint8_t*>(ORVEL_MALLOC_ALIGNED(kMemDynamicGeometry, size_t(rounded), kMemoryAlignment));
         if (pool->shadow != nullptr) {
             std::memset(pool->shadow, 0, size_t(rounded));
             pool->shadowCapacity = rounded;
@@ -148,8 +149,8 @@ void* DynamicGLES2VBO::PreparePool(DynamicBufferPool& pool, int size)
     pool.requestedSize = size;
     if (pool.shadow != nullptr && pool.shadowCapacity < size) {
         const int grown = RoundUp(size, kPoolGranularity);
-        uint8_t* shadow =
-            static_cast<uint8_t*>(ORVEL_REALLOC_ALIGNED(kMemDynamicGeometry, pool.shadow, size_t(grown), kMemoryAlignment));
+        uint8_t* shadow = static_cast<uint8_t*>(
+            ORVEL_REALLOC_ALIGNED(kMemDynamicGeometry, pool.shadow, size_t(grown), kMemoryAlignment));
         if (shadow == nullptr)
             return nullptr;
         pool.shadow = shadow;
@@ -331,8 +332,9 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& bindings)
 {
     if (m_ChunkChannels == 0 || m_LendsChunk)
         return;
-    const GLuint vertexBuffer =
-        m_ChunkVertexPool != nullptr ? m_ChunkVertexPool->names[size_t(std::max(0, m_ChunkVertexPool->lastPosition))] : 0;
+    const GLuint vertexBuffer = m_ChunkVertexPool != nullptr
+        ? m_ChunkVertexPool->names[size_t(std::max(0, m_ChunkVertexPool->lastPosition))]
+        : 0;
     GLuint indexBuffer = 0;
     const void* indices = nullptr;
     if (m_RenderMode == kDrawQuads) {
@@ -364,7 +366,8 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& bindings)
         arrays.dimensions[channel] = color ? kColorComponents : GetDefaultChannelDimension(channel);
         arrays.types[channel] = color ? GLenum(GL_UNSIGNED_BYTE) : GLenum(GL_FLOAT);
     }
-    SetupVertexAttribsGLES20(bindings, arrays, bindings.sourceMask & ~m_ChunkChannels, m_Device.GetTexGenChannelNeeds());
+    SetupVertexAttribsGLES20(
+        bindings, arrays, bindings.sourceMask & ~m_ChunkChannels, m_Device.GetTexGenChannelNeeds());
 
     const uint64_t start = GetMonotonicNanoseconds();
     const int v = m_ChunkVertexCount;

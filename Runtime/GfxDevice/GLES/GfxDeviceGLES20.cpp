@@ -164,12 +164,9 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 
 void GfxDeviceGLES20::ReleaseImmediateBuffers()
 {
-    GLuint buffers[2] = {m_QuadIndexBuffer, m_ImmediateVertexBuffer};
-    for (GLuint buffer : buffers)
-        if (buffer != 0)
-            glDeleteBuffers(1, &buffer);
+    if (m_QuadIndexBuffer != 0)
+        glDeleteBuffers(1, &m_QuadIndexBuffer);
     m_QuadIndexBuffer = 0;
-    m_ImmediateVertexBuffer = 0;
     m_ImmediateVertices.clear();
 }
 
@@ -740,14 +737,20 @@ void GfxDeviceGLES20::ImmediateEnd()
     const GraphicsCaps& caps = GetGraphicsCaps();
     DisableAllVertexAttribsGLES20(caps.maxVertexAttribs);
     m_VertexColorPresent = true;
-    if (m_ImmediateVertexBuffer == 0)
-        glGenBuffers(1, &m_ImmediateVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_ImmediateVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(ImmediateVertexGLES)), m_ImmediateVertices.data(),
-                 GL_STREAM_DRAW);
+    // The vertices go to a streaming buffer of the dynamic buffer (or its client memory).
+    const int bytes = int(size_t(n) * sizeof(ImmediateVertexGLES));
+    void* streamed = m_DynamicVBO->BeginStream(GL_ARRAY_BUFFER, bytes, false);
+    if (streamed == nullptr) {
+        m_ImmediateVertices.clear();
+        return;
+    }
+    std::memcpy(streamed, m_ImmediateVertices.data(), size_t(bytes));
+    const GLuint vertexBuffer = m_DynamicVBO->EndStream(false);
+    const uint8_t* base = vertexBuffer == 0 ? static_cast<const uint8_t*>(streamed) : nullptr;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     if (m_ImmediateType == kPrimitiveQuads) {
         if (m_QuadIndexBuffer == 0) {
-            glGenBuffers(1, &m_QuadIndexBuffer);
+            GL().genBuffers(1, &m_QuadIndexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, kQuadIndexUploadBytes, m_QuadIndices.data(), GL_STATIC_DRAW);
         } else {
@@ -759,20 +762,18 @@ void GfxDeviceGLES20::ImmediateEnd()
     const GLsizei stride = sizeof(ImmediateVertexGLES);
     glEnableVertexAttribArray(kAttribPosition);
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, position)));
+                          base + offsetof(ImmediateVertexGLES, position));
     glEnableVertexAttribArray(kAttribNormal);
-    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, normal)));
+    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES, normal));
     glEnableVertexAttribArray(kAttribColor);
     glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, color)));
+                          base + offsetof(ImmediateVertexGLES, color));
     for (int i = 0;
          i < caps.maxTexCoords && i + kAttribFirstTexCoord < caps.maxVertexAttribs && i < kImmediateTexCoordUnits;
          ++i) {
         glEnableVertexAttribArray(GLuint(kAttribFirstTexCoord + i));
-        glVertexAttribPointer(
-            GLuint(kAttribFirstTexCoord + i), 3, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i)));
+        glVertexAttribPointer(GLuint(kAttribFirstTexCoord + i), 3, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i));
     }
     BeforeDrawCall(true);
     int primitives = -1;
@@ -813,7 +814,6 @@ void GfxDeviceGLES20::RecreateGraphicsResources()
 {
     // The old context's names are gone: forget them without deleting.
     m_QuadIndexBuffer = 0;
-    m_ImmediateVertexBuffer = 0;
     m_Programs.clear();
     m_VertexShaders.clear();
     m_FragmentShaders.clear();

@@ -36,7 +36,10 @@ struct RenderTargetSetupGLES20 {
     int32_t face = -1;
     int32_t padding = 0;
 
-    bool operator==(const RenderTargetSetupGLES20& other) const { return std::memcmp(this, &other, sizeof(*this)) == 0; }
+    bool operator==(const RenderTargetSetupGLES20& other) const
+    {
+        return std::memcmp(this, &other, sizeof(*this)) == 0;
+    }
     bool operator!=(const RenderTargetSetupGLES20& other) const { return !(*this == other); }
     bool operator<(const RenderTargetSetupGLES20& other) const { return std::memcmp(this, &other, sizeof(*this)) < 0; }
 };
@@ -216,7 +219,6 @@ private:
     GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
-    GLuint m_ImmediateVertexBuffer = 0;
     bool m_VertexColorPresent = true;
 
     // Render targets: the current request, what GL has bound, and the framebuffer made for each

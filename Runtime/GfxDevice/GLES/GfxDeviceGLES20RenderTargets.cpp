@@ -98,7 +98,7 @@ typedef void (*ResolveMultisampleFramebufferFunction)();
 /// Render-buffer storage of the bound render buffer, multisampled when asked and possible.
 void SpecifyRenderbufferStorage(GLenum format, int samples, int width, int height)
 {
-    const void* multisample = GetGLESEntryPoints().renderbufferStorageMultisample;
+    void* multisample = GetGLESEntryPoints().renderbufferStorageMultisample;
     if (samples > 1 && GetGraphicsCaps().hasMultiSample && multisample != nullptr)
         reinterpret_cast<RenderbufferStorageMultisampleFunction>(multisample)(GL_RENDERBUFFER, samples, format, width,
                                                                               height);
@@ -174,7 +174,8 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, 
             GetGLESStateFunctions().texImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(face), 0, GLint(gl.format),
                                                width, height, 0, gl.format, gl.type, nullptr);
     } else if (texture == 0) {
-        surface->renderbufferName = MakeRenderbuffer(GetColorRenderbufferFormat(format), surface->samples, width, height);
+        surface->renderbufferName
+            = MakeRenderbuffer(GetColorRenderbufferFormat(format), surface->samples, width, height);
         return surface;
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -241,7 +242,8 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, 
 GLuint GfxDeviceGLES20::GetFramebuffer(const RenderTargetSetupGLES20& targets)
 {
     // Back-buffer surfaces are drawn through their display's framebuffer.
-    RenderSurfaceBase* first = targets.colorCount > 0 && targets.colors[0] != nullptr ? targets.colors[0] : targets.depth;
+    RenderSurfaceBase* first
+        = targets.colorCount > 0 && targets.colors[0] != nullptr ? targets.colors[0] : targets.depth;
     if (first != nullptr && first->backBuffer)
         return AsGLES(first)->framebuffer;
     auto found = m_Framebuffers.find(targets);
@@ -383,7 +385,8 @@ void GfxDeviceGLES20::ApplyRenderTargets()
         depth->clearPending = 0;
     if ((clearColor || clearDepth) && GetGraphicsCaps().clearRenderTargetOnFirstUse) {
         const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        const uint32_t flags = (clearColor ? kGfxClearColor : 0u) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0u);
+        const uint32_t flags
+            = (clearColor ? kGfxClearColor : 0u) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0u);
         Clear(flags, black, 1.0f, 0);
     }
     const uint32_t autoMips = kSurfaceCreateMipmap | kSurfaceCreateAutoGenMips;
@@ -445,7 +448,7 @@ void GfxDeviceGLES20::DiscardContents(RenderSurfaceBase*& surface)
 
 void GfxDeviceGLES20::DiscardSurfaceContents(bool color, bool depth)
 {
-    const void* discard = GetGLESEntryPoints().discardFramebuffer;
+    void* discard = GetGLESEntryPoints().discardFramebuffer;
     if (!GetGraphicsCaps().hasDiscardFramebuffer || discard == nullptr || !(color || depth))
         return;
     GLenum attachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
@@ -479,7 +482,7 @@ void GfxDeviceGLES20::EndFrame()
 
 void GfxDeviceGLES20::ResolveInto(RenderSurfaceGLES* destination)
 {
-    const void* resolve = GetGLESEntryPoints().resolveMultisampleFramebuffer;
+    void* resolve = GetGLESEntryPoints().resolveMultisampleFramebuffer;
     if (!GetGraphicsCaps().hasAppleMSAA || resolve == nullptr)
         return;
     RenderSurfaceGLES* appliedDepth = AsGLES(m_AppliedTargets.depth);
@@ -693,7 +696,8 @@ RenderTextureFormat GfxDeviceGLES20::GetDefaultRenderTextureFormat() const
 {
     const RenderSurfaceGLES* color = static_cast<const RenderSurfaceGLES*>(m_CurrentTargets.colors[0]);
     const int format = color != nullptr && !color->backBuffer ? color->format : m_BackBufferFormat;
-    const bool supported = format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
+    const bool supported
+        = format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
     return supported ? RenderTextureFormat(format) : kRTFormatARGB32;
 }
 
