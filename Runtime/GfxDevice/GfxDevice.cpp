@@ -6,6 +6,7 @@
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 #include <algorithm>
 #include <atomic>
@@ -99,7 +100,17 @@ GfxDevice::GfxDevice()
     GetTextureNameMap();
 }
 
-GfxDevice::~GfxDevice() {}
+GfxDevice::~GfxDevice()
+{
+    // Buffers the owners still hold must not reach back into a device that is gone.
+    while (m_VBOList != nullptr)
+        m_VBOList->Unlink();
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    delete vbo;
+}
 
 void GfxDevice::SetInvertProjectionMatrix(bool enable)
 {

@@ -17,6 +17,8 @@
 #include <vector>
 
 class PixelImage;
+class VBO;
+class DynamicVBO;
 
 /// A material property value (four floats) and its name.
 struct MaterialPropertyValue {
@@ -167,6 +169,16 @@ public:
     /// The GL name of the texture from the texture name map; 0 when absent.
     uint32_t GetNativeTextureName(TextureID texture) const;
 
+    // Vertex buffers.
+    /// A new vertex buffer linked into the device's list; null on devices that draw none.
+    virtual VBO* CreateVBO() { return nullptr; }
+    /// Unlinks and destroys it; null is ignored.
+    virtual void DeleteVBO(VBO* vbo);
+    /// The device's buffer for per-frame geometry; null on devices that draw none.
+    virtual DynamicVBO* GetDynamicVBO() { return nullptr; }
+    /// The first live vertex buffer (walk on with VBO::GetNextInList).
+    VBO* GetFirstVBO() const { return m_VBOList; }
+
     // Frames.
     virtual bool ResetsStatsAtFrameEnd() const { return true; }
     virtual void BeginFrame() { m_InsideFrame = true; }
@@ -265,6 +277,7 @@ protected:
     DepthBufferFormat m_CurrentTargetDepthFormat = kDepthFormatNone;
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    VBO* m_VBOList = nullptr;
 
     Matrix4x4f m_WorldMatrix;
     Matrix4x4f m_ProjectionMatrix;

@@ -7,96 +7,12 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Meshes/StrideIterator.h"
 #include "Runtime/Transfer/SerializeTraits.h"
 
-enum VertexChannel {
-    kShaderChannelVertex = 0,
-    kShaderChannelNormal = 1,
-    kShaderChannelColor = 2,
-    kShaderChannelTexCoord0 = 3,
-    kShaderChannelTexCoord1 = 4,
-    kShaderChannelTangent = 5,
-    kShaderChannelCount = 6
-};
-
-enum VertexChannelMask : uint32_t {
-    kShaderChannelNoneMask = 0,
-    kShaderChannelVertexMask = 1 << kShaderChannelVertex,
-    kShaderChannelNormalMask = 1 << kShaderChannelNormal,
-    kShaderChannelColorMask = 1 << kShaderChannelColor,
-    kShaderChannelTexCoord0Mask = 1 << kShaderChannelTexCoord0,
-    kShaderChannelTexCoord1Mask = 1 << kShaderChannelTexCoord1,
-    kShaderChannelTangentMask = 1 << kShaderChannelTangent,
-    kShaderChannelAllMask = (1 << kShaderChannelCount) - 1
-};
-
-enum VertexChannelFormat : uint8_t {
-    kChannelFormatFloat = 0,
-    kChannelFormatFloat16 = 1,
-    /// Four bytes red, green, blue, alpha, counted as one component.
-    kChannelFormatColor = 2,
-    kChannelFormatByte = 3,
-    kChannelFormatCount = 4
-};
-
-enum { kMaxVertexStreams = 4, kMaxChannelDimension = 4 };
-/// Bytes allocated past the end of every vertex block, so vector kernels may read ahead.
-enum { kVertexDataPadding = 16, kVertexDataAlignment = 32, kVertexStreamAlignment = 16 };
-
 /// Bytes of one component of the format.
 int GetVertexFormatSize(int format);
-
-struct ChannelInfo {
-    uint8_t stream = 0;
-    uint8_t offset = 0;
-    uint8_t format = 0;
-    /// Number of components; 0 when the channel is absent.
-    uint8_t dimension = 0;
-
-    bool IsValid() const { return dimension != 0; }
-    bool operator==(const ChannelInfo& o) const
-    {
-        return stream == o.stream && offset == o.offset && format == o.format && dimension == o.dimension;
-    }
-    bool operator!=(const ChannelInfo& o) const { return !(*this == o); }
-
-    static const char* GetTypeString() { return "ChannelInfo"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(stream, "stream");
-        transfer.Transfer(offset, "offset");
-        transfer.Transfer(format, "format");
-        transfer.Transfer(dimension, "dimension");
-    }
-};
-
-struct StreamInfo {
-    uint32_t channelMask = 0;
-    uint32_t offset = 0;
-    uint16_t frequency = 0;
-    uint8_t stride = 0;
-    uint8_t dividerOp = 0;
-
-    bool operator==(const StreamInfo& o) const
-    {
-        return channelMask == o.channelMask && offset == o.offset && frequency == o.frequency &&
-               stride == o.stride && dividerOp == o.dividerOp;
-    }
-    bool operator!=(const StreamInfo& o) const { return !(*this == o); }
-
-    static const char* GetTypeString() { return "StreamInfo"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(channelMask, "channelMask");
-        transfer.Transfer(offset, "offset");
-        transfer.Transfer(stride, "stride");
-        transfer.Transfer(dividerOp, "dividerOp");
-        transfer.Transfer(frequency, "frequency");
-    }
-};
 
 /// Which channels go into which stream.
 struct StreamLayout {

@@ -100,6 +100,7 @@ GLESStateFunctions& GetGLESStateFunctions()
         glEnable,           glDisable,   glBlendFuncSeparate, glBlendEquationSeparate, glColorMask,
         glDepthFunc,        glDepthMask, glCullFace,          glFrontFace,             glPolygonOffset,
         glStencilFuncSeparate, glStencilOpSeparate, glStencilMask, glActiveTexture,     glBindTexture,
-        glTexImage2D,       glCompressedTexImage2D, glDrawArrays, glDrawElements};
+        glTexImage2D,       glCompressedTexImage2D, glDrawArrays, glDrawElements, glGenBuffers,
+        glBufferData,       glBufferSubData, glGenFramebuffers, glBindFramebuffer};
     return table;
 }

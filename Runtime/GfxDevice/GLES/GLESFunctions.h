@@ -80,6 +80,11 @@ struct GLESStateFunctions {
                                  GLint border, GLsizei imageSize, const void* data);
     void (*drawArrays)(GLenum mode, GLint first, GLsizei count);
     void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+    void (*genBuffers)(GLsizei count, GLuint* buffers);
+    void (*bufferData)(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+    void (*bufferSubData)(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+    void (*genFramebuffers)(GLsizei count, GLuint* framebuffers);
+    void (*bindFramebuffer)(GLenum target, GLuint framebuffer);
 };
 
 /// The process-wide table, filled with the core functions. Tests may replace entries and must

@@ -5,7 +5,9 @@
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Memory/TrackedAllocation.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -133,6 +135,17 @@ GfxDeviceGLES20::GfxDeviceGLES20() : InterimGLESDevice(2)
         quad[5] = first;
     }
     PrintToConsole("Creating OpenGLES2.0 graphics device\n");
+    m_PlaceholderColor.colorSurface = 1;
+    m_DefaultBackColor.colorSurface = 1;
+    m_DefaultBackColor.backBuffer = 1;
+    m_DefaultBackDepth.backBuffer = 1;
+    if (m_BackBufferColor == nullptr)
+        m_BackBufferColor = &m_DefaultBackColor;
+    if (m_BackBufferDepth == nullptr)
+        m_BackBufferDepth = &m_DefaultBackDepth;
+    m_CurrentTargets = BackBufferTargets();
+    m_AppliedTargets = m_CurrentTargets;
+    m_DynamicVBO.reset(new DynamicGLES2VBO(*this));
     InvalidateState();
     m_Renderer = kGfxRendererGLES20;
 }
@@ -143,16 +156,17 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
         return;
     ReleaseImmediateBuffers();
     DeleteFixedFunctionCaches();
+    m_DynamicVBO.reset();
+    for (const auto& entry : m_Framebuffers)
+        glDeleteFramebuffers(1, &entry.second);
+    m_Framebuffers.clear();
 }
 
 void GfxDeviceGLES20::ReleaseImmediateBuffers()
 {
-    GLuint buffers[2] = {m_QuadIndexBuffer, m_ImmediateVertexBuffer};
-    for (GLuint buffer : buffers)
-        if (buffer != 0)
-            glDeleteBuffers(1, &buffer);
+    if (m_QuadIndexBuffer != 0)
+        glDeleteBuffers(1, &m_QuadIndexBuffer);
     m_QuadIndexBuffer = 0;
-    m_ImmediateVertexBuffer = 0;
     m_ImmediateVertices.clear();
 }
 
@@ -204,8 +218,8 @@ void GfxDeviceGLES20::InvalidateState()
     InvalidateProgramCacheGLES();
     ApplyBackfaceMode();
     ReleaseImmediateBuffers();
-    for (int i = 0; i < GetGraphicsCaps().maxVertexAttribs; ++i)
-        glDisableVertexAttribArray(GLuint(i));
+    DisableAllVertexAttribsGLES20(GetGraphicsCaps().maxVertexAttribs);
+    m_VertexColorPresent = true;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -228,6 +242,9 @@ void GfxDeviceGLES20::InvalidateState()
     builtins.SetVectorParam(kShaderVecFFColor, ones);
     for (int i = 0; i < kMaxFixedFunctionUnitsGLES; ++i)
         builtins.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, Vector4f(0, 0, 0, 0));
+    // Foreign GL code may have bound any framebuffer.
+    m_TargetsApplied = false;
+    ApplyRenderTargets();
 }
 
 void GfxDeviceGLES20::ApplyBackfaceMode()
@@ -235,15 +252,11 @@ void GfxDeviceGLES20::ApplyBackfaceMode()
     GL().frontFace(IsFrontFaceClockwise() ? GL_CW : GL_CCW);
 }
 
-bool GfxDeviceGLES20::HasColorTarget() const
-{
-    return m_ActiveColor != nullptr || m_ActiveDepth == nullptr;
-}
-
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
 {
     GLbitfield bits = 0;
-    if ((clearFlags & kGfxClearColor) && HasColorTarget()) {
+    ApplyRenderTargets();
+    if ((clearFlags & kGfxClearColor) && ActiveTargetHasColor()) {
         if (m_ColorMask != kColorWriteAll) {
             GL().colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             m_ColorMask = kColorWriteAll;
@@ -281,9 +294,9 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool blending = !blend.IsBlendingOff();
 
-    int mask = HasColorTarget() ? int(blend.renderTargetWriteMask & kColorWriteAll) : 0;
+    int mask = ActiveTargetHasColor() ? int(blend.renderTargetWriteMask & kColorWriteAll) : 0;
     if (caps.needsFullColorMaskWhenBlending && mask != 0 && mask != kColorWriteAll && blending &&
-        m_ActiveColor != nullptr && m_ActiveColor->samples > 1)
+        IsActiveTargetMultisampled())
         mask = kColorWriteAll;
     if (mask != m_ColorMask) {
         GL().colorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
@@ -562,6 +575,9 @@ FixedFunctionProgramGLES* GfxDeviceGLES20::GetFixedFunctionProgram()
 
 void GfxDeviceGLES20::BeforeDrawCall(bool)
 {
+    ApplyRenderTargets();
+    if (!m_VertexColorPresent)
+        glVertexAttrib4fv(kAttribColor, m_FFColor);
     Matrix4x4f worldView;
     GetWorldViewMatrix(worldView);
     BuiltinShaderParams& builtins = m_BuiltinParams;
@@ -719,16 +735,22 @@ void GfxDeviceGLES20::ImmediateEnd()
     if (n == 0)
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    for (int i = 0; i < caps.maxVertexAttribs; ++i)
-        glDisableVertexAttribArray(GLuint(i));
-    if (m_ImmediateVertexBuffer == 0)
-        glGenBuffers(1, &m_ImmediateVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_ImmediateVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(ImmediateVertexGLES)), m_ImmediateVertices.data(),
-                 GL_STREAM_DRAW);
+    DisableAllVertexAttribsGLES20(caps.maxVertexAttribs);
+    m_VertexColorPresent = true;
+    // The vertices go to a streaming buffer of the dynamic buffer (or its client memory).
+    const int bytes = int(size_t(n) * sizeof(ImmediateVertexGLES));
+    void* streamed = m_DynamicVBO->BeginStream(GL_ARRAY_BUFFER, bytes, false);
+    if (streamed == nullptr) {
+        m_ImmediateVertices.clear();
+        return;
+    }
+    std::memcpy(streamed, m_ImmediateVertices.data(), size_t(bytes));
+    const GLuint vertexBuffer = m_DynamicVBO->EndStream(false);
+    const uint8_t* base = vertexBuffer == 0 ? static_cast<const uint8_t*>(streamed) : nullptr;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     if (m_ImmediateType == kPrimitiveQuads) {
         if (m_QuadIndexBuffer == 0) {
-            glGenBuffers(1, &m_QuadIndexBuffer);
+            GL().genBuffers(1, &m_QuadIndexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, kQuadIndexUploadBytes, m_QuadIndices.data(), GL_STATIC_DRAW);
         } else {
@@ -740,20 +762,18 @@ void GfxDeviceGLES20::ImmediateEnd()
     const GLsizei stride = sizeof(ImmediateVertexGLES);
     glEnableVertexAttribArray(kAttribPosition);
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, position)));
+                          base + offsetof(ImmediateVertexGLES, position));
     glEnableVertexAttribArray(kAttribNormal);
-    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, normal)));
+    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImmediateVertexGLES, normal));
     glEnableVertexAttribArray(kAttribColor);
     glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, color)));
+                          base + offsetof(ImmediateVertexGLES, color));
     for (int i = 0;
          i < caps.maxTexCoords && i + kAttribFirstTexCoord < caps.maxVertexAttribs && i < kImmediateTexCoordUnits;
          ++i) {
         glEnableVertexAttribArray(GLuint(kAttribFirstTexCoord + i));
-        glVertexAttribPointer(
-            GLuint(kAttribFirstTexCoord + i), 3, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i)));
+        glVertexAttribPointer(GLuint(kAttribFirstTexCoord + i), 3, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i));
     }
     BeforeDrawCall(true);
     int primitives = -1;
@@ -781,8 +801,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         m_Stats.AddDrawCall(primitives, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    for (int i = 0; i < caps.maxVertexAttribs; ++i)
-        glDisableVertexAttribArray(GLuint(i));
+    DisableAllVertexAttribsGLES20(caps.maxVertexAttribs);
     m_ImmediateVertices.clear();
 }
 
@@ -795,11 +814,45 @@ void GfxDeviceGLES20::RecreateGraphicsResources()
 {
     // The old context's names are gone: forget them without deleting.
     m_QuadIndexBuffer = 0;
-    m_ImmediateVertexBuffer = 0;
     m_Programs.clear();
     m_VertexShaders.clear();
     m_FragmentShaders.clear();
+    ForgetFramebuffers();
+    for (VBO* vbo = m_VBOList; vbo != nullptr; vbo = vbo->GetNextInList())
+        vbo->ForgetGLBuffers();
+    m_DynamicVBO->RecreateBuffers();
     InvalidateState();
+}
+
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    GLES2VBO* vbo = new GLES2VBO(*this);
+    vbo->LinkInto(m_VBOList);
+    return vbo;
+}
+
+DynamicVBO* GfxDeviceGLES20::GetDynamicVBO()
+{
+    return m_DynamicVBO.get();
+}
+
+DynamicGLES2VBO& GfxDeviceGLES20::GetDynamicVBOGLES20()
+{
+    return *m_DynamicVBO;
+}
+
+void GfxDeviceGLES20::SetVertexColorPresent(bool present)
+{
+    m_VertexColorPresent = present;
+}
+
+TexGenChannelNeeds GfxDeviceGLES20::GetTexGenChannelNeeds() const
+{
+    TexGenChannelNeeds needs;
+    needs.positionUnits = m_PositionTexGenMask;
+    needs.normalUnits = m_NormalTexGenMask;
+    needs.unitCount = GetGraphicsCaps().maxTexUnits;
+    return needs;
 }
 
 GfxDevice* CreateGfxDeviceGLES20(int systemMemoryMB)

@@ -1,8 +1,10 @@
 // The OpenGL ES 2.0 device: caches every GL state it sets and issues a GL call only for a
 // changed value, draws immediate-mode primitives through generated fixed-function programs,
-// uploads textures (converting or decompressing formats the GPU lacks) and rebuilds its GL
-// resources after the context is lost. Display surfaces, read-back and the full-screen blit
-// come from the interim device it extends. Main thread only, with the context current.
+// uploads textures (converting or decompressing formats the GPU lacks), draws vertex buffers
+// and the dynamic buffer, renders into render textures through cached framebuffers (target
+// changes are deferred to the next draw, clear or read) and rebuilds its GL resources after the
+// context is lost. The full-screen blit comes from the interim device it extends. Main thread
+// only, with the context current.
 #pragma once
 
 #include "Platform/GL/GLES.h"
@@ -10,12 +12,37 @@
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GLES/TextureUnitStateGLES.h"
 
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/VertexAttribsGLES20.h"
+
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
+class DynamicGLES2VBO;
 class FixedFunctionProgramGLES;
 class GlslGpuProgramGLES;
+
+enum { kMaxRenderTargetsGLES20 = 4 };
+
+/// The surfaces a draw goes to; compared as a whole, bytewise.
+struct RenderTargetSetupGLES20 {
+    RenderSurfaceBase* colors[kMaxRenderTargetsGLES20] = {nullptr, nullptr, nullptr, nullptr};
+    RenderSurfaceBase* depth = nullptr;
+    int32_t colorCount = 0;
+    int32_t mipLevel = 0;
+    /// -1 for none.
+    int32_t face = -1;
+    int32_t padding = 0;
+
+    bool operator==(const RenderTargetSetupGLES20& other) const
+    {
+        return std::memcmp(this, &other, sizeof(*this)) == 0;
+    }
+    bool operator!=(const RenderTargetSetupGLES20& other) const { return !(*this == other); }
+    bool operator<(const RenderTargetSetupGLES20& other) const { return std::memcmp(this, &other, sizeof(*this)) < 0; }
+};
 
 enum { kMaxTextureUnitsGLES20 = 16, kImmediateTexCoordUnits = 16 };
 
@@ -74,6 +101,57 @@ public:
     void ImmediateEnd() override;
 
     void BeforeDrawCall(bool immediateMode) override;
+
+    // Render targets.
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                int dimension, RenderTextureFormat format,
+                                                uint32_t createFlags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
+                                                DepthBufferFormat depthFormat, uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    /// Records the request; GL follows at the next draw, clear or read-back.
+    void SetRenderTargets(int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel = 0,
+                          int face = 0) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() const override { return m_CurrentTargets.depth; }
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
+    /// Formats Alpha8, RGB24, RGBA32, ARGB32 and RGB565; the rectangle is clipped to the image.
+    bool ReadbackImage(PixelImage& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    RenderTextureFormat GetDefaultRenderTextureFormat() const override;
+    RenderTextureFormat GetDefaultHDRRenderTextureFormat() const override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+
+    /// Binds the current render targets unless they are bound already.
+    void ApplyRenderTargets();
+    /// The current target has colour: none is set, it is a back-buffer surface, or its format is
+    /// not a depth format.
+    bool ActiveTargetHasColor() const;
+    bool IsActiveTargetMultisampled() const;
+    /// Empties the framebuffer cache without deleting GL names (the context is gone).
+    void ForgetFramebuffers();
+    size_t GetFramebufferCount() const { return m_Framebuffers.size(); }
+    const RenderTargetSetupGLES20& GetCurrentTargets() const { return m_CurrentTargets; }
+    GLuint GetWindowFramebuffer() const { return m_WindowFramebuffer; }
+
+    // Vertex buffers.
+    VBO* CreateVBO() override;
+    DynamicVBO* GetDynamicVBO() override;
+    DynamicGLES2VBO& GetDynamicVBOGLES20();
+    /// The primitive type of the draw being prepared (read by the fixed-function programs).
+    void SetDrawPrimitive(GfxPrimitiveType type) { m_ImmediateType = type; }
+    /// Whether the draw being prepared has a colour channel; without one, the colour attribute
+    /// reads the current colour.
+    void SetVertexColorPresent(bool present);
+    TexGenChannelNeeds GetTexGenChannelNeeds() const;
     void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
                               const uint8_t* const paramsBuffer[]) override;
     bool IsShaderActive() const override { return m_CurrentProgram != nullptr; }
@@ -92,7 +170,16 @@ protected:
 
 private:
     void ResetStateRecord();
-    bool HasColorTarget() const;
+    RenderTargetSetupGLES20 BackBufferTargets() const;
+    void PrepareWindowFramebuffer();
+    GLuint GetFramebuffer(const RenderTargetSetupGLES20& targets);
+    void BindTargets(const RenderTargetSetupGLES20& targets);
+    void DiscardSurfaceContents(bool color, bool depth);
+    /// A single-sampled copy of the current multisampled colour surface, bound; null when none is needed.
+    RenderSurfaceGLES* ResolveToTemporarySurface();
+    void ReleaseTemporarySurface(RenderSurfaceGLES* surface, GLint previousFramebuffer);
+    void ResolveInto(RenderSurfaceGLES* destination);
+    void DestroySurfaceGL(RenderSurfaceGLES* surface);
     void ReleaseImmediateBuffers();
     void DeleteFixedFunctionCaches();
     FixedFunctionProgramGLES* GetFixedFunctionProgram();
@@ -132,7 +219,24 @@ private:
     GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
-    GLuint m_ImmediateVertexBuffer = 0;
+    bool m_VertexColorPresent = true;
+
+    // Render targets: the current request, what GL has bound, and the framebuffer made for each
+    // combination of render-texture surfaces (back-buffer surfaces carry their display's).
+    RenderSurfaceGLES m_PlaceholderColor;
+    RenderSurfaceGLES m_PlaceholderDepth;
+    RenderSurfaceGLES m_DefaultBackColor;
+    RenderSurfaceGLES m_DefaultBackDepth;
+    RenderTargetSetupGLES20 m_CurrentTargets;
+    RenderTargetSetupGLES20 m_AppliedTargets;
+    bool m_TargetsApplied = false;
+    bool m_WindowFramebufferCaptured = false;
+    GLuint m_WindowFramebuffer = 0;
+    RenderTextureFormat m_BackBufferFormat = kRTFormatARGB32;
+    DepthBufferFormat m_BackBufferDepthFormat = kDepthFormat24;
+    std::map<RenderTargetSetupGLES20, GLuint> m_Framebuffers;
+
+    std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
 
     // Generated fixed-function shaders and programs, kept until the context is lost.
     std::map<FixedFunctionStateGLES, GLuint> m_VertexShaders;

@@ -2,6 +2,7 @@
 // fallback (conversion, or decompression of compressed formats the GPU lacks), and the checks
 // that keep an upload inside the data it was given.
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/TextureFormatGLES20.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/TrackedAllocation.h"
@@ -17,21 +18,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-const int kTexDim2D = 2;
-const int kShaderFragment = 1;
-const int kCubeFaces = 6;
-const int kMinDecodeSize = 4;
-const int kColorSpaceLinear = 0;
-
-struct GLTextureFormat {
-    GLenum format;
-    GLenum srgbFormat;
-    GLenum type;
-    int fallback;
-};
-
-/// Indexed by texture format number; 0 fallback means RGBA32.
 GLTextureFormat GetGLTextureFormat(int format)
 {
     switch (format) {
@@ -80,6 +66,14 @@ GLTextureFormat GetGLTextureFormat(int format)
             return {0, 0, 0, 0};
     }
 }
+
+namespace {
+const int kTexDim2D = 2;
+const int kShaderFragment = 1;
+const int kCubeFaces = 6;
+const int kMinDecodeSize = 4;
+const int kColorSpaceLinear = 0;
+
 
 bool IsUsable(int format)
 {

@@ -1,16 +1,28 @@
-// Render surfaces of the OpenGL ES devices, and the display surfaces the shell makes over its
-// window framebuffers: a colour surface over a GL texture or render buffer and a depth surface
-// over a render buffer, each bound through the framebuffer the shell enters. Main thread only.
+// Render surfaces of the OpenGL ES devices: the surfaces of render textures (contents in the
+// engine texture's GL texture or in a render buffer) and the display surfaces the shell makes
+// over its window framebuffers, bound through the framebuffer the shell enters. Main thread only.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 struct RenderSurfaceGLES : RenderSurfaceBase {
+    /// A display surface's GL texture (0 for a render buffer).
     uint32_t textureName = 0;
     uint32_t renderbufferName = 0;
+    /// A display surface's framebuffer.
     uint32_t framebuffer = 0;
     /// 32-bit colour (colour surfaces) or 24-bit depth (depth surfaces).
     bool highPrecision = false;
+    /// Discard the contents when the target is switched away.
+    uint8_t discardPending = 0;
+    /// Clear the contents when the target is next bound.
+    uint8_t clearPending = 0;
+    /// The depth buffer carries stencil.
+    uint8_t hasStencil = 0;
+    /// RenderTextureFormat of a colour surface, DepthBufferFormat of a depth surface.
+    int32_t format = 0;
+    /// 2 (2D) or 4 (cube).
+    int32_t dimension = 2;
 };
 
 inline RenderSurfaceGLES* AsRenderSurfaceGLES(RenderSurfaceBase* surface)

@@ -143,7 +143,8 @@ void InstallStateCounter()
     s_Real = table;
     table = {CEnable,      CDisable,    CBlendFunc,     CBlendEq,     CColorMask,   CDepthFunc,   CDepthMask,
              CCullFace,    CFrontFace,  CPolygonOffset, CStencilFunc, CStencilOp,   CStencilMask, CActiveTexture,
-             CBindTexture, CTexImage2D, CCompressed,    CDrawArrays,  CDrawElements};
+             CBindTexture, CTexImage2D, CCompressed,    CDrawArrays,  CDrawElements, s_Real.genBuffers,
+             s_Real.bufferData, s_Real.bufferSubData, s_Real.genFramebuffers, s_Real.bindFramebuffer};
 }
 
 std::vector<StateCall> CallsNamed(const char* name)
@@ -346,16 +347,21 @@ TEST_P(GfxDeviceGLES20Test, AColourClearOfADepthOnlyTargetClearsNoColour)
     GfxBlendState noAlpha;
     noAlpha.renderTargetWriteMask = kColorWriteR | kColorWriteG | kColorWriteB;
     m_Device->SetBlendState(m_Device->CreateBlendState(noAlpha), 0.0f);
-    RenderSurfaceGLES depthOnly;
-    depthOnly.width = kWidth;
-    depthOnly.height = kHeight;
-    depthOnly.framebuffer = m_Framebuffer;
-    m_Device->SetRenderTargets(0, nullptr, &depthOnly);
+    // A depth render texture: its colour surface has a depth format and no contents of its own.
+    RenderSurfaceGLES depthColor;
+    depthColor.colorSurface = 1;
+    depthColor.format = kRTFormatDepth;
+    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, kWidth, kHeight, 1, 2, kDepthFormat16, 0);
+    ASSERT_NE(nullptr, depth);
+    RenderSurfaceBase* color = &depthColor;
+    m_Device->SetRenderTargets(1, &color, depth);
     const float red[4] = {1, 0, 0, 1};
     m_Device->Clear(kGfxClearColor, red, 1.0f, 0);
     EXPECT_EQ(int(noAlpha.renderTargetWriteMask), m_Device->GetCachedColorMask()) << "the mask is left alone";
+    RenderSurfaceBase* back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface());
     EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(Capture(), 3, 3));
-    m_Device->SetRenderTargets(0, nullptr, nullptr);
+    m_Device->DestroyRenderSurface(depth);
 }
 
 TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
