@@ -67,8 +67,9 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
         SCOPED_TRACE(c.name);
         std::vector<uint32_t> strip;
         ASSERT_TRUE(TriangleListToStrip(c.list.data(), int(c.list.size()), strip));
-        if (c.stripLength != 0)
+        if (c.stripLength != 0) {
             EXPECT_EQ(c.stripLength, strip.size());
+        }
         std::vector<uint32_t> back;
         StripToTriangleList(strip.data(), int(strip.size()), back);
         EXPECT_EQ(TrianglesOf(c.list), TrianglesOf(back));
