@@ -70,27 +70,50 @@ uint32_t TriangleStripifier::ThirdInWinding(uint32_t triangle, uint32_t first, u
     return kNoNeighbour;
 }
 
-void TriangleStripifier::TrackStrip(uint32_t triangle, int rotation, std::vector<uint32_t>& strip,
-                                    std::vector<uint32_t>& triangles) const
+void TriangleStripifier::ExtendStrip(std::vector<uint32_t>& strip, std::vector<uint32_t>& triangles, uint32_t current,
+                                     bool reversed) const
 {
-    const uint32_t* v = m_Triangles[triangle].vertices;
-    strip.assign({v[rotation % 3], v[(rotation + 1) % 3], v[(rotation + 2) % 3]});
-    triangles.assign(1, triangle);
-    uint32_t current = triangle;
     for (;;) {
         const size_t i = strip.size() - 2;
         const uint32_t a = strip[i], b = strip[i + 1];
         const uint32_t next = NeighbourAcross(current, a, b);
         if (next == kNoNeighbour || m_Used[next] || std::find(triangles.begin(), triangles.end(), next) != triangles.end())
             return;
-        // Triangle i of the strip is (a, b, d) for even i and (b, a, d) for odd i; it must run
-        // in the neighbour's own winding.
-        const uint32_t d = (i % 2 == 0) ? ThirdInWinding(next, a, b) : ThirdInWinding(next, b, a);
+        // Triangle i of the strip is (a, b, d) for even i and (b, a, d) for odd i; it must run in
+        // the neighbour's own winding (against it while the strip runs reversed).
+        const bool forwardOrder = (i % 2 == 0) != reversed;
+        const uint32_t d = forwardOrder ? ThirdInWinding(next, a, b) : ThirdInWinding(next, b, a);
         if (d == kNoNeighbour)
             return;
         strip.push_back(d);
         triangles.push_back(next);
         current = next;
+    }
+}
+
+void TriangleStripifier::TrackStrip(uint32_t triangle, int rotation, std::vector<uint32_t>& strip,
+                                    std::vector<uint32_t>& triangles) const
+{
+    const uint32_t* v = m_Triangles[triangle].vertices;
+    strip.assign({v[rotation % 3], v[(rotation + 1) % 3], v[(rotation + 2) % 3]});
+    triangles.assign(1, triangle);
+    ExtendStrip(strip, triangles, triangle, false);
+
+    // Extend at the start: run the strip backwards from the first triangle. Reversing a strip of
+    // odd length turns every triangle's winding round, so the extension then follows the reversed
+    // winding and the result is put right at the end.
+    const bool reversed = strip.size() % 2 == 1;
+    std::reverse(strip.begin(), strip.end());
+    std::reverse(triangles.begin(), triangles.end());
+    ExtendStrip(strip, triangles, triangle, reversed);
+    if (!reversed)
+        return;
+    if (strip.size() % 2 == 1) {
+        std::reverse(strip.begin(), strip.end());
+        std::reverse(triangles.begin(), triangles.end());
+    } else {
+        // One leading duplicate shifts every triangle to the other parity.
+        strip.insert(strip.begin(), strip.front());
     }
 }
 
@@ -116,7 +139,10 @@ bool TriangleStripifier::Build(const uint32_t* indices, int triangleCount)
         bestStrip.clear();
         for (int rotation = 0; rotation < 3; ++rotation) {
             TrackStrip(triangle, rotation, strip, triangles);
-            if (strip.size() > bestStrip.size()) {
+            // Most triangles first; of those, the fewest vertices; of those, the first.
+            const bool better = bestStrip.empty() || triangles.size() > bestTriangles.size() ||
+                                (triangles.size() == bestTriangles.size() && strip.size() < bestStrip.size());
+            if (better) {
                 bestStrip.swap(strip);
                 bestTriangles.swap(triangles);
             }

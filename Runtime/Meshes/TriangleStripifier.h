@@ -1,6 +1,7 @@
 // Builds triangle strips from a triangle list: edge adjacency from radix-sorted edges, then from
-// each unused triangle (fewest neighbours first) the longest strip of its three start edges,
-// keeping each triangle's winding; the strips are joined into one with degenerate triangles.
+// each unused triangle (fewest neighbours first) the strip of its three start edges that covers
+// most triangles, run on at both ends, keeping each triangle's winding; the strips are joined
+// into one with degenerate triangles.
 // Working memory only; one instance per build.
 #pragma once
 
@@ -26,7 +27,10 @@ private:
     };
 
     bool BuildAdjacency(const uint32_t* indices, int triangleCount);
-    /// The strip that starts with rotation `rotation` of the triangle and runs on through unused neighbours.
+    /// Appends the third vertices of unused neighbours across the strip's last edge, starting at `current`.
+    void ExtendStrip(std::vector<uint32_t>& strip, std::vector<uint32_t>& triangles, uint32_t current,
+                     bool reversed) const;
+    /// The strip through rotation `rotation` of the triangle, extended at both ends through unused neighbours.
     void TrackStrip(uint32_t triangle, int rotation, std::vector<uint32_t>& strip,
                     std::vector<uint32_t>& triangles) const;
     uint32_t NeighbourAcross(uint32_t triangle, uint32_t a, uint32_t b) const;

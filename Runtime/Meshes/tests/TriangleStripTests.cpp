@@ -76,6 +76,29 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
     }
 }
 
+TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
+{
+    for (uint32_t side = 2; side <= 9; ++side) {
+        SCOPED_TRACE(side);
+        std::vector<uint32_t> list;
+        for (uint32_t y = 0; y + 1 < side; ++y)
+            for (uint32_t x = 0; x + 1 < side; ++x) {
+                const uint32_t a = y * side + x, b = a + 1, c = a + side, d = c + 1;
+                // Alternate the diagonal so that the adjacency is not uniform.
+                if ((x + y) % 2 == 0)
+                    list.insert(list.end(), {a, b, c, c, b, d});
+                else
+                    list.insert(list.end(), {a, b, d, a, d, c});
+            }
+        std::vector<uint32_t> strip;
+        ASSERT_TRUE(TriangleListToStrip(list.data(), int(list.size()), strip));
+        std::vector<uint32_t> back;
+        StripToTriangleList(strip.data(), int(strip.size()), back);
+        EXPECT_EQ(TrianglesOf(list), TrianglesOf(back));
+        EXPECT_LT(strip.size(), list.size() + 2) << "shorter than the list it replaces";
+    }
+}
+
 TEST(TriangleStripTest, EmptyListsAndEdgesOfThreeTrianglesAreRefused)
 {
     std::vector<uint32_t> strip = {1, 2};
