@@ -141,7 +141,12 @@ public:
     /// Moves the vertices into the stream layout the skin needs and fixes the colour order.
     void UpdateStreamLayout();
     /// Index options: 16-bit source, mark the collision cache stale, resize only, whole-mesh sub-mesh 0.
-    enum SetIndicesOptions { kIndices16Bit = 1, kIndicesMarkCollisionStale = 4, kIndicesNoData = 8, kIndicesWholeMesh = 16 };
+    enum SetIndicesOptions {
+        kIndices16Bit = 1,
+        kIndicesMarkCollisionStale = 4,
+        kIndicesNoData = 8,
+        kIndicesWholeMesh = 16
+    };
     bool SetIndices(const void* indices, uint32_t count, int subMesh, MeshTopology topology, int options);
     bool SetTriangles(const uint32_t* indices, uint32_t count, int subMesh);
     /// Appends the sub-mesh's triangles (quads and strips converted); lines and points refused.

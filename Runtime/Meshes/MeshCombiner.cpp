@@ -68,7 +68,8 @@ float UpperDeterminant(const Matrix4x4f& m)
 void CombineMeshes(const CombineInstances& instances, Mesh& destination, bool mergeSubMeshes, bool useMatrices)
 {
     if (!destination.GetIsReadable()) {
-        ErrorString(FormatString("Cannot combine into mesh that does not allow access: %s", destination.GetName()).c_str());
+        ErrorString(
+            FormatString("Cannot combine into mesh that does not allow access: %s", destination.GetName()).c_str());
         return;
     }
     for (size_t i = 0; i < instances.size(); ++i) {
@@ -178,7 +179,8 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* destinat
                     continue;
                 }
                 const Vector4f t = tangents[i];
-                const Vector3f xyz = useMatrices ? TransformNormal(normal, Vector3f(t.x, t.y, t.z)) : Vector3f(t.x, t.y, t.z);
+                const Vector3f xyz
+                    = useMatrices ? TransformNormal(normal, Vector3f(t.x, t.y, t.z)) : Vector3f(t.x, t.y, t.z);
                 out[base + i] = Vector4f(xyz.x, xyz.y, xyz.z, t.w);
             }
         }

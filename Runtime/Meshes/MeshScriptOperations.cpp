@@ -337,7 +337,8 @@ Mesh* Mesh::GetInstantiatedMesh(Mesh* mesh, Object& owner)
         copy->m_OwnerInstanceID = owner.GetInstanceID();
         return copy;
     }
-    Mesh* target = mesh != nullptr ? mesh : static_cast<Mesh*>(Produce(kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Mesh* target
+        = mesh != nullptr ? mesh : static_cast<Mesh*>(Produce(kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     target->Reset();
     target->SetName(owner.GetName());
     target->m_OwnerInstanceID = owner.GetInstanceID();

@@ -34,7 +34,8 @@ bool TriangleStripifier::BuildAdjacency(const uint32_t* indices, int triangleCou
     size_t run = 0;
     while (run < edgeCount) {
         size_t end = run + 1;
-        while (end < edgeCount && smaller[order[end]] == smaller[order[run]] && larger[order[end]] == larger[order[run]])
+        while (
+            end < edgeCount && smaller[order[end]] == smaller[order[run]] && larger[order[end]] == larger[order[run]])
             ++end;
         if (end - run > 2)
             return false;
@@ -77,7 +78,8 @@ void TriangleStripifier::ExtendStrip(std::vector<uint32_t>& strip, std::vector<u
         const size_t i = strip.size() - 2;
         const uint32_t a = strip[i], b = strip[i + 1];
         const uint32_t next = NeighbourAcross(current, a, b);
-        if (next == kNoNeighbour || m_Used[next] || std::find(triangles.begin(), triangles.end(), next) != triangles.end())
+        if (next == kNoNeighbour || m_Used[next]
+            || std::find(triangles.begin(), triangles.end(), next) != triangles.end())
             return;
         // Triangle i of the strip is (a, b, d) for even i and (b, a, d) for odd i; it must run in
         // the neighbour's own winding (against it while the strip runs reversed).

@@ -45,7 +45,8 @@ TEST_F(MeshBufferTest, WantedChannelsWidenTheBufferAndAreOfferedFromWhatTheMeshH
     ASSERT_NE(nullptr, vbo);
     const VertexBufferData& data = vbo->lastVertexData;
     EXPECT_EQ(data.channels[kShaderChannelTexCoord0], data.channels[kShaderChannelTexCoord1]) << "uv0 offered as uv1";
-    EXPECT_NE(0u, data.streams[data.channels[kShaderChannelTexCoord0].stream].channelMask & kShaderChannelTexCoord1Mask);
+    EXPECT_NE(
+        0u, data.streams[data.channels[kShaderChannelTexCoord0].stream].channelMask & kShaderChannelTexCoord1Mask);
     EXPECT_FALSE(mesh.GetVertexData().HasChannel(kShaderChannelTexCoord1)) << "the mesh itself is unchanged";
 
     mesh.GetSharedVBO(kShaderChannelColorMask);
