@@ -70,7 +70,9 @@ enum GfxPrimitiveType : int32_t {
     kPrimitiveLines,
     kPrimitiveLineStrip,
     kPrimitivePoints,
-    kPrimitiveTypeCount
+    kPrimitiveTypeCount,
+    /// The name meshes give topology 1.
+    kPrimitiveTriangleStrip = kPrimitiveTriangleStripDeprecated
 };
 
 /// Primitives drawn from `count` indices (or vertices) of the type.

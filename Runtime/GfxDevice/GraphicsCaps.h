@@ -18,6 +18,9 @@ const uint32_t kMaxSamplesQueryDefault = 36183;
 struct GraphicsCaps {
     GraphicsCaps();
 
+    /// Why the device cannot run the engine, or empty; every device this engine makes can.
+    EngineString CheckGPUSupported() const { return EngineString(); }
+
     EngineString rendererString;
     EngineString vendorString;
     EngineString driverVersionString;

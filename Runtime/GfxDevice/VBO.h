@@ -23,6 +23,8 @@ struct VertexBufferData {
 struct IndexBufferData {
     const uint16_t* indices = nullptr;
     int count = 0;
+    /// Bit 1 << topology for every sub-mesh.
+    uint32_t topologyMask = 0;
 };
 
 /// A stream handed out for writing.

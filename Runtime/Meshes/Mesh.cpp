@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Meshes/MeshDeviceInterface.h"
+#include "Runtime/Meshes/MeshIDAllocator.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -43,13 +44,24 @@ Mesh::Mesh(MemoryLabel label)
     m_SubMeshes.push_back(SubMesh());
 }
 
-Mesh::~Mesh() {}
+Mesh::~Mesh()
+{
+    // A mesh destroyed without its clean-up still gives its buffer and number back.
+    DeleteVBO();
+    FreeMeshID(m_MeshID);
+    m_MeshID = 0;
+}
 
 bool Mesh::CleanupBeforeDelete()
 {
+    WaitForPendingFence();
     NotifyObjectUsers(kOnDidModifyMeshDelete);
     NotifyIntermediateUsers(kMeshIntermediateDeleted);
     m_IntermediateUsers.clear();
+    m_CollisionCache.Release();
+    DeleteVBO();
+    FreeMeshID(m_MeshID);
+    m_MeshID = 0;
     return Super::CleanupBeforeDelete();
 }
 
@@ -320,6 +332,7 @@ void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indicesChanged)
         m_IndicesDirty = true;
     if ((vertexChannels & kShaderChannelVertexMask) || indicesChanged)
         m_CachedBonesAABB.clear();
+    m_CollisionCache.MarkStale();
     NotifyObjectUsers(kOnDidModifyMesh);
 }
 

@@ -11,6 +11,8 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Meshes/MeshCollisionCache.h"
 #include "Runtime/Meshes/BlendShapeData.h"
 #include "Runtime/Meshes/CompressedMesh.h"
 #include "Runtime/Meshes/VertexData.h"
@@ -19,14 +21,8 @@
 #include "Runtime/Objects/UserList.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 
-enum MeshTopology {
-    kPrimitiveTriangles = 0,
-    kPrimitiveTriangleStrip = 1,
-    kPrimitiveQuads = 2,
-    kPrimitiveLines = 3,
-    kPrimitiveLineStrip = 4,
-    kPrimitivePoints = 5
-};
+/// 0 triangles, 1 triangle strip, 2 quads, 3 lines, 4 line strip, 5 points: the device's primitive types.
+typedef GfxPrimitiveType MeshTopology;
 
 struct SubMesh {
     /// Byte offset of the first index in the index buffer (always even).
@@ -86,6 +82,10 @@ public:
 
 enum MeshIntermediateNotification { kMeshIntermediateDeleted = 0, kMeshIntermediateBoundsChanged = 1 };
 
+class VBO;
+struct VertexBufferData;
+struct IndexBufferData;
+
 class Mesh : public NamedObject {
 public:
     typedef NamedObject Super;
@@ -97,8 +97,74 @@ public:
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
-    /// Tells the users the mesh goes away ("OnDidModifyMeshDelete", intermediate users deleted).
+    /// Tells the users the mesh goes away ("OnDidModifyMeshDelete", intermediate users deleted),
+    /// releases the collision meshes and the device buffer and gives the mesh number back.
     bool CleanupBeforeDelete() override;
+    /// Forwards to the collision cache, then uploads the data and takes a mesh number.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// On the loading thread: cooks the collision data the usage flags ask for.
+    void AwakeAfterLoadThreaded() override;
+
+    // The device buffer.
+    /// The buffer filled with at least the wanted channels (0: position); null without indices.
+    VBO* GetSharedVBO(uint32_t wantedChannels);
+    /// Creates, refills or (without indices) deletes the buffer.
+    void UpdateVertexBuffer(uint32_t wantedChannels);
+    void GetVertexBufferData(VertexBufferData& data, uint32_t wantedChannels);
+    void GetIndexBufferData(IndexBufferData& data) const;
+    /// Fills the caller's buffer with this mesh's vertices and indices; false without indices.
+    bool CopyToVBO(uint32_t wantedChannels, VBO& vbo);
+    /// Adds an opaque white colour channel when colour is wanted and the mesh has none.
+    void EnsureColorChannel(uint32_t wantedChannels);
+    /// The mesh is refilled often: its buffer streams are used dynamically. Never cleared.
+    void MarkDynamic() { m_IsDynamic = true; }
+    bool IsDynamic() const { return m_IsDynamic; }
+    /// Uploads now; with the flag the mesh becomes non-readable and drops the CPU copies its
+    /// buffer does not need.
+    void UploadMeshData(bool markNoLongerReadable);
+    void ConvertColorsToDeviceOrder();
+    uint32_t GetMeshID() const { return m_MeshID; }
+    VBO* GetVBO() const { return m_VBO; }
+    uint32_t GetVBOChannels() const { return m_VBOChannels; }
+
+    // Script operations (they check their input, log and leave the mesh unchanged on failure).
+    void SetVertices(const Vector3f* points, uint32_t count);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    /// Set 0 or 1.
+    void SetUV(int set, const Vector2f* uvs, uint32_t count);
+    /// Each component clamped to 0..1 (NaN gives 0) and stored as a byte.
+    void SetColors(const ColorRGBA* colors, uint32_t count);
+    void SetColors32(const ColorRGBA32* colors, uint32_t count);
+    /// The influences (the vertex count of them, or none), and the re-layout the skin needs.
+    bool SetBoneWeightsChecked(const BoneInfluence* influences, uint32_t count);
+    /// Moves the vertices into the stream layout the skin needs and fixes the colour order.
+    void UpdateStreamLayout();
+    /// Index options: 16-bit source, mark the collision cache stale, resize only, whole-mesh sub-mesh 0.
+    enum SetIndicesOptions {
+        kIndices16Bit = 1,
+        kIndicesMarkCollisionStale = 4,
+        kIndicesNoData = 8,
+        kIndicesWholeMesh = 16
+    };
+    bool SetIndices(const void* indices, uint32_t count, int subMesh, MeshTopology topology, int options);
+    bool SetTriangles(const uint32_t* indices, uint32_t count, int subMesh);
+    /// Appends the sub-mesh's triangles (quads and strips converted); lines and points refused.
+    void GetTriangles(std::vector<uint32_t>& output, int subMesh) const;
+    /// Every sub-mesh's triangles in order (the output is cleared first).
+    void GetTriangles(std::vector<uint32_t>& output) const;
+    /// The raw indices widened to 32 bits.
+    void GetIndices(std::vector<uint32_t>& output, int subMesh) const;
+    void RecalculateNormals();
+    /// The mesh filter's own mesh: the shared mesh when the owner owns it, else a copy
+    /// (" Instance") or a fresh mesh owned by the owner.
+    static Mesh* GetInstantiatedMesh(Mesh* mesh, Object& owner);
+    int32_t GetOwnerInstanceID() const { return m_OwnerInstanceID; }
+
+    // Collision meshes.
+    MeshCollisionCache& GetCollisionCache() { return m_CollisionCache; }
+    void* GetSharedTriangleMesh() { return m_CollisionCache.GetSharedTriangleMesh(*this); }
+    void* GetSharedConvexMesh() { return m_CollisionCache.GetSharedConvexMesh(*this); }
 
     // Vertex storage.
     /// The skinned layout when the mesh has bone weights or blend-shape channels, else the plain one.
@@ -211,6 +277,11 @@ private:
     void ValidateSubMeshes();
     void ValidateSkinAndShapes();
     void ClearSkinCaches();
+    void DeleteVBO();
+    bool IsVertexSetterBlocked() const { return m_StreamCompression != 0; }
+    /// Checks a channel array's size (the "out of bounds" message with the member's name) and
+    /// adds or, for an empty array, removes the channel; false when nothing is to be copied.
+    bool PrepareChannel(int channel, const void* data, uint32_t count, const char* member);
     void SetIndexBufferFromDecompression(const std::vector<uint16_t>& indices);
 
     VertexData m_VertexData;
@@ -236,9 +307,17 @@ private:
     dynamic_array<MeshIntermediateUser*> m_IntermediateUsers;
     uint32_t m_CurrentFence = 0;
     bool m_HasFence = false;
-    bool m_VerticesDirty = false;
-    bool m_IndicesDirty = false;
+    bool m_VerticesDirty = true;
+    bool m_IndicesDirty = true;
     bool m_ColorsInDeviceOrder = false;
+    VBO* m_VBO = nullptr;
+    uint32_t m_VBOChannels = 0;
+    bool m_IsDynamic = false;
+    /// Handed to the buffer at creation; the devices do not read it.
+    uint8_t m_VBOFlag = 0;
+    uint32_t m_MeshID = 0;
+    int32_t m_OwnerInstanceID = 0;
+    MeshCollisionCache m_CollisionCache;
 };
 
 template <class TransferFunction>

@@ -31,7 +31,12 @@ public:
     bool IsIndexBufferLost() const override { return m_IndexBuffer == 0 && m_UsesIndexGLBuffer; }
     bool HasNoVertexBuffer() const override { return m_VertexBuffers[0] == 0; }
     bool HasNoIndexBuffer() const override { return m_IndexBuffer == 0; }
-    void FreeCpuCopy() override { UnbufferVertexData(); }
+    /// Kept while the buffer draws from it (client memory).
+    void FreeCpuCopy() override
+    {
+        if (m_UsesVertexGLBuffer)
+            UnbufferVertexData();
+    }
     void ForgetGLBuffers() override;
     void DeleteGLBuffers() override;
 

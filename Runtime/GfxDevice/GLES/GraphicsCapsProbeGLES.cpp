@@ -65,6 +65,29 @@ bool HasGLExtensionWord(const EngineString& extensions, const char* name)
     return false;
 }
 
+namespace {
+EngineString s_KeptExtensions;
+bool s_ExtensionsKept = false;
+}
+
+bool QueryGLExtension(const char* name)
+{
+    if (!s_ExtensionsKept) {
+        const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+        if (extensions == nullptr)
+            return false;
+        s_KeptExtensions = reinterpret_cast<const char*>(extensions);
+        s_ExtensionsKept = true;
+    }
+    return HasGLExtensionWord(s_KeptExtensions, name);
+}
+
+void ForgetGLExtensionList()
+{
+    s_KeptExtensions.clear();
+    s_ExtensionsKept = false;
+}
+
 EngineString ParseDriverLibraryString(const EngineString& version)
 {
     std::istringstream words(version);

@@ -26,6 +26,13 @@ GLProbeStrings ReadGLProbeStrings();
 /// with a blank.
 bool HasGLExtensionWord(const EngineString& extensions, const char* name);
 
+/// Whether the current context's extension list holds `name` as a whole word. The list is read
+/// on first use and kept for the rest of the run; a null answer is not kept (this query answers
+/// false and the next one reads again).
+bool QueryGLExtension(const char* name);
+/// Forgets the kept list (a new context may answer differently); for tests and context changes.
+void ForgetGLExtensionList();
+
 /// "A B" for a version string "OpenGL ES <digit...> A B"; "n/a" for any other.
 EngineString ParseDriverLibraryString(const EngineString& version);
 

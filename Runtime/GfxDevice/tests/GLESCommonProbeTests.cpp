@@ -79,3 +79,15 @@ TEST_P(GLESCommonProbeOnMesa, LooksUpFunctionsAndBindsProgramsOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GLESCommonProbeOnMesa, ::testing::Values(2, 3));
+
+TEST_P(GLESCommonProbeOnMesa, ExtensionQueriesMatchWholeWordsOfTheContextsList)
+{
+    ForgetGLExtensionList();
+    const std::string list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string first = list.substr(0, list.find(' '));
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(QueryGLExtension(first.c_str()));
+    EXPECT_FALSE(QueryGLExtension(first.substr(0, first.size() - 1).c_str())) << "a prefix is no extension";
+    EXPECT_FALSE(QueryGLExtension("GL_ORVEL_no_such_extension"));
+    ForgetGLExtensionList();
+}
