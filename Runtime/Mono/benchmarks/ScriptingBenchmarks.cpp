@@ -50,7 +50,41 @@ void StringToUtf8(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ConvertScriptingStringToUtf8(string));
 }
-BENCHMARK(StringToUtf8)->Arg(16)->Arg(256)->Arg(257);
+BENCHMARK(StringToUtf8)->Arg(16)->Arg(256)->Arg(257)->Arg(4096);
+
+// The reference: a plain loop encoding the string's UTF-16 units into a new string.
+void StringToUtf8PlainLoop(benchmark::State& state)
+{
+    Manager();
+    const std::string text(size_t(state.range(0)), 'a');
+    MonoString* string = CreateScriptingStringFromUtf8(text.c_str());
+    for (auto _ : state)
+    {
+        const int length = mono_string_length(string);
+        const mono_unichar2* units = mono_string_chars(string);
+        std::string result;
+        result.reserve(size_t(length) * 3);
+        for (int i = 0; i < length; ++i)
+        {
+            const unsigned unit = units[i];
+            if (unit < 0x80)
+                result.push_back(char(unit));
+            else if (unit < 0x800)
+            {
+                result.push_back(char(0xC0 | (unit >> 6)));
+                result.push_back(char(0x80 | (unit & 0x3F)));
+            }
+            else
+            {
+                result.push_back(char(0xE0 | (unit >> 12)));
+                result.push_back(char(0x80 | ((unit >> 6) & 0x3F)));
+                result.push_back(char(0x80 | (unit & 0x3F)));
+            }
+        }
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(StringToUtf8PlainLoop)->Arg(16)->Arg(256)->Arg(257)->Arg(4096);
 
 void ParameterlessInstanceCall(benchmark::State& state)
 {
