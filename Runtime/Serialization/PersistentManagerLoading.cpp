@@ -315,6 +315,10 @@ void PersistentManager::IntegrateLoadedObjects(float timeLimit)
         m_IntegrationLock.Unlock();
         return;
     }
+    // Room for everything queued at once, so the steps do not grow the map one rehash at a time.
+    LockObjectMap();
+    InstanceIDMap::Reserve(m_ActivationQueue.size());
+    UnlockObjectMap();
     const double start = GetMonotonicSeconds();
     for (;;)
     {
