@@ -1,6 +1,8 @@
-// General heap: every block is a system region with a size header; a page table of live user
-// pointers answers ownership in four lookups. Thread-safe: the counters and the page table are
-// guarded by the allocator's mutex, the system heap is called outside it.
+// General heap: every block carries a size header. Small blocks at the manager's alignment come
+// from size-class chunks, each entered once in a page table of chunks; every other block is a
+// system region of its own, entered in a page table of live user pointers. Ownership is four
+// lookups either way. Thread-safe: the counters, the tables and the chunks are guarded by the
+// allocator's mutex; the system heap is called outside it, except to make or return a chunk.
 #pragma once
 
 #include <cstring>
@@ -8,12 +10,17 @@
 #include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/AllocationPageTable.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/SmallBlockHeap.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
 template <class LLAlloc>
 class OrvelDefaultAllocator : public BaseAllocator {
 public:
-    explicit OrvelDefaultAllocator(const char* name) : BaseAllocator(name) {}
+    explicit OrvelDefaultAllocator(const char* name)
+        : BaseAllocator(name)
+        , m_SmallBlocks(LLAlloc::AlignedMalloc, LLAlloc::AlignedFree)
+    {
+    }
 
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* pointer, size_t size, int alignment) override;
@@ -26,8 +33,12 @@ private:
     // Both expect the mutex held; Register fails only when the page table cannot take the pointer.
     bool RegisterBlock(void* user, size_t size);
     void UnregisterBlock(void* user, size_t size);
+    // Small blocks: the counters as for any block, and the chunk table's bookkeeping change.
+    void* AllocateSmall(size_t size);
+    void DeallocateSmall(void* user);
 
     AllocationPageTable m_PageTable;
+    SmallBlockHeap m_SmallBlocks;
     Mutex m_Mutex;
 };
 
@@ -56,8 +67,36 @@ void OrvelDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size)
 }
 
 template <class LLAlloc>
+void* OrvelDefaultAllocator<LLAlloc>::AllocateSmall(size_t size)
+{
+    size_t tableBytes = m_SmallBlocks.GetBookKeepingBytes();
+    void* user = m_SmallBlocks.Allocate(size);
+    m_BookKeepingBytes += m_SmallBlocks.GetBookKeepingBytes() - tableBytes;
+    if (user == nullptr)
+        return nullptr;
+    RegisterAllocationData(size, AllocationHeader::kBookKeepingBytes);
+    m_ReservedBytes += size + AllocationHeader::kBookKeepingBytes;
+    return user;
+}
+
+template <class LLAlloc>
+void OrvelDefaultAllocator<LLAlloc>::DeallocateSmall(void* user)
+{
+    size_t size = AllocationHeader::GetSize(user);
+    size_t tableBytes = m_SmallBlocks.GetBookKeepingBytes();
+    m_SmallBlocks.Deallocate(user);
+    m_BookKeepingBytes -= tableBytes - m_SmallBlocks.GetBookKeepingBytes();
+    RegisterDeallocationData(size, AllocationHeader::kBookKeepingBytes);
+    m_ReservedBytes -= size + AllocationHeader::kBookKeepingBytes;
+}
+
+template <class LLAlloc>
 void* OrvelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
+    if (SmallBlockHeap::Serves(size, alignment)) {
+        MutexLocker lock(m_Mutex);
+        return AllocateSmall(size);
+    }
     size_t regionSize = AllocationHeader::GetRequiredRegionSize(size, alignment);
     if (regionSize == 0)
         return nullptr;
@@ -84,6 +123,10 @@ void OrvelDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
         return;
     {
         MutexLocker lock(m_Mutex);
+        if (m_SmallBlocks.IsInChunk(pointer)) {
+            DeallocateSmall(pointer);
+            return;
+        }
         UnregisterBlock(pointer, AllocationHeader::GetSize(pointer));
     }
     LLAlloc::Free(AllocationHeader::GetRawRegion(pointer));
@@ -100,6 +143,20 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     if (regionSize == 0)
         return nullptr;
     size_t oldSize = AllocationHeader::GetSize(pointer);
+    bool small;
+    {
+        MutexLocker lock(m_Mutex);
+        small = m_SmallBlocks.IsInChunk(pointer);
+    }
+    if (small) {
+        // A chunk slot does not grow: the bytes move to a new block.
+        void* moved = Allocate(size, alignment);
+        if (moved == nullptr)
+            return nullptr;
+        memcpy(moved, pointer, oldSize < size ? oldSize : size);
+        Deallocate(pointer);
+        return moved;
+    }
     size_t oldPad = AllocationHeader::GetPadding(pointer);
     // The bytes kept must still fit at their old offset while the region is resized (a smaller
     // alignment can shrink the region below the old pad).
@@ -139,5 +196,5 @@ template <class LLAlloc>
 bool OrvelDefaultAllocator<LLAlloc>::Contains(const void* pointer)
 {
     MutexLocker lock(m_Mutex);
-    return m_PageTable.Contains(pointer);
+    return m_PageTable.Contains(pointer) || m_SmallBlocks.Owns(pointer);
 }
