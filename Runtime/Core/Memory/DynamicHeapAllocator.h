@@ -1,7 +1,10 @@
 // Heap of large pools carved by the TLSF allocator, with big requests served as separate
 // system regions. Requests are rounded to 32 size steps per power of two to limit
-// fragmentation; a pool whose last block is freed goes back to the system. A thread-safe
-// instance holds its recursive mutex for each whole operation.
+// fragmentation; a pool whose last block is freed goes back to the system. A freed small block
+// waits in its pool's list for its block size and serves the next request of that size without
+// a search or a merge; the lists go back to the TLSF allocator when it runs short, before the
+// heap is checked or its blocks are counted, and with the pool. A thread-safe instance holds its
+// recursive mutex for each whole operation.
 #pragma once
 
 #include <cstring>
@@ -35,6 +38,7 @@ public:
     int GetLargeAllocationCount() const { return m_RegionCount - GetPoolCount(); }
 
 private:
+    enum { kQuickBlockStep = TLSF::kAlignment, kLargestQuickBlock = 512, kQuickListCount = kLargestQuickBlock / kQuickBlockStep + 1 };
     struct Pool {
         Pool* prev;
         Pool* next;
@@ -44,6 +48,9 @@ private:
         size_t liveBlocks;
         size_t liveBytes;
         int list;
+        // Freed blocks by block size, linked through their first word; counted as used by TLSF.
+        void* quick[kQuickListCount];
+        size_t quickCount;
     };
     // One system region of the heap, a pool or a large allocation, kept sorted by address so
     // that ownership is a binary search.
@@ -65,6 +72,12 @@ private:
     bool InsertRegion(const Region& region);
     void RemoveRegion(Region* region);
     void CountBlocks(int* counts, int bucketCount, bool used);
+    /// Gives the pool's waiting blocks back to its TLSF allocator.
+    static void FlushQuickLists(Pool* pool);
+    void FlushAllQuickLists();
+    /// A raw region of at least n bytes from the pool, its waiting blocks given back first when
+    /// TLSF cannot serve it otherwise.
+    static void* AllocateInPool(Pool* pool, size_t n);
 
     size_t m_SplitSize;
     Pool* m_PoolLists[2];
