@@ -4,7 +4,7 @@
 // waits in its pool's list for its block size and serves the next request of that size without
 // a search or a merge; the lists go back to the TLSF allocator when it runs short, before the
 // heap is checked or its blocks are counted, and with the pool. A thread-safe instance holds its
-// recursive mutex for each whole operation.
+// lock for each whole operation; no operation takes it twice.
 #pragma once
 
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/TLSFAllocator.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/SpinLock.h"
 
 template <class LLAlloc>
 class DynamicHeapAllocator : public BaseAllocator {
@@ -61,8 +61,8 @@ private:
         void* user;    // user pointer of a large allocation
     };
 
-    void Lock() { if (m_ThreadSafe) m_Mutex.Lock(); }
-    void Unlock() { if (m_ThreadSafe) m_Mutex.Unlock(); }
+    void Lock() { if (m_ThreadSafe) m_Lock.Lock(); }
+    void Unlock() { if (m_ThreadSafe) m_Lock.Unlock(); }
 
     static size_t RoundRequest(size_t n);
     Pool* CreatePool(int list, size_t size);
@@ -81,7 +81,7 @@ private:
 
     size_t m_SplitSize;
     Pool* m_PoolLists[2];
-    Mutex m_Mutex;
+    SpinLock m_Lock;
     bool m_ThreadSafe;
     size_t m_PoolSize;
     Region* m_Regions;

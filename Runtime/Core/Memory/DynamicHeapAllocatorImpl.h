@@ -346,18 +346,18 @@ bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer)
 {
     bool lock = m_ThreadSafe || !CurrentThread::IsMainThread();
     if (lock)
-        m_Mutex.Lock();
+        m_Lock.Lock();
     Region* region = FindRegion(pointer);
     bool owned = region && (region->pool != nullptr || region->user == pointer);
     if (lock)
-        m_Mutex.Unlock();
+        m_Lock.Unlock();
     return owned;
 }
 
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::VerifyHeap()
 {
-    MutexLocker lock(m_Mutex);
+    SpinLockScope lock(m_Lock);
     FlushAllQuickLists();
     bool sound = true;
     for (int list = 0; list < 2; ++list) {
@@ -383,7 +383,7 @@ void DynamicHeapAllocator<LLAlloc>::CountBlocks(int* counts, int bucketCount, bo
             counter->counts[bucket < counter->bucketCount - 1 ? bucket : counter->bucketCount - 1] += 1;
         }
     };
-    MutexLocker lock(m_Mutex);
+    SpinLockScope lock(m_Lock);
     if (!used) {
         for (int i = 0; i < bucketCount; ++i)
             counts[i] = 0;

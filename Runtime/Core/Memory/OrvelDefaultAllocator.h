@@ -2,7 +2,7 @@
 // from size-class chunks, each entered once in a page table of chunks; every other block is a
 // system region of its own, entered in a page table of live user pointers. Ownership is four
 // lookups either way. Thread-safe: the counters, the tables and the chunks are guarded by the
-// allocator's mutex; the system heap is called outside it, except to make or return a chunk.
+// allocator's lock; the system heap is called outside it, except to make or return a chunk.
 #pragma once
 
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "Runtime/Core/Memory/AllocationPageTable.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/SmallBlockHeap.h"
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/SpinLock.h"
 
 template <class LLAlloc>
 class OrvelDefaultAllocator : public BaseAllocator {
@@ -30,7 +30,7 @@ public:
     void* GetTrackedBlock(void* pointer) override { return pointer; }
 
 private:
-    // Both expect the mutex held; Register fails only when the page table cannot take the pointer.
+    // Both expect the lock held; Register fails only when the page table cannot take the pointer.
     bool RegisterBlock(void* user, size_t size);
     void UnregisterBlock(void* user, size_t size);
     // Small blocks: the counters as for any block, and the chunk table's bookkeeping change.
@@ -39,7 +39,7 @@ private:
 
     AllocationPageTable m_PageTable;
     SmallBlockHeap m_SmallBlocks;
-    Mutex m_Mutex;
+    SpinLock m_Lock;
 };
 
 template <class LLAlloc>
@@ -94,7 +94,7 @@ template <class LLAlloc>
 void* OrvelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
     if (SmallBlockHeap::Serves(size, alignment)) {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         return AllocateSmall(size);
     }
     size_t regionSize = AllocationHeader::GetRequiredRegionSize(size, alignment);
@@ -106,7 +106,7 @@ void* OrvelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     void* user = AllocationHeader::Write(raw, size, alignment);
     bool registered;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         registered = RegisterBlock(user, size);
     }
     if (!registered) {
@@ -122,7 +122,7 @@ void OrvelDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
     if (pointer == nullptr)
         return;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         if (m_SmallBlocks.IsInChunk(pointer)) {
             DeallocateSmall(pointer);
             return;
@@ -145,7 +145,7 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     size_t oldSize = AllocationHeader::GetSize(pointer);
     bool small;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         small = m_SmallBlocks.IsInChunk(pointer);
     }
     if (small) {
@@ -164,12 +164,12 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     if (regionSize < oldPad + AllocationHeader::kHeaderSize + kept)
         regionSize = oldPad + AllocationHeader::kHeaderSize + kept;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         UnregisterBlock(pointer, oldSize);
     }
     void* raw = LLAlloc::Realloc(AllocationHeader::GetRawRegion(pointer), regionSize);
     if (raw == nullptr) {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         RegisterBlock(pointer, oldSize);  // the bit was set before, its nodes still exist
         return nullptr;
     }
@@ -182,7 +182,7 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     void* user = AllocationHeader::Write(raw, size, alignment);
     bool registered;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         registered = RegisterBlock(user, size);
     }
     if (!registered) {
@@ -195,6 +195,6 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
 template <class LLAlloc>
 bool OrvelDefaultAllocator<LLAlloc>::Contains(const void* pointer)
 {
-    MutexLocker lock(m_Mutex);
+    SpinLockScope lock(m_Lock);
     return m_PageTable.Contains(pointer) || m_SmallBlocks.Owns(pointer);
 }
