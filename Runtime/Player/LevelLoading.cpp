@@ -30,6 +30,13 @@
 
 namespace {
 
+// The loading thread lets the main thread integrate: a main thread waiting for the load wakes.
+void WakePreloadingMainThread()
+{
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->WakeMainThread();
+}
+
 struct LoadedLevelRecord {
     int levelIndex = -1;
     dynamic_array<int32_t> dontDestroyOnLoad{kMemSerialization};
@@ -204,7 +211,7 @@ void PreloadLevelOperation::Perform()
     if (!m_LevelPath.empty()) {
         if (hasSharedAssets)
             manager.LoadFileOnLoadingThread(m_SharedAssetsPath, nullptr, nullptr, -1, false, nullptr);
-        manager.AllowIntegrationAndWait();
+        manager.AllowIntegrationAndWait(WakePreloadingMainThread);
         manager.Lock();
         manager.LoadFileOnLoadingThread(m_LevelPath, keptPathIDs.data(), nullptr, int(keptPathIDs.size()), true,
                                         &progress);
@@ -212,7 +219,7 @@ void PreloadLevelOperation::Perform()
         manager.Unlock();
         SetProgress(0.9f);
     } else {
-        manager.AllowIntegrationAndWait();
+        manager.AllowIntegrationAndWait(WakePreloadingMainThread);
         MarkDone(1.0f);
     }
 }
