@@ -64,7 +64,8 @@ public:
     static int GetClassIDStatic() { return kClassID; }
 
     /// Converts a negative pixel scale, rebuilds the character tables, gives a dynamic font
-    /// without names the default family and opens its embedded face.
+    /// without names the default family, opens its embedded face and rebuilds its texture. A
+    /// font made at run time (the loaded-from-file bit clear) refreshes the 3D text meshes.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     /// The class's initialise and clean-up callbacks: the system font tables and the glyph

@@ -66,7 +66,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
     dynamic_array<int32_t> styles(kMemFont);
     bool rebuilt = false;
     const uint16_t* passText = text;
-    int passLength = std::max(length, 0);
+    int passLength = text != nullptr ? std::max(length, 0) : 0;
     int largestSize = 0;
     while (!RequestPass(passText, passLength, size, style, changes, rebuilt ? &sizes : nullptr,
                         rebuilt ? &styles : nullptr, largestSize))
