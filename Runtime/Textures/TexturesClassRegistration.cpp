@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -13,4 +14,5 @@ void RegisterTexturesClasses(ActiveColorSpaceQuery colorSpaceQuery)
     AddClassRegistrationHook(Texture2D::kClassID, RegisterClass_Texture2D, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Cubemap::kClassID, RegisterClass_Cubemap, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Texture3D::kClassID, RegisterClass_Texture3D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(RenderTexture::kClassID, RegisterClass_RenderTexture, nullptr, nullptr, nullptr);
 }
