@@ -24,6 +24,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 #include <set>
 #include <vector>
@@ -146,6 +147,9 @@ void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, Aw
         callback();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidLoadLevel();
+    // Temporaries released by the old level are not kept for the new one.
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->UpdateFrame(0);
 }
 }
 
