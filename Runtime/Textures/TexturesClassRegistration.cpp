@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTexturePool.h"
 #include "Runtime/Textures/Texture.h"
@@ -17,4 +18,5 @@ void RegisterTexturesClasses(ActiveColorSpaceQuery colorSpaceQuery)
     AddClassRegistrationHook(Texture3D::kClassID, RegisterClass_Texture3D, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(RenderTexture::kClassID, RegisterClass_RenderTexture,
                              RenderTexturePool::InitializeClass, nullptr, RenderTexturePool::CleanupClass);
+    AddClassRegistrationHook(LightmapSettings::kClassID, RegisterClass_LightmapSettings, nullptr, nullptr, nullptr);
 }
