@@ -35,9 +35,9 @@ protected:
     void AllowedOrientationsChanged() override { ++orientationChanges; }
 };
 
-class ScreenManagerTest : public TextureFixture {};
+class ScreenManagerBaseTest : public TextureFixture {};
 
-TEST_F(ScreenManagerTest, PendingRequestsApplyOnce)
+TEST_F(ScreenManagerBaseTest, PendingRequestsApplyOnce)
 {
     RecordingScreen screen;
     EXPECT_FALSE(screen.ApplyPendingRequests());
@@ -51,7 +51,7 @@ TEST_F(ScreenManagerTest, PendingRequestsApplyOnce)
     EXPECT_FALSE(screen.ApplyPendingRequests());
 }
 
-TEST_F(ScreenManagerTest, AFullScreenOnlyRequestAppliesWhenTheStateDiffers)
+TEST_F(ScreenManagerBaseTest, AFullScreenOnlyRequestAppliesWhenTheStateDiffers)
 {
     struct FullScreenOnly : RecordingScreen {
         void Request(int fullScreen) { m_RequestedFullScreen = fullScreen; }
@@ -68,7 +68,7 @@ TEST_F(ScreenManagerTest, AFullScreenOnlyRequestAppliesWhenTheStateDiffers)
     EXPECT_TRUE(screen.IsFullScreen());
 }
 
-TEST_F(ScreenManagerTest, AllowedOrientationsFollowThePlayerSettings)
+TEST_F(ScreenManagerBaseTest, AllowedOrientationsFollowThePlayerSettings)
 {
     struct Case {
         AutorotationSettings settings;
@@ -94,7 +94,7 @@ TEST_F(ScreenManagerTest, AllowedOrientationsFollowThePlayerSettings)
     EXPECT_EQ(13, screen.GetAllowedOrientations());
 }
 
-TEST_F(ScreenManagerTest, OrientationIndicesRequestTheirOrientations)
+TEST_F(ScreenManagerBaseTest, OrientationIndicesRequestTheirOrientations)
 {
     const int expected[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft};
     for (int index = 0; index < 4; ++index) {
@@ -109,7 +109,7 @@ TEST_F(ScreenManagerTest, OrientationIndicesRequestTheirOrientations)
     EXPECT_EQ(kPortrait, screen.GetScreenOrientation());
 }
 
-TEST_F(ScreenManagerTest, CursorSwitchesReachThePlatform)
+TEST_F(ScreenManagerBaseTest, CursorSwitchesReachThePlatform)
 {
     RecordingScreen screen;
     screen.SetCursorLock(true);
@@ -120,7 +120,7 @@ TEST_F(ScreenManagerTest, CursorSwitchesReachThePlatform)
     EXPECT_EQ((std::vector<std::string>{"ShowCursor(0)", "LockCursor(0)"}), screen.calls);
 }
 
-TEST_F(ScreenManagerTest, TheBlitTextureIsMadeOnceAndHidden)
+TEST_F(ScreenManagerBaseTest, TheBlitTextureIsMadeOnceAndHidden)
 {
     ScreenManager screen;
     LowerResBlitTexture* texture = screen.GetLowerResBlitTexture();
@@ -135,7 +135,7 @@ TEST_F(ScreenManagerTest, TheBlitTextureIsMadeOnceAndHidden)
     EXPECT_EQ(480, texture->GetDataWidth());
 }
 
-TEST_F(ScreenManagerTest, TheSingletonComesFromThePlatformFactory)
+TEST_F(ScreenManagerBaseTest, TheSingletonComesFromThePlatformFactory)
 {
     ScreenManager::CleanupClass();
     SetScreenManagerFactory([]() -> ScreenManager* { return ORVEL_NEW(RecordingScreen, kMemManager)(); });
