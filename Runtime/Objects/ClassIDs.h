@@ -38,6 +38,7 @@ enum ClassID {
     kAudioListenerClassID = 81,
     kAudioSourceClassID = 82,
     kAudioClipClassID = 83,
+    kRenderTextureClassID = 84,
     kParticleEmitterClassID = 88,
     kCubemapClassID = 89,
     kAnimatorClassID = 95,

@@ -24,6 +24,8 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 #include <set>
 #include <vector>
@@ -153,6 +155,9 @@ void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, Aw
         callback();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidLoadLevel();
+    // Temporaries released by the old level are not kept for the new one.
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->UpdateFrame(0);
 }
 }
 
@@ -232,11 +237,17 @@ void PreloadLevelOperation::IntegrateMainThread()
         PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);
     } else if (m_Mode == kLoadLevelAdditive) {
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, false);
-        // Lightmaps merge with the rendering core; the loaded settings do not stay.
+        // The loaded level's lightmaps join the current list; the loaded settings do not stay.
         for (int bucket = 0; bucket < 8; ++bucket)
             for (size_t i = 0; i < m_AwakeQueue.GetBucketSize(bucket); ++i)
-                if (m_AwakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID)
-                    DestroySingleObject(InstanceIDMap::Lookup(m_AwakeQueue.GetItem(bucket, i).instanceID));
+                if (m_AwakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID) {
+                    Object* loaded = InstanceIDMap::Lookup(m_AwakeQueue.GetItem(bucket, i).instanceID);
+                    LightmapSettings* current = GetLightmapSettings();
+                    if (loaded != nullptr && current != nullptr && loaded != current &&
+                        loaded->GetClassID() == LightmapSettings::kClassID)
+                        current->AppendLightmaps(static_cast<LightmapSettings*>(loaded)->GetLightmaps());
+                    DestroySingleObject(loaded);
+                }
     } else {
         DestroyLevelManagers();
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, true);

@@ -92,7 +92,8 @@ TEST_F(PlayerLoopTest, OneFramesPassesRunInTheirOrder)
         "VideoTextureUpdate", "CanvasBeforeRender",
         // Render and present.
         "BeginFrame", "RenderCameras", "CanvasAfterCameras", "GUIRepaint", "DelayedCalls(32)", "Present",
-        "ReleaseIntermediateRenderers", "ApplyPendingResolution", "InputManager::EndFrame", "ClearInputEventQueue",
+        "ReleaseIntermediateRenderers", "RenderTexturePool::UpdateFrame", "ApplyPendingResolution",
+        "InputManager::EndFrame", "ClearInputEventQueue",
         "ReleasePendingParsedShaders", "MemoryFrameMaintenance", "DispatchSocialCallback", "ResetFrameStats"};
     EXPECT_EQ(expected, s_Passes);
 }
