@@ -40,6 +40,7 @@ enum ClassID {
     kAudioClipClassID = 83,
     kParticleEmitterClassID = 88,
     kCubemapClassID = 89,
+    kScriptMapperClassID = 94,
     kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
     kRenderSettingsClassID = 104,
