@@ -89,8 +89,6 @@ void Shader::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     BuildFromText();
-    if (m_Shader != nullptr && m_Shader != s_ErrorRuntimeShader)
-        m_Shader->ComputeSubShaderSelection();
     LookupShadowPasses();
 }
 
@@ -135,6 +133,7 @@ void Shader::BuildFromText()
     m_ShaderName = Quelmar::GetCurrentShaderName();
     SetName(m_ShaderName.c_str());
     if (built != nullptr) {
+        built->ComputeSubShaderSelection();
         if (!GetGraphicsCaps().hasFixedFunction && s_ErrorRuntimeShader != nullptr && built->GetSubShaderCount() > 0 &&
             s_ErrorRuntimeShader->GetSubShaderCount() > 0 &&
             s_ErrorRuntimeShader->GetActiveSubShader().GetPassCount() > 0) {
@@ -142,6 +141,7 @@ void Shader::BuildFromText()
             if (active.HasOnlyShadowPassesLeft()) {
                 PrintUnsupported(m_ShaderName, "Inserting default pass.");
                 active.InsertPassFirst(s_ErrorRuntimeShader->GetActiveSubShader().GetPass(0));
+                built->ComputeSubShaderSelection();
             }
         }
         m_Shader = built;
