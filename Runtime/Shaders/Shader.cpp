@@ -148,6 +148,9 @@ void Shader::BuildFromText()
         return;
     }
     PrintUnsupported(m_ShaderName, "Setting to default shader.");
+    // The error shader loads on first need when start-up has not loaded it yet.
+    if (s_ErrorRuntimeShader == nullptr)
+        GetErrorShader();
     m_Shader = s_ErrorRuntimeShader;
 }
 
