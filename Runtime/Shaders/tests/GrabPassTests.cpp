@@ -48,11 +48,17 @@ public:
     void GrabIntoTexture(Texture*, int x, int y, int width, int height) override { grabs.push_back({x, y, width, height}); }
 };
 
+/// Keeps the projection flag as a real device does.
+class FlippingDevice : public RecordingGfxDevice {
+public:
+    void SetInvertProjectionMatrix(bool enable) override { GfxDevice::SetInvertProjectionMatrix(enable); }
+};
+
 class GrabPassTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetGfxDevice(new RecordingGfxDevice());
+        SetGfxDevice(new FlippingDevice());
         SetGlobalProperties(m_Global);
         m_Services.camera.pixelRect = Rectf(0, 0, 320.4f, 240.6f);
         m_Services.camera.grabRect = Rectf(10.4f, 20.6f, 100.2f, 50.2f);
@@ -139,6 +145,17 @@ TEST_F(GrabPassTest, NothingIsCapturedWithoutCameraOrPoolTexture)
     named->ApplyPass(0, nullptr, nullptr);
     EXPECT_TRUE(m_Services.grabs.empty());
     EXPECT_EQ(nullptr, m_Global->GetTextureEntry(FastPropertyName("_Refraction")));
+}
+
+TEST_F(GrabPassTest, ThePublishedMatrixFollowsTheDevicesProjectionFlip)
+{
+    PassPtr unnamed = MakeGrab(nullptr);
+    const FastPropertyName grab("_GrabTexture");
+    unnamed->ApplyPass(0, nullptr, nullptr);
+    EXPECT_EQ(-0.5f, m_Global->GetTextureEntry(grab)->GetMatrix().Get(1, 1));
+    GetGfxDevice()->SetInvertProjectionMatrix(true);
+    unnamed->ApplyPass(0, nullptr, nullptr);
+    EXPECT_EQ(0.5f, m_Global->GetTextureEntry(grab)->GetMatrix().Get(1, 1));
 }
 
 TEST(GrabTextureMatrixTest, TheYScaleFollowsTheDeviceFlip)
