@@ -18,6 +18,8 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/BatchRenderer.h"
+#include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Text/TextClassRegistration.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 
@@ -32,6 +34,11 @@ void RegisterPlayerClasses()
     RegisterPhysics2DClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
+    RegisterRenderersClasses();
+    SetDynamicBatchingQuery([] {
+        const BuildSettings* settings = GetBuildSettingsIfLoaded();
+        return settings == nullptr || settings->enableDynamicBatching;
+    });
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);
