@@ -52,6 +52,9 @@ Renderer::~Renderer()
         m_AnimatedProperties = nullptr;
         m_CustomProperties = nullptr;
     }
+    // A renderer destroyed without being deactivated first must not stay behind in the scene.
+    if (IsInScene())
+        GetRendererScene().RemoveRenderer(m_SceneHandle);
     UnlinkPending();
 }
 

@@ -1,0 +1,271 @@
+// Fixtures of the renderer tests: the object model with the mesh, camera and renderer classes
+// started the way the engine starts them, game objects with renderers, procedural meshes, and a
+// device whose vertex buffers and dynamic buffer record what they draw.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/GfxDevice/BufferedVBO.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshesClassRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/ObjectsClassRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/RenderersClassRegistration.h"
+
+/// One draw a recording buffer was asked for.
+struct RecordedDraw {
+    bool custom = false;
+    size_t firstByte = 0;
+    int indexCount = 0;
+    int topology = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
+    std::vector<uint16_t> indices;
+};
+
+class DrawRecordingVBO : public BufferedVBO {
+public:
+    explicit DrawRecordingVBO(std::vector<RecordedDraw>& draws) : m_Draws(draws) {}
+    void UpdateVertexData(const VertexBufferData& data) override { BufferAllVertices(data); }
+    void UpdateIndexData(const IndexBufferData&) override {}
+    void DrawVBO(const VertexChannelBindings&, size_t firstByte, int indexCount, GfxPrimitiveType topology,
+                 int firstVertex, int vertexCount) override
+    {
+        RecordedDraw draw;
+        draw.firstByte = firstByte;
+        draw.indexCount = indexCount;
+        draw.topology = topology;
+        draw.firstVertex = firstVertex;
+        draw.vertexCount = vertexCount;
+        m_Draws.push_back(draw);
+    }
+    void DrawCustomIndices(const VertexChannelBindings&, const uint16_t* indices, int indexCount,
+                           GfxPrimitiveType topology, int rangeBegin, int, int vertexCount) override
+    {
+        RecordedDraw draw;
+        draw.custom = true;
+        draw.indexCount = indexCount;
+        draw.topology = topology;
+        draw.firstVertex = rangeBegin;
+        draw.vertexCount = vertexCount;
+        draw.indices.assign(indices, indices + indexCount);
+        m_Draws.push_back(draw);
+    }
+    bool MapStream(VertexStreamData& out, int stream) override { return MapVertexStream(stream, out); }
+    void UnmapStream(int stream) override { UnmapVertexStream(stream); }
+    bool IsVertexBufferLost() const override { return false; }
+
+private:
+    std::vector<RecordedDraw>& m_Draws;
+};
+
+/// What one dynamic chunk held when it was drawn.
+struct RecordedChunk {
+    uint32_t channels = 0;
+    int mode = 0;
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    int vertexCount = 0;
+};
+
+class RecordingDynamicVBO : public DynamicVBO {
+public:
+    bool GetChunk(uint32_t channelMask, int maxVertices, int maxIndices, DynamicVBORenderMode renderMode,
+                  void** outVertices, void** outIndices) override
+    {
+        m_ChunkChannels = channelMask;
+        m_ChunkStride = GetDefaultVertexStride(channelMask);
+        m_Mode = renderMode;
+        m_Vertices.assign(size_t(maxVertices) * size_t(m_ChunkStride) + kVertexDataPadding, 0);
+        m_Indices.assign(size_t(maxIndices) + 8, 0);
+        *outVertices = m_Vertices.data();
+        *outIndices = m_Indices.data();
+        m_LendsChunk = true;
+        return true;
+    }
+    void ReleaseChunk(int vertexCount, int indexCount) override
+    {
+        m_ChunkVertexCount = vertexCount;
+        m_ChunkIndexCount = indexCount;
+        m_LendsChunk = false;
+    }
+    void DrawChunk(const VertexChannelBindings&) override
+    {
+        RecordedChunk chunk;
+        chunk.channels = m_ChunkChannels;
+        chunk.mode = m_Mode;
+        chunk.vertexCount = m_ChunkVertexCount;
+        chunk.vertices.assign(m_Vertices.begin(), m_Vertices.begin() + size_t(m_ChunkVertexCount) * m_ChunkStride);
+        chunk.indices.assign(m_Indices.begin(), m_Indices.begin() + m_ChunkIndexCount);
+        chunks.push_back(chunk);
+    }
+
+    std::vector<RecordedChunk> chunks;
+
+private:
+    int m_Mode = 0;
+    std::vector<uint8_t> m_Vertices;
+    std::vector<uint16_t> m_Indices;
+};
+
+class BatchRecordingDevice : public RecordingGfxDevice {
+public:
+    VBO* CreateVBO() override
+    {
+        VBO* vbo = new DrawRecordingVBO(draws);
+        vbo->LinkInto(m_VBOList);
+        return vbo;
+    }
+    void DeleteVBO(VBO* vbo) override { delete vbo; }
+    DynamicVBO* GetDynamicVBO() override { return &dynamic; }
+
+    std::vector<RecordedDraw> draws;
+    RecordingDynamicVBO dynamic;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetClassRegistryForTests();
+        RegisterObjectsClasses();
+        RegisterMeshesClasses();
+        RegisterCameraClasses();
+        RegisterRenderersClasses();
+        Object::InitializeAllClasses();
+        CreateMessageRegistry();
+        CallInitializeClassHooks();
+        CallPostInitializeClassHooks();
+        BuildMessageHandlerTables();
+        InitializeRenderManager();
+        m_Device = new BatchRecordingDevice();
+        SetGfxDevice(m_Device);
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_GameObjects)
+            if (GameObject* gameObject = PPtr<GameObject>(id))
+                DestroyWithComponents(*gameObject);
+        for (int32_t id : m_Objects)
+            if (Object* live = PPtr<Object>(id))
+                DestroySingleObject(live);
+        if (Transform* identity = Renderer::GetSharedIdentityTransform())
+            DestroyWithComponents(*identity->GetGameObject());
+        ProcessPendingSceneUpdates();
+        CleanupRenderManager();
+        CallClassCleanupHooks();
+        ResetClassRegistryForTests();
+        SetGfxDevice(nullptr);
+    }
+
+    static void DestroyWithComponents(GameObject& gameObject)
+    {
+        while (gameObject.GetComponentCount() > 0)
+        {
+            Component* component = gameObject.GetComponentPtrAtIndex(0);
+            gameObject.RemoveComponentAtIndex(0);
+            DestroySingleObject(component);
+        }
+        DestroySingleObject(&gameObject);
+    }
+
+    /// A game object with a reset transform; active unless asked otherwise.
+    GameObject& NewObject(bool active = true)
+    {
+        GameObject* gameObject =
+            static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        Transform* transform =
+            static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        if (active)
+            gameObject->Activate();
+        return *gameObject;
+    }
+    template <class T>
+    T& Add(GameObject& gameObject)
+    {
+        T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        component->Reset();
+        gameObject.AddComponentInternal(component);
+        return *component;
+    }
+    /// An active object with a mesh filter showing the mesh and a mesh renderer.
+    MeshRenderer& NewMeshRenderer(Mesh* mesh)
+    {
+        GameObject& gameObject = NewObject();
+        Add<MeshFilter>(gameObject).SetSharedMesh(mesh);
+        return Add<MeshRenderer>(gameObject);
+    }
+    Mesh& NewMesh()
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(mesh->GetInstanceID());
+        return *mesh;
+    }
+    /// A mesh of `quads` unit quads side by side along x, with normals and uvs: 4 vertices and 6
+    /// indices each, in one sub-mesh.
+    Mesh& NewQuadStrip(int quads, int subMeshes = 1)
+    {
+        Mesh& mesh = NewMesh();
+        std::vector<Vector3f> positions, normals;
+        std::vector<Vector2f> uvs;
+        for (int q = 0; q < quads; ++q)
+        {
+            const float x = float(q);
+            const Vector3f corners[4] = {Vector3f(x, 0, 0), Vector3f(x + 1, 0, 0), Vector3f(x + 1, 1, 0),
+                                         Vector3f(x, 1, 0)};
+            for (const Vector3f& corner : corners)
+            {
+                positions.push_back(corner);
+                normals.push_back(Vector3f(0, 0, 1));
+                uvs.push_back(Vector2f(corner.x, corner.y));
+            }
+        }
+        mesh.SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh.SetNormals(normals.data(), uint32_t(normals.size()));
+        mesh.SetUV(0, uvs.data(), uint32_t(uvs.size()));
+        mesh.SetSubMeshCount(uint32_t(subMeshes));
+        const int perSub = quads / subMeshes;
+        for (int s = 0; s < subMeshes; ++s)
+        {
+            std::vector<uint32_t> triangles;
+            for (int q = s * perSub; q < (s + 1) * perSub; ++q)
+            {
+                const uint32_t b = uint32_t(q * 4);
+                const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+                triangles.insert(triangles.end(), quad, quad + 6);
+            }
+            mesh.SetTriangles(triangles.data(), uint32_t(triangles.size()), s);
+        }
+        return mesh;
+    }
+    /// Bindings of a pass that reads position, normal and uv0.
+    static VertexChannelBindings PositionNormalUV()
+    {
+        VertexChannelBindings bindings;
+        bindings.Bind(kShaderChannelVertex, 1);
+        bindings.Bind(kShaderChannelNormal, 3);
+        bindings.Bind(kShaderChannelTexCoord0, 4);
+        return bindings;
+    }
+
+    BatchRecordingDevice* m_Device = nullptr;
+    std::vector<int32_t> m_GameObjects;
+    std::vector<int32_t> m_Objects;
+};
