@@ -6,9 +6,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/HideFlags.h"
-#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
@@ -26,18 +24,6 @@ PendingList s_Pending;
 int32_t s_IdentityTransformID = 0;
 
 }  // namespace
-
-int GetSortingLayerIndexFromID(uint32_t uniqueID)
-{
-    const TagManager* tags = static_cast<const TagManager*>(GetManagerFromContext(ManagerContext::kTagManager));
-    if (tags == nullptr)
-        return 0;
-    const std::vector<SortingLayerEntry>& layers = tags->GetSortingLayers();
-    for (size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].uniqueID == uniqueID)
-            return int(i);
-    return 0;
-}
 
 Renderer::Renderer(RendererType type, MemoryLabel label)
     : Component(label), BaseRenderer(type), m_Materials(label), m_SubsetIndices(label)
@@ -95,7 +81,7 @@ void Renderer::RefreshSortingKey()
 void Renderer::SetSortingLayerID(uint32_t id)
 {
     m_SortingLayerID = id;
-    m_SortingLayerIndex = int16_t(GetSortingLayerIndexFromID(id));
+    m_SortingLayerIndex = int16_t(GetSortingLayerValueFromUniqueID(id));
     RefreshSortingKey();
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtrTransfer.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 
 class Material;
@@ -157,9 +158,6 @@ protected:
     int16_t m_SortingLayerIndex = 0;
 };
 
-/// The index of the sorting layer with that unique ID in the tag manager's list; 0 when unknown.
-int GetSortingLayerIndexFromID(uint32_t uniqueID);
-
 /// Registers every renderer the pending list holds: each leaves the list, then updates its
 /// registration. Run once a frame by the render loop, before culling.
 void ProcessPendingSceneUpdates();
@@ -188,7 +186,7 @@ void Renderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SortingOrder, "m_SortingOrder", kRendererHiddenFieldMetaFlags);
     transfer.Align();
     if (transfer.IsReading())
-        m_SortingLayerIndex = int16_t(GetSortingLayerIndexFromID(m_SortingLayerID));
+        m_SortingLayerIndex = int16_t(GetSortingLayerValueFromUniqueID(m_SortingLayerID));
 }
 
 void RegisterClass_Renderer();

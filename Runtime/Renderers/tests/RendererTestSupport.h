@@ -137,9 +137,10 @@ public:
     RecordingDynamicVBO dynamic;
 };
 
-class RendererTest : public ::testing::Test {
-protected:
-    void SetUp() override
+/// The object model with the renderer classes, and the objects a test made (destroyed by Stop).
+class RendererWorld {
+public:
+    void Start()
     {
         ResetClassRegistryForTests();
         RegisterObjectsClasses();
@@ -152,10 +153,8 @@ protected:
         CallPostInitializeClassHooks();
         BuildMessageHandlerTables();
         InitializeRenderManager();
-        m_Device = new BatchRecordingDevice();
-        SetGfxDevice(m_Device);
     }
-    void TearDown() override
+    void Stop()
     {
         for (int32_t id : m_GameObjects)
             if (GameObject* gameObject = PPtr<GameObject>(id))
@@ -163,13 +162,14 @@ protected:
         for (int32_t id : m_Objects)
             if (Object* live = PPtr<Object>(id))
                 DestroySingleObject(live);
+        m_GameObjects.clear();
+        m_Objects.clear();
         if (Transform* identity = Renderer::GetSharedIdentityTransform())
             DestroyWithComponents(*identity->GetGameObject());
         ProcessPendingSceneUpdates();
         CleanupRenderManager();
         CallClassCleanupHooks();
         ResetClassRegistryForTests();
-        SetGfxDevice(nullptr);
     }
 
     static void DestroyWithComponents(GameObject& gameObject)
@@ -265,7 +265,23 @@ protected:
         return bindings;
     }
 
-    BatchRecordingDevice* m_Device = nullptr;
     std::vector<int32_t> m_GameObjects;
     std::vector<int32_t> m_Objects;
+};
+
+class RendererTest : public ::testing::Test, public RendererWorld {
+protected:
+    void SetUp() override
+    {
+        Start();
+        m_Device = new BatchRecordingDevice();
+        SetGfxDevice(m_Device);
+    }
+    void TearDown() override
+    {
+        Stop();
+        SetGfxDevice(nullptr);
+    }
+
+    BatchRecordingDevice* m_Device = nullptr;
 };
