@@ -108,7 +108,8 @@ int GfxDevice::StaticBatchMesh(int firstVertex, int vertexCount, const IndexBuff
     batch.vertexCount += vertexCount;
     batch.minFirstVertex = std::min(batch.minFirstVertex, firstVertex);
     batch.maxEndVertex = std::max(batch.maxEndVertex, firstVertex + vertexCount);
-    const uint16_t* source = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indices.indices) + firstByte);
+    const uint16_t* source =
+        reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indices.indices) + firstByte);
     AppendStaticBatchIndices(batch.indices, batch.indexCount, source, indexCount, isStrip);
     return ++batch.objectCount;
 }

@@ -55,7 +55,10 @@ public:
     /// Fills the local bounds; the renderer itself has none.
     virtual void UpdateLocalAABB() {}
     int GetMaterialCount() const override { return int(m_Materials.size()); }
-    PPtr<Object> GetMaterial(int index) const override { return PPtr<Object>(m_Materials[size_t(index)].GetInstanceID()); }
+    PPtr<Object> GetMaterial(int index) const override
+    {
+        return PPtr<Object>(m_Materials[size_t(index)].GetInstanceID());
+    }
     int GetSubsetIndex(int materialIndex) const override;
     virtual void SetSubsetIndex(int index, int subMesh);
     virtual void UpdateSceneRegistration();
@@ -174,7 +177,8 @@ void Renderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_CastShadows, "m_CastShadows");
     transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
     transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", kRendererLightmapMetaFlags);
-    transfer.Transfer(m_LightmapST, "m_LightmapTilingOffset", kRendererLightmapMetaFlags | kRendererLightmapTilingNodeMetaFlags);
+    transfer.Transfer(m_LightmapST, "m_LightmapTilingOffset",
+                      kRendererLightmapMetaFlags | kRendererLightmapTilingNodeMetaFlags);
     TransferMaterials(transfer);
     transfer.Transfer(m_SubsetIndices, "m_SubsetIndices", kRendererHiddenFieldMetaFlags);
     transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot", kRendererHiddenFieldMetaFlags);

@@ -66,7 +66,10 @@ void DrawSpriteBatch(const BatchInstance* first, size_t count, int indexTotal, i
     if (count > 0)
         if (MaterialPropertyList* properties = first[0].renderer->GetCustomProperties())
             ApplyMaterialPropertyList(*properties);
-    const uint32_t channels = (bindings.sourceMask & kSpriteOptionalChannels) | kSpriteAlwaysChannels;
+    uint32_t channels = (bindings.sourceMask & kSpriteOptionalChannels) | kSpriteAlwaysChannels;
+    // The sprite vertex writer puts tangents only behind normals; keep the layout it writes.
+    if ((channels & kShaderChannelTangentMask) != 0)
+        channels |= kShaderChannelNormalMask;
     const uint32_t fence = device.NextFenceNumber();
     if (!device.BeginDynamicBatching(bindings, channels, vertexTotal, indexTotal, kPrimitiveTriangles))
         return;

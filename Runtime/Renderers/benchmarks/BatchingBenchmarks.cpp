@@ -38,6 +38,12 @@ const int kQuadsPerMesh = 6;
 
 bool s_DynamicBatching = true;
 
+template <class T>
+T* Produce()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
 /// The engine with the renderer classes and an OpenGL ES 2.0 device on an offscreen target.
 struct Scene {
     std::unique_ptr<EAGLContext> context;
@@ -112,7 +118,7 @@ struct Scene {
     {
         if (int(renderers.size()) >= count)
             return;
-        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Mesh* mesh = Produce<Mesh>();
         std::vector<Vector3f> positions;
         std::vector<ColorRGBA32> colors;
         std::vector<uint32_t> triangles;
@@ -135,19 +141,15 @@ struct Scene {
         mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
         while (int(renderers.size()) < count)
         {
-            GameObject* gameObject =
-                static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            Transform* transform =
-                static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            GameObject* gameObject = Produce<GameObject>();
+            Transform* transform = Produce<Transform>();
             transform->Reset();
             gameObject->AddComponentInternal(transform);
-            MeshFilter* filter =
-                static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            MeshFilter* filter = Produce<MeshFilter>();
             filter->Reset();
             gameObject->AddComponentInternal(filter);
             filter->SetSharedMesh(mesh);
-            MeshRenderer* renderer = static_cast<MeshRenderer*>(
-                Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            MeshRenderer* renderer = Produce<MeshRenderer>();
             renderer->Reset();
             gameObject->AddComponentInternal(renderer);
             gameObject->Activate();

@@ -78,7 +78,8 @@ TEST_F(BatchRendererTest, SmallMeshesOfOneTransformTypeBecomeOneDynamicBatch)
     const RecordedChunk& chunk = m_Device->dynamic.chunks[0];
     EXPECT_EQ(chunk.vertexCount, 72);
     EXPECT_EQ(chunk.indices.size(), 108u);
-    EXPECT_EQ(chunk.channels, uint32_t(kShaderChannelVertexMask | kShaderChannelNormalMask | kShaderChannelTexCoord0Mask));
+    EXPECT_EQ(chunk.channels,
+              uint32_t(kShaderChannelVertexMask | kShaderChannelNormalMask | kShaderChannelTexCoord0Mask));
     EXPECT_EQ(chunk.indices[36], 24) << "the second mesh's indices start at its vertex base";
     const float* secondMeshFirstVertex = reinterpret_cast<const float*>(chunk.vertices.data() + 24 * 32);
     EXPECT_EQ(secondMeshFirstVertex[0], 10.0f) << "vertices are transformed on the CPU";

@@ -23,7 +23,8 @@ protected:
     /// A sprite of `triangles` triangles over 3 vertices (every triangle the same).
     Sprite& NewSprite(int triangles)
     {
-        Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Sprite* sprite =
+            static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Objects.push_back(sprite->GetInstanceID());
         const SpriteVertex vertices[3] = {{Vector3f(0, 0, 0), Vector2f(0, 0)},
                                           {Vector3f(1, 0, 0), Vector2f(1, 0)},
@@ -106,7 +107,8 @@ TEST_F(SpriteBatchingTest, VerticesCarryTheTintAndTheFenceIsMarked)
     Draw({&a, &b});
     ASSERT_EQ(m_Device->dynamic.chunks.size(), 1u);
     const RecordedChunk& chunk = m_Device->dynamic.chunks[0];
-    EXPECT_EQ(chunk.channels, uint32_t(kShaderChannelVertexMask | kShaderChannelColorMask | kShaderChannelTexCoord0Mask));
+    EXPECT_EQ(chunk.channels,
+              uint32_t(kShaderChannelVertexMask | kShaderChannelColorMask | kShaderChannelTexCoord0Mask));
     const uint8_t* colour = chunk.vertices.data() + 12;  // position, then the colour
     EXPECT_EQ(colour[0], 255);
     EXPECT_EQ(colour[1], 0);
