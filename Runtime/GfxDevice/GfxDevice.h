@@ -188,8 +188,7 @@ public:
     // Batching: many meshes drawn by one call. A static batch draws sub-mesh ranges of one
     // combined mesh's vertex buffer through one index list; a dynamic batch transforms small
     // meshes (or sprites) on the CPU into one chunk of the dynamic buffer. One batch at a time.
-    /// Batching is refused while either answers true.
-    virtual bool IsRecordingCommands() const { return m_IsRecording; }
+    /// Batching is refused while this or IsRecording answers true.
     bool IsBatchingSuspended() const { return m_BatchingSuspended; }
     void SetBatchingSuspended(bool suspended) { m_BatchingSuspended = suspended; }
     void BeginStaticBatching(const VertexChannelBindings& bindings, GfxPrimitiveType topology);

@@ -273,7 +273,7 @@ void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const VertexCha
     m_Kind = kind;
 
     GfxDevice& device = *GetGfxDevice();
-    const bool devicePermits = !device.IsRecordingCommands() && !device.IsBatchingSuspended();
+    const bool devicePermits = !device.IsRecording() && !device.IsBatchingSuspended();
     const bool readsPositions = bindings != nullptr && (bindings->targetMask & kPositionInputBit) != 0;
     const bool batchableKind = kind == kRendererMesh || kind == kRendererSprite;
     if (devicePermits && readsPositions && batchableKind)

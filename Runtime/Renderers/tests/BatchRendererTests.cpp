@@ -64,6 +64,16 @@ TEST_F(BatchRendererTest, RequestsOfAPassWithoutPositionsAreDrawnAtOnce)
     EXPECT_EQ(m_Batch.GetQueuedCount(), 0u);
 }
 
+TEST_F(BatchRendererTest, RequestsAreDrawnAtOnceWhileTheDeviceRefusesBatching)
+{
+    MeshRenderer& renderer = NewQuads(6);
+    m_Device->SetBatchingSuspended(true);
+    m_Batch.Add(renderer, 0, &m_Bindings, At(2), 0);
+    EXPECT_EQ(m_Device->draws.size(), 1u);
+    EXPECT_EQ(m_Device->GetWorldMatrix().GetPosition(), Vector3f(2, 0, 0));
+    EXPECT_EQ(m_Batch.GetQueuedCount(), 0u);
+}
+
 TEST_F(BatchRendererTest, SmallMeshesOfOneTransformTypeBecomeOneDynamicBatch)
 {
     MeshRenderer* renderers[4];
