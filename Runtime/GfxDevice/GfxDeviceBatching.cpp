@@ -99,8 +99,8 @@ int GfxDevice::StaticBatchMesh(int firstVertex, int vertexCount, const IndexBuff
 {
     GfxBatchState& batch = *m_Batch;
     const bool isStrip = batch.topology == kPrimitiveTriangleStrip;
-    const int needed = indexCount + (isStrip ? 3 : 0);
-    if (batch.indexCount + needed > kMaxStaticBatchIndices || indices.indices == nullptr)
+    const int joins = isStrip ? (batch.indexCount > 0 ? 2 : 0) + (indexCount & 1) : 0;
+    if (batch.indexCount + indexCount + joins > kMaxStaticBatchIndices || indices.indices == nullptr)
     {
         ErrorString("Static batch index list is full; the mesh is left out");
         return batch.objectCount;
@@ -164,9 +164,10 @@ int GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData
     if (!batch.active)
         return batch.objectCount;
     const bool isStrip = batch.topology == kPrimitiveTriangleStrip;
-    const int written = IndicesForTopology(indexCount, batch.topology) + (isStrip ? 3 : 0);
-    if (batch.vertexCount + vertexCount > batch.reservedVertices ||
-        batch.indexCount + written > batch.reservedIndices + (isStrip ? 3 : 0) || indices.indices == nullptr)
+    const int joins = isStrip ? (batch.vertexCount != 0 ? 2 : 0) + (indexCount & 1) : 0;
+    const int written = IndicesForTopology(indexCount, batch.topology) + joins;
+    if (batch.vertexCount + vertexCount > batch.reservedVertices || batch.indexCount + written > batch.reservedIndices ||
+        indices.indices == nullptr)
     {
         ErrorString("Dynamic batch is full; the mesh is left out");
         return batch.objectCount;
