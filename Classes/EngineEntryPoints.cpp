@@ -80,8 +80,8 @@ void RegisterShellCallbacks()
     };
     callbacks.dispatchSocialCallback = DispatchGameCenterCallback;
     callbacks.getScreenSize = [](int* width, int* height) {
-        *width = GetScreenManager().GetWidth();
-        *height = GetScreenManager().GetHeight();
+        *width = GetScreenManagerIPhone().GetWidth();
+        *height = GetScreenManagerIPhone().GetHeight();
     };
     callbacks.timeSinceStartup = GetTimeSinceStartup;
     callbacks.libraryPath = GetLibraryPath;
@@ -110,11 +110,13 @@ const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);
 void ApplyOrientationSettings()
 {
     const PlayerSettings& settings = GetPlayerSettings();
-    ScreenManagerIPhone& screen = GetScreenManager();
-    screen.EnableOrientation(1, settings.allowedAutorotateToPortrait);
-    screen.EnableOrientation(2, settings.allowedAutorotateToPortraitUpsideDown);
-    screen.EnableOrientation(8, settings.allowedAutorotateToLandscapeRight);
-    screen.EnableOrientation(4, settings.allowedAutorotateToLandscapeLeft);
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    AutorotationSettings autorotation;
+    autorotation.portrait = settings.allowedAutorotateToPortrait;
+    autorotation.portraitUpsideDown = settings.allowedAutorotateToPortraitUpsideDown;
+    autorotation.landscapeRight = settings.allowedAutorotateToLandscapeRight;
+    autorotation.landscapeLeft = settings.allowedAutorotateToLandscapeLeft;
+    screen.EnableOrientationsFromPlayerSettings(autorotation);
     screen.RequestOrientation(RequestedOrientationFromSetting(settings.defaultScreenOrientation));
 }
 }

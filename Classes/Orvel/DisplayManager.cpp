@@ -37,7 +37,7 @@ void ResetCamerasOfDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
     RenderManager* manager = GetRenderManagerOrNull();
     if (manager == nullptr)
         return;
-    const ScreenManagerIPhone& screen = GetScreenManager();
+    const ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     manager->ResetCamerasDrawingTo(color, depth,
                                    Rectf(0.0f, 0.0f, float(screen.GetWidth()), float(screen.GetHeight())));
 }
@@ -402,7 +402,7 @@ int ActivateDisplay(const void* screen)
 
 void RequestResolutionFromShell(int width, int height)
 {
-    GetScreenManager().RequestResolution(width, height, true, -1);
+    GetScreenManagerIPhone().RequestResolution(width, height, true, -1);
 }
 
 void DisplayDisconnectedFromShell(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -437,7 +437,7 @@ GfxDevice* CreateGfxDevice()
     unsigned width = static_cast<unsigned>(std::round(screen->bounds().size.width) * screen->scale());
     unsigned height = static_cast<unsigned>(std::round(screen->bounds().size.height) * screen->scale());
     PrintToConsole("Requesting Resolution: %ux%u\n", width, height);
-    GetScreenManager().RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
+    GetScreenManagerIPhone().RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
 
     main->createContext(nullptr);
     EAGLContext::SetCurrentContext(main->surface.context);

@@ -74,8 +74,8 @@ HardwareStatsFacts CollectHardwareStatsFacts(const HardwareStatsSettings& settin
     }
     facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());
     facts.physicalMemoryMB = GetPhysicalMemoryMB();
-    facts.screenWidth = static_cast<unsigned>(GetScreenManager().GetWidth());
-    facts.screenHeight = static_cast<unsigned>(GetScreenManager().GetHeight());
+    facts.screenWidth = static_cast<unsigned>(GetScreenManagerIPhone().GetWidth());
+    facts.screenHeight = static_cast<unsigned>(GetScreenManagerIPhone().GetHeight());
     facts.bundleIdentifier = settings.bundleIdentifier;
     facts.deviceUniqueIdentifier = GetDeviceUniqueIdentifier();
     facts.deviceModel = GetDeviceModel();

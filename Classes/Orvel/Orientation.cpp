@@ -13,11 +13,6 @@ int EngineOrientationFromInterface(int interfaceOrientation)
     return interfaceOrientation >= 1 && interfaceOrientation <= 4 ? interfaceOrientation : 1;
 }
 
-int AllowedOrientationBit(int orientation)
-{
-    return orientation >= 1 && orientation <= 4 ? 1 << (orientation - 1) : 0;
-}
-
 unsigned InterfaceOrientationMask(int orientation)
 {
     return orientation >= 1 && orientation <= 4 ? 1u << orientation : 0u;

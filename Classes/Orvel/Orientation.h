@@ -6,14 +6,13 @@
 #pragma once
 
 #include "Platform/UIKit/CGGeometry.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 class UIView;
 class UIViewController;
 
 /// UIKit interface orientation 1..4 → the same engine orientation; anything else → 1.
 int EngineOrientationFromInterface(int interfaceOrientation);
-/// Engine orientation 1..4 → the screen manager's allowed-orientation bit 1, 2, 4, 8; else 0.
-int AllowedOrientationBit(int orientation);
 /// Engine orientation 1..4 → UIKit orientation mask 2, 4, 8, 16; else 0.
 unsigned InterfaceOrientationMask(int orientation);
 /// 2 a half turn, 3 a quarter turn (π/2), 4 the other way (-π/2), anything else none.

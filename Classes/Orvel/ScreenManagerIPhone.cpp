@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace {
@@ -20,10 +21,22 @@ bool IsLandscape(int orientation)
 }
 }
 
-ScreenManagerIPhone& GetScreenManager()
+ScreenManagerIPhone& GetScreenManagerIPhone()
 {
-    static ScreenManagerIPhone* s_ScreenManager = new ScreenManagerIPhone();
-    return *s_ScreenManager;
+    SetScreenManagerFactory([]() -> ScreenManager* { return ORVEL_NEW(ScreenManagerIPhone, kMemManager)(); });
+    ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(&GetScreenManager());
+    if (screen == nullptr) {
+        // A base screen manager was made before the shell installed its factory.
+        ScreenManager::CleanupClass();
+        screen = static_cast<ScreenManagerIPhone*>(&GetScreenManager());
+    }
+    return *screen;
+}
+
+ScreenManagerIPhone::ScreenManagerIPhone()
+{
+    m_AllowedOrientations = AllowedOrientationBit(kPortrait) | AllowedOrientationBit(kPortraitUpsideDown) |
+                            AllowedOrientationBit(kLandscapeLeft) | AllowedOrientationBit(kLandscapeRight);
 }
 
 void ScreenManagerIPhone::FitRequestToOrientation(int orientation)
@@ -57,12 +70,8 @@ void ScreenManagerIPhone::SetScreenOrientation(int orientation)
     PrintToConsole("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
 }
 
-void ScreenManagerIPhone::EnableOrientation(int bit, bool enabled)
+void ScreenManagerIPhone::AllowedOrientationsChanged()
 {
-    if (enabled)
-        m_AllowedOrientations |= bit;
-    else
-        m_AllowedOrientations &= ~bit;
     AttemptRotationToDeviceOrientation();
 }
 

@@ -6,43 +6,41 @@
 // Main thread only.
 #pragma once
 
-/// A screen resolution as the resolution queries answer it.
-struct Resolution {
-    int width = 0;
-    int height = 0;
-    int refreshRate = 0;
-};
+#include "Runtime/Textures/ScreenManager.h"
 
-class ScreenManagerIPhone {
+class ScreenManagerIPhone : public ScreenManager {
 public:
-    int GetWidth() const { return m_ScreenWidth; }
-    int GetHeight() const { return m_ScreenHeight; }
+    /// Every orientation allowed.
+    ScreenManagerIPhone();
+
+    int GetWidth() const override { return m_ScreenWidth; }
+    int GetHeight() const override { return m_ScreenHeight; }
     /// The screen width and height at 60 frames a second.
-    Resolution GetCurrentResolution() const;
+    Resolution GetCurrentResolution() const override;
     /// The device's density, its screen scale included.
-    float GetDPI() const;
+    float GetDPI() const override;
 
     /// A width or height of 0 or less returns to following the surface.
-    void RequestResolution(int width, int height, bool fullScreen, int refreshRate);
+    void RequestResolution(int width, int height, bool fullScreen, int refreshRate) override;
     /// The surface follows requests at the next tick, so this does nothing and succeeds.
-    bool SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate) { return true; }
+    bool SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate) override { return true; }
 
     /// 1..4 an orientation, 5 automatic rotation.
     void RequestOrientation(int orientation);
-    int GetRequestedOrientation() const { return m_RequestedOrientation; }
+    void SetRequestedOrientation(int orientation) override { RequestOrientation(orientation); }
+    int GetRequestedOrientation() const override { return m_RequestedOrientation; }
     /// The orientation of the view as its shape shows it (1..4).
-    int GetScreenOrientation() const { return m_ActualOrientation; }
+    int GetScreenOrientation() const override { return m_ActualOrientation; }
     /// Not for this platform: the orientation is requested, never set. Prints a warning only.
-    void SetScreenOrientation(int orientation);
+    void SetScreenOrientation(int orientation) override;
     /// Allowed-orientation bits: 1 portrait, 2 upside down, 4 landscape right, 8 landscape left.
     /// A change lets the interface rotate to the device's orientation when now allowed.
-    void EnableOrientation(int bit, bool enabled);
-    bool IsOrientationEnabled(int bit) const { return (m_AllowedOrientations & bit) != 0; }
+    void EnableOrientation(int bit, bool enabled) { SetAllowedOrientation(bit, enabled); }
 
     /// 15 seconds while the system idle timer is enabled, -1 (never dims) while disabled.
-    int GetSleepTimeout() const;
+    int GetSleepTimeout() const override;
     /// -1 disables the idle timer; any other value enables it.
-    void SetSleepTimeout(int seconds);
+    void SetSleepTimeout(int seconds) override;
 
     /// The view's size in pixels and orientation; returns the engine's screen width.
     int SetSystemSurfaceSize(unsigned width, unsigned height, int viewOrientation);
@@ -50,6 +48,9 @@ public:
     /// The requested size where positive, else the view's pixel size.
     void GetWantedRenderingSize(int& width, int& height) const;
     void GetSystemSurfaceSize(unsigned& width, unsigned& height) const;
+
+protected:
+    void AllowedOrientationsChanged() override;
 
 private:
     void FitRequestToOrientation(int orientation);
@@ -59,10 +60,10 @@ private:
     unsigned m_SystemWidth = 0, m_SystemHeight = 0;
     int m_ActualOrientation = 1;
     int m_RequestedOrientation = 1;
-    int m_AllowedOrientations = 1 | 2 | 4 | 8;
 };
 
-ScreenManagerIPhone& GetScreenManager();
+/// The engine's screen manager, this platform's kind (installs the factory that makes it).
+ScreenManagerIPhone& GetScreenManagerIPhone();
 
 /// The system idle timer (the device dims and sleeps when idle while it is enabled).
 void SetIdleTimerEnabled(bool enabled);

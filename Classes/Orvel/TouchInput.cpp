@@ -236,7 +236,7 @@ void ForgetViewTouchMode(const UIView* view)
 void ConvertTouchLocation(float x, float y, const UIView* view, float& engineX, float& engineY)
 {
     CGSize size = view != nullptr ? view->bounds().size : CGSize{};
-    const ScreenManagerIPhone& screen = GetScreenManager();
+    const ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     engineX = size.width > 0.0f ? x / size.width * static_cast<float>(screen.GetWidth()) : 0.0f;
     engineY = size.height > 0.0f ? (1.0f - y / size.height) * static_cast<float>(screen.GetHeight()) : 0.0f;
 }

@@ -30,7 +30,7 @@ ShellMouseEvent MakeMouseEvent(int type, int button)
     event.type = type;
     event.button = button;
     event.position[0] = x;
-    event.position[1] = static_cast<float>(GetScreenManager().GetHeight()) - y;
+    event.position[1] = static_cast<float>(GetScreenManagerIPhone().GetHeight()) - y;
     event.delta[0] = dx;
     event.delta[1] = dy;
     event.pressure = 1.0f;

@@ -62,7 +62,7 @@ OrvelADBanner::OrvelADBanner(UIView* parent, int layout, int adType)
     _view->setDelegate(this);
 
     std::vector<std::string> required;
-    ScreenManagerIPhone& screens = GetScreenManager();
+    ScreenManagerIPhone& screens = GetScreenManagerIPhone();
     if (screens.IsOrientationEnabled(1) || screens.IsOrientationEnabled(2))
         required.push_back(PortraitIdentifier());
     if (screens.IsOrientationEnabled(4) || screens.IsOrientationEnabled(8))

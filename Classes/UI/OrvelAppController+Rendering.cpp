@@ -51,7 +51,7 @@ void OrvelAppController::repaint()
 {
     ContextCurrentScope scope(_mainDisplay != nullptr ? _mainDisplay->surface.context : nullptr);
     SetRenderTargetToMainDisplay();
-    int requested = GetScreenManager().GetRequestedOrientation();
+    int requested = GetScreenManagerIPhone().GetRequestedOrientation();
     if (requested != 5 && _orvelView != nullptr && requested != _orvelView->contentOrientation())
         orientOrvel(requested);
     if (_orvelView != nullptr)

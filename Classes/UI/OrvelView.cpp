@@ -47,7 +47,7 @@ void OrvelView::onUpdateSurfaceSize(CGSize size)
 {
     m_SurfaceSize = size;
     float scale = contentScaleFactor();
-    GetScreenManager().SetSystemSurfaceSize(static_cast<unsigned>(size.width * scale),
+    GetScreenManagerIPhone().SetSystemSurfaceSize(static_cast<unsigned>(size.width * scale),
                                             static_cast<unsigned>(size.height * scale), contentOrientation());
 }
 
@@ -83,9 +83,9 @@ void OrvelView::recreateGLESSurfaceIfNeeded()
         return;
     const OrvelRenderingSurface& surface = main->surface;
     int wantedW = 0, wantedH = 0;
-    GetScreenManager().GetWantedRenderingSize(wantedW, wantedH);
+    GetScreenManagerIPhone().GetWantedRenderingSize(wantedW, wantedH);
     unsigned systemW = 0, systemH = 0;
-    GetScreenManager().GetSystemSurfaceSize(systemW, systemH);
+    GetScreenManagerIPhone().GetSystemSurfaceSize(systemW, systemH);
     const PlayerSettings& settings = GetPlayerSettings();
 
     bool differs = static_cast<unsigned>(wantedW) != surface.targetW || static_cast<unsigned>(wantedH) != surface.targetH ||
@@ -106,7 +106,7 @@ void OrvelView::recreateGLESSurface()
     const PlayerSettings& settings = GetPlayerSettings();
     RenderingSurfaceParams params;
     params.msaaSampleCount = GetMSAASampleCount();
-    GetScreenManager().GetWantedRenderingSize(params.renderW, params.renderH);
+    GetScreenManagerIPhone().GetWantedRenderingSize(params.renderW, params.renderH);
     params.use32bitColor = settings.use32BitDisplayBuffer;
     params.use24bitDepth = settings.use24BitDepthBuffer;
     params.useCVTextureCache = false;
@@ -115,7 +115,7 @@ void OrvelView::recreateGLESSurface()
     DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
     main->recreateSurface(params);
     SetRenderTargetToMainDisplay();
-    GetScreenManager().SetRenderingSize(static_cast<int>(main->surface.targetW), static_cast<int>(main->surface.targetH));
+    GetScreenManagerIPhone().SetRenderingSize(static_cast<int>(main->surface.targetW), static_cast<int>(main->surface.targetH));
     CallRenderDelegate(&RenderPluginDelegate::onAfterMainDisplaySurfaceRecreate);
 
     if (gShellState.appReady) {

@@ -8,13 +8,9 @@
 #include "Platform/UIKit/MainBundle.h"
 #include "Runtime/Player/PlayerSettings.h"
 
-namespace {
-const int kAutoRotation = 5;
-}
-
 bool OrvelShouldAutorotateToInterfaceOrientation(int orientation)
 {
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     int requested = screen.GetRequestedOrientation();
     if (requested == kAutoRotation)
         return AllowedOrientationBit(orientation) != 0 && screen.IsOrientationEnabled(AllowedOrientationBit(orientation));
@@ -23,7 +19,7 @@ bool OrvelShouldAutorotateToInterfaceOrientation(int orientation)
 
 unsigned OrvelSupportedInterfaceOrientations()
 {
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     int requested = screen.GetRequestedOrientation();
     if (requested == kAutoRotation) {
         unsigned mask = 0;
@@ -40,7 +36,7 @@ unsigned OrvelSupportedInterfaceOrientations()
 
 bool OrvelShouldAutorotate()
 {
-    return GetScreenManager().GetRequestedOrientation() == kAutoRotation;
+    return GetScreenManagerIPhone().GetRequestedOrientation() == kAutoRotation;
 }
 
 bool OrvelPrefersStatusBarHidden()

@@ -113,7 +113,7 @@ TEST_F(DisplayManagerTest, AnExternalRenderingSizeTakesEffectAfterItsNextPresent
     // The main screen's size is the screen manager's request, applied at the next tick.
     SetDisplayRenderingResolution(UIScreen::mainScreen(), 960, 640);
     int wantedW = 0, wantedH = 0;
-    GetScreenManager().GetWantedRenderingSize(wantedW, wantedH);
+    GetScreenManagerIPhone().GetWantedRenderingSize(wantedW, wantedH);
     EXPECT_EQ(640, wantedW) << "kept along the portrait orientation";
     EXPECT_EQ(960, wantedH);
     EXPECT_EQ(640u, manager().mainDisplay()->surface.targetW);

@@ -11,19 +11,19 @@
 namespace {
 class ScreenManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetScreenManager() = ScreenManagerIPhone(); }
-    void TearDown() override { GetScreenManager() = ScreenManagerIPhone(); }
+    void SetUp() override { GetScreenManagerIPhone() = ScreenManagerIPhone(); }
+    void TearDown() override { GetScreenManagerIPhone() = ScreenManagerIPhone(); }
     static std::pair<int, int> Wanted()
     {
         int width = 0, height = 0;
-        GetScreenManager().GetWantedRenderingSize(width, height);
+        GetScreenManagerIPhone().GetWantedRenderingSize(width, height);
         return {width, height};
     }
 };
 
 TEST_F(ScreenManagerTest, WithoutARequestTheScreenIsTheViewsPixelSize)
 {
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     EXPECT_EQ(640, screen.SetSystemSurfaceSize(640, 1136, 1));
     EXPECT_EQ(1136, screen.GetHeight());
     EXPECT_EQ(std::make_pair(640, 1136), Wanted());
@@ -43,15 +43,15 @@ TEST_F(ScreenManagerTest, TheActualOrientationFollowsTheViewsShape)
     } cases[] = {{640, 960, 1, 1}, {960, 640, 1, 3}, {960, 640, 2, 4}, {640, 960, 2, 2},
                  {960, 640, 3, 3}, {640, 960, 3, 2}, {640, 960, 4, 1}, {960, 640, 4, 4}};
     for (const Case& c : cases) {
-        GetScreenManager().SetSystemSurfaceSize(c.width, c.height, c.viewOrientation);
-        EXPECT_EQ(c.actual, GetScreenManager().GetScreenOrientation())
+        GetScreenManagerIPhone().SetSystemSurfaceSize(c.width, c.height, c.viewOrientation);
+        EXPECT_EQ(c.actual, GetScreenManagerIPhone().GetScreenOrientation())
             << c.width << "x" << c.height << " in " << c.viewOrientation;
     }
 }
 
 TEST_F(ScreenManagerTest, RequestsKeepTheirLongSideAlongTheOrientation)
 {
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     screen.RequestOrientation(3);
     screen.RequestResolution(640, 960, true, -1);
     EXPECT_EQ(std::make_pair(960, 640), Wanted()) << "landscape: stored 960 x 640";
@@ -76,7 +76,7 @@ TEST_F(ScreenManagerTest, RequestsKeepTheirLongSideAlongTheOrientation)
 
 TEST_F(ScreenManagerTest, ARequestOfZeroReturnsToFollowingTheSurface)
 {
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     screen.SetSystemSurfaceSize(640, 1136, 1);
     screen.RequestResolution(320, 568, true, -1);
     screen.SetRenderingSize(320, 568);
@@ -91,7 +91,7 @@ TEST_F(ScreenManagerTest, ARequestOfZeroReturnsToFollowingTheSurface)
 TEST_F(ScreenManagerTest, SleepTimeoutDrivesTheIdleTimer)
 {
     UIApplication* application = UIApplication::CreateSharedApplication(PlatformOptions());
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     EXPECT_EQ(15, screen.GetSleepTimeout());
     screen.SetSleepTimeout(-1);
     EXPECT_TRUE(application->isIdleTimerDisabled()) << "the device stays awake";
@@ -104,7 +104,7 @@ TEST_F(ScreenManagerTest, SleepTimeoutDrivesTheIdleTimer)
 
 TEST_F(ScreenManagerTest, SettingTheOrientationOnlyPrintsAWarning)
 {
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     screen.SetSystemSurfaceSize(640, 1136, 1);
     ConsoleCapture log;
     screen.SetScreenOrientation(3);

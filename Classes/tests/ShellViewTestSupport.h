@@ -120,7 +120,7 @@ protected:
         UIScreen::ApplyDeviceProfile();
         SetOSVersionFlags(profile.systemVersion);
         UIDevice::currentDevice().ResetOrientation();
-        GetScreenManager() = ScreenManagerIPhone();
+        GetScreenManagerIPhone() = ScreenManagerIPhone();
         GetPlayerSettings().ResetValues();
         ResetShellState();
         controller = new ViewOnlyAppController();
@@ -145,7 +145,7 @@ protected:
         SetCurrentDeviceProfile(GetDefaultDeviceProfile());
         UIScreen::ApplyDeviceProfile();
         SetOSVersionFlags(GetDefaultDeviceProfile().systemVersion);
-        GetScreenManager() = ScreenManagerIPhone();
+        GetScreenManagerIPhone() = ScreenManagerIPhone();
         GetPlayerSettings().ResetValues();
         UIView::setAnimationsEnabled(true);
         ResetShellState();

@@ -26,8 +26,8 @@ class TouchSlotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GetScreenManager() = ScreenManagerIPhone();
-        GetScreenManager().SetRenderingSize(640, 960);
+        GetScreenManagerIPhone() = ScreenManagerIPhone();
+        GetScreenManagerIPhone().SetRenderingSize(640, 960);
         ResetTouchSlots();
         ResetTouchMouseEmulation();
         SetShellInputTarget(&input);
@@ -39,7 +39,7 @@ protected:
         SetShellInputEventQueue(nullptr);
         ResetTouchSlots();
         ResetTouchMouseEmulation();
-        GetScreenManager() = ScreenManagerIPhone();
+        GetScreenManagerIPhone() = ScreenManagerIPhone();
     }
     UITouch* Touch(float x, float y, double time = 0.0, UIView* in = nullptr)
     {

@@ -110,7 +110,7 @@ TEST_F(ViewHierarchyTest, ABadIndicatorStyleShowsNoIndicator)
 TEST_F(ViewHierarchyTest, TurningUpsideDownPostsBothNotificationsButKeepsTheSurface)
 {
     StartGame();
-    GetScreenManager().RequestOrientation(5);
+    GetScreenManagerIPhone().RequestOrientation(5);
     UIDevice::currentDevice().RotateTo(UIDeviceOrientationPortraitUpsideDown);
     EXPECT_EQ(2, view()->contentOrientation());
     EXPECT_EQ((std::vector<std::string>{kOrvelViewWillRotate, kOrvelViewDidRotate}), posted);
@@ -121,15 +121,15 @@ TEST_F(ViewHierarchyTest, TurningUpsideDownPostsBothNotificationsButKeepsTheSurf
 TEST_F(ViewHierarchyTest, UIKitRotationToLandscapeRebuildsTheSurfaceAtTheNewShape)
 {
     StartGame();
-    GetScreenManager().RequestOrientation(5);
+    GetScreenManagerIPhone().RequestOrientation(5);
     unsigned frames = GetPlayerLoopFrameCount();
     UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeRight);
     EXPECT_EQ(4, view()->contentOrientation());
     EXPECT_EQ(1, delegate.recreates);
     EXPECT_EQ(1136u, surface().systemW);
     EXPECT_EQ(640u, surface().systemH);
-    EXPECT_EQ(1136, GetScreenManager().GetWidth());
-    EXPECT_EQ(4, GetScreenManager().GetScreenOrientation());
+    EXPECT_EQ(1136, GetScreenManagerIPhone().GetWidth());
+    EXPECT_EQ(4, GetScreenManagerIPhone().GetScreenOrientation());
     EXPECT_EQ(frames + 2, GetPlayerLoopFrameCount()) << "a frame with the rebuild and one after the rotation";
     EXPECT_FALSE(view()->needsRecreateView());
 }
@@ -137,18 +137,18 @@ TEST_F(ViewHierarchyTest, UIKitRotationToLandscapeRebuildsTheSurfaceAtTheNewShap
 TEST_F(ViewHierarchyTest, DisallowedOrientationsWaitUntilTheEngineAllowsThem)
 {
     StartGame();
-    GetScreenManager().RequestOrientation(5);
-    GetScreenManager().EnableOrientation(AllowedOrientationBit(3), false);
+    GetScreenManagerIPhone().RequestOrientation(5);
+    GetScreenManagerIPhone().EnableOrientation(AllowedOrientationBit(3), false);
     UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeLeft);
     EXPECT_EQ(1, view()->contentOrientation());
-    GetScreenManager().EnableOrientation(AllowedOrientationBit(3), true);
+    GetScreenManagerIPhone().EnableOrientation(AllowedOrientationBit(3), true);
     EXPECT_EQ(3, view()->contentOrientation()) << "allowing it rotates to the device's orientation";
 }
 
 TEST_F(ViewHierarchyTest, AnEngineRequestTurnsTheViewAtTheNextTick)
 {
     StartGame();
-    GetScreenManager().RequestOrientation(3);
+    GetScreenManagerIPhone().RequestOrientation(3);
     UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeRight);
     EXPECT_EQ(1, view()->contentOrientation()) << "UIKit may not rotate a fixed orientation";
     EXPECT_TRUE(posted.empty());
@@ -169,15 +169,15 @@ TEST_F(ViewHierarchyTest, AnEngineRequestTurnsTheViewAtTheNextTick)
 TEST_F(ViewHierarchyTest, ARequestedResolutionIsTheEnginesSizeAfterTheNextTick)
 {
     StartGame();
-    GetScreenManager().RequestResolution(320, 568, true, -1);
+    GetScreenManagerIPhone().RequestResolution(320, 568, true, -1);
     controller->repaint();
     EXPECT_EQ(320u, surface().targetW);
     EXPECT_EQ(640u, surface().systemW);
-    EXPECT_EQ(320, GetScreenManager().GetWidth());
-    GetScreenManager().RequestResolution(0, 0, true, -1);
+    EXPECT_EQ(320, GetScreenManagerIPhone().GetWidth());
+    GetScreenManagerIPhone().RequestResolution(0, 0, true, -1);
     controller->repaint();
     EXPECT_EQ(640u, surface().targetW) << "back to following the surface";
-    EXPECT_EQ(640, GetScreenManager().GetWidth());
+    EXPECT_EQ(640, GetScreenManagerIPhone().GetWidth());
 }
 
 TEST_F(ViewHierarchyTest, RebuildingBeforeGraphicsDoesNothingAndForgetsTheLayoutChange)
@@ -189,7 +189,7 @@ TEST_F(ViewHierarchyTest, RebuildingBeforeGraphicsDoesNothingAndForgetsTheLayout
     view()->layoutSubviews();
     EXPECT_TRUE(view()->needsRecreateView());
     unsigned systemW = 0, systemH = 0;
-    GetScreenManager().GetSystemSurfaceSize(systemW, systemH);
+    GetScreenManagerIPhone().GetSystemSurfaceSize(systemW, systemH);
     EXPECT_EQ(1136u, systemW);
     view()->recreateGLESSurface();
     EXPECT_FALSE(view()->needsRecreateView());
@@ -206,8 +206,8 @@ TEST_F(ViewHierarchyTest, TheEngineViewIsATouchAndAccessibilityViewOfTheScreensS
     EXPECT_TRUE(view()->isAccessibilityElement());
     EXPECT_EQ(UIAccessibilityTraitAllowsDirectInteraction, view()->accessibilityTraits());
     EXPECT_FLOAT_EQ(2.0f, view()->contentScaleFactor());
-    EXPECT_EQ(640, GetScreenManager().GetWidth());
-    EXPECT_EQ(960, GetScreenManager().GetHeight());
+    EXPECT_EQ(640, GetScreenManagerIPhone().GetWidth());
+    EXPECT_EQ(960, GetScreenManagerIPhone().GetHeight());
     EXPECT_EQ(static_cast<unsigned>(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight),
               view()->autoresizingMask());
 }
@@ -219,7 +219,7 @@ TEST_F(RootControllerAnswersTest, SupportedOrientationsFollowTheRequestedOrienta
 {
     StartApplication(Profile("iphone5s"));
     OrvelDefaultViewController root;
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     struct Case {
         int requested;
         int disabledBit;
@@ -242,17 +242,17 @@ TEST_F(RootControllerAnswersTest, BeforeSystem6TheOldQuestionFollowsTheSameRule)
     StartApplication(Profile("iphone5s"));
     SetOSVersionFlags("5.1");
     OrvelDefaultViewController root;
-    GetScreenManager().RequestOrientation(3);
+    GetScreenManagerIPhone().RequestOrientation(3);
     EXPECT_TRUE(root.shouldAutorotateToInterfaceOrientation(3));
     EXPECT_FALSE(root.shouldAutorotateToInterfaceOrientation(1));
-    GetScreenManager().RequestOrientation(5);
-    GetScreenManager().EnableOrientation(2, false);
+    GetScreenManagerIPhone().RequestOrientation(5);
+    GetScreenManagerIPhone().EnableOrientation(2, false);
     EXPECT_TRUE(root.shouldAutorotateToInterfaceOrientation(4));
     EXPECT_FALSE(root.shouldAutorotateToInterfaceOrientation(2));
     EXPECT_FALSE(root.shouldAutorotateToInterfaceOrientation(0));
 
     SetOSVersionFlags("6.0");
-    GetScreenManager().RequestOrientation(3);
+    GetScreenManagerIPhone().RequestOrientation(3);
     EXPECT_FALSE(root.shouldAutorotateToInterfaceOrientation(3)) << "not added from 6.0 on: the platform's answer";
 }
 

@@ -5,6 +5,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace {
 RenderManager* s_RenderManager = nullptr;
@@ -13,6 +15,39 @@ void Erase(RenderManager::CameraList& list, const PPtr<Camera>& camera)
 {
     list.erase(std::remove(list.begin(), list.end(), camera), list.end());
 }
+
+// The back buffer's viewport for render textures: the window rectangle in device coordinates.
+void GetBackBufferViewport(int viewport[4])
+{
+    const RectInt rect = RectfToRectInt(s_RenderManager != nullptr ? s_RenderManager->GetWindowRect() : Rectf());
+    const RectInt flipped = FlipRectForBackBuffer(GetGfxDevice(), rect);
+    viewport[0] = flipped.x;
+    viewport[1] = flipped.y;
+    viewport[2] = flipped.width;
+    viewport[3] = flipped.height;
+}
+
+bool GetCurrentCameraPixelRect(Rectf& rect)
+{
+    Camera* camera = s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    rect = camera->GetPixelRect(false);
+    return true;
+}
+}
+
+RectInt FlipRectForBackBuffer(const GfxDevice* device, const RectInt& rect)
+{
+    // Bottom-up devices need no flip, and render textures are never flipped here.
+    if (device == nullptr || device->UsesOpenGLTextureCoords() || device->GetActiveRenderTexture() != nullptr)
+        return rect;
+    const RenderSurfaceBase* backBuffer = device->GetBackBufferColorSurface();
+    if (backBuffer == nullptr)
+        return rect;
+    RectInt flipped = rect;
+    flipped.y = std::max(backBuffer->height - (rect.y + rect.height), 0);
+    return flipped;
 }
 
 RenderManager& GetRenderManager()
@@ -30,12 +65,17 @@ void InitializeRenderManager()
 {
     if (s_RenderManager == nullptr)
         s_RenderManager = ORVEL_NEW(RenderManager, kMemRenderer)();
+    RenderTargetWindowQueries queries;
+    queries.getBackBufferViewport = GetBackBufferViewport;
+    queries.getCurrentCameraPixelRect = GetCurrentCameraPixelRect;
+    SetRenderTargetWindowQueries(queries);
 }
 
 void CleanupRenderManager()
 {
     ORVEL_DELETE(s_RenderManager, kMemRenderer);
     s_RenderManager = nullptr;
+    SetRenderTargetWindowQueries(RenderTargetWindowQueries());
 }
 
 Camera* RenderManager::GetCurrentCamera() const

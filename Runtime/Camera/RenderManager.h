@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -76,5 +77,11 @@ private:
 RenderManager& GetRenderManager();
 /// Null before InitializeRenderManager and after CleanupRenderManager.
 RenderManager* GetRenderManagerOrNull();
+/// Also installs the window queries of render textures.
 void InitializeRenderManager();
 void CleanupRenderManager();
+
+class GfxDevice;
+/// A window rectangle in device coordinates: measured from the other edge of the back buffer
+/// (clamped at 0) unless a render texture is active or the device needs no flip.
+RectInt FlipRectForBackBuffer(const GfxDevice* device, const RectInt& rect);

@@ -197,8 +197,10 @@ ScriptingObjectPtr MonoBehaviour::GetInstance() const
 
 bool MonoBehaviour::IsInstanceAlive() const
 {
-    ScriptingObjectPtr instance = GetInstance();
-    return instance != nullptr && GetCachedPtrFromScriptingWrapper(instance) == this;
+    // Answered from native state, without asking the runtime: the instance's native pointer is
+    // set when the instance becomes this object's cached wrapper and cleared when it stops being
+    // it, so it names this object exactly while the cached wrapper is there.
+    return GetInstance() != nullptr;
 }
 
 ScriptingClassPtr MonoBehaviour::GetClass() const
@@ -401,15 +403,9 @@ void MonoBehaviour::ReleaseScriptInstance()
 
 bool MonoBehaviour::CallMethod(ScriptingMethodPtr method)
 {
-    if (method == nullptr || !CheckCurrentThreadAttachedToScripting())
+    if (method == nullptr)
         return false;
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.object = GetInstance();
-    invocation.context = GetInstanceID();
-    invocation.logException = true;
-    ScriptingExceptionPtr exception = nullptr;
-    invocation.Invoke(&exception);
-    return exception == nullptr;
+    return InvokeScriptingMethodWithoutArguments(method, GetInstance(), GetInstanceID());
 }
 
 bool MonoBehaviour::CallMethodInactive(ScriptingMethodPtr method)

@@ -150,6 +150,28 @@ ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObj
     return exception == nullptr ? result : nullptr;
 }
 
+bool InvokeScriptingMethodWithoutArguments(ScriptingMethodPtr method, ScriptingObjectPtr object,
+                                           ScriptingInstanceID context)
+{
+    if (!CheckCurrentThreadAttachedToScripting())
+        return false;
+    ScriptingExceptionPtr exception = nullptr;
+    if (method->directCode != nullptr && method->directReturn == kScriptingDirectReturnNone)
+    {
+        typedef void (*VoidEntry)(MonoObject*, MonoException**);
+        reinterpret_cast<VoidEntry>(method->directCode)(object, &exception);
+    }
+    else
+    {
+        ScriptingArguments none;
+        InvokeScriptingMethod(method, object, none, &exception);
+    }
+    if (exception == nullptr)
+        return true;
+    LogScriptingException(reinterpret_cast<ScriptingObjectPtr>(exception), context, "");
+    return false;
+}
+
 ScriptingObjectPtr InvokeRuntimeMethod(ScriptingRuntimeMethodPtr method, void** arguments,
                                        ScriptingExceptionPtr* exceptionOut)
 {

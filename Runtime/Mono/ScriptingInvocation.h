@@ -52,6 +52,11 @@ public:
 /// slot; the raw return value), otherwise through the runtime's invoke (boxed value returns).
 ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr object,
                                          ScriptingArguments& arguments, ScriptingExceptionPtr* exceptionOut);
+/// A call without arguments whose result is not wanted, as the frame's passes make: a managed
+/// exception is logged with the context's instance ID. False after an exception, and (with a
+/// report) on an unattached thread.
+bool InvokeScriptingMethodWithoutArguments(ScriptingMethodPtr method, ScriptingObjectPtr object,
+                                           ScriptingInstanceID context);
 /// A static call from any thread: refused with a report on an unattached thread; a managed
 /// exception is logged without context and gives null.
 ScriptingObjectPtr InvokeRuntimeMethod(ScriptingRuntimeMethodPtr method, void** arguments,

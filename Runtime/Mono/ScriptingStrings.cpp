@@ -28,10 +28,13 @@ EngineString ConvertScriptingStringToUtf8(ScriptingStringPtr string)
         if (CopyUtf16AsAscii(buffer, units, size_t(length)))
             return EngineString(buffer, size_t(length));
     }
+    EngineString result;
+    if (EncodeUtf16AsUtf8(units, size_t(length), result))
+        return result;
     char* converted = mono_string_to_utf8(string);
     if (converted == nullptr)
         return EngineString();
-    EngineString result(converted);
+    result = converted;
     mono_free(converted);
     return result;
 }
@@ -73,6 +76,56 @@ bool IsUtf16Ascii(const uint16_t* units, size_t count)
         if (units[i] >= 128)
             return false;
     }
+    return true;
+}
+
+bool EncodeUtf16AsUtf8(const uint16_t* units, size_t count, EngineString& out)
+{
+    // At most three bytes per unit: a surrogate pair (two units) makes four.
+    out.resize(count * 3);
+    char* output = &out[0];
+    char* const start = output;
+    bool ended = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint32_t code = units[i];
+        if (code < 0x80 && code != 0)
+        {
+            if (!ended)
+                *output++ = char(code);
+            continue;
+        }
+        if (code >= 0xD800 && code <= 0xDFFF)
+        {
+            if (code >= 0xDC00 || i + 1 >= count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+                return false;
+            code = 0x10000 + ((code - 0xD800) << 10) + (uint32_t(units[i + 1]) - 0xDC00);
+            ++i;
+        }
+        if (ended)
+            continue;
+        if (code == 0)
+            ended = true;
+        else if (code < 0x800)
+        {
+            *output++ = char(0xC0 | (code >> 6));
+            *output++ = char(0x80 | (code & 0x3F));
+        }
+        else if (code < 0x10000)
+        {
+            *output++ = char(0xE0 | (code >> 12));
+            *output++ = char(0x80 | ((code >> 6) & 0x3F));
+            *output++ = char(0x80 | (code & 0x3F));
+        }
+        else
+        {
+            *output++ = char(0xF0 | (code >> 18));
+            *output++ = char(0x80 | ((code >> 12) & 0x3F));
+            *output++ = char(0x80 | ((code >> 6) & 0x3F));
+            *output++ = char(0x80 | (code & 0x3F));
+        }
+    }
+    out.resize(size_t(output - start));
     return true;
 }
 

@@ -24,6 +24,9 @@ bool IsUtf16Ascii(const uint16_t* units, size_t count);
 /// Copies each unit as one byte while it is below 128; false at the first that is not (the
 /// bytes before it are written). An empty input is true. Writes no terminating byte.
 bool CopyUtf16AsAscii(char* destination, const uint16_t* units, size_t count);
+/// UTF-16 units as UTF-8 up to the first NUL unit, as the runtime's conversion gives them.
+/// False (and `out` unspecified) for units holding an unpaired surrogate: the runtime decides those.
+bool EncodeUtf16AsUtf8(const uint16_t* units, size_t count, EngineString& out);
 
 /// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(const char* text, size_t length);

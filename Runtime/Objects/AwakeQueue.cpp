@@ -1,6 +1,7 @@
 // The awake queue's buckets, orders and the script execution order lookup.
 #include "Runtime/Objects/AwakeQueue.h"
 
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -65,6 +66,10 @@ void AwakeQueue::Add(Object& object)
 void AwakeQueue::RegisterInstanceIDs()
 {
     LockObjectMap();
+    size_t count = 0;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        count += bucket.size();
+    InstanceIDMap::Reserve(count);
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
         for (Item& item : bucket)

@@ -100,6 +100,12 @@ InstanceIDMap::const_iterator InstanceIDMap::End()
     return s_Map == nullptr ? const_iterator() : s_Map->end();
 }
 
+void InstanceIDMap::Reserve(size_t count)
+{
+    if (s_Map != nullptr)
+        s_Map->resize(s_Map->size() + count);
+}
+
 size_t InstanceIDMap::Size()
 {
     return s_Map == nullptr ? 0 : s_Map->size();

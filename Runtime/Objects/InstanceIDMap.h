@@ -44,6 +44,9 @@ public:
     static void Insert(Object* object);
     /// Removes the ID; a missing ID is ignored.
     static void Erase(int32_t instanceID);
+    /// Grows the buckets at once so that `count` more entries fit without a rehash, as a load
+    /// does before it registers a file's objects. Under the object lock, on the main thread.
+    static void Reserve(size_t count);
 
     /// The mapped object or null; null when the map does not exist yet.
     static Object* Lookup(int32_t instanceID);

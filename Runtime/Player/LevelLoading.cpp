@@ -24,11 +24,20 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 #include <set>
 #include <vector>
 
 namespace {
+
+// The loading thread lets the main thread integrate: a main thread waiting for the load wakes.
+void WakePreloadingMainThread()
+{
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->WakeMainThread();
+}
 
 struct LoadedLevelRecord {
     int levelIndex = -1;
@@ -146,6 +155,9 @@ void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, Aw
         callback();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidLoadLevel();
+    // Temporaries released by the old level are not kept for the new one.
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->UpdateFrame(0);
 }
 }
 
@@ -204,7 +216,7 @@ void PreloadLevelOperation::Perform()
     if (!m_LevelPath.empty()) {
         if (hasSharedAssets)
             manager.LoadFileOnLoadingThread(m_SharedAssetsPath, nullptr, nullptr, -1, false, nullptr);
-        manager.AllowIntegrationAndWait();
+        manager.AllowIntegrationAndWait(WakePreloadingMainThread);
         manager.Lock();
         manager.LoadFileOnLoadingThread(m_LevelPath, keptPathIDs.data(), nullptr, int(keptPathIDs.size()), true,
                                         &progress);
@@ -212,7 +224,7 @@ void PreloadLevelOperation::Perform()
         manager.Unlock();
         SetProgress(0.9f);
     } else {
-        manager.AllowIntegrationAndWait();
+        manager.AllowIntegrationAndWait(WakePreloadingMainThread);
         MarkDone(1.0f);
     }
 }
@@ -225,11 +237,17 @@ void PreloadLevelOperation::IntegrateMainThread()
         PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);
     } else if (m_Mode == kLoadLevelAdditive) {
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, false);
-        // Lightmaps merge with the rendering core; the loaded settings do not stay.
+        // The loaded level's lightmaps join the current list; the loaded settings do not stay.
         for (int bucket = 0; bucket < 8; ++bucket)
             for (size_t i = 0; i < m_AwakeQueue.GetBucketSize(bucket); ++i)
-                if (m_AwakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID)
-                    DestroySingleObject(InstanceIDMap::Lookup(m_AwakeQueue.GetItem(bucket, i).instanceID));
+                if (m_AwakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID) {
+                    Object* loaded = InstanceIDMap::Lookup(m_AwakeQueue.GetItem(bucket, i).instanceID);
+                    LightmapSettings* current = GetLightmapSettings();
+                    if (loaded != nullptr && current != nullptr && loaded != current &&
+                        loaded->GetClassID() == LightmapSettings::kClassID)
+                        current->AppendLightmaps(static_cast<LightmapSettings*>(loaded)->GetLightmaps());
+                    DestroySingleObject(loaded);
+                }
     } else {
         DestroyLevelManagers();
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, true);

@@ -22,6 +22,11 @@
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Text/TextClassRegistration.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
+#include "Runtime/Camera/InternalShaderPass.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Shaders/Shader.h"
 
 void RegisterPlayerClasses()
 {
@@ -39,6 +44,9 @@ void RegisterPlayerClasses()
         const BuildSettings* settings = GetBuildSettingsIfLoaded();
         return settings == nullptr || settings->enableDynamicBatching;
     });
+    RegisterShadersClasses();
+    SetInternalShaderPassSetup(SetupInternalShaderMaterialPass);
+    GetPlayerLoopEngineHooks().ReleasePendingParsedShaders = Shader::ReleasePendingQuelmarShaders;
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);

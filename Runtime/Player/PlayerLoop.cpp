@@ -13,6 +13,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 #include <cmath>
 
@@ -282,6 +283,10 @@ void PlayerLoop()
     s_Stats.renderTime += GetProfileTicks() - renderStart;
 
     Run("ReleaseIntermediateRenderers", s_Hooks.ReleaseIntermediateRenderers);
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr()) {
+        Note("RenderTexturePool::UpdateFrame");
+        pool->UpdateFrame(kTempBufferMaxAge);
+    }
     ShellCall("ApplyPendingResolution", shell.applyPendingResolution);
     Note("InputManager::EndFrame");
     if (input != nullptr)

@@ -135,6 +135,7 @@ void PreloadManager::LoadingThreadLoop()
         if (operation->HasIntegrateMainThread()) {
             m_AwaitingIntegration.store(operation);
             m_IntegrationLock.Unlock();
+            WakeMainThread();
             m_IntegrationSemaphore.WaitForSignal();
             m_IntegrationLock.Lock();
         }
@@ -143,12 +144,14 @@ void PreloadManager::LoadingThreadLoop()
         m_Current = nullptr;
         m_QueueLock.Unlock();
         m_IntegrationLock.Unlock();
+        WakeMainThread();
     }
+    m_LoopEnded.store(true);
+    WakeMainThread();
 }
 
 void PreloadManager::UpdatePreloadingSingleStep(bool waitForCompletion)
 {
-    Thread::Sleep(0.001);
     {
         MutexLocker lock(m_QueueLock);
         if (!m_Thread.IsRunning() && !m_Queue.empty() && !m_QuitRequested.load())
@@ -199,12 +202,20 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
     while (IsBusy()) {
         UpdatePreloadingSingleStep(true);
-        PersistentManager* manager = GetPersistentManagerPtr();
-        if (manager == nullptr || !manager->HasObjectsToIntegrate())
-            Thread::Sleep(0.02);
+        // Nothing the main thread can do until the loading thread moves on: wait for it.
+        if (!HasMainThreadWork() && IsBusy())
+            m_MainThreadSignal.WaitForSignal();
     }
     // The last operation finished between the busy test and here gets its callbacks now.
     RunFinishedCallbacks();
+}
+
+bool PreloadManager::HasMainThreadWork()
+{
+    if (m_AwaitingIntegration.load() != nullptr)
+        return true;
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr && manager->IsIntegrationAllowed() && manager->HasObjectsToIntegrate();
 }
 
 bool PreloadManager::IsBusy()
@@ -218,10 +229,11 @@ bool PreloadManager::IsBusy()
 void PreloadManager::Stop()
 {
     m_QuitRequested.store(true);
-    while (m_Thread.IsRunning()) {
+    while (m_Thread.IsRunning() && !m_LoopEnded.load()) {
         UpdatePreloadingSingleStep(true);
         m_QueueSemaphore.Signal();
-        Thread::Sleep(0.01);
+        if (!m_LoopEnded.load() && !HasMainThreadWork())
+            m_MainThreadSignal.WaitForSignal();
     }
     m_Thread.WaitForExit(false);
     RunFinishedCallbacks();

@@ -113,11 +113,17 @@ public:
     /// The integration budget per frame of the thread priority, in seconds.
     static float IntegrationBudget(int priority);
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+    /// Any thread: wakes a main thread that waits for the loading thread (the loading thread
+    /// calls it whenever it has something for the main thread).
+    void WakeMainThread() { m_MainThreadSignal.Signal(); }
 
 private:
     static int LoadingThreadMain(void* self);
     void LoadingThreadLoop();
     void RunFinishedCallbacks();
+    /// Whether a single step would find work: loaded objects it may integrate, or an operation
+    /// awaiting its main-thread part.
+    bool HasMainThreadWork();
 
     Thread m_Thread;
     std::list<PreloadManagerOperation*> m_Queue;
@@ -130,7 +136,12 @@ private:
     // queue, and a post from Stop never meets a destroyed semaphore.
     Semaphore m_QueueSemaphore;
     Semaphore m_IntegrationSemaphore;
+    // Posted when the loading thread awaits integration, lets the main thread integrate loaded
+    // objects, finishes an operation or leaves its loop; the waits of the main thread look
+    // again at the state each time, so a surplus post costs one look.
+    Semaphore m_MainThreadSignal;
     std::atomic<bool> m_QuitRequested{false};
+    std::atomic<bool> m_LoopEnded{false};
 };
 
 /// Created on first use.

@@ -21,6 +21,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialization/NodePoolAllocator.h"
 #include "Runtime/Serialization/Remapper.h"
@@ -122,8 +123,12 @@ public:
     /// path IDs do not fit a preallocated range.
     int LoadFileOnLoadingThread(const EngineString& path, const int32_t* pathIDs, int32_t* instanceIDs, int count,
                                 bool preallocate, LoadProgress* progress);
-    /// Loading thread: lets the main thread integrate and waits until the queue is empty.
-    void AllowIntegrationAndWait();
+    /// Called on the loading thread once the main thread may integrate.
+    typedef void (*IntegrationAllowedCallback)();
+    /// Loading thread: lets the main thread integrate and waits until the queue is empty. The
+    /// wait ends when the main thread takes the last record; `allowed` (may be null) wakes a
+    /// main thread that waits for the load.
+    void AllowIntegrationAndWait(IntegrationAllowedCallback allowed = nullptr);
     /// Main thread, once a frame: integrates queued objects for up to `timeLimit` seconds (at least
     /// one), never waiting for the loading thread.
     void IntegrateLoadedObjects(float timeLimit);
@@ -221,6 +226,8 @@ private:
     Mutex m_MemoryFileLock;
     Mutex m_IntegrationLock;
     std::atomic<bool> m_IntegrationAllowed;
+    // Posted when the activation queue is emptied; a surplus post costs one more look at it.
+    Semaphore m_ActivationQueueEmptied;
 
     // Declared before the containers whose nodes they hold.
     NodePool m_RecordPool;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const double kIntegrationPollInterval = 0.1;
-
 // Repairs come before the wake-up: a damaged file's links (a parent cycle, say) must be fixed
 // before AwakeAfterLoad walks them.
 void AwakeLoadedObject(Object& object, AwakeFromLoadMode mode)
@@ -71,6 +69,8 @@ void PersistentManager::RegisterAndRemoveRecord(ActivationQueue::iterator record
     Object* object = record->object;
     m_ActivationIndex.erase(record->instanceID);
     m_ActivationQueue.erase(record);
+    if (m_ActivationQueue.empty())
+        m_ActivationQueueEmptied.Signal();
     if (object != nullptr)
     {
         LockObjectMap();
@@ -284,21 +284,25 @@ int PersistentManager::LoadFileOnLoadingThread(const EngineString& path, const i
     return 0;
 }
 
-void PersistentManager::AllowIntegrationAndWait()
+void PersistentManager::AllowIntegrationAndWait(IntegrationAllowedCallback allowed)
 {
     {
         MutexLocker integration(m_IntegrationLock);
         m_IntegrationAllowed.store(true);
     }
+    if (allowed != nullptr)
+        allowed();
     for (;;)
     {
-        Thread::Sleep(kIntegrationPollInterval);
-        MutexLocker integration(m_IntegrationLock);
-        if (m_ActivationQueue.empty())
         {
-            m_IntegrationAllowed.store(false);
-            return;
+            MutexLocker integration(m_IntegrationLock);
+            if (m_ActivationQueue.empty())
+            {
+                m_IntegrationAllowed.store(false);
+                return;
+            }
         }
+        m_ActivationQueueEmptied.WaitForSignal();
     }
 }
 
@@ -311,6 +315,10 @@ void PersistentManager::IntegrateLoadedObjects(float timeLimit)
         m_IntegrationLock.Unlock();
         return;
     }
+    // Room for everything queued at once, so the steps do not grow the map one rehash at a time.
+    LockObjectMap();
+    InstanceIDMap::Reserve(m_ActivationQueue.size());
+    UnlockObjectMap();
     const double start = GetMonotonicSeconds();
     for (;;)
     {
@@ -358,6 +366,7 @@ void PersistentManager::MoveActivationQueueToAwakeQueue(AwakeQueue& awakeQueue)
             awakeQueue.Add(*record.object);
     m_ActivationQueue.clear();
     m_ActivationIndex.clear();
+    m_ActivationQueueEmptied.Signal();
 }
 
 void PersistentManager::IntegrateAllLoadedObjects()

@@ -56,15 +56,11 @@ Font::Font(MemoryLabel label)
       m_PixelScale(0.1f),
       m_TexWidth(kDefaultFontTextureSize),
       m_TexHeight(kDefaultFontTextureSize),
-      m_BlockSize(1),
-      m_BlockIndex(0),
       m_DefaultStyle(0),
       m_Ascent(0.0f),
       m_FontRenderingMode(0)
 {
     m_AsciiCharacterTable.assign(kAsciiCharacterTableSize, CharacterInfo());
-    m_CandidatePositions.insert(PackingPosition{0, 0});
-    m_ScanStart = m_CandidatePositions.begin();
 }
 
 Font::~Font()
@@ -199,7 +195,12 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
         m_FontNames.push_back(kDefaultFontFamily);
     }
     if (IsDynamic())
+    {
         LoadFaceFromMemory();
+        RebuildDynamicTexture();
+    }
+    if ((mode & kDidLoadFromFileAwakeFromLoad) == 0)
+        RefreshAllTextMeshes();
 }
 
 void Font::SetFontData(const std::vector<char>& data)
@@ -218,6 +219,7 @@ void Font::SetFontNames(const std::vector<EngineString>& names)
     if (names.size() == m_FontNames.size() && std::equal(names.begin(), names.end(), m_FontNames.begin()))
         return;
     m_FontNames.assign(names.begin(), names.end());
+    RebuildDynamicTexture();
 }
 
 void Font::SetCharacterRects(const std::vector<CharacterInfo>& entries)

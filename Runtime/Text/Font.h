@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +18,8 @@
 #include "Runtime/Objects/STLAllocator.h"
 #include "Runtime/Text/CharacterInfo.h"
 #include "Runtime/Text/FaceCache.h"
+#include "Runtime/Text/FontTexturePacker.h"
+#include "Runtime/Text/TextFormat.h"
 
 /// Containers of a font, charged to the Font memory label.
 template <class T>
@@ -40,6 +41,8 @@ enum FontConvertCase {
 constexpr int kAsciiCharacterTableSize = 256;
 /// Side of the dynamic texture after construction.
 constexpr uint32_t kDefaultFontTextureSize = 256;
+/// The largest dynamic texture side, whatever the device allows.
+constexpr uint32_t kMaxFontTextureSize = 4096;
 /// Family appended to a dynamic font that names none.
 constexpr const char* kDefaultFontFamily = "Arial";
 
@@ -61,7 +64,8 @@ public:
     static int GetClassIDStatic() { return kClassID; }
 
     /// Converts a negative pixel scale, rebuilds the character tables, gives a dynamic font
-    /// without names the default family and opens its embedded face.
+    /// without names the default family, opens its embedded face and rebuilds its texture. A
+    /// font made at run time (the loaded-from-file bit clear) refreshes the 3D text meshes.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     /// The class's initialise and clean-up callbacks: the system font tables and the glyph
@@ -106,11 +110,20 @@ public:
     unsigned GetDefaultStyle() const { return m_DefaultStyle; }
     int GetFontRenderingMode() const { return m_FontRenderingMode; }
     void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; }
+    void SetCharacterSpacing(int spacing) { m_CharacterSpacing = spacing; }
+    void SetCharacterPadding(int padding) { m_CharacterPadding = padding; }
+    /// The size the dynamic texture is given at the next rebuild (powers of two).
     uint32_t GetTextureWidth() const { return m_TexWidth; }
     uint32_t GetTextureHeight() const { return m_TexHeight; }
+    void SetTextureSize(uint32_t width, uint32_t height)
+    {
+        m_TexWidth = width;
+        m_TexHeight = height;
+    }
 
     const FontNames& GetFontNames() const { return m_FontNames; }
-    /// Dynamic fonts only (else logs and changes nothing); the same names again change nothing.
+    /// Dynamic fonts only (else logs and changes nothing); the same names again change nothing,
+    /// new ones rebuild the dynamic texture.
     void SetFontNames(const std::vector<EngineString>& names);
     const FallbackFonts& GetFallbackFonts() const { return m_FallbackFonts; }
     void SetFallbackFonts(const std::vector<PPtr<Font>>& fonts) { m_FallbackFonts.assign(fonts.begin(), fonts.end()); }
@@ -165,21 +178,32 @@ public:
     /// Puts one entry into the table it belongs to.
     void AddToCharacterTables(const CharacterInfo& entry);
 
+    // The dynamic texture (FontDynamicTexture.cpp).
+    /// Makes every drawable character of the text available at its size and style (the format
+    /// changes switch them); rebuilds, and grows, the texture when it is full. True when all are
+    /// available, at once for a bitmap font; false when the texture cannot be made or hold them.
+    bool RequestCharactersInTexture(const uint16_t* text, int length, int size, unsigned style,
+                                    const TextFormatChanges& changes);
+    /// Forgets every cached character and (re)creates the texture at the current size, cleared.
+    bool RebuildDynamicTexture();
+    /// Renders, packs and uploads one character and records it; false when no block has room.
+    bool AddCharacterToTexture(int character, int size, unsigned style);
+    /// Doubles one texture dimension and widens the blocks for the largest size.
+    void GrowTexture(int largestSize);
+    /// Appends every cached character used in the current frame to the text; the sizes and
+    /// styles of the text's own characters are -1, those of the appended ones their entries'.
+    void CollectFrameCharacters(dynamic_array<uint16_t>& text, dynamic_array<int32_t>& sizes,
+                                dynamic_array<int32_t>& styles);
+    /// Empties the current block of the packer.
+    void ResetPacker() { m_Packer.ResetBlock(); }
+    const FontTexturePacker& GetTexturePacker() const { return m_Packer; }
+
 private:
-    /// Packing positions of the dynamic texture: (x, y).
-    struct PackingPosition {
-        int32_t x;
-        int32_t y;
-        bool operator<(const PackingPosition& other) const
-        {
-            return x != other.x ? x < other.x : y < other.y;
-        }
-    };
-    struct PackingRect {
-        int32_t x, y, width, height;
-    };
-    typedef std::set<PackingPosition, std::less<PackingPosition>, LabelledSTLAllocator<PackingPosition, kMemFont>>
-        PackingPositions;
+    /// One pass of a request; false when a character did not fit. Tracks the largest size.
+    bool RequestPass(const uint16_t* text, int length, int size, unsigned style, const TextFormatChanges& changes,
+                     const dynamic_array<int32_t>* sizes, const dynamic_array<int32_t>* styles, int& largestSize);
+    /// Uploads a region of the texture (pixels of the region, tightly packed).
+    void UploadTextureRegion(Object* texture, const uint8_t* pixels, int x, int y, int width, int height);
 
     /// Size and style as the tables key them; logs the override error for bitmap fonts.
     void NormalizeSizeAndStyle(int& size, unsigned& style) const;
@@ -207,13 +231,9 @@ private:
     FontData m_FontData;
     FontNames m_FontNames;
     FallbackFonts m_FallbackFonts;
-    FontVector<PackingRect> m_PlacedRects;
-    PackingPositions m_CandidatePositions;
-    PackingPositions::iterator m_ScanStart;
+    FontTexturePacker m_Packer;
     uint32_t m_TexWidth;
     uint32_t m_TexHeight;
-    uint32_t m_BlockSize;
-    uint32_t m_BlockIndex;
     uint32_t m_DefaultStyle;
     float m_Ascent;
     int32_t m_FontRenderingMode;
@@ -222,6 +242,9 @@ private:
 
 /// Whether glyphs of the code can be drawn at all: codes below 32 are control characters.
 bool IsRenderableCharacter(int code);
+
+/// Regenerates the mesh of every 3D text component (through the installed font service).
+void RefreshAllTextMeshes();
 
 /// Registers class 128 "Font" (NamedObject first when needed).
 void RegisterClass_Font();

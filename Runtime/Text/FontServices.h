@@ -1,6 +1,8 @@
 // What fonts read of subsystems that sit above the text layer or are not built into every
 // program: the player loop's frame counter, a texture's data width, a material's main texture,
-// the running system's version and the built-in font. Each owner installs its function at
+// the running system's version and the built-in font; and whom a rebuild of a dynamic font
+// texture tells that what was drawn with its old texture coordinates is stale: the text-mesh
+// cache, the 3D text components and the scripts. Each owner installs its function at
 // start-up; until then the frame is 0, no texture is known, the version is below every catalogue
 // table and the built-in font comes from the built-in resources when they exist. Main thread only.
 #pragma once
@@ -20,12 +22,20 @@ typedef unsigned (*FontSystemVersionFunction)();
 /// The built-in font glyph searches fall back on; null when there is none.
 typedef Font* (*FontBuiltinFontFunction)();
 
+/// Empties the text-mesh cache, or regenerates every 3D text mesh.
+typedef void (*FontTextMeshFunction)();
+/// Tells the scripts that a font's texture was rebuilt (the font's managed rebuild callback).
+typedef void (*FontTextureRebuiltFunction)(Font* font);
+
 struct FontServices {
     FontFrameCounterFunction frameCounter = nullptr;
     FontTextureWidthFunction textureWidth = nullptr;
     FontMaterialTextureFunction materialMainTexture = nullptr;
     FontSystemVersionFunction systemVersionFlags = nullptr;
     FontBuiltinFontFunction builtinFont = nullptr;
+    FontTextMeshFunction clearTextMeshCache = nullptr;
+    FontTextMeshFunction refreshTextMeshes = nullptr;
+    FontTextureRebuiltFunction textureRebuilt = nullptr;
 };
 
 /// Replaces the whole set (null members: the defaults above).

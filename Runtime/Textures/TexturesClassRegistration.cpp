@@ -2,6 +2,9 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -13,4 +16,7 @@ void RegisterTexturesClasses(ActiveColorSpaceQuery colorSpaceQuery)
     AddClassRegistrationHook(Texture2D::kClassID, RegisterClass_Texture2D, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Cubemap::kClassID, RegisterClass_Cubemap, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Texture3D::kClassID, RegisterClass_Texture3D, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(RenderTexture::kClassID, RegisterClass_RenderTexture,
+                             RenderTexturePool::InitializeClass, nullptr, RenderTexturePool::CleanupClass);
+    AddClassRegistrationHook(LightmapSettings::kClassID, RegisterClass_LightmapSettings, nullptr, nullptr, nullptr);
 }

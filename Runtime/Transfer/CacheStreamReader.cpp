@@ -138,33 +138,23 @@ bool CacheStreamReader::ValidateRange(size_t position, size_t size)
 {
     if (m_OutOfBounds)
         return false;
-    const std::string path = m_Source ? m_Source->GetSourcePath() : std::string();
     const size_t sourceLength = m_Source ? m_Source->GetSourceLength() : 0;
     const size_t end = position + size;
-    bool valid = true;
+    if (end <= sourceLength && end <= m_MaxPosition && position >= m_MinPosition)
+        return true;
+    // The source's path is only needed for the reports.
+    const std::string path = m_Source ? m_Source->GetSourcePath() : std::string();
     if (end > sourceLength)
-    {
         ReportCorruptedFile(path.c_str(), end, ">", sourceLength);
-        valid = false;
-    }
     if (end > m_MaxPosition)
-    {
         ReportCorruptedFile(path.c_str(), end, ">", m_MaxPosition);
-        valid = false;
-    }
     if (position < m_MinPosition)
-    {
         ReportCorruptedFile(path.c_str(), position, "<", m_MinPosition);
-        valid = false;
-    }
-    if (!valid)
-    {
-        m_OutOfBounds = true;
-        // From now on no read is served from the block: the inline paths see an empty block and
-        // take the slow path, which yields zeros.
-        m_BlockValid = 0;
-    }
-    return valid;
+    m_OutOfBounds = true;
+    // From now on no read is served from the block: the inline paths see an empty block and
+    // take the slow path, which yields zeros.
+    m_BlockValid = 0;
+    return false;
 }
 
 size_t CacheStreamReader::GetBytesLeft() const

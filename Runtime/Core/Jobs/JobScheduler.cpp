@@ -6,12 +6,21 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/DeviceHardware.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Time/MonotonicClock.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
 const size_t kJobArrayStep = 256;
+// A reserved group's pending count before its waiter arrives: above any number of jobs.
+const int32_t kPendingBias = 1 << 30;
+// Work worth waking a sleeping worker for: the wake costs the waker a system call and the
+// worker its way back onto a processor.
+const uint64_t kWakeWorthNanoseconds = 20000;
+// The work one chunk aims at, and its most jobs.
+const uint64_t kChunkNanoseconds = 2000;
+const int32_t kMaxChunkJobs = 64;
 
 JobScheduler* s_JobScheduler = nullptr;
 }
@@ -76,7 +85,7 @@ int JobScheduler::ReserveGroup(bool allowAttachedWorkers)
                 m_Lock.Lock();
             }
         }
-        group.pending.store(1);
+        group.pending.store(kPendingBias);
         group.nextJob.store(0);
         group.submitted.store(0);
         m_Lock.Unlock();
@@ -101,6 +110,7 @@ int JobScheduler::BeginGroup(int maxJobs)
     dynamic_array<JobInfo>& jobs = m_Groups[groupID].jobs;
     jobs.reserve((count + kJobArrayStep - 1) / kJobArrayStep * kJobArrayStep);
     jobs.resize_uninitialized(count);
+    m_Groups[groupID].wakeFunction = nullptr;
     return groupID;
 }
 
@@ -119,15 +129,75 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
         return false;
     }
     JobGroup& group = m_Groups[groupID];
-    group.pending.fetch_add(1);
+    if (function != group.wakeFunction)
+    {
+        group.wakeFunction = function;
+        const uint64_t cost = GetJobCost(function);
+        const uint64_t wakeAt = cost == 0 ? 1 : (kWakeWorthNanoseconds + cost - 1) / cost;
+        group.wakeAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kPendingBias)));
+        group.runInline = cost != 0 && cost * uint64_t(group.jobs.size()) < kWakeWorthNanoseconds;
+        if (group.runInline)
+        {
+            // Measured again, so a function that has grown slow goes back to the workers.
+            const uint64_t start = GetMonotonicNanoseconds();
+            int value = function(userData);
+            SetJobCost(function, uint32_t(std::min<uint64_t>(GetMonotonicNanoseconds() - start, UINT32_MAX)));
+            if (result != nullptr)
+                *result = value;
+            return true;
+        }
+    }
+    if (group.runInline)
+    {
+        int value = function(userData);
+        if (result != nullptr)
+            *result = value;
+        return true;
+    }
     int32_t index = group.submitted.load(std::memory_order_relaxed);
     JobInfo& job = group.jobs[size_t(index)];
     job.function = function;
     job.userData = userData;
     job.result = result;
-    int32_t submitted = group.submitted.fetch_add(1) + 1;
-    WakeWorkers(submitted - group.nextJob.load());
+    // Published whole: a worker reads a job only below the submitted count.
+    group.submitted.store(index + 1, std::memory_order_release);
+    const int32_t untaken = index + 1 - group.nextJob.load(std::memory_order_relaxed);
+    if (untaken >= group.wakeAt)
+        WakeWorkersFor(function, untaken);
     return true;
+}
+
+uint32_t JobScheduler::GetJobCost(JobFunc function) const
+{
+    const JobCost& slot = m_JobCosts[(reinterpret_cast<uintptr_t>(function) >> 4) % kJobCostSlots];
+    if (slot.function.load(std::memory_order_relaxed) != function)
+        return 0;
+    return slot.nanoseconds.load(std::memory_order_relaxed);
+}
+
+void JobScheduler::SetJobCost(JobFunc function, uint32_t nanoseconds)
+{
+    JobCost& slot = m_JobCosts[(reinterpret_cast<uintptr_t>(function) >> 4) % kJobCostSlots];
+    slot.function.store(function, std::memory_order_relaxed);
+    slot.nanoseconds.store(nanoseconds < 1 ? 1 : nanoseconds, std::memory_order_relaxed);
+}
+
+void JobScheduler::WakeWorkersFor(JobFunc function, int32_t untaken)
+{
+    if (untaken <= 0 || m_IdleWorkers.load(std::memory_order_relaxed) <= 0)
+        return;
+    // A function not measured yet may be slow: its jobs wake a worker each, as many as wait.
+    const uint64_t cost = GetJobCost(function);
+    if (cost == 0)
+    {
+        WakeWorkers(untaken);
+        return;
+    }
+    const uint64_t work = cost * uint64_t(untaken);
+    if (work < kWakeWorthNanoseconds)
+        return;
+    const uint64_t worth = work / kWakeWorthNanoseconds;
+    WakeWorkers(int(worth < uint64_t(untaken) ? worth : uint64_t(untaken)));
 }
 
 void JobScheduler::WakeWorkers(int count)
@@ -145,36 +215,60 @@ void JobScheduler::WakeWorkers(int count)
     }
 }
 
-JobInfo* JobScheduler::TakeJob(JobGroup& group)
+int32_t JobScheduler::TakeChunk(JobGroup& group, int32_t& first)
 {
     int32_t index = group.nextJob.load();
-    while (index < group.submitted.load())
+    for (;;)
     {
-        if (group.nextJob.compare_exchange_weak(index, index + 1))
-            return &group.jobs[size_t(index)];
+        const int32_t end = group.submitted.load(std::memory_order_acquire);
+        if (index >= end)
+            return 0;
+        // Jobs of a measured function are taken a chunk's worth at a time, leaving a share for
+        // every other thread; unmeasured ones one by one.
+        const uint64_t cost = GetJobCost(group.jobs[size_t(index)].function);
+        int32_t count = 1;
+        if (cost != 0)
+        {
+            const uint64_t fill = kChunkNanoseconds / cost;
+            const int32_t share = (end - index) / (m_WorkerCount + 1);
+            count = int32_t(fill < uint64_t(kMaxChunkJobs) ? fill : uint64_t(kMaxChunkJobs));
+            count = std::max(1, std::min(count, share));
+        }
+        if (group.nextJob.compare_exchange_weak(index, index + count))
+        {
+            first = index;
+            return count;
+        }
     }
-    return nullptr;
 }
 
-void JobScheduler::ProcessJob(JobInfo& job, JobGroup& group)
+void JobScheduler::RunChunk(JobGroup& group, int32_t first, int32_t count)
 {
-    int value = job.function(job.userData);
-    if (job.result != nullptr)
+    JobFunc function = group.jobs[size_t(first)].function;
+    // Measured on the group's first chunk and for functions not measured yet.
+    const bool measure = first == 0 || GetJobCost(function) == 0;
+    const uint64_t start = measure ? GetMonotonicNanoseconds() : 0;
+    for (int32_t i = first; i < first + count; ++i)
     {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        *job.result = value;
+        JobInfo& job = group.jobs[size_t(i)];
+        int value = job.function(job.userData);
+        if (job.result != nullptr)
+            *job.result = value;
     }
-    if (group.pending.fetch_sub(1) - 1 == 0)
+    if (measure)
+        SetJobCost(function, uint32_t(std::min<uint64_t>((GetMonotonicNanoseconds() - start) / uint64_t(count), UINT32_MAX)));
+    // The results are published with the count: the waiter reads them after seeing it reach 0.
+    if (group.pending.fetch_sub(count) - count == 0)
         group.finished.Signal();
 }
 
-JobInfo* JobScheduler::FetchJob(int& currentGroup)
+bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
 {
     if (currentGroup != -1 && currentGroup == m_ActiveGroup.load(std::memory_order_relaxed))
     {
         // Attached to the group, so it cannot be reserved anew under us.
-        if (JobInfo* job = TakeJob(m_Groups[currentGroup]))
-            return job;
+        if ((count = TakeChunk(m_Groups[currentGroup], first)) != 0)
+            return true;
     }
 
     m_Lock.Lock();
@@ -184,18 +278,18 @@ JobInfo* JobScheduler::FetchJob(int& currentGroup)
     for (int i = 0; i < m_GroupCount; ++i)
     {
         int groupID = (start + i) % m_GroupCount;
-        if (JobInfo* job = TakeJob(m_Groups[groupID]))
+        if ((count = TakeChunk(m_Groups[groupID], first)) != 0)
         {
             ++m_Groups[groupID].attachedWorkers;
             m_ActiveGroup.store(groupID, std::memory_order_relaxed);
             currentGroup = groupID;
             m_Lock.Unlock();
-            return job;
+            return true;
         }
     }
     currentGroup = -1;
     m_Lock.Unlock();
-    return nullptr;
+    return false;
 }
 
 int JobScheduler::WorkerThread(void* userData)
@@ -204,9 +298,10 @@ int JobScheduler::WorkerThread(void* userData)
     int currentGroup = -1;
     while (!scheduler.m_Quit.load())
     {
-        if (JobInfo* job = scheduler.FetchJob(currentGroup))
+        int32_t first = 0, count = 0;
+        if (scheduler.FetchChunk(currentGroup, first, count))
         {
-            scheduler.ProcessJob(*job, scheduler.m_Groups[currentGroup]);
+            scheduler.RunChunk(scheduler.m_Groups[currentGroup], first, count);
             continue;
         }
         scheduler.m_IdleWorkers.fetch_add(1);
@@ -223,11 +318,18 @@ void JobScheduler::WaitForGroup(int groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
-    if (group.pending.fetch_sub(1) - 1 != 0)
+    // Only this thread submits, so the count is final.
+    const int32_t submitted = group.submitted.load(std::memory_order_relaxed);
+    const int32_t arrival = submitted - kPendingBias;
+    if (group.pending.fetch_add(arrival) + arrival != 0)
     {
         m_ActiveGroup.store(groupID, std::memory_order_relaxed);
-        while (JobInfo* job = TakeJob(group))
-            ProcessJob(*job, group);
+        const int32_t next = group.nextJob.load();
+        if (next < submitted)
+            WakeWorkersFor(group.jobs[size_t(next)].function, submitted - next);
+        int32_t first = 0, count = 0;
+        while ((count = TakeChunk(group, first)) != 0)
+            RunChunk(group, first, count);
         group.finished.WaitForSignal();
     }
     group.pending.fetch_sub(1);

@@ -1,6 +1,8 @@
 // The process-wide job scheduler: worker threads that sleep on one semaphore and a fixed table
-// of job groups, each an array of jobs with counters advanced by atomic operations. The thread
-// that waits for a group runs the group's remaining jobs itself.
+// of job groups, each an array of jobs with counters advanced by atomic operations. Jobs are
+// taken in chunks sized from what earlier jobs of the same function cost, and a sleeping worker
+// is woken only for work worth its wake-up; the thread that waits for a group runs the group's
+// remaining jobs itself, so a group of tiny jobs runs there without waking anyone.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -22,8 +24,9 @@ struct JobInfo {
     int* result;
 };
 
-/// One job group. Free while pending is -1; reserved it holds 1 plus the jobs not yet finished,
-/// and the waiter's arrival takes the 1 away. `attachedWorkers` is guarded by the scheduler's lock.
+/// One job group. Free while pending is -1; reserved it holds a bias less the jobs finished so far,
+/// and the waiter's arrival trades the bias for the jobs submitted, so it reaches 0 when the waiter
+/// has arrived and every job has finished. `attachedWorkers` is guarded by the scheduler's lock.
 struct JobGroup {
     std::atomic<int32_t> pending{-1};
     /// Workers that took their last job from this group and have not yet looked elsewhere.
@@ -33,6 +36,12 @@ struct JobGroup {
     dynamic_array<JobInfo> jobs{kMemDynamicArray};
     /// Signalled by the job that brings pending to 0.
     Semaphore finished;
+    /// The submitting thread's view: the function of its last job, the number of jobs not yet
+    /// taken from which that function's jobs are worth waking a worker for, and whether the
+    /// whole group of them costs less than a wake, so that they run at once on submission.
+    JobFunc wakeFunction = nullptr;
+    int32_t wakeAt = 1;
+    bool runInline = false;
 };
 
 /// Groups are reserved, submitted to and waited for by one thread each (the reserving thread);
@@ -51,7 +60,8 @@ public:
     /// Reserves a free group for up to maxJobs jobs: its ID, or -1 (with an error) when none is free.
     int BeginGroup(int maxJobs);
     /// Adds a job to a reserved group, at most maxJobs per group. Without workers the job runs
-    /// at once on the calling thread and the group ID is not examined.
+    /// at once on the calling thread and the group ID is not examined; so does a job whose
+    /// function was measured so cheap that maxJobs of them cost less than waking a worker.
     bool SubmitJob(int groupID, JobFunc function, void* userData, int* result);
     /// Runs the group's remaining jobs, returns when all have finished and frees the group.
     void WaitForGroup(int groupID);
@@ -66,9 +76,16 @@ private:
 
     int ReserveGroup(bool allowAttachedWorkers);
     void WakeWorkers(int count);
-    JobInfo* FetchJob(int& currentGroup);
-    static JobInfo* TakeJob(JobGroup& group);
-    static void ProcessJob(JobInfo& job, JobGroup& group);
+    /// Wakes sleeping workers for `untaken` jobs of the function when they are worth it.
+    void WakeWorkersFor(JobFunc function, int32_t untaken);
+    /// A chunk of jobs from some group for a worker: false when none is left anywhere.
+    bool FetchChunk(int& currentGroup, int32_t& first, int32_t& count);
+    /// Takes the next chunk of the group: its length (0 when none is left) and first index.
+    int32_t TakeChunk(JobGroup& group, int32_t& first);
+    void RunChunk(JobGroup& group, int32_t first, int32_t count);
+    /// What one job of the function cost when last measured, in nanoseconds; 0 when unknown.
+    uint32_t GetJobCost(JobFunc function) const;
+    void SetJobCost(JobFunc function, uint32_t nanoseconds);
     bool IsValidGroup(int groupID) const { return groupID >= 0 && groupID < m_GroupCount; }
 
     JobGroup* m_Groups;
@@ -83,6 +100,13 @@ private:
     std::atomic<int32_t> m_IdleWorkers;
     /// The group the main thread waited for last; workers look there first.
     std::atomic<int32_t> m_ActiveGroup;
+    /// Measured job costs by function, direct-mapped; a race only costs an estimate.
+    enum { kJobCostSlots = 16 };
+    struct JobCost {
+        std::atomic<JobFunc> function{nullptr};
+        std::atomic<uint32_t> nanoseconds{0};
+    };
+    JobCost m_JobCosts[kJobCostSlots];
 };
 
 enum { kJobGroupCount = 16, kMaxJobWorkerThreads = 128 };

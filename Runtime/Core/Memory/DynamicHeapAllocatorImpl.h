@@ -135,7 +135,7 @@ typename DynamicHeapAllocator<LLAlloc>::Pool* DynamicHeapAllocator<LLAlloc>::Cre
         LLAlloc::Free(memory);
         return nullptr;
     }
-    *pool = Pool{nullptr, nullptr, tlsf, memory, amount, 0, 0, list};
+    *pool = Pool{nullptr, nullptr, tlsf, memory, amount, 0, 0, list, {}, 0};
     m_ReservedBytes += amount;
     m_BookKeepingBytes += sizeof(Pool);
     pool->next = m_PoolLists[list];
@@ -163,6 +163,52 @@ void DynamicHeapAllocator<LLAlloc>::DestroyPool(Pool* pool)
 }
 
 template <class LLAlloc>
+void DynamicHeapAllocator<LLAlloc>::FlushQuickLists(Pool* pool)
+{
+    if (pool->quickCount == 0)
+        return;
+    for (void*& head : pool->quick) {
+        while (head != nullptr) {
+            void* block = head;
+            memcpy(&head, block, sizeof(void*));
+            TLSF::Free(pool->tlsf, block);
+        }
+    }
+    pool->quickCount = 0;
+}
+
+template <class LLAlloc>
+void DynamicHeapAllocator<LLAlloc>::FlushAllQuickLists()
+{
+    for (int list = 0; list < 2; ++list) {
+        for (Pool* pool = m_PoolLists[list]; pool; pool = pool->next)
+            FlushQuickLists(pool);
+    }
+}
+
+template <class LLAlloc>
+void* DynamicHeapAllocator<LLAlloc>::AllocateInPool(Pool* pool, size_t n)
+{
+    const size_t blockSize = TLSF::GetRequestBlockSize(n);
+    if (blockSize <= kLargestQuickBlock) {
+        void*& head = pool->quick[blockSize / kQuickBlockStep];
+        if (head != nullptr) {
+            void* block = head;
+            memcpy(&head, block, sizeof(void*));
+            --pool->quickCount;
+            return block;
+        }
+    }
+    void* raw = TLSF::Allocate(pool->tlsf, n);
+    if (raw == nullptr && pool->quickCount != 0) {
+        // Waiting blocks may merge into the room the request needs.
+        FlushQuickLists(pool);
+        raw = TLSF::Allocate(pool->tlsf, n);
+    }
+    return raw;
+}
+
+template <class LLAlloc>
 void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
     size_t regionSize = AllocationHeader::GetRequiredRegionSize(size, alignment);
@@ -172,10 +218,10 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     Lock();
     int list = n < m_SplitSize ? 0 : 1;
     Pool* pool = m_PoolLists[list];
-    void* raw = pool ? TLSF::Allocate(pool->tlsf, n) : nullptr;
+    void* raw = pool ? AllocateInPool(pool, n) : nullptr;
     if (raw == nullptr && size < m_PoolSize / 4) {
         for (pool = pool ? pool->next : nullptr; pool; pool = pool->next) {
-            raw = TLSF::Allocate(pool->tlsf, n);
+            raw = AllocateInPool(pool, n);
             if (raw) {
                 MoveToFront(pool);
                 break;
@@ -230,9 +276,17 @@ void DynamicHeapAllocator<LLAlloc>::Deallocate(void* pointer)
     if (Pool* pool = region->pool) {
         pool->liveBlocks -= 1;
         pool->liveBytes -= size;
-        TLSF::Free(pool->tlsf, raw);
-        if (pool->liveBlocks == 0)
+        const size_t blockSize = TLSF::GetBlockSize(raw);
+        if (pool->liveBlocks == 0) {
             DestroyPool(pool);
+        } else if (blockSize <= kLargestQuickBlock) {
+            void*& head = pool->quick[blockSize / kQuickBlockStep];
+            memcpy(raw, &head, sizeof(void*));
+            head = raw;
+            ++pool->quickCount;
+        } else {
+            TLSF::Free(pool->tlsf, raw);
+        }
     } else {
         RemoveRegion(region);
         LLAlloc::Free(raw);
@@ -292,18 +346,19 @@ bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer)
 {
     bool lock = m_ThreadSafe || !CurrentThread::IsMainThread();
     if (lock)
-        m_Mutex.Lock();
+        m_Lock.Lock();
     Region* region = FindRegion(pointer);
     bool owned = region && (region->pool != nullptr || region->user == pointer);
     if (lock)
-        m_Mutex.Unlock();
+        m_Lock.Unlock();
     return owned;
 }
 
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::VerifyHeap()
 {
-    MutexLocker lock(m_Mutex);
+    SpinLockScope lock(m_Lock);
+    FlushAllQuickLists();
     bool sound = true;
     for (int list = 0; list < 2; ++list) {
         for (Pool* pool = m_PoolLists[list]; pool; pool = pool->next)
@@ -328,11 +383,12 @@ void DynamicHeapAllocator<LLAlloc>::CountBlocks(int* counts, int bucketCount, bo
             counter->counts[bucket < counter->bucketCount - 1 ? bucket : counter->bucketCount - 1] += 1;
         }
     };
-    MutexLocker lock(m_Mutex);
+    SpinLockScope lock(m_Lock);
     if (!used) {
         for (int i = 0; i < bucketCount; ++i)
             counts[i] = 0;
     }
+    FlushAllQuickLists();
     Counter counter{counts, bucketCount, used};
     for (int list = 0; list < 2; ++list) {
         for (Pool* pool = m_PoolLists[list]; pool; pool = pool->next)

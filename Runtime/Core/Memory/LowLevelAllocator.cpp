@@ -55,3 +55,16 @@ size_t LowLevelAllocator::GetSize(const void* pointer)
 {
     return *static_cast<const size_t*>(PrefixOf(pointer));
 }
+
+void* LowLevelAllocator::AlignedMalloc(size_t size, size_t alignment)
+{
+    void* block = nullptr;
+    if (posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size) != 0)
+        return nullptr;
+    return block;
+}
+
+void LowLevelAllocator::AlignedFree(void* pointer)
+{
+    free(pointer);
+}

@@ -17,4 +17,8 @@ public:
     static void Free(void* pointer);
     /// The size the block was requested with.
     static size_t GetSize(const void* pointer);
+    /// A block at a multiple of `alignment` (a power of two), without size prefix; null when the
+    /// system refuses. Freed with AlignedFree only.
+    static void* AlignedMalloc(size_t size, size_t alignment);
+    static void AlignedFree(void* pointer);
 };

@@ -1,6 +1,8 @@
-// General heap: every block is a system region with a size header; a page table of live user
-// pointers answers ownership in four lookups. Thread-safe: the counters and the page table are
-// guarded by the allocator's mutex, the system heap is called outside it.
+// General heap: every block carries a size header. Small blocks at the manager's alignment come
+// from size-class chunks, each entered once in a page table of chunks; every other block is a
+// system region of its own, entered in a page table of live user pointers. Ownership is four
+// lookups either way. Thread-safe: the counters, the tables and the chunks are guarded by the
+// allocator's lock; the system heap is called outside it, except to make or return a chunk.
 #pragma once
 
 #include <cstring>
@@ -8,12 +10,17 @@
 #include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/AllocationPageTable.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Memory/SmallBlockHeap.h"
+#include "Runtime/Core/Threads/SpinLock.h"
 
 template <class LLAlloc>
 class OrvelDefaultAllocator : public BaseAllocator {
 public:
-    explicit OrvelDefaultAllocator(const char* name) : BaseAllocator(name) {}
+    explicit OrvelDefaultAllocator(const char* name)
+        : BaseAllocator(name)
+        , m_SmallBlocks(LLAlloc::AlignedMalloc, LLAlloc::AlignedFree)
+    {
+    }
 
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* pointer, size_t size, int alignment) override;
@@ -23,12 +30,16 @@ public:
     void* GetTrackedBlock(void* pointer) override { return pointer; }
 
 private:
-    // Both expect the mutex held; Register fails only when the page table cannot take the pointer.
+    // Both expect the lock held; Register fails only when the page table cannot take the pointer.
     bool RegisterBlock(void* user, size_t size);
     void UnregisterBlock(void* user, size_t size);
+    // Small blocks: the counters as for any block, and the chunk table's bookkeeping change.
+    void* AllocateSmall(size_t size);
+    void DeallocateSmall(void* user);
 
     AllocationPageTable m_PageTable;
-    Mutex m_Mutex;
+    SmallBlockHeap m_SmallBlocks;
+    SpinLock m_Lock;
 };
 
 template <class LLAlloc>
@@ -56,8 +67,36 @@ void OrvelDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size)
 }
 
 template <class LLAlloc>
+void* OrvelDefaultAllocator<LLAlloc>::AllocateSmall(size_t size)
+{
+    size_t tableBytes = m_SmallBlocks.GetBookKeepingBytes();
+    void* user = m_SmallBlocks.Allocate(size);
+    m_BookKeepingBytes += m_SmallBlocks.GetBookKeepingBytes() - tableBytes;
+    if (user == nullptr)
+        return nullptr;
+    RegisterAllocationData(size, AllocationHeader::kBookKeepingBytes);
+    m_ReservedBytes += size + AllocationHeader::kBookKeepingBytes;
+    return user;
+}
+
+template <class LLAlloc>
+void OrvelDefaultAllocator<LLAlloc>::DeallocateSmall(void* user)
+{
+    size_t size = AllocationHeader::GetSize(user);
+    size_t tableBytes = m_SmallBlocks.GetBookKeepingBytes();
+    m_SmallBlocks.Deallocate(user);
+    m_BookKeepingBytes -= tableBytes - m_SmallBlocks.GetBookKeepingBytes();
+    RegisterDeallocationData(size, AllocationHeader::kBookKeepingBytes);
+    m_ReservedBytes -= size + AllocationHeader::kBookKeepingBytes;
+}
+
+template <class LLAlloc>
 void* OrvelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
+    if (SmallBlockHeap::Serves(size, alignment)) {
+        SpinLockScope lock(m_Lock);
+        return AllocateSmall(size);
+    }
     size_t regionSize = AllocationHeader::GetRequiredRegionSize(size, alignment);
     if (regionSize == 0)
         return nullptr;
@@ -67,7 +106,7 @@ void* OrvelDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     void* user = AllocationHeader::Write(raw, size, alignment);
     bool registered;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         registered = RegisterBlock(user, size);
     }
     if (!registered) {
@@ -83,7 +122,11 @@ void OrvelDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
     if (pointer == nullptr)
         return;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
+        if (m_SmallBlocks.IsInChunk(pointer)) {
+            DeallocateSmall(pointer);
+            return;
+        }
         UnregisterBlock(pointer, AllocationHeader::GetSize(pointer));
     }
     LLAlloc::Free(AllocationHeader::GetRawRegion(pointer));
@@ -100,6 +143,20 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     if (regionSize == 0)
         return nullptr;
     size_t oldSize = AllocationHeader::GetSize(pointer);
+    bool small;
+    {
+        SpinLockScope lock(m_Lock);
+        small = m_SmallBlocks.IsInChunk(pointer);
+    }
+    if (small) {
+        // A chunk slot does not grow: the bytes move to a new block.
+        void* moved = Allocate(size, alignment);
+        if (moved == nullptr)
+            return nullptr;
+        memcpy(moved, pointer, oldSize < size ? oldSize : size);
+        Deallocate(pointer);
+        return moved;
+    }
     size_t oldPad = AllocationHeader::GetPadding(pointer);
     // The bytes kept must still fit at their old offset while the region is resized (a smaller
     // alignment can shrink the region below the old pad).
@@ -107,12 +164,12 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     if (regionSize < oldPad + AllocationHeader::kHeaderSize + kept)
         regionSize = oldPad + AllocationHeader::kHeaderSize + kept;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         UnregisterBlock(pointer, oldSize);
     }
     void* raw = LLAlloc::Realloc(AllocationHeader::GetRawRegion(pointer), regionSize);
     if (raw == nullptr) {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         RegisterBlock(pointer, oldSize);  // the bit was set before, its nodes still exist
         return nullptr;
     }
@@ -125,7 +182,7 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
     void* user = AllocationHeader::Write(raw, size, alignment);
     bool registered;
     {
-        MutexLocker lock(m_Mutex);
+        SpinLockScope lock(m_Lock);
         registered = RegisterBlock(user, size);
     }
     if (!registered) {
@@ -138,6 +195,6 @@ void* OrvelDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
 template <class LLAlloc>
 bool OrvelDefaultAllocator<LLAlloc>::Contains(const void* pointer)
 {
-    MutexLocker lock(m_Mutex);
-    return m_PageTable.Contains(pointer);
+    SpinLockScope lock(m_Lock);
+    return m_PageTable.Contains(pointer) || m_SmallBlocks.Owns(pointer);
 }

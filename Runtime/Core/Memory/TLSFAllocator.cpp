@@ -265,6 +265,11 @@ size_t GetBlockSize(void* payload)
     return BlockSize(BlockFromPayload(payload));
 }
 
+size_t GetRequestBlockSize(size_t size)
+{
+    return AdjustRequest(size);
+}
+
 bool Check(TLSFHandle tlsf)
 {
     for (int fl = 0; fl < kFirstLevelCount; ++fl) {

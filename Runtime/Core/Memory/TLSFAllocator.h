@@ -30,6 +30,8 @@ void Free(TLSFHandle tlsf, void* block);
 void* Resize(TLSFHandle tlsf, void* block, size_t size);
 /// Usable payload bytes of a live block.
 size_t GetBlockSize(void* block);
+/// The block size a request of `size` bytes is served with at least.
+size_t GetRequestBlockSize(size_t size);
 /// Checks the free lists, the bitmaps and the physical chain; false on any inconsistency.
 bool Check(TLSFHandle tlsf);
 void WalkBlocks(TLSFHandle tlsf, TLSFBlockVisitor visitor, void* userData);

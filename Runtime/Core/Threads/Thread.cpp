@@ -12,6 +12,7 @@
 namespace {
 std::atomic<ThreadMemoryHook> s_AttachThreadHook{nullptr};
 std::atomic<ThreadMemoryHook> s_DetachThreadHook{nullptr};
+std::atomic<uint64_t> s_SleepCount{0};
 }
 
 void SetThreadMemoryHooks(ThreadMemoryHook attach, ThreadMemoryHook detach)
@@ -158,6 +159,11 @@ void Thread::Join()
     m_PlatformThread.thread = 0;
 }
 
+uint64_t Thread::GetSleepCount()
+{
+    return s_SleepCount.load(std::memory_order_relaxed);
+}
+
 timespec Thread::SleepInterval(double seconds)
 {
     float single = static_cast<float>(seconds);
@@ -173,6 +179,7 @@ timespec Thread::SleepInterval(double seconds)
 
 void Thread::Sleep(double seconds)
 {
+    s_SleepCount.fetch_add(1, std::memory_order_relaxed);
     timespec remaining = SleepInterval(seconds);
     if (remaining.tv_sec < 0 || remaining.tv_nsec < 0)
         return;

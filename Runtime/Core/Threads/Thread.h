@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 
@@ -55,6 +56,8 @@ public:
 
     /// Sleeps the calling thread, to a microsecond; a signal does not cut the sleep short.
     static void Sleep(double seconds);
+    /// The number of Sleep calls of every thread since the process started.
+    static uint64_t GetSleepCount();
     /// The interval Sleep asks the platform for.
     static timespec SleepInterval(double seconds);
     /// The platform priority for a ThreadPriority given the policy's range and the default.

@@ -33,4 +33,23 @@ void BM_JobGroup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * jobCount);
 }
 BENCHMARK(BM_JobGroup)->Arg(0)->Arg(1)->Arg(3)->UseRealTime();
+
+// The reference: the same jobs called one after another.
+void BM_PlainLoop(benchmark::State& state)
+{
+    const int jobCount = 256;
+    std::vector<int> values(64, 1);
+    std::vector<int> results(jobCount);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < jobCount; ++i)
+        {
+            benchmark::DoNotOptimize(values.data());
+            results[size_t(i)] = SumJob(values.data());
+        }
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.SetItemsProcessed(state.iterations() * jobCount);
+}
+BENCHMARK(BM_PlainLoop)->UseRealTime();
 }

@@ -72,6 +72,20 @@ struct TestSystemHeap {
         --liveRegions;
         free(reinterpret_cast<void**>(pointer)[-1]);
     }
+    static void* AlignedMalloc(size_t size, size_t alignment)
+    {
+        requests.push_back(size);
+        void* block = nullptr;
+        if (size > refuseAbove || posix_memalign(&block, alignment, size) != 0)
+            return nullptr;
+        ++liveRegions;
+        return block;
+    }
+    static void AlignedFree(void* pointer)
+    {
+        --liveRegions;
+        free(pointer);
+    }
 };
 size_t TestSystemHeap::refuseAbove = SIZE_MAX;
 bool TestSystemHeap::refuseResize = false;
@@ -164,16 +178,62 @@ TEST_F(AllocatorTest, DefaultAllocatorReallocationKeepsBytesWhenThePadChanges)
 
 TEST_F(AllocatorTest, DefaultAllocatorRefusedReallocationKeepsTheBlock)
 {
+    // A block of its own whose system region cannot grow, and a chunk's block whose new region
+    // is refused.
+    struct Case {
+        size_t size;
+        bool refuseResize;
+        size_t refuseAbove;
+    } cases[] = {{1024, true, SIZE_MAX}, {64, false, 2048}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        OrvelDefaultAllocator<TestSystemHeap> allocator("test");
+        void* block = allocator.Allocate(c.size, 16);
+        Fill(block, c.size, 9);
+        TestSystemHeap::refuseResize = c.refuseResize;
+        TestSystemHeap::refuseAbove = c.refuseAbove;
+        EXPECT_EQ(nullptr, allocator.Reallocate(block, 4096, 16));
+        EXPECT_TRUE(allocator.Contains(block));
+        EXPECT_TRUE(Holds(block, c.size, 9));
+        EXPECT_EQ(c.size, allocator.GetUsedBytes());
+        EXPECT_EQ(1u, allocator.GetNumberOfAllocations());
+        allocator.Deallocate(block);
+        TestSystemHeap::Reset();
+    }
+}
+
+TEST_F(AllocatorTest, DefaultAllocatorServesSmallBlocksFromChunksItReturnsWhenEmptied)
+{
     OrvelDefaultAllocator<TestSystemHeap> allocator("test");
-    void* block = allocator.Allocate(64, 16);
-    Fill(block, 64, 9);
-    TestSystemHeap::refuseResize = true;
-    EXPECT_EQ(nullptr, allocator.Reallocate(block, 4096, 16));
-    EXPECT_TRUE(allocator.Contains(block));
-    EXPECT_TRUE(Holds(block, 64, 9));
-    EXPECT_EQ(64u, allocator.GetUsedBytes());
-    EXPECT_EQ(1u, allocator.GetNumberOfAllocations());
-    allocator.Deallocate(block);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 2000; ++i) {
+        const size_t size = 8 + size_t(i % 7) * 40;
+        void* block = allocator.Allocate(size, 16);
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block) % 16);
+        EXPECT_EQ(size, allocator.GetBlockSize(block));
+        Fill(block, size, unsigned(i));
+        blocks.push_back(block);
+    }
+    // Far fewer system regions than blocks: one per chunk.
+    EXPECT_LT(TestSystemHeap::liveRegions, 40u);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_TRUE(Holds(blocks[i], allocator.GetBlockSize(blocks[i]), unsigned(i)));
+        EXPECT_TRUE(allocator.Contains(blocks[i]));
+        EXPECT_FALSE(allocator.Contains(static_cast<char*>(blocks[i]) + 16));
+    }
+    // Every other block freed: those are no longer owned, the rest still are.
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        allocator.Deallocate(blocks[i]);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(i % 2 == 1, allocator.Contains(blocks[i])) << i;
+    for (size_t i = 1; i < blocks.size(); i += 2)
+        allocator.Deallocate(blocks[i]);
+    EXPECT_EQ(0u, allocator.GetUsedBytes());
+    EXPECT_EQ(0u, allocator.GetReservedBytes());
+    EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
+    // Each of the seven size classes keeps one empty chunk for the next request.
+    EXPECT_EQ(7u, TestSystemHeap::liveRegions);
 }
 
 TEST_F(AllocatorTest, DefaultAllocatorIsSafeAcrossThreads)

@@ -149,6 +149,37 @@ TEST(JobScheduler, WaiterRunsTheJobsNoWorkerTook)
     EXPECT_FALSE(shared.timedOut.load());
 }
 
+// Once a function is measured, a group of its jobs that costs less than waking a worker runs on
+// the submitting thread as the jobs come, never slower than without workers.
+TEST(JobScheduler, JobsMeasuredCheaperThanAWakeRunOnSubmission)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    auto job = [](void* userData) {
+        *static_cast<std::thread::id*>(userData) = std::this_thread::get_id();
+        return 5;
+    };
+    const int count = 8;
+    std::vector<std::thread::id> ranOn(count);
+    std::vector<int> results(count, 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        int group = scheduler.BeginGroup(count);
+        ASSERT_NE(group, -1);
+        for (int i = 0; i < count; ++i)
+            scheduler.SubmitJob(group, job, &ranOn[size_t(i)], &results[size_t(i)]);
+        if (round == 1)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(results[size_t(i)], 5) << "job " << i << " ran before the wait";
+                EXPECT_EQ(ranOn[size_t(i)], std::this_thread::get_id()) << "job " << i;
+            }
+        }
+        scheduler.WaitForGroup(group);
+        EXPECT_EQ(std::vector<int>(count, 5), results);
+    }
+}
+
 TEST(JobScheduler, GroupFinishedBeforeTheWaitDoesNotBlockAndIsFreedAfterwards)
 {
     JobScheduler scheduler(2, kJobGroupCount, -1);

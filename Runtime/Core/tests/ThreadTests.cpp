@@ -4,6 +4,7 @@
 #include "Runtime/Core/Threads/LightweightLock.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/SpinLock.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -89,9 +91,12 @@ TEST(Semaphore, WaitBlocksUntilSignalledEvenWhenInterrupted)
     semaphore.WaitForSignal();
 }
 
-TEST(LightweightLock, ExcludesOtherThreads)
+// Both short locks keep a counter exact under more threads than there are processors (the spin
+// lock's waiters yield to the holder).
+template <class Lock>
+void ExpectExclusion()
 {
-    LightweightLock lock;
+    Lock lock;
     int counter = 0;
     auto work = [&] {
         for (int i = 0; i < 20000; ++i)
@@ -101,11 +106,22 @@ TEST(LightweightLock, ExcludesOtherThreads)
             lock.Unlock();
         }
     };
-    std::thread a(work), b(work), c(work);
-    a.join();
-    b.join();
-    c.join();
-    EXPECT_EQ(60000, counter);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 12; ++i)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(12 * 20000, counter);
+}
+
+TEST(LightweightLock, ExcludesOtherThreads)
+{
+    ExpectExclusion<LightweightLock>();
+}
+
+TEST(SpinLock, ExcludesOtherThreads)
+{
+    ExpectExclusion<SpinLock>();
 }
 
 TEST(Thread, RunsFunctionAndClearsRunningWhenItReturns)

@@ -39,6 +39,44 @@ TEST_F(ScriptingStrings, NonAsciiUnitsGoThroughTheRuntimeConversion)
     EXPECT_EQ("", ConvertScriptingStringToUtf8(nullptr));
 }
 
+// The engine's own encoding gives what the runtime's conversion gives, long strings and short ones
+// with wide units alike: one to four bytes per code point, text up to the first NUL unit, and
+// unpaired surrogates left to the runtime.
+TEST_F(ScriptingStrings, OwnEncodingMatchesTheRuntimeConversion)
+{
+    std::vector<uint16_t> mixed;
+    for (int i = 0; i < 600; ++i)
+        mixed.push_back(uint16_t(i % 5 == 0 ? 0x00E9 : i % 7 == 0 ? 0x20AC : 'a' + i % 26));
+    std::vector<uint16_t> pairs(300, 'x');
+    for (size_t i = 0; i + 1 < pairs.size(); i += 10)
+    {
+        pairs[i] = 0xD83D;
+        pairs[i + 1] = 0xDE00;
+    }
+    std::vector<uint16_t> withNul(400, 'n');
+    withNul[300] = 0;
+    std::vector<uint16_t> loneHigh(300, 'h');
+    loneHigh[299] = 0xD800;
+    std::vector<uint16_t> loneLow(300, 'l');
+    loneLow[10] = 0xDC00;
+    std::vector<uint16_t> swapped(300, 's');
+    swapped[50] = 0xDE00;
+    swapped[51] = 0xD83D;
+    const std::vector<uint16_t>* cases[] = {&mixed, &pairs, &withNul, &loneHigh, &loneLow, &swapped};
+    for (size_t c = 0; c < sizeof(cases) / sizeof(cases[0]); ++c)
+    {
+        SCOPED_TRACE(c);
+        MonoString* string = ManagedFromUtf16(*cases[c]);
+        char* runtime = mono_string_to_utf8(string);
+        EXPECT_EQ(runtime != nullptr ? std::string(runtime) : std::string(), ConvertScriptingStringToUtf8(string));
+        mono_free(runtime);
+    }
+    std::string encoded;
+    EXPECT_TRUE(EncodeUtf16AsUtf8(pairs.data(), 2, encoded));
+    EXPECT_EQ("\xF0\x9F\x98\x80", encoded);
+    EXPECT_FALSE(EncodeUtf16AsUtf8(loneHigh.data(), loneHigh.size(), encoded));
+}
+
 TEST_F(ScriptingStrings, RefusedTextGivesTheEmptyManagedString)
 {
     struct Case {

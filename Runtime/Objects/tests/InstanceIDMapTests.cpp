@@ -44,6 +44,28 @@ TEST(InstanceIDMap, StartsWith131072BucketsAndGrowsPastHalfOfThem)
         DestroySingleObject(object);
 }
 
+// A load makes room for a file's objects at once: registering them then never rehashes.
+TEST(InstanceIDMap, ReserveGrowsOnceForTheEntriesToCome)
+{
+    ASSERT_EQ(InstanceIDMap::Size(), 0u);
+    InstanceIDMap::Destroy();
+    InstanceIDMap::Create();
+    RegisterProgramClassesForTests();
+    const size_t count = 0x10001;
+    InstanceIDMap::Reserve(count);
+    const size_t buckets = InstanceIDMap::BucketCount();
+    EXPECT_EQ(buckets, 0x40000u);
+    std::vector<Object*> objects;
+    while (InstanceIDMap::Size() < count)
+        objects.push_back(Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(InstanceIDMap::BucketCount(), buckets);
+    // Room that is there already takes nothing more.
+    InstanceIDMap::Reserve(0);
+    EXPECT_EQ(InstanceIDMap::BucketCount(), buckets);
+    for (Object* object : objects)
+        DestroySingleObject(object);
+}
+
 TEST(InstanceIDMap, ReservedKeysNeverReachTheTable)
 {
     LogRecorder log;

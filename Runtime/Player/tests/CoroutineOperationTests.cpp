@@ -28,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 // Under the leak checker: the runtime keeps its own allocations until the process ends (tests
 // never shut it down), so its library is not reported.
@@ -184,10 +186,14 @@ protected:
     }
 
     // Frames of the preload queue until it is idle (at most about five seconds).
+    // Frames until the queue is idle (at most ten seconds: a frame's step never waits).
     void RunPreloadingUntilIdle()
     {
-        for (int frame = 0; frame < 5000 && GetPreloadManager().IsBusy(); ++frame)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (GetPreloadManager().IsBusy() && std::chrono::steady_clock::now() < deadline) {
             GetPreloadManager().UpdatePreloading();
+            std::this_thread::yield();
+        }
         GetPreloadManager().UpdatePreloading();
     }
 

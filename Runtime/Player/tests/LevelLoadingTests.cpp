@@ -2,6 +2,7 @@
 // index and by name that keeps don't-destroy-on-load objects and destroys the rest, additive
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
 // loaded-level record and streamed names.
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -139,6 +140,29 @@ TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
     operation->Release();
     EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
     EXPECT_EQ(0, GetLoadedLevelIndex());
+}
+
+// The main and the loading thread wait on each other's events: loads, switches, spread loads
+// and the idle frames between them, and the stop at quit, take no sleep at all.
+TEST_F(LevelLoadingTest, LoadsAndPreloadStepsWaitOnEventsWithoutSleeping)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    const uint64_t sleeps = Thread::GetSleepCount();
+    PlayerLoadFirstLevel();
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    PreloadLevelOperation* operation = LoadLevelAsync("Menu", -1, true, false);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    operation->Release();
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdatePreloading();
+    DestroyPreloadManager();
+    EXPECT_EQ(sleeps, Thread::GetSleepCount());
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
 }
 
 TEST_F(LevelLoadingTest, UnknownLevelsLogAndLoadNothing)

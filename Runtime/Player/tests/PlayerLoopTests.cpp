@@ -2,7 +2,8 @@
 // asks for, the refusal of re-entry, the mouse-events pass only for builds that use it, and
 // text-field input clearing the input at the end of the frame that switched it on, frames and
 // passes left out while the graphics device is in an invalid state; the pause state with its
-// audio pause and time resynchronisation, and the run-in-background switch.
+// audio pause and time resynchronisation, the run-in-background switch, and frames that never sleep.
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -91,9 +92,19 @@ TEST_F(PlayerLoopTest, OneFramesPassesRunInTheirOrder)
         "VideoTextureUpdate", "CanvasBeforeRender",
         // Render and present.
         "BeginFrame", "RenderCameras", "CanvasAfterCameras", "GUIRepaint", "DelayedCalls(32)", "Present",
-        "ReleaseIntermediateRenderers", "ApplyPendingResolution", "InputManager::EndFrame", "ClearInputEventQueue",
+        "ReleaseIntermediateRenderers", "RenderTexturePool::UpdateFrame", "ApplyPendingResolution",
+        "InputManager::EndFrame", "ClearInputEventQueue",
         "ReleasePendingParsedShaders", "MemoryFrameMaintenance", "DispatchSocialCallback", "ResetFrameStats"};
     EXPECT_EQ(expected, s_Passes);
+}
+
+// A frame with nothing loading waits for nothing: a run on a simulated clock takes no sleep.
+TEST_F(PlayerLoopTest, FramesTakeNoSleep)
+{
+    const uint64_t sleeps = Thread::GetSleepCount();
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop();
+    EXPECT_EQ(sleeps, Thread::GetSleepCount());
 }
 
 TEST_F(PlayerLoopTest, FixedStepsFollowTheTimeManagerAndTheTimeScale)

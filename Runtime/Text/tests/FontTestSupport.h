@@ -1,6 +1,6 @@
 // Fixtures of the font tests: the class table with Font and two stand-ins of the texture and
-// material classes (a width and a main texture the font services read), a driven frame counter,
-// and fonts made and filled in code.
+// material classes (a width and a main texture the font services read; fixtures may register
+// the real texture classes instead), a driven frame counter, and fonts made and filled in code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ protected:
     {
         ResetClassRegistryForTests();
         RegisterTextClasses();
-        AddClassRegistrationHook(StandInTexture::kClassID, RegisterStandIns, nullptr, nullptr, nullptr);
+        AddTextureClassHooks();
         Object::InitializeAllClasses();
         FontServices services;
         services.frameCounter = [] { return TestFrameCount(); };
@@ -64,6 +64,12 @@ protected:
         }
         SetFontServices(FontServices());
         ResetClassRegistryForTests();
+    }
+
+    /// The texture and material classes of the test: the stand-ins.
+    virtual void AddTextureClassHooks()
+    {
+        AddClassRegistrationHook(StandInTexture::kClassID, RegisterStandIns, nullptr, nullptr, nullptr);
     }
 
     template <class T>

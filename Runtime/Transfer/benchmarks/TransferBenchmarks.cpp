@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -99,6 +101,52 @@ void WriteSmallFields(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 BENCHMARK(WriteSmallFields)->Arg(1 << 14);
+
+// The reference: the same fields copied with memcpy into a buffer that doubles when full.
+struct PlainWriter
+{
+    std::vector<uint8_t> bytes;
+    size_t size = 0;
+    void Grow(size_t needed)
+    {
+        std::vector<uint8_t> larger(std::max(needed, bytes.size() * 2));
+        std::memcpy(larger.data(), bytes.data(), size);
+        bytes.swap(larger);
+    }
+    template <class T>
+    void Transfer(T& value, const char*)
+    {
+        if (size + sizeof(T) > bytes.size())
+            Grow(size + sizeof(T));
+        std::memcpy(bytes.data() + size, &value, sizeof(T));
+        size += sizeof(T);
+    }
+    void Align()
+    {
+        const size_t aligned = (size + 3) & ~size_t(3);
+        if (aligned > bytes.size())
+            Grow(aligned);
+        std::memset(bytes.data() + size, 0, aligned - size);
+        size = aligned;
+    }
+};
+
+void WriteSmallFieldsPlain(benchmark::State& state)
+{
+    SmallFields fields;
+    fields.ints.assign(size_t(state.range(0)), 7);
+    fields.flags.assign(size_t(state.range(0)), 1);
+    size_t size = 0;
+    for (auto _ : state)
+    {
+        PlainWriter writer;
+        fields.Transfer(writer);
+        size = writer.size;
+        benchmark::DoNotOptimize(writer.bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(WriteSmallFieldsPlain)->Arg(1 << 14);
 
 void ReadLargeArray(benchmark::State& state)
 {
