@@ -47,23 +47,30 @@ protected:
             const Vector3f corners[4] = {Vector3f(0, -1, 0), Vector3f(width, -1, 0), Vector3f(width, 1, 0),
                                          Vector3f(0, 1, 0)};
             const ColorRGBA32 quadColors[4] = {colors[i], colors[i], colors[i], colors[i]};
+            const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
             mesh.SetVertices(corners, 4);
             mesh.SetColors32(quadColors, 4);
+            mesh.SetUV(0, uvs, 4);
             const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
             mesh.SetTriangles(triangles, 6, 0);
             m_Renderers[i] = &NewMeshRenderer(&mesh);
             m_Matrices[i].SetTranslate(Vector3f(-1.0f + width * float(i), 0, 0));
         }
     }
-    /// Draws the quads as one pass; returns the GL draw calls made.
-    size_t DrawPass()
+    /// Draws the quads as one pass (with the material's pass when one is given); returns the GL
+    /// draw calls made.
+    size_t DrawPass(Material* material = nullptr)
     {
         ClearTo(0, 0, 0);
         Opaque();
+        const VertexChannelBindings* bindings = &m_Bindings;
+        if (material != nullptr)
+            bindings = material->SetPass(0, 0);
+        EXPECT_NE(bindings, nullptr);
         CountCalls();
         BatchRenderer batch;
         for (int i = 0; i < kQuadCount; ++i)
-            batch.Add(*m_Renderers[i], 0, &m_Bindings, m_Matrices[i], 0);
+            batch.Add(*m_Renderers[i], 0, bindings, m_Matrices[i], 0);
         batch.Flush();
         return GetGLES20CallCounts().draws.size();
     }
@@ -97,5 +104,59 @@ TEST_P(BatchingDrawCallTest, OnePassOfSmallMeshesIsOneDrawCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, BatchingDrawCallTest, ::testing::Values(2));
+
+/// A pass that draws the vertex colours.
+const char* const kVertexColorShader = "Shader \"Test/VertexColor\" { SubShader { Pass { Cull Off ZTest Always "
+                                       "Program \"vp\" { SubProgram { \"!!GLES\n"
+                                       "#ifdef VERTEX\n"
+                                       "attribute highp vec4 _glesVertex;\n"
+                                       "attribute lowp vec4 _glesColor;\n"
+                                       "uniform highp mat4 glstate_matrix_mvp;\n"
+                                       "varying lowp vec4 xlv_Color;\n"
+                                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                                       "xlv_Color = _glesColor; }\n"
+                                       "#endif\n"
+                                       "#ifdef FRAGMENT\n"
+                                       "varying lowp vec4 xlv_Color;\n"
+                                       "void main() { gl_FragColor = xlv_Color; }\n"
+                                       "#endif\n\" } } } } }";
+
+/// The same pass set up by a material.
+class MaterialBatchingDrawCallTest : public BatchingDrawCallTest, public ShaderWorld {
+protected:
+    void SetUp() override
+    {
+        BatchingDrawCallTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartShaders();
+    }
+    void TearDown() override
+    {
+        if (m_Installed)
+            StopShaders();
+        BatchingDrawCallTest::TearDown();
+    }
+};
+
+TEST_P(MaterialBatchingDrawCallTest, RenderersOfOneMaterialAreOneDrawCall)
+{
+    MakeQuads();
+    Material* material = MakeMaterial(MakeShader(kVertexColorShader));
+    ASSERT_NE(material, nullptr);
+    for (MeshRenderer* renderer : m_Renderers)
+        renderer->SetMaterialRaw(PPtr<Material>(material->GetInstanceID()), 0);
+    SetDynamicBatchingQuery([] { return false; });
+    EXPECT_EQ(DrawPass(material), size_t(kQuadCount));
+    const std::vector<std::vector<int>> unbatched = Pixels();
+    EXPECT_EQ(unbatched[0], (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(unbatched.back(), (std::vector<int>{0, 0, 255, 255}));
+
+    SetDynamicBatchingQuery(nullptr);
+    EXPECT_EQ(DrawPass(material), 1u);
+    EXPECT_EQ(Pixels(), unbatched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, MaterialBatchingDrawCallTest, ::testing::Values(2));
 
 }  // namespace

@@ -135,3 +135,67 @@ TEST_F(RendererAnimationBindingTest, UnknownPropertiesAreIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kTintedShader =
+    "Shader \"Tinted\" { Properties { _Color (\"Color\", Color) = (1, 0.5, 0.25, 1) _Gloss (\"Gloss\", Float) = 0.5 } "
+    "SubShader { Pass { Program \"vp\" { SubProgram { \"!!GLES\n#ifdef VERTEX\nvoid main() {}\n#endif\n\" } } } } }";
+
+class RendererMaterialBindingTest : public RendererAnimationBindingTest, public ShaderWorld {
+protected:
+    void SetUp() override
+    {
+        RendererAnimationBindingTest::SetUp();
+        StartShaders();
+    }
+    void TearDown() override
+    {
+        StopShaders();
+        RendererAnimationBindingTest::TearDown();
+    }
+    RendererBoundCurve Bind(Renderer& renderer, const char* attribute)
+    {
+        RendererCurveBinding binding;
+        EXPECT_TRUE(Properties().GenerateBinding(attribute, false, binding)) << attribute;
+        RendererBoundCurve bound;
+        Properties().BindValue(renderer, binding, bound);
+        return bound;
+    }
+};
+
+TEST_F(RendererMaterialBindingTest, ValuesComeFromTheMaterialsUntilAnimatedAndTheMaterialNeverChanges)
+{
+    Material* material = MakeMaterial(MakeShader(kTintedShader));
+    MeshRenderer& renderer = NewMeshRenderer(nullptr);
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterialRaw(PPtr<Material>(material->GetInstanceID()), 1);
+    const RendererBoundCurve green = Bind(renderer, "material._Color.g");
+    const RendererBoundCurve gloss = Bind(renderer, "material._Gloss");
+    EXPECT_FLOAT_EQ(Properties().GetFloatValue(green), 0.5f) << "the first material that has it answers";
+    EXPECT_FLOAT_EQ(Properties().GetFloatValue(gloss), 0.5f);
+
+    Properties().SetFloatValue(green, 0.75f);
+    Properties().SetFloatValue(gloss, 2.0f);
+    EXPECT_FLOAT_EQ(Properties().GetFloatValue(green), 0.75f);
+    EXPECT_FLOAT_EQ(Properties().GetFloatValue(gloss), 2.0f);
+    EXPECT_FLOAT_EQ(material->GetColor(FastPropertyName("_Color")).g, 0.5f) << "the material asset is untouched";
+    EXPECT_FLOAT_EQ(material->GetFloat(FastPropertyName("_Gloss")), 0.5f);
+}
+
+TEST_F(RendererMaterialBindingTest, InstantiatedMaterialIsAPrivateCopyInTheSlot)
+{
+    Material* material = MakeMaterial(MakeShader(kTintedShader));
+    material->SetName("Paint");
+    MeshRenderer& renderer = NewMeshRenderer(nullptr);
+    renderer.SetMaterialRaw(PPtr<Material>(material->GetInstanceID()), 0);
+    Material* copy = renderer.GetInstantiatedMaterial(0);
+    ASSERT_NE(copy, nullptr);
+    TrackMaterial(copy);
+    EXPECT_NE(copy, material);
+    EXPECT_STREQ(copy->GetName(), "Paint (Instance)");
+    EXPECT_EQ(renderer.GetMaterialPPtr(0).GetInstanceID(), copy->GetInstanceID());
+    EXPECT_EQ(renderer.GetInstantiatedMaterial(0), copy) << "asked again: the same copy";
+}
+
+}  // namespace

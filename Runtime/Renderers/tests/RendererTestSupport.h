@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/CameraClassRegistration.h"
@@ -25,6 +29,14 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Shaders/tests/PassTestSupport.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Textures/TexturesClassRegistration.h"
 
 /// One draw a recording buffer was asked for.
 struct RecordedDraw {
@@ -122,7 +134,8 @@ private:
     std::vector<uint16_t> m_Indices;
 };
 
-class BatchRecordingDevice : public RecordingGfxDevice {
+/// Builds stand-in programs (so materials set passes) and records what its buffers draw.
+class BatchRecordingDevice : public ProgramRecordingDevice {
 public:
     VBO* CreateVBO() override
     {
@@ -145,6 +158,8 @@ public:
         ResetClassRegistryForTests();
         RegisterObjectsClasses();
         RegisterMeshesClasses();
+        RegisterTexturesClasses(nullptr);
+        RegisterShadersClasses();
         RegisterCameraClasses();
         RegisterRenderersClasses();
         Object::InitializeAllClasses();
@@ -267,6 +282,64 @@ public:
 
     std::vector<int32_t> m_GameObjects;
     std::vector<int32_t> m_Objects;
+};
+
+/// The shader system with the project's error shader, and shaders and materials made from texts
+/// (destroyed by StopShaders, materials first).
+class ShaderWorld {
+public:
+    void StartShaders()
+    {
+        InitQuelmarGlobals();
+        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
+        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+        m_ErrorShader = MakeShader(ReadContentShader("Internal-ErrorShader.shader"));
+        Shader::SetErrorShader(m_ErrorShader);
+    }
+    void StopShaders()
+    {
+        for (int32_t id : m_Materials)
+            DestroySingleObject(PPtr<Object>(id));
+        for (int32_t id : m_Shaders)
+            if (id != m_ErrorShader->GetInstanceID())
+                DestroySingleObject(PPtr<Object>(id));
+        m_Materials.clear();
+        m_Shaders.clear();
+        Shader::ReleaseErrorRuntimeShader();
+        Shader::SetErrorShader(nullptr);
+        DestroySingleObject(m_ErrorShader);
+        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+        DestroySingleObject(m_Mapper);
+    }
+    static std::string ReadContentShader(const char* fileName)
+    {
+        const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
+        std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    Shader* MakeShader(const std::string& text)
+    {
+        Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+        m_Shaders.push_back(shader->GetInstanceID());
+        shader->SetScriptText(EngineString(text.c_str()));
+        m_Mapper->AddShader(shader, shader->GetShaderName());
+        return shader;
+    }
+    Material* MakeMaterial(Shader* shader)
+    {
+        Material* material = Material::CreateMaterial(shader, 0);
+        m_Materials.push_back(material->GetInstanceID());
+        return material;
+    }
+    /// Materials made elsewhere that the test owns.
+    void TrackMaterial(Material* material) { m_Materials.push_back(material->GetInstanceID()); }
+
+    ScriptMapper* m_Mapper = nullptr;
+    Shader* m_ErrorShader = nullptr;
+    std::vector<int32_t> m_Shaders;
+    std::vector<int32_t> m_Materials;
 };
 
 class RendererTest : public ::testing::Test, public RendererWorld {
