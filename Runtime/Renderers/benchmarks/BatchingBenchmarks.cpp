@@ -1,5 +1,6 @@
-// One pass of 1,000 small meshes (24 vertices, 36 indices each) drawn through the batch renderer
-// on the OpenGL ES 2.0 device on Mesa, with dynamic batching on and off: frame time (CPU work
+// One pass of a vertex-colour material over 1,000 small meshes (24 vertices, 36 indices each)
+// drawn through the batch renderer on the OpenGL ES 2.0 device on Mesa, with dynamic batching on
+// and off: frame time (CPU work
 // and the GPU's, the frame ends with a finish) and the GL draw calls of a frame.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,13 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Textures/TexturesClassRegistration.h"
 
 namespace {
 
@@ -37,6 +45,22 @@ const int kTargetSize = 64;
 const int kQuadsPerMesh = 6;
 
 bool s_DynamicBatching = true;
+
+/// A pass that draws the vertex colours.
+const char* const kVertexColorShader = "Shader \"Bench/VertexColor\" { SubShader { Pass { Cull Off ZTest Always "
+                                       "Program \"vp\" { SubProgram { \"!!GLES\n"
+                                       "#ifdef VERTEX\n"
+                                       "attribute highp vec4 _glesVertex;\n"
+                                       "attribute lowp vec4 _glesColor;\n"
+                                       "uniform highp mat4 glstate_matrix_mvp;\n"
+                                       "varying lowp vec4 xlv_Color;\n"
+                                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                                       "xlv_Color = _glesColor; }\n"
+                                       "#endif\n"
+                                       "#ifdef FRAGMENT\n"
+                                       "varying lowp vec4 xlv_Color;\n"
+                                       "void main() { gl_FragColor = xlv_Color; }\n"
+                                       "#endif\n\" } } } } }";
 
 template <class T>
 T* Produce()
@@ -50,7 +74,7 @@ struct Scene {
     std::unique_ptr<ScopedGraphicsCapsOverride> caps;
     std::vector<MeshRenderer*> renderers;
     std::vector<Matrix4x4f> matrices;
-    VertexChannelBindings bindings;
+    Material* material = nullptr;
     bool ready = false;
 
     Scene()
@@ -83,6 +107,8 @@ struct Scene {
         ResetClassRegistryForTests();
         RegisterObjectsClasses();
         RegisterMeshesClasses();
+        RegisterTexturesClasses(nullptr);
+        RegisterShadersClasses();
         RegisterCameraClasses();
         RegisterRenderersClasses();
         Object::InitializeAllClasses();
@@ -107,10 +133,14 @@ struct Scene {
         depthState.depthFunc = kFuncAlways;
         device->SetDepthState(device->CreateDepthState(depthState));
 
-        bindings.Bind(kShaderChannelVertex, 1);
-        bindings.Bind(kShaderChannelColor, 2);
+        InitQuelmarGlobals();
+        ScriptMapper* mapper = Produce<ScriptMapper>();
+        SetManagerInContext(ManagerContext::kScriptMapper, mapper);
+        Shader* shader = Produce<Shader>();
+        shader->SetScriptText(EngineString(kVertexColorShader));
+        material = Material::CreateMaterial(shader, 0);
         SetDynamicBatchingQuery([] { return s_DynamicBatching; });
-        ready = true;
+        ready = material != nullptr;
     }
 
     /// A mesh of small quads with colours, shared by `count` renderers spread over the target.
@@ -188,8 +218,9 @@ void DrawSmallMeshes(benchmark::State& state, bool batched)
     {
         device.ResetFrameStats();
         device.Clear(kGfxClearColor, black, 1.0f, 0);
+        const VertexChannelBindings* bindings = scene.material->SetPass(0, 0);
         for (int i = 0; i < count; ++i)
-            batch.Add(*scene.renderers[size_t(i)], 0, &scene.bindings, scene.matrices[size_t(i)], 0);
+            batch.Add(*scene.renderers[size_t(i)], 0, bindings, scene.matrices[size_t(i)], 0);
         batch.Flush();
         device.FinishRendering();
         drawCalls = device.GetFrameStats().counters.drawCalls;
