@@ -291,7 +291,8 @@ public:
     void StartShaders()
     {
         InitQuelmarGlobals();
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
+        m_Mapper =
+            static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
         SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
         m_ErrorShader = MakeShader(ReadContentShader("Internal-ErrorShader.shader"));
         Shader::SetErrorShader(m_ErrorShader);
