@@ -18,6 +18,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/Renderer.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ public:
 // screen is cleared to black as before cameras existed.
 void RenderAllCameras()
 {
+    ProcessPendingSceneUpdates();
     RenderManager& manager = GetRenderManager();
     if (manager.GetOnscreenCameras().empty() && manager.GetOffscreenCameras().empty())
     {
