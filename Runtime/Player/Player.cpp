@@ -14,6 +14,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -82,6 +84,23 @@ void AddPlayerClassHooks()
     RegisterEngineClasses();
 }
 
+// The scripts' mouse messages of the frame, cameras rendering into textures left out. No GUI
+// takes the mouse from them yet.
+void SendMouseEvents()
+{
+    ScriptingManager* manager = FindScriptingManager();
+    ScriptingMethodPtr method = manager != nullptr ? manager->GetCommonClasses().doSendMouseEvents : nullptr;
+    if (method == nullptr)
+        return;
+    const int kMouseUsedByGUI = 0;
+    const int kSkipTextureCameras = 1;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(kMouseUsedByGUI);
+    invocation.arguments.AddInt(kSkipTextureCameras);
+    invocation.logException = true;
+    invocation.InvokeChecked();
+}
+
 // The behaviours' passes of the frame while their managers exist, and the delayed calls.
 void FillBehaviourPasses()
 {
@@ -107,6 +126,7 @@ void FillBehaviourPasses()
         if (BehaviourManagersExist())
             GetUpdateManager().Update();
     };
+    hooks.SendMouseEvents = SendMouseEvents;
 }
 
 bool InitializeEngine()
