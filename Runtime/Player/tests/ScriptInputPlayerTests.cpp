@@ -1,0 +1,235 @@
+// orvel-player driven by a touch script on a built level: scripts see the touches with their
+// finger IDs and phases, bad key codes and touch indexes raise their texts, a mouse button
+// without key code reads false; the camera queries answer on the level's cameras and a ray
+// through a collider's screen point hits it; and the mouse messages go to the collider under the
+// emulated mouse, never to an object on the ignore-raycast layer, the later camera deciding.
+#include "Runtime/Player/tests/PlayerRunTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two boxes side by side ten units in front of the default camera, A filling the left half of
+// the view and B the right half, with a wall on layer 2 in front of both; a second camera draws
+// the bottom quarter of the screen, sees only layer 8 and clears to a colour.
+const char* const kMouseLevel = R"(
+object 1 PlayerSettings
+object 2 InputManager
+object 3 BuildSettings
+  levels = ["Scenes/Mouse"]
+object 4 QualitySettings
+object 5 TimeManager
+object 6 GraphicsSettings
+object 7 ResourceManager
+object 8 TagManager
+object 9 MonoManager
+  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
+  m_Scripts = [ref(20), ref(21), ref(22)]
+object 20 MonoScript
+  m_Name = "TouchProbeScript"
+  m_ClassName = "TouchProbeScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 MonoScript
+  m_Name = "CameraProbeScript"
+  m_ClassName = "CameraProbeScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 22 MonoScript
+  m_Name = "MouseReceiverScript"
+  m_ClassName = "MouseReceiverScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Probe"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}, {first: 114, second: ref(33)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+object 33 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(21)
+  rayTarget = "A"
+object 40 GameObject
+  m_Name = "FirstCamera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 Camera
+  m_GameObject = ref(40)
+  m_Enabled = true
+object 43 GameObject
+  m_Name = "SecondCamera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(44)}, {first: 20, second: ref(45)}]
+object 44 Transform
+  m_GameObject = ref(43)
+object 45 Camera
+  m_GameObject = ref(43)
+  m_Enabled = true
+  m_Depth = 1
+  m_ClearFlags = 2
+  m_CullingMask.m_Bits = 256
+  m_NormalizedViewPortRect.height = 0.25
+object 50 GameObject
+  m_Name = "A"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(51)}, {first: 65, second: ref(52)}, {first: 114, second: ref(53)}]
+object 51 Transform
+  m_GameObject = ref(50)
+  m_LocalPosition = {x: -5, y: 0, z: 10}
+object 52 BoxCollider
+  m_GameObject = ref(50)
+  m_Size = {x: 10, y: 100, z: 1}
+object 53 MonoBehaviour
+  m_GameObject = ref(50)
+  m_Enabled = true
+  m_Script = ref(22)
+object 60 GameObject
+  m_Name = "B"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(61)}, {first: 65, second: ref(62)}, {first: 114, second: ref(63)}]
+object 61 Transform
+  m_GameObject = ref(60)
+  m_LocalPosition = {x: 5, y: 0, z: 10}
+object 62 BoxCollider
+  m_GameObject = ref(60)
+  m_Size = {x: 10, y: 100, z: 1}
+object 63 MonoBehaviour
+  m_GameObject = ref(60)
+  m_Enabled = true
+  m_Script = ref(22)
+object 70 GameObject
+  m_Name = "Wall"
+  m_IsActive = true
+  m_Layer = 2
+  m_Component = [{first: 4, second: ref(71)}, {first: 65, second: ref(72)}, {first: 114, second: ref(73)}]
+object 71 Transform
+  m_GameObject = ref(70)
+  m_LocalPosition = {x: 0, y: 0, z: 5}
+object 72 BoxCollider
+  m_GameObject = ref(70)
+  m_Size = {x: 100, y: 100, z: 1}
+object 73 MonoBehaviour
+  m_GameObject = ref(70)
+  m_Enabled = true
+  m_Script = ref(22)
+)";
+
+// The default device is 320 x 568 points: x 80 lies over A, x 240 over B, y 550 in the second
+// camera's bottom quarter. The finger goes down on A, moves to B in one frame, is held a frame
+// and lifted over B; later it touches the bottom quarter over A.
+const char* const kTouchScript = R"(5 0 began 80 284
+6 0 moved 240 284
+8 0 ended 240 284
+10 0 began 80 550
+11 0 ended 80 550
+)";
+
+class ScriptInputPlayerTest : public BuiltBundleTest {
+protected:
+    PlayerRun RunWithTouches()
+    {
+        const std::string script = m_Folder + "/touches.txt";
+        std::ofstream(script) << kTouchScript;
+        return RunPlayer(MakeBundle(kMouseLevel), "-frames 14 -touchScript '" + script + "'");
+    }
+};
+
+// "<frame> <message>" lines of one receiver, the frames counted from the first line's frame.
+std::vector<std::string> RelativeTrace(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    if (lines.empty())
+        return out;
+    const int first = std::stoi(lines[0]);
+    for (const std::string& line : lines) {
+        const size_t space = line.find(' ');
+        out.push_back(std::to_string(std::stoi(line) - first) + line.substr(space));
+    }
+    return out;
+}
+
+std::vector<std::string> ReceiverTrace(const std::string& out, const std::string& name)
+{
+    return TraceOf(out, "mouse " + name);
+}
+
+TEST_F(ScriptInputPlayerTest, TouchesKeysCamerasAndMouseMessagesOfABuiltLevel)
+{
+    const PlayerRun run = RunWithTouches();
+    ASSERT_EQ(0, run.exitCode) << run.out;
+
+    // Input: the bad codes and indexes raise their texts; a button without key code is up.
+    const std::vector<std::string> touch = TraceOf(run.out, "touch");
+    ASSERT_GE(touch.size(), 5u) << run.out;
+    EXPECT_EQ((std::vector<std::string>{"GetKey(570): OrvelException Invalid KeyCode enum.",
+                                        "GetKey(-1): OrvelException Invalid KeyCode enum.", "GetKey(0): False",
+                                        "GetTouch(0): OrvelException Index out of bounds.",
+                                        "GetMouseButton(1000): False False False"}),
+              std::vector<std::string>(touch.begin(), touch.begin() + 5))
+        << run.out;
+    // The touches in their phases, finger 0 throughout; past the last one GetTouch raises.
+    std::vector<std::string> phases;
+    for (size_t i = 5; i < touch.size(); ++i) {
+        const std::string& line = touch[i];
+        const size_t finger = line.find(" finger ");
+        if (finger != std::string::npos) {
+            phases.push_back(line.substr(finger + 1));
+        } else {
+            EXPECT_NE(std::string::npos, line.find("GetTouch(1): OrvelException Index out of bounds.")) << line;
+        }
+    }
+    std::vector<std::string> changes;
+    for (const std::string& phase : phases)
+        if (phase.find("Stationary") == std::string::npos)
+            changes.push_back(phase);
+    EXPECT_EQ((std::vector<std::string>{"finger 0 Began taps 1", "finger 0 Moved taps 1", "finger 0 Ended taps 1",
+                                        "finger 0 Began taps 1", "finger 0 Ended taps 1"}),
+              changes)
+        << run.out;
+
+    // Cameras: none is tagged, a short array raises and keeps its element, and the ray through
+    // the screen point of A's centre hits the front face of A's box, measured from the near plane.
+    EXPECT_EQ((std::vector<std::string>{
+                  "main null: True", "count 2 all 2 depths 0 1",
+                  "short array: Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+                  "Camera.allCamerasCount to get the needed size. kept True",
+                  "exact array: 2",
+                  "ray hit True A point (-4.750, 0.000, 9.500) normal (0.000, 0.000, -1.000) distance 10.286 from "
+                  "origin 10.286"}),
+              TraceOf(run.out, "camera"))
+        << run.out;
+
+    // Mouse messages: down on A, over to B in one frame, held, up over B (no click on A); the
+    // touch in the second camera's quarter hits nothing there, so B is left and A gets nothing.
+    EXPECT_EQ((std::vector<std::string>{"0 OnMouseDown", "0 OnMouseEnter", "0 OnMouseOver", "1 OnMouseDrag",
+                                        "1 OnMouseExit", "2 OnMouseDrag", "3 OnMouseUp"}),
+              RelativeTrace(ReceiverTrace(run.out, "A")))
+        << run.out;
+    const std::vector<std::string> b = ReceiverTrace(run.out, "B");
+    ASSERT_GE(b.size(), 3u) << run.out;
+    const std::vector<std::string> a = ReceiverTrace(run.out, "A");
+    ASSERT_FALSE(a.empty());
+    const int down = std::stoi(a[0]);
+    EXPECT_EQ(std::to_string(down + 1) + " OnMouseEnter", b[0]) << run.out;
+    EXPECT_EQ(std::to_string(down + 1) + " OnMouseOver", b[1]) << run.out;
+    EXPECT_EQ(std::to_string(down + 5) + " OnMouseExit", b.back()) << run.out;
+    for (size_t i = 2; i + 1 < b.size(); ++i)
+        EXPECT_EQ(std::to_string(down + 1 + int(i) - 1) + " OnMouseOver", b[i]) << run.out;
+    EXPECT_EQ(0u, CountOf(run.out, "OnMouseClick")) << run.out;
+    EXPECT_EQ(std::vector<std::string>(), ReceiverTrace(run.out, "Wall")) << run.out;
+}
+
+}  // namespace
