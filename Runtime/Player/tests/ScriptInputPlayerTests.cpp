@@ -137,6 +137,8 @@ const char* const kTouchScript = R"(5 0 began 80 284
 11 0 ended 80 550
 )";
 
+class CoroutinePlayerTest : public BuiltBundleTest {};
+
 class ScriptInputPlayerTest : public BuiltBundleTest {
 protected:
     PlayerRun RunWithTouches()
@@ -230,6 +232,80 @@ TEST_F(ScriptInputPlayerTest, TouchesKeysCamerasAndMouseMessagesOfABuiltLevel)
         EXPECT_EQ(std::to_string(down + 1 + int(i) - 1) + " OnMouseOver", b[i]) << run.out;
     EXPECT_EQ(0u, CountOf(run.out, "OnMouseClick")) << run.out;
     EXPECT_EQ(std::vector<std::string>(), ReceiverTrace(run.out, "Wall")) << run.out;
+}
+
+// A level of one object with the coroutine script; the script reloads the level once.
+const char* const kYieldLevel = R"(
+object 1 PlayerSettings
+object 2 InputManager
+object 3 BuildSettings
+  levels = ["Scenes/Yield"]
+object 4 QualitySettings
+object 5 TimeManager
+object 6 GraphicsSettings
+object 7 ResourceManager
+object 8 TagManager
+object 9 MonoManager
+  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
+  m_Scripts = [ref(20), ref(21)]
+object 20 MonoScript
+  m_Name = "CoroutineYieldScript"
+  m_ClassName = "CoroutineYieldScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 MonoScript
+  m_Name = "IdleScript"
+  m_ClassName = "IdleScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Yield"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+)";
+
+// Whether the lines appear in this order.
+bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+{
+    auto at = lines.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, lines.end(), line);
+        if (at == lines.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// The yield table in a built level: a body without yield runs inside StartCoroutine, which gives
+// null; a wait of 0 seconds resumes in the next frame; of two waiters on one coroutine the second
+// gets the two-line warning and never resumes; a null enumerator and an inactive object are
+// refused with their texts; a level load resumes its waiter once the new level is in.
+TEST_F(CoroutinePlayerTest, CoroutinesFollowTheYieldTableInABuiltLevel)
+{
+    const PlayerRun run = RunPlayer(MakeBundle(kYieldLevel), "-frames 10");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    const std::vector<std::string> yield = TraceOf(run.out, "yield");
+    EXPECT_TRUE(InOrder(yield, {"awake first", "no yield: ran True, result null True", "null enumerator: (null)",
+                                "inactive: result null True", "level load started"}))
+        << run.out;
+    EXPECT_EQ(1, std::count(yield.begin(), yield.end(), "WaitForSeconds(0) resumed 1 frame(s) later")) << run.out;
+    EXPECT_TRUE(InOrder(yield, {"awaited ends", "first waiter resumed"})) << run.out;
+    EXPECT_EQ(0, std::count(yield.begin(), yield.end(), "second waiter resumed")) << run.out;
+    EXPECT_EQ(1u, CountOf(run.out, "Another coroutine is already waiting for this coroutine!\nCurrently only one "
+                                   "coroutine can wait for another coroutine!"))
+        << run.out;
+    EXPECT_EQ(1u, CountOf(run.out, "Coroutine couldn't be started because the the game object 'Switched Off' is "
+                                   "inactive!"))
+        << run.out;
+    EXPECT_TRUE(InOrder(yield, {"level load started", "awake reloaded", "level load resumed its waiter"})) << run.out;
+    EXPECT_EQ(1, std::count(yield.begin(), yield.end(), "level load resumed its waiter")) << run.out;
 }
 
 }  // namespace
