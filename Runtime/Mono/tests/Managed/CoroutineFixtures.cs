@@ -160,7 +160,7 @@ namespace MonoTestFixtures
             ConstructorInfo constructor = typeof(AsyncOperation).GetConstructor(
                 BindingFlags.Instance | BindingFlags.NonPublic, null, Type.EmptyTypes, null);
             AsyncOperation wrapper = (AsyncOperation)constructor.Invoke(null);
-            typeof(AsyncOperation).GetField("m_Ptr", BindingFlags.Instance | BindingFlags.NonPublic).SetValue(wrapper, operation);
+            typeof(AsyncOperation).GetField("m_OperationHandle", BindingFlags.Instance | BindingFlags.NonPublic).SetValue(wrapper, operation);
             // The test owns the operation; the wrapper's finalizer must not release it.
             GC.SuppressFinalize(wrapper);
             return wrapper;
