@@ -1,6 +1,6 @@
 // orvel-player driven by a touch script on a built level: scripts see the touches with their
 // finger IDs and phases, bad key codes and touch indexes raise their texts, a mouse button
-// without key code reads false; the camera queries answer on the level's cameras and a ray
+// without key code reads false, a keyboard reads nothing once its native keyboard is freed; the camera queries answer on the level's cameras and a ray
 // through a collider's screen point hits it; and the mouse messages go to the collider under the
 // emulated mouse, never to an object on the ignore-raycast layer, the later camera deciding.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
@@ -175,16 +175,19 @@ TEST_F(ScriptInputPlayerTest, TouchesKeysCamerasAndMouseMessagesOfABuiltLevel)
 
     // Input: the bad codes and indexes raise their texts; a button without key code is up.
     const std::vector<std::string> touch = TraceOf(run.out, "touch");
-    ASSERT_GE(touch.size(), 5u) << run.out;
+    const size_t kStartLines = 8;
+    ASSERT_GE(touch.size(), kStartLines) << run.out;
     EXPECT_EQ((std::vector<std::string>{"GetKey(570): OrvelException Invalid KeyCode enum.",
                                         "GetKey(-1): OrvelException Invalid KeyCode enum.", "GetKey(0): False",
                                         "GetTouch(0): OrvelException Index out of bounds.",
-                                        "GetMouseButton(1000): False False False"}),
-              std::vector<std::string>(touch.begin(), touch.begin() + 5))
+                                        "GetMouseButton(1000): False False False",
+                                        "keyboard: 'hello' 'changed' done False", "destroyed keyboard: '' done False",
+                                        "keyboard without native keyboard destroyed"}),
+              std::vector<std::string>(touch.begin(), touch.begin() + kStartLines))
         << run.out;
     // The touches in their phases, finger 0 throughout; past the last one GetTouch raises.
     std::vector<std::string> phases;
-    for (size_t i = 5; i < touch.size(); ++i) {
+    for (size_t i = kStartLines; i < touch.size(); ++i) {
         const std::string& line = touch[i];
         const size_t finger = line.find(" finger ");
         if (finger != std::string::npos) {

@@ -2,6 +2,7 @@
 // <label> ..." lines the tests read from the player's output.
 using System;
 using System.Globalization;
+using System.Reflection;
 using OrvelEngine;
 
 namespace PlayerTestScripts
@@ -34,6 +35,21 @@ namespace PlayerTestScripts
             Trace("GetTouch(0): " + Raised(() => Input.GetTouch(0)));
             Trace("GetMouseButton(1000): " + Input.GetMouseButton(1000) + " " + Input.GetMouseButtonDown(1000) + " " +
                   Input.GetMouseButtonUp(-1000));
+
+            // The keyboard's text while it has its native keyboard, nothing after it was freed,
+            // and a keyboard without one frees nothing.
+            TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("hello", TouchScreenKeyboardType.Default, false);
+            string opened = keyboard.text;
+            keyboard.text = "changed";
+            Trace("keyboard: '" + opened + "' '" + keyboard.text + "' done " + keyboard.done);
+            MethodInfo destroy = typeof(TouchScreenKeyboard).GetMethod("Destroy", BindingFlags.Instance | BindingFlags.NonPublic);
+            destroy.Invoke(keyboard, null);
+            destroy.Invoke(keyboard, null);
+            keyboard.active = true;
+            Trace("destroyed keyboard: '" + keyboard.text + "' done " + keyboard.done);
+            typeof(iPhoneKeyboard).GetMethod("Destroy", BindingFlags.Instance | BindingFlags.NonPublic)
+                .Invoke(new iPhoneKeyboard(), null);
+            Trace("keyboard without native keyboard destroyed");
         }
 
         void Update()
