@@ -52,6 +52,16 @@ namespace MonoTestFixtures
             catch (ArgumentException e) { T("ArgumentException:" + e.Message); }
         }
 
+        // Stopping on it raises the null reference without a message.
+        public static void StopOnUnboundBehaviour()
+        {
+            CoroutineScript unbound = new CoroutineScript();
+            try { unbound.StopCoroutine("YieldNullTwice"); }
+            catch (NullReferenceException e) { T("NullReferenceException:" + e.Message); }
+            try { unbound.StopAllCoroutines(); }
+            catch (NullReferenceException e) { T("NullReferenceException:" + e.Message); }
+        }
+
         // Runs the managed object's finalizer now, once.
         public static void FinalizeNow(Coroutine coroutine)
         {
