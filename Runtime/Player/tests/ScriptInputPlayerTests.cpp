@@ -82,6 +82,15 @@ object 45 Camera
   m_ClearFlags = 2
   m_CullingMask.m_Bits = 256
   m_NormalizedViewPortRect.height = 0.25
+object 46 GameObject
+  m_Name = "Lamp"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(47)}, {first: 108, second: ref(48)}]
+object 47 Transform
+  m_GameObject = ref(46)
+object 48 Light
+  m_GameObject = ref(46)
+  m_Enabled = true
 object 50 GameObject
   m_Name = "A"
   m_IsActive = true
@@ -211,7 +220,7 @@ TEST_F(ScriptInputPlayerTest, TouchesKeysCamerasAndMouseMessagesOfABuiltLevel)
                   "main null: True", "count 2 all 2 depths 0 1",
                   "short array: Passed in array to fill with cameras is to small to hold the number of cameras. Use "
                   "Camera.allCamerasCount to get the needed size. kept True",
-                  "exact array: 2",
+                  "exact array: 2", "light colour RGBA(0.250, 0.500, 0.750, 1.000)",
                   "ray hit True A point (-4.750, 0.000, 9.500) normal (0.000, 0.000, -1.000) distance 10.286 from "
                   "origin 10.286"}),
               TraceOf(run.out, "camera"))

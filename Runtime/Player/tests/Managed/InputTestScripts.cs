@@ -68,7 +68,7 @@ namespace PlayerTestScripts
     }
 
     // Traces the camera queries once: the main camera, the camera list and a ray through the
-    // screen point of the collider of the object named in the field.
+    // screen point of the collider of the object named in the field; and a light's colour.
     public class CameraProbeScript : MonoBehaviour
     {
         public string rayTarget = "";
@@ -101,6 +101,10 @@ namespace PlayerTestScripts
             Ray ray = camera.ScreenPointToRay(screen);
             RaycastHit hit;
             bool hitSomething = Physics.Raycast(ray, out hit, camera.farClipPlane);
+            Light lamp = GameObject.Find("Lamp").GetComponent<Light>();
+            lamp.color = new Color(0.25f, 0.5f, 0.75f, 1f);
+            Trace("light colour " + lamp.color);
+
             Trace("ray hit " + hitSomething + " " + (hitSomething ? hit.collider.gameObject.name : "") + " point " +
                   V(hit.point) + " normal " + V(hit.normal) + " distance " + F(hit.distance) + " from origin " +
                   F((hit.point - ray.origin).magnitude));
