@@ -11,6 +11,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -85,18 +86,19 @@ void AddPlayerClassHooks()
     RegisterEngineClasses();
 }
 
-// The scripts' mouse messages of the frame, cameras rendering into textures left out. No GUI
-// takes the mouse from them yet.
+// The scripts' mouse messages of the frame, cameras rendering into textures left out; a frame
+// whose mouse the GUI used sends them with nothing under the mouse.
 void SendMouseEvents()
 {
     ScriptingManager* manager = FindScriptingManager();
     ScriptingMethodPtr method = manager != nullptr ? manager->GetCommonClasses().doSendMouseEvents : nullptr;
     if (method == nullptr)
         return;
-    const int kMouseUsedByGUI = 0;
+    const GUIState* gui = GetGUIStatePtr();
+    const int mouseUsedByGUI = gui != nullptr && gui->mouseUsed != 0 ? 1 : 0;
     const int kSkipTextureCameras = 1;
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddInt(kMouseUsedByGUI);
+    invocation.arguments.AddInt(mouseUsedByGUI);
     invocation.arguments.AddInt(kSkipTextureCameras);
     invocation.logException = true;
     invocation.InvokeChecked();
