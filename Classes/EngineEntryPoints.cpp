@@ -103,6 +103,10 @@ void RegisterShellCallbacks()
     callbacks.displaySystemResolution = GetDisplaySystemResolution;
     callbacks.displayRenderBuffers = GetDisplayRenderBuffers;
     callbacks.setDisplayRenderingResolution = SetDisplayRenderingResolution;
+    callbacks.touchCount = GetFrameTouchCount;
+    callbacks.getTouch = [](int index, void* touchValue) {
+        return GetFrameTouch(index, *static_cast<OrvelTouchValue*>(touchValue));
+    };
     SetPlayerShellCallbacks(callbacks);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);

@@ -51,6 +51,27 @@ void AddViewShellCallbacks()
     PlayerShellCallbacks callbacks = GetPlayerShellCallbacks();
     callbacks.hideKeyboard = HideOnScreenKeyboard;
     callbacks.dispatchPlatformEvents = DispatchAdEvents;
+    callbacks.createKeyboard = [](int keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
+                                  const char* text, const char* placeholder) -> void* {
+        const TouchScreenKeyboardArguments arguments = {keyboardType, autocorrection, multiline, secure, alert};
+        return TouchScreenKeyboard_InternalConstructorHelper(arguments, text, placeholder);
+    };
+    callbacks.destroyKeyboard = [](void* keyboard) {
+        OnScreenKeyboard* native = static_cast<OnScreenKeyboard*>(keyboard);
+        TouchScreenKeyboard_Destroy(native);
+    };
+    callbacks.keyboardText = [](const void* keyboard) {
+        return EngineString(TouchScreenKeyboard_GetText(static_cast<const OnScreenKeyboard*>(keyboard)));
+    };
+    callbacks.setKeyboardText = [](void* keyboard, const char* text) {
+        TouchScreenKeyboard_SetText(static_cast<OnScreenKeyboard*>(keyboard), text);
+    };
+    callbacks.setKeyboardActive = [](void* keyboard, bool active) {
+        TouchScreenKeyboard_SetActive(static_cast<OnScreenKeyboard*>(keyboard), active);
+    };
+    callbacks.keyboardDone = [](const void* keyboard) {
+        return TouchScreenKeyboard_GetDone(static_cast<const OnScreenKeyboard*>(keyboard));
+    };
     SetPlayerShellCallbacks(callbacks);
 }
 }

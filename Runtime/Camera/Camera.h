@@ -98,6 +98,8 @@ public:
                           Object* buffersTexture);
     /// Whether the target texture reference dereferences.
     bool HasTargetTexture() const;
+    /// The target texture, or null.
+    Object* GetTargetTexture() const { return m_TargetTexture; }
     /// Whether one of the camera's target surfaces is one of the two.
     bool DrawsInto(const RenderSurfaceBase* color, const RenderSurfaceBase* depth) const;
 

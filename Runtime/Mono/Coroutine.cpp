@@ -401,16 +401,25 @@ MonoObject* MonoBehaviour_StartCoroutine(MonoObject* self, MonoString* methodNam
                                 : nullptr;
 }
 
-void MonoBehaviour_StopCoroutine(MonoObject* self, MonoString* methodName)
+// A null or destroyed script component raises the null reference without a message.
+MonoBehaviour* StopperOf(MonoObject* self)
 {
     MonoBehaviour* behaviour = ScriptComponentOf(self);
+    if (behaviour == nullptr)
+        RaiseNullExceptionNoMessage();
+    return behaviour;
+}
+
+void MonoBehaviour_StopCoroutine(MonoObject* self, MonoString* methodName)
+{
+    MonoBehaviour* behaviour = StopperOf(self);
     if (behaviour != nullptr && methodName != nullptr)
         behaviour->StopCoroutine(ConvertScriptingStringToUtf8(methodName).c_str());
 }
 
 void MonoBehaviour_StopAllCoroutines(MonoObject* self)
 {
-    if (MonoBehaviour* behaviour = ScriptComponentOf(self))
+    if (MonoBehaviour* behaviour = StopperOf(self))
         behaviour->StopAllCoroutines();
 }
 

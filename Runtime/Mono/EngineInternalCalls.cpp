@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/AssetBindings.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/EventBindings.h"
 #include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MathValueBindings.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
@@ -27,6 +28,7 @@ void RegisterEngineInternalCalls()
     RegisterInternalCalls_Component();
     // Coroutine, MonoBehaviour.
     RegisterCoroutineInternalCalls();
+    RegisterEventInternalCalls();
     RegisterInternalCalls_GameObject();
     RegisterInternalCalls_Matrix4x4();
     // Object.

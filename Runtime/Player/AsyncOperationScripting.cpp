@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kNativePointerFieldName = "m_Ptr";
+const char* const kNativePointerFieldName = "m_OperationHandle";
 
 MonoClassField* GetNativePointerField()
 {

@@ -11,9 +11,12 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -83,6 +86,24 @@ void AddPlayerClassHooks()
     RegisterEngineClasses();
 }
 
+// The scripts' mouse messages of the frame, cameras rendering into textures left out; a frame
+// whose mouse the GUI used sends them with nothing under the mouse.
+void SendMouseEvents()
+{
+    ScriptingManager* manager = FindScriptingManager();
+    ScriptingMethodPtr method = manager != nullptr ? manager->GetCommonClasses().doSendMouseEvents : nullptr;
+    if (method == nullptr)
+        return;
+    const GUIState* gui = GetGUIStatePtr();
+    const int mouseUsedByGUI = gui != nullptr && gui->mouseUsed != 0 ? 1 : 0;
+    const int kSkipTextureCameras = 1;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(mouseUsedByGUI);
+    invocation.arguments.AddInt(kSkipTextureCameras);
+    invocation.logException = true;
+    invocation.InvokeChecked();
+}
+
 // The behaviours' passes of the frame while their managers exist, and the delayed calls.
 void FillBehaviourPasses()
 {
@@ -108,6 +129,7 @@ void FillBehaviourPasses()
         if (BehaviourManagersExist())
             GetUpdateManager().Update();
     };
+    hooks.SendMouseEvents = SendMouseEvents;
 }
 
 bool InitializeEngine()

@@ -10,7 +10,9 @@
 #include "Runtime/Physics/PhysicsBindings.h"
 #include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/CameraBindings.h"
 #include "Runtime/Player/DisplayBindings.h"
+#include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
@@ -43,4 +45,6 @@ void InstallPlayerScriptingBindings()
     RegisterApplicationInternalCalls();
     RegisterTimeAndPreferencesInternalCalls();
     RegisterDisplayInternalCalls();
+    RegisterInputInternalCalls();
+    RegisterCameraInternalCalls();
 }

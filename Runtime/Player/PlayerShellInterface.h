@@ -62,6 +62,19 @@ struct PlayerShellCallbacks {
     void (*displaySystemResolution)(const void* screen, int* width, int* height) = nullptr;
     void (*displayRenderBuffers)(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth) = nullptr;
     void (*setDisplayRenderingResolution)(const void* screen, int width, int height) = nullptr;
+    /// The touch slots of the frame being processed: their number, and the index-th one's 40-byte
+    /// touch value (false when there is none).
+    int (*touchCount)() = nullptr;
+    bool (*getTouch)(int index, void* touchValue) = nullptr;
+    /// The on-screen keyboard for scripts: a native keyboard per managed keyboard object, shown at
+    /// once; the text, done flag and activation act on the one keyboard on the screen.
+    void* (*createKeyboard)(int keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
+                            const char* text, const char* placeholder) = nullptr;
+    void (*destroyKeyboard)(void* keyboard) = nullptr;
+    EngineString (*keyboardText)(const void* keyboard) = nullptr;
+    void (*setKeyboardText)(void* keyboard, const char* text) = nullptr;
+    void (*setKeyboardActive)(void* keyboard, bool active) = nullptr;
+    bool (*keyboardDone)(const void* keyboard) = nullptr;
 };
 
 void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);

@@ -11,7 +11,7 @@ namespace OrvelEngine
     public class AsyncOperation : YieldInstruction
     {
 #pragma warning disable 649
-        internal IntPtr m_Ptr;
+        internal IntPtr m_OperationHandle;
 #pragma warning restore 649
 
         internal AsyncOperation()
@@ -20,7 +20,7 @@ namespace OrvelEngine
 
         ~AsyncOperation()
         {
-            if (m_Ptr != IntPtr.Zero)
+            if (m_OperationHandle != IntPtr.Zero)
                 InternalDestroy();
         }
 

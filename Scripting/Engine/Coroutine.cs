@@ -10,7 +10,7 @@ namespace OrvelEngine
     public sealed class Coroutine : YieldInstruction
     {
 #pragma warning disable 649
-        internal IntPtr m_Ptr;
+        internal IntPtr m_CoroutineRecord;
 #pragma warning restore 649
 
         private Coroutine()

@@ -7,11 +7,11 @@ namespace OrvelEngine
     public sealed class WaitForSeconds : YieldInstruction
     {
         // Read by the engine as the object's first field.
-        internal float m_Seconds;
+        internal float m_WaitSeconds;
 
         public WaitForSeconds(float seconds)
         {
-            m_Seconds = seconds;
+            m_WaitSeconds = seconds;
         }
     }
 }

@@ -290,8 +290,10 @@ TEST_F(CoroutineTest, StartsAreRefusedWithTheirExceptionsAndErrors)
     Call(behaviour, "StartWithNullEnumerator");
     Call(behaviour, "StartWithNullName");
     CallStaticMethodByName(behaviour->GetClass(), "StartOnUnboundBehaviour");
+    CallStaticMethodByName(behaviour->GetClass(), "StopOnUnboundBehaviour");
     EXPECT_EQ("NullReferenceException:(null);NullReferenceException:(null);"
-              "ArgumentException:Coroutines can only be started from a MonoBehaviour;",
+              "ArgumentException:Coroutines can only be started from a MonoBehaviour;"
+              "NullReferenceException:;NullReferenceException:;",
               TakeTrace());
 
     Call(behaviour, "Begin", "Missing");

@@ -6,8 +6,7 @@
 // fixed steps and coroutine wake-up at the times the frame interval gives, messages queued
 // through the native plugin entry point reach scripts and coroutines resume in their passes, and
 // orvel-databuilder refuses script field values that do not fit.
-#include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/Player/tests/SettingsTestSupport.h"
+#include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,104 +22,7 @@
 #include <unistd.h>
 
 namespace {
-struct PlayerRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the player on the bundle for a few frames; standard output and error together.
-PlayerRun RunPlayer(const std::string& bundle, const std::string& arguments = "-frames 4")
-{
-    std::string base = testing::TempDir() + "orvel-startup-" + std::to_string(getpid());
-    std::string out = base + ".out";
-    std::string command = "ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" + bundle + "' '" +
-                          ORVEL_PLAYER_PATH + "' " + arguments + " >'" + out + "' 2>&1";
-    int status = std::system(command.c_str());
-    PlayerRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream file(out);
-    std::stringstream text;
-    text << file.rdbuf();
-    run.out = text.str();
-    std::remove(out.c_str());
-    DeleteFileOrDirectory(base + ".device");
-    return run;
-}
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
-// The lines that report an error, a warning, an exception or a failure, in any case.
-std::vector<std::string> ProblemLines(const std::string& out)
-{
-    std::vector<std::string> problems;
-    std::istringstream stream(out);
-    for (std::string line; std::getline(stream, line);) {
-        std::string lower = line;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        for (const char* word : {"error", "warning", "exception", "fail"}) {
-            if (lower.find(word) != std::string::npos) {
-                problems.push_back(line);
-                break;
-            }
-        }
-    }
-    return problems;
-}
-
-struct BuilderRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// A bundle folder whose Data folder holds the build's managed assemblies and the runtime's
-// native library and, when given, a "mainData" baked from the description by orvel-databuilder
-// (which loads the script assemblies from that Data folder, as the player does).
-class PlayerStartupTest : public SettingsTest {
-protected:
-    std::string BundleFolder() const { return m_Folder + "/bundle"; }
-
-    std::string MakeBundle(const char* objects)
-    {
-        const std::string bundle = BundleFolder();
-        CreateDirectoryRecursive(bundle + "/Data");
-        for (const char* folder : {"/Data/Managed", "/Data/lib"}) {
-            const std::string link = bundle + folder;
-            struct stat existing;
-            if (lstat(link.c_str(), &existing) != 0) {
-                EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + folder).c_str(), link.c_str()));
-            }
-        }
-        if (objects != nullptr) {
-            BuilderRun built = RunBuilder(std::string("file \"mainData\"\n") + objects);
-            EXPECT_EQ(0, built.exitCode) << built.out;
-        }
-        return bundle;
-    }
-
-    // Runs orvel-databuilder on the description into the bundle's Data folder; its output.
-    BuilderRun RunBuilder(const std::string& description)
-    {
-        const std::string path = m_Folder + "/scene.txt";
-        std::ofstream(path) << description;
-        const std::string out = m_Folder + "/builder.out";
-        const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + path + "' '" + BundleFolder() +
-                                    "/Data' >'" + out + "' 2>&1";
-        const int status = std::system(command.c_str());
-        BuilderRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream file(out);
-        std::stringstream text;
-        text << file.rdbuf();
-        run.out = text.str();
-        return run;
-    }
-};
+class PlayerStartupTest : public BuiltBundleTest {};
 
 TEST_F(PlayerStartupTest, ABundleWithoutMainDataQuits)
 {
@@ -159,17 +61,6 @@ TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)
     EXPECT_EQ(std::string::npos, run.out.find("couldn't be found")) << run.out;
 }
 
-// The "trace <label> ..." lines of one script, in order, without the label.
-std::vector<std::string> TraceOf(const std::string& out, const std::string& label)
-{
-    std::vector<std::string> lines;
-    const std::string prefix = "trace " + label + " ";
-    std::istringstream stream(out);
-    for (std::string line; std::getline(stream, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line.substr(prefix.size()));
-    return lines;
-}
 
 TEST_F(PlayerStartupTest, ScriptComponentsOfTheFirstLevelRunInThePlayerLoop)
 {

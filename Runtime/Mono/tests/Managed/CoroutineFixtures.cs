@@ -52,6 +52,16 @@ namespace MonoTestFixtures
             catch (ArgumentException e) { T("ArgumentException:" + e.Message); }
         }
 
+        // Stopping on it raises the null reference without a message.
+        public static void StopOnUnboundBehaviour()
+        {
+            CoroutineScript unbound = new CoroutineScript();
+            try { unbound.StopCoroutine("YieldNullTwice"); }
+            catch (NullReferenceException e) { T("NullReferenceException:" + e.Message); }
+            try { unbound.StopAllCoroutines(); }
+            catch (NullReferenceException e) { T("NullReferenceException:" + e.Message); }
+        }
+
         // Runs the managed object's finalizer now, once.
         public static void FinalizeNow(Coroutine coroutine)
         {
@@ -160,7 +170,7 @@ namespace MonoTestFixtures
             ConstructorInfo constructor = typeof(AsyncOperation).GetConstructor(
                 BindingFlags.Instance | BindingFlags.NonPublic, null, Type.EmptyTypes, null);
             AsyncOperation wrapper = (AsyncOperation)constructor.Invoke(null);
-            typeof(AsyncOperation).GetField("m_Ptr", BindingFlags.Instance | BindingFlags.NonPublic).SetValue(wrapper, operation);
+            typeof(AsyncOperation).GetField("m_OperationHandle", BindingFlags.Instance | BindingFlags.NonPublic).SetValue(wrapper, operation);
             // The test owns the operation; the wrapper's finalizer must not release it.
             GC.SuppressFinalize(wrapper);
             return wrapper;
