@@ -225,6 +225,9 @@ void ImageFilters::RenderStage(RenderTexture* destination, bool throughIntermedi
         }
         else
         {
+            // A spare the last effect did not write into would be lost to the pool otherwise.
+            if (spare != nullptr && spare != target)
+                ReleaseUnlessFrameTemporary(spare);
             spare = source;
             if (spare != nullptr)
                 spare->CorrectVerticalTexelSize(true);
