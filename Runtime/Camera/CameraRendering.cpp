@@ -25,6 +25,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -180,6 +181,8 @@ void Camera::DoRender(CullResults& results, int renderFlags)
             gameObject->SendEngineMessage(kOnPostRender);
     if (GfxDevice* device = GetGfxDevice())
         device->SetNormalizationBackface(0, false);
+    // Shaders whose programs failed are replaced between draws, never during a pass set-up.
+    Shader::ReleasePendingQuelmarShaders();
 }
 
 void Camera::SetupRender(int renderFlags)

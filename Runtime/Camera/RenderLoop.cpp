@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
 #include "Runtime/Textures/RenderTexturePool.h"
@@ -171,6 +172,7 @@ void RenderLoop::ReleaseTemporaryTextures()
         m_TemporaryTextures[i] = nullptr;
     }
     m_TemporaryCount = 0;
+    ReleaseGrabTextures();
 }
 
 void RenderLoop::ApplyImageFilters(RenderTexture* destination, bool afterOpaque)

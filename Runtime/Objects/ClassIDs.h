@@ -42,6 +42,7 @@ enum ClassID {
     kParticleEmitterClassID = 88,
     kCubemapClassID = 89,
     kGUILayerClassID = 92,
+    kScriptMapperClassID = 94,
     kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
     kRenderSettingsClassID = 104,
