@@ -1,7 +1,15 @@
 #include "Runtime/Camera/GUITextureDrawing.h"
 
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/TextureDimension.h"
+
 namespace {
 const float kBelowOne = 0.99999994f;
+
+bool IsPowerOfTwoSize(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
 }
 
 float SnapGUIPixel(float t)
@@ -69,4 +77,29 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, i
 {
     DrawGUITexture(screenRect, texture, Rectf(0.0f, 0.0f, 1.0f, 1.0f), leftBorder, rightBorder, topBorder,
                    bottomBorder, color, material);
+}
+
+Vector2f GUITextureMainTexScale(const Texture& texture)
+{
+    Vector2f scale(texture.GetUVScaleX(), texture.GetUVScaleY());
+    if (texture.GetDimension() != kTexDim2D)
+        return scale;
+    int dataWidth = texture.GetDataWidth(), dataHeight = texture.GetDataHeight();
+    int storedWidth = texture.GetGLWidth(), storedHeight = texture.GetGLHeight();
+    const bool powerOfTwo = IsPowerOfTwoSize(dataWidth) && IsPowerOfTwoSize(dataHeight);
+    if (powerOfTwo || (storedWidth <= dataWidth && storedHeight <= dataHeight))
+        return scale;
+    if (texture.HasMipMap())
+    {
+        const int limit = Texture::GetMasterTextureLimit();
+        dataWidth >>= limit;
+        dataHeight >>= limit;
+        storedWidth >>= limit;
+        storedHeight >>= limit;
+    }
+    if (storedWidth != 0)
+        scale.x *= float(dataWidth) / float(storedWidth);
+    if (storedHeight != 0)
+        scale.y *= float(dataHeight) / float(storedHeight);
+    return scale;
 }

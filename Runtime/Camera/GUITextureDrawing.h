@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/Vector2f.h"
 
 class Material;
 class Texture;
@@ -31,6 +32,10 @@ float SnapGUIPixel(float t);
 int BuildGUITextureMesh(const Rectf& screenRect, int textureWidth, int textureHeight, const Rectf& sourceRect,
                         int leftBorder, int rightBorder, int topBorder, int bottomBorder, uint32_t color,
                         GUITextureVertex* vertices, uint16_t* indices, int& indexCount);
+
+/// The "_MainTex" scale: the texture's UV scale, corrected for a non-power-of-two texture stored
+/// padded to a larger surface.
+Vector2f GUITextureMainTexScale(const Texture& texture);
 
 /// Draws the texture; a null texture logs "DrawGUITexture: texture is null".
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,

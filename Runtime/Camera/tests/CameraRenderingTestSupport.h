@@ -102,6 +102,7 @@ protected:
                               sizeof(MessageLogBehaviour), CreateObjectOfClass<MessageLogBehaviour>, false);
         Object::RegisterClass(kRendererComponentClassID, Behaviour::kClassID, "RendererComponent",
                               sizeof(RendererComponent), CreateObjectOfClass<RendererComponent>, false);
+        RegisterExtraClasses();
         Object::InitializeAllClasses();
         CreateMessageRegistry();
         for (const MessageIdentifier* message : {&kOnPreCull, &kOnWillRenderObject, &kOnPreRender, &kOnPostRender})
@@ -139,6 +140,7 @@ protected:
     }
 
     GraphicsCaps& Caps() { return m_Caps->Caps(); }
+    virtual void RegisterExtraClasses() {}
 
     GameObject& NewGameObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0))
     {
