@@ -1,11 +1,11 @@
 #include "Runtime/Camera/GUITextureDrawing.h"
 
+#include <cmath>
+
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureDimension.h"
 
 namespace {
-const float kBelowOne = 0.99999994f;
-
 bool IsPowerOfTwoSize(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -14,10 +14,9 @@ bool IsPowerOfTwoSize(int value)
 
 float SnapGUIPixel(float t)
 {
-    float shifted = t + 0.5f;
-    if (shifted < 0.0f)
-        shifted -= kBelowOne;
-    return float(int(shifted));
+    // Truncating t + 0.5 - 0.99999994 in float rounds a negative whole number below -1 down a
+    // pixel too far (-1.5 would snap to -2), so the floor is taken directly.
+    return std::floor(t + 0.5f);
 }
 
 int BuildGUITextureMesh(const Rectf& screenRect, int textureWidth, int textureHeight, const Rectf& sourceRect,

@@ -25,7 +25,7 @@ struct GUITextureVertex {
     float u, v;
 };
 
-/// floor(t + 0.5), computed by truncation (with 0.99999994 subtracted first for negative values).
+/// floor(t + 0.5).
 float SnapGUIPixel(float t);
 
 /// Fills the quad (all borders 0) or the 4 × 4 grid; the vertex count, with the index count out.
