@@ -9,6 +9,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Camera/ImageFilters.h"
 
 namespace {
 /// A renderer component drawing with the materials it is given.
@@ -147,4 +149,51 @@ TEST_F(RenderQueueTest, AReplacementTagSkipsMaterialsWithoutAMatchingValue)
     ASSERT_TRUE(results.culled);
     camera.Render(results, kRenderFlagSetRenderTarget | kRenderFlagExplicitShaderReplace);
     EXPECT_EQ(s_Drawn, std::vector<std::string>{"transparent:opaque@3000/1"});
+}
+
+TEST_F(RenderQueueTest, BlitDrawsEveryPassOrTheOneAskedFor)
+{
+    Shader* twoPasses = MakeShader("Shader \"Test/TwoPasses\" { SubShader { Pass { } Pass { } } }");
+    Material* material = MakeMaterial(twoPasses, "blit");
+    ASSERT_EQ(material->GetPassCount(), 2);
+    struct Case {
+        int pass;
+        int quads;
+        size_t errors;
+    };
+    for (const Case& c : {Case{-1, 2, 0}, Case{1, 1, 0}, Case{2, 0, 1}, Case{-2, 0, 1}})
+    {
+        m_Device->ClearCalls();
+        LogCapture log;
+        BlitWithMaterial(nullptr, nullptr, material, c.pass, true);
+        EXPECT_EQ(m_Device->CountCalls("ImmediateEnd"), c.quads) << c.pass;
+        ASSERT_EQ(log.GetMessages().size(), c.errors) << c.pass;
+        if (c.errors != 0)
+        {
+            EXPECT_EQ(log.GetMessages()[0], "Invalid pass number for Graphics.Blit");
+        }
+        EXPECT_FALSE(m_Device->IsInsideFrame()) << "the frame the blit began is ended";
+    }
+}
+
+TEST_F(RenderQueueTest, WithoutFinalEffectsTheIntermediatePictureIsCopiedToTheTarget)
+{
+    MakeShader("Shader \"Hidden/BlitCopy\" { SubShader { Pass { } } }");
+    m_Mapper->AddShader(static_cast<Shader*>(m_Shaders.back()), EngineString("Hidden/BlitCopy"));
+    Camera& camera = NewCamera();
+    ImageFilter opaque;
+    opaque.component = camera.GetGameObject()->QueryComponent<Transform>();
+    opaque.callback = [](Object*, RenderTexture* source, RenderTexture* destination) {
+        s_Drawn.push_back(std::string("effect ") + (source != nullptr ? "from texture" : "from screen") + " to " +
+                          (destination != nullptr ? "texture" : "screen"));
+    };
+    opaque.opaque = true;
+    camera.GetRenderLoop().GetImageFilters().Add(opaque);
+    CullResults results;
+    camera.Cull(results);
+    m_Device->ClearCalls();
+    camera.Render(results, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(s_Drawn, std::vector<std::string>{"effect from texture to texture"});
+    EXPECT_EQ(m_Device->CountCalls("ImmediateEnd"), 1) << "one copy quad";
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
 }
