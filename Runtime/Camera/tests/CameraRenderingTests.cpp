@@ -380,3 +380,31 @@ TEST(RenderLoopTest, SortDistancesAlongTheViewOrFromTheCamera)
     CalculateRenderObjectDistances(node, worldToCamera, Vector3f(0, 0, 0), true, 0.0f, distance, depth);
     EXPECT_FLOAT_EQ(distance, -4.0f) << "orthographic sorting uses the camera-space z";
 }
+
+TEST_F(CameraCullAndRenderTest, AStandaloneRenderRestoresTheDeviceUnlessAskedNotTo)
+{
+    Camera& camera = NewCamera("Camera");
+    camera.GetGameObject()->QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -5));
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(7, 8, 9));
+    m_Device->SetViewMatrix(view);
+    camera.StandaloneRender(0, nullptr, nullptr);
+    EXPECT_EQ(m_Device->GetViewMatrix().GetPosition(), Vector3f(7, 8, 9));
+    EXPECT_FALSE(m_Device->IsInsideFrame()) << "the frame it began is ended";
+
+    camera.StandaloneRender(kRenderFlagDontRestoreRenderState, nullptr, nullptr);
+    EXPECT_EQ(m_Device->GetViewMatrix().GetPosition(), camera.GetWorldToCameraMatrix().GetPosition())
+        << "the camera's matrices stay";
+}
+
+TEST_F(CameraCullAndRenderTest, ADisabledCameraRendersOnDemandWithItsAfterSceneSteps)
+{
+    Camera& camera = NewCamera("Camera");
+    MessageLogBehaviour& script = Add<MessageLogBehaviour>(*camera.GetGameObject());
+    GetRenderManager().AddOnRenderObject(script, RecordRenderObject);
+    camera.SetEnabled(false);
+    camera.StandaloneRender(0, nullptr, nullptr);
+    EXPECT_EQ(MessageLog(), (std::vector<std::string>{"Camera:OnPreCull", "Camera:OnPreRender", "Camera:OnPostRender",
+                                                      "OnRenderObject"}));
+    GetRenderManager().RemoveOnRenderObject(script);
+}
