@@ -212,6 +212,9 @@ void ImageFilters::RenderStage(RenderTexture* destination, bool throughIntermedi
             filter.callback(filter.component, source, target);
         s_BlitState.inEffect = false;
 
+        // A spare this effect did not write into would be lost to the pool otherwise.
+        if (spare != nullptr && spare != target)
+            ReleaseUnlessFrameTemporary(spare);
         if (filter.transformsToLDR && hdr && !hdrNow)
         {
             // An HDR picture is not written again once the chain is low dynamic range.
@@ -225,9 +228,6 @@ void ImageFilters::RenderStage(RenderTexture* destination, bool throughIntermedi
         }
         else
         {
-            // A spare the last effect did not write into would be lost to the pool otherwise.
-            if (spare != nullptr && spare != target)
-                ReleaseUnlessFrameTemporary(spare);
             spare = source;
             if (spare != nullptr)
                 spare->CorrectVerticalTexelSize(true);

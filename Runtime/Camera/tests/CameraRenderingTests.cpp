@@ -306,6 +306,20 @@ TEST_F(CameraCullAndRenderTest, AnLDREffectInAnHDRCameraMakesLaterTemporariesLDR
     EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
 }
 
+TEST_F(CameraCullAndRenderTest, EveryChainOfLDREffectsReturnsItsTexturesToThePool)
+{
+    Camera& camera = NewCamera("Camera");
+    camera.SetHDR(true);
+    GameObject& gameObject = *camera.GetGameObject();
+    ImageFilters& filters = camera.GetRenderLoop().GetImageFilters();
+    const bool ldr[] = {true, false, true, false, true};
+    for (bool toLDR : ldr)
+        filters.Add(Effect(Add<MessageLogBehaviour>(gameObject), false, toLDR));
+    CullAndRender(camera);
+    EXPECT_EQ(Effects().size(), 5u);
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+}
+
 TEST_F(CameraCullAndRenderTest, RemovedEffectsNoLongerRun)
 {
     Camera& camera = NewCamera("Camera");
