@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/Renderer.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ public:
 // screen is cleared to black as before cameras existed.
 void RenderAllCameras()
 {
+    ProcessPendingSceneUpdates();
     RenderManager& manager = GetRenderManager();
     if (manager.GetOnscreenCameras().empty() && manager.GetOffscreenCameras().empty())
     {
