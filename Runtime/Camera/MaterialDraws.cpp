@@ -50,7 +50,7 @@ Quelmar::RuntimeShader* RuntimeOf(Shader* shader)
 /// Draws one subset of a renderer with the channels a pass set up.
 void DrawRendererSubset(BaseRenderer& renderer, int subset, const VertexChannelBindings& channels)
 {
-    renderer.Render(subset, channels.sourceMask);
+    renderer.Render(subset, channels);
 }
 
 /// The subshader of the replacement shader for the material: 0 without a tag, else the one whose

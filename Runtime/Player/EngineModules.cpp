@@ -190,6 +190,7 @@ void InstallRenderingLoopHooks()
     cameraQueries.qualityAntiAliasing = QualityAntiAliasing;
     cameraQueries.softParticles = QualitySoftParticles;
     SetCameraFrameQueries(cameraQueries);
+    SetUpdateRenderersFunction(ProcessPendingSceneUpdates);
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -69,7 +70,7 @@ public:
     enum { kClassID = kRendererComponentClassID };
     explicit RendererComponent(MemoryLabel label) : Behaviour(label), BaseRenderer(kRendererMesh) {}
     int GetClassID() const override { return kClassID; }
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelBindings&) override {}
     void UpdateTransformInfo() override
     {
         Transform* transform = GetGameObject()->QueryComponent<Transform>();
