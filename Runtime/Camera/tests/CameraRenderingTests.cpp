@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraFrameQueries.h"
+#include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/tests/CameraRenderingTestSupport.h"
@@ -421,4 +422,22 @@ TEST_F(CameraCullAndRenderTest, ADisabledCameraRendersOnDemandWithItsAfterSceneS
     EXPECT_EQ(MessageLog(), (std::vector<std::string>{"Camera:OnPreCull", "Camera:OnPreRender", "Camera:OnPostRender",
                                                       "OnRenderObject"}));
     GetRenderManager().RemoveOnRenderObject(script);
+}
+
+TEST(FrustumPlanesTest, PlanesComeLeftRightBottomTopNearFarNormalizedAndFacingInwards)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(-2, 2, -1, 1, 1, 11);
+    Plane planes[6];
+    FrustumPlanesFromMatrix(projection, planes);
+    const Vector3f normals[6] = {Vector3f(1, 0, 0),  Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
+                                 Vector3f(0, -1, 0), Vector3f(0, 0, -1), Vector3f(0, 0, 1)};
+    const float distances[6] = {2, 2, 1, 1, -1, 11};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_NEAR(planes[i].normal.x, normals[i].x, 1e-5f) << i;
+        EXPECT_NEAR(planes[i].normal.y, normals[i].y, 1e-5f) << i;
+        EXPECT_NEAR(planes[i].normal.z, normals[i].z, 1e-5f) << i;
+        EXPECT_NEAR(planes[i].distance, distances[i], 1e-4f) << i;
+    }
 }
