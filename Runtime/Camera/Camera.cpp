@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -18,8 +19,6 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
-#include "Runtime/Shaders/GrabPass.h"
-#include "Runtime/Shaders/Shader.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
@@ -31,7 +30,6 @@ const float kMinProjectionSize = 0.000001f;
 const float kSingularW = 0.0000001f;
 const int kMinForwardShaderCaps = 20;
 
-CameraRenderFunction s_RenderFunction = nullptr;
 
 Transform* TransformOf(const Camera& camera)
 {
@@ -52,11 +50,6 @@ RenderSurfaceBase* BackBufferDepth()
 }
 }
 
-void SetCameraRenderFunction(CameraRenderFunction render)
-{
-    s_RenderFunction = render;
-}
-
 Camera::Camera(MemoryLabel label) : Behaviour(label)
 {
     m_WorldToCamera.SetIdentity();
@@ -66,11 +59,13 @@ Camera::Camera(MemoryLabel label) : Behaviour(label)
     m_CullingMask.m_Bits = ~0u;
     m_TargetColorSurfaces[0] = BackBufferColor();
     m_TargetDepthSurface = BackBufferDepth();
+    m_RenderLoop = ORVEL_NEW(RenderLoop, kMemRenderer)(*this);
 }
 
 Camera::~Camera()
 {
     m_IntermediateRenderers.Clear(0);
+    ORVEL_DELETE(m_RenderLoop, kMemRenderer);
 }
 
 void Camera::Reset()
@@ -484,45 +479,6 @@ Ray Camera::ScreenPointToRay(float x, float y) const
     return Ray(GetPosition(), Vector3f(0.0f, 0.0f, 1.0f));
 }
 
-void Camera::Cull(CullResults& results)
-{
-    // The guard comes first, so a script culling this camera from its own culling cannot recurse.
-    if (m_IsCulling || !IsValidToRender())
-        return;
-    m_IsCulling = true;
-    RendererScene& scene = GetRendererScene();
-    scene.ApplyDirtyBounds();
-
-    SceneCullingParameters& parameters = results.parameters;
-    ExtractProjectionPlanes(GetWorldToClipMatrix(), parameters.planes);
-    parameters.planeCount = 6;
-    parameters.cullingMask = m_CullingMask.m_Bits;
-    parameters.position = GetPosition();
-    parameters.worldToClip = GetWorldToClipMatrix();
-    parameters.sets[kStaticNodeSet] = NodeSet{scene.GetBounds(), scene.GetNodes(), scene.GetStaticCount()};
-    parameters.sets[kDynamicNodeSet] =
-        NodeSet{scene.GetDynamicBounds(), scene.GetDynamicNodes(), scene.GetDynamicCount()};
-    IntermediateRenderers& sceneIntermediate = scene.GetIntermediateRenderers();
-    parameters.sets[kSceneIntermediateNodeSet] =
-        NodeSet{sceneIntermediate.GetBounds(), sceneIntermediate.GetNodes(), sceneIntermediate.GetCount()};
-    parameters.sets[kCameraIntermediateNodeSet] = NodeSet{m_IntermediateRenderers.GetBounds(),
-                                                          m_IntermediateRenderers.GetNodes(),
-                                                          m_IntermediateRenderers.GetCount()};
-    parameters.hasOcclusionData = m_OcclusionCulling && scene.GetOcclusionData() != nullptr;
-    parameters.occlusionQuery = scene.GetOcclusionQuery();
-    if (parameters.hasOcclusionData)
-        CullSceneOcclusion(parameters, results.visible);
-    else
-        CullSceneWithPlanes(parameters, results.visible);
-
-    const dynamic_array<int32_t>& staticList = results.visible.visible[kStaticNodeSet];
-    const dynamic_array<int32_t>& dynamicList = results.visible.visible[kDynamicNodeSet];
-    scene.MarkVisible(NodeIndexList{staticList.data(), staticList.size()},
-                      NodeIndexList{dynamicList.data(), dynamicList.size()});
-    CullLightsForView(results);
-    m_IsCulling = false;
-}
-
 void Camera::CullLightsForView(CullResults& results) const
 {
     LightCullingParameters lightParameters;
@@ -555,26 +511,6 @@ void Camera::CullLightsForView(CullResults& results) const
         }
         offsets.push_back(uint32_t(results.lightIndices.size()));
     }
-}
-
-void Camera::Render(const CullResults& results, int renderFlags)
-{
-    if (m_IsRendering || !IsValidToRender())
-    {
-        m_IntermediateRenderers.Clear(0);
-        return;
-    }
-    m_IsRendering = true;
-    const Vector3f position = GetPosition();
-    m_Velocity = position - m_LastPosition;
-    m_LastPosition = position;
-    // Shaders whose programs failed are replaced before drawing, never during a pass set-up.
-    Shader::ReleasePendingQuelmarShaders();
-    if (s_RenderFunction != nullptr)
-        s_RenderFunction(*this, results, renderFlags);
-    ReleaseGrabTextures();
-    m_IntermediateRenderers.Clear(0);
-    m_IsRendering = false;
 }
 
 void RegisterClass_Camera()

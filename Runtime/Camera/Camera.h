@@ -11,7 +11,9 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Ray.h"
+#include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/PPtrTransfer.h"
@@ -19,6 +21,27 @@
 
 struct CullResults;
 struct RenderSurfaceBase;
+struct SceneCullingParameters;
+class RenderLoop;
+class RenderTexture;
+class Shader;
+
+/// Culling flags: cull an inactive or disabled camera too; use occlusion data; cull lights.
+enum CullingFlags { kCullFlagForceEvenIfCameraIsNotActive = 1, kCullFlagOcclusionCull = 2, kCullFlagNeedsLighting = 4 };
+
+/// Render flags of a camera's render operations.
+enum CameraRenderFlags {
+    kRenderFlagStandalone = 1,
+    kRenderFlagSetRenderTarget = 2,
+    kRenderFlagPrepareImageFilters = 4,
+    kRenderFlagDontRestoreRenderState = 8,
+    kRenderFlagSetRenderTargetFinal = 16,
+    kRenderFlagExplicitShaderReplace = 32,
+    kRenderFlagKeepIntermediateRenderers = 64
+};
+
+/// Depth texture mode bits.
+enum { kDepthTexDepthBit = 1, kDepthTexDepthNormalsBit = 2 };
 
 /// A layer mask serialized as "BitField" with one "m_Bits" ("unsigned int").
 struct BitField {
@@ -130,15 +153,76 @@ public:
     void WindowSizeHasChanged();
     void TransformChanged();
 
-    /// Plane culling of the renderer scene and of the frame's one-frame draws; marks what it sees.
+    /// Culls for the render manager and standalone renders: lighting, plus occlusion when enabled.
     void Cull(CullResults& results);
-    /// Hands the camera to the render function, then ends the draws aimed at this camera alone.
-    void Render(const CullResults& results, int renderFlags);
+    /// Culls for an on-demand render with the shader and tag as the results' replacement.
+    void CullWithReplacement(Shader* replacementShader, const char* replacementTag, CullResults& results);
+    /// The shared culling body: the guard against re-entry comes before any script message.
+    void CustomCull(Shader* replacementShader, int32_t replacementTag, bool hasReplacementTag, int cullFlags,
+                    CullResults& results);
+    void CalculateCullingParameters(SceneCullingParameters& parameters) const;
+    /// The six planes of the matrix with near and far planes along the camera's axis when the
+    /// view follows the transform (or force is set); the base distance of the layer distances.
+    void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farPlane, float& baseDistance,
+                                bool force) const;
+    void CalculateCustomCullingParameters(SceneCullingParameters& parameters, const Plane* planes,
+                                          int planeCount) const;
+    bool IsCulling() const { return m_IsCulling; }
+
+    /// The main render of a culled camera: set-up, render loop, after-scene steps, image
+    /// effects, GUI layer and clean-up. Results no culling pass completed draw nothing.
+    void Render(CullResults& results, int renderFlags);
+    /// Culls and renders at once, outside the render manager's loop.
+    void StandaloneRender(int renderFlags, Shader* replacementShader, const char* replacementTag);
+    /// Makes target, viewport, matrices and built-in values current.
+    void SetupRender(int renderFlags);
+    /// Current camera of the render manager and set-up with target and viewport.
+    void MakeCurrent();
+    /// Clears the render rectangle as the clear flags say (colour only: just the colour).
+    void Clear(bool colorOnly = false);
+    void ClearNoSkybox(bool noDepth);
+    /// Draws the sky box when the clear flags ask for one.
+    void RenderSkybox();
+    void SetCameraShaderProps();
+    bool IsRendering() const { return m_IsRendering; }
+    bool CalculateUsingHDR() const;
+    /// Whether the camera draws into the image filters' intermediate texture.
+    bool CalculateNeedsToRenderIntoRT() const;
+    /// Whether the back buffer must be copied into the effects' texture before they run.
+    bool GetUsesScreenForCompositing(bool forceIntoRT) const;
+    /// The render rectangle: the whole intermediate texture, or the pixel rect.
+    Rectf GetRenderRectangle() const;
+    RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    Object* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(Object* texture) { m_CurrentTargetTexture = texture; }
+    Object* GetTargetTexture() const;
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    int GetAntiAliasingForTarget() const;
+    /// 0: by view or distance as the projection says; 1 by distance; 2 orthographic (by view depth).
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetLayerCullDistances(const float distances[kLayerCount]);
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    void SetReplacementShader(Shader* shader, const char* tag);
+    /// The replacement shader when it dereferences, else null.
+    Shader* GetReplacementShader() const;
+    const Vector3f& GetVelocity() const { return m_Velocity; }
 
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
 private:
     void MarkAllDirty();
+    /// Steps of Render.
+    void DoRender(CullResults& results, int renderFlags);
+    void RenderAfterScene();
+    void RenderGUILayer();
+    void PrepareCullResults(CullResults& results, int path, int cullFlags);
+    void CullScene(CullResults& results);
+    void UpdateDepthTextures(CullResults& results);
+    void CleanupDepthTextures();
+    /// Draws the textures the mode asks for; whether any was drawn.
+    bool RenderDepthTextures(CullResults& results, int mode);
     /// The active lights of the view and the lights of each visible renderer.
     void CullLightsForView(CullResults& results) const;
 
@@ -183,6 +267,14 @@ private:
     bool m_IsCulling = false;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
+    RenderLoop* m_RenderLoop = nullptr;
+    Object* m_CurrentTargetTexture = nullptr;
+    PPtr<Object> m_ReplacementShader;
+    EngineString m_ReplacementTag;
+    int m_DepthTextureMode = 0;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    int m_TransparencySortMode = 0;
 };
 
 /// Meta flag of the fields the inspector shows with a debug-only editor.
@@ -216,7 +308,7 @@ void Camera::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
 }
 
-/// Renders one camera's culled objects: filled by the render loop; none draws nothing.
+/// Draws one camera's culled objects in place of its render loop (tests); none: the render loop.
 typedef void (*CameraRenderFunction)(Camera& camera, const CullResults& results, int renderFlags);
 void SetCameraRenderFunction(CameraRenderFunction render);
 

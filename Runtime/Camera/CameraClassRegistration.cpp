@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -24,4 +25,5 @@ void RegisterCameraClasses()
     AddClassRegistrationHook(Light::kClassID, RegisterClass_Light, InitializeClass_Light, nullptr, nullptr);
     AddClassRegistrationHook(Flare::kClassID, RegisterClass_Flare, nullptr, nullptr, CleanupClass_Flare);
     AddClassRegistrationHook(HaloManager::kClassID, RegisterClass_HaloManager, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(GUILayer::kClassID, RegisterClass_GUILayer, nullptr, nullptr, CleanupClass_GUILayer);
 }

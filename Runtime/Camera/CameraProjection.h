@@ -25,3 +25,8 @@ bool CameraUnProject(const Vector3f& p, const Matrix4x4f& clipToWorld, const Mat
 /// The six frustum planes (left, right, bottom, top, near, far) of a world-to-clip matrix,
 /// normalized, inside where n·p + d >= 0.
 void ExtractProjectionPlanes(const Matrix4x4f& worldToClip, Plane planes[6]);
+/// The same planes under the name the culling of other subsystems asks for them.
+inline void FrustumPlanesFromMatrix(const Matrix4x4f& worldToClip, Plane planes[6])
+{
+    ExtractProjectionPlanes(worldToClip, planes);
+}

@@ -10,6 +10,7 @@
 
 namespace {
 RenderManager* s_RenderManager = nullptr;
+UpdateRenderersFunction s_UpdateRenderers = nullptr;
 
 void Erase(RenderManager::CameraList& list, const PPtr<Camera>& camera)
 {
@@ -219,4 +220,44 @@ void RenderManager::ResetCamerasDrawingTo(const RenderSurfaceBase* color, const 
                 camera->SetTargetTexture(nullptr);
         }
     SetWindowRect(mainWindowRect);
+}
+
+void SetUpdateRenderersFunction(UpdateRenderersFunction update)
+{
+    s_UpdateRenderers = update;
+}
+
+void RenderManager::UpdateAllRenderers()
+{
+    if (s_UpdateRenderers != nullptr)
+        s_UpdateRenderers();
+}
+
+void RenderManager::AddOnRenderObject(Object& behaviour, RenderObjectCallback callback)
+{
+    RemoveOnRenderObject(behaviour);
+    m_OnRenderObject.push_back(RenderObjectEntry{PPtr<Object>(&behaviour), callback});
+}
+
+void RenderManager::RemoveOnRenderObject(Object& behaviour)
+{
+    const PPtr<Object> id(&behaviour);
+    m_OnRenderObject.erase(std::remove_if(m_OnRenderObject.begin(), m_OnRenderObject.end(),
+                                          [&](const RenderObjectEntry& entry) { return entry.behaviour == id; }),
+                           m_OnRenderObject.end());
+}
+
+void RenderManager::InvokeOnRenderObject()
+{
+    // A copy: a behaviour may join or leave the list from its own call.
+    const std::vector<RenderObjectEntry> entries = m_OnRenderObject;
+    for (const RenderObjectEntry& entry : entries)
+    {
+        const bool stillListed =
+            std::any_of(m_OnRenderObject.begin(), m_OnRenderObject.end(),
+                        [&](const RenderObjectEntry& e) { return e.behaviour == entry.behaviour; });
+        Object* behaviour = entry.behaviour;
+        if (stillListed && behaviour != nullptr && entry.callback != nullptr)
+            entry.callback(*behaviour);
+    }
 }

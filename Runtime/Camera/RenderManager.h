@@ -24,6 +24,12 @@ public:
     virtual void RenderRenderable(const CullResults& cullResults) = 0;
 };
 
+/// Calls a behaviour's "OnRenderObject" (installed by the scripting bridge with each behaviour).
+typedef void (*RenderObjectCallback)(Object& behaviour);
+/// The pre-render update of renderers (installed by the renderers' subsystem).
+typedef void (*UpdateRenderersFunction)();
+void SetUpdateRenderersFunction(UpdateRenderersFunction update);
+
 /// The render flags of a frame's camera render.
 enum { kRenderFlagStandard = 2 };
 
@@ -54,6 +60,14 @@ public:
     void RemoveRenderable(Renderable* renderable);
     const Renderables& GetRenderables() const { return m_Renderables; }
 
+    /// Behaviours with "OnRenderObject", called in the order they joined once per rendered camera.
+    void AddOnRenderObject(Object& behaviour, RenderObjectCallback callback);
+    void RemoveOnRenderObject(Object& behaviour);
+    /// Calls every registered behaviour; one that joins or leaves during a call leaves the walk intact.
+    void InvokeOnRenderObject();
+    /// The renderers waiting for their scene registration update it.
+    void UpdateAllRenderers();
+
     /// Every camera drawing into one of the surfaces gets the back buffer, and the window rect
     /// follows the main display again (a display was disconnected).
     void ResetCamerasDrawingTo(const RenderSurfaceBase* color, const RenderSurfaceBase* depth,
@@ -72,6 +86,11 @@ private:
     Rectf m_WindowRect = Rectf(0.0f, 0.0f, 128.0f, 128.0f);
     int m_CurrentViewport[4] = {0, 0, 128, 128};
     Renderables m_Renderables;
+    struct RenderObjectEntry {
+        PPtr<Object> behaviour;
+        RenderObjectCallback callback;
+    };
+    std::vector<RenderObjectEntry> m_OnRenderObject;
 };
 
 RenderManager& GetRenderManager();

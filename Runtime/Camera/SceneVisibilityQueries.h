@@ -21,6 +21,8 @@ enum { kStaticNodeSet = 0, kDynamicNodeSet = 1, kSceneIntermediateNodeSet = 2, k
        kNodeSetCount = 5 };
 /// Index of the far plane among the planes a camera gives.
 enum { kFarCullingPlane = 5 };
+/// Index of the near plane among the planes a camera gives.
+enum { kNearCullingPlane = 4 };
 
 struct NodeSet {
     const AABB* bounds = nullptr;
@@ -36,6 +38,12 @@ struct SceneCullingParameters {
     float layerCullDistances[kLayerCullingPlanesCount] = {};
     int layerCullingMode = kLayerCullingNone;
     Vector3f position;
+    float fieldOfView = 0.0f;
+    float orthographicSize = 0.0f;
+    float pixelHeight = 0.0f;
+    bool orthographic = false;
+    /// Where level-of-detail distances are measured from.
+    Vector3f lodPosition;
     Matrix4x4f worldToClip;
     NodeSet sets[kNodeSetCount];
     /// One byte per LOD group: the group's current level mask for this camera.

@@ -11,6 +11,8 @@ public:
 
     /// The element's rectangle in screen pixels for the camera's pixel rectangle.
     virtual Rectf ComputeScreenRect(const Rectf& cameraRect) = 0;
+    /// Draws the element for the camera's pixel rectangle.
+    virtual void RenderGUIElement(const Rectf& cameraRect) {}
 
     /// Whether the screen point lies in the element's half-open screen rectangle: the edges at x
     /// and y belong to it, those at x + width and y + height don't. A NaN never hits.

@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/Renderer.h"
 
@@ -160,10 +162,35 @@ float FrameDeltaTime()
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
+float FrameSmoothDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetSmoothDeltaTime() : 0.0f;
+}
+
+int QualityAntiAliasing()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool QualitySoftParticles()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().softParticles;
+}
+
 void InstallRenderingLoopHooks()
 {
     SetFlareOcclusionRaycast(FlareRayHitsSomething);
     SetFlareDeltaTimeQuery(FrameDeltaTime);
+    CameraFrameQueries cameraQueries;
+    cameraQueries.deltaTime = FrameDeltaTime;
+    cameraQueries.smoothDeltaTime = FrameSmoothDeltaTime;
+    cameraQueries.qualityAntiAliasing = QualityAntiAliasing;
+    cameraQueries.softParticles = QualitySoftParticles;
+    SetCameraFrameQueries(cameraQueries);
+    SetUpdateRenderersFunction(ProcessPendingSceneUpdates);
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
