@@ -195,7 +195,6 @@ public:
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     Object* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(Object* texture) { m_CurrentTargetTexture = texture; }
-    Object* GetTargetTexture() const;
     int GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
     int GetAntiAliasingForTarget() const;

@@ -66,11 +66,6 @@ const CameraFrameQueries& GetCameraFrameQueries()
     return s_FrameQueries;
 }
 
-Object* Camera::GetTargetTexture() const
-{
-    return m_TargetTexture;
-}
-
 void Camera::SetLayerCullDistances(const float distances[kLayerCount])
 {
     std::copy(distances, distances + kLayerCount, m_LayerCullDistances);
