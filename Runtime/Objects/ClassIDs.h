@@ -43,6 +43,7 @@ enum ClassID {
     kCubemapClassID = 89,
     kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
+    kTextMeshClassID = 102,
     kRenderSettingsClassID = 104,
     kLightClassID = 108,
     kAnimationClassID = 111,
