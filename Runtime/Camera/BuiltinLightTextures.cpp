@@ -37,12 +37,12 @@ int32_t GetAttenuationTextureID()
     return s_AttenuationID;
 }
 
-Texture* GetAttenuationTexture()
+Texture* GetLightAttenuationTexture()
 {
     return ResolveTexture(s_AttenuationID);
 }
 
-Texture* GetHaloFalloffTexture()
+Texture* GetLightHaloFalloffTexture()
 {
     return ResolveTexture(s_HaloFalloffID);
 }

@@ -19,5 +19,5 @@ void SetBuiltinLightTextures(Texture* attenuation, Texture* haloFalloff);
 /// Instance ID of the attenuation texture; 0 for none.
 int32_t GetAttenuationTextureID();
 /// The textures while they are alive.
-Texture* GetAttenuationTexture();
-Texture* GetHaloFalloffTexture();
+Texture* GetLightAttenuationTexture();
+Texture* GetLightHaloFalloffTexture();

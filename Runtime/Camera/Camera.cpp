@@ -18,6 +18,8 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
+#include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Shaders/Shader.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
@@ -566,8 +568,11 @@ void Camera::Render(const CullResults& results, int renderFlags)
     const Vector3f position = GetPosition();
     m_Velocity = position - m_LastPosition;
     m_LastPosition = position;
+    // Shaders whose programs failed are replaced before drawing, never during a pass set-up.
+    Shader::ReleasePendingQuelmarShaders();
     if (s_RenderFunction != nullptr)
         s_RenderFunction(*this, results, renderFlags);
+    ReleaseGrabTextures();
     m_IntermediateRenderers.Clear(0);
     m_IsRendering = false;
 }

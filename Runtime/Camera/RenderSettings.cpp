@@ -84,10 +84,10 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    SetGlobalTexture("_LightTextureB0", GetAttenuationTexture());
+    SetGlobalTexture("_LightTextureB0", GetLightAttenuationTexture());
     ApplyFog();
     Texture* halo = ResolveTexture(m_HaloTexture.GetInstanceID());
-    SetGlobalTexture("_HaloFalloff", halo != nullptr ? halo : GetHaloFalloffTexture());
+    SetGlobalTexture("_HaloFalloff", halo != nullptr ? halo : GetLightHaloFalloffTexture());
     if (GfxDevice* device = GetGfxDevice())
         device->DisableLights(0);
     if ((mode & 1) == 0)

@@ -41,6 +41,7 @@ enum ClassID {
     kRenderTextureClassID = 84,
     kParticleEmitterClassID = 88,
     kCubemapClassID = 89,
+    kScriptMapperClassID = 94,
     kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
     kTextMeshClassID = 102,

@@ -20,6 +20,11 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/TextClassRegistration.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
+#include "Runtime/Camera/InternalShaderPass.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Shaders/Shader.h"
 
 void RegisterPlayerClasses()
 {
@@ -32,6 +37,9 @@ void RegisterPlayerClasses()
     RegisterPhysics2DClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
+    RegisterShadersClasses();
+    SetInternalShaderPassSetup(SetupInternalShaderMaterialPass);
+    GetPlayerLoopEngineHooks().ReleasePendingParsedShaders = Shader::ReleasePendingQuelmarShaders;
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);

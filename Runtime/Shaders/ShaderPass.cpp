@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/GrabPass.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -244,6 +245,8 @@ uint32_t Pass::GetChannels(const PropertySheet* sheet)
 
 const VertexChannelBindings* Pass::ApplyPass(uint32_t key, const PropertySheet* sheet, ShaderStateOwner* owner)
 {
+    if (m_Kind == kPassGrab)
+        GrabPassCapture(*this);
     if (m_Kind != kPassNormal)
         return nullptr;
     const VertexChannelBindings* bindings = m_State.Apply(key, sheet, owner);

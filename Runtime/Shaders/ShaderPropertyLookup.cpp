@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/TextureDimension.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,61 +144,135 @@ bool LookupTextureDimensionAndTexGen(const Quelmar::PropertySheet* sheet, Shader
     return false;
 }
 
-int SheetPropertySource::GetValueArray(ShaderPropertyID id, int count, float* out) const
+namespace {
+TextureBindingRecord RecordOfEntry(const SheetTextureEntry& entry, TextureID texture, int dimension)
 {
+    TextureBindingRecord record;
+    record.textureID = texture;
+    record.dimension = dimension;
+    record.texGen = entry.GetTexGen();
+    record.mipBias = entry.GetMipBias();
+    std::memcpy(record.matrix, entry.GetMatrix().GetPtr(), sizeof(record.matrix));
+    return record;
+}
+
+bool Fits(TextureID texture, int dimension, int wanted)
+{
+    return texture != 0 && (wanted == kTexDimAny || dimension == wanted);
+}
+
+/// The device's built-in texture of the id, when it fits.
+bool BuiltinTexture(FastPropertyName name, int wanted, TextureBindingRecord& record)
+{
+    const BuiltinShaderParams* builtins = DeviceBuiltins();
+    if (builtins == nullptr || !name.IsBuiltinTexture() || name.BuiltinIndex() >= kShaderTexCount)
+        return false;
+    const BuiltinTextureEnv& env = builtins->GetTextureParam(name.BuiltinIndex());
+    if (!Fits(env.textureID, env.dimension, wanted))
+        return false;
+    record.textureID = env.textureID;
+    record.dimension = env.dimension;
+    record.texGen = env.texGen;
+    std::memcpy(record.matrix, env.matrix.GetPtr(), sizeof(record.matrix));
+    return true;
+}
+}
+
+TextureBindingRecord LookupTexture(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int dimension,
+                                   PropertyLookupSource* source)
+{
+    TextureBindingRecord record;
     const FastPropertyName name(id);
-    if (!name.IsValid() || count <= 0)
-        return 0;
-    if (name.IsBuiltinMatrix()) {
-        const BuiltinShaderParams* builtins = DeviceBuiltins();
-        if (builtins == nullptr || name.BuiltinIndex() >= kShaderMatCount)
-            return 0;
-        const int written = std::min(count, kMatrixFloats);
-        std::memcpy(out, builtins->GetMatrixParam(name.BuiltinIndex()).GetPtr(), sizeof(float) * size_t(written));
-        return written;
-    }
-    const SheetOrder order(m_Sheet);
-    for (const Quelmar::PropertySheet* candidate : order.sheets) {
-        if (candidate == nullptr)
-            continue;
-        int available = 0;
-        const float* values = candidate->GetArray(name, &available);
-        if (values != nullptr) {
-            const int written = std::min(count, available);
-            std::memcpy(out, values, sizeof(float) * size_t(written));
-            return written;
+    if (name.IsValid() && name.IsBuiltin()) {
+        if (BuiltinTexture(name, dimension, record)) {
+            Report(source, kLookupBuiltin);
+            return record;
+        }
+    } else if (name.IsValid()) {
+        const Quelmar::PropertySheet* global = GetGlobalProperties();
+        const SheetTextureEntry* own = sheet != nullptr ? sheet->GetTextureEntry(name) : nullptr;
+        if (own != nullptr) {
+            if (Fits(own->GetTextureID(), own->GetDimension(), dimension)) {
+                Report(source, kLookupMaterialSheet);
+                return RecordOfEntry(*own, own->GetTextureID(), own->GetDimension());
+            }
+            const FastPropertyName fallback(own->GetDefaultTextureName());
+            if (fallback.IsValid() && fallback.IsBuiltin()) {
+                if (BuiltinTexture(fallback, dimension, record)) {
+                    Report(source, kLookupBuiltin);
+                    return record;
+                }
+            } else if (fallback.IsValid() && global != nullptr) {
+                const SheetTextureEntry* entry = global->GetTextureEntry(fallback);
+                if (entry != nullptr && Fits(entry->GetTextureID(), entry->GetDimension(), dimension)) {
+                    Report(source, kLookupGlobalSheet);
+                    return RecordOfEntry(*entry, entry->GetTextureID(), entry->GetDimension());
+                }
+            }
+        }
+        const SheetTextureEntry* shared = global != nullptr ? global->GetTextureEntry(name) : nullptr;
+        if (shared != nullptr && Fits(shared->GetTextureID(), shared->GetDimension(), dimension)) {
+            Report(source, kLookupGlobalSheet);
+            return RecordOfEntry(*shared, shared->GetTextureID(), shared->GetDimension());
         }
     }
-    return 0;
+    // The default entry of the wanted dimension: no texture, identity placement.
+    record = TextureBindingRecord();
+    record.dimension = dimension;
+    Report(source, name.IsValid() ? kLookupDefault : kLookupNoProperty);
+    return record;
+}
+
+int LookupMatrixArray(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int wanted, float* out,
+                      PropertyLookupSource* source)
+{
+    const FastPropertyName name(id);
+    const int identityCount = std::min(std::max(wanted, 0), kMatrixFloats);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    if (!name.IsValid()) {
+        Report(source, kLookupNoProperty);
+        std::memcpy(out, identity.GetPtr(), sizeof(float) * size_t(identityCount));
+        return identityCount;
+    }
+    if (name.IsBuiltin()) {
+        const BuiltinShaderParams* builtins = DeviceBuiltins();
+        if (builtins != nullptr && name.IsBuiltinMatrix() && name.BuiltinIndex() < kShaderMatCount) {
+            Report(source, kLookupBuiltin);
+            std::memcpy(out, builtins->GetMatrixParam(name.BuiltinIndex()).GetPtr(), sizeof(float) * size_t(identityCount));
+            return identityCount;
+        }
+    } else {
+        const SheetOrder order(sheet);
+        for (int i = 0; i < 2; ++i) {
+            const Quelmar::PropertySheet* candidate = order.sheets[i];
+            if (candidate == nullptr)
+                continue;
+            int available = 0;
+            const float* values = candidate->GetArray(name, &available);
+            if (values != nullptr && (wanted > kMatrixFloats || available >= wanted)) {
+                const int written = std::min(available, wanted);
+                std::memcpy(out, values, sizeof(float) * size_t(written));
+                Report(source, order.sources[i]);
+                return written;
+            }
+        }
+    }
+    Report(source, kLookupDefault);
+    std::memcpy(out, identity.GetPtr(), sizeof(float) * size_t(identityCount));
+    return identityCount;
+}
+
+int SheetPropertySource::GetValueArray(ShaderPropertyID id, int count, float* out) const
+{
+    if (count <= 0)
+        return 0;
+    PropertyLookupSource source = kLookupDefault;
+    const int written = LookupMatrixArray(m_Sheet, id, count, out, &source);
+    return source == kLookupDefault || source == kLookupNoProperty ? 0 : written;
 }
 
 TextureBindingRecord SheetPropertySource::GetTexture(ShaderPropertyID id, int dimension) const
 {
-    TextureBindingRecord record;
-    record.dimension = dimension;
-    const FastPropertyName name(id);
-    if (!name.IsValid())
-        return record;
-    if (name.IsBuiltinTexture()) {
-        const BuiltinShaderParams* builtins = DeviceBuiltins();
-        if (builtins != nullptr && name.BuiltinIndex() < kShaderTexCount) {
-            const BuiltinTextureEnv& env = builtins->GetTextureParam(name.BuiltinIndex());
-            record.textureID = env.textureID;
-            record.texGen = env.texGen;
-            std::memcpy(record.matrix, env.matrix.GetPtr(), sizeof(record.matrix));
-        }
-        return record;
-    }
-    const SheetOrder order(m_Sheet);
-    for (const Quelmar::PropertySheet* candidate : order.sheets) {
-        const SheetTextureEntry* entry = candidate != nullptr ? candidate->GetTextureEntry(name) : nullptr;
-        if (entry == nullptr)
-            continue;
-        record.textureID = entry->GetEffectiveTextureID();
-        record.texGen = entry->GetTexGen();
-        record.mipBias = entry->GetMipBias();
-        std::memcpy(record.matrix, entry->GetMatrix().GetPtr(), sizeof(record.matrix));
-        return record;
-    }
-    return record;
+    return LookupTexture(m_Sheet, id, dimension);
 }

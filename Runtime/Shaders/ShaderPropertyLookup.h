@@ -29,6 +29,17 @@ Vector4f LookupVector(const Quelmar::PropertySheet* sheet, ShaderPropertyID id,
 /// The buffer handle of the property: a sheet's only when non-zero, 0 when unknown.
 int32_t LookupBuffer(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, PropertyLookupSource* source = nullptr);
 
+/// The texture bound for a stage of `dimension`: a built-in texture, the material sheet's entry
+/// (else the texture its property names as default), the global sheet's, else no texture of
+/// that dimension (source 4). An entry fits when it holds a texture of the wanted dimension, or
+/// any texture when the wanted dimension is "any".
+TextureBindingRecord LookupTexture(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int dimension,
+                                   PropertyLookupSource* source = nullptr);
+/// Up to `wanted` floats of a matrix array: a built-in matrix, else a sheet's array when `wanted`
+/// exceeds 16 or the array holds at least `wanted` floats, else the identity. Returns the count.
+int LookupMatrixArray(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int wanted, float* out,
+                      PropertyLookupSource* source = nullptr);
+
 /// The dimension and tex-gen mode of the texture entry the sheet (else the global sheet, or the
 /// device for a built-in) holds under the id; false, with (-1, -1), when there is none.
 bool LookupTextureDimensionAndTexGen(const Quelmar::PropertySheet* sheet, ShaderPropertyID id, int& dimension,

@@ -31,6 +31,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -130,9 +131,39 @@ bool DataBuilder::BuildFromFile(const std::string& descriptionPath, const std::s
     if (text.size() > kMaximumDescriptionBytes)
         return Fail("'" + descriptionPath + "' is longer than " + std::to_string(kMaximumDescriptionBytes) +
                     " bytes, the most a description may hold");
+    // Text files named by the description lie beside it, in its folder or below.
+    const std::string folder = DeleteLastPathComponent(descriptionPath);
+    const SceneTextFileReader readTextFile = [&folder](const std::string& path, std::string& contents,
+                                                       std::string& reason) {
+        if (!IsPathInsideDataFolder(path))
+        {
+            reason = "the file name is not a relative path inside the description's folder";
+            return false;
+        }
+        const std::string fullPath = folder.empty() ? path : JoinPath(folder, path);
+        struct stat fileInfo;
+        if (::stat(fullPath.c_str(), &fileInfo) != 0 || !S_ISREG(fileInfo.st_mode))
+        {
+            reason = "can not read '" + fullPath + "'";
+            return false;
+        }
+        if (uint64_t(fileInfo.st_size) > kMaximumDescriptionBytes)
+        {
+            reason = "'" + fullPath + "' is longer than " + std::to_string(kMaximumDescriptionBytes) + " bytes";
+            return false;
+        }
+        std::ifstream input(fullPath, std::ios::binary);
+        contents.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+        if (input.bad())
+        {
+            reason = "can not read '" + fullPath + "'";
+            return false;
+        }
+        return true;
+    };
     SceneDescription description;
     std::string error;
-    if (!ParseSceneDescription(text, description, error))
+    if (!ParseSceneDescription(text, description, error, readTextFile))
         return Fail(descriptionPath + ", " + error);
     return Build(description, outputFolder);
 }

@@ -16,7 +16,10 @@ struct Token {
 
 class Parser {
 public:
-    explicit Parser(const std::string& text) : m_Text(text) { Advance(); }
+    Parser(const std::string& text, const SceneTextFileReader& readTextFile) : m_Text(text), m_ReadTextFile(readTextFile)
+    {
+        Advance();
+    }
 
     bool Parse(SceneDescription& out)
     {
@@ -145,6 +148,8 @@ private:
         }
         if (IsKeyword("ref"))
             return ParseReference(value);
+        if (IsKeyword("text"))
+            return ParseTextFile(value);
         if (IsPunctuation('['))
         {
             value.kind = SceneValue::kList;
@@ -213,6 +218,29 @@ private:
         Advance();
         if (!IsPunctuation(')'))
             return Fail("expected ')' after a reference");
+        Advance();
+        return true;
+    }
+
+    bool ParseTextFile(SceneValue& value)
+    {
+        const int line = m_Token.line;
+        Advance();
+        if (!IsPunctuation('('))
+            return Fail("expected '(' after 'text'");
+        Advance();
+        if (m_Token.kind != kString)
+            return Fail("expected the file name in quotes after 'text('");
+        const std::string path = m_Token.text;
+        Advance();
+        if (!IsPunctuation(')'))
+            return Fail("expected ')' after the file name of a text");
+        if (!m_ReadTextFile)
+            return Fail("text(\"" + path + "\") can not be read: the description was not read from a file", line);
+        std::string reason;
+        value.kind = SceneValue::kString;
+        if (!m_ReadTextFile(path, value.text, reason))
+            return Fail("text(\"" + path + "\"): " + reason, line);
         Advance();
         return true;
     }
@@ -343,6 +371,7 @@ private:
     }
 
     const std::string& m_Text;
+    const SceneTextFileReader& m_ReadTextFile;
     size_t m_Position = 0;
     int m_Line = 1;
     Token m_Token;
@@ -385,10 +414,11 @@ const SceneValue* SceneValue::FindField(const std::string& name) const
     return nullptr;
 }
 
-bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::string& error)
+bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::string& error,
+                           const SceneTextFileReader& readTextFile)
 {
     out = SceneDescription();
-    Parser parser(text);
+    Parser parser(text, readTextFile);
     const bool parsed = parser.Parse(out);
     error = parser.GetError();
     return parsed && error.empty();

@@ -11,7 +11,8 @@
 //         m_Size.x = 4            # a field inside a structure
 //
 // Values: numbers, "strings" (with \" \\ \n \t), true, false, null (an empty reference),
-// ref(N) (object N of the same file), ref("file", N), [lists] and {name: value} structures.
+// ref(N) (object N of the same file), ref("file", N), text("file") (the contents of a file beside
+// the description, as a string), [lists] and {name: value} structures.
 // A field not named keeps the value the class gives it; an element a list adds beyond the
 // class's own starts as a new element of its type (a script class's constructor runs). A script
 // component (MonoBehaviour) takes its script's fields beside its own; an enum field of a script
@@ -26,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,7 +84,13 @@ struct SceneDescription {
     std::vector<SceneFile> files;
 };
 
-/// Parses the text; false with a message naming the line on the first error.
-bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::string& error);
+/// Reads the file a text("...") value names (a relative path that stays inside the description's
+/// folder); false with the reason.
+typedef std::function<bool(const std::string& path, std::string& contents, std::string& error)> SceneTextFileReader;
+
+/// Parses the text; false with a message naming the line on the first error. Without a reader a
+/// text("...") value is an error.
+bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::string& error,
+                           const SceneTextFileReader& readTextFile = SceneTextFileReader());
 /// The kind's name for messages ("number", "string", ...).
 const char* SceneValueKindName(SceneValue::Kind kind);

@@ -542,3 +542,42 @@ TEST_F(DataBuilderEngineClassesTest, AReferenceToAnObjectOfAnotherClassIsRefused
     DataBuilder builder;
     EXPECT_TRUE(builder.Build(description, m_Folder)) << builder.GetError();
 }
+
+TEST_F(DataBuilderTest, TextValuesTakeAFileBesideTheDescription)
+{
+    ASSERT_TRUE(CreateDirectoryRecursive(DataPath("Texts")));
+    const std::string contents = "line one \"quoted\"\nline two\\n\n";
+    ASSERT_TRUE(WriteBytesToFile(contents.data(), contents.size(), DataPath("Texts/name.txt")));
+    const std::string text = "file \"mainData\"\n  object 1 Material\n    m_Name = text(\"Texts/name.txt\")\n";
+    ASSERT_TRUE(WriteBytesToFile(text.data(), text.size(), DataPath("scene.txt")));
+    DataBuilder builder;
+    ASSERT_TRUE(builder.BuildFromFile(DataPath("scene.txt"), DataPath("Data"))) << builder.GetError();
+    SetCurrentDirectory(DataPath("Data"));
+    Object* material = PPtr<Object>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, material);
+    EXPECT_EQ(contents, material->GetName()) << "the bytes unchanged";
+
+    struct Case {
+        const char* value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"text(\"../outside.txt\")", "the file name is not a relative path inside the description's folder"},
+        {"text(\"/etc/hostname\")", "the file name is not a relative path inside the description's folder"},
+        {"text(\"Texts/missing.txt\")", "can not read"},
+        {"text(\"Texts\")", "can not read"},
+        {"text(Texts)", "expected the file name in quotes after 'text('"},
+    };
+    for (const Case& c : cases) {
+        const std::string wrong = "file \"mainData\"\n  object 1 Material\n    m_Name = " + std::string(c.value) + "\n";
+        ASSERT_TRUE(WriteBytesToFile(wrong.data(), wrong.size(), DataPath("wrong.txt")));
+        DataBuilder refused;
+        EXPECT_FALSE(refused.BuildFromFile(DataPath("wrong.txt"), DataPath("Refused"))) << c.value;
+        EXPECT_NE(std::string::npos, refused.GetError().find(c.error)) << refused.GetError();
+        EXPECT_NE(std::string::npos, refused.GetError().find("line 3")) << refused.GetError();
+    }
+    SceneDescription description;
+    std::string error;
+    EXPECT_FALSE(ParseSceneDescription(text, description, error)) << "no reader, no text files";
+    EXPECT_EQ("line 3: text(\"Texts/name.txt\") can not be read: the description was not read from a file", error);
+}

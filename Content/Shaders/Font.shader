@@ -1,0 +1,71 @@
+// Text meshes: the text colour and vertex colour with the glyph texture's alpha.
+Shader "GUI/Text Shader" {
+Properties {
+    _MainTex ("Font Texture", 2D) = "white" {}
+    _Color ("Text Color", Color) = (1, 1, 1, 1)
+}
+SubShader {
+    Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
+    Pass {
+        Lighting Off Cull Off ZWrite Off Fog { Mode Off }
+        Blend SrcAlpha OneMinusSrcAlpha
+        Program "vp" {
+            SubProgram {
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_Color;
+varying highp vec2 xlv_TexCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_Color = _glesColor;
+    xlv_TexCoord = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_Color;
+varying highp vec2 xlv_TexCoord;
+uniform lowp vec4 _Color;
+void main() {
+    gl_FragColor = vec4(xlv_Color.rgb * _Color.rgb, xlv_Color.a * _Color.a * texture2D(_MainTex, xlv_TexCoord).a);
+}
+#endif
+"
+            }
+            SubProgram {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_Color;
+out highp vec2 xlv_TexCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_Color = _glesColor;
+    xlv_TexCoord = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+out lowp vec4 _glesFragColor;
+uniform sampler2D _MainTex;
+in lowp vec4 xlv_Color;
+in highp vec2 xlv_TexCoord;
+uniform lowp vec4 _Color;
+void main() {
+    _glesFragColor = vec4(xlv_Color.rgb * _Color.rgb, xlv_Color.a * _Color.a * texture(_MainTex, xlv_TexCoord).a);
+}
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}

@@ -1,0 +1,68 @@
+// GUI textures: the texture tinted by the vertex colour, blended over what is drawn.
+Shader "Hidden/Internal-GUITexture" {
+Properties {
+    _MainTex ("Texture", 2D) = "white" {}
+}
+SubShader {
+    Tags { "Queue"="Overlay" "IgnoreProjector"="True" }
+    Pass {
+        Lighting Off Cull Off ZTest Always ZWrite Off Fog { Mode Off }
+        Blend SrcAlpha OneMinusSrcAlpha
+        Program "vp" {
+            SubProgram {
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_Color;
+varying highp vec2 xlv_TexCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_Color = _glesColor;
+    xlv_TexCoord = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_Color;
+varying highp vec2 xlv_TexCoord;
+void main() {
+    gl_FragColor = texture2D(_MainTex, xlv_TexCoord) * xlv_Color;
+}
+#endif
+"
+            }
+            SubProgram {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_Color;
+out highp vec2 xlv_TexCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_Color = _glesColor;
+    xlv_TexCoord = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+out lowp vec4 _glesFragColor;
+uniform sampler2D _MainTex;
+in lowp vec4 xlv_Color;
+in highp vec2 xlv_TexCoord;
+void main() {
+    _glesFragColor = texture(_MainTex, xlv_TexCoord) * xlv_Color;
+}
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}
