@@ -223,3 +223,19 @@ TEST_F(TextMeshComponentTest, TheMeshOutlivesTheCacheEntryItCameFrom)
     EXPECT_EQ(12u, text.GetMesh()->GetVertexCount());
     EXPECT_EQ(12u, text.GetMesh()->GetTotalIndexCount());
 }
+
+TEST_F(TextMeshComponentTest, ADamagedTextLengthReadsAsAnEmptyText)
+{
+    Font& font = MakeBitmapFont();
+    TextMesh& source = NewTextMesh(font);
+    source.SetText("abc");
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(source, bytes);
+    // The text's length follows m_GameObject (8 bytes).
+    const int32_t huge = 0x7FFFFFF0;
+    std::memcpy(bytes.data() + 8, &huge, sizeof(huge));
+    TextMesh& copy = NewTextMesh(font);
+    LogCapture log;
+    ReadObjectFromVector(copy, bytes);
+    EXPECT_EQ("", copy.GetText());
+}
