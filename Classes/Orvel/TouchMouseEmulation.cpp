@@ -31,8 +31,9 @@ ShellMouseEvent MakeMouseEvent(int type, int button)
     event.button = button;
     event.position[0] = x;
     event.position[1] = static_cast<float>(GetScreenManagerIPhone().GetHeight()) - y;
+    // GUI coordinates grow downwards: the y of the delta turns with the y of the position.
     event.delta[0] = dx;
-    event.delta[1] = dy;
+    event.delta[1] = -dy;
     event.pressure = 1.0f;
     event.clickCount = 1;
     for (int i = 0; i < kMaxTouchSlots; ++i) {

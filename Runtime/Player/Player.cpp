@@ -36,6 +36,7 @@
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/PlayerScriptingBindings.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GUIPlayerServices.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -120,6 +121,7 @@ bool InitializeEngine()
     CallInitializeClassHooks();
     InstallAsyncOperationScripting();
     InstallPlayerScriptingBindings();
+    InstallGUIPlayerServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;
@@ -194,6 +196,7 @@ void CleanupEngine()
     DestroyMessageIdentifierList();
     CallClassCleanupHooks();
     DestroyJobScheduler();
+    InstallGUIPlayerServices(false);
     s_EngineInitialized = false;
     s_EngineGraphicsInitialized = false;
     ClearLogListeners();

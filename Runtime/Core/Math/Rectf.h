@@ -23,3 +23,13 @@ struct Rectf {
 static_assert(sizeof(Rectf) == 16 && std::is_standard_layout<Rectf>::value &&
                   std::is_trivially_copyable<Rectf>::value,
               "Rectf is shared with scripts as four packed floats");
+
+/// `rect` cut to `bounds`: x and y the larger of the two, width and height the overlap, 0 when none.
+inline Rectf ClampRectToRect(const Rectf& rect, const Rectf& bounds)
+{
+    float x = rect.x > bounds.x ? rect.x : bounds.x;
+    float y = rect.y > bounds.y ? rect.y : bounds.y;
+    float right = rect.GetXMax() < bounds.GetXMax() ? rect.GetXMax() : bounds.GetXMax();
+    float bottom = rect.GetYMax() < bounds.GetYMax() ? rect.GetYMax() : bounds.GetYMax();
+    return Rectf(x, y, right > x ? right - x : 0.0f, bottom > y ? bottom - y : 0.0f);
+}

@@ -1,0 +1,73 @@
+#include "Runtime/Player/GUIPlayerServices.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIServices.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/InputEventQueue.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerShellInterface.h"
+
+namespace {
+void MakeMasterEventCurrent()
+{
+    ScriptingManager* manager = FindScriptingManager();
+    ScriptingMethodPtr method = manager != nullptr ? manager->GetCommonClasses().makeMasterEventCurrent : nullptr;
+    if (method != nullptr)
+        InvokeScriptingMethodWithoutArguments(method, nullptr, 0);
+}
+
+// The active render texture is the device's colour target when that is not a display's buffer.
+void GUITargetSize(int* width, int* height)
+{
+    *width = *height = 0;
+    GfxDevice* device = GetGfxDevice();
+    RenderSurfaceBase* color = device != nullptr ? device->GetActiveRenderColorSurface(0) : nullptr;
+    if (color != nullptr && !color->backBuffer) {
+        *width = color->width;
+        *height = color->height;
+        return;
+    }
+    if (GetPlayerShellCallbacks().getScreenSize != nullptr)
+        GetPlayerShellCallbacks().getScreenSize(width, height);
+}
+
+void ClearInputEventQueue()
+{
+    if (InputEventQueue* queue = GetInputEventQueuePtr())
+        queue->Clear();
+}
+}
+
+void GUIEventQueueShellTarget::Push(const ShellMouseEvent& mouse)
+{
+    InputEvent event;
+    event.type = mouse.type;
+    event.mousePosition = Vector2f(mouse.position[0], mouse.position[1]);
+    event.delta = Vector2f(mouse.delta[0], mouse.delta[1]);
+    event.button = mouse.button;
+    event.pressure = mouse.pressure;
+    event.clickCount = mouse.clickCount;
+    GetInputEventQueue().Push(event);
+}
+
+void InstallGUIPlayerServices(bool install)
+{
+    static GUIEventQueueShellTarget s_Target;
+    if (install) {
+        InitGUIState();
+        GUIServices services;
+        services.makeMasterEventCurrent = MakeMasterEventCurrent;
+        services.targetSize = GUITargetSize;
+        SetGUIServices(services);
+        SetShellInputEventQueue(&s_Target);
+        GetPlayerLoopEngineHooks().ClearInputEventQueue = ClearInputEventQueue;
+    } else {
+        GetPlayerLoopEngineHooks().ClearInputEventQueue = nullptr;
+        SetShellInputEventQueue(nullptr);
+        SetGUIServices(GUIServices());
+        CleanupGUIState();
+    }
+}
