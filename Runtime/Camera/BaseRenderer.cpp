@@ -1,6 +1,8 @@
 #include "Runtime/Camera/BaseRenderer.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Utilities/MurmurHash.h"
+#include "Runtime/Shaders/MaterialPropertyList.h"
 
 const AABB& BaseRenderer::GetWorldAABB()
 {
@@ -24,4 +26,17 @@ void BaseRenderer::SetLightmapIndex(int index)
         ErrorString("Lightmap index must be less than 256");
         m_LightmapIndex = kNoLightmapIndex;
     }
+}
+
+void BaseRenderer::UpdateCustomPropertiesHash()
+{
+    if (m_CustomProperties == nullptr)
+    {
+        m_CustomPropertiesHash = 0;
+        return;
+    }
+    const dynamic_array<MaterialPropertyList::Property>& properties = m_CustomProperties->GetProperties();
+    const dynamic_array<float>& values = m_CustomProperties->GetValues();
+    uint32_t hash = MurmurHash2(properties.data(), properties.size() * sizeof(MaterialPropertyList::Property), 0);
+    m_CustomPropertiesHash = MurmurHash2(values.data(), values.size() * sizeof(float), hash);
 }

@@ -11,10 +11,14 @@
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Objects/PPtr.h"
 
+class MaterialPropertyList;
+struct VertexChannelBindings;
+
 enum RendererType : uint8_t {
     kRendererMesh = 1,
     kRendererSkinnedMesh = 2,
     kRendererCloth = 3,
+    kRendererSprite = 4,
     kRendererParticleSystem = 8,
     kRendererIntermediate = 9
 };
@@ -38,8 +42,8 @@ public:
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
-    /// Draws one subset with the vertex channels a pass asked for.
-    virtual void Render(int subsetIndex, uint32_t channels) = 0;
+    /// Draws one subset with the vertex channel bindings of the pass that is set up.
+    virtual void Render(int subsetIndex, const VertexChannelBindings& bindings) = 0;
     /// Recomputes the transform information.
     virtual void UpdateTransformInfo() = 0;
     virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }
@@ -72,6 +76,11 @@ public:
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
     uint32_t GetSortingKey() const { return m_SortingKey; }
+    /// Per-renderer overrides of material properties, applied before each draw; null for none.
+    MaterialPropertyList* GetCustomProperties() const { return m_CustomProperties; }
+    uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
+    /// Recomputes the hash of the custom properties (0 without them).
+    void UpdateCustomPropertiesHash();
     void SetSortingKey(uint32_t key) { m_SortingKey = key; }
 
 protected:
@@ -85,4 +94,6 @@ protected:
     bool m_BoundsDirty = true;
     TransformInfo m_TransformInfo;
     uint32_t m_SortingKey = 0;
+    MaterialPropertyList* m_CustomProperties = nullptr;
+    uint32_t m_CustomPropertiesHash = 0;
 };

@@ -88,12 +88,12 @@ void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, 
     IntermediateRenderer::Initialize(matrix, localBounds, material, layer, castShadows, receiveShadows);
 }
 
-void MeshIntermediateRenderer::Render(int, uint32_t channels)
+void MeshIntermediateRenderer::Render(int, const VertexChannelBindings& bindings)
 {
     Mesh* mesh = m_Mesh;
     if (mesh == nullptr || s_DrawMeshSubset == nullptr)
         return;
-    s_DrawMeshSubset(channels, *mesh, m_SubsetIndex);
+    s_DrawMeshSubset(bindings, *mesh, m_SubsetIndex);
 }
 
 IntermediateRenderers::IntermediateRenderers() : m_Nodes(kMemDynamicArray), m_Bounds(kMemDynamicArray) {}

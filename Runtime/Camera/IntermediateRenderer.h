@@ -38,7 +38,7 @@ protected:
 };
 
 /// How a mesh intermediate renderer draws: filled by the render loop (none: nothing is drawn).
-typedef void (*MeshSubsetDrawFunction)(uint32_t channels, Mesh& mesh, int subsetIndex);
+typedef void (*MeshSubsetDrawFunction)(const VertexChannelBindings& bindings, Mesh& mesh, int subsetIndex);
 void SetMeshSubsetDrawFunction(MeshSubsetDrawFunction draw);
 
 /// The pool of mesh intermediate renderers ("MeshIntermediateRenderer", one block each).

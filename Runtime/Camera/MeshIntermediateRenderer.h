@@ -12,7 +12,7 @@ public:
     ~MeshIntermediateRenderer() override;
 
     /// Draws its own subset through the mesh draw function; nothing once the mesh is gone.
-    void Render(int subsetIndex, uint32_t channels) override;
+    void Render(int subsetIndex, const VertexChannelBindings& bindings) override;
     /// Registers with the mesh (when given) and clamps the subset to the mesh's sub-meshes.
     void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds, PPtr<Object> material, int layer,
                     bool castShadows, bool receiveShadows, int subsetIndex);

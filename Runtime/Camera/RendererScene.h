@@ -44,6 +44,12 @@ public:
     /// Marks a node's bounds for refresh before the next culling (once however often it changes).
     void SetBoundsDirty(SceneHandle handle);
     void ApplyDirtyBounds();
+    /// Stores the node's world bounds and clears its refresh mark (the renderer just computed them).
+    void SetBounds(SceneHandle handle, const AABB& bounds)
+    {
+        m_Bounds[handle] = bounds;
+        m_Nodes[handle].boundsDirty = 0;
+    }
     void SetAddRemoveLock(bool on) { m_AddRemoveLock += on ? 1 : -1; }
     bool IsLocked() const { return m_AddRemoveLock > 0; }
     void ApplyPendingRemovals();

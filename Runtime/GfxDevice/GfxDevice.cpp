@@ -105,6 +105,7 @@ GfxDevice::~GfxDevice()
     // Buffers the owners still hold must not reach back into a device that is gone.
     while (m_VBOList != nullptr)
         m_VBOList->Unlink();
+    DeleteGfxBatchState(m_Batch);
 }
 
 void GfxDevice::DeleteVBO(VBO* vbo)

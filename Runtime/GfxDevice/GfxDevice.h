@@ -6,11 +6,13 @@
 // through GetGfxDevice. Main thread only, except the ID counters.
 #pragma once
 
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 
 #include <cstdint>
 #include <map>
@@ -18,6 +20,10 @@
 
 class PixelImage;
 class VBO;
+struct VertexBufferData;
+struct IndexBufferData;
+struct GfxBatchState;
+void DeleteGfxBatchState(GfxBatchState* state);
 class DynamicVBO;
 
 /// A material property value (four floats) and its name.
@@ -179,6 +185,36 @@ public:
     /// The first live vertex buffer (walk on with VBO::GetNextInList).
     VBO* GetFirstVBO() const { return m_VBOList; }
 
+    // Batching: many meshes drawn by one call. A static batch draws sub-mesh ranges of one
+    // combined mesh's vertex buffer through one index list; a dynamic batch transforms small
+    // meshes (or sprites) on the CPU into one chunk of the dynamic buffer. One batch at a time.
+    /// Batching is refused while this or IsRecording answers true.
+    bool IsBatchingSuspended() const { return m_BatchingSuspended; }
+    void SetBatchingSuspended(bool suspended) { m_BatchingSuspended = suspended; }
+    void BeginStaticBatching(const VertexChannelBindings& bindings, GfxPrimitiveType topology);
+    /// Appends the sub-mesh range's indices; returns the number of meshes batched so far.
+    int StaticBatchMesh(int firstVertex, int vertexCount, const IndexBufferData& indices, size_t firstByte,
+                        int indexCount);
+    /// Draws the collected indices from the vertex buffer and counts the batch.
+    void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType, uint32_t channels);
+    /// Lends a dynamic chunk for the channels and counts; false (nothing to draw) without one.
+    bool BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channels, int vertexCount,
+                              int indexCount, GfxPrimitiveType topology);
+    /// Writes the mesh range's vertices through the matrix and its indices moved to the chunk's
+    /// vertex base; returns the number of meshes batched so far.
+    int DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, int firstVertex,
+                         int vertexCount, const IndexBufferData& indices, size_t firstByte, int indexCount);
+    /// The same for 20-byte sprite vertices (position, uv) with a tint.
+    int DynamicBatchSprite(const Matrix4x4f& matrix, const void* vertices, int vertexCount, const uint16_t* indices,
+                           int indexCount, ColorRGBA32 color);
+    /// Releases the chunk, draws it with the identity world matrix and counts the batch.
+    void EndDynamicBatching(int transformType);
+    /// Counters of the jobs still reading mesh data; this device runs none, so 0.
+    virtual uint32_t NextFenceNumber() { return 0; }
+    virtual uint32_t PlaceFence() { return 0; }
+    virtual void WaitForFence(uint32_t) {}
+    float GetInverseScale() const { return m_BuiltinParams.GetInstanceScale().w; }
+
     // Frames.
     virtual bool ResetsStatsAtFrameEnd() const { return true; }
     virtual void BeginFrame() { m_InsideFrame = true; }
@@ -258,6 +294,7 @@ protected:
     virtual void ApplyBackfaceMode() {}
 
     static const int kMaxStaticBatchIndices = 49152;
+    friend struct GfxBatchState;
     static const int kMaxFixedFunctionLights = 4;
 
     BuiltinShaderParams m_BuiltinParams;
@@ -278,6 +315,9 @@ protected:
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     VBO* m_VBOList = nullptr;
+    bool m_BatchingSuspended = false;
+    /// The batch being collected; made on first use, freed with the device.
+    struct GfxBatchState* m_Batch = nullptr;
 
     Matrix4x4f m_WorldMatrix;
     Matrix4x4f m_ProjectionMatrix;
@@ -325,6 +365,18 @@ public:
     /// Logs "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead".
     void SetShadersMainThread();
 };
+
+/// The vertex writers of dynamic batches. They belong to the mesh side (they read mesh vertex
+/// layouts); the renderers install them at start-up. Each returns the end of what it wrote.
+struct BatchVertexWriters {
+    uint8_t* (*transformMesh)(uint8_t* destination, const Matrix4x4f& matrix, const VertexBufferData& vertices,
+                              int firstVertex, int vertexCount, uint32_t channels) = nullptr;
+    /// Also copies the sprite's indices to indexDestination, moved by vertexBase.
+    uint8_t* (*transformSprite)(uint8_t* destination, uint16_t* indexDestination, uint32_t channels,
+                                const Matrix4x4f& matrix, const void* vertices, int vertexCount,
+                                const uint16_t* indices, int indexCount, ColorRGBA32 color, int vertexBase) = nullptr;
+};
+void SetBatchVertexWriters(const BatchVertexWriters& writers);
 
 /// The current device; null before creation and after a failed one.
 GfxDevice* GetGfxDevice();

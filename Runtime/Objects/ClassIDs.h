@@ -74,6 +74,8 @@ enum ClassID {
     kAudioBehaviourClassID = 180,
     kProceduralTextureClassID = 186,
     kParticleSystemClassID = 198,
+    kSpriteRendererClassID = 212,
+    kSpriteClassID = 213,
     kCanvasClassID = 223,
     kRectTransformClassID = 224
 };

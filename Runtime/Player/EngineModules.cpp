@@ -19,6 +19,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontServices.h"
 #include "Runtime/Text/TextMesh.h"
@@ -128,6 +129,7 @@ public:
 // screen is cleared to black as before cameras existed.
 void RenderAllCameras()
 {
+    ProcessPendingSceneUpdates();
     RenderManager& manager = GetRenderManager();
     if (manager.GetOnscreenCameras().empty() && manager.GetOffscreenCameras().empty())
     {

@@ -18,6 +18,8 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/BatchRenderer.h"
+#include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Text/TextClassRegistration.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 #include "Runtime/Camera/InternalShaderPass.h"
@@ -37,6 +39,11 @@ void RegisterPlayerClasses()
     RegisterPhysics2DClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
+    RegisterRenderersClasses();
+    SetDynamicBatchingQuery([] {
+        const BuildSettings* settings = GetBuildSettingsIfLoaded();
+        return settings == nullptr || settings->enableDynamicBatching;
+    });
     RegisterShadersClasses();
     SetInternalShaderPassSetup(SetupInternalShaderMaterialPass);
     GetPlayerLoopEngineHooks().ReleasePendingParsedShaders = Shader::ReleasePendingQuelmarShaders;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Camera/CullResults.h"
@@ -28,7 +29,7 @@ public:
         : BaseRenderer(kRendererMesh), box(box), layer(layer)
     {
     }
-    void Render(int, uint32_t) override {}
+    void Render(int, const VertexChannelBindings&) override {}
     void UpdateTransformInfo() override { m_TransformInfo.worldAABB = box; }
     void RendererBecameVisible() override
     {

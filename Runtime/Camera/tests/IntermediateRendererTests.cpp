@@ -1,4 +1,5 @@
 #include "Runtime/Camera/MeshIntermediateRenderer.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Camera/tests/CameraTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -17,7 +18,7 @@ protected:
         static std::vector<std::pair<Mesh*, int>> draws;
         return draws;
     }
-    static void RecordDraw(uint32_t, Mesh& mesh, int subset) { Draws().push_back({&mesh, subset}); }
+    static void RecordDraw(const VertexChannelBindings&, Mesh& mesh, int subset) { Draws().push_back({&mesh, subset}); }
 
     static Matrix4x4f At(const Vector3f& position)
     {
@@ -44,7 +45,7 @@ TEST_F(IntermediateRendererTest, ANullMeshRequestIsCulledWithAnEmptyBoxAndDrawsN
     EXPECT_EQ(renderer->GetWorldAABB().GetCenter(), Vector3f(0, 0, 10));
     EXPECT_EQ(renderer->GetWorldAABB().GetExtent(), Vector3f(0, 0, 0));
     EXPECT_TRUE(renderer->IsVisibleInScene()) << "visible from creation";
-    renderer->Render(0, 0);
+    renderer->Render(0, VertexChannelBindings());
     EXPECT_TRUE(Draws().empty());
     RunFrame();
     ASSERT_EQ(Rendered().size(), 1u);
@@ -83,7 +84,7 @@ TEST_F(IntermediateRendererTest, AMeshDestroyedAfterARequestIsNeverTouchedAgain)
             mesh.CleanupBeforeDelete();
         DestroySingleObject(&mesh);
         EXPECT_EQ(renderer->GetMesh(), nullptr);
-        renderer->Render(0, 0);
+        renderer->Render(0, VertexChannelBindings());
         EXPECT_TRUE(Draws().empty());
         RunFrame();  // culled with its bounds, then deleted: the freed mesh is not written to
         ASSERT_EQ(Rendered().size(), 1u);
@@ -98,7 +99,7 @@ TEST_F(IntermediateRendererTest, ARequestKeepsItsBoundsWhenTheMeshChanges)
         IntermediateRenderers::AddMesh(At(Vector3f(0, 0, 10)), &mesh, PPtr<Object>(), 0, true, true, 0, nullptr);
     mesh.SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(9, 9, 9)));
     EXPECT_EQ(renderer->GetWorldAABB().GetExtent(), Vector3f(1, 1, 1));
-    renderer->Render(0, 0);
+    renderer->Render(0, VertexChannelBindings());
     ASSERT_EQ(Draws().size(), 1u);
     EXPECT_EQ(Draws()[0].first, &mesh);
     GetRendererScene().ClearIntermediate();

@@ -1,0 +1,246 @@
+// One pass of a vertex-colour material over 1,000 small meshes (24 vertices, 36 indices each)
+// drawn through the batch renderer on the OpenGL ES 2.0 device on Mesa, with dynamic batching on
+// and off: frame time (CPU work
+// and the GPU's, the frame ends with a finish) and the GL draw calls of a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/GL/EAGLContext.h"
+#include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshesClassRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/ObjectsClassRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/BatchRenderer.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Textures/TexturesClassRegistration.h"
+
+namespace {
+
+const int kTargetSize = 64;
+const int kQuadsPerMesh = 6;
+
+bool s_DynamicBatching = true;
+
+/// A pass that draws the vertex colours.
+const char* const kVertexColorShader = "Shader \"Bench/VertexColor\" { SubShader { Pass { Cull Off ZTest Always "
+                                       "Program \"vp\" { SubProgram { \"!!GLES\n"
+                                       "#ifdef VERTEX\n"
+                                       "attribute highp vec4 _glesVertex;\n"
+                                       "attribute lowp vec4 _glesColor;\n"
+                                       "uniform highp mat4 glstate_matrix_mvp;\n"
+                                       "varying lowp vec4 xlv_Color;\n"
+                                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                                       "xlv_Color = _glesColor; }\n"
+                                       "#endif\n"
+                                       "#ifdef FRAGMENT\n"
+                                       "varying lowp vec4 xlv_Color;\n"
+                                       "void main() { gl_FragColor = xlv_Color; }\n"
+                                       "#endif\n\" } } } } }";
+
+template <class T>
+T* Produce()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+/// The engine with the renderer classes and an OpenGL ES 2.0 device on an offscreen target.
+struct Scene {
+    std::unique_ptr<EAGLContext> context;
+    std::unique_ptr<ScopedGraphicsCapsOverride> caps;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Matrix4x4f> matrices;
+    Material* material = nullptr;
+    bool ready = false;
+
+    Scene()
+    {
+        InitializeMemoryManager();
+        RunRuntimeInitializers();
+        char pattern[] = "/tmp/orvel-batchbench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        Device::SetDeviceRoot(pattern);
+        context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+        if (context == nullptr)
+            return;
+        EAGLContext::SetCurrentContext(context.get());
+        caps.reset(new ScopedGraphicsCapsOverride());
+        ProbeGraphicsCapsGLES(caps->Caps(), 2, 512);
+        GLuint color = 0, depth = 0, framebuffer = 0;
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kTargetSize, kTargetSize);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kTargetSize, kTargetSize);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        InitGraphicsCapsGLES20(caps->Caps(), 512);
+
+        ResetClassRegistryForTests();
+        RegisterObjectsClasses();
+        RegisterMeshesClasses();
+        RegisterTexturesClasses(nullptr);
+        RegisterShadersClasses();
+        RegisterCameraClasses();
+        RegisterRenderersClasses();
+        Object::InitializeAllClasses();
+        CreateMessageRegistry();
+        CallInitializeClassHooks();
+        CallPostInitializeClassHooks();
+        BuildMessageHandlerTables();
+        InitializeRenderManager();
+
+        GfxDeviceGLES20* device = new GfxDeviceGLES20();
+        SetGfxDevice(device);
+        device->SetViewport(0, 0, kTargetSize, kTargetSize);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device->SetProjectionMatrix(identity);
+        device->SetViewMatrix(identity);
+        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device->SetRasterState(device->CreateRasterState(raster));
+        GfxDepthState depthState;
+        depthState.depthFunc = kFuncAlways;
+        device->SetDepthState(device->CreateDepthState(depthState));
+
+        InitQuelmarGlobals();
+        ScriptMapper* mapper = Produce<ScriptMapper>();
+        SetManagerInContext(ManagerContext::kScriptMapper, mapper);
+        Shader* shader = Produce<Shader>();
+        shader->SetScriptText(EngineString(kVertexColorShader));
+        material = Material::CreateMaterial(shader, 0);
+        SetDynamicBatchingQuery([] { return s_DynamicBatching; });
+        ready = material != nullptr;
+    }
+
+    /// A mesh of small quads with colours, shared by `count` renderers spread over the target.
+    void Populate(int count)
+    {
+        if (int(renderers.size()) >= count)
+            return;
+        Mesh* mesh = Produce<Mesh>();
+        std::vector<Vector3f> positions;
+        std::vector<ColorRGBA32> colors;
+        std::vector<uint32_t> triangles;
+        for (int q = 0; q < kQuadsPerMesh; ++q)
+        {
+            const float x = 0.005f * float(q);
+            const Vector3f corners[4] = {Vector3f(x, 0, 0), Vector3f(x + 0.004f, 0, 0), Vector3f(x + 0.004f, 0.03f, 0),
+                                         Vector3f(x, 0.03f, 0)};
+            const uint32_t base = uint32_t(positions.size());
+            for (const Vector3f& corner : corners)
+            {
+                positions.push_back(corner);
+                colors.push_back(ColorRGBA32(uint8_t(40 * q), 200, 90, 255));
+            }
+            const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            triangles.insert(triangles.end(), quad, quad + 6);
+        }
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh->SetColors32(colors.data(), uint32_t(colors.size()));
+        mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+        while (int(renderers.size()) < count)
+        {
+            GameObject* gameObject = Produce<GameObject>();
+            Transform* transform = Produce<Transform>();
+            transform->Reset();
+            gameObject->AddComponentInternal(transform);
+            MeshFilter* filter = Produce<MeshFilter>();
+            filter->Reset();
+            gameObject->AddComponentInternal(filter);
+            filter->SetSharedMesh(mesh);
+            MeshRenderer* renderer = Produce<MeshRenderer>();
+            renderer->Reset();
+            gameObject->AddComponentInternal(renderer);
+            gameObject->Activate();
+            const int i = int(renderers.size());
+            Matrix4x4f matrix;
+            matrix.SetTranslate(Vector3f(-1.0f + 0.06f * float(i % 32), -1.0f + 0.06f * float(i / 32 % 32), 0));
+            renderers.push_back(renderer);
+            matrices.push_back(matrix);
+        }
+    }
+};
+
+Scene& GetScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void DrawSmallMeshes(benchmark::State& state, bool batched)
+{
+    Scene& scene = GetScene();
+    if (!scene.ready)
+    {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return;
+    }
+    const int count = int(state.range(0));
+    scene.Populate(count);
+    s_DynamicBatching = batched;
+    GfxDevice& device = *GetGfxDevice();
+    BatchRenderer batch;
+    int drawCalls = 0;
+    int batches = 0;
+    const float black[4] = {0, 0, 0, 1};
+    for (auto _ : state)
+    {
+        device.ResetFrameStats();
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+        const VertexChannelBindings* bindings = scene.material->SetPass(0, 0);
+        for (int i = 0; i < count; ++i)
+            batch.Add(*scene.renderers[size_t(i)], 0, bindings, scene.matrices[size_t(i)], 0);
+        batch.Flush();
+        device.FinishRendering();
+        drawCalls = device.GetFrameStats().counters.drawCalls;
+        batches = device.GetFrameStats().counters.batches;
+    }
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["batches"] = batches;
+    state.counters["meshes"] = count;
+}
+
+void BM_SmallMeshesBatched(benchmark::State& state)
+{
+    DrawSmallMeshes(state, true);
+}
+void BM_SmallMeshesUnbatched(benchmark::State& state)
+{
+    DrawSmallMeshes(state, false);
+}
+
+BENCHMARK(BM_SmallMeshesBatched)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallMeshesUnbatched)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

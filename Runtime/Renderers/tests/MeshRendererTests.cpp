@@ -1,0 +1,125 @@
+// Mesh filter and mesh renderer: the mesh handed over, the scaled copy under a non-uniform
+// scale, local bounds from sub-meshes, and the sub-mesh drawing helpers.
+#include "Runtime/Renderers/tests/RendererTestSupport.h"
+
+#include "Runtime/Renderers/MeshDrawing.h"
+
+namespace {
+
+class MeshRendererTest : public RendererTest {
+protected:
+    static Transform& TransformOf(Renderer& renderer) { return *renderer.GetGameObject()->QueryComponent<Transform>(); }
+};
+
+TEST_F(MeshRendererTest, RendererAddedAfterTheFilterGetsTheMesh)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    GameObject& gameObject = NewObject();
+    Add<MeshFilter>(gameObject).SetSharedMesh(&mesh);
+    MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
+    EXPECT_EQ(renderer.GetCachedMesh(), &mesh);
+    EXPECT_EQ(renderer.GetSharedMeshPPtr(), PPtr<Mesh>(mesh.GetInstanceID()));
+
+    Mesh& other = NewQuadStrip(2);
+    gameObject.QueryComponent<MeshFilter>()->SetSharedMesh(&other);
+    EXPECT_EQ(renderer.GetCachedMesh(), &other);
+}
+
+TEST_F(MeshRendererTest, DestroyedMeshIsForgotten)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    mesh.CleanupBeforeDelete();
+    EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), nullptr);
+}
+
+TEST_F(MeshRendererTest, NonUniformScaleDrawsAPrivateScaledCopy)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), &mesh);
+
+    TransformOf(renderer).SetLocalScale(Vector3f(2, 1, 1));
+    Mesh* copy = renderer.GetMeshUsedForRendering();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, &mesh);
+    EXPECT_EQ(copy->GetVertexBegin()[1], Vector3f(2, 0, 0)) << "the scale is baked into the vertices";
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), copy) << "no change: the same copy";
+
+    TransformOf(renderer).SetLocalScale(Vector3f(3, 3, 3));
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), &mesh);
+    EXPECT_EQ(renderer.GetScaledMesh(), nullptr) << "a uniform scale frees the copy";
+}
+
+TEST_F(MeshRendererTest, StaticBatchPiecesNeverBuildAScaledCopy)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    renderer.SetSubsetIndex(0, 0);
+    TransformOf(renderer).SetLocalScale(Vector3f(2, 1, 1));
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), &mesh);
+}
+
+TEST_F(MeshRendererTest, LocalBoundsAreTheUnionOfTheSubMeshesItsMaterialsUse)
+{
+    Mesh& mesh = NewQuadStrip(3, 3);  // sub-mesh i covers x in [i, i + 1]
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    renderer.SetMaterialCount(3);
+    renderer.SetSubsetIndex(0, 2);
+    renderer.SetSubsetIndex(1, 0);
+    renderer.SetSubsetIndex(2, 0);
+    renderer.UpdateLocalAABB();
+    EXPECT_EQ(renderer.GetLocalAABB().GetMin(), Vector3f(0, 0, 0));
+    EXPECT_EQ(renderer.GetLocalAABB().GetMax(), Vector3f(3, 1, 0));
+
+    renderer.SetSubsetIndex(0, 7);
+    renderer.SetSubsetIndex(1, 2);
+    renderer.SetSubsetIndex(2, 2);
+    renderer.UpdateLocalAABB();
+    EXPECT_EQ(renderer.GetLocalAABB().GetMin(), Vector3f(2, 0, 0)) << "an index past the sub-meshes reads the last";
+}
+
+TEST_F(MeshRendererTest, DrawMeshSubsetClampsToTheLastSubMesh)
+{
+    Mesh& mesh = NewQuadStrip(2, 2);
+    const VertexChannelBindings bindings = PositionNormalUV();
+    DrawMeshSubset(bindings, mesh, 5);
+    DrawMeshSubset(bindings, mesh, -1);
+    DrawMeshSubset(bindings, mesh, 0);
+    ASSERT_EQ(m_Device->draws.size(), 3u);
+    EXPECT_EQ(m_Device->draws[0].firstByte, mesh.GetSubMesh(1).firstByte);
+    EXPECT_EQ(m_Device->draws[1].firstByte, mesh.GetSubMesh(1).firstByte);
+    EXPECT_EQ(m_Device->draws[2].firstByte, 0u);
+    EXPECT_EQ(m_Device->draws[2].indexCount, 6);
+}
+
+TEST_F(MeshRendererTest, RenderDrawsItsSubsetAndMeshIDs)
+{
+    Mesh& mesh = NewQuadStrip(2, 2);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    renderer.Render(1, PositionNormalUV());
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    EXPECT_EQ(m_Device->draws[0].firstVertex, int(mesh.GetSubMesh(1).firstVertex));
+    EXPECT_EQ(renderer.GetMeshID(), mesh.GetMeshID());
+    EXPECT_EQ(renderer.GetStaticBatchMeshID(), 0);
+    renderer.SetSubsetIndex(0, 1);
+    EXPECT_EQ(renderer.GetStaticBatchMeshID(), mesh.GetInstanceID());
+}
+
+TEST_F(MeshRendererTest, LocalBoundsFromRendererOrFilter)
+{
+    Mesh& mesh = NewQuadStrip(2);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    AABB bounds;
+    ASSERT_TRUE(CalculateLocalAABBFromRenderer(*renderer.GetGameObject(), bounds));
+    EXPECT_EQ(bounds.GetMax(), Vector3f(2, 1, 0));
+
+    GameObject& filterOnly = NewObject();
+    Add<MeshFilter>(filterOnly).SetSharedMesh(&mesh);
+    ASSERT_TRUE(CalculateLocalAABBFromRenderer(filterOnly, bounds));
+    EXPECT_EQ(bounds.GetExtent(), mesh.GetBounds().GetExtent());
+    EXPECT_FALSE(CalculateLocalAABBFromRenderer(NewObject(), bounds));
+}
+
+}  // namespace
