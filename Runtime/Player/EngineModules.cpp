@@ -19,6 +19,8 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontServices.h"
@@ -167,8 +169,8 @@ float FrameDeltaTime()
 }
 
 // Fonts and text meshes read the time manager's frame count, textures' widths and materials'
-// main textures; a font texture rebuild empties the text-mesh cache and regenerates every text
-// mesh. Stale cache entries go once a frame and all of them with the level they were made for.
+// main textures, and give their meshes to mesh renderers; a font texture rebuild empties the
+// text-mesh cache and regenerates every text mesh. Stale cache entries go once a frame and all of them with the level they were made for.
 void InstallTextServices()
 {
     FontServices services = GetFontServices();
@@ -187,6 +189,10 @@ void InstallTextServices()
     services.clearTextMeshCache = ClearCachedTextMeshes;
     services.refreshTextMeshes = RegenerateAllTextMeshes;
     SetFontServices(services);
+    SetTextMeshRendererFunction([](Component& renderer, Mesh& mesh) {
+        if (MeshRenderer* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer))
+            meshRenderer->SetSharedMesh(PPtr<Mesh>(mesh.GetInstanceID()));
+    });
     GetPlayerLoopEngineHooks().ReleaseStaleTextMeshes = ReapCachedTextMeshes;
     static bool s_UnloadCallbackAdded = false;
     if (!s_UnloadCallbackAdded)

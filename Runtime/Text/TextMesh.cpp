@@ -21,13 +21,15 @@ namespace {
 
 const ColorRGBA32 kWhite(0xFF, 0xFF, 0xFF, 0xFF);
 
+TextMeshRendererFunction g_GiveMeshToRenderer = nullptr;
+
 /// Gives the game object's mesh renderer (exact class) the mesh; nothing without one.
 void GiveMeshToRenderer(GameObject& gameObject, Mesh* mesh)
 {
     Component* renderer = gameObject.QueryComponentExactClass(kMeshRendererClassID);
-    if (renderer == nullptr || mesh == nullptr)
+    if (renderer == nullptr || mesh == nullptr || g_GiveMeshToRenderer == nullptr)
         return;
-    (void)renderer;
+    g_GiveMeshToRenderer(*renderer, *mesh);
 }
 
 }  // namespace
@@ -141,6 +143,11 @@ void TextMesh::ApplyToMesh()
 void TextMesh::DidAddComponent(Component*)
 {
     SetupMeshRenderer();
+}
+
+void SetTextMeshRendererFunction(TextMeshRendererFunction function)
+{
+    g_GiveMeshToRenderer = function;
 }
 
 void RegisterClass_TextMesh()

@@ -115,6 +115,11 @@ void TextMesh::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Color, "m_Color");
 }
 
+/// Sets the mesh a mesh renderer draws. The renderers sit above the text layer, so their owner
+/// installs this at start-up; until then a text mesh is built but handed to no renderer.
+typedef void (*TextMeshRendererFunction)(Component& meshRenderer, Mesh& mesh);
+void SetTextMeshRendererFunction(TextMeshRendererFunction function);
+
 /// Registers class 102 "TextMesh" (Component first when needed).
 void RegisterClass_TextMesh();
 /// Regenerates every text mesh (after a font texture rebuild).
