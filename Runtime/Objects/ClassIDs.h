@@ -45,6 +45,7 @@ enum ClassID {
     kScriptMapperClassID = 94,
     kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
+    kTextMeshClassID = 102,
     kRenderSettingsClassID = 104,
     kLightClassID = 108,
     kAnimationClassID = 111,

@@ -16,11 +16,19 @@
 #include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Text/FontServices.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Textures/Texture.h"
 
 namespace {
 
@@ -180,6 +188,39 @@ bool QualitySoftParticles()
     return quality != nullptr && quality->GetCurrent().softParticles;
 }
 
+// Fonts and text meshes read the time manager's frame count, textures' widths and materials'
+// main textures, and give their meshes to mesh renderers; a font texture rebuild empties the
+// text-mesh cache and regenerates every text mesh. Stale cache entries go once a frame, and all
+// of them with the level they were made for.
+void InstallTextServices()
+{
+    FontServices services = GetFontServices();
+    services.frameCounter = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFrameCount() : 0;
+    };
+    services.textureWidth = [](Object* texture) {
+        Texture* asTexture = dynamic_cast<Texture*>(texture);
+        return asTexture != nullptr ? asTexture->GetDataWidth() : 0;
+    };
+    services.materialMainTexture = [](Object* material) -> Object* {
+        Material* asMaterial = dynamic_cast<Material*>(material);
+        return asMaterial != nullptr ? asMaterial->GetTexture(FastPropertyName("_MainTex")) : nullptr;
+    };
+    services.clearTextMeshCache = ClearCachedTextMeshes;
+    services.refreshTextMeshes = RegenerateAllTextMeshes;
+    SetFontServices(services);
+    SetTextMeshRendererFunction([](Component& renderer, Mesh& mesh) {
+        if (MeshRenderer* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer))
+            meshRenderer->SetSharedMesh(PPtr<Mesh>(mesh.GetInstanceID()));
+    });
+    GetPlayerLoopEngineHooks().ReleaseStaleTextMeshes = ReapCachedTextMeshes;
+    static bool s_UnloadCallbackAdded = false;
+    if (!s_UnloadCallbackAdded)
+        AddDidUnloadSceneCallback(ClearCachedTextMeshes);
+    s_UnloadCallbackAdded = true;
+}
+
 void InstallRenderingLoopHooks()
 {
     SetFlareOcclusionRaycast(FlareRayHitsSomething);
@@ -213,4 +254,5 @@ void InstallEngineModules()
     RegisterAudioModule();
     SetIAudio(&s_AudioSlot);
     InstallRenderingLoopHooks();
+    InstallTextServices();
 }

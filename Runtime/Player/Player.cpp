@@ -53,6 +53,7 @@
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Text/TextMeshCache.h"
 
 #include <cstdlib>
 #include <vector>
@@ -211,6 +212,8 @@ void CleanupEngine()
 {
     if (GfxDevice* device = GetGfxDevice())
         device->FinishRendering();
+    // The cache owns meshes that the object clean-up would otherwise destroy under it.
+    ClearCachedTextMeshes();
     CleanupAllObjects();
     DestroyMessageIdentifierList();
     CallClassCleanupHooks();

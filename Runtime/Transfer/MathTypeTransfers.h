@@ -106,6 +106,23 @@ struct SerializeTraits<ColorRGBA> : SerializeValueTypeTraits<ColorRGBA>
     }
 };
 
+/// A 32-bit colour: a "ColorRGBA" node (version 2) holding one "unsigned int" "rgba", the bytes
+/// r, g, b, a from the lowest.
+template <>
+struct SerializeTraits<ColorRGBA32> : SerializeValueTypeTraits<ColorRGBA32>
+{
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction>
+    static void Transfer(ColorRGBA32& data, TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        uint32_t rgba = uint32_t(data.r) | uint32_t(data.g) << 8 | uint32_t(data.b) << 16 | uint32_t(data.a) << 24;
+        transfer.Transfer(rgba, "rgba");
+        if (transfer.IsReading())
+            data = ColorRGBA32(uint8_t(rgba), uint8_t(rgba >> 8), uint8_t(rgba >> 16), uint8_t(rgba >> 24));
+    }
+};
+
 template <>
 struct SerializeTraits<Rectf> : SerializeValueTypeTraits<Rectf>
 {

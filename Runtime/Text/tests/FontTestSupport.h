@@ -1,6 +1,7 @@
 // Fixtures of the font tests: the class table with Font and two stand-ins of the texture and
 // material classes (a width and a main texture the font services read; fixtures may register
-// the real texture classes instead), a driven frame counter, and fonts made and filled in code.
+// the real texture classes instead), a driven frame counter, and fonts made and filled in code,
+// among them a bitmap font of known widths.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ public:
     static int GetClassIDStatic() { return kClassID; }
     PPtr<Object> mainTexture;
 };
+
+/// Line spacing and size of the bitmap font: one line is 12 high.
+constexpr float kBitmapLineHeight = 12.0f;
+/// The quad every bitmap glyph has: one right of the pen, from 2 below to 8 above it.
+const Rectf kBitmapGlyphQuad(1.0f, 8.0f, 4.0f, 10.0f);
 
 inline int& TestFrameCount()
 {
@@ -86,6 +92,26 @@ protected:
         Font& font = Make<Font>();
         font.Reset();
         font.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return font;
+    }
+
+    /// A 10-point bitmap font of known widths: space, a 5, b 6, c 3, d 4, f 5.4.
+    Font& MakeBitmapFont(float spaceWidth = 3.0f)
+    {
+        Font& font = MakeFont();
+        font.SetFontSize(10);
+        font.SetLineSpacing(kBitmapLineHeight);
+        font.SetAscent(8.0f);
+        std::vector<CharacterInfo> entries;
+        const std::pair<char, float> widths[] = {{' ', spaceWidth}, {'a', 5.0f}, {'b', 6.0f}, {'c', 3.0f},
+                                                 {'d', 4.0f},       {'f', 5.4f}};
+        for (const auto& width : widths)
+        {
+            CharacterInfo entry = Entry(uint32_t(width.first), width.second);
+            entry.vert = Rectf(kBitmapGlyphQuad.x, kBitmapGlyphQuad.y, kBitmapGlyphQuad.width, -kBitmapGlyphQuad.height);
+            entries.push_back(entry);
+        }
+        font.SetCharacterRects(entries);
         return font;
     }
 

@@ -8,11 +8,7 @@
 
 namespace {
 
-/// Line spacing and size of the bitmap font: one line is 12 high.
-constexpr float kLineHeight = 12.0f;
 constexpr float kNoHeightLimit = 1.0e6f;
-/// The quad every bitmap glyph has: one right of the pen, from 2 below to 8 above it.
-const Rectf kGlyphQuad(1.0f, 8.0f, 4.0f, 10.0f);
 
 struct LayoutOptions {
     float wrapWidth = 0.0f;
@@ -44,27 +40,7 @@ struct Layout {
     const TextVertex& Corner(int i) const { return vertices[size_t(4 * i)]; }
 };
 
-class TextLayoutTest : public FontTest {
-protected:
-    Font& MakeBitmapFont(float spaceWidth = 3.0f)
-    {
-        Font& font = MakeFont();
-        font.SetFontSize(10);
-        font.SetLineSpacing(kLineHeight);
-        font.SetAscent(8.0f);
-        std::vector<CharacterInfo> entries;
-        const std::pair<char, float> widths[] = {{' ', spaceWidth}, {'a', 5.0f}, {'b', 6.0f}, {'c', 3.0f},
-                                                 {'d', 4.0f},       {'f', 5.4f}};
-        for (const auto& width : widths)
-        {
-            CharacterInfo entry = Entry(uint32_t(width.first), width.second);
-            entry.vert = Rectf(kGlyphQuad.x, kGlyphQuad.y, kGlyphQuad.width, -kGlyphQuad.height);
-            entries.push_back(entry);
-        }
-        font.SetCharacterRects(entries);
-        return font;
-    }
-};
+class TextLayoutTest : public FontTest {};
 
 std::vector<int> LineStarts(const Layout& layout)
 {
@@ -85,8 +61,8 @@ TEST_F(TextLayoutTest, AnEmptyTextLaysOutOneLineBreak)
         EXPECT_FLOAT_EQ(0.0f, layout.vertices[size_t(k)].position.y);
     }
     EXPECT_EQ(std::vector<int>{0}, LineStarts(layout));
-    EXPECT_FLOAT_EQ(kLineHeight, layout.state.GetLineHeights()[0]);
-    EXPECT_FLOAT_EQ(kLineHeight, layout.state.GetBounds().height);
+    EXPECT_FLOAT_EQ(kBitmapLineHeight, layout.state.GetLineHeights()[0]);
+    EXPECT_FLOAT_EQ(kBitmapLineHeight, layout.state.GetBounds().height);
     EXPECT_TRUE(layout.state.GetIndices(0).empty());
 }
 
@@ -118,7 +94,7 @@ TEST_F(TextLayoutTest, AFlippedGlyphSwapsTheCornersOfItsTexture)
 {
     Font& font = MakeFont();
     font.SetFontSize(10);
-    font.SetLineSpacing(kLineHeight);
+    font.SetLineSpacing(kBitmapLineHeight);
     CharacterInfo entry = Entry('a', 5.0f);
     entry.flipped = true;
     font.SetCharacterRects({entry});
@@ -147,12 +123,12 @@ TEST_F(TextLayoutTest, AWordThatPassesTheWrapWidthMovesToTheNextLine)
     EXPECT_TRUE(layout.fitted);
     EXPECT_EQ((std::vector<int>{0, 2}), LineStarts(layout));
     EXPECT_FLOAT_EQ(0.0f, layout.Cursor(2).x);
-    EXPECT_FLOAT_EQ(kLineHeight, layout.Cursor(2).y);
+    EXPECT_FLOAT_EQ(kBitmapLineHeight, layout.Cursor(2).y);
     EXPECT_FLOAT_EQ(1.0f, layout.Corner(2).position.x);
-    EXPECT_FLOAT_EQ(kLineHeight - 8.0f, layout.Corner(2).position.y);
+    EXPECT_FLOAT_EQ(kBitmapLineHeight - 8.0f, layout.Corner(2).position.y);
     // The widest line counts the trailing space of the first.
     EXPECT_FLOAT_EQ(8.0f, layout.state.GetBounds().width);
-    EXPECT_FLOAT_EQ(2.0f * kLineHeight, layout.state.GetBounds().height);
+    EXPECT_FLOAT_EQ(2.0f * kBitmapLineHeight, layout.state.GetBounds().height);
 }
 
 TEST_F(TextLayoutTest, LinesAreAlignedByTheirWidthWithoutTrailingSpaces)
@@ -192,9 +168,9 @@ TEST_F(TextLayoutTest, AWordLongerThanTheWrapWidthBreaksBeforeTheFirstCharacterT
     Layout layout(font, "aaaaa", options);
     EXPECT_EQ((std::vector<int>{0, 2, 4}), LineStarts(layout));
     EXPECT_FLOAT_EQ(1.0f, layout.Corner(2).position.x);
-    EXPECT_FLOAT_EQ(kLineHeight - 8.0f, layout.Corner(2).position.y);
+    EXPECT_FLOAT_EQ(kBitmapLineHeight - 8.0f, layout.Corner(2).position.y);
     EXPECT_FLOAT_EQ(6.0f, layout.Corner(3).position.x);
-    EXPECT_FLOAT_EQ(2.0f * kLineHeight, layout.Cursor(4).y);
+    EXPECT_FLOAT_EQ(2.0f * kBitmapLineHeight, layout.Cursor(4).y);
 }
 
 TEST_F(TextLayoutTest, TabsMoveThePenToTheNextStop)
@@ -210,7 +186,7 @@ TEST_F(TextLayoutTest, TabsMoveThePenToTheNextStop)
         {"c\tb", 0.0f, Vector2f(4.0f, 0.0f)},
         {"d\tb", 0.0f, Vector2f(8.0f, 0.0f)},
         // The stop at 8 lies past the wrap width: a new line starts at the first stop.
-        {"d\tc", 7.5f, Vector2f(4.0f, kLineHeight)},
+        {"d\tc", 7.5f, Vector2f(4.0f, kBitmapLineHeight)},
     };
     Font& font = MakeBitmapFont();
     for (const Case& c : cases)
