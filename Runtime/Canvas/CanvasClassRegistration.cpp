@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/CanvasClassRegistration.h"
 
 #include "Runtime/Canvas/RectTransform.h"
+#include "Runtime/Canvas/UIRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -15,4 +16,6 @@ void RegisterCanvasClasses()
 {
     AddClassRegistrationHook(RectTransform::kClassID, RegisterClass_RectTransform, InitializeClass_RectTransform,
                              nullptr, CleanupRectTransform);
+    AddClassRegistrationHook(UIRenderer::kClassID, RegisterClass_UIRenderer, InitializeClass_UIRenderer, nullptr,
+                             nullptr);
 }

@@ -46,6 +46,7 @@ protected:
         RegisterTexturesClasses(nullptr);
         RegisterShadersClasses();
         RegisterCanvasClasses();
+        RegisterTestClasses();
         Object::InitializeAllClasses();
         RegisterRectMessageCounter();
         CreateMessageRegistry();
@@ -54,6 +55,9 @@ protected:
         CallPostInitializeClassHooks();
         BuildMessageHandlerTables();
     }
+    /// Classes of one test suite, registered before the class table is finished.
+    virtual void RegisterTestClasses() {}
+
     void TearDown() override
     {
         for (int32_t id : m_GameObjects)
