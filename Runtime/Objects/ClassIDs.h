@@ -78,6 +78,7 @@ enum ClassID {
     kParticleSystemClassID = 198,
     kSpriteRendererClassID = 212,
     kSpriteClassID = 213,
+    kUIRendererClassID = 222,
     kCanvasClassID = 223,
     kRectTransformClassID = 224
 };

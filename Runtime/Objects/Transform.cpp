@@ -63,6 +63,12 @@ void Transform::SetLocalPosition(const Vector3f& position)
     SendTransformChanged(ChangePosition);
 }
 
+void Transform::SetLocalPositionWithFlags(const Vector3f& position, int flags)
+{
+    m_LocalPosition = position;
+    SendTransformChanged(flags);
+}
+
 void Transform::SetLocalRotation(const Quaternionf& rotation)
 {
     m_LocalRotation = NormalizeRotation(rotation);

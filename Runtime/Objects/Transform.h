@@ -107,6 +107,8 @@ public:
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
     void SetLocalPosition(const Vector3f& position);
+    /// As SetLocalPosition, notifying with the given flags (a module's own bits added).
+    void SetLocalPositionWithFlags(const Vector3f& position, int flags);
     /// Stored normalised (see NormalizeRotation).
     void SetLocalRotation(const Quaternionf& rotation);
     /// Degrees, converted with Euler angles Ry(y)·Rx(x)·Rz(z).
