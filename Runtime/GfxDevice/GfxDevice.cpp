@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
@@ -24,7 +25,6 @@ std::atomic<int32_t> s_TextureIDCounter{0};
 std::atomic<int32_t> s_SecondaryIDCounter{0};
 
 const char* const kNoRecording = "GfxDevice does not support recording";
-const float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 // Cube corners are centre +- size; the dodecahedron's radius is size times this.
 const float kDodecahedronRadiusScale = 1.258408f;
 

@@ -9,7 +9,6 @@ inline constexpr float kPhysics2DMaxValue = 1000000.0f;
 /// The smallest positive size, radius, mass or tunable.
 inline constexpr float kPhysics2DMinPositive = 0.0001f;
 /// The degrees-to-radians factor of the settings and the body angles.
-inline constexpr float kPhysics2DDegreesToRadians = 0.017453292f;
 
 /// The value clamped to [low, high]; NaN becomes low.
 inline float ClampFinite(float value, float low, float high)

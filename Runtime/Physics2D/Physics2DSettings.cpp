@@ -7,6 +7,7 @@
 #include <box2d/b2_world.h>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -171,16 +172,16 @@ void Physics2DSettings::ApplySolverSettings()
 {
     b2_velocityThreshold = m_VelocityThreshold;
     b2_maxLinearCorrection = m_MaxLinearCorrection;
-    b2_maxAngularCorrection = m_MaxAngularCorrection * kPhysics2DDegreesToRadians;
+    b2_maxAngularCorrection = m_MaxAngularCorrection * kDegreesToRadians;
     b2_maxTranslation = m_MaxTranslationSpeed;
     b2_maxTranslationSquared = m_MaxTranslationSpeed * m_MaxTranslationSpeed;
-    b2_maxRotation = m_MaxRotationSpeed * kPhysics2DDegreesToRadians;
+    b2_maxRotation = m_MaxRotationSpeed * kDegreesToRadians;
     b2_maxRotationSquared = b2_maxRotation * b2_maxRotation;
     b2_baumgarte = m_BaumgarteScale;
     b2_toiBaumgarte = m_BaumgarteTimeOfImpactScale;
     b2_timeToSleep = m_TimeToSleep;
     b2_linearSleepTolerance = m_LinearSleepTolerance;
-    b2_angularSleepTolerance = m_AngularSleepTolerance * kPhysics2DDegreesToRadians;
+    b2_angularSleepTolerance = m_AngularSleepTolerance * kDegreesToRadians;
 }
 
 Physics2DSettings* GetPhysics2DSettingsPtr()

@@ -2,6 +2,7 @@
 #pragma once
 
 const float kPI = 3.14159265358979323846f;
+const float kDegreesToRadians = kPI / 180.0f;
 
 /// `low` when value < low, else `high` when value > high, else value (so `low` wins only when
 /// both bounds are crossed, which needs low > high).
