@@ -53,6 +53,15 @@ bool Mesh::PrepareChannel(int channel, const void* data, uint32_t count, const c
     return true;
 }
 
+namespace {
+template <class T>
+void CopyIntoChannel(const T* values, uint32_t count, StrideIterator<T> out)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = values[i];
+}
+}
+
 void Mesh::SetVertices(const Vector3f* points, uint32_t count)
 {
     if (IsVertexSetterBlocked())
@@ -79,9 +88,7 @@ void Mesh::SetVertices(const Vector3f* points, uint32_t count)
             FillVertexDefaults(previous, count - previous, others);
     }
     if (count > 0 && points != nullptr) {
-        StrideIterator<Vector3f> out = GetVertexBegin();
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = points[i];
+        CopyIntoChannel(points, count, GetVertexBegin());
     }
     SetChannelsDirty(kShaderChannelVertexMask, false);
     if (count != previous)
@@ -94,9 +101,7 @@ void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelNormal, normals, count, "normals")) {
-        StrideIterator<Vector3f> out = GetNormalBegin();
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = normals[i];
+        CopyIntoChannel(normals, count, GetNormalBegin());
     }
     m_VerticesDirty = true;
     NotifyObjectUsers(kOnDidModifyMesh);
@@ -108,9 +113,7 @@ void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelTangent, tangents, count, "tangents")) {
-        StrideIterator<Vector4f> out = GetTangentBegin();
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = tangents[i];
+        CopyIntoChannel(tangents, count, GetTangentBegin());
     }
     m_VerticesDirty = true;
     NotifyObjectUsers(kOnDidModifyMesh);
@@ -123,9 +126,7 @@ void Mesh::SetUV(int set, const Vector2f* uvs, uint32_t count)
     WaitForPendingFence();
     const int channel = set == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1;
     if (PrepareChannel(channel, uvs, count, set == 0 ? "uv" : "uv2")) {
-        StrideIterator<Vector2f> out = GetUvBegin(set);
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = uvs[i];
+        CopyIntoChannel(uvs, count, GetUvBegin(set));
     }
     SetChannelsDirty(1u << channel, false);
 }
@@ -152,9 +153,7 @@ void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelColor, colors, count, "colors")) {
-        StrideIterator<ColorRGBA32> out = GetColorBegin();
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = colors[i];
+        CopyIntoChannel(colors, count, GetColorBegin());
     }
     m_ColorsInDeviceOrder = GetGraphicsCaps().needsColorSwizzle;
     m_VerticesDirty = true;
