@@ -19,6 +19,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The global managers of a test bundle whose one level's scripts live in PlayerTestScripts.dll;
+// `scripts` lists the MonoManager's script references ("ref(20), ref(21)").
+inline std::string TestBundleManagers(const std::string& level, const std::string& scripts)
+{
+    return "\nobject 1 PlayerSettings\nobject 2 InputManager\nobject 3 BuildSettings\n  levels = [\"" + level +
+           "\"]\nobject 4 QualitySettings\nobject 5 TimeManager\nobject 6 GraphicsSettings\n"
+           "object 7 ResourceManager\nobject 8 TagManager\nobject 9 MonoManager\n"
+           "  m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"PlayerTestScripts.dll\"]\n  m_Scripts = [" +
+           scripts + "]\n";
+}
+
 struct PlayerRun {
     int exitCode = -1;
     std::string out;
@@ -93,6 +104,7 @@ class BuiltBundleTest : public SettingsTest {
 protected:
     std::string BundleFolder() const { return m_Folder + "/bundle"; }
 
+    std::string MakeBundle(const std::string& objects) { return MakeBundle(objects.c_str()); }
     std::string MakeBundle(const char* objects)
     {
         const std::string bundle = BundleFolder();

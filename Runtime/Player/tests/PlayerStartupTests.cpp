@@ -64,20 +64,7 @@ TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)
 
 TEST_F(PlayerStartupTest, ScriptComponentsOfTheFirstLevelRunInThePlayerLoop)
 {
-    PlayerRun run = RunPlayer(MakeBundle(R"(
-object 1 PlayerSettings
-object 2 InputManager
-object 3 BuildSettings
-  levels = ["Scenes/Scripted"]
-object 4 QualitySettings
-object 5 TimeManager
-object 6 GraphicsSettings
-object 7 ResourceManager
-object 8 TagManager
-object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
-  m_Scripts = [ref(20), ref(21), ref(22)]
-object 20 MonoScript
+    PlayerRun run = RunPlayer(MakeBundle(TestBundleManagers("Scenes/Scripted", "ref(20), ref(21), ref(22)") + R"(object 20 MonoScript
   m_Name = "EnabledScript"
   m_ClassName = "EnabledScript"
   m_Namespace = "PlayerTestScripts"
@@ -149,20 +136,7 @@ object 34 MonoBehaviour
 }
 
 // A first data file whose level holds one timing script component.
-const char* const kTimingLevel = R"(
-object 1 PlayerSettings
-object 2 InputManager
-object 3 BuildSettings
-  levels = ["Scenes/Timing"]
-object 4 QualitySettings
-object 5 TimeManager
-object 6 GraphicsSettings
-object 7 ResourceManager
-object 8 TagManager
-object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
-  m_Scripts = [ref(20)]
-object 20 MonoScript
+const std::string kTimingLevel = TestBundleManagers("Scenes/Timing", "ref(20)") + R"(object 20 MonoScript
   m_Name = "TimingScript"
   m_ClassName = "TimingScript"
   m_Namespace = "PlayerTestScripts"
@@ -204,19 +178,7 @@ TEST_F(PlayerStartupTest, HeadlessRunsAreReproducibleFrameForFrame)
 
 // The settings and scripting manager of a first data file whose level holds script components
 // of the fields fixture: a board with its script, and a target object with a second one.
-const char* const kFieldsLevelManagers = R"(object 1 PlayerSettings
-object 2 InputManager
-object 3 BuildSettings
-  levels = ["Scenes/Fields"]
-object 4 QualitySettings
-object 5 TimeManager
-object 6 GraphicsSettings
-object 7 ResourceManager
-object 8 TagManager
-object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
-  m_Scripts = [ref(20)]
-object 20 MonoScript
+const std::string kFieldsLevelManagers = TestBundleManagers("Scenes/Fields", "ref(20)") + R"(object 20 MonoScript
   m_Name = "FieldsScript"
   m_ClassName = "FieldsScript"
   m_Namespace = "PlayerTestScripts"
@@ -357,20 +319,7 @@ TEST_F(PlayerStartupTest, ScriptFieldValuesThatDoNotFitFailTheBuildNamingObjectF
 
 // A level whose scripts queue plugin messages through the native entry point and wait in
 // coroutines: for the fixed step, and for a coroutine that gets stopped.
-const char* const kWiringLevel = R"(
-object 1 PlayerSettings
-object 2 InputManager
-object 3 BuildSettings
-  levels = ["Scenes/Wiring"]
-object 4 QualitySettings
-object 5 TimeManager
-object 6 GraphicsSettings
-object 7 ResourceManager
-object 8 TagManager
-object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
-  m_Scripts = [ref(20), ref(21), ref(22), ref(23)]
-object 20 MonoScript
+const std::string kWiringLevel = TestBundleManagers("Scenes/Wiring", "ref(20), ref(21), ref(22), ref(23)") + R"(object 20 MonoScript
   m_Name = "PluginSender"
   m_ClassName = "PluginSender"
   m_Namespace = "PlayerTestScripts"

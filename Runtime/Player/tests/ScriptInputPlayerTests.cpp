@@ -17,20 +17,7 @@ namespace {
 // Two boxes side by side ten units in front of the default camera, A filling the left half of
 // the view and B the right half, with a wall on layer 2 in front of both; a second camera draws
 // the bottom quarter of the screen, sees only layer 8 and clears to a colour.
-const char* const kMouseLevel = R"(
-object 1 PlayerSettings
-object 2 InputManager
-object 3 BuildSettings
-  levels = ["Scenes/Mouse"]
-object 4 QualitySettings
-object 5 TimeManager
-object 6 GraphicsSettings
-object 7 ResourceManager
-object 8 TagManager
-object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
-  m_Scripts = [ref(20), ref(21), ref(22)]
-object 20 MonoScript
+const std::string kMouseLevel = TestBundleManagers("Scenes/Mouse", "ref(20), ref(21), ref(22)") + R"(object 20 MonoScript
   m_Name = "TouchProbeScript"
   m_ClassName = "TouchProbeScript"
   m_Namespace = "PlayerTestScripts"
@@ -247,20 +234,7 @@ TEST_F(ScriptInputPlayerTest, TouchesKeysCamerasAndMouseMessagesOfABuiltLevel)
 }
 
 // A level of one object with the coroutine script; the script reloads the level once.
-const char* const kYieldLevel = R"(
-object 1 PlayerSettings
-object 2 InputManager
-object 3 BuildSettings
-  levels = ["Scenes/Yield"]
-object 4 QualitySettings
-object 5 TimeManager
-object 6 GraphicsSettings
-object 7 ResourceManager
-object 8 TagManager
-object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "PlayerTestScripts.dll"]
-  m_Scripts = [ref(20), ref(21)]
-object 20 MonoScript
+const std::string kYieldLevel = TestBundleManagers("Scenes/Yield", "ref(20), ref(21)") + R"(object 20 MonoScript
   m_Name = "CoroutineYieldScript"
   m_ClassName = "CoroutineYieldScript"
   m_Namespace = "PlayerTestScripts"
