@@ -12,9 +12,11 @@
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/CameraBindings.h"
 #include "Runtime/Player/DisplayBindings.h"
+#include "Runtime/Player/FontBindings.h"
 #include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/TextGeneratorBindings.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 namespace {
@@ -47,4 +49,6 @@ void InstallPlayerScriptingBindings()
     RegisterDisplayInternalCalls();
     RegisterInputInternalCalls();
     RegisterCameraInternalCalls();
+    RegisterFontInternalCalls();
+    RegisterTextGeneratorInternalCalls();
 }
