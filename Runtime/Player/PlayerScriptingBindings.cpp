@@ -13,6 +13,7 @@
 #include "Runtime/Player/CameraBindings.h"
 #include "Runtime/Player/DisplayBindings.h"
 #include "Runtime/Player/FontBindings.h"
+#include "Runtime/Player/GUILayerBindings.h"
 #include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -51,4 +52,5 @@ void InstallPlayerScriptingBindings()
     RegisterCameraInternalCalls();
     RegisterFontInternalCalls();
     RegisterTextGeneratorInternalCalls();
+    RegisterGUILayerInternalCalls();
 }
