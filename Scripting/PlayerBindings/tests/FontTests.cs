@@ -84,6 +84,10 @@ namespace PlayerBindingTests
             Assert.AreEqual(97, records[0].index);
             Assert.AreEqual(7f, records[0].width);
             Assert.AreEqual(new Rect(0f, 0f, 8f, -10f), records[0].vert);
+            CharacterInfo unnumbered = records[0];
+            unnumbered.index = -1;
+            font.characterInfo = new CharacterInfo[] { records[0], unnumbered };
+            Assert.AreEqual(1, font.characterInfo[1].index, "a record without a code takes its position");
             string[] names = font.fontNames;
             using (LogRecorder log = new LogRecorder())
             {

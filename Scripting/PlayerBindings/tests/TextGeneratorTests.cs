@@ -148,6 +148,7 @@ namespace PlayerBindingTests
             Assert.IsTrue(generator.Populate("a", settings));
             Color32 color = generator.verts[0].color;
             Assert.AreEqual("255,128,0,255", color.r + "," + color.g + "," + color.b + "," + color.a);
+            Assert.AreEqual(2, generator.GetVerts(new UIVertex[2]), "a short array is filled");
             Assert.AreEqual(new Vector2(200f, 50f), generator.generatedExtents);
             Assert.AreEqual(new Rect(0f, 0f, 200f, 50f), generator.rectExtents);
         }
