@@ -107,7 +107,8 @@ std::vector<std::string> MessagesPerStep(const std::vector<std::string>& trace)
 
 TEST_F(Physics2DPlayerTest, CounterScriptsSeeOneEnterAStayPerStepAndOneExit)
 {
-    const PlayerRun run = RunPlayer(MakeBundle(kContactLevel), "-frames 100");
+    // The fixed steps follow real time: the frames are many enough for a dozen steps on a fast machine.
+    const PlayerRun run = RunPlayer(MakeBundle(kContactLevel), "-frames 400");
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("Script error")) << run.out;
