@@ -1,6 +1,6 @@
 // Script components of the player's 2D contact test: each prints a "trace c2d <name> ..." line
 // for every fixed step it sees and every 2D collision or trigger message it receives; one of
-// them leaves its partner by moving itself far up after a number of fixed steps.
+// them leaves its partner by moving itself far aside after a number of fixed steps.
 using System;
 using OrvelEngine;
 
@@ -18,7 +18,7 @@ namespace PlayerTestScripts
             ++m_Steps;
             Trace("step");
             if (m_Steps == leaveAfterSteps)
-                transform.position = new Vector3(0f, 100f, 0f);
+                transform.position = new Vector3(100f, 0f, 0f);
         }
 
         void OnCollisionEnter2D(Collision2D collision) { Trace("CollisionEnter " + collision.collider.name); }
