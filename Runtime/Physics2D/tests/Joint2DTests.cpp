@@ -7,12 +7,15 @@
 #include <box2d/b2_wheel_joint.h>
 
 #include "Runtime/Core/Math/MathUtility.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/SliderJoint2D.h"
 #include "Runtime/Physics2D/SpringJoint2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Physics2D/tests/Physics2DTestSupport.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
@@ -60,6 +63,54 @@ TEST_F(Joint2DTest, EveryJointClassIsRegisteredUnderItsIDAndBase)
         EXPECT_EQ(row.base, Object::GetSuperClassID(row.classID)) << row.name;
         EXPECT_STREQ(row.name, Object::ClassIDToString(row.classID).c_str());
     }
+}
+
+TEST_F(Joint2DTest, TypeTreesListTheFieldsAfterTheBehavioursInFileOrder)
+{
+    Rigidbody2D& body = FloatingBody("body", Vector3f(0, 0, 0));
+    const std::vector<std::string> anchored = {"m_CollideConnected", "m_ConnectedRigidBody", "m_Anchor",
+                                               "m_ConnectedAnchor"};
+    const struct {
+        const char* className;
+        std::vector<std::string> own;
+    } cases[] = {
+        {"DistanceJoint2D", {"m_Distance", "m_MaxDistanceOnly"}},
+        {"SpringJoint2D", {"m_Distance", "m_DampingRatio", "m_Frequency"}},
+        {"HingeJoint2D", {"m_UseMotor", "m_Motor", "m_UseLimits", "m_AngleLimits"}},
+        {"SliderJoint2D", {"m_Angle", "m_UseMotor", "m_Motor", "m_UseLimits", "m_TranslationLimits"}},
+        {"WheelJoint2D", {"m_Suspension", "m_UseMotor", "m_Motor"}},
+    };
+    for (const auto& row : cases)
+    {
+        AddComponentsByName(*body.GetGameObject(), row.className, nullptr);
+        Component* joint = nullptr;
+        for (int i = 0; i < body.GetGameObject()->GetComponentCount(); ++i)
+            if (Object::ClassIDToString(body.GetGameObject()->GetComponentClassIDAtIndex(i)) == row.className)
+                joint = body.GetGameObject()->GetComponentPtrAtIndex(i);
+        ASSERT_NE(nullptr, joint) << row.className;
+        TypeTree tree;
+        GenerateTypeTree(*joint, tree);
+        std::vector<std::string> expected = anchored;
+        expected.insert(expected.end(), row.own.begin(), row.own.end());
+        ASSERT_GE(tree.children.size(), expected.size()) << row.className;
+        std::vector<std::string> names;
+        for (size_t i = tree.children.size() - expected.size(); i < tree.children.size(); ++i)
+            names.push_back(tree.children[i]->name);
+        EXPECT_EQ(expected, names) << row.className;
+    }
+    TypeTree slider, wheel;
+    GenerateTypeTree(*body.GetGameObject()->QueryComponent<SliderJoint2D>(), slider);
+    GenerateTypeTree(*body.GetGameObject()->QueryComponent<WheelJoint2D>(), wheel);
+    EXPECT_EQ(2, slider.version);
+    const TypeTree* suspension = FindTypeTreeNodeByPath(wheel, "m_Suspension");
+    ASSERT_NE(nullptr, suspension);
+    EXPECT_EQ("JointSuspension2D", suspension->type);
+    EXPECT_EQ(2, suspension->version);
+    const TypeTree* limits = FindTypeTreeNodeByPath(slider, "m_TranslationLimits.m_UpperTranslation");
+    ASSERT_NE(nullptr, limits);
+    const TypeTree* motor = FindTypeTreeNodeByPath(wheel, "m_Motor.m_MaximumMotorForce");
+    ASSERT_NE(nullptr, motor);
+    EXPECT_EQ("PPtr<Rigidbody2D>", FindTypeTreeNodeByPath(wheel, "m_ConnectedRigidBody")->type);
 }
 
 TEST_F(Joint2DTest, EachJointBuildsItsLibraryJointFromItsFields)
