@@ -1,6 +1,8 @@
 // Building the managed Collision2D and its ContactPoint2D array from a pair's record.
 #include "Runtime/Physics2D/Collision2DScripting.h"
 
+#include <algorithm>
+
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingManager.h"

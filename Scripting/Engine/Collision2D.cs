@@ -1,10 +1,7 @@
 // What a 2D collision message tells its receiver: the other body and collider, the contact points
 // and the receiver's velocity relative to the other. The engine fills it.
-using System.Runtime.InteropServices;
-
 namespace OrvelEngine
 {
-    [StructLayout(LayoutKind.Sequential)]
     public class Collision2D
     {
         internal Rigidbody2D m_Rigidbody;
