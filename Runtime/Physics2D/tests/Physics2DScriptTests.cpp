@@ -2,6 +2,8 @@
 // script per step (enter once, stay every step, exit once), the managed collision each side
 // receives, and scripts calling the 2D bindings.
 #include <algorithm>
+#include <cstddef>
+#include <map>
 #include <string>
 
 #include "Runtime/Core/Files/PathUtility.h"
@@ -75,19 +77,20 @@ protected:
         Physics2DTest::TearDown();
     }
 
-    /// A counter script on the game object.
-    void AddCounter(GameObject& gameObject)
+    /// A counter script (or another script class of the test assembly) on the game object.
+    void AddCounter(GameObject& gameObject, const char* className = "ContactCounter")
     {
-        if (m_Script == nullptr)
+        MonoScript*& script = m_Scripts[className];
+        if (script == nullptr)
         {
-            m_Script = &Make<MonoScript>();
-            m_Script->SetName("ContactCounter");
-            m_Script->Init("", "ContactCounter", kScriptNamespace, kScriptAssembly, false);
-            m_Script->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            script = &Make<MonoScript>();
+            script->SetName(className);
+            script->Init("", className, kScriptNamespace, kScriptAssembly, false);
+            script->AwakeAfterLoad(kDefaultAwakeFromLoad);
         }
         MonoBehaviour* behaviour =
             static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        behaviour->SetScript(PPtr<MonoScript>(m_Script));
+        behaviour->SetScript(PPtr<MonoScript>(script));
         gameObject.AddComponentInternal(behaviour);
         behaviour->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     }
@@ -146,7 +149,7 @@ protected:
         return count;
     }
 
-    MonoScript* m_Script = nullptr;
+    std::map<std::string, MonoScript*> m_Scripts;
 };
 
 TEST_F(Physics2DScriptTest, ATouchingPairEntersOnceStaysEachStepAndExitsOnce)
@@ -256,6 +259,49 @@ TEST_F(Physics2DScriptTest, TwoFixturesOfOnePolygonGiveOneEnterAndOneExit)
     EXPECT_EQ(1, CountOf(away, "Steps", "CollisionExit")) << away;
 }
 
+TEST_F(Physics2DScriptTest, ARebuildThatKeepsContactsContinuesThePairAndATriggerChangeStartsAnew)
+{
+    Rigidbody2D& ball = CountedBall("Ball", Vector3f(0, 0.45f, 0));
+    BoxCollider2D& floor = CountedGround("Floor", Vector3f(0, -0.5f, 0), Vector2f(10, 1));
+    Step();
+    Trace();
+    // Moving the floor rebuilds its fixtures keeping its contacts: the pair stays.
+    TransformOf(floor).SetPosition(Vector3f(0.01f, -0.5f, 0));
+    Step();
+    const std::string moved = Trace();
+    EXPECT_EQ(1, CountOf(moved, "Ball", "CollisionStay")) << moved;
+    EXPECT_EQ(std::string::npos, moved.find("Enter")) << moved;
+    EXPECT_EQ(std::string::npos, moved.find("Exit")) << moved;
+
+    // A trigger change drops the pair without an exit; the next touch enters as a trigger pair.
+    ball.GetGameObject()->QueryComponent<CircleCollider2D>()->SetIsTrigger(true);
+    Step();
+    const std::string changed = Trace();
+    EXPECT_EQ(std::string::npos, changed.find("Collision")) << changed;
+    EXPECT_EQ(1, CountOf(changed, "Ball", "TriggerEnter")) << changed;
+}
+
+TEST_F(Physics2DScriptTest, AColliderDisabledInsideAMessageStopsTheRestOfItsSendsUnlessTheSettingsSayOtherwise)
+{
+    for (bool deleteStopsCallbacks : {true, false})
+    {
+        m_Settings->SetDeleteStopsCallbacks(deleteStopsCallbacks);
+        Rigidbody2D& left = MakeBody("Left", Vector3f(-0.45f, 0, 0));
+        AddCircle(*left.GetGameObject(), 0.5f);
+        AddCounter(*left.GetGameObject(), "DisableOtherOnEnter");
+        Rigidbody2D& right = MakeBody("Right", Vector3f(0.45f, 0, 0));
+        AddCircle(*right.GetGameObject(), 0.5f);
+        AddCounter(*right.GetGameObject(), "DisableOtherOnEnter");
+        Step();
+        const std::string trace = Trace();
+        const int enters = CountOf(trace, "Left", "CollisionEnter") + CountOf(trace, "Right", "CollisionEnter");
+        EXPECT_EQ(deleteStopsCallbacks ? 1 : 2, enters) << trace;
+        DestroyObjectImmediateChecked(left.GetGameObject());
+        DestroyObjectImmediateChecked(right.GetGameObject());
+        m_GameObjects.clear();
+    }
+}
+
 TEST_F(Physics2DScriptTest, DisablingATouchingColliderDropsThePairWithoutAnExit)
 {
     Rigidbody2D& ball = CountedBall("Ball", Vector3f(0, 0.45f, 0));
@@ -349,6 +395,27 @@ TEST_F(Physics2DScriptTest, EveryCallOnADestroyedColliderRaisesTheEmptyNullRefer
     DestroyObjectImmediateChecked(&polygon);
     void* arguments[] = {wrapper, wrapper};
     EXPECT_EQ("", Check("DestroyedColliderRaises", arguments));
+}
+
+TEST_F(Physics2DScriptTest, TheManagedHitHasTheNativeLayout)
+{
+    MonoClass* hit = GetScriptManager().FindClassInLoadedAssemblies("RaycastHit2D", "OrvelEngine");
+    ASSERT_NE(nullptr, hit);
+    uint32_t alignment = 0;
+    EXPECT_EQ(int(sizeof(RaycastHit2D)), mono_class_value_size(hit, &alignment));
+    const struct {
+        const char* field;
+        size_t offset;
+    } fields[] = {{"m_Centroid", offsetof(RaycastHit2D, centroid)}, {"m_Point", offsetof(RaycastHit2D, point)},
+                  {"m_Normal", offsetof(RaycastHit2D, normal)},     {"m_Distance", offsetof(RaycastHit2D, distance)},
+                  {"m_Fraction", offsetof(RaycastHit2D, fraction)}, {"m_Collider", offsetof(RaycastHit2D, collider)}};
+    for (const auto& field : fields)
+    {
+        MonoClassField* managed = mono_class_get_field_from_name(hit, field.field);
+        ASSERT_NE(nullptr, managed) << field.field;
+        // Field offsets of a value type count the boxed object's header.
+        EXPECT_EQ(field.offset + sizeof(MonoObject), size_t(mono_field_get_offset(managed))) << field.field;
+    }
 }
 
 }  // namespace

@@ -46,4 +46,14 @@ namespace Physics2DTestScripts
         void OnTriggerStay2D(Collider2D other) { ContactTrace.Add(name + ":TriggerStay(" + other.name + ")"); }
         void OnTriggerExit2D(Collider2D other) { ContactTrace.Add(name + ":TriggerExit(" + other.name + ")"); }
     }
+
+    /// Disables the collider it first touches, from inside the enter message.
+    public class DisableOtherOnEnter : MonoBehaviour
+    {
+        void OnCollisionEnter2D(Collision2D collision)
+        {
+            ContactTrace.Add(name + ":CollisionEnter(" + collision.collider.name + ")");
+            collision.collider.enabled = false;
+        }
+    }
 }
