@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <box2d/b2_math.h>
+
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -75,6 +77,22 @@ Vector2f AnchoredJoint2D::GetScaledConnectedAnchor() const
 {
     const Rigidbody2D* connected = GetConnectedRigidbody();
     return connected != nullptr ? ScaledBy(m_ConnectedAnchor, *connected) : m_ConnectedAnchor;
+}
+
+bool AnchoredJoint2D::BeginDefinition(b2Body*& body, b2Body*& connected, b2Vec2& localAnchorA,
+                                      b2Vec2& localAnchorB) const
+{
+    if (!CanCreate())
+        return false;
+    body = GetBody();
+    connected = GetConnectedBody();
+    if (body == nullptr || connected == nullptr)
+        return false;
+    const Vector2f anchor = GetScaledAnchor();
+    const Vector2f connectedAnchor = GetScaledConnectedAnchor();
+    localAnchorA.Set(anchor.x, anchor.y);
+    localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
+    return true;
 }
 
 void RegisterClass_AnchoredJoint2D()

@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Joint2D.h"
 
 class b2Body;
+struct b2Vec2;
 
 enum { kAnchoredJoint2DClassID = 229 };
 
@@ -37,6 +38,9 @@ protected:
     /// The connected anchor scaled by the connected rigidbody transform's lossy world scale, or
     /// unchanged without a connected rigidbody.
     Vector2f GetScaledConnectedAnchor() const;
+    /// The two ends' bodies (created on demand) and the scaled anchors as the definition's local
+    /// anchors; false when the joint may not be made now or an end has no body.
+    bool BeginDefinition(b2Body*& body, b2Body*& connected, b2Vec2& localAnchorA, b2Vec2& localAnchorB) const;
 
 private:
     Vector2f m_Anchor;

@@ -5,17 +5,11 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
-#include "Runtime/Physics2D/Physics2DLimits.h"
-
-namespace {
-const float kDefaultDistance = 1.0f;
-/// The shortest distance a joint keeps.
-const float kMinimumDistance = 0.005f;
-}  // namespace
+#include "Runtime/Physics2D/Joint2DValues.h"
 
 DistanceJoint2D::DistanceJoint2D(MemoryLabel label)
     : AnchoredJoint2D(label),
-      m_Distance(kDefaultDistance),
+      m_Distance(kJoint2DDefaultDistance),
       m_MaxDistanceOnly(false)
 {
 }
@@ -25,25 +19,23 @@ IMPLEMENT_OBJECT_SERIALIZE(DistanceJoint2D)
 void DistanceJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Distance = ClampFinite(m_Distance, kMinimumDistance, kPhysics2DMaxValue);
+    m_Distance = ClampFinite(m_Distance, kJoint2DMinimumDistance, kPhysics2DMaxValue);
 }
 
 void DistanceJoint2D::Reset()
 {
     Super::Reset();
-    m_Distance = kDefaultDistance;
+    m_Distance = kJoint2DDefaultDistance;
     m_MaxDistanceOnly = false;
 }
 
 void DistanceJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
     b2DistanceJointDef def;
-    const Vector2f anchor = GetScaledAnchor();
-    const Vector2f connectedAnchor = GetScaledConnectedAnchor();
-    def.localAnchorA.Set(anchor.x, anchor.y);
-    def.localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
+    b2Body* body = nullptr;
+    b2Body* connected = nullptr;
+    if (!BeginDefinition(body, connected, def.localAnchorA, def.localAnchorB))
+        return;
     def.length = m_Distance;
     // A rope lets the anchors come closer but not part further; otherwise the distance is rigid
     // (no spring: stiffness 0 between equal limits).

@@ -50,17 +50,11 @@ void HingeJoint2D::DestroyJoint(bool rememberAngle)
 
 void HingeJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
-    b2Body* body = GetBody();
-    b2Body* connected = GetConnectedBody();
-    if (body == nullptr || connected == nullptr)
-        return;
     b2RevoluteJointDef def;
-    const Vector2f anchor = GetScaledAnchor();
-    const Vector2f connectedAnchor = GetScaledConnectedAnchor();
-    def.localAnchorA.Set(anchor.x, anchor.y);
-    def.localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
+    b2Body* body = nullptr;
+    b2Body* connected = nullptr;
+    if (!BeginDefinition(body, connected, def.localAnchorA, def.localAnchorB))
+        return;
     def.referenceAngle = m_HasRememberedAngle ? m_RememberedAngle : connected->GetAngle() - body->GetAngle();
     def.enableLimit = m_UseLimits;
     def.lowerAngle = std::min(m_AngleLimits.m_LowerAngle, m_AngleLimits.m_UpperAngle) * kDegreesToRadians;

@@ -4,6 +4,10 @@
 
 #include "Runtime/Physics2D/Physics2DLimits.h"
 
+/// The distance of a new distance or spring joint, and the shortest one a joint keeps.
+inline constexpr float kJoint2DDefaultDistance = 1.0f;
+inline constexpr float kJoint2DMinimumDistance = 0.005f;
+
 struct JointMotor2D {
     float m_MotorSpeed = 0.0f;
     float m_MaximumMotorForce = 10000.0f;

@@ -56,17 +56,11 @@ void SliderJoint2D::DestroyJoint(bool rememberAngle)
 
 void SliderJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
-    b2Body* body = GetBody();
-    b2Body* connected = GetConnectedBody();
-    if (body == nullptr || connected == nullptr)
-        return;
     b2PrismaticJointDef def;
-    const Vector2f anchor = GetScaledAnchor();
-    const Vector2f connectedAnchor = GetScaledConnectedAnchor();
-    def.localAnchorA.Set(anchor.x, anchor.y);
-    def.localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
+    b2Body* body = nullptr;
+    b2Body* connected = nullptr;
+    if (!BeginDefinition(body, connected, def.localAnchorA, def.localAnchorB))
+        return;
     const float axis = m_Angle * kDegreesToRadians;
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
     def.referenceAngle = m_HasRememberedAngle ? m_RememberedAngle : connected->GetAngle() - body->GetAngle();

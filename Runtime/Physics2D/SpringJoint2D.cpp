@@ -6,18 +6,15 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
-#include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Physics2D/Joint2DValues.h"
 
 namespace {
-const float kDefaultDistance = 1.0f;
 const float kDefaultFrequency = 1.0f;
-/// The shortest distance a joint keeps.
-const float kMinimumDistance = 0.005f;
 }  // namespace
 
 SpringJoint2D::SpringJoint2D(MemoryLabel label)
     : AnchoredJoint2D(label),
-      m_Distance(kDefaultDistance),
+      m_Distance(kJoint2DDefaultDistance),
       m_DampingRatio(0.0f),
       m_Frequency(kDefaultFrequency)
 {
@@ -28,7 +25,7 @@ IMPLEMENT_OBJECT_SERIALIZE(SpringJoint2D)
 void SpringJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Distance = ClampFinite(m_Distance, kMinimumDistance, kPhysics2DMaxValue);
+    m_Distance = ClampFinite(m_Distance, kJoint2DMinimumDistance, kPhysics2DMaxValue);
     m_Frequency = ClampFinite(m_Frequency, 0.0f, kPhysics2DMaxValue);
     m_DampingRatio = ClampFinite(m_DampingRatio, 0.0f, 1.0f);
 }
@@ -36,24 +33,18 @@ void SpringJoint2D::CheckConsistency()
 void SpringJoint2D::Reset()
 {
     Super::Reset();
-    m_Distance = kDefaultDistance;
+    m_Distance = kJoint2DDefaultDistance;
     m_DampingRatio = 0.0f;
     m_Frequency = kDefaultFrequency;
 }
 
 void SpringJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
-    b2Body* body = GetBody();
-    b2Body* connected = GetConnectedBody();
-    if (body == nullptr || connected == nullptr)
-        return;
     b2DistanceJointDef def;
-    const Vector2f anchor = GetScaledAnchor();
-    const Vector2f connectedAnchor = GetScaledConnectedAnchor();
-    def.localAnchorA.Set(anchor.x, anchor.y);
-    def.localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
+    b2Body* body = nullptr;
+    b2Body* connected = nullptr;
+    if (!BeginDefinition(body, connected, def.localAnchorA, def.localAnchorB))
+        return;
     def.length = m_Distance;
     if (m_Frequency > 0.0f)
     {

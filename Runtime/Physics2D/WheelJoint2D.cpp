@@ -43,17 +43,13 @@ void WheelJoint2D::Reset()
 void WheelJoint2D::Create()
 {
     // A wheel needs a body of its own to turn.
-    if (!CanCreate() || static_cast<Rigidbody2D*>(GetConnectedRigidbody()) == nullptr)
-        return;
-    b2Body* body = GetBody();
-    b2Body* connected = GetConnectedBody();
-    if (body == nullptr || connected == nullptr)
+    if (static_cast<Rigidbody2D*>(GetConnectedRigidbody()) == nullptr)
         return;
     b2WheelJointDef def;
-    const Vector2f anchor = GetScaledAnchor();
-    const Vector2f connectedAnchor = GetScaledConnectedAnchor();
-    def.localAnchorA.Set(anchor.x, anchor.y);
-    def.localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
+    b2Body* body = nullptr;
+    b2Body* connected = nullptr;
+    if (!BeginDefinition(body, connected, def.localAnchorA, def.localAnchorB))
+        return;
     const float axis = m_Suspension.m_Angle / kDegreesPerTurn * 2.0f * kPI;
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
     def.enableMotor = m_UseMotor;
