@@ -15,6 +15,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/PhysicsHost.h"
+#include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -251,6 +252,7 @@ void InstallEngineModules()
 {
     static AudioSlot s_AudioSlot;
     SetCollisionMessageConverter(ConvertCollisionForScripts);
+    SetCollision2DMessageConverter(ConvertCollision2DMessage);
     RegisterAudioModule();
     SetIAudio(&s_AudioSlot);
     InstallRenderingLoopHooks();

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/PhysicsBindings.h"
+#include "Runtime/Physics2D/Physics2DBindings.h"
 #include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/CameraBindings.h"
@@ -45,6 +46,7 @@ void InstallPlayerScriptingBindings()
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
     RegisterAudioInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
     RegisterApplicationInternalCalls();
     RegisterTimeAndPreferencesInternalCalls();
     RegisterDisplayInternalCalls();
