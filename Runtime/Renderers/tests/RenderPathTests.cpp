@@ -395,4 +395,21 @@ TEST_F(LightmapSetupTest, KeywordsTexturesAndTheCoordinateMatrixFollowTheLightma
     EXPECT_FALSE(On("DIRLIGHTMAP_ON"));
 }
 
+bool s_SoftVegetation = false;
+
+TEST_F(RenderPathTest, APassNeedingSoftVegetationIsAllowedOnlyWhileTheQualityLevelHasIt)
+{
+    Material* material = NewMaterial(
+        "Shader \"Test/Grass\" { SubShader { Pass { Tags { \"RequireOptions\"=\"SoftVegetation\" } } Pass { } } }");
+    CameraFrameQueries queries;
+    queries.softVegetation = [] { return s_SoftVegetation; };
+    SetCameraFrameQueries(queries);
+    EXPECT_FALSE(IsPassAllowedBySoftVegetation(0, *material));
+    EXPECT_TRUE(IsPassAllowedBySoftVegetation(1, *material));
+    s_SoftVegetation = true;
+    EXPECT_TRUE(IsPassAllowedBySoftVegetation(0, *material));
+    EXPECT_FALSE(IsPassAllowedBySoftVegetation(2, *material)) << "no such pass";
+    s_SoftVegetation = false;
+}
+
 }
