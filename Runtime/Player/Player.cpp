@@ -41,6 +41,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GUIPlayerServices.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerClassHooks.h"
@@ -214,6 +215,7 @@ void CleanupEngine()
         device->FinishRendering();
     // The cache owns meshes that the object clean-up would otherwise destroy under it.
     ClearCachedTextMeshes();
+    CleanupGeneratedTextures();
     CleanupAllObjects();
     DestroyMessageIdentifierList();
     CallClassCleanupHooks();
