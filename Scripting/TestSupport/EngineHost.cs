@@ -14,6 +14,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void OrvelTestEngine_ReloadPreferences();
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_DeviceRoot();
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_CaptureFrame(string fileName);
+        [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
         public static void StepFrames(int count)
@@ -43,6 +44,13 @@ namespace OrvelTesting
         public static string DeviceRoot
         {
             get { return Marshal.PtrToStringAnsi(OrvelTestEngine_DeviceRoot()); }
+        }
+
+        /// Makes a loaded clip of silence with the name (scripts find it among all loaded clips);
+        /// whether it loaded.
+        public static bool CreateSilentAudioClip(string name, int samples)
+        {
+            return OrvelTestEngine_CreateSilentAudioClip(name, samples) != 0;
         }
 
         /// Runs one frame and saves what it drew as a PNG below the Documents folder; the file's

@@ -10,13 +10,16 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #define ENGINE_TEST_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -37,6 +40,37 @@ const char* Text(const std::string& text)
 {
     s_Text = text;
     return s_Text.c_str();
+}
+
+void AppendLittleEndian(std::vector<unsigned char>& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+}
+
+// A mono 16-bit 44.1 kHz WAV file of silence.
+std::vector<unsigned char> SilentWav(int samples)
+{
+    const uint32_t kRate = 44100;
+    const uint32_t dataBytes = uint32_t(samples) * 2;
+    std::vector<unsigned char> bytes;
+    for (char c : std::string("RIFF"))
+        bytes.push_back(static_cast<unsigned char>(c));
+    AppendLittleEndian(bytes, 36 + dataBytes, 4);
+    for (char c : std::string("WAVEfmt "))
+        bytes.push_back(static_cast<unsigned char>(c));
+    AppendLittleEndian(bytes, 16, 4);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, kRate, 4);
+    AppendLittleEndian(bytes, kRate * 2, 4);
+    AppendLittleEndian(bytes, 2, 2);
+    AppendLittleEndian(bytes, 16, 2);
+    for (char c : std::string("data"))
+        bytes.push_back(static_cast<unsigned char>(c));
+    AppendLittleEndian(bytes, dataBytes, 4);
+    bytes.resize(bytes.size() + dataBytes, 0);
+    return bytes;
 }
 }
 
@@ -96,6 +130,17 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_ReloadPreferences()
 {
     PlayerPrefs::Sync();
     NSUserDefaults::resetStandardUserDefaults();
+}
+
+/// A loaded clip of silence, found by scripts among all loaded clips by its name.
+ENGINE_TEST_EXPORT int OrvelTestEngine_CreateSilentAudioClip(const char* name, int samples)
+{
+    AudioClip* clip =
+        static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName(name != nullptr ? name : "");
+    const std::vector<unsigned char> wav = SilentWav(samples > 0 ? samples : 1);
+    clip->SetAudioData(wav.data(), wav.size());
+    return clip->LoadSound() ? 1 : 0;
 }
 
 ENGINE_TEST_EXPORT const char* OrvelTestEngine_DeviceRoot()

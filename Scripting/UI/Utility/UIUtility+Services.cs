@@ -22,6 +22,14 @@ public static partial class UIUtility
     /// Tests only: the next data-file write fails half way, as a full disk would.
     internal static bool failNextDataFileWriteForTests;
 
+    /// Tests only: what a new run starts with (the volume not yet read, no listener found).
+    internal static void ForgetRunStateForTests()
+    {
+        volumeLoaded = false;
+        effectsVolumeValue = 1f;
+        cachedListener = null;
+    }
+
     /// The interface sound volume, read from the preferences store once per run.
     public static float effectsVolume
     {
