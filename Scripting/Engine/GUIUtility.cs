@@ -1,5 +1,7 @@
 // Frames every script GUI call: the engine calls BeginGUI before a behaviour's GUI method and
-// EndGUI after it.
+// EndGUI after it. The copy buffer is the engine's own (text copied and pasted inside the game).
+using System.Runtime.CompilerServices;
+
 namespace OrvelEngine
 {
     public static class GUIUtility
@@ -28,5 +30,12 @@ namespace OrvelEngine
 
         /// Whether the running GUI call lays its controls out automatically.
         public static bool usesLayout { get { return s_UsesLayout; } }
+
+        /// The text of the engine's copy buffer; null writes an empty one.
+        public static extern string systemCopyBuffer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
     }
 }
