@@ -46,7 +46,7 @@ void InitializeGUIClipTexture()
     texture->SetFilterMode(kTexFilterNearest);
     texture->SetWrapMode(kTexWrapClamp);
     if (Quelmar::PropertySheet* global = GetGlobalProperties()) {
-        static const FastPropertyName kClipTextureName("_GUIClipTexture");
+        const FastPropertyName kClipTextureName("_GUIClipTexture");
         global->AddDeclaredTexture(kClipTextureName, kTexDim2D, "", "_GUIClipTextureMatrix", kClipTexGenMode);
         global->SetTexture(kClipTextureName, texture);
     }

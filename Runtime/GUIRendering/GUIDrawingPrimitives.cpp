@@ -19,16 +19,16 @@ namespace {
 
 const Rectf kWholeTexture(0.0f, 0.0f, 1.0f, 1.0f);
 
+// Looked up on each use: the name table may be rebuilt (a shader system restart), and a lookup
+// is one hash probe.
 FastPropertyName MainTexName()
 {
-    static const FastPropertyName name("_MainTex");
-    return name;
+    return FastPropertyName("_MainTex");
 }
 
 FastPropertyName ColorName()
 {
-    static const FastPropertyName name("_Color");
-    return name;
+    return FastPropertyName("_Color");
 }
 
 /// The font's own texture, else its material's main texture.

@@ -18,16 +18,23 @@ const char* const kShaderNames[kGUIMaterialCount] = {
 };
 
 int32_t s_Materials[kGUIMaterialCount];
+GUIShaderLookupFunction s_ShaderLookup;
+
+Shader* FindBuiltinShader(const char* name)
+{
+    if (s_ShaderLookup != nullptr)
+        return s_ShaderLookup(name);
+    if (!AreBuiltinResourcesInitialized())
+        return nullptr;
+    return static_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID, name));
+}
 
 Material* GetGUIMaterial(GUIMaterialKind kind)
 {
     if (Material* material = PPtr<Material>(s_Materials[kind]))
         return material;
     InitializeGUIClipTexture();
-    Shader* shader = AreBuiltinResourcesInitialized()
-                         ? static_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID,
-                                                                                         kShaderNames[kind]))
-                         : nullptr;
+    Shader* shader = FindBuiltinShader(kShaderNames[kind]);
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(shader, kHideAndDontSaveHideFlags);
@@ -50,6 +57,11 @@ Material* GetGUIBlendMaterial()
 Material* GetGUIClipTextMaterial()
 {
     return GetGUIMaterial(kClipTextMaterial);
+}
+
+void SetGUIShaderLookup(GUIShaderLookupFunction lookup)
+{
+    s_ShaderLookup = lookup;
 }
 
 void ForgetGUIMaterials()

@@ -5,9 +5,15 @@
 #pragma once
 
 class Material;
+class Shader;
+
+/// Finds a built-in GUI shader by its resource name.
+typedef Shader* (*GUIShaderLookupFunction)(const char* resourceName);
 
 Material* GetGUIBlitMaterial();
 Material* GetGUIBlendMaterial();
 Material* GetGUIClipTextMaterial();
+/// Replaces the lookup of the GUI shaders; null: the built-in resources.
+void SetGUIShaderLookup(GUIShaderLookupFunction lookup);
 /// Forgets the materials (the object registry owns them); for engine clean-up and tests.
 void ForgetGUIMaterials();
