@@ -5,6 +5,7 @@
 #include "Runtime/Mono/AssetBindings.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EventBindings.h"
+#include "Runtime/Mono/GUIStyleBindings.h"
 #include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MathValueBindings.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
@@ -30,6 +31,8 @@ void RegisterEngineInternalCalls()
     RegisterCoroutineInternalCalls();
     RegisterEventInternalCalls();
     RegisterInternalCalls_GameObject();
+    // GUIStyle, GUIStyleState, GUIUtility, RectOffset.
+    RegisterGUIStyleInternalCalls();
     RegisterInternalCalls_Matrix4x4();
     // Object.
     RegisterScriptingWrapperInternalCalls();

@@ -1,5 +1,7 @@
 // Frames every script GUI call: the engine calls BeginGUI before a behaviour's GUI method and
 // EndGUI after it.
+using System.Runtime.CompilerServices;
+
 namespace OrvelEngine
 {
     public static class GUIUtility
@@ -28,5 +30,12 @@ namespace OrvelEngine
 
         /// Whether the running GUI call lays its controls out automatically.
         public static bool usesLayout { get { return s_UsesLayout; } }
+
+        // The skin object of a built-in skin (0 to 2; only 0 exists), or null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetBuiltinSkin(int skin);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetDefaultSkin();
     }
 }
