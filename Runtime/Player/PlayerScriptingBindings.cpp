@@ -3,6 +3,7 @@
 #include "Runtime/Player/PlayerScriptingBindings.h"
 
 #include "Runtime/Audio/AudioScriptingBindings.h"
+#include "Runtime/GUIRendering/GUIRenderingBindings.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -55,4 +56,5 @@ void InstallPlayerScriptingBindings()
     RegisterFontInternalCalls();
     RegisterTextGeneratorInternalCalls();
     RegisterGUILayerInternalCalls();
+    RegisterGUIRenderingInternalCalls();
 }
