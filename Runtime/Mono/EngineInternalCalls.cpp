@@ -5,6 +5,7 @@
 #include "Runtime/Mono/AssetBindings.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EventBindings.h"
+#include "Runtime/Mono/GUIBindings.h"
 #include "Runtime/Mono/GUIStyleBindings.h"
 #include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MathValueBindings.h"
@@ -31,6 +32,8 @@ void RegisterEngineInternalCalls()
     RegisterCoroutineInternalCalls();
     RegisterEventInternalCalls();
     RegisterInternalCalls_GameObject();
+    // GUI, GUILayoutUtility, GUIStyle, GUIUtility (controls, windows).
+    RegisterGUIInternalCalls();
     // GUIStyle, GUIStyleState, GUIUtility, RectOffset.
     RegisterGUIStyleInternalCalls();
     RegisterInternalCalls_Matrix4x4();

@@ -136,6 +136,10 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern float Internal_GetLineHeight(IntPtr target);
 
+        // Seconds since start-up of the last press, release or key press the GUI dispatched.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float Internal_GetCursorFlashOffset();
+
         // Null: the built-in font.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void SetDefaultFont(Font font);
