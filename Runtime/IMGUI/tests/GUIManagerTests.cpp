@@ -328,3 +328,46 @@ TEST_F(GUIManagerTest, AWarmDispatchTakesNothingFromTheGeneralHeap)
     Manager().DoGUIEvent(Event(kInputEventRepaint), false);
     EXPECT_EQ(before, heap->GetNumberOfAllocations());
 }
+
+TEST_F(GUIManagerTest, AMovedWindowReportsItsNewRectOnceAndUnknownWindowsChangeNothing)
+{
+    InitGUIState();
+    GUIState& state = GetGUIState();
+    EXPECT_EQ(Rectf(0, 0, 0, 0), GUIWindows::GetWindowRect(state, 1)) << "no windows yet";
+    GUIWindowReferences none;
+    const Rectf declared(0, 0, 10, 10);
+    GUIWindows::DoWindow(state, 1, declared, none, GUIContent(), false, false);
+    GUIWindows::DoWindow(state, 9, declared, none, GUIContent(), false, true);
+    GUIWindows::MoveWindow(state, 1, Rectf(5, 5, 10, 10));
+    EXPECT_EQ(Rectf(5, 5, 10, 10), GUIWindows::DoWindow(state, 1, declared, none, GUIContent(), false, false));
+    EXPECT_EQ(declared, GUIWindows::DoWindow(state, 1, declared, none, GUIContent(), false, false)) << "once";
+    EXPECT_EQ(Rectf(0, 0, 0, 0), GUIWindows::GetWindowRect(state, 2));
+
+    const int depth = state.windows->FindWindow(1)->m_Depth;
+    GUIWindows::BringWindowToFront(state, 9);
+    GUIWindows::BringWindowToFront(state, 2);
+    EXPECT_EQ(depth, state.windows->FindWindow(1)->m_Depth) << "the modal window and unknown IDs change nothing";
+    GUIWindows::FocusWindow(state, 1);
+    EXPECT_EQ(-1, state.windows->m_FocusedWindow) << "a modal window keeps the focus from others";
+    GUIWindows::FocusWindow(state, 9);
+    EXPECT_EQ(9, state.windows->m_FocusedWindow);
+}
+
+TEST_F(GUIManagerTest, WithAModalWindowAPressGoesToItAndIsIgnoredBehindIt)
+{
+    TestListener listener("script", 1);
+    int typeSeenAfterWindows = -1;
+    listener.onGUI = [&](GUIState& state) {
+        GUIWindowReferences references;
+        references.function = 1;
+        GUIWindows::DoWindow(state, 4, Rectf(0, 0, 50, 50), references, GUIContent(), true, true);
+        if (state.currentEvent->type != kInputEventLayout)
+            typeSeenAfterWindows = state.currentEvent->type;
+    };
+    Manager().AddGUIListener(listener);
+    Manager().DoGUIEvent(Event(kInputEventKeyDown), true);
+    CallLog().clear();
+    Manager().DoGUIEvent(Event(kInputEventMouseDown, Vector2f(300, 300)), true);
+    EXPECT_EQ("window4:MouseDown", CallsOf("MouseDown").front()) << "the modal window first, wherever the press";
+    EXPECT_EQ(kInputEventIgnore, typeSeenAfterWindows);
+}
