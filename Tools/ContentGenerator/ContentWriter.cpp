@@ -1,0 +1,107 @@
+#include "Tools/ContentGenerator/ContentWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace orvel::content {
+namespace {
+
+std::string EscapeXml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Tabs and line breaks cannot stand in a one-line entry.
+std::string OneLine(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return out;
+}
+
+std::string RenderRecords(const std::vector<ContentRecord>& records, const std::string& tag) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Content>\n";
+  for (const ContentRecord& r : records) {
+    out += "  <" + tag;
+    for (const auto& [name, text] : r.attributes) out += " " + name + "=\"" + EscapeXml(text) + "\"";
+    out += "/>\n";
+  }
+  return out + "</Content>\n";
+}
+
+std::string RenderStrings(const std::map<std::string, std::string>& table) {
+  std::string out;
+  for (const auto& [key, text] : table) out += key + "\t" + OneLine(text) + "\n";
+  return out;
+}
+
+void AppendPoint(std::string& out, const LonLat& p) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%.4f %.4f\n", p.lon, p.lat);
+  out += line;
+}
+
+std::string RenderOutlines(const std::vector<PlaceOutline>& outlines) {
+  std::string out;
+  for (const PlaceOutline& o : outlines) {
+    out += "shape " + o.shapeName + " " + o.code + " " + o.level + " " +
+           (o.territory ? "territory" : "country") + " " + std::to_string(o.parts.size()) + "\n";
+    out += "centre ";
+    AppendPoint(out, o.centre);
+    for (const std::vector<Ring>& part : o.parts) {
+      out += "part " + std::to_string(part.size()) + "\n";
+      for (const Ring& ring : part) {
+        out += "ring " + std::to_string(ring.size()) + "\n";
+        for (const LonLat& p : ring) AppendPoint(out, p);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> RenderGameContent(const GameContent& content,
+                                                     const GeneratorSettings& settings) {
+  std::map<std::string, std::string> files;
+  const std::string tag = settings.Get("ContentElementTag");
+  for (int f = 0; f < kContentFileCount; ++f)
+    files[std::string("Content/") + kContentFileNames[f] + ".xml"] =
+        RenderRecords(content.files[f], tag);
+  std::string daily;
+  for (int index : content.dailyTable) daily += std::to_string(index) + "\n";
+  files["Content/DailyTable.txt"] = daily;
+  files["Strings/English.txt"] = RenderStrings(content.english);
+  files["Strings/Portuguese.txt"] = RenderStrings(content.portuguese);
+  files["Map/Outlines.txt"] = RenderOutlines(content.outlines);
+  return files;
+}
+
+bool WriteFiles(const std::string& outDir, const std::map<std::string, std::string>& files,
+                std::string& error) {
+  namespace fs = std::filesystem;
+  for (const auto& [relative, text] : files) {
+    fs::path path = fs::path(outDir) / relative;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) {
+      error = "cannot write " + path.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace orvel::content

@@ -1,0 +1,65 @@
+// orvel-content-generator: builds the game's content from the installed public data, checks it
+// and writes it (content resources, daily table, string tables, map outlines, sounds).
+//   orvel-content-generator --packages MODULES --settings FILE --overrides FILE --out DIR
+//                           [--no-sounds]
+// Exits 1 with every gap listed when the content is incomplete.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Tools/ContentGenerator/ContentBuilder.h"
+#include "Tools/ContentGenerator/ContentValidator.h"
+#include "Tools/ContentGenerator/ContentWriter.h"
+#include "Tools/ContentGenerator/SoundSynth.h"
+
+using namespace orvel::content;
+
+int main(int argc, char** argv) {
+  std::string packages, settingsPath, overridesPath, outDir;
+  bool sounds = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& into) {
+      if (i + 1 < argc) into = argv[++i];
+    };
+    if (a == "--packages") next(packages);
+    else if (a == "--settings") next(settingsPath);
+    else if (a == "--overrides") next(overridesPath);
+    else if (a == "--out") next(outDir);
+    else if (a == "--no-sounds") sounds = false;
+    else {
+      std::fprintf(stderr, "content generator: unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (packages.empty() || settingsPath.empty() || overridesPath.empty() || outDir.empty()) {
+    std::fprintf(stderr,
+                 "usage: orvel-content-generator --packages MODULES --settings FILE "
+                 "--overrides FILE --out DIR [--no-sounds]\n");
+    return 2;
+  }
+  std::string error, text;
+  GeneratorSettings settings;
+  PlaceOverrides overrides;
+  SourceData source;
+  if (!ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error) ||
+      !ReadTextFile(overridesPath, text) || !ParsePlaceOverrides(text, overrides, error) ||
+      !LoadSourceData(packages, source, error)) {
+    std::fprintf(stderr, "content generator: %s\n",
+                 error.empty() ? "cannot read the settings or overrides" : error.c_str());
+    return 1;
+  }
+  GameContent content = BuildGameContent(source, settings, overrides);
+  std::vector<std::string> gaps = ValidateGameContent(content, settings);
+  for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
+  if (!gaps.empty()) {
+    std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());
+    return 1;
+  }
+  if (!WriteFiles(outDir, RenderGameContent(content, settings), error) ||
+      (sounds && !SynthesiseSounds(outDir, error))) {
+    std::fprintf(stderr, "content generator: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
