@@ -11,10 +11,6 @@
 namespace orvel::content {
 namespace {
 
-// Continent codes of the country list in the order of the continent levels.
-const char* const kContinentCodes[] = {"AF", "AS", "EU", "NA", "OC", "SA"};
-constexpr int kContinentCount = 6;
-constexpr int kAsiaIndex = 1;
 
 struct Place {
   const CountryInfo* info = nullptr;
@@ -32,9 +28,9 @@ struct Place {
   std::string tier;
 };
 
-int ContinentIndex(const std::string& code) {
-  for (int i = 0; i < kContinentCount; ++i)
-    if (code == kContinentCodes[i]) return i;
+int IndexOf(const std::vector<std::string>& list, const std::string& item) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == item) return static_cast<int>(i);
   return -1;
 }
 
@@ -210,37 +206,19 @@ bool IsDailyName(const std::string& utf8) {
   return false;
 }
 
-std::vector<std::vector<std::string>> LevelNameTable(const GeneratorSettings& s) {
-  const std::string none = s.Get("NoneMarker");
-  const std::vector<std::string> g = s.GetList("LevelContinents");
-  const std::vector<std::string> halves = s.GetList("LevelHalves");
-  const std::vector<std::string> d = s.GetList("LevelTiers");
-  const std::vector<std::string> k = s.GetList("LevelMarked");
-  const std::vector<std::string> v = s.GetList("LevelCompare");
-  const std::string all = s.Get("LevelAll");
-  return {
-      {g[0], g[1], g[2], g[3], g[4], g[5]},
-      {k[0], k[1], k[2], k[3], k[4], all},
-      {v[0], v[1], v[2], none, none, none},
-      {none, none, none, none, none, none},
-      {g[0], g[1], g[2], g[3], g[4], g[5]},
-      {g[0], g[1], g[2], g[3], g[4], g[5]},
-      {g[0], g[1], g[2], g[3], g[4], none},
-      {d[0], d[2], all, none, none, none},
-      {g[0], halves[0], halves[1], g[2], g[3], g[4]},
-      {d[0], d[1], d[2], all, none, none},
-      {d[0], d[1], d[2], all, none, none},
-      {d[0], d[1], d[2], all, none, none},
-  };
-}
-
 GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& s,
-                             const PlaceOverrides& overrides) {
+                             const GameTables& tables, const PlaceOverrides& overrides) {
   GameContent content;
-  const std::string none = s.Get("NoneMarker");
-  const std::vector<std::string> continents = s.GetList("LevelContinents");
-  const std::vector<std::string> halves = s.GetList("LevelHalves");
-  const std::vector<std::string> tiers = s.GetList("LevelTiers");
+  const std::string& none = tables.noneMarker;
+  const std::vector<std::string>& continents = tables.levelNames[0];
+  const std::vector<std::string> continentCodes = s.GetList("ContinentLevels");
+  const int halvedContinent = IndexOf(continentCodes, s.Get("HalvesContinent"));
+  const bool halvesByLatitude = s.Get("HalvesAxis") == "lat";
+  const std::vector<std::string> halves = {tables.levelNames[8][1], tables.levelNames[8][2]};
+  const std::vector<std::string> tiers = {tables.levelNames[9][0], tables.levelNames[9][1],
+                                          tables.levelNames[9][2]};
+  const std::vector<std::string> territoryTiers = {tables.levelNames[7][0],
+                                                   tables.levelNames[7][1]};
   const std::string namePrefix = s.Get("NamePrefix"), capitalPrefix = s.Get("CapitalPrefix"),
                     infoPrefix = s.Get("InfoPrefix"), shapePrefix = s.Get("ShapePrefix"),
                     continentPrefix = s.Get("ContinentPrefix");
@@ -262,7 +240,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
                                                                      : shape.atlasName);
       continue;
     }
-    int continent = ContinentIndex(info->second.continent);
+    int continent = IndexOf(continentCodes, info->second.continent);
     if (continent < 0) continue;  // Antarctica and the southern islands have no level
     Place& place = places[code];
     place.info = &info->second;
@@ -277,14 +255,16 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
   std::vector<Place*> countries, territories;
   for (auto& [code, place] : places) (place.territory ? territories : countries).push_back(&place);
   AssignTiers(countries, tiers);
-  AssignTiers(territories, {tiers.front(), tiers.back()});
+  AssignTiers(territories, territoryTiers);
 
-  // Asia's halves: west and east of the median centre longitude.
-  std::vector<double> asiaLongitudes;
+  // The halved continent: split at the median centre latitude (north first) or longitude (west
+  // first).
+  auto axis = [&](const Place* p) { return halvesByLatitude ? -p->centre.lat : p->centre.lon; };
+  std::vector<double> halfAxis;
   for (Place* p : countries)
-    if (p->continent == kAsiaIndex) asiaLongitudes.push_back(p->centre.lon);
-  std::sort(asiaLongitudes.begin(), asiaLongitudes.end());
-  double asiaSplit = asiaLongitudes.empty() ? 0 : asiaLongitudes[asiaLongitudes.size() / 2];
+    if (p->continent == halvedContinent) halfAxis.push_back(axis(p));
+  std::sort(halfAxis.begin(), halfAxis.end());
+  double halfSplit = halfAxis.empty() ? 0 : halfAxis[halfAxis.size() / 2];
 
   for (auto& [code, place] : places) {
     const CountryInfo& info = *place.info;
@@ -305,7 +285,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     content.outlines.push_back(place.outline);
   }
   for (size_t i = 0; i < continents.size(); ++i) {
-    auto names = overrides.continentNames.find(continents[i]);
+    auto names = overrides.continentNames.find(continentCodes[i]);
     if (names == overrides.continentNames.end()) continue;
     content.english[continentPrefix + continents[i]] = names->second.english;
     content.portuguese[continentPrefix + continents[i]] = names->second.portuguese;
@@ -360,7 +340,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
   for (Place* p : countries) {
     const std::string& code = p->info->code;
     std::string level = continents[static_cast<size_t>(p->continent)];
-    if (p->continent == kAsiaIndex) level = p->centre.lon < asiaSplit ? halves[0] : halves[1];
+    if (p->continent == halvedContinent) level = axis(p) < halfSplit ? halves[0] : halves[1];
     ContentRecord r;
     r.Set(s.Get("AttrName"), namePrefix + code);
     r.Set(s.Get("AttrShape"), shapePrefix + code);
@@ -383,6 +363,36 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
       r.Set(s.Get("AttrRelated"), namePrefix + other);
       r.Set(s.Get("AttrRelatedShape"), shapePrefix + other);
       content.files[kNeighbours].push_back(r);
+    }
+  }
+
+  // A neighbour question needs wrong options: names of its level that do not border the place.
+  // A place that borders nearly all of its level stays in the resource (its borders still rule
+  // out options of the others) but is not asked.
+  const size_t neededOptions = static_cast<size_t>(std::max(tables.answerCounts[6], 1));
+  std::vector<ContentRecord>& p3 = content.files[kNeighbours];
+  const std::string levelAttr = s.Get("AttrLevel"), nameAttr = s.Get("AttrName");
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const ContentRecord& r : p3) pairs.insert({r.Get(nameAttr), r.Get(s.Get("AttrRelated"))});
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::map<std::string, std::set<std::string>> namesByLevel;
+    for (const ContentRecord& r : p3)
+      if (r.Get(levelAttr) != none) namesByLevel[r.Get(levelAttr)].insert(r.Get(nameAttr));
+    std::set<std::string> left;
+    for (const ContentRecord& r : p3) {
+      if (r.Get(levelAttr) == none) continue;
+      const std::string name = r.Get(nameAttr);
+      size_t others = 0;
+      for (const std::string& v : namesByLevel[r.Get(levelAttr)])
+        if (v != name && !pairs.count({v, name})) ++others;
+      if (others + 1 < neededOptions) left.insert(name);
+    }
+    for (ContentRecord& r : p3) {
+      if (left.count(r.Get(nameAttr)) && r.Get(levelAttr) != none) {
+        r.Set(levelAttr, none);
+        changed = true;
+      }
     }
   }
 

@@ -1,5 +1,6 @@
 #include "Tools/ContentGenerator/ContentValidator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -42,20 +43,11 @@ std::vector<std::string> RequiredAttributes(ContentFileIndex file, const Generat
   return {};
 }
 
-std::string AnswerAttribute(int mode, const GeneratorSettings& s) {
-  switch (mode) {
-    case 4: return s.Get("AttrShape");
-    case 5: return s.Get("AttrValue");
-    case 11: return s.Get("AttrAnswerMode11");
-    default: return s.Get("AttrName");
-  }
-}
-
 std::string Where(int file, size_t index) {
   return std::string(kContentFileNames[file]) + " record " + std::to_string(index);
 }
 
-void CheckCoverage(const GameContent& c, const GeneratorSettings& s,
+void CheckCoverage(const GameContent& c, const GeneratorSettings& s, const GameTables& t,
                    std::vector<std::string>& errors) {
   for (const std::string& name : c.unmappedAtlasNames)
     errors.push_back("atlas shape '" + name + "' names no known place");
@@ -79,14 +71,13 @@ void CheckCoverage(const GameContent& c, const GeneratorSettings& s,
   }
   for (size_t i = 0; i < c.files[kPlaces].size(); ++i) {
     const std::string capital = c.files[kPlaces][i].Get(s.Get("AttrAnswerMode11"));
-    if (capital.empty() || capital == s.Get("NoneMarker"))
+    if (capital.empty() || capital == t.noneMarker)
       errors.push_back(Where(kPlaces, i) + " has no capital");
   }
 }
 
 void CheckAttributes(const GameContent& c, const GeneratorSettings& s,
                      std::vector<std::string>& errors) {
-  const std::string none = s.Get("NoneMarker");
   for (int f = 0; f < kContentFileCount; ++f) {
     std::vector<std::string> required = RequiredAttributes(static_cast<ContentFileIndex>(f), s);
     for (size_t i = 0; i < c.files[f].size(); ++i) {
@@ -116,15 +107,14 @@ void CheckAttributes(const GameContent& c, const GeneratorSettings& s,
   }
 }
 
-void CheckModes(const GameContent& c, const GeneratorSettings& s,
+void CheckModes(const GameContent& c, const GeneratorSettings& s, const GameTables& t,
                 std::vector<std::string>& errors) {
-  const auto levelNames = LevelNameTable(s);
-  const std::vector<std::string> answerCounts = s.GetList("AnswerCounts");
-  const std::string none = s.Get("NoneMarker");
+  const auto& levelNames = t.levelNames;
+  const std::string& none = t.noneMarker;
   const std::string nameAttr = s.Get("AttrName");
   for (int mode = 0; mode < kModeCount; ++mode) {
     const std::vector<ContentRecord>& records = c.files[kModeContentFile[mode]];
-    const size_t needed = static_cast<size_t>(std::atoi(answerCounts[static_cast<size_t>(mode)].c_str()));
+    const size_t needed = static_cast<size_t>(std::max(t.answerCounts[static_cast<size_t>(mode)], 1));
     for (int level = 0; level < kLevelCount; ++level) {
       bool hasLevel = levelNames[static_cast<size_t>(mode)][static_cast<size_t>(level)] != none;
       if (mode == kModeDaily) hasLevel = level == 0;  // one round, no levels
@@ -132,7 +122,7 @@ void CheckModes(const GameContent& c, const GeneratorSettings& s,
       const std::string where = "mode " + std::to_string(mode) + " level " + std::to_string(level);
       std::vector<const ContentRecord*> accepted;
       for (const ContentRecord& r : records)
-        if (AcceptsRecord(r, mode, level, s, levelNames)) accepted.push_back(&r);
+        if (AcceptsRecord(r, mode, level, s, t)) accepted.push_back(&r);
       if (mode == kModeCompare) {
         std::set<std::string> names;
         for (const ContentRecord* r : accepted) names.insert(r->Get(nameAttr));
@@ -150,7 +140,7 @@ void CheckModes(const GameContent& c, const GeneratorSettings& s,
         }
         continue;
       }
-      const std::string answer = AnswerAttribute(mode, s);
+      const std::string& answer = t.answerAttributes[static_cast<size_t>(mode)];
       std::set<std::string> answers;
       for (const ContentRecord* r : accepted) answers.insert(r->Get(answer));
       if (accepted.empty() || answers.size() < needed) {
@@ -201,9 +191,9 @@ void CheckDaily(const GameContent& c, const GeneratorSettings& s,
   }
 }
 
-void CheckKeys(const GameContent& c, const GeneratorSettings& s,
+void CheckKeys(const GameContent& c, const GeneratorSettings& s, const GameTables& t,
                std::vector<std::string>& errors) {
-  const std::string none = s.Get("NoneMarker");
+  const std::string& none = t.noneMarker;
   const char* const keyAttributes[] = {"AttrName", "AttrInfoKey", "AttrRelated",
                                        "AttrAnswerMode11"};
   std::set<std::string> keys;
@@ -222,8 +212,9 @@ void CheckKeys(const GameContent& c, const GeneratorSettings& s,
 }  // namespace
 
 bool AcceptsRecord(const ContentRecord& r, int mode, int level, const GeneratorSettings& s,
-                   const std::vector<std::vector<std::string>>& levelNames) {
-  const std::string none = s.Get("NoneMarker");
+                   const GameTables& t) {
+  const auto& levelNames = t.levelNames;
+  const std::string& none = t.noneMarker;
   auto cell = [&](int m, int l) -> const std::string& {
     return levelNames[static_cast<size_t>(m)][static_cast<size_t>(l)];
   };
@@ -268,13 +259,14 @@ bool AcceptsRecord(const ContentRecord& r, int mode, int level, const GeneratorS
 }
 
 std::vector<std::string> ValidateGameContent(const GameContent& content,
-                                             const GeneratorSettings& settings) {
+                                             const GeneratorSettings& settings,
+                                             const GameTables& tables) {
   std::vector<std::string> errors;
-  CheckCoverage(content, settings, errors);
+  CheckCoverage(content, settings, tables, errors);
   CheckAttributes(content, settings, errors);
-  CheckModes(content, settings, errors);
+  CheckModes(content, settings, tables, errors);
   CheckDaily(content, settings, errors);
-  CheckKeys(content, settings, errors);
+  CheckKeys(content, settings, tables, errors);
   return errors;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Tools/ContentGenerator/GameContent.h"
+#include "Tools/ContentGenerator/GameTables.h"
 #include "Tools/ContentGenerator/GeneratorSettings.h"
 
 namespace orvel::content {
@@ -17,11 +18,11 @@ namespace orvel::content {
 //   spaces and hyphens that is not one repeated letter;
 // - every text key the records use is in both string tables.
 std::vector<std::string> ValidateGameContent(const GameContent& content,
-                                             const GeneratorSettings& settings);
+                                             const GeneratorSettings& settings,
+                                             const GameTables& tables);
 
 // Whether a record takes part in a mode at a level, as the game decides it.
 bool AcceptsRecord(const ContentRecord& record, int mode, int level,
-                   const GeneratorSettings& settings,
-                   const std::vector<std::vector<std::string>>& levelNames);
+                   const GeneratorSettings& settings, const GameTables& tables);
 
 }  // namespace orvel::content

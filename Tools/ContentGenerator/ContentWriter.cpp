@@ -72,15 +72,20 @@ std::string RenderOutlines(const std::vector<PlaceOutline>& outlines) {
 }  // namespace
 
 std::map<std::string, std::string> RenderGameContent(const GameContent& content,
-                                                     const GeneratorSettings& settings) {
+                                                     const GeneratorSettings& settings,
+                                                     const GameTables& tables) {
   std::map<std::string, std::string> files;
   const std::string tag = settings.Get("ContentElementTag");
   for (int f = 0; f < kContentFileCount; ++f)
-    files[std::string("Content/") + kContentFileNames[f] + ".xml"] =
+    files[tables.ContentPath(static_cast<ContentFileIndex>(f)) + ".xml"] =
         RenderRecords(content.files[f], tag);
-  std::string daily;
-  for (int index : content.dailyTable) daily += std::to_string(index) + "\n";
-  files["Content/DailyTable.txt"] = daily;
+  std::string daily =
+      "# The daily round's record of each day of the year (days 1 to 366): indexes of the daily\n"
+      "# mode's content records in document order.\n";
+  for (size_t day = 0; day < content.dailyTable.size(); ++day)
+    daily += std::to_string(content.dailyTable[day]) + ((day + 1) % 10 == 0 ? "\n" : " ");
+  if (!daily.empty() && daily.back() == ' ') daily.back() = '\n';
+  files["DailyRecordTable.txt"] = daily;
   files["Strings/English.txt"] = RenderStrings(content.english);
   files["Strings/Portuguese.txt"] = RenderStrings(content.portuguese);
   files["Map/Outlines.txt"] = RenderOutlines(content.outlines);

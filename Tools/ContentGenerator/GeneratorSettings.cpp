@@ -8,13 +8,12 @@ namespace orvel::content {
 namespace {
 
 const char* const kRequiredKeys[] = {
-    "ContentElementTag", "NoneMarker", "AttrName", "AttrShape", "AttrInfoKey", "AttrValue",
+    "ContentElementTag", "AttrName", "AttrShape", "AttrInfoKey", "AttrValue",
     "AttrValueB", "AttrValueC", "AttrLevel", "AttrCategory", "AttrLevelMode7", "AttrLevelMode9",
     "AttrLevelMode10", "AttrLevelMode11", "AttrAnswerMode11", "AttrRelated", "AttrRelatedShape",
     "AttrLatitude", "AttrLongitude", "AttrLabelShape", "CategoryCountry", "CategoryContinent",
-    "CategoryTerritory", "CategoryMicroState", "CategoryTranscontinental", "LevelContinents",
-    "LevelHalves", "LevelTiers", "LevelMarked", "LevelCompare", "LevelAll", "AnswerCounts",
-    "NamePrefix", "CapitalPrefix", "ContinentPrefix", "InfoPrefix", "ShapePrefix",
+    "CategoryTerritory", "CategoryMicroState", "CategoryTranscontinental", "ContinentLevels",
+    "HalvesContinent", "HalvesAxis", "NamePrefix", "CapitalPrefix", "ContinentPrefix", "InfoPrefix", "ShapePrefix",
     "MicroStateAreaKm2", "DailySeed"};
 
 std::string Trim(const std::string& s) {
@@ -36,8 +35,7 @@ struct ListSizes {
   const char* key;
   size_t count;
 };
-const ListSizes kListSizes[] = {{"LevelContinents", 6}, {"LevelHalves", 2}, {"LevelTiers", 3},
-                                {"LevelMarked", 5},     {"LevelCompare", 3}, {"AnswerCounts", 12}};
+const ListSizes kListSizes[] = {{"ContinentLevels", 6}};
 
 }  // namespace
 

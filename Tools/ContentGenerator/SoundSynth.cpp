@@ -48,7 +48,8 @@ SoxCommand Clip(int index) {
       effect = {"synth", Number(length * 3), "pluck", Number(base)};
       break;
     case 3:  // soft buzz
-      effect = {"synth", Number(length * 2), "square", Number(base / 2), "lowpass", "1200"};
+      effect = {"synth", Number(length * 2), "square", Number(base / 2), "gain", "-9", "lowpass",
+                "1200"};
       break;
     default:  // click of filtered noise
       effect = {"synth", Number(length / 2), "pinknoise", "highpass", Number(base)};

@@ -1,7 +1,7 @@
 // orvel-content-generator: builds the game's content from the installed public data, checks it
 // and writes it (content resources, daily table, string tables, map outlines, sounds).
-//   orvel-content-generator --packages MODULES --settings FILE --overrides FILE --out DIR
-//                           [--no-sounds]
+//   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
+//                           --overrides FILE --out DIR [--no-sounds]
 // Exits 1 with every gap listed when the content is incomplete.
 #include <cstdio>
 #include <cstring>
@@ -15,7 +15,7 @@
 using namespace orvel::content;
 
 int main(int argc, char** argv) {
-  std::string packages, settingsPath, overridesPath, outDir;
+  std::string packages, tablesPath, settingsPath, overridesPath, outDir;
   bool sounds = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
       if (i + 1 < argc) into = argv[++i];
     };
     if (a == "--packages") next(packages);
+    else if (a == "--tables") next(tablesPath);
     else if (a == "--settings") next(settingsPath);
     else if (a == "--overrides") next(overridesPath);
     else if (a == "--out") next(outDir);
@@ -32,31 +33,33 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (packages.empty() || settingsPath.empty() || overridesPath.empty() || outDir.empty()) {
+  if (packages.empty() || tablesPath.empty() || settingsPath.empty() || overridesPath.empty() || outDir.empty()) {
     std::fprintf(stderr,
-                 "usage: orvel-content-generator --packages MODULES --settings FILE "
-                 "--overrides FILE --out DIR [--no-sounds]\n");
+                 "usage: orvel-content-generator --packages MODULES --tables GAMETABLES "
+                 "--settings FILE --overrides FILE --out DIR [--no-sounds]\n");
     return 2;
   }
   std::string error, text;
   GeneratorSettings settings;
+  GameTables tables;
   PlaceOverrides overrides;
   SourceData source;
-  if (!ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error) ||
+  if (!ReadTextFile(tablesPath, text) || !ParseGameTables(text, tables, error) ||
+      !ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error) ||
       !ReadTextFile(overridesPath, text) || !ParsePlaceOverrides(text, overrides, error) ||
       !LoadSourceData(packages, source, error)) {
     std::fprintf(stderr, "content generator: %s\n",
-                 error.empty() ? "cannot read the settings or overrides" : error.c_str());
+                 error.empty() ? "cannot read the tables, settings or overrides" : error.c_str());
     return 1;
   }
-  GameContent content = BuildGameContent(source, settings, overrides);
-  std::vector<std::string> gaps = ValidateGameContent(content, settings);
+  GameContent content = BuildGameContent(source, settings, tables, overrides);
+  std::vector<std::string> gaps = ValidateGameContent(content, settings, tables);
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {
     std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());
     return 1;
   }
-  if (!WriteFiles(outDir, RenderGameContent(content, settings), error) ||
+  if (!WriteFiles(outDir, RenderGameContent(content, settings, tables), error) ||
       (sounds && !SynthesiseSounds(outDir, error))) {
     std::fprintf(stderr, "content generator: %s\n", error.c_str());
     return 1;
