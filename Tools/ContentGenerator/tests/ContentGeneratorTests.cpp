@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "Tools/ContentGenerator/ContentBuilder.h"
+#include "Tools/ContentGenerator/ContentValidator.h"
+#include "Tools/ContentGenerator/ContentWriter.h"
+#include "Tools/ContentGenerator/Geodesy.h"
+#include "Tools/ContentGenerator/tests/ContentFixture.h"
+
+namespace orvel::content {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ContentFixture;
+using testing::MakeContentFixture;
+
+GameContent Build(const ContentFixture& f) {
+  SourceData source;
+  std::string error;
+  EXPECT_TRUE(ParseSourceData(f.texts, source, error)) << error;
+  return BuildGameContent(source, f.settings, f.tables, f.overrides);
+}
+
+bool HasErrorContaining(const std::vector<std::string>& errors, const std::string& part) {
+  for (const std::string& e : errors)
+    if (e.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& errors) {
+  std::string all;
+  for (const std::string& e : errors) all += e + "\n";
+  return all;
+}
+
+TEST(ContentGenerator, FixtureWorldIsCompleteAndMeasured) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  GameContent c = Build(f);
+  EXPECT_EQ(Joined(ValidateGameContent(c, f.settings, f.tables)), "");
+  EXPECT_EQ(c.files[kPlaces].size(), 48u);
+  EXPECT_EQ(c.files[kTerritories].size(), 12u);
+  EXPECT_EQ(c.files[kMarkedPlaces].size(), 6u + 48u);
+  ASSERT_EQ(c.dailyTable.size(), static_cast<size_t>(kDailyDays));
+
+  // The second country of the first row borders the first and the third, and the neighbour
+  // records run both ways.
+  std::vector<std::string> related;
+  for (const ContentRecord& r : c.files[kNeighbours])
+    if (r.Get("name") == "place.EB") related.push_back(r.Get("related"));
+  EXPECT_EQ(related, (std::vector<std::string>{"place.EA", "place.EC"}));
+  // The first country of the second row: 1 x 2 degrees at 26-28 degrees south.
+  const ContentRecord& first = c.files[kPlaces][0];
+  ASSERT_EQ(first.Get("name"), "place.AA");
+  EXPECT_NEAR(std::stod(first.Get("value")), 22030, 50);
+  EXPECT_EQ(first.Get("level"), "G2");
+  EXPECT_EQ(c.english.at("place.EA"), "Land EA");
+  EXPECT_EQ(c.portuguese.at("place.EA"), "Terra EA");
+}
+
+TEST(ContentGenerator, RendersTheSameBytesOnEveryRun) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  auto first = RenderGameContent(Build(f), f.settings, f.tables);
+  auto second = RenderGameContent(Build(f), f.settings, f.tables);
+  EXPECT_EQ(first, second);
+  // The resources are named by the game's tables.
+  EXPECT_EQ(first.count("Content/A.xml") + first.count("Content/B.xml") +
+                first.count("Content/C.xml") + first.count("Content/D.xml"),
+            4u);
+  EXPECT_EQ(first.count("DailyRecordTable.txt"), 1u);
+}
+
+struct GapCase {
+  const char* name;
+  std::function<void(GameContent&)> spoil;
+  const char* expected;
+};
+
+TEST(ContentValidator, ReportsEveryKindOfGap) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  const GameContent complete = Build(f);
+  auto setAll = [](std::vector<ContentRecord>& records, const std::string& attribute,
+                   const std::string& level, const std::string& text) {
+    for (ContentRecord& r : records)
+      if (r.Get("level") == level) r.Set(attribute, text);
+  };
+  const GapCase cases[] = {
+      {"unknown atlas shape", [](GameContent& c) { c.unmappedAtlasNames.push_back("Atlantis"); },
+       "atlas shape 'Atlantis' names no known place"},
+      {"country left out of P1",
+       [](GameContent& c) { c.files[kPlaces].erase(c.files[kPlaces].begin() + 3); },
+       "is missing from P1"},
+      {"territory left out of P4", [](GameContent& c) { c.files[kTerritories].pop_back(); },
+       "is missing from P4"},
+      {"no outline", [](GameContent& c) { c.outlines[0].parts.clear(); }, "has no outline"},
+      {"no Portuguese name", [](GameContent& c) { c.portuguese["place.EC"] = ""; },
+       "country EC has no Portuguese name"},
+      {"no capital", [](GameContent& c) { c.files[kPlaces][5].Set("capital", "-"); },
+       "has no capital"},
+      {"missing attribute", [](GameContent& c) { c.files[kNeighbours][2].Erase("relatedShape"); },
+       "lacks attribute relatedShape"},
+      {"area of zero", [](GameContent& c) { c.files[kPlaces][7].Set("value", "0"); },
+       "is not a number > 0"},
+      {"latitude that does not parse", [](GameContent& c) { c.files[kMarkedPlaces][9].Set("lat", "north"); },
+       "lat is not a number"},
+      {"areas that repeat",
+       [&](GameContent& c) { setAll(c.files[kPlaces], "value", "G3", "5000"); },
+       "mode 5 level 2: 1 distinct answers, needs 4"},
+      {"a level without places",
+       [&](GameContent& c) { setAll(c.files[kMarkedPlaces], "level", "S1", "-"); },
+       "mode 8 level 1: 0 distinct answers"},
+      {"one-sided neighbours",
+       [](GameContent& c) {
+         for (ContentRecord& r : c.files[kNeighbours])
+           if (r.Get("name") == "place.EB" && r.Get("related") == "place.EA") r.Set("related", "place.ED");
+       },
+       "place.EA borders place.EB but not back"},
+      {"continent answer that is no option",
+       [](GameContent& c) { c.files[kPlaces][0].Set("level", "Atlantis"); },
+       "answer 'Atlantis' is no option"},
+      {"short daily table", [](GameContent& c) { c.dailyTable.pop_back(); },
+       "daily table has 365 entries"},
+      {"daily record that does not exist", [](GameContent& c) { c.dailyTable[10] = 999; },
+       "daily entry 11: record 999 does not exist"},
+      {"daily name of one repeated letter",
+       [](GameContent& c) { c.english[c.files[kPlaces][static_cast<size_t>(c.dailyTable[0])].Get("name")] = "Aaa"; },
+       "is not a puzzle word"},
+      {"key missing from a string table", [](GameContent& c) { c.english.erase("capital.FB"); },
+       "key 'capital.FB' is missing from English"},
+  };
+  for (const GapCase& gap : cases) {
+    GameContent c = complete;
+    gap.spoil(c);
+    std::vector<std::string> errors = ValidateGameContent(c, f.settings, f.tables);
+    EXPECT_TRUE(HasErrorContaining(errors, gap.expected))
+        << gap.name << ": expected '" << gap.expected << "' in\n" << Joined(errors);
+  }
+}
+
+TEST(ContentGenerator, DailyNamesAreLettersSpacesAndHyphens) {
+  const struct {
+    const char* name;
+    bool fit;
+  } cases[] = {{"Brazil", true},         {"Guinea-Bissau", true}, {"São Tomé e Príncipe", true},
+               {"Côte d'Ivoire", false}, {"Timor 2", false},      {"Aaa", false},
+               {"A a-A", false},         {"", false},             {"- -", false},
+               {"日本", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsDailyName(c.name), c.fit) << c.name;
+}
+
+TEST(ContentGenerator, GameTablesMustFitTheContent) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  GameTables tables;
+  std::string error;
+  std::string shortRow = f.tablesText;
+  shortRow.replace(shortRow.find("LevelNames.7 = D1 D3 All - - -"), 30, "LevelNames.7 = D1 D3");
+  EXPECT_FALSE(ParseGameTables(shortRow, tables, error));
+  EXPECT_NE(error.find("LevelNames.7 needs 6 values"), std::string::npos) << error;
+  std::string shared = f.tablesText;
+  shared.replace(shared.find("Content/C"), 9, "Content/A");
+  EXPECT_FALSE(ParseGameTables(shared, tables, error));
+  EXPECT_NE(error.find("do not share content resources"), std::string::npos) << error;
+}
+
+TEST(ContentGenerator, SphericalMeasures) {
+  // One degree of a meridian, and a 1 x 1 degree square at the equator.
+  EXPECT_NEAR(PathLengthKm({{0, 0}, {0, 1}}), 111.19, 0.01);
+  EXPECT_NEAR(RingAreaKm2({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), 12363.6, 1.0);
+  // A ring that crosses the date line keeps its area when its longitudes stay continuous.
+  EXPECT_NEAR(RingAreaKm2({{179.5, 0}, {180.5, 0}, {180.5, 1}, {179.5, 1}}), 12363.6, 1.0);
+}
+
+// The generator program on the fixture, written out as a package folder: a second run gives
+// identical files, and a gap fails the run without writing anything.
+class ContentGeneratorProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("orvel-content-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fixture_ = MakeContentFixture();
+    ASSERT_EQ(fixture_.error, "");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void WritePackages(const SourceTexts& t) {
+    const std::pair<const char*, const std::string*> files[] = {
+        {"countries-list/countries.min.json", &t.countries},
+        {"i18n-iso-countries/codes.json", &t.codes},
+        {"i18n-iso-countries/langs/en.json", &t.english},
+        {"i18n-iso-countries/langs/pt.json", &t.portuguese},
+        {"world-atlas/countries-50m.json", &t.topology}};
+    std::map<std::string, std::string> texts;
+    for (const auto& [path, text] : files) texts[std::string("modules/") + path] = *text;
+    texts["GameTables.txt"] = fixture_.tablesText;
+    texts["GeneratorSettings.txt"] = fixture_.settingsText;
+    texts["PlaceOverrides.txt"] = fixture_.overridesText;
+    std::string error;
+    ASSERT_TRUE(WriteFiles(root_.string(), texts, error)) << error;
+  }
+
+  int Run(const std::string& out, bool sounds) {
+    std::string command = std::string(ORVEL_CONTENT_GENERATOR_PATH) + " --packages " +
+                          (root_ / "modules").string() + " --tables " +
+                          (root_ / "GameTables.txt").string() + " --settings " +
+                          (root_ / "GeneratorSettings.txt").string() + " --overrides " +
+                          (root_ / "PlaceOverrides.txt").string() + " --out " +
+                          (root_ / out).string() + (sounds ? "" : " --no-sounds") + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::map<std::string, std::string> ReadTree(const std::string& out) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / out)) {
+      if (!entry.is_regular_file()) continue;
+      std::string text;
+      ReadTextFile(entry.path().string(), text);
+      files[fs::relative(entry.path(), root_ / out).string()] = text;
+    }
+    return files;
+  }
+
+  fs::path root_;
+  ContentFixture fixture_;
+};
+
+TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
+  WritePackages(fixture_.texts);
+  const bool sounds = std::system("command -v sox >/dev/null 2>&1") == 0;
+  ASSERT_EQ(Run("first", sounds), 0);
+  ASSERT_EQ(Run("second", sounds), 0);
+  auto first = ReadTree("first");
+  EXPECT_EQ(first, ReadTree("second"));
+  EXPECT_EQ(first.count("Content/A.xml"), 1u);
+  EXPECT_EQ(first.count("Strings/Portuguese.txt"), 1u);
+  EXPECT_EQ(first.count("Map/Outlines.txt"), 1u);
+  if (sounds) {
+    EXPECT_EQ(first.count("Sounds/Clip00.wav") + first.count("Sounds/Clip26.wav"), 2u);
+    EXPECT_EQ(first.count("Music/Loop2.wav"), 1u);
+    EXPECT_EQ(first.count("Sounds/tmp"), 0u);
+  }
+}
+
+TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
+  SourceTexts texts = fixture_.texts;
+  const std::string name = "\"EC\":\"Terra EC\",";
+  texts.portuguese.erase(texts.portuguese.find(name), name.size());
+  WritePackages(texts);
+  EXPECT_EQ(Run("out", false), 1);
+  EXPECT_FALSE(fs::exists(root_ / "out"));
+}
+
+}  // namespace
+}  // namespace orvel::content
