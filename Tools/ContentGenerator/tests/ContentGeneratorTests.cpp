@@ -257,5 +257,30 @@ TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
   EXPECT_FALSE(fs::exists(root_ / "out"));
 }
 
+// The installed public data (when the install step has fetched it) gives complete content for
+// the test's tables, and the same bytes on a second build.
+TEST(ContentGeneratorPublicData, InstalledPackagesGiveCompleteContent) {
+  const std::string modules = ORVEL_CONTENT_PACKAGES_DIR;
+  if (!fs::exists(modules + "/world-atlas/countries-50m.json"))
+    GTEST_SKIP() << "content packages not installed (scripts/fetch-content-packages.sh)";
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  std::string text, error;
+  ASSERT_TRUE(ReadTextFile(testing::GeneratorSourceDir() + "/PlaceOverrides.txt", text));
+  PlaceOverrides overrides;
+  ASSERT_TRUE(ParsePlaceOverrides(text, overrides, error)) << error;
+  GeneratorSettings settings;
+  ASSERT_TRUE(ReadTextFile(testing::GeneratorSourceDir() + "/GeneratorSettings.txt", text));
+  ASSERT_TRUE(ParseGeneratorSettings(text, settings, error)) << error;
+  SourceData source;
+  ASSERT_TRUE(LoadSourceData(modules, source, error)) << error;
+  GameContent content = BuildGameContent(source, settings, f.tables, overrides);
+  EXPECT_EQ(Joined(ValidateGameContent(content, settings, f.tables)), "");
+  EXPECT_GT(content.files[kPlaces].size(), 190u);
+  EXPECT_EQ(RenderGameContent(content, settings, f.tables),
+            RenderGameContent(BuildGameContent(source, settings, f.tables, overrides), settings,
+                              f.tables));
+}
+
 }  // namespace
 }  // namespace orvel::content
