@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Tools/ContentGenerator/Silhouettes.h"
+
 namespace orvel::content {
 namespace {
 
@@ -89,6 +91,7 @@ std::map<std::string, std::string> RenderGameContent(const GameContent& content,
   files["Strings/English.txt"] = RenderStrings(content.english);
   files["Strings/Portuguese.txt"] = RenderStrings(content.portuguese);
   files["Map/Outlines.txt"] = RenderOutlines(content.outlines);
+  AddSilhouettes(content, files);
   return files;
 }
 

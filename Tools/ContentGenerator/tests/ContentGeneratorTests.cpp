@@ -9,6 +9,7 @@
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/Geodesy.h"
+#include "Tools/ContentGenerator/Silhouettes.h"
 #include "Tools/ContentGenerator/tests/ContentFixture.h"
 
 namespace orvel::content {
@@ -177,6 +178,22 @@ TEST(ContentGenerator, SphericalMeasures) {
   EXPECT_NEAR(RingAreaKm2({{179.5, 0}, {180.5, 0}, {180.5, 1}, {179.5, 1}}), 12363.6, 1.0);
 }
 
+TEST(ContentGenerator, SilhouetteFillsTheFramedShape) {
+  PlaceOutline square;
+  square.centre = {0.5, 0.5};
+  square.parts = {{{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+                  {{{170, 60}, {170.01, 60}, {170.01, 60.01}, {170, 60}}}};  // far speck: not framed
+  std::vector<uint8_t> coverage = RasteriseSilhouette(square);
+  ASSERT_EQ(coverage.size(), static_cast<size_t>(kSilhouetteSize * kSilhouetteSize));
+  auto at = [&](int x, int y) { return coverage[static_cast<size_t>(y * kSilhouetteSize + x)]; };
+  EXPECT_EQ(at(kSilhouetteSize / 2, kSilhouetteSize / 2), 255);
+  EXPECT_EQ(at(1, 1), 0);
+  EXPECT_EQ(at(kSilhouetteSize - 2, kSilhouetteSize / 2), 0);
+  const std::string png = EncodeSilhouettePng(coverage);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
 // The generator program on the fixture, written out as a package folder: a second run gives
 // identical files, and a gap fails the run without writing anything.
 class ContentGeneratorProgram : public ::testing::Test {
@@ -241,6 +258,7 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   EXPECT_EQ(first.count("Content/A.xml"), 1u);
   EXPECT_EQ(first.count("Strings/Portuguese.txt"), 1u);
   EXPECT_EQ(first.count("Map/Outlines.txt"), 1u);
+  EXPECT_EQ(first.count("Silhouettes/Shape_EA.png"), 1u);
   if (sounds) {
     EXPECT_EQ(first.count("Sounds/Clip00.wav") + first.count("Sounds/Clip26.wav"), 2u);
     EXPECT_EQ(first.count("Music/Loop2.wav"), 1u);
