@@ -221,7 +221,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
                                                    tables.levelNames[7][1]};
   const std::string namePrefix = s.Get("NamePrefix"), capitalPrefix = s.Get("CapitalPrefix"),
                     infoPrefix = s.Get("InfoPrefix"), shapePrefix = s.Get("ShapePrefix"),
-                    continentPrefix = s.Get("ContinentPrefix");
+                    continentPrefix = s.Get("ContinentPrefix"), pointPrefix = s.Get("PointPrefix");
   const double microStateArea = s.GetNumber("MicroStateAreaKm2");
 
   // The places the atlas draws on the inhabited continents, by code.
@@ -283,6 +283,11 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     place.outline.territory = place.territory;
     place.outline.centre = place.centre;
     content.outlines.push_back(place.outline);
+    MapObject object;
+    object.layer = place.territory ? kLayerTerritories : kLayerTargets;
+    object.name = place.outline.shapeName;
+    object.outline = place.outline.shapeName;
+    content.mapObjects.push_back(object);
   }
   for (size_t i = 0; i < continents.size(); ++i) {
     auto names = overrides.continentNames.find(continentCodes[i]);
@@ -329,13 +334,26 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     }
     ContentRecord r;
     r.Set(s.Get("AttrName"), continentPrefix + continents[i]);
-    r.Set(s.Get("AttrShape"), shapePrefix + continents[i]);
+    r.Set(s.Get("AttrShape"), pointPrefix + continents[i]);
     r.Set(s.Get("AttrLabelShape"), shapePrefix + continents[i]);
     r.Set(s.Get("AttrLevel"), none);
     r.Set(s.Get("AttrCategory"), s.Get("CategoryContinent"));
     r.Set(s.Get("AttrLatitude"), FormatDegrees(weight > 0 ? lat / weight : 0));
     r.Set(s.Get("AttrLongitude"), FormatDegrees(weight > 0 ? lon / weight : 0));
     content.files[kMarkedPlaces].push_back(r);
+    MapObject land;
+    land.layer = kLayerLand;
+    land.name = shapePrefix + continents[i];
+    land.kind = MapObject::kGroup;
+    for (Place* p : countries)
+      if (p->continent == static_cast<int>(i)) land.members.push_back(shapePrefix + p->info->code);
+    content.mapObjects.push_back(land);
+    MapObject point;
+    point.layer = kLayerContinentPoints;
+    point.name = pointPrefix + continents[i];
+    point.kind = MapObject::kPoint;
+    point.point = {weight > 0 ? lon / weight : 0, weight > 0 ? lat / weight : 0};
+    content.mapObjects.push_back(point);
   }
   for (Place* p : countries) {
     const std::string& code = p->info->code;
@@ -343,13 +361,19 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     if (p->continent == halvedContinent) level = axis(p) < halfSplit ? halves[0] : halves[1];
     ContentRecord r;
     r.Set(s.Get("AttrName"), namePrefix + code);
-    r.Set(s.Get("AttrShape"), shapePrefix + code);
+    r.Set(s.Get("AttrShape"), pointPrefix + code);
     r.Set(s.Get("AttrLabelShape"), shapePrefix + code);
     r.Set(s.Get("AttrLevel"), level);
     r.Set(s.Get("AttrCategory"), s.Get("CategoryCountry"));
     r.Set(s.Get("AttrLatitude"), FormatDegrees(p->centre.lat));
     r.Set(s.Get("AttrLongitude"), FormatDegrees(p->centre.lon));
     content.files[kMarkedPlaces].push_back(r);
+    MapObject point;
+    point.layer = kLayerPlacePoints;
+    point.name = pointPrefix + code;
+    point.kind = MapObject::kPoint;
+    point.point = p->centre;
+    content.mapObjects.push_back(point);
   }
 
   // P3: one record per place and neighbour (mode 6).

@@ -191,6 +191,28 @@ void CheckDaily(const GameContent& c, const GeneratorSettings& s,
   }
 }
 
+// Every map object a record names exists on the map, once.
+void CheckMapObjects(const GameContent& c, const GeneratorSettings& s, const GameTables& t,
+                     std::vector<std::string>& errors) {
+  std::set<std::string> names, outlines;
+  for (const PlaceOutline& o : c.outlines) outlines.insert(o.shapeName);
+  for (const MapObject& o : c.mapObjects) {
+    if (!names.insert(o.name).second) errors.push_back("map object '" + o.name + "' is not unique");
+    if (o.kind == MapObject::kOutline && !outlines.count(o.outline))
+      errors.push_back("map object '" + o.name + "' has no outline");
+  }
+  const char* const shapeAttributes[] = {"AttrShape", "AttrLabelShape", "AttrRelatedShape"};
+  for (int f = 0; f < kContentFileCount; ++f) {
+    for (size_t i = 0; i < c.files[f].size(); ++i) {
+      for (const char* attribute : shapeAttributes) {
+        const std::string* name = c.files[f][i].Find(s.Get(attribute));
+        if (name && *name != t.noneMarker && !names.count(*name))
+          errors.push_back(Where(f, i) + ": map object '" + *name + "' does not exist");
+      }
+    }
+  }
+}
+
 void CheckKeys(const GameContent& c, const GeneratorSettings& s, const GameTables& t,
                std::vector<std::string>& errors) {
   const std::string& none = t.noneMarker;
@@ -267,6 +289,7 @@ std::vector<std::string> ValidateGameContent(const GameContent& content,
   CheckModes(content, settings, tables, errors);
   CheckDaily(content, settings, errors);
   CheckKeys(content, settings, tables, errors);
+  CheckMapObjects(content, settings, tables, errors);
   return errors;
 }
 

@@ -16,7 +16,8 @@ namespace orvel::content {
 // - every mode and level accepts enough records with distinct answers to fill its options;
 // - the daily table has one valid P1 record for each of the 366 days, with a name of letters,
 //   spaces and hyphens that is not one repeated letter;
-// - every text key the records use is in both string tables.
+// - every text key the records use is in both string tables;
+// - every map object the records name exists, and map object names are unique.
 std::vector<std::string> ValidateGameContent(const GameContent& content,
                                              const GeneratorSettings& settings,
                                              const GameTables& tables);

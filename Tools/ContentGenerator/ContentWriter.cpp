@@ -71,6 +71,34 @@ std::string RenderOutlines(const std::vector<PlaceOutline>& outlines) {
   return out;
 }
 
+std::string RenderMapObjects(const std::vector<MapObject>& objects, const GeneratorSettings& s) {
+  std::vector<std::string> frame = s.GetList("MapFrame");
+  std::string out = "frame";
+  for (const std::string& f : frame) out += " " + f;
+  out += "\n";
+  for (int layer = 0; layer < kMapLayerCount; ++layer) {
+    for (const MapObject& o : objects) {
+      if (o.layer != layer) continue;
+      out += "layer " + std::to_string(layer) + " " + o.name;
+      switch (o.kind) {
+        case MapObject::kOutline:
+          out += " outline " + o.outline + "\n";
+          break;
+        case MapObject::kGroup:
+          out += " group";
+          for (const std::string& m : o.members) out += " " + m;
+          out += "\n";
+          break;
+        case MapObject::kPoint:
+          out += " point ";
+          AppendPoint(out, o.point);
+          break;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> RenderGameContent(const GameContent& content,
@@ -91,6 +119,7 @@ std::map<std::string, std::string> RenderGameContent(const GameContent& content,
   files["Strings/English.txt"] = RenderStrings(content.english);
   files["Strings/Portuguese.txt"] = RenderStrings(content.portuguese);
   files["Map/Outlines.txt"] = RenderOutlines(content.outlines);
+  files["Map/Layers.txt"] = RenderMapObjects(content.mapObjects, settings);
   AddSilhouettes(content, files);
   return files;
 }

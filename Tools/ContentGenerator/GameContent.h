@@ -43,6 +43,27 @@ struct PlaceOutline {
   std::vector<std::vector<Ring>> parts;  // largest part first; each part: outer ring, then holes
 };
 
+// The map level's objects, by the layer they sit on: outlines (the places' shapes, islands as
+// child shapes), groups of outlines (a continent's land) and points (the places' centres, the
+// point targets of the marked-place and distance modes).
+enum MapLayer {
+  kLayerTerritories = 2,  // shown in the territories mode only
+  kLayerLand = 5,         // the continents, each a group of its countries' outlines
+  kLayerTargets = 7,      // the target container: every country's outline
+  kLayerPlacePoints = 10, // shown in the marked-place and distance modes only
+  kLayerContinentPoints = 11,
+};
+constexpr int kMapLayerCount = 12;
+
+struct MapObject {
+  int layer = 0;
+  std::string name;
+  enum Kind { kOutline, kGroup, kPoint } kind = kOutline;
+  std::string outline;               // kOutline: the outline's shape name
+  std::vector<std::string> members;  // kGroup: outline shape names
+  LonLat point;                      // kPoint
+};
+
 // A place the atlas draws, as the validator checks it against the content.
 struct AtlasPlace {
   std::string code;
@@ -56,6 +77,7 @@ struct GameContent {
   std::map<std::string, std::string> english;
   std::map<std::string, std::string> portuguese;
   std::vector<PlaceOutline> outlines;
+  std::vector<MapObject> mapObjects;
   std::vector<AtlasPlace> atlasPlaces;
   std::vector<std::string> unmappedAtlasNames;  // atlas shapes that name no known place
 };

@@ -13,7 +13,8 @@ const char* const kRequiredKeys[] = {
     "AttrLevelMode10", "AttrLevelMode11", "AttrAnswerMode11", "AttrRelated", "AttrRelatedShape",
     "AttrLatitude", "AttrLongitude", "AttrLabelShape", "CategoryCountry", "CategoryContinent",
     "CategoryTerritory", "CategoryMicroState", "CategoryTranscontinental", "ContinentLevels",
-    "HalvesContinent", "HalvesAxis", "NamePrefix", "CapitalPrefix", "ContinentPrefix", "InfoPrefix", "ShapePrefix",
+    "HalvesContinent", "HalvesAxis", "NamePrefix", "CapitalPrefix", "ContinentPrefix",
+    "InfoPrefix", "ShapePrefix", "PointPrefix", "MapFrame",
     "MicroStateAreaKm2", "DailySeed"};
 
 std::string Trim(const std::string& s) {
@@ -35,7 +36,7 @@ struct ListSizes {
   const char* key;
   size_t count;
 };
-const ListSizes kListSizes[] = {{"ContinentLevels", 6}};
+const ListSizes kListSizes[] = {{"ContinentLevels", 6}, {"MapFrame", 4}};
 
 }  // namespace
 

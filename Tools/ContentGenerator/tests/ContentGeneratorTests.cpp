@@ -132,6 +132,11 @@ TEST(ContentValidator, ReportsEveryKindOfGap) {
       {"daily name of one repeated letter",
        [](GameContent& c) { c.english[c.files[kPlaces][static_cast<size_t>(c.dailyTable[0])].Get("name")] = "Aaa"; },
        "is not a puzzle word"},
+      {"map object that does not exist",
+       [](GameContent& c) { c.files[kMarkedPlaces][8].Set("shape", "Point_Atlantis"); },
+       "map object 'Point_Atlantis' does not exist"},
+      {"map object named twice",
+       [](GameContent& c) { c.mapObjects.push_back(c.mapObjects.front()); }, "is not unique"},
       {"key missing from a string table", [](GameContent& c) { c.english.erase("capital.FB"); },
        "key 'capital.FB' is missing from English"},
   };
@@ -259,6 +264,7 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   EXPECT_EQ(first.count("Strings/Portuguese.txt"), 1u);
   EXPECT_EQ(first.count("Map/Outlines.txt"), 1u);
   EXPECT_EQ(first.count("Silhouettes/Shape_EA.png"), 1u);
+  EXPECT_EQ(first["Map/Layers.txt"].find("layer 2 Shape_AI outline Shape_AI\n"), first["Map/Layers.txt"].find("layer 2 "));
   if (sounds) {
     EXPECT_EQ(first.count("Sounds/Clip00.wav") + first.count("Sounds/Clip26.wav"), 2u);
     EXPECT_EQ(first.count("Music/Loop2.wav"), 1u);
