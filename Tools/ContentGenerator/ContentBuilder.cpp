@@ -11,7 +11,6 @@
 namespace orvel::content {
 namespace {
 
-
 struct Place {
   const CountryInfo* info = nullptr;
   bool territory = false;
@@ -156,7 +155,8 @@ std::string InfoText(const Place& place, const std::map<std::string, Place>& pla
     else if (place.sovereign != "-" && !place.sovereign.empty())
       owner = place.sovereign;
     if (owner.empty())
-      return portuguese ? "Território. Área: " + area + " km²" : "Territory. Area: " + area + " km²";
+      return portuguese ? "Território. Área: " + area + " km²"
+                        : "Territory. Area: " + area + " km²";
     return portuguese ? "Pertence a " + owner + ". Área: " + area + " km²"
                       : "Part of " + owner + ". Area: " + area + " km²";
   }

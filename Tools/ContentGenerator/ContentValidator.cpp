@@ -37,8 +37,7 @@ std::vector<std::string> RequiredAttributes(ContentFileIndex file, const Generat
       return {s.Get("AttrName"), s.Get("AttrShape"), s.Get("AttrLevel"), s.Get("AttrRelated"),
               s.Get("AttrRelatedShape")};
     case kTerritories:
-      return {s.Get("AttrName"), s.Get("AttrShape"), s.Get("AttrInfoKey"),
-              s.Get("AttrLevelMode7")};
+      return {s.Get("AttrName"), s.Get("AttrShape"), s.Get("AttrInfoKey"), s.Get("AttrLevelMode7")};
   }
   return {};
 }
@@ -84,8 +83,7 @@ void CheckAttributes(const GameContent& c, const GeneratorSettings& s,
       const ContentRecord& r = c.files[f][i];
       for (const std::string& attribute : required) {
         const std::string* text = r.Find(attribute);
-        if (!text || text->empty())
-          errors.push_back(Where(f, i) + " lacks attribute " + attribute);
+        if (!text || text->empty()) errors.push_back(Where(f, i) + " lacks attribute " + attribute);
       }
       for (const char* key : {"AttrLatitude", "AttrLongitude"}) {
         const std::string* text = r.Find(s.Get(key));
@@ -114,7 +112,8 @@ void CheckModes(const GameContent& c, const GeneratorSettings& s, const GameTabl
   const std::string nameAttr = s.Get("AttrName");
   for (int mode = 0; mode < kModeCount; ++mode) {
     const std::vector<ContentRecord>& records = c.files[kModeContentFile[mode]];
-    const size_t needed = static_cast<size_t>(std::max(t.answerCounts[static_cast<size_t>(mode)], 1));
+    const size_t needed =
+        static_cast<size_t>(std::max(t.answerCounts[static_cast<size_t>(mode)], 1));
     for (int level = 0; level < kLevelCount; ++level) {
       bool hasLevel = levelNames[static_cast<size_t>(mode)][static_cast<size_t>(level)] != none;
       if (mode == kModeDaily) hasLevel = level == 0;  // one round, no levels
@@ -162,8 +161,7 @@ void CheckModes(const GameContent& c, const GeneratorSettings& s, const GameTabl
         size_t others = 0;
         for (const std::string& v : answers)
           if (v != name && !pairs.count({v, name})) ++others;
-        if (others + 1 < needed)
-          errors.push_back(where + ": too few non-neighbours of " + name);
+        if (others + 1 < needed) errors.push_back(where + ": too few non-neighbours of " + name);
       }
     }
   }
@@ -249,7 +247,11 @@ bool AcceptsRecord(const ContentRecord& r, int mode, int level, const GeneratorS
     return level == allLevel || (level < allLevel && value == cell(mode, level));
   };
   switch (mode) {
-    case 0: case 4: case 5: case 6: case 8:
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
       return r.Get(s.Get("AttrLevel")) == cell(mode, level);
     case 1: {
       if (level == 5) return true;

@@ -13,11 +13,20 @@ std::string EscapeXml(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -35,7 +44,8 @@ std::string RenderRecords(const std::vector<ContentRecord>& records, const std::
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Content>\n";
   for (const ContentRecord& r : records) {
     out += "  <" + tag;
-    for (const auto& [name, text] : r.attributes) out += " " + name + "=\"" + EscapeXml(text) + "\"";
+    for (const auto& [name, text] : r.attributes)
+      out += " " + name + "=\"" + EscapeXml(text) + "\"";
     out += "/>\n";
   }
   return out + "</Content>\n";

@@ -30,8 +30,8 @@ constexpr int kLevelCount = 6;
 constexpr int kDailyDays = 366;
 // Which resource each mode 0-11 reads.
 constexpr ContentFileIndex kModeContentFile[kModeCount] = {
-    kPlaces, kMarkedPlaces, kPlaces, kPlaces, kPlaces, kPlaces,
-    kNeighbours, kTerritories, kMarkedPlaces, kPlaces, kPlaces, kPlaces};
+    kPlaces,     kMarkedPlaces, kPlaces,       kPlaces, kPlaces, kPlaces,
+    kNeighbours, kTerritories,  kMarkedPlaces, kPlaces, kPlaces, kPlaces};
 extern const char* const kContentFileNames[kContentFileCount];
 
 struct PlaceOutline {
@@ -47,10 +47,10 @@ struct PlaceOutline {
 // child shapes), groups of outlines (a continent's land) and points (the places' centres, the
 // point targets of the marked-place and distance modes).
 enum MapLayer {
-  kLayerTerritories = 2,  // shown in the territories mode only
-  kLayerLand = 5,         // the continents, each a group of its countries' outlines
-  kLayerTargets = 7,      // the target container: every country's outline
-  kLayerPlacePoints = 10, // shown in the marked-place and distance modes only
+  kLayerTerritories = 2,   // shown in the territories mode only
+  kLayerLand = 5,          // the continents, each a group of its countries' outlines
+  kLayerTargets = 7,       // the target container: every country's outline
+  kLayerPlacePoints = 10,  // shown in the marked-place and distance modes only
   kLayerContinentPoints = 11,
 };
 constexpr int kMapLayerCount = 12;

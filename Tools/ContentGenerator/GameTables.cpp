@@ -60,7 +60,8 @@ bool ParseGameTables(const std::string& text, GameTables& out, std::string& erro
   // The content is four resources shared by the modes as kModeContentFile says.
   for (int a = 0; a < kModeCount; ++a) {
     for (int b = 0; b < kModeCount; ++b) {
-      bool samePath = out.contentPaths[static_cast<size_t>(a)] == out.contentPaths[static_cast<size_t>(b)];
+      bool samePath =
+          out.contentPaths[static_cast<size_t>(a)] == out.contentPaths[static_cast<size_t>(b)];
       if (samePath != (kModeContentFile[a] == kModeContentFile[b])) {
         error = "game tables: modes " + std::to_string(a) + " and " + std::to_string(b) +
                 " do not share content resources as the content is built";

@@ -8,14 +8,15 @@ namespace orvel::content {
 namespace {
 
 const char* const kRequiredKeys[] = {
-    "ContentElementTag", "AttrName", "AttrShape", "AttrInfoKey", "AttrValue",
-    "AttrValueB", "AttrValueC", "AttrLevel", "AttrCategory", "AttrLevelMode7", "AttrLevelMode9",
-    "AttrLevelMode10", "AttrLevelMode11", "AttrAnswerMode11", "AttrRelated", "AttrRelatedShape",
-    "AttrLatitude", "AttrLongitude", "AttrLabelShape", "CategoryCountry", "CategoryContinent",
-    "CategoryTerritory", "CategoryMicroState", "CategoryTranscontinental", "ContinentLevels",
-    "HalvesContinent", "HalvesAxis", "NamePrefix", "CapitalPrefix", "ContinentPrefix",
-    "InfoPrefix", "ShapePrefix", "PointPrefix", "MapFrame",
-    "MicroStateAreaKm2", "DailySeed"};
+    "ContentElementTag", "AttrName",          "AttrShape",          "AttrInfoKey",
+    "AttrValue",         "AttrValueB",        "AttrValueC",         "AttrLevel",
+    "AttrCategory",      "AttrLevelMode7",    "AttrLevelMode9",     "AttrLevelMode10",
+    "AttrLevelMode11",   "AttrAnswerMode11",  "AttrRelated",        "AttrRelatedShape",
+    "AttrLatitude",      "AttrLongitude",     "AttrLabelShape",     "CategoryCountry",
+    "CategoryContinent", "CategoryTerritory", "CategoryMicroState", "CategoryTranscontinental",
+    "ContinentLevels",   "HalvesContinent",   "HalvesAxis",         "NamePrefix",
+    "CapitalPrefix",     "ContinentPrefix",   "InfoPrefix",         "ShapePrefix",
+    "PointPrefix",       "MapFrame",          "MicroStateAreaKm2",  "DailySeed"};
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");

@@ -10,9 +10,9 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 double HaversineKm(const LonLat& a, const LonLat& b) {
   double dLat = (b.lat - a.lat) * kRadiansPerDegree;
   double dLon = (b.lon - a.lon) * kRadiansPerDegree;
-  double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-             std::cos(a.lat * kRadiansPerDegree) * std::cos(b.lat * kRadiansPerDegree) *
-                 std::sin(dLon / 2) * std::sin(dLon / 2);
+  double h = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(a.lat * kRadiansPerDegree) *
+                                                           std::cos(b.lat * kRadiansPerDegree) *
+                                                           std::sin(dLon / 2) * std::sin(dLon / 2);
   if (h > 1) h = 1;
   return 2 * kEarthRadiusKm * std::asin(std::sqrt(h));
 }

@@ -10,7 +10,7 @@
 namespace orvel::content {
 namespace {
 
-constexpr int kSamplesPerAxis = 4;           // 4 x 4 samples a pixel
+constexpr int kSamplesPerAxis = 4;  // 4 x 4 samples a pixel
 // Parts framed: at least this share of the largest part's area, and near the largest part or
 // large themselves (far-flung islands and overseas parts stay out of the frame).
 constexpr double kMainPartShare = 0.02;
@@ -53,8 +53,10 @@ std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {
       for (const LonLat& p : ring) {
         Point q{(p.lon + shift) * xScale, -p.lat};
         if (main) {
-          minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-          minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+          minX = std::min(minX, q.x);
+          maxX = std::max(maxX, q.x);
+          minY = std::min(minY, q.y);
+          maxY = std::max(maxY, q.y);
         }
         points.push_back(q);
       }
@@ -79,7 +81,8 @@ std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {
       for (size_t i = 0; i + 1 < ring.size(); ++i) {
         const Point& a = ring[i];
         const Point& b = ring[i + 1];
-        if ((a.y <= y) != (b.y <= y)) crossings.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
+        if ((a.y <= y) != (b.y <= y))
+          crossings.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
       }
     }
     std::sort(crossings.begin(), crossings.end());
@@ -88,7 +91,8 @@ std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {
       int to = std::min(sampleCount - 1,
                         static_cast<int>(std::floor(crossings[i + 1] * kSamplesPerAxis - 0.5)));
       for (int sx = from; sx <= to; ++sx)
-        ++hits[static_cast<size_t>((sy / kSamplesPerAxis) * kSilhouetteSize + sx / kSamplesPerAxis)];
+        ++hits[static_cast<size_t>((sy / kSamplesPerAxis) * kSilhouetteSize +
+                                   sx / kSamplesPerAxis)];
     }
   }
   const int full = kSamplesPerAxis * kSamplesPerAxis;

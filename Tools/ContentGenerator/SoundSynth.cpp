@@ -34,8 +34,8 @@ SoxCommand Clip(int index) {
   const int kind = index % 5;
   const double base = Pitch(24 + (index * 7) % 24);
   const double length = 0.08 + 0.03 * (index % 4);
-  std::vector<std::string> args = Output("Sounds/Clip" + std::string(index < 10 ? "0" : "") +
-                                         std::to_string(index) + ".wav");
+  std::vector<std::string> args =
+      Output("Sounds/Clip" + std::string(index < 10 ? "0" : "") + std::to_string(index) + ".wav");
   std::vector<std::string> effect;
   switch (kind) {
     case 0:  // rising blip
@@ -48,8 +48,8 @@ SoxCommand Clip(int index) {
       effect = {"synth", Number(length * 3), "pluck", Number(base)};
       break;
     case 3:  // soft buzz
-      effect = {"synth", Number(length * 2), "square", Number(base / 2), "gain", "-9", "lowpass",
-                "1200"};
+      effect = {"synth", Number(length * 2), "square", Number(base / 2), "gain",
+                "-9",    "lowpass",          "1200"};
       break;
     default:  // click of filtered noise
       effect = {"synth", Number(length / 2), "pinknoise", "highpass", Number(base)};
@@ -75,9 +75,8 @@ SoxCommand MusicLoop(int loop) {
                                std::to_string(loop) + "_" + std::to_string(bar * 4 + step) + ".wav";
       const double f = Pitch(12 + kPatterns[loop][bar] + kArpeggio[step]);
       std::vector<std::string> args = Output(note);
-      for (const std::string& a :
-           {std::string("synth"), Number(beat), std::string("pluck"), Number(f), std::string("vol"),
-            std::string("0.4")})
+      for (const std::string& a : {std::string("synth"), Number(beat), std::string("pluck"),
+                                   Number(f), std::string("vol"), std::string("0.4")})
         args.push_back(a);
       command.steps.push_back(args);
       join.push_back(note);

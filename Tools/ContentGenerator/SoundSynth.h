@@ -13,7 +13,7 @@ constexpr int kMusicLoopCount = 3;
 // The sox argument lists (without the program name) that make each file, in order; the first
 // argument after the options is the output path relative to outDir's Sounds/ or Music/ folder.
 struct SoxCommand {
-  std::string output;  // relative to the output folder
+  std::string output;                           // relative to the output folder
   std::vector<std::vector<std::string>> steps;  // run in order; intermediate files in Sounds/tmp
 };
 std::vector<SoxCommand> SoundRecipes();

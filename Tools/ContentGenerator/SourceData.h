@@ -14,12 +14,12 @@ struct CountryInfo {
   std::string englishName;
   std::string portugueseName;
   std::string capital;
-  std::string continent;               // two-letter continent code
-  std::vector<std::string> continents; // more than one for a country on two continents
+  std::string continent;                // two-letter continent code
+  std::vector<std::string> continents;  // more than one for a country on two continents
 };
 
 struct SourceData {
-  std::map<std::string, CountryInfo> countries;     // by code
+  std::map<std::string, CountryInfo> countries;      // by code
   std::map<std::string, std::string> numericToCode;  // three-digit numeric code -> code
   Topology topology;
 };
@@ -29,9 +29,9 @@ bool LoadSourceData(const std::string& modulesDir, SourceData& out, std::string&
 
 // The same from the texts of the five files (tests give small fixtures).
 struct SourceTexts {
-  std::string countries;   // code -> {name, continent, capital, continents?}
-  std::string codes;       // [[alpha2, alpha3, numeric, ...], ...]
-  std::string english;     // {"countries": {code: name or [names]}}
+  std::string countries;  // code -> {name, continent, capital, continents?}
+  std::string codes;      // [[alpha2, alpha3, numeric, ...], ...]
+  std::string english;    // {"countries": {code: name or [names]}}
   std::string portuguese;
   std::string topology;
 };

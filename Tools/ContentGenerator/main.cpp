@@ -1,7 +1,8 @@
 // orvel-content-generator: builds the game's content from the installed public data, checks it
 // and writes it (content resources, daily table, string tables, map outlines, sounds).
 //   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
-//                           --overrides FILE --out DIR [--no-sounds]
+//                           --overrides FILE --out DIR [--font FONT] [--no-sounds]
+// With --font, every character of both string tables must have a glyph in FONT.
 // Exits 1 with every gap listed when the content is incomplete.
 #include <cstdio>
 #include <cstring>
@@ -10,33 +11,43 @@
 #include "Tools/ContentGenerator/ContentBuilder.h"
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
+#include "Tools/ContentGenerator/GlyphCoverage.h"
 #include "Tools/ContentGenerator/SoundSynth.h"
 
 using namespace orvel::content;
 
 int main(int argc, char** argv) {
-  std::string packages, tablesPath, settingsPath, overridesPath, outDir;
+  std::string packages, tablesPath, settingsPath, overridesPath, outDir, fontPath;
   bool sounds = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& into) {
       if (i + 1 < argc) into = argv[++i];
     };
-    if (a == "--packages") next(packages);
-    else if (a == "--tables") next(tablesPath);
-    else if (a == "--settings") next(settingsPath);
-    else if (a == "--overrides") next(overridesPath);
-    else if (a == "--out") next(outDir);
-    else if (a == "--no-sounds") sounds = false;
+    if (a == "--packages")
+      next(packages);
+    else if (a == "--tables")
+      next(tablesPath);
+    else if (a == "--settings")
+      next(settingsPath);
+    else if (a == "--overrides")
+      next(overridesPath);
+    else if (a == "--out")
+      next(outDir);
+    else if (a == "--font")
+      next(fontPath);
+    else if (a == "--no-sounds")
+      sounds = false;
     else {
       std::fprintf(stderr, "content generator: unknown option %s\n", a.c_str());
       return 2;
     }
   }
-  if (packages.empty() || tablesPath.empty() || settingsPath.empty() || overridesPath.empty() || outDir.empty()) {
+  if (packages.empty() || tablesPath.empty() || settingsPath.empty() || overridesPath.empty() ||
+      outDir.empty()) {
     std::fprintf(stderr,
                  "usage: orvel-content-generator --packages MODULES --tables GAMETABLES "
-                 "--settings FILE --overrides FILE --out DIR [--no-sounds]\n");
+                 "--settings FILE --overrides FILE --out DIR [--font FONT] [--no-sounds]\n");
     return 2;
   }
   std::string error, text;
@@ -54,6 +65,11 @@ int main(int argc, char** argv) {
   }
   GameContent content = BuildGameContent(source, settings, tables, overrides);
   std::vector<std::string> gaps = ValidateGameContent(content, settings, tables);
+  if (!fontPath.empty()) {
+    for (const auto* table : {&content.english, &content.portuguese})
+      for (const std::string& glyph : MissingGlyphs(fontPath, *table))
+        gaps.push_back("the font has no glyph for " + glyph);
+  }
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {
     std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());

@@ -42,7 +42,8 @@ ContentFixture MakeContentFixture() {
     x[0] = -120;
     for (int k = 0; k < kSquaresPerRow; ++k) x[k + 1] = x[k] + 1 + 0.25 * k;
     // Arcs of the row: bottoms, tops, then the verticals between and around the squares.
-    const int bottom = arcCount, top = arcCount + kSquaresPerRow, side = arcCount + 2 * kSquaresPerRow;
+    const int bottom = arcCount, top = arcCount + kSquaresPerRow,
+              side = arcCount + 2 * kSquaresPerRow;
     for (int k = 0; k < kSquaresPerRow; ++k)
       arcs += (arcs.empty() ? "[" : ",[") + Point(x[k], y0) + "," + Point(x[k + 1], y0) + "]";
     for (int k = 0; k < kSquaresPerRow; ++k)
@@ -57,16 +58,17 @@ ContentFixture MakeContentFixture() {
       const std::string sep = countries.size() > 1 ? "," : "";
       countries += sep + "\"" + code + "\":{\"name\":\"Land " + code + "\",\"continent\":\"" +
                    kContinents[row] + "\",\"capital\":\"Cap " + code + "\"}";
-      codes += (codes.size() > 1 ? ",[\"" : "[\"") + code + "\",\"" + code + "X\",\"" + numeric + "\"]";
+      codes +=
+          (codes.size() > 1 ? ",[\"" : "[\"") + code + "\",\"" + code + "X\",\"" + numeric + "\"]";
       english += sep + "\"" + code + "\":\"Land " + code + "\"";
       portuguese += sep + "\"" + code + "\":\"Terra " + code + "\"";
-      geometries += std::string(geometries.empty() ? "" : ",") +
-                    "{\"type\":\"Polygon\",\"id\":\"" + numeric + "\",\"properties\":{\"name\":\"" +
-                    code + "\"},\"arcs\":[[" + std::to_string(bottom + k) + "," +
-                    std::to_string(side + k + 1) + "," + std::to_string(~(top + k)) + "," +
-                    std::to_string(~(side + k)) + "]]}";
+      geometries += std::string(geometries.empty() ? "" : ",") + "{\"type\":\"Polygon\",\"id\":\"" +
+                    numeric + "\",\"properties\":{\"name\":\"" + code + "\"},\"arcs\":[[" +
+                    std::to_string(bottom + k) + "," + std::to_string(side + k + 1) + "," +
+                    std::to_string(~(top + k)) + "," + std::to_string(~(side + k)) + "]]}";
       if (k >= kCountriesPerRow)
-        f.overridesText += "territory|" + code + "|" + std::string(1, kContinentLetters[row]) + "A\n";
+        f.overridesText +=
+            "territory|" + code + "|" + std::string(1, kContinentLetters[row]) + "A\n";
     }
   }
   for (int row = 0; row < kRows; ++row)
@@ -78,7 +80,8 @@ ContentFixture MakeContentFixture() {
   f.texts.portuguese = portuguese + "}}";
   f.texts.topology = "{\"type\":\"Topology\",\"arcs\":[" + arcs +
                      "],\"objects\":{\"countries\":{\"type\":\"GeometryCollection\","
-                     "\"geometries\":[" + geometries + "]}}}";
+                     "\"geometries\":[" +
+                     geometries + "]}}}";
 
   const std::string dir = GeneratorSourceDir();
   f.tablesText = Must(dir + "/tests/fixtures/GameTables.txt", f.error);

@@ -9,6 +9,7 @@
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/Geodesy.h"
+#include "Tools/ContentGenerator/GlyphCoverage.h"
 #include "Tools/ContentGenerator/Silhouettes.h"
 #include "Tools/ContentGenerator/tests/ContentFixture.h"
 
@@ -108,7 +109,8 @@ TEST(ContentValidator, ReportsEveryKindOfGap) {
        "lacks attribute relatedShape"},
       {"area of zero", [](GameContent& c) { c.files[kPlaces][7].Set("value", "0"); },
        "is not a number > 0"},
-      {"latitude that does not parse", [](GameContent& c) { c.files[kMarkedPlaces][9].Set("lat", "north"); },
+      {"latitude that does not parse",
+       [](GameContent& c) { c.files[kMarkedPlaces][9].Set("lat", "north"); },
        "lat is not a number"},
       {"areas that repeat",
        [&](GameContent& c) { setAll(c.files[kPlaces], "value", "G3", "5000"); },
@@ -119,7 +121,8 @@ TEST(ContentValidator, ReportsEveryKindOfGap) {
       {"one-sided neighbours",
        [](GameContent& c) {
          for (ContentRecord& r : c.files[kNeighbours])
-           if (r.Get("name") == "place.EB" && r.Get("related") == "place.EA") r.Set("related", "place.ED");
+           if (r.Get("name") == "place.EB" && r.Get("related") == "place.EA")
+             r.Set("related", "place.ED");
        },
        "place.EA borders place.EB but not back"},
       {"continent answer that is no option",
@@ -130,7 +133,9 @@ TEST(ContentValidator, ReportsEveryKindOfGap) {
       {"daily record that does not exist", [](GameContent& c) { c.dailyTable[10] = 999; },
        "daily entry 11: record 999 does not exist"},
       {"daily name of one repeated letter",
-       [](GameContent& c) { c.english[c.files[kPlaces][static_cast<size_t>(c.dailyTable[0])].Get("name")] = "Aaa"; },
+       [](GameContent& c) {
+         c.english[c.files[kPlaces][static_cast<size_t>(c.dailyTable[0])].Get("name")] = "Aaa";
+       },
        "is not a puzzle word"},
       {"map object that does not exist",
        [](GameContent& c) { c.files[kMarkedPlaces][8].Set("shape", "Point_Atlantis"); },
@@ -145,7 +150,8 @@ TEST(ContentValidator, ReportsEveryKindOfGap) {
     gap.spoil(c);
     std::vector<std::string> errors = ValidateGameContent(c, f.settings, f.tables);
     EXPECT_TRUE(HasErrorContaining(errors, gap.expected))
-        << gap.name << ": expected '" << gap.expected << "' in\n" << Joined(errors);
+        << gap.name << ": expected '" << gap.expected << "' in\n"
+        << Joined(errors);
   }
 }
 
@@ -153,9 +159,15 @@ TEST(ContentGenerator, DailyNamesAreLettersSpacesAndHyphens) {
   const struct {
     const char* name;
     bool fit;
-  } cases[] = {{"Brazil", true},         {"Guinea-Bissau", true}, {"São Tomé e Príncipe", true},
-               {"Côte d'Ivoire", false}, {"Timor 2", false},      {"Aaa", false},
-               {"A a-A", false},         {"", false},             {"- -", false},
+  } cases[] = {{"Brazil", true},
+               {"Guinea-Bissau", true},
+               {"São Tomé e Príncipe", true},
+               {"Côte d'Ivoire", false},
+               {"Timor 2", false},
+               {"Aaa", false},
+               {"A a-A", false},
+               {"", false},
+               {"- -", false},
                {"日本", false}};
   for (const auto& c : cases) EXPECT_EQ(IsDailyName(c.name), c.fit) << c.name;
 }
@@ -175,6 +187,15 @@ TEST(ContentGenerator, GameTablesMustFitTheContent) {
   EXPECT_NE(error.find("do not share content resources"), std::string::npos) << error;
 }
 
+TEST(ContentGenerator, GlyphCoverageNamesTheMissingCharacters) {
+  if (!fs::exists(ORVEL_CONTENT_FONT)) GTEST_SKIP() << "no font at " << ORVEL_CONTENT_FONT;
+  const std::map<std::string, std::string> texts = {{"ok", "São Tomé, Côte d'Ivoire"},
+                                                    {"far", "\xF0\x9F\x80\x80"}};  // a mahjong tile
+  std::vector<std::string> missing = MissingGlyphs(ORVEL_CONTENT_FONT, texts);
+  EXPECT_EQ(missing, (std::vector<std::string>{"U+1F000 in far"}));
+  EXPECT_EQ(MissingGlyphs("no-such-font.ttf", texts).size(), 1u);
+}
+
 TEST(ContentGenerator, SphericalMeasures) {
   // One degree of a meridian, and a 1 x 1 degree square at the equator.
   EXPECT_NEAR(PathLengthKm({{0, 0}, {0, 1}}), 111.19, 0.01);
@@ -186,8 +207,9 @@ TEST(ContentGenerator, SphericalMeasures) {
 TEST(ContentGenerator, SilhouetteFillsTheFramedShape) {
   PlaceOutline square;
   square.centre = {0.5, 0.5};
-  square.parts = {{{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
-                  {{{170, 60}, {170.01, 60}, {170.01, 60.01}, {170, 60}}}};  // far speck: not framed
+  square.parts = {
+      {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+      {{{170, 60}, {170.01, 60}, {170.01, 60.01}, {170, 60}}}};  // far speck: not framed
   std::vector<uint8_t> coverage = RasteriseSilhouette(square);
   ASSERT_EQ(coverage.size(), static_cast<size_t>(kSilhouetteSize * kSilhouetteSize));
   auto at = [&](int x, int y) { return coverage[static_cast<size_t>(y * kSilhouetteSize + x)]; };
@@ -264,7 +286,8 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   EXPECT_EQ(first.count("Strings/Portuguese.txt"), 1u);
   EXPECT_EQ(first.count("Map/Outlines.txt"), 1u);
   EXPECT_EQ(first.count("Silhouettes/Shape_EA.png"), 1u);
-  EXPECT_EQ(first["Map/Layers.txt"].find("layer 2 Shape_AI outline Shape_AI\n"), first["Map/Layers.txt"].find("layer 2 "));
+  EXPECT_EQ(first["Map/Layers.txt"].find("layer 2 Shape_AI outline Shape_AI\n"),
+            first["Map/Layers.txt"].find("layer 2 "));
   if (sounds) {
     EXPECT_EQ(first.count("Sounds/Clip00.wav") + first.count("Sounds/Clip26.wav"), 2u);
     EXPECT_EQ(first.count("Music/Loop2.wav"), 1u);
@@ -301,6 +324,10 @@ TEST(ContentGeneratorPublicData, InstalledPackagesGiveCompleteContent) {
   GameContent content = BuildGameContent(source, settings, f.tables, overrides);
   EXPECT_EQ(Joined(ValidateGameContent(content, settings, f.tables)), "");
   EXPECT_GT(content.files[kPlaces].size(), 190u);
+  if (fs::exists(ORVEL_CONTENT_FONT)) {
+    EXPECT_EQ(Joined(MissingGlyphs(ORVEL_CONTENT_FONT, content.portuguese)), "");
+    EXPECT_EQ(Joined(MissingGlyphs(ORVEL_CONTENT_FONT, content.english)), "");
+  }
   EXPECT_EQ(RenderGameContent(content, settings, f.tables),
             RenderGameContent(BuildGameContent(source, settings, f.tables, overrides), settings,
                               f.tables));
