@@ -36,15 +36,18 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> MissingGlyphs(const std::string& fontPath,
-                                       const std::map<std::string, std::string>& texts) {
-  std::vector<std::string> missing;
+bool FindMissingGlyphs(const std::string& fontPath, const std::map<std::string, std::string>& texts,
+                       std::vector<std::string>& missing, std::string& error) {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return {"cannot start the font library"};
+  if (FT_Init_FreeType(&library) != 0) {
+    error = "cannot start the font library";
+    return false;
+  }
   if (FT_New_Face(library, fontPath.c_str(), 0, &face) != 0) {
     FT_Done_FreeType(library);
-    return {"cannot read the font " + fontPath};
+    error = "cannot read the font " + fontPath;
+    return false;
   }
   std::set<uint32_t> reported;
   for (const auto& [key, text] : texts) {
@@ -58,7 +61,7 @@ std::vector<std::string> MissingGlyphs(const std::string& fontPath,
   }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  return missing;
+  return true;
 }
 
 }  // namespace orvel::content

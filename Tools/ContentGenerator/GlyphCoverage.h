@@ -6,9 +6,9 @@
 
 namespace orvel::content {
 
-// The characters (as "U+XXXX in key") of the texts that the font at fontPath lacks; one entry
-// naming the font when it cannot be read.
-std::vector<std::string> MissingGlyphs(const std::string& fontPath,
-                                       const std::map<std::string, std::string>& texts);
+// Lists the characters (as "U+XXXX in key") of the texts that the font at fontPath lacks, each
+// once. False, with the reason in error, when the font cannot be read.
+bool FindMissingGlyphs(const std::string& fontPath, const std::map<std::string, std::string>& texts,
+                       std::vector<std::string>& missing, std::string& error);
 
 }  // namespace orvel::content

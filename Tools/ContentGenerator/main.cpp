@@ -66,9 +66,14 @@ int main(int argc, char** argv) {
   GameContent content = BuildGameContent(source, settings, tables, overrides);
   std::vector<std::string> gaps = ValidateGameContent(content, settings, tables);
   if (!fontPath.empty()) {
-    for (const auto* table : {&content.english, &content.portuguese})
-      for (const std::string& glyph : MissingGlyphs(fontPath, *table))
-        gaps.push_back("the font has no glyph for " + glyph);
+    std::vector<std::string> missing;
+    for (const auto* table : {&content.english, &content.portuguese}) {
+      if (!FindMissingGlyphs(fontPath, *table, missing, error)) {
+        gaps.push_back(error);
+        break;
+      }
+    }
+    for (const std::string& glyph : missing) gaps.push_back("the font has no glyph for " + glyph);
   }
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {

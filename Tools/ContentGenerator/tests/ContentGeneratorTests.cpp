@@ -191,9 +191,12 @@ TEST(ContentGenerator, GlyphCoverageNamesTheMissingCharacters) {
   if (!fs::exists(ORVEL_CONTENT_FONT)) GTEST_SKIP() << "no font at " << ORVEL_CONTENT_FONT;
   const std::map<std::string, std::string> texts = {{"ok", "São Tomé, Côte d'Ivoire"},
                                                     {"far", "\xF0\x9F\x80\x80"}};  // a mahjong tile
-  std::vector<std::string> missing = MissingGlyphs(ORVEL_CONTENT_FONT, texts);
+  std::vector<std::string> missing;
+  std::string error;
+  ASSERT_TRUE(FindMissingGlyphs(ORVEL_CONTENT_FONT, texts, missing, error)) << error;
   EXPECT_EQ(missing, (std::vector<std::string>{"U+1F000 in far"}));
-  EXPECT_EQ(MissingGlyphs("no-such-font.ttf", texts).size(), 1u);
+  EXPECT_FALSE(FindMissingGlyphs("no-such-font.ttf", texts, missing, error));
+  EXPECT_NE(error.find("cannot read the font"), std::string::npos);
 }
 
 TEST(ContentGenerator, SphericalMeasures) {
@@ -325,8 +328,10 @@ TEST(ContentGeneratorPublicData, InstalledPackagesGiveCompleteContent) {
   EXPECT_EQ(Joined(ValidateGameContent(content, settings, f.tables)), "");
   EXPECT_GT(content.files[kPlaces].size(), 190u);
   if (fs::exists(ORVEL_CONTENT_FONT)) {
-    EXPECT_EQ(Joined(MissingGlyphs(ORVEL_CONTENT_FONT, content.portuguese)), "");
-    EXPECT_EQ(Joined(MissingGlyphs(ORVEL_CONTENT_FONT, content.english)), "");
+    std::vector<std::string> missing;
+    EXPECT_TRUE(FindMissingGlyphs(ORVEL_CONTENT_FONT, content.portuguese, missing, error));
+    EXPECT_TRUE(FindMissingGlyphs(ORVEL_CONTENT_FONT, content.english, missing, error));
+    EXPECT_EQ(Joined(missing), "");
   }
   EXPECT_EQ(RenderGameContent(content, settings, f.tables),
             RenderGameContent(BuildGameContent(source, settings, f.tables, overrides), settings,
