@@ -251,6 +251,22 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     if (place.territory) place.sovereign = territory->second;
   }
   MeasurePlaces(source, places);
+  // The flat map's longitudes run from the seam once round: each part moves whole.
+  const double seam = s.GetNumber("MapSeamLongitude");
+  auto onMap = [seam](double lon) {
+    while (lon < seam) lon += 360;
+    while (lon >= seam + 360) lon -= 360;
+    return lon;
+  };
+  for (auto& [code, place] : places) {
+    for (std::vector<Ring>& part : place.outline.parts) {
+      if (part.empty() || part[0].empty()) continue;
+      const double shift = onMap(part[0][0].lon) - part[0][0].lon;
+      for (Ring& ring : part)
+        for (LonLat& p : ring) p.lon += shift;
+    }
+    place.outline.centre = {onMap(place.centre.lon), place.centre.lat};
+  }
 
   std::vector<Place*> countries, territories;
   for (auto& [code, place] : places) (place.territory ? territories : countries).push_back(&place);
@@ -281,7 +297,6 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     place.outline.code = code;
     place.outline.level = continents[static_cast<size_t>(place.continent)];
     place.outline.territory = place.territory;
-    place.outline.centre = place.centre;
     content.outlines.push_back(place.outline);
     MapObject object;
     object.layer = place.territory ? kLayerTerritories : kLayerTargets;
@@ -330,7 +345,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
       if (p->continent != static_cast<int>(i)) continue;
       weight += p->areaKm2;
       lat += p->centre.lat * p->areaKm2;
-      lon += p->centre.lon * p->areaKm2;
+      lon += p->outline.centre.lon * p->areaKm2;  // on the map: no jump at the date line
     }
     ContentRecord r;
     r.Set(s.Get("AttrName"), continentPrefix + continents[i]);
@@ -339,7 +354,9 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     r.Set(s.Get("AttrLevel"), none);
     r.Set(s.Get("AttrCategory"), s.Get("CategoryContinent"));
     r.Set(s.Get("AttrLatitude"), FormatDegrees(weight > 0 ? lat / weight : 0));
-    r.Set(s.Get("AttrLongitude"), FormatDegrees(weight > 0 ? lon / weight : 0));
+    double continentLon = weight > 0 ? lon / weight : 0;
+    if (continentLon >= 180) continentLon -= 360;
+    r.Set(s.Get("AttrLongitude"), FormatDegrees(continentLon));
     content.files[kMarkedPlaces].push_back(r);
     MapObject land;
     land.layer = kLayerLand;
@@ -352,7 +369,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     point.layer = kLayerContinentPoints;
     point.name = pointPrefix + continents[i];
     point.kind = MapObject::kPoint;
-    point.point = {weight > 0 ? lon / weight : 0, weight > 0 ? lat / weight : 0};
+    point.point = {onMap(continentLon), weight > 0 ? lat / weight : 0};
     content.mapObjects.push_back(point);
   }
   for (Place* p : countries) {
@@ -372,7 +389,7 @@ GameContent BuildGameContent(const SourceData& source, const GeneratorSettings& 
     point.layer = kLayerPlacePoints;
     point.name = pointPrefix + code;
     point.kind = MapObject::kPoint;
-    point.point = p->centre;
+    point.point = p->outline.centre;
     content.mapObjects.push_back(point);
   }
 

@@ -1,7 +1,9 @@
 #include "Tools/ContentGenerator/ContentValidator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "Tools/ContentGenerator/ContentBuilder.h"
@@ -13,6 +15,28 @@ constexpr int kModeCompare = 2;
 constexpr int kModeDaily = 3;
 constexpr int kModeNeighbour = 6;
 constexpr int kModeContinent = 9;
+// The game draws a comparison partner no farther than this from the place (map units).
+constexpr double kComparePartnerDistance = 1800;
+
+// Centre of each outline's bounds (all its parts) on the map plane.
+std::map<std::string, LonLat> OutlineCentres(const GameContent& c, const GeneratorSettings& s) {
+  std::vector<std::string> f = s.GetList("MapFrame");
+  const double lonScale = std::atof(f[0].c_str()), lonOffset = std::atof(f[1].c_str()),
+               latScale = std::atof(f[2].c_str()), latOffset = std::atof(f[3].c_str());
+  std::map<std::string, LonLat> centres;
+  for (const PlaceOutline& o : c.outlines) {
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const auto& part : o.parts)
+      for (const Ring& ring : part)
+        for (const LonLat& p : ring) {
+          double x = lonScale * p.lon + lonOffset, y = latScale * p.lat + latOffset;
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    if (minX <= maxX) centres[o.shapeName] = {(minX + maxX) / 2, (minY + maxY) / 2};
+  }
+  return centres;
+}
 
 bool ParseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
@@ -110,6 +134,7 @@ void CheckModes(const GameContent& c, const GeneratorSettings& s, const GameTabl
   const auto& levelNames = t.levelNames;
   const std::string& none = t.noneMarker;
   const std::string nameAttr = s.Get("AttrName");
+  const std::map<std::string, LonLat> centres = OutlineCentres(c, s);
   for (int mode = 0; mode < kModeCount; ++mode) {
     const std::vector<ContentRecord>& records = c.files[kModeContentFile[mode]];
     const size_t needed =
@@ -126,6 +151,21 @@ void CheckModes(const GameContent& c, const GeneratorSettings& s, const GameTabl
         std::set<std::string> names;
         for (const ContentRecord* r : accepted) names.insert(r->Get(nameAttr));
         if (names.size() < 2) errors.push_back(where + ": fewer than two places to compare");
+        // Every place needs a partner near enough to be drawn.
+        const std::string shapeAttr = s.Get("AttrShape");
+        for (const ContentRecord* r : accepted) {
+          auto a = centres.find(r->Get(shapeAttr));
+          bool partner = false;
+          for (const ContentRecord* b : accepted) {
+            auto bc = centres.find(b->Get(shapeAttr));
+            if (partner || b->Get(nameAttr) == r->Get(nameAttr) || a == centres.end() ||
+                bc == centres.end())
+              continue;
+            partner = std::hypot(a->second.lon - bc->second.lon, a->second.lat - bc->second.lat) <=
+                      kComparePartnerDistance;
+          }
+          if (!partner) errors.push_back(where + ": no partner near enough to " + r->Get(nameAttr));
+        }
         continue;
       }
       if (mode == kModeContinent) {

@@ -125,6 +125,11 @@ TEST(ContentValidator, ReportsEveryKindOfGap) {
              r.Set("related", "place.ED");
        },
        "place.EA borders place.EB but not back"},
+      {"comparison place far from every other",
+       [](GameContent& c) {
+         for (LonLat& p : c.outlines[0].parts[0][0]) p.lon += 150;  // AA moves far east
+       },
+       "mode 2 level 0: no partner near enough to place.AA"},
       {"continent answer that is no option",
        [](GameContent& c) { c.files[kPlaces][0].Set("level", "Atlantis"); },
        "answer 'Atlantis' is no option"},
