@@ -1,11 +1,10 @@
 #include "Tools/ContentGenerator/Silhouettes.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "Tools/ContentGenerator/Geodesy.h"
+#include "Tools/ContentGenerator/Raster.h"
 
 namespace orvel::content {
 namespace {
@@ -20,9 +19,6 @@ constexpr double kSmallLargestPartKm2 = 1000;  // atoll states: only the near pa
 constexpr double kMarginPixels = 6;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-struct Point {
-  double x, y;
-};
 
 }  // namespace
 
@@ -33,7 +29,7 @@ std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {
   const double xScale = std::cos(outline.centre.lat * kRadiansPerDegree);
   const double largest = RingAreaKm2(outline.parts[0][0]);
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  std::vector<std::vector<Point>> rings;
+  std::vector<PixelRing> rings;
   for (const std::vector<Ring>& part : outline.parts) {
     const double area = RingAreaKm2(part[0]);
     LonLat partCentre = RingCentre(part[0]);
@@ -49,9 +45,9 @@ std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {
         while (ring[0].lon + shift - outline.centre.lon > 180) shift -= 360;
         while (ring[0].lon + shift - outline.centre.lon < -180) shift += 360;
       }
-      std::vector<Point> points;
+      PixelRing points;
       for (const LonLat& p : ring) {
-        Point q{(p.lon + shift) * xScale, -p.lat};
+        PixelPoint q{(p.lon + shift) * xScale, -p.lat};
         if (main) {
           minX = std::min(minX, q.x);
           maxX = std::max(maxX, q.x);
@@ -68,56 +64,16 @@ std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {
   const double offsetX = (kSilhouetteSize - (maxX - minX) * scale) / 2 - minX * scale;
   const double offsetY = (kSilhouetteSize - (maxY - minY) * scale) / 2 - minY * scale;
   for (auto& ring : rings)
-    for (Point& p : ring) p = {p.x * scale + offsetX, p.y * scale + offsetY};
+    for (PixelPoint& p : ring) p = {p.x * scale + offsetX, p.y * scale + offsetY};
 
-  // Even-odd scanline fill at the sample rows, counting samples per pixel.
-  const int sampleCount = kSilhouetteSize * kSamplesPerAxis;
-  std::vector<int> hits(coverage.size(), 0);
-  std::vector<double> crossings;
-  for (int sy = 0; sy < sampleCount; ++sy) {
-    const double y = (sy + 0.5) / kSamplesPerAxis;
-    crossings.clear();
-    for (const auto& ring : rings) {
-      for (size_t i = 0; i + 1 < ring.size(); ++i) {
-        const Point& a = ring[i];
-        const Point& b = ring[i + 1];
-        if ((a.y <= y) != (b.y <= y))
-          crossings.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
-      }
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      int from = std::max(0, static_cast<int>(std::ceil(crossings[i] * kSamplesPerAxis - 0.5)));
-      int to = std::min(sampleCount - 1,
-                        static_cast<int>(std::floor(crossings[i + 1] * kSamplesPerAxis - 0.5)));
-      for (int sx = from; sx <= to; ++sx)
-        ++hits[static_cast<size_t>((sy / kSamplesPerAxis) * kSilhouetteSize +
-                                   sx / kSamplesPerAxis)];
-    }
-  }
-  const int full = kSamplesPerAxis * kSamplesPerAxis;
-  for (size_t i = 0; i < coverage.size(); ++i)
-    coverage[i] = static_cast<uint8_t>((hits[i] * 255 + full / 2) / full);
-  return coverage;
+  return FillCoverage(rings, kSilhouetteSize, kSilhouetteSize);
 }
 
 std::string EncodeSilhouettePng(const std::vector<uint8_t>& coverage) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kSilhouetteSize;
-  image.height = kSilhouetteSize;
-  image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba;
   rgba.reserve(coverage.size() * 4);
-  for (uint8_t alpha : coverage) {
-    rgba.insert(rgba.end(), {255, 255, 255, alpha});
-  }
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
-  out.resize(size);
-  return out;
+  for (uint8_t alpha : coverage) rgba.insert(rgba.end(), {255, 255, 255, alpha});
+  return EncodePng(kSilhouetteSize, kSilhouetteSize, rgba);
 }
 
 void AddSilhouettes(const GameContent& content, std::map<std::string, std::string>& files) {
