@@ -47,7 +47,8 @@ bool ParseGameTables(const std::string& text, GameTables& out, std::string& erro
   std::vector<std::string> marker, counts;
   if (!take("NoneMarker", 1, marker) || !take("AnswerCounts", kModeCount, counts) ||
       !take("AnswerAttributes", kModeCount, out.answerAttributes) ||
-      !take("ContentResourcePaths", kModeCount, out.contentPaths))
+      !take("ContentResourcePaths", kModeCount, out.contentPaths) ||
+      !take("ModePictureNames", kModeCount, out.modePictureNames))
     return false;
   out.noneMarker = marker[0];
   out.answerCounts.clear();

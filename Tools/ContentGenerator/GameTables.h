@@ -15,6 +15,7 @@ struct GameTables {
   std::vector<int> answerCounts;                     // kModeCount
   std::vector<std::string> answerAttributes;         // kModeCount
   std::vector<std::string> contentPaths;             // kModeCount
+  std::vector<std::string> modePictureNames;         // kModeCount
 
   // The resource path of one of the four content files (the first mode that reads it).
   std::string ContentPath(ContentFileIndex file) const;

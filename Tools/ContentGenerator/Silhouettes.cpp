@@ -19,7 +19,6 @@ constexpr double kSmallLargestPartKm2 = 1000;  // atoll states: only the near pa
 constexpr double kMarginPixels = 6;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-
 }  // namespace
 
 std::vector<uint8_t> RasteriseSilhouette(const PlaceOutline& outline) {

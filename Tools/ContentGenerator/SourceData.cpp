@@ -54,6 +54,7 @@ bool ParseSourceData(const SourceTexts& texts, SourceData& out, std::string& err
     if (row.is_array() && row.size() >= 3 && row[0].is_string() && row[2].is_string())
       out.numericToCode[row[2].get<std::string>()] = row[0].get<std::string>();
   }
+  out.mapArt = texts.mapArt;
   return DecodeTopology(texts.topology, kTopologyObject, out.topology, error);
 }
 
@@ -67,7 +68,8 @@ bool LoadSourceData(const std::string& modulesDir, SourceData& out, std::string&
                         {"/i18n-iso-countries/codes.json", &texts.codes},
                         {"/i18n-iso-countries/langs/en.json", &texts.english},
                         {"/i18n-iso-countries/langs/pt.json", &texts.portuguese},
-                        {"/world-atlas/countries-50m.json", &texts.topology}};
+                        {"/world-atlas/countries-50m.json", &texts.topology},
+                        {"/@svg-maps/world/world.svg", &texts.mapArt}};
   for (const File& f : files) {
     if (!ReadTextFile(modulesDir + f.path, *f.text)) {
       error = std::string("source data: cannot read ") + (f.path + 1) +

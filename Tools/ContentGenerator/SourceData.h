@@ -22,6 +22,7 @@ struct SourceData {
   std::map<std::string, CountryInfo> countries;      // by code
   std::map<std::string, std::string> numericToCode;  // three-digit numeric code -> code
   Topology topology;
+  std::string mapArt;  // the SVG world map of the pictures
 };
 
 // Reads the packages below modulesDir (the package manager's module folder).
@@ -34,6 +35,7 @@ struct SourceTexts {
   std::string english;    // {"countries": {code: name or [names]}}
   std::string portuguese;
   std::string topology;
+  std::string mapArt;
 };
 bool ParseSourceData(const SourceTexts& texts, SourceData& out, std::string& error);
 

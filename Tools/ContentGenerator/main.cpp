@@ -12,6 +12,7 @@
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/GlyphCoverage.h"
+#include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/SoundSynth.h"
 
 using namespace orvel::content;
@@ -75,13 +76,21 @@ int main(int argc, char** argv) {
     }
     for (const std::string& glyph : missing) gaps.push_back("the font has no glyph for " + glyph);
   }
+  std::map<std::string, std::string> files = RenderGameContent(content, settings, tables);
+  SvgMap mapArt;
+  if (!ParseSvgMap(source.mapArt, mapArt, error)) {
+    gaps.push_back(error);
+  } else {
+    std::map<std::string, std::string> continentOfCode;
+    for (const auto& [code, info] : source.countries) continentOfCode[code] = info.continent;
+    AddModePictures(mapArt, tables, settings, continentOfCode, files, gaps);
+  }
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {
     std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());
     return 1;
   }
-  if (!WriteFiles(outDir, RenderGameContent(content, settings, tables), error) ||
-      (sounds && !SynthesiseSounds(outDir, error))) {
+  if (!WriteFiles(outDir, files, error) || (sounds && !SynthesiseSounds(outDir, error))) {
     std::fprintf(stderr, "content generator: %s\n", error.c_str());
     return 1;
   }

@@ -78,6 +78,12 @@ ContentFixture MakeContentFixture() {
   f.texts.codes = codes + "]";
   f.texts.english = english + "}}";
   f.texts.portuguese = portuguese + "}}";
+  // The map art: the first row's countries as small squares, ids in lower case.
+  f.texts.mapArt = "<svg viewBox=\"0 0 100 50\">\n";
+  for (int k = 0; k < kCountriesPerRow; ++k)
+    f.texts.mapArt += "<path d=\"m " + std::to_string(10 * k + 2) + ",10 6,0 0,6 -6,0 z\" id=\"e" +
+                      static_cast<char>('a' + k) + "\"/>\n";
+  f.texts.mapArt += "</svg>\n";
   f.texts.topology = "{\"type\":\"Topology\",\"arcs\":[" + arcs +
                      "],\"objects\":{\"countries\":{\"type\":\"GeometryCollection\","
                      "\"geometries\":[" +
@@ -86,6 +92,8 @@ ContentFixture MakeContentFixture() {
   const std::string dir = GeneratorSourceDir();
   f.tablesText = Must(dir + "/tests/fixtures/GameTables.txt", f.error);
   f.settingsText = Must(dir + "/GeneratorSettings.txt", f.error) + "\nHalvesAxis = lon\n";
+  for (int mode = 0; mode < kModeCount; ++mode)
+    f.settingsText += "ModePictureHighlights." + std::to_string(mode) + " = EB EC\n";
   if (f.error.empty() && ParseGameTables(f.tablesText, f.tables, f.error) &&
       ParseGeneratorSettings(f.settingsText, f.settings, f.error))
     ParsePlaceOverrides(f.overridesText, f.overrides, f.error);

@@ -10,6 +10,7 @@
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/Geodesy.h"
 #include "Tools/ContentGenerator/GlyphCoverage.h"
+#include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/Silhouettes.h"
 #include "Tools/ContentGenerator/tests/ContentFixture.h"
 
@@ -204,6 +205,34 @@ TEST(ContentGenerator, GlyphCoverageNamesTheMissingCharacters) {
   EXPECT_NE(error.find("cannot read the font"), std::string::npos);
 }
 
+TEST(ContentGenerator, ModePicturesDrawTheMapArt) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  SvgMap map;
+  std::string error;
+  ASSERT_TRUE(ParseSvgMap(f.texts.mapArt, map, error)) << error;
+  ASSERT_EQ(map.paths.count("EA"), 1u);
+  // "m 2,10 6,0 0,6 -6,0 z": a closed square from (2, 10).
+  const PixelRing& square = map.paths["EA"][0];
+  ASSERT_EQ(square.size(), 5u);
+  EXPECT_DOUBLE_EQ(square[2].x, 8);
+  EXPECT_DOUBLE_EQ(square[2].y, 16);
+  std::map<std::string, std::string> files;
+  std::vector<std::string> errors;
+  AddModePictures(map, f.tables, f.settings, {{"EA", "EU"}, {"EB", "EU"}}, files, errors);
+  EXPECT_EQ(Joined(errors), "");
+  EXPECT_EQ(files.size(), static_cast<size_t>(kModeCount));
+  // A place the art lacks, and a mode without a highlight, are gaps.
+  GeneratorSettings settings = f.settings;
+  settings.values["ModePictureHighlights.4"] = "ZZ";
+  settings.values["ModePictureHighlights.5"] = "";
+  errors.clear();
+  AddModePictures(map, f.tables, settings, {}, files, errors);
+  EXPECT_TRUE(HasErrorContaining(errors, "mode 4 picture: the map art has no place ZZ"));
+  EXPECT_TRUE(HasErrorContaining(errors, "mode 5 picture: no highlighted place"));
+  EXPECT_FALSE(ParseSvgMap("<svg><path d=\"m 1,x\" id=\"a\"/></svg>", map, error));
+}
+
 TEST(ContentGenerator, SphericalMeasures) {
   // One degree of a meridian, and a 1 x 1 degree square at the equator.
   EXPECT_NEAR(PathLengthKm({{0, 0}, {0, 1}}), 111.19, 0.01);
@@ -247,7 +276,8 @@ class ContentGeneratorProgram : public ::testing::Test {
         {"i18n-iso-countries/codes.json", &t.codes},
         {"i18n-iso-countries/langs/en.json", &t.english},
         {"i18n-iso-countries/langs/pt.json", &t.portuguese},
-        {"world-atlas/countries-50m.json", &t.topology}};
+        {"world-atlas/countries-50m.json", &t.topology},
+        {"@svg-maps/world/world.svg", &t.mapArt}};
     std::map<std::string, std::string> texts;
     for (const auto& [path, text] : files) texts[std::string("modules/") + path] = *text;
     texts["GameTables.txt"] = fixture_.tablesText;
@@ -294,6 +324,7 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   EXPECT_EQ(first.count("Strings/Portuguese.txt"), 1u);
   EXPECT_EQ(first.count("Map/Outlines.txt"), 1u);
   EXPECT_EQ(first.count("Silhouettes/Shape_EA.png"), 1u);
+  EXPECT_EQ(first.count("Pictures/Pic0.png") + first.count("Pictures/Pic11.png"), 2u);
   EXPECT_EQ(first["Map/Layers.txt"].find("layer 2 Shape_AI outline Shape_AI\n"),
             first["Map/Layers.txt"].find("layer 2 "));
   if (sounds) {
