@@ -32,11 +32,15 @@ std::string EscapeXml(const std::string& text) {
   return out;
 }
 
-// Tabs and line breaks cannot stand in a one-line entry.
-std::string OneLine(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+// A line break inside a text is written as the two characters \n; a carriage return is dropped.
+std::string EscapeLineBreaks(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c != '\r')
+      out += c;
+  }
   return out;
 }
 
@@ -51,9 +55,11 @@ std::string RenderRecords(const std::vector<ContentRecord>& records, const std::
   return out + "</Content>\n";
 }
 
+// The widget toolkit's string-table text: "key = text" lines, "//" comments.
 std::string RenderStrings(const std::map<std::string, std::string>& table) {
-  std::string out;
-  for (const auto& [key, text] : table) out += key + "\t" + OneLine(text) + "\n";
+  std::string out =
+      "// Generated from the public data: place names, capitals, information lines, continents.\n";
+  for (const auto& [key, text] : table) out += key + " = " + EscapeLineBreaks(text) + "\n";
   return out;
 }
 

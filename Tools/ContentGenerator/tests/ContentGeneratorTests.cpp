@@ -76,6 +76,9 @@ TEST(ContentGenerator, RendersTheSameBytesOnEveryRun) {
                 first.count("Content/C.xml") + first.count("Content/D.xml"),
             4u);
   EXPECT_EQ(first.count("DailyRecordTable.txt"), 1u);
+  // The string tables are "key = text" lines, as the widget toolkit reads them.
+  EXPECT_NE(first["Strings/Portuguese.txt"].find("\nplace.EA = Terra EA\n"), std::string::npos);
+  EXPECT_NE(first["Strings/English.txt"].find("\ncapital.EA = Cap EA\n"), std::string::npos);
 }
 
 struct GapCase {
