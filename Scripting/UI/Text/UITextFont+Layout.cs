@@ -359,7 +359,8 @@ public partial class UITextFont
         if (start < offset)
             builder.Append(text, start, offset - start);
         result = builder.ToString();
-        return !multiline || offset == length || (maxLines > 0 && lineCount <= maxLines);
+        // Text left over because the line limit was reached has not fitted, whatever the limit.
+        return !multiline || offset == length;
     }
 
     /// The six characters read as a colour and written back give themselves (upper-cased).
