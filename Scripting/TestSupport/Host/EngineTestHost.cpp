@@ -13,8 +13,10 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/ResourceManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -141,6 +143,31 @@ ENGINE_TEST_EXPORT int OrvelTestEngine_CreateSilentAudioClip(const char* name, i
     const std::vector<unsigned char> wav = SilentWav(samples > 0 ? samples : 1);
     clip->SetAudioData(wav.data(), wav.size());
     return clip->LoadSound() ? 1 : 0;
+}
+
+/// A loaded text asset with the name and text, found by scripts among all loaded text assets; as
+/// a resource it is also listed under its name (lowered, as the build writes resource paths), so
+/// that Resources.Load finds it. Whether it was made.
+ENGINE_TEST_EXPORT int OrvelTestEngine_CreateTextAsset(const char* name, const char* text, int asResource)
+{
+    if (name == nullptr || text == nullptr)
+        return 0;
+    ResourceManager* resources = GetResourceManagerPtr();
+    if (asResource != 0 && resources == nullptr)
+        return 0;
+    TextAsset* asset =
+        static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    asset->SetName(name);
+    asset->SetScriptTextDirect(text);
+    if (asResource != 0)
+    {
+        std::string path(name);
+        for (char& c : path)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        resources->GetContainer().insert(ResourceContainer::value_type(path, PPtr<Object>(asset)));
+    }
+    return 1;
 }
 
 ENGINE_TEST_EXPORT const char* OrvelTestEngine_DeviceRoot()
