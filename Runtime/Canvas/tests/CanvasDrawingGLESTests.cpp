@@ -1,7 +1,7 @@
 // An overlay canvas drawn by the frame hook over a camera's output on the OpenGL ES 2.0 device on
 // Mesa, with the project's stencil-aware UI shader: a mask and a larger element below it; the
-// picture, written and read back as a PNG, shows the element only inside the mask, and a canvas
-// of render mode 2 nowhere.
+// picture, written and read back as a PNG, shows the element only inside the mask, the overlay
+// canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere.
 #include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/Camera.h"
@@ -115,9 +115,10 @@ protected:
         material->SetFloat(FastPropertyName("_StencilComp"), comparison);
         return material;
     }
-    Canvas& NewOverlayCanvas(int mode)
+    Canvas& NewOverlayCanvas(int mode, float z = 0.0f)
     {
         RectTransform& rect = NewRect();
+        TransformOf(rect).SetPosition(Vector3f(0, 0, z));
         Canvas& canvas =
             *static_cast<Canvas*>(Object::Produce(Canvas::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         canvas.Reset();
@@ -126,10 +127,12 @@ protected:
         canvas.AwakeAfterLoad(kDefaultAwakeFromLoad);
         return canvas;
     }
-    /// A square of half size `half` around its object's origin, of one colour.
-    UIRenderer& NewSquare(Transform& parent, float half, ColorRGBA32 color, Material* material, bool mask)
+    /// A square of half size `half` around its object's origin (at the offset), of one colour.
+    UIRenderer& NewSquare(Transform& parent, float half, ColorRGBA32 color, Material* material, bool mask,
+                          const Vector3f& offset = Vector3f(0, 0, 0))
     {
         GameObject& gameObject = NewObject(&parent);
+        gameObject.QueryTransform()->SetLocalPosition(offset);
         UIRenderer& renderer = Add<UIRenderer>(gameObject);
         const UIVertex quad[4] = {{Vector3f(-half, -half, 0), color, Vector2f(0, 0)},
                                   {Vector3f(half, -half, 0), color, Vector2f(1, 0)},
@@ -159,6 +162,17 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
     UIRenderer& mask = NewSquare(TransformOf(canvas), 8.0f, ColorRGBA32(0, 255, 0, 255),
                                  NewUIMaterial(0.0f, kStencilAlways), true);
     NewSquare(TransformOf(mask), 16.0f, ColorRGBA32(255, 0, 0, 255), NewUIMaterial(1.0f, kStencilEqual), false);
+    // Three overlay canvases at z 5, 1 and 3 over one corner: the one nearest the viewer (z 1)
+    // is drawn last.
+    const Vector3f corner(-24.0f, -16.0f, 0.0f);
+    const struct {
+        float z;
+        ColorRGBA32 color;
+    } layers[] = {{5.0f, ColorRGBA32(255, 255, 0, 255)}, {1.0f, ColorRGBA32(255, 0, 255, 255)},
+                  {3.0f, ColorRGBA32(0, 255, 255, 255)}};
+    for (const auto& layer : layers)
+        NewSquare(TransformOf(NewOverlayCanvas(kCanvasRenderOverlay, layer.z)), 4.0f, layer.color,
+                  NewUIMaterial(0.0f, kStencilAlways), false, corner);
     // A canvas of render mode 2 covering everything is drawn by neither hook.
     Canvas& hidden = NewOverlayCanvas(2);
     NewSquare(TransformOf(hidden), 100.0f, ColorRGBA32(255, 255, 0, 255), NewUIMaterial(0.0f, kStencilAlways), false);
@@ -201,6 +215,7 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
     EXPECT_EQ(pixel(cx + 12, cy), (std::vector<int>{0, 0, 255})) << "the element outside the mask is not drawn";
     EXPECT_EQ(pixel(cx, cy - 12), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(pixel(2, 2), (std::vector<int>{0, 0, 255})) << "the camera's output";
+    EXPECT_EQ(pixel(cx - 24, cy - 16), (std::vector<int>{255, 0, 255})) << "the canvas at z 1 is drawn last";
 }
 
 }
