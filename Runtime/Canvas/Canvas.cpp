@@ -62,7 +62,8 @@ Canvas::Canvas(MemoryLabel label) : Behaviour(label)
 Canvas::~Canvas()
 {
     // Destroyed while still in the hierarchy (or holding children): nothing may keep pointing here.
-    LeaveHierarchy();
+    // The game objects around may be half destroyed already, so nothing is searched.
+    LeaveHierarchy(false);
     ReleaseCanvasBatches(m_Batches);
     m_RenderList.Release();
 }
@@ -144,7 +145,7 @@ void Canvas::UpdateParentCanvas()
             roots->Sort();
 }
 
-void Canvas::LeaveHierarchy()
+void Canvas::LeaveHierarchy(bool searchAbove)
 {
     m_Leaving = true;
     Canvas* next = m_ParentCanvas;
@@ -166,7 +167,7 @@ void Canvas::LeaveHierarchy()
     {
         child->m_ParentCanvas = nullptr;
         child->m_InRootList = false;
-        if (next != nullptr)
+        if (next != nullptr || !searchAbove)
             child->SetParentCanvas(next);
         else
             child->UpdateParentCanvas();
@@ -264,7 +265,7 @@ void Canvas::AddToManager()
 
 void Canvas::RemoveFromManager()
 {
-    LeaveHierarchy();
+    LeaveHierarchy(true);
     ReleaseCanvasBatches(m_Batches);
     m_RenderList.Release();
 }

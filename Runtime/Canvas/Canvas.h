@@ -100,8 +100,9 @@ private:
     Canvas* FindParentCanvas() const;
     /// Moves this canvas under the parent (null: into the top-level list).
     void SetParentCanvas(Canvas* parent);
-    /// Leaves the parent's children or the top-level list, and hands the children on.
-    void LeaveHierarchy();
+    /// Leaves the parent's children or the top-level list, and hands the children to the parent
+    /// (without one: to their nearest enabled canvas when searchAbove, else to the list).
+    void LeaveHierarchy(bool searchAbove);
     /// Every enabled canvas below this game object takes its nearest enabled canvas again.
     void ReclaimNestedCanvases();
     void MarkForGathering();

@@ -13,9 +13,9 @@ CanvasLoopHookInstaller s_Installer = nullptr;
 
 void SetGUIZTestMode(float mode)
 {
-    static const FastPropertyName kMode(kGUIZTestModeProperty);
+    // Looked up each time: the name table may be rebuilt while the process lives.
     if (Quelmar::PropertySheet* globals = GetGlobalProperties())
-        globals->SetFloat(kMode, mode);
+        globals->SetFloat(FastPropertyName(kGUIZTestModeProperty), mode);
 }
 
 /// Calls the function for each listed canvas, by index into the live list (which the calls

@@ -128,9 +128,10 @@ void UIRenderer::SetMaterialAndTexture(Material* material, Texture* texture)
         DestroyMaterialCopies();
         if (material != nullptr)
         {
-            static const FastPropertyName kStencilOp("_StencilOp");
-            static const FastPropertyName kColorMask("_ColorMask");
-            static const FastPropertyName kStencil("_Stencil");
+            // Looked up each time: the name table may be rebuilt while the process lives.
+            const FastPropertyName kStencilOp("_StencilOp");
+            const FastPropertyName kColorMask("_ColorMask");
+            const FastPropertyName kStencil("_Stencil");
             Material* mask = Material::CreateMaterialCopy(*material, kHideAndDontSaveHideFlags);
             Material* unmask = Material::CreateMaterialCopy(*material, kHideAndDontSaveHideFlags);
             if (mask != nullptr)
