@@ -18,6 +18,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TransferFlags.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 #include <string>
 
@@ -332,6 +335,20 @@ TEST_F(CanvasComponentTest, CameraModeCanvasesQueueTheirBatchesInOrderAndOtherMo
         EXPECT_EQ(queued.GetNodes()[before + i].renderer->GetSortingKey(), uint32_t(i) * 65536u);
     GetRendererScene().ClearIntermediate();
     EXPECT_FALSE(hidden.GetBatches().mesh != nullptr) << "a mode-2 canvas is never prepared";
+}
+
+TEST_F(CanvasComponentTest, TheSerializedFieldsPutTheAlphaBeforeTheRenderMode)
+{
+    Canvas& canvas = NewCanvas("Canvas");
+    TypeTree tree;
+    GenerateTypeTree(canvas, tree);
+    std::vector<std::string> fields;
+    for (const auto& child : tree.children)
+        fields.push_back(child->name + ":" + child->type);
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_Alpha:float",
+                                                "m_RenderMode:int", "m_Camera:PPtr<Camera>", "m_Normals:bool",
+                                                "m_PositionUVs:bool", "m_PixelPerfect:bool"}));
+    EXPECT_EQ(tree.children[4]->metaFlags & kCanvasCameraMetaFlags, kCanvasCameraMetaFlags);
 }
 
 }
