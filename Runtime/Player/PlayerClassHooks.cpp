@@ -3,6 +3,7 @@
 
 #include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Canvas/CanvasClassRegistration.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
@@ -40,6 +41,7 @@ void RegisterPlayerClasses()
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
     RegisterRenderersClasses();
+    RegisterCanvasModuleClasses();
     SetDynamicBatchingQuery([] {
         const BuildSettings* settings = GetBuildSettingsIfLoaded();
         return settings == nullptr || settings->enableDynamicBatching;
