@@ -7,6 +7,7 @@
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticlesClassRegistration.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics2D/Physics2DClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -37,6 +38,7 @@ void RegisterPlayerClasses()
     RegisterTextClasses();
     RegisterPhysicsClasses();
     RegisterPhysics2DClasses();
+    RegisterParticlesClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
     RegisterRenderersClasses();

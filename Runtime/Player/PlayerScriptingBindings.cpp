@@ -14,7 +14,12 @@
 #include "Runtime/Player/DisplayBindings.h"
 #include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/MaterialBindings.h"
+#include "Runtime/Player/MeshBindings.h"
+#include "Runtime/Player/ParticleSystemBindings.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/RendererBindings.h"
+#include "Runtime/Player/TextureBindings.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 namespace {
@@ -47,4 +52,9 @@ void InstallPlayerScriptingBindings()
     RegisterDisplayInternalCalls();
     RegisterInputInternalCalls();
     RegisterCameraInternalCalls();
+    RegisterMeshInternalCalls();
+    RegisterRendererInternalCalls();
+    RegisterTextureInternalCalls();
+    RegisterMaterialInternalCalls();
+    RegisterParticleSystemInternalCalls();
 }
