@@ -1,0 +1,210 @@
+// orvel-player running a script that uses the rendering bindings on a level with the built-in
+// shaders: mesh channels round-trip and bad sizes and indices log their texts and change nothing,
+// an unreadable mesh refuses its data by name, renderers keep null and copied material slots,
+// textures refuse bad sizes and unreadable pixels, a new texture's PNG decodes with libpng to its
+// pixels, materials report the shader's queue and store vectors as colours, and playing a particle
+// system reaches only the chains of children that have one.
+#include "Runtime/Player/tests/PlayerRunTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One object with the probe script; the shader name map of the game's first data file.
+const std::string kRenderingLevel = TestBundleManagers("Scenes/Rendering", "ref(20)") + R"(object 16 ScriptMapper
+  m_Shaders.m_ObjectToName = [{first: ref("Resources/orvel_builtin_extra", 7), second: "Diffuse"}]
+object 20 MonoScript
+  m_Name = "RenderingProbeScript"
+  m_ClassName = "RenderingProbeScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Probe"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+)";
+
+struct DecodedImage {
+    bool ok = false;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+DecodedImage DecodePNG(const std::string& path)
+{
+    DecodedImage image;
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return image;
+    png.format = PNG_FORMAT_RGBA;
+    image.width = png.width;
+    image.height = png.height;
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    image.ok = png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0;
+    return image;
+}
+
+class RenderingScriptPlayerTest : public BuiltBundleTest {
+protected:
+    // The bundle also reaches the build's built-in resources, where "Diffuse" lives.
+    void LinkBuiltinResources()
+    {
+        for (const char* entry : {"/Data/orvel default resources", "/Data/Resources"}) {
+            const std::string link = BundleFolder() + entry;
+            struct stat existing;
+            if (lstat(link.c_str(), &existing) != 0)
+                EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + entry).c_str(), link.c_str()));
+        }
+    }
+
+    PlayerRun RunProbe()
+    {
+        const std::string bundle = MakeBundle(kRenderingLevel);
+        LinkBuiltinResources();
+        setenv("ORVEL_TEST_PNG_PATH", PngPath().c_str(), 1);
+        PlayerRun run = RunPlayer(bundle, "-batchmode -frames 3");
+        unsetenv("ORVEL_TEST_PNG_PATH");
+        return run;
+    }
+
+    std::string PngPath() const { return m_Folder + "/texture.png"; }
+};
+
+TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMaterialsAndParticleSystems)
+{
+    const PlayerRun run = RunProbe();
+    ASSERT_EQ(0, run.exitCode) << run.out;
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "empty vertices True 0 readable True",
+                  "colors 3 (1 0.502 0 1) exact True",
+                  "colors32 1 2 3 4",
+                  "clamped 255 128 0 255",
+                  "channels uv1 6 uv 0 normal 1 tangent -1 vertex 1",
+                  "log Error: Mesh.normals is out of bounds. The supplied array needs to be the same size as the "
+                  "Mesh.vertices array.",
+                  "short normals kept 3",
+                  "log Error: Failed setting triangles. The number of supplied triangle indices must be a multiple "
+                  "of 3.",
+                  "4 indices: triangles 3",
+                  "log Error: Mesh.vertices is too large. A mesh may not have more than 65000 vertices.",
+                  "65536 vertices: count 3",
+                  "log Error: subMeshCount can't be set to negative value",
+                  "subMeshCount -1: 1",
+                  "sub-meshes 3 sub 2 3 all 6",
+                  "set triangles: sub-meshes 1 first 2",
+                  "log Error: Failed getting topology. Submesh index is out of bounds.",
+                  "topology Triangles Triangles",
+                  "lines Lines indices 4",
+                  "strip 3 triangles 3",
+                  "blend shapes 0 index -1",
+                  "GetBlendShapeName(-1): ArgumentException Blend shape data index out of range.",
+                  "GetBlendShapeName(count): ArgumentException Blend shape data index out of range.",
+                  "bounds 3 1",
+                  "recalculated 0.5 0.5",
+                  "log Error: Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                  "Mesh.vertices array.",
+                  "bone weights 0",
+                  "combined 6 6 mesh back True",
+                  "cleared 0 0",
+                  "destroyed mesh: NullReferenceException ",
+              }),
+              TraceOf(run.out, "mesh"))
+        << run.out;
+
+    // The mesh's data is refused by name while the strip of its (released) indices still answers.
+    EXPECT_EQ((std::vector<std::string>{"readable False", "log Error: Not allowed to access vertices on mesh 'M'",
+                                        "vertices 0", "log Error: Not allowed to access vertices on mesh 'M'",
+                                        "vertex count kept True", "log Error: Not allowed to access triangles on mesh 'M'",
+                                        "triangles 0", "strip answers True", "done"}),
+              TraceOf(run.out, "unreadable"))
+        << run.out;
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "filter mesh copy True 'M Instance' shared now own True vertices 3",
+                  "renderer shortcut True enabled True",
+                  "disabled False",
+                  "slots 1",
+                  "emptied slots 0 shared null True",
+                  "after material = null: slots 1 shared null True",
+                  "sharedMaterials = null: NullReferenceException material array is null",
+                  "three slots 3 True True True",
+                  "material copy True 'First (Instance)' installed True again same True",
+                  "materials 3 True True",
+              }),
+              TraceOf(run.out, "renderer"))
+        << run.out;
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "find True unknown null True null name True",
+                  "ids same True null -1",
+                  "name 'Diffuse' shader True",
+                  "queue 3100",
+                  "queue back True 2000",
+                  "vector as colour (1 2 3 4) by id (1 2 3 4) main (1 2 3 4)",
+                  "has _Color True True has _Nope False",
+                  "texture True",
+                  "texture cleared True",
+                  "copy (0.25 0.5 0.75 1) distinct True",
+                  "copied (0.25 0.5 0.75 1)",
+                  "log Error: Trying to copy properties from null material.",
+                  "after null copy (0.25 0.5 0.75 1)",
+                  "new Material(null shader): NullReferenceException ",
+              }),
+              TraceOf(run.out, "material"))
+        << run.out;
+    // Without a font the text mesh logs and keeps its text.
+    const std::vector<std::string> textMesh = TraceOf(run.out, "textmesh");
+    ASSERT_FALSE(textMesh.empty()) << run.out;
+    EXPECT_EQ("text set", textMesh.back());
+
+    const std::string notReadable = "OrvelException Texture 'T' is not readable, the texture memory can not be "
+                                    "accessed from scripts. You can make the texture readable in the Texture Import "
+                                    "Settings.";
+    EXPECT_EQ((std::vector<std::string>{
+                  "log Error: Texture has out of range width / height",
+                  "new Texture2D(10001, 4): OrvelException Failed to create texture because of invalid parameters.",
+                  "objects left 0",
+                  "10000: 10000x4",
+                  "size 64 64",
+                  "png True signature True",
+                  "EncodeToPNG after Apply(false, true): " + notReadable,
+                  "ReadPixels after Apply(false, true): " + notReadable,
+                  "Apply after Apply(false, true): " + notReadable,
+              }),
+              TraceOf(run.out, "texture"))
+        << run.out;
+
+    // A new texture's pixels carry the fill of fresh texture memory, which the PNG keeps.
+    const DecodedImage image = DecodePNG(PngPath());
+    ASSERT_TRUE(image.ok);
+    EXPECT_EQ(64u, image.width);
+    EXPECT_EQ(64u, image.height);
+    const unsigned char kFreshPixelByte = 0xCD;
+    EXPECT_EQ(std::vector<unsigned char>(64 * 64 * 4, kFreshPixelByte), image.rgba);
+
+    EXPECT_EQ((std::vector<std::string>{"systems 2 of null True shortcut True",
+                                        "played root True sibling True grandchild False",
+                                        "stopped root False sibling False",
+                                        "without children root True sibling False", "inactive False"}),
+              TraceOf(run.out, "particles"))
+        << run.out;
+
+    EXPECT_EQ((std::vector<std::string>{"gizmos done", "screen positive True"}), TraceOf(run.out, "other")) << run.out;
+}
+
+}  // namespace
