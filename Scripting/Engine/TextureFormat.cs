@@ -8,6 +8,8 @@ namespace OrvelEngine
         RGB24 = 3,
         RGBA32 = 4,
         ARGB32 = 5,
-        RGB565 = 7
+        RGB565 = 7,
+        DXT1 = 10,
+        DXT5 = 12
     }
 }

@@ -182,6 +182,8 @@ TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMat
                   "10000: 10000x4",
                   "size 64 64",
                   "png True signature True",
+                  "log Error: Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8",
+                  "compressed png null True",
                   "EncodeToPNG after Apply(false, true): " + notReadable,
                   "ReadPixels after Apply(false, true): " + notReadable,
                   "Apply after Apply(false, true): " + notReadable,

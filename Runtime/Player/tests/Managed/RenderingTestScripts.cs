@@ -256,6 +256,8 @@ namespace PlayerTestScripts
             if (png != null && !string.IsNullOrEmpty(path))
                 File.WriteAllBytes(path, png);
             Trace("png " + (png != null) + " signature " + (png != null && png.Length > 8 && png[1] == (byte)'P'));
+            Texture2D compressed = new Texture2D(4, 4, TextureFormat.DXT1, false);
+            Trace("compressed png null " + (compressed.EncodeToPNG() == null));
             texture.Apply();
             texture.Apply(false, true);
             Expect("EncodeToPNG after Apply(false, true)", () => texture.EncodeToPNG());
