@@ -36,6 +36,62 @@ object 32 MonoBehaviour
   m_Script = ref(20)
 )";
 
+// A camera clearing to black, a text mesh in DejaVu Sans right of the view's centre, and the
+// script that builds a red quad left of it and gives the text mesh its text.
+const std::string kSceneLevel = TestBundleManagers("Scenes/Built", "ref(20)") + R"(object 16 ScriptMapper
+  m_Shaders.m_ObjectToName = [{first: ref("Library/orvel default resources", 10753), second: "Sprites/Default"}, {first: ref("Library/orvel default resources", 10101), second: "GUI/Text Shader"}]
+object 20 MonoScript
+  m_Name = "SceneBuildingScript"
+  m_ClassName = "SceneBuildingScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Builder"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+object 40 GameObject
+  m_Name = "Camera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 Camera
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_ClearFlags = 2
+  m_BackGroundColor.a = 1
+object 50 Material
+  m_Name = "Label Material"
+  m_Shader = ref("Library/orvel default resources", 10101)
+object 51 Font
+  m_Name = "Label Font"
+  m_ConvertCase = -2
+  m_FontSize = 64
+  m_FontNames = ["DejaVu Sans"]
+  m_DefaultMaterial = ref(50)
+object 60 GameObject
+  m_Name = "Label"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(61)}, {first: 23, second: ref(62)}, {first: 102, second: ref(63)}]
+object 61 Transform
+  m_GameObject = ref(60)
+  m_LocalPosition = {x: 1, y: 0, z: 5}
+object 62 MeshRenderer
+  m_GameObject = ref(60)
+  m_Enabled = true
+  m_Materials = [ref(50)]
+object 63 TextMesh
+  m_GameObject = ref(60)
+  m_Font = ref(51)
+  m_CharacterSize = 0.1
+)";
+
 struct DecodedImage {
     bool ok = false;
     png_uint_32 width = 0;
@@ -207,6 +263,23 @@ TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMat
         << run.out;
 
     EXPECT_EQ((std::vector<std::string>{"gizmos done", "screen positive True"}), TraceOf(run.out, "other")) << run.out;
+}
+
+TEST_F(RenderingScriptPlayerTest, AMeshAndATextMeshBuiltFromAScriptRunWithoutProblems)
+{
+    const std::string bundle = MakeBundle(kSceneLevel);
+    LinkBuiltinResources();
+    setenv("ORVEL_SYSTEM_FONTS_PATH", ORVEL_DEJAVU_FOLDER, 1);
+    const PlayerRun run = RunPlayer(bundle, "-batchmode -frames 3");
+    unsetenv("ORVEL_SYSTEM_FONTS_PATH");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ((std::vector<std::string>{"built True 4"}), TraceOf(run.out, "scene")) << run.out;
+    // The test bundle has no audio, delayed-call or physics settings; those are made from code.
+    std::vector<std::string> problems;
+    for (const std::string& line : ProblemLines(run.out))
+        if (line.find("Loading manager failed, creating from code") == std::string::npos)
+            problems.push_back(line);
+    EXPECT_EQ(std::vector<std::string>(), problems) << run.out;
 }
 
 }  // namespace

@@ -305,3 +305,33 @@ namespace PlayerTestScripts
         }
     }
 }
+
+namespace PlayerTestScripts
+{
+    // Builds a coloured quad left of the view's centre and gives the scene's text mesh its text.
+    public class SceneBuildingScript : MonoBehaviour
+    {
+        static void Trace(string message) { Console.WriteLine("trace scene " + message); }
+
+        void Start()
+        {
+            Mesh quad = new Mesh();
+            quad.name = "Quad";
+            quad.vertices = new Vector3[] { new Vector3(-3, -1, 5), new Vector3(-1, -1, 5), new Vector3(-1, 1, 5),
+                                            new Vector3(-3, 1, 5) };
+            Color32 red = new Color32(255, 0, 0, 255);
+            quad.colors32 = new Color32[] { red, red, red, red };
+            quad.uv = new Vector2[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(1, 1), new Vector2(0, 1) };
+            quad.triangles = new int[] { 0, 2, 1, 0, 3, 2 };
+
+            GameObject holder = new GameObject("Quad");
+            holder.AddComponent<MeshFilter>().sharedMesh = quad;
+            MeshRenderer renderer = holder.AddComponent<MeshRenderer>();
+            renderer.sharedMaterial = new Material(Shader.Find("Sprites/Default"));
+
+            TextMesh label = GameObject.Find("Label").GetComponent<TextMesh>();
+            label.text = "HH";
+            Trace("built " + (renderer.sharedMaterial.shader != null) + " " + quad.vertexCount);
+        }
+    }
+}
