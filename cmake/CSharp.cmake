@@ -113,10 +113,19 @@ endfunction()
 # which exports its symbols, so that the tested scripts find their platform-invoke entry points
 # in it; NATIVE_SOURCES add native code of the tests (its OrvelManagedTestHostPrepare runs
 # before the assemblies load).
+# With ENGINE the host runs in engine mode: it starts the shell and the engine headless on a
+# bundle of its own (NAMEBundle in the binary folder) whose first data file the data builder
+# bakes with a scripting manager that loads the engine, the references and the test assembly;
+# the tests build scenes in code and drive frames, the clock and the preferences through
+# OrvelTesting.EngineHost. Each CTest test runs in a process of its own, so every test starts
+# on a fresh engine.
 set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
     CACHE INTERNAL "Source of the native host of the managed tests")
+set(ORVEL_ENGINE_TEST_HOST_SOURCES "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/EngineTestHost.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../Platform/Foundation/tests/DeviceRootTestSupport.cpp"
+    CACHE INTERNAL "Native sources of the managed test host's engine mode")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
                         SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
@@ -138,17 +147,71 @@ function(orvel_csharp_tests name)
   set(references ${ARG_REFERENCES})
   list(REMOVE_ITEM references OrvelEngine OrvelTestSupport)
   list(LENGTH references referenceCount)
-  if(referenceCount GREATER 1)
+  if(referenceCount GREATER 1 AND NOT ARG_ENGINE)
     message(FATAL_ERROR "orvel_csharp_tests(${name}): the host loads at most one module besides the engine")
   endif()
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
     ORVEL_TEST_REFERENCES="${references}"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
+  if(ARG_ENGINE)
+    orvel_engine_test_bundle(${name} "${references}")
+  endif()
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")
   gtest_discover_tests(${name}Host
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The engine mode of test host NAME: its bundle (Data/ with the first data file baked here and
+# links to the build's assemblies and built-in resources, the application's property list) and
+# the shell it starts.
+function(orvel_engine_test_bundle name references)
+  set(bundle "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle")
+  set(assemblies "\"OrvelEngine.dll\", \"\", \"OrvelTestSupport.dll\"")
+  foreach(reference ${references})
+    string(APPEND assemblies ", \"${reference}.dll\"")
+  endforeach()
+  string(APPEND assemblies ", \"${name}.dll\"")
+  set(description "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle.txt")
+  file(WRITE "${description}"
+"# The first data file of the ${name} engine-mode host: the global managers and an empty first scene.
+file \"mainData\"
+  object 1 PlayerSettings
+  object 2 InputManager
+  object 3 BuildSettings
+    levels = [\"Scenes/Test\"]
+  object 4 QualitySettings
+  object 5 TimeManager
+  object 6 GraphicsSettings
+  object 7 ResourceManager
+  object 8 TagManager
+  object 9 MonoManager
+    m_AssemblyNames = [${assemblies}]
+  object 12 DelayedCallManager
+  object 13 AudioManager
+  object 14 PhysicsManager
+  object 15 Physics2DSettings
+")
+  set(links "")
+  foreach(entry Managed lib "orvel default resources" Resources)
+    list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink "${ORVEL_DATA_DIR}/${entry}" "${bundle}/Data/${entry}")
+  endforeach()
+  add_custom_command(OUTPUT "${bundle}/Data/mainData"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${bundle}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Data"
+    ${links}
+    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/Classes/Info.conf" "${bundle}/Info.conf"
+    COMMAND orvel-databuilder "${description}" "${bundle}/Data"
+    DEPENDS orvel-databuilder "${description}"
+    COMMENT "Baking the bundle of the ${name} engine-mode host" VERBATIM)
+  add_custom_target(${name}Bundle DEPENDS "${bundle}/Data/mainData")
+  add_dependencies(${name}Bundle OrvelDefaultResources)
+  add_dependencies(${name}Host ${name}Bundle)
+  target_sources(${name}Host PRIVATE ${ORVEL_ENGINE_TEST_HOST_SOURCES})
+  target_link_libraries(${name}Host PRIVATE Classes)
+  set_target_properties(${name}Host PROPERTIES ENABLE_EXPORTS ON)
+  target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_ENGINE_BUNDLE="${bundle}")
 endfunction()

@@ -56,6 +56,12 @@ int Camera_get_cullingMask(MonoObject* self)
     return camera != nullptr ? int(camera->GetCullingMask()) : 0;
 }
 
+void Camera_set_cullingMask(MonoObject* self, int value)
+{
+    if (Camera* camera = Self(self))
+        camera->SetCullingMask(uint32_t(value));
+}
+
 int Camera_get_eventMask(MonoObject* self)
 {
     Camera* camera = Self(self);
@@ -235,6 +241,7 @@ void RegisterCameraInternalCalls()
     Add("OrvelEngine.Camera::get_depth", reinterpret_cast<const void*>(&Camera_GetFloat<&Camera::GetDepth>));
     Add("OrvelEngine.Camera::set_aspect", reinterpret_cast<const void*>(&Camera_SetFloat<&Camera::SetAspect>));
     Add("OrvelEngine.Camera::get_cullingMask", reinterpret_cast<const void*>(&Camera_get_cullingMask));
+    Add("OrvelEngine.Camera::set_cullingMask", reinterpret_cast<const void*>(&Camera_set_cullingMask));
     Add("OrvelEngine.Camera::get_eventMask", reinterpret_cast<const void*>(&Camera_get_eventMask));
     Add("OrvelEngine.Camera::set_eventMask", reinterpret_cast<const void*>(&Camera_set_eventMask));
     Add("OrvelEngine.Camera::set_transparencySortMode", reinterpret_cast<const void*>(&Camera_set_transparencySortMode));

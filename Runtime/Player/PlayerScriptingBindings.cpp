@@ -3,15 +3,19 @@
 #include "Runtime/Player/PlayerScriptingBindings.h"
 
 #include "Runtime/Audio/AudioScriptingBindings.h"
+#include "Runtime/GUIRendering/GUIRenderingBindings.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/PhysicsBindings.h"
+#include "Runtime/Physics2D/Physics2DBindings.h"
 #include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/CameraBindings.h"
 #include "Runtime/Player/DisplayBindings.h"
+#include "Runtime/Player/FontBindings.h"
+#include "Runtime/Player/GUILayerBindings.h"
 #include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/MaterialBindings.h"
@@ -20,6 +24,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/RendererBindings.h"
 #include "Runtime/Player/TextureBindings.h"
+#include "Runtime/Player/TextGeneratorBindings.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 namespace {
@@ -47,6 +52,7 @@ void InstallPlayerScriptingBindings()
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
     RegisterAudioInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
     RegisterApplicationInternalCalls();
     RegisterTimeAndPreferencesInternalCalls();
     RegisterDisplayInternalCalls();
@@ -57,4 +63,8 @@ void InstallPlayerScriptingBindings()
     RegisterTextureInternalCalls();
     RegisterMaterialInternalCalls();
     RegisterParticleSystemInternalCalls();
+    RegisterFontInternalCalls();
+    RegisterTextGeneratorInternalCalls();
+    RegisterGUILayerInternalCalls();
+    RegisterGUIRenderingInternalCalls();
 }

@@ -72,10 +72,13 @@ namespace OrvelEngine
             set;
         }
 
+        /// Bit n set: the camera draws layer n.
         public extern int cullingMask
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
         }
 
         /// The layers whose objects receive mouse messages through this camera.

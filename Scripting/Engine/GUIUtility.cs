@@ -1,5 +1,7 @@
 // Frames every script GUI call: the engine calls BeginGUI before a behaviour's GUI method and
-// EndGUI after it.
+// EndGUI after it. The copy buffer is the engine's own (text copied and pasted inside the game).
+using System.Runtime.CompilerServices;
+
 namespace OrvelEngine
 {
     public static class GUIUtility
@@ -26,7 +28,33 @@ namespace OrvelEngine
             s_OwnerInstanceID = 0;
         }
 
+        // A GUI call ended by an exception: true when the exception is the GUI's own way of
+        // leaving a call, which is then not reported.
+        static bool EndGUIFromException(System.Exception exception)
+        {
+            s_UsesLayout = false;
+            s_OwnerInstanceID = 0;
+            return false;
+        }
+
         /// Whether the running GUI call lays its controls out automatically.
         public static bool usesLayout { get { return s_UsesLayout; } }
+
+        /// The text of the engine's copy buffer; null writes an empty one.
+        public static extern string systemCopyBuffer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // The skin object of a built-in skin (0 to 2; only 0 exists), or null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetBuiltinSkin(int skin);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetDefaultSkin();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetDidGUIWindowsEatLastEvent(bool value);
     }
 }

@@ -23,6 +23,14 @@ namespace OrvelTesting
                 throw new AssertionException(Describe(message, "expected <" + Show(expected) + "> but was <" + Show(actual) + ">"));
         }
 
+        /// |expected - actual| at most tolerance.
+        public static void AreNear(double expected, double actual, double tolerance, string message = "")
+        {
+            if (!(Math.Abs(expected - actual) <= tolerance))
+                throw new AssertionException(Describe(message, "expected " + expected.ToString("R") + " within " +
+                                                               tolerance.ToString("R") + " but was " + actual.ToString("R")));
+        }
+
         public static void IsNull(object value, string message = "")
         {
             if (value != null)

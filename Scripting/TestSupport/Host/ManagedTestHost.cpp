@@ -2,6 +2,8 @@
 // folder, loads one test assembly through the scripting manager and registers one GoogleTest
 // test per public method marked [OrvelTesting.Test]. A test passes when its method returns; a
 // thrown exception fails it with the test's name, the exception's message and its location.
+// In engine mode (ORVEL_TEST_ENGINE_BUNDLE) the engine itself starts on that bundle, whose
+// scripting manager loads the test assemblies, and the tests drive its frames.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +19,9 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#ifdef ORVEL_TEST_ENGINE_BUNDLE
+#include "Scripting/TestSupport/Host/EngineTestHost.h"
+#endif
 
 // Under the leak checker: the runtime keeps its own allocations until the process ends (tests
 // never shut it down), so its library is not reported.
@@ -127,6 +132,7 @@ int RegisterManagedTests(MonoImage* image, MonoClass* testAttribute)
     return count;
 }
 
+#ifndef ORVEL_TEST_ENGINE_BUNDLE
 std::vector<EngineString> AssemblyNames()
 {
     std::vector<EngineString> names = {"OrvelEngine.dll", "", "OrvelTestSupport.dll"};
@@ -145,9 +151,35 @@ std::vector<EngineString> AssemblyNames()
     names.push_back(ORVEL_TEST_ASSEMBLY);
     return names;
 }
+#endif
 
 }
 
+#ifdef ORVEL_TEST_ENGINE_BUNDLE
+int main(int argc, char** argv)
+{
+    SetConsoleOutputHook(ConsoleToStandardError);
+    if (!StartTestEngine(ORVEL_TEST_ENGINE_BUNDLE))
+    {
+        std::fprintf(stderr, "The engine did not start on %s\n", ORVEL_TEST_ENGINE_BUNDLE);
+        return 1;
+    }
+    MonoImage* testImage = FindTestEngineImage(ORVEL_TEST_ASSEMBLY);
+    MonoClass* testAttribute = GetMonoManager().FindClassInLoadedAssemblies("TestAttribute", "OrvelTesting");
+    if (testImage == nullptr || testAttribute == nullptr || RegisterManagedTests(testImage, testAttribute) == 0)
+    {
+        std::fprintf(stderr, "No managed tests found in %s\n", ORVEL_TEST_ASSEMBLY);
+        StopTestEngine();
+        return 1;
+    }
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    StopTestEngine();
+    std::fflush(nullptr);
+    std::_Exit(result);
+}
+#else
 int main(int argc, char** argv)
 {
     SetConsoleOutputHook(ConsoleToStandardError);
@@ -184,3 +216,4 @@ int main(int argc, char** argv)
     std::fflush(nullptr);
     std::_Exit(result);
 }
+#endif

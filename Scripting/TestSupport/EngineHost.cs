@@ -1,0 +1,64 @@
+// The engine-mode test host as the tests see it: frames, the clock the engine reads, the
+// preferences store and captured frames. Only hosts built in engine mode have these functions;
+// each test runs on a fresh engine whose first scene is empty.
+using System;
+using System.Runtime.InteropServices;
+
+namespace OrvelTesting
+{
+    public static class EngineHost
+    {
+        [DllImport("__Internal")] static extern void OrvelTestEngine_StepFrames(int count);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_AdvanceClock(double seconds);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetRealtime(double seconds);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_ReloadPreferences();
+        [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_DeviceRoot();
+        [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_CaptureFrame(string fileName);
+        [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
+
+        /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
+        public static void StepFrames(int count)
+        {
+            OrvelTestEngine_StepFrames(count);
+        }
+
+        /// Moves the clock (game time and real time alike) without running a frame.
+        public static void AdvanceClock(double seconds)
+        {
+            OrvelTestEngine_AdvanceClock(seconds);
+        }
+
+        /// Sets the clock so that the real time since start-up reads the value; it may go back.
+        public static void SetRealtime(double seconds)
+        {
+            OrvelTestEngine_SetRealtime(seconds);
+        }
+
+        /// What a restart does to the preferences store: written to disk, then read back.
+        public static void ReloadPreferences()
+        {
+            OrvelTestEngine_ReloadPreferences();
+        }
+
+        /// The run's device folder (Documents and Library below it).
+        public static string DeviceRoot
+        {
+            get { return Marshal.PtrToStringAnsi(OrvelTestEngine_DeviceRoot()); }
+        }
+
+        /// Makes a loaded clip of silence with the name (scripts find it among all loaded clips);
+        /// whether it loaded.
+        public static bool CreateSilentAudioClip(string name, int samples)
+        {
+            return OrvelTestEngine_CreateSilentAudioClip(name, samples) != 0;
+        }
+
+        /// Runs one frame and saves what it drew as a PNG below the Documents folder; the file's
+        /// path, or null when the name was refused.
+        public static string CaptureFrame(string fileName)
+        {
+            string path = Marshal.PtrToStringAnsi(OrvelTestEngine_CaptureFrame(fileName));
+            return string.IsNullOrEmpty(path) ? null : path;
+        }
+    }
+}

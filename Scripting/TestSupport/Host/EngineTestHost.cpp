@@ -1,0 +1,161 @@
+// The managed test host's engine mode: the engine starts as the shell starts it (application,
+// delegate, engine without and with graphics on a headless Mesa surface, the first level) on a
+// bundle baked for the tests, in a temporary device root, and then stands still: the tests build
+// their scenes in code and step frames themselves. The clock the time manager reads is the
+// host's own, so game time and real time advance only as the tests say. Main thread only.
+#include "Scripting/TestSupport/Host/EngineTestHost.h"
+
+#include "Classes/Orvel/PlayerPrefs.h"
+#include "Classes/UI/OrvelAppController.h"
+#include "Platform/Foundation/NSUserDefaults.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Player/Screenshot.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define ENGINE_TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+const double kFrameSeconds = 1.0 / 60.0;
+
+double s_ClockSeconds = 0.0;
+std::unique_ptr<TemporaryDeviceRoot> s_DeviceRoot;
+std::unique_ptr<OrvelAppController> s_Controller;
+std::string s_Text;
+
+double TestClock()
+{
+    return s_ClockSeconds;
+}
+
+const char* Text(const std::string& text)
+{
+    s_Text = text;
+    return s_Text.c_str();
+}
+
+void AppendLittleEndian(std::vector<unsigned char>& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+}
+
+// A mono 16-bit 44.1 kHz WAV file of silence.
+std::vector<unsigned char> SilentWav(int samples)
+{
+    const uint32_t kRate = 44100;
+    const uint32_t dataBytes = uint32_t(samples) * 2;
+    std::vector<unsigned char> bytes;
+    for (char c : std::string("RIFF"))
+        bytes.push_back(static_cast<unsigned char>(c));
+    AppendLittleEndian(bytes, 36 + dataBytes, 4);
+    for (char c : std::string("WAVEfmt "))
+        bytes.push_back(static_cast<unsigned char>(c));
+    AppendLittleEndian(bytes, 16, 4);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, kRate, 4);
+    AppendLittleEndian(bytes, kRate * 2, 4);
+    AppendLittleEndian(bytes, 2, 2);
+    AppendLittleEndian(bytes, 16, 2);
+    for (char c : std::string("data"))
+        bytes.push_back(static_cast<unsigned char>(c));
+    AppendLittleEndian(bytes, dataBytes, 4);
+    bytes.resize(bytes.size() + dataBytes, 0);
+    return bytes;
+}
+}
+
+bool StartTestEngine(const char* bundlePath)
+{
+    s_DeviceRoot.reset(new TemporaryDeviceRoot());
+    Device::SetBundlePath(bundlePath);
+    SetTimeManagerClock(TestClock);
+    UIApplication* application = UIApplication::CreateSharedApplication(PlatformOptions());
+    s_Controller.reset(new OrvelAppController());
+    application->setDelegate(s_Controller.get());
+    if (!application->Launch(UIApplicationLaunchOptions()))
+        return false;
+    s_Controller->startOrvel(application);
+    return true;
+}
+
+void StopTestEngine()
+{
+    // The process ends right after the tests (the runtime is not shut down); only the device
+    // folder of the run is removed.
+    s_DeviceRoot.reset();
+}
+
+ScriptingImagePtr FindTestEngineImage(const char* assemblyFileName)
+{
+    MonoManager& manager = GetMonoManager();
+    const std::vector<EngineString>& names = manager.GetAssemblyNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == assemblyFileName)
+            return manager.GetScriptImage(int(i));
+    return nullptr;
+}
+
+ENGINE_TEST_EXPORT void OrvelTestEngine_StepFrames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        s_ClockSeconds += kFrameSeconds;
+        s_Controller->repaintDisplayLink();
+    }
+}
+
+ENGINE_TEST_EXPORT void OrvelTestEngine_AdvanceClock(double seconds)
+{
+    s_ClockSeconds += seconds;
+}
+
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetRealtime(double seconds)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (time != nullptr)
+        s_ClockSeconds += seconds - time->GetRealtime();
+}
+
+ENGINE_TEST_EXPORT void OrvelTestEngine_ReloadPreferences()
+{
+    PlayerPrefs::Sync();
+    NSUserDefaults::resetStandardUserDefaults();
+}
+
+/// A loaded clip of silence, found by scripts among all loaded clips by its name.
+ENGINE_TEST_EXPORT int OrvelTestEngine_CreateSilentAudioClip(const char* name, int samples)
+{
+    AudioClip* clip =
+        static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName(name != nullptr ? name : "");
+    const std::vector<unsigned char> wav = SilentWav(samples > 0 ? samples : 1);
+    clip->SetAudioData(wav.data(), wav.size());
+    return clip->LoadSound() ? 1 : 0;
+}
+
+ENGINE_TEST_EXPORT const char* OrvelTestEngine_DeviceRoot()
+{
+    return Text(s_DeviceRoot != nullptr ? s_DeviceRoot->Path() : std::string());
+}
+
+/// Asks for a screenshot of the next frame, runs that frame and waits until the file is written;
+/// the file's path below the Documents folder, or empty when the request was refused.
+ENGINE_TEST_EXPORT const char* OrvelTestEngine_CaptureFrame(const char* fileName)
+{
+    if (fileName == nullptr || !RequestScreenshot(fileName, 0))
+        return Text("");
+    const std::string path = GetRequestedScreenshotPath();
+    OrvelTestEngine_StepFrames(1);
+    WaitForScreenshotWriter();
+    return Text(path);
+}

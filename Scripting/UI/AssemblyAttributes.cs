@@ -1,0 +1,4 @@
+// The toolkit's tests reach its test-only switches.
+using System.Runtime.CompilerServices;
+
+[assembly: InternalsVisibleTo("OrvelUITests")]
