@@ -2,8 +2,10 @@
 // shaders: mesh channels round-trip and bad sizes and indices log their texts and change nothing,
 // an unreadable mesh refuses its data by name, renderers keep null and copied material slots,
 // textures refuse bad sizes and unreadable pixels, a new texture's PNG decodes with libpng to its
-// pixels, materials report the shader's queue and store vectors as colours, and playing a particle
-// system reaches only the chains of children that have one.
+// pixels, materials report the shader's queue and store vectors as colours, playing a particle
+// system reaches only the chains of children that have one, and a frame read back into a texture
+// holds what was drawn: the camera's background, and a quad and a text mesh built by a script,
+// the same as the player's screenshot of that frame.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +19,16 @@
 namespace {
 
 // One object with the probe script; the shader name map of the game's first data file.
-const std::string kRenderingLevel = TestBundleManagers("Scenes/Rendering", "ref(20)") + R"(object 16 ScriptMapper
+const std::string kRenderingLevel = TestBundleManagers("Scenes/Rendering", "ref(20), ref(21)") + R"(object 16 ScriptMapper
   m_Shaders.m_ObjectToName = [{first: ref("Resources/orvel_builtin_extra", 7), second: "Diffuse"}]
 object 20 MonoScript
   m_Name = "RenderingProbeScript"
   m_ClassName = "RenderingProbeScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 MonoScript
+  m_Name = "FrameReadbackScript"
+  m_ClassName = "FrameReadbackScript"
   m_Namespace = "PlayerTestScripts"
   m_AssemblyName = "PlayerTestScripts.dll"
 object 30 GameObject
@@ -34,15 +41,38 @@ object 32 MonoBehaviour
   m_GameObject = ref(30)
   m_Enabled = true
   m_Script = ref(20)
+object 40 GameObject
+  m_Name = "Camera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}, {first: 114, second: ref(43)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 Camera
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_ClearFlags = 2
+  m_BackGroundColor.r = 0.2
+  m_BackGroundColor.g = 0.4
+  m_BackGroundColor.b = 0.6
+  m_BackGroundColor.a = 1
+object 43 MonoBehaviour
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_Script = ref(21)
 )";
 
-// A camera clearing to black, a text mesh in DejaVu Sans right of the view's centre, and the
-// script that builds a red quad left of it and gives the text mesh its text.
-const std::string kSceneLevel = TestBundleManagers("Scenes/Built", "ref(20)") + R"(object 16 ScriptMapper
-  m_Shaders.m_ObjectToName = [{first: ref("Library/orvel default resources", 10753), second: "Sprites/Default"}, {first: ref("Library/orvel default resources", 10101), second: "GUI/Text Shader"}]
+// A camera with the frame readback script, and the script that builds a red quad left of the
+// view's centre and a text mesh right of it.
+const std::string kSceneLevel = TestBundleManagers("Scenes/Built", "ref(20), ref(21)") + R"(object 16 ScriptMapper
+  m_Shaders.m_ObjectToName = [{first: ref("Library/orvel default resources", 10753), second: "Sprites/Default"}]
 object 20 MonoScript
   m_Name = "SceneBuildingScript"
   m_ClassName = "SceneBuildingScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 MonoScript
+  m_Name = "FrameReadbackScript"
+  m_ClassName = "FrameReadbackScript"
   m_Namespace = "PlayerTestScripts"
   m_AssemblyName = "PlayerTestScripts.dll"
 object 30 GameObject
@@ -55,10 +85,11 @@ object 32 MonoBehaviour
   m_GameObject = ref(30)
   m_Enabled = true
   m_Script = ref(20)
+  fontMaterial = ref(50)
 object 40 GameObject
   m_Name = "Camera"
   m_IsActive = true
-  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}]
+  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}, {first: 114, second: ref(43)}]
 object 41 Transform
   m_GameObject = ref(40)
 object 42 Camera
@@ -66,30 +97,14 @@ object 42 Camera
   m_Enabled = true
   m_ClearFlags = 2
   m_BackGroundColor.a = 1
+object 43 MonoBehaviour
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_Script = ref(21)
 object 50 Material
   m_Name = "Label Material"
   m_Shader = ref("Library/orvel default resources", 10101)
-object 51 Font
-  m_Name = "Label Font"
-  m_ConvertCase = -2
-  m_FontSize = 64
-  m_FontNames = ["DejaVu Sans"]
-  m_DefaultMaterial = ref(50)
-object 60 GameObject
-  m_Name = "Label"
-  m_IsActive = true
-  m_Component = [{first: 4, second: ref(61)}, {first: 23, second: ref(62)}, {first: 102, second: ref(63)}]
-object 61 Transform
-  m_GameObject = ref(60)
-  m_LocalPosition = {x: 1, y: 0, z: 5}
-object 62 MeshRenderer
-  m_GameObject = ref(60)
-  m_Enabled = true
-  m_Materials = [ref(50)]
-object 63 TextMesh
-  m_GameObject = ref(60)
-  m_Font = ref(51)
-  m_CharacterSize = 0.1
+  m_SavedProperties.m_TexEnvs = [{first: {name: "_MainTex"}, second: {m_Texture: ref("Library/orvel default resources", 10103)}}]
 )";
 
 struct DecodedImage {
@@ -132,12 +147,15 @@ protected:
         const std::string bundle = MakeBundle(kRenderingLevel);
         LinkBuiltinResources();
         setenv("ORVEL_TEST_PNG_PATH", PngPath().c_str(), 1);
+        setenv("ORVEL_TEST_FRAME_PNG_PATH", FramePngPath().c_str(), 1);
         PlayerRun run = RunPlayer(bundle, "-batchmode -frames 3");
         unsetenv("ORVEL_TEST_PNG_PATH");
+        unsetenv("ORVEL_TEST_FRAME_PNG_PATH");
         return run;
     }
 
     std::string PngPath() const { return m_Folder + "/texture.png"; }
+    std::string FramePngPath() const { return m_Folder + "/frame.png"; }
 };
 
 TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMaterialsAndParticleSystems)
@@ -263,23 +281,79 @@ TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMat
         << run.out;
 
     EXPECT_EQ((std::vector<std::string>{"gizmos done", "screen positive True"}), TraceOf(run.out, "other")) << run.out;
+
+    // The camera's cleared frame read back into a texture holds the background colour.
+    EXPECT_EQ((std::vector<std::string>{"read True"}), TraceOf(run.out, "readback")) << run.out;
+    const DecodedImage frame = DecodePNG(FramePngPath());
+    ASSERT_TRUE(frame.ok);
+    ASSERT_GT(frame.rgba.size(), 0u);
+    const unsigned char background[] = {51, 102, 153, 255};
+    for (size_t i = 0; i < frame.rgba.size(); ++i)
+        ASSERT_NEAR(background[i % 4], frame.rgba[i], 1) << "byte " << i << "\n" << run.out;
 }
 
-TEST_F(RenderingScriptPlayerTest, AMeshAndATextMeshBuiltFromAScriptRunWithoutProblems)
+// The picture of the level's first frame: the red quad at the left edge, the white "HH" right of
+// the centre, the camera's background elsewhere; the script's read-back of the same frame holds
+// the same pixels.
+TEST_F(RenderingScriptPlayerTest, AMeshAndATextMeshBuiltFromAScriptAppearInTheScreenshotAndTheReadBack)
 {
     const std::string bundle = MakeBundle(kSceneLevel);
     LinkBuiltinResources();
-    setenv("ORVEL_SYSTEM_FONTS_PATH", ORVEL_DEJAVU_FOLDER, 1);
-    const PlayerRun run = RunPlayer(bundle, "-batchmode -frames 3");
-    unsetenv("ORVEL_SYSTEM_FONTS_PATH");
+    const std::string screenshot = m_Folder + "/screenshot.png";
+    setenv("ORVEL_TEST_FRAME_PNG_PATH", FramePngPath().c_str(), 1);
+    const PlayerRun run = RunPlayer(bundle, "-batchmode -frames 3 -screenshot 3:'" + screenshot + "'");
+    unsetenv("ORVEL_TEST_FRAME_PNG_PATH");
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ((std::vector<std::string>{"built True 4"}), TraceOf(run.out, "scene")) << run.out;
+    EXPECT_EQ((std::vector<std::string>{"read True"}), TraceOf(run.out, "readback")) << run.out;
     // The test bundle has no audio, delayed-call or physics settings; those are made from code.
     std::vector<std::string> problems;
     for (const std::string& line : ProblemLines(run.out))
         if (line.find("Loading manager failed, creating from code") == std::string::npos)
             problems.push_back(line);
     EXPECT_EQ(std::vector<std::string>(), problems) << run.out;
+
+    const DecodedImage picture = DecodePNG(screenshot);
+    ASSERT_TRUE(picture.ok) << run.out;
+    ASSERT_GT(picture.width, 0u);
+    const int width = int(picture.width);
+    const int height = int(picture.height);
+    // Rows from the top of the picture; colours without alpha.
+    auto at = [&](int x, int y) {
+        const unsigned char* p = &picture.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> background = at(width - 1, 0);
+    EXPECT_EQ(background, at(0, 0));
+    EXPECT_EQ(background, at(width / 2, height - 1));
+    // The quad spans x from -3 to -1 and y from -1 to 1 at depth 5: its right edge lies 0.615
+    // of the half width left of the centre, its top and bottom 0.346 of the half height off it.
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), at(width / 10, height / 2));
+    EXPECT_EQ(background, at(width / 4, height / 2)) << "right of the quad";
+    EXPECT_EQ(background, at(width / 10, height / 4)) << "above the quad";
+    // The text starts at (0.2, 0.5) right of the centre: white glyph pixels there, none on the left.
+    int textPixels = 0;
+    int leftPixels = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::vector<int> c = at(x, y);
+            if (c[0] > 200 && c[1] > 200 && c[2] > 200)
+                ++(x > width / 2 ? textPixels : leftPixels);
+        }
+    }
+    EXPECT_GT(textPixels, 1000);
+    EXPECT_EQ(0, leftPixels);
+
+    const DecodedImage readBack = DecodePNG(FramePngPath());
+    ASSERT_TRUE(readBack.ok);
+    ASSERT_EQ(picture.width, readBack.width);
+    ASSERT_EQ(picture.height, readBack.height);
+    // The picture has no alpha; the frame's alpha is what blending left there.
+    size_t differing = 0;
+    for (size_t i = 0; i < picture.rgba.size(); ++i)
+        if (i % 4 != 3)
+            differing += std::abs(int(picture.rgba[i]) - int(readBack.rgba[i])) > 1 ? 1 : 0;
+    EXPECT_EQ(0u, differing);
 }
 
 }  // namespace

@@ -308,9 +308,12 @@ namespace PlayerTestScripts
 
 namespace PlayerTestScripts
 {
-    // Builds a coloured quad left of the view's centre and gives the scene's text mesh its text.
+    // Builds a red quad left of the view's centre and a text mesh in the built-in font right of it.
     public class SceneBuildingScript : MonoBehaviour
     {
+        /// The built-in font's material, set by the level.
+        public Material fontMaterial;
+
         static void Trace(string message) { Console.WriteLine("trace scene " + message); }
 
         void Start()
@@ -329,9 +332,38 @@ namespace PlayerTestScripts
             MeshRenderer renderer = holder.AddComponent<MeshRenderer>();
             renderer.sharedMaterial = new Material(Shader.Find("Sprites/Default"));
 
-            TextMesh label = GameObject.Find("Label").GetComponent<TextMesh>();
+            TextMesh label = new GameObject("Label").AddComponent<TextMesh>();
+            label.transform.position = new Vector3(0.2f, 0.5f, 5);
+            label.transform.localScale = new Vector3(0.05f, 0.05f, 0.05f);
+            label.renderer.sharedMaterial = fontMaterial;
             label.text = "HH";
             Trace("built " + (renderer.sharedMaterial.shader != null) + " " + quad.vertexCount);
+        }
+    }
+}
+
+namespace PlayerTestScripts
+{
+    // On a camera: after the camera's first frame, reads the whole frame into a texture and
+    // writes its PNG where ORVEL_TEST_FRAME_PNG_PATH says.
+    public class FrameReadbackScript : MonoBehaviour
+    {
+        bool m_Done;
+
+        static void Trace(string message) { Console.WriteLine("trace readback " + message); }
+
+        void OnPostRender()
+        {
+            if (m_Done)
+                return;
+            m_Done = true;
+            Texture2D texture = new Texture2D(Screen.width, Screen.height, TextureFormat.ARGB32, false);
+            texture.ReadPixels(new Rect(0, 0, Screen.width, Screen.height), 0, 0);
+            byte[] png = texture.EncodeToPNG();
+            string path = Environment.GetEnvironmentVariable("ORVEL_TEST_FRAME_PNG_PATH");
+            if (png != null && !string.IsNullOrEmpty(path))
+                File.WriteAllBytes(path, png);
+            Trace("read " + (png != null));
         }
     }
 }
