@@ -241,10 +241,8 @@ TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMat
               }),
               TraceOf(run.out, "material"))
         << run.out;
-    // Without a font the text mesh logs and keeps its text.
-    const std::vector<std::string> textMesh = TraceOf(run.out, "textmesh");
-    ASSERT_FALSE(textMesh.empty()) << run.out;
-    EXPECT_EQ("text set", textMesh.back());
+    // A text mesh added by the script takes the built-in font.
+    EXPECT_EQ((std::vector<std::string>{"text set"}), TraceOf(run.out, "textmesh")) << run.out;
 
     const std::string notReadable = "OrvelException Texture 'T' is not readable, the texture memory can not be "
                                     "accessed from scripts. You can make the texture readable in the Texture Import "
