@@ -142,6 +142,13 @@ namespace OrvelVectorShapesTests
                 Assert.AreEqual(2, mesh.subMeshCount, what);
                 if (fringeMode && aa > 0f)
                     ExpectFringesApart(mesh, fill != VectorShape.kFillLandscape && outline != VectorShape.kOutlineOpen, what);
+                if (fringeMode)
+                {
+                    int length = mesh.GetTriangles(0).Length;
+                    shape.fringeMaterialMode = false;
+                    shape.RefreshMesh();
+                    Assert.AreEqual(MeshOf(shape).GetTriangles(0).Length, length, what + ": the body list keeps its full length");
+                }
                 ++builds;
             }
             Assert.AreEqual(96, builds);
@@ -331,6 +338,13 @@ namespace OrvelVectorShapesTests
             Near(new Vector3(0.5f, 0.5f, 0f), (Vector3)shape.GetTexture1Coordinates(new Vector3(-5f, -5f, 0f)), 1e-6f, "texture 1 centre");
             Near(new Vector3(1.5f, 0.5f, 0f), (Vector3)shape.GetTexture1Coordinates(new Vector3(5f, -5f, 0f)), 1e-5f, "one repeat per 10 units");
             Near(new Vector3(0.5f, 0.5f, 0f), (Vector3)shape.GetTexture2Coordinates(new Vector3(5f, 5f, 0f)), 1e-6f, "texture 2 centre");
+
+            shape.texture1Mode = VectorShape.kTextureOnOutline;
+            shape.spline.BuildNormalCache(shape.GetVertexCount() + 1);
+            SplineVertex[] single = shape.BuildFill(false, false);
+            Assert.AreEqual(Vector2.zero, single[5].uv, "texture 1 on the outline leaves the fill's uv at zero");
+            SplineVertex[] two = shape.BuildFill(false, true);
+            Assert.AreEqual(shape.GetTexture1Coordinates(two[5].position), two[5].uv, "with two materials the fill always maps texture 1");
         }
 
         [EngineCheck]
@@ -354,6 +368,10 @@ namespace OrvelVectorShapesTests
                 Assert.AreEqual(0f, fill[i].position.z);
             }
             Near(new Vector3(4f, 0f, 0f), fill[2 * n - 1].position, 1e-5f, "the curve ends at the last point");
+            SplineVertex[] outline = shape.GetOutlineVertices(false, false);
+            int e = outline.Length / 2;
+            for (int i = 0; i < e; ++i)
+                Near(new Vector3(0f, 1f, 0f), outline[i].position - outline[e + i].position, 1e-5f, "outline " + i + " straight up");
             Assert.AreEqual(3 * ((n - 1) * 2 + 2 * (n - 1)), MeshOf(shape).GetTriangles(0).Length, "strips of fill and outline");
         }
 
@@ -456,6 +474,28 @@ namespace OrvelVectorShapesTests
             OrvelEngine.Object.Destroy(second);
             yield return null;
             Assert.IsTrue(mesh != null, "a clone that never refreshed leaves the shared mesh alone");
+        }
+        [EngineCheck]
+        public IEnumerator OutlineTexturesRunAlongTheBandAndColoursFollowTheMode()
+        {
+            MakeMainCamera(10f);
+            VectorShape shape = MakeSquareShape("Textured outline", 2f);
+            shape.texture1Mode = VectorShape.kTextureOnOutline;
+            shape.outlineColorMode = 1;
+            shape.outlineColor2 = new Color(1f, 1f, 0f, 1f);
+            yield return null;
+            SplineVertex[] outline = shape.GetOutlineVertices(true, false);
+            int e = outline.Length / 4;
+            float[] across = { 1f, 0.75f, 0.25f, 0f };
+            for (int row = 0; row < 4; ++row)
+                Near(across[row], outline[row * e + 3].uv.y, 1e-6f, "v of row " + row + " with a fringe of half the width");
+            Near(0f, outline[0].uv.x, 0f, "u starts at 0");
+            Near(16f / outline[e - 1].uv.x, shape.outlineTextureLength, 1e-3f, "u is the distance over the texture length");
+            Assert.AreEqual(new Color(1f, 1f, 0f, 0f), outline[0].color, "normal-side fringe: outlineColor2, transparent");
+            Assert.AreEqual(new Color(1f, 1f, 0f, 1f), outline[e].color, "normal-side edge: outlineColor2");
+            Assert.AreEqual(new Color(0f, 0f, 0f, 1f), outline[2 * e].color, "other edge: outlineColor1");
+            Assert.AreEqual(0f, outline[3 * e].color.a, "other fringe transparent");
+            Assert.AreEqual(Vector2.zero, outline[e].uv2, "texture 2 is not on the outline");
         }
     }
 }
