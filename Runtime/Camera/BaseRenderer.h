@@ -71,6 +71,8 @@ public:
     void SetLightmapIndex(int index);
     bool IsLightmapped() const { return m_LightmapIndex < kFirstNonLightmappedIndex; }
     bool HasLightmapIndex() const { return m_LightmapIndex != kNoLightmapIndex; }
+    /// Scale (x, y) and offset (z, w) of the lightmap coordinates.
+    const Vector4f& GetLightmapTilingOffset() const { return m_LightmapST; }
 
     bool GetCastShadows() const { return m_CastShadows; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }

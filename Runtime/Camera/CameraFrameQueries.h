@@ -1,6 +1,6 @@
 // What camera rendering reads of the player's time manager and quality level; the player installs
 // the queries at start-up. Without them frame times and anti-aliasing count as 0 and soft
-// particles as off.
+// particles, soft vegetation and per-pixel lights as off.
 #pragma once
 
 struct CameraFrameQueries {
@@ -8,6 +8,9 @@ struct CameraFrameQueries {
     float (*smoothDeltaTime)() = nullptr;
     int (*qualityAntiAliasing)() = nullptr;
     bool (*softParticles)() = nullptr;
+    bool (*softVegetation)() = nullptr;
+    /// The most per-pixel lights an object gets besides its main light.
+    int (*pixelLightCount)() = nullptr;
 };
 
 void SetCameraFrameQueries(const CameraFrameQueries& queries);

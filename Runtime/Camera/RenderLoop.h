@@ -96,6 +96,9 @@ public:
     RenderObjectQueue& GetTransparentQueue() { return m_Queues[1]; }
     const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
     bool GetSortOrthographic() const { return m_SortOrthographic; }
+    const Rectf& GetRenderRect() const { return m_RenderRect; }
+    /// Set for depth-only starts: the render manager's queue renderables are not invoked.
+    bool GetDepthOnlyStart() const { return m_DepthOnlyStart; }
     int GetQueueRangeStart() const { return m_QueueRangeStart; }
     int GetQueueRangeEnd() const { return m_QueueRangeEnd; }
     int GetTemporaryTextureCount() const { return m_TemporaryCount; }

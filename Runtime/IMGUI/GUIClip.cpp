@@ -7,6 +7,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLViewport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIClipRect.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/IMGUI/GUIState.h"
 
@@ -74,6 +75,7 @@ void LoadRenderMatrices(const GUIClipState& clip, const GUIClipEntry& entry)
     // The OpenGL ES devices have no texel offset, so the projection needs no correction.
     device->SetProjectionMatrix(projection);
     device->SetViewMatrix(Identity());
+    SetGUIClipRect(clip.visibleRect);
 }
 }
 

@@ -1,16 +1,37 @@
 // What the GUI core reads of layers above it: the scripting layer's step that makes its master
-// event current before each event is copied in, and the pixel size of what GUI draws into (the
-// active render texture, else the screen). The owners install their functions at start-up; until
-// then no script is told and the size is the device's active render target, else 0 by 0, which
-// leaves the render matrices alone. Main thread only.
+// event current before each event is copied in, the pixel size of what GUI draws into (the
+// active render texture, else the screen), and the drawing primitives of the GUI materials. The
+// owners install their functions at start-up; until then no script is told, the size is the
+// device's active render target, else 0 by 0, which leaves the render matrices alone, and
+// styles measure but draw nothing. Main thread only.
 #pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Rectf.h"
+
+class CachedTextMesh;
+class Font;
+class Texture;
 
 typedef void (*GUIMakeMasterEventCurrentFunction)();
 typedef void (*GUITargetSizeFunction)(int* width, int* height);
+/// Draws a texture nine-sliced into the rectangle through the GUI blend material in the colour,
+/// with the borders left, right, top and bottom.
+typedef void (*GUIDrawTextureFunction)(const Rectf& rect, Texture* texture, const ColorRGBA& color, float left,
+                                       float right, float top, float bottom);
+/// Fills the rectangle in the packed colour (the white texture through the GUI blend material).
+typedef void (*GUIDrawRectFunction)(const Rectf& rect, ColorRGBA32 color);
+/// Draws a text mesh at its place inside the rectangle with the font's texture.
+typedef void (*GUIDrawTextMeshFunction)(Font* font, const Rectf& rect, CachedTextMesh& mesh);
 
 struct GUIServices {
     GUIMakeMasterEventCurrentFunction makeMasterEventCurrent = nullptr;
     GUITargetSizeFunction targetSize = nullptr;
+    GUIDrawTextureFunction drawTexture = nullptr;
+    GUIDrawRectFunction drawRect = nullptr;
+    GUIDrawTextMeshFunction drawTextMesh = nullptr;
 };
 
 /// Replaces the whole set (null members: the defaults above).

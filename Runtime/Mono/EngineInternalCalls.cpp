@@ -6,6 +6,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EventBindings.h"
 #include "Runtime/Mono/GUIUtilityBindings.h"
+#include "Runtime/Mono/GUIStyleBindings.h"
 #include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MathValueBindings.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
@@ -32,6 +33,8 @@ void RegisterEngineInternalCalls()
     RegisterEventInternalCalls();
     RegisterInternalCalls_GameObject();
     RegisterGUIUtilityInternalCalls();
+    // GUIStyle, GUIStyleState, GUIUtility, RectOffset.
+    RegisterGUIStyleInternalCalls();
     RegisterInternalCalls_Matrix4x4();
     // Object.
     RegisterScriptingWrapperInternalCalls();

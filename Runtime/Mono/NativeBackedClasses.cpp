@@ -33,6 +33,10 @@ template <>
 struct NativeRecordLabel<GUIStyle> {
     static constexpr MemoryLabel kLabel = kMemDefault;
 };
+template <>
+struct NativeRecordLabel<GUIStyleState> {
+    static constexpr MemoryLabel kLabel = kMemDefault;
+};
 
 void** GetRecordSlot(ScriptingObjectPtr instance)
 {
@@ -86,6 +90,19 @@ void RectOffset_Init(ScriptingObjectPtr self) { InitRecord<RectOffset>(self); }
 void RectOffset_Cleanup(ScriptingObjectPtr self) { CleanupRecord<RectOffset>(self); }
 void GUIStyle_Init(ScriptingObjectPtr self) { InitRecord<GUIStyle>(self); }
 void GUIStyle_Cleanup(ScriptingObjectPtr self) { CleanupRecord<GUIStyle>(self); }
+void GUIStyleState_Init(ScriptingObjectPtr self) { InitRecord<GUIStyleState>(self); }
+void GUIStyleState_Cleanup(ScriptingObjectPtr self) { CleanupRecord<GUIStyleState>(self); }
+
+/// A copy of the other style's record; a null other style raises the null-reference error and
+/// leaves a default record.
+void GUIStyle_InitCopy(ScriptingObjectPtr self, ScriptingObjectPtr other)
+{
+    InitRecord<GUIStyle>(self);
+    GUIStyle* style = static_cast<GUIStyle*>(GetNativeRecordOfScriptingObject(self));
+    const GUIStyle* source = GetRecordForBinding<GUIStyle>(other);
+    if (style != nullptr && source != nullptr)
+        *style = *source;
+}
 
 template <int32_t RectOffset::*Member>
 int RectOffset_Get(ScriptingObjectPtr self)
@@ -156,6 +173,7 @@ template AnimationCurve* GetOrCreateNativeRecord<AnimationCurve>(ScriptingObject
 template Gradient* GetOrCreateNativeRecord<Gradient>(ScriptingObjectPtr);
 template RectOffset* GetOrCreateNativeRecord<RectOffset>(ScriptingObjectPtr);
 template GUIStyle* GetOrCreateNativeRecord<GUIStyle>(ScriptingObjectPtr);
+template GUIStyleState* GetOrCreateNativeRecord<GUIStyleState>(ScriptingObjectPtr);
 
 ScriptingObjectPtr NewNativeBackedInstance(ScriptingClassPtr klass)
 {
@@ -181,7 +199,10 @@ void RegisterNativeBackedClassInternalCalls()
     Add("OrvelEngine.RectOffset::get_bottom", reinterpret_cast<const void*>(&RectOffset_Get<&RectOffset::m_Bottom>));
     Add("OrvelEngine.RectOffset::set_bottom", reinterpret_cast<const void*>(&RectOffset_Set<&RectOffset::m_Bottom>));
     Add("OrvelEngine.GUIStyle::Init", reinterpret_cast<const void*>(&GUIStyle_Init));
+    Add("OrvelEngine.GUIStyle::InitCopy", reinterpret_cast<const void*>(&GUIStyle_InitCopy));
     Add("OrvelEngine.GUIStyle::Cleanup", reinterpret_cast<const void*>(&GUIStyle_Cleanup));
+    Add("OrvelEngine.GUIStyleState::Init", reinterpret_cast<const void*>(&GUIStyleState_Init));
+    Add("OrvelEngine.GUIStyleState::Cleanup", reinterpret_cast<const void*>(&GUIStyleState_Cleanup));
     Add("OrvelEngine.GUIStyle::get_name", reinterpret_cast<const void*>(&GUIStyle_get_name));
     Add("OrvelEngine.GUIStyle::set_name", reinterpret_cast<const void*>(&GUIStyle_set_name));
 }

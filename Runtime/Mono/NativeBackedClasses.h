@@ -1,5 +1,5 @@
 // Managed classes that own one native record each (AnimationCurve, Gradient, RectOffset,
-// GUIStyle): the record's pointer is the instance's first field, set by the parameterless
+// GUIStyle, GUIStyleState): the record's pointer is the instance's first field, set by the parameterless
 // constructor's internal call and freed by the finalizer's. Any attached thread may call these.
 #pragma once
 

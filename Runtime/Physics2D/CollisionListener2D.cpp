@@ -220,21 +220,24 @@ void CollisionListener2D::ReportCollisions()
         if (m_Queue[i].rigidbodyB != nullptr && m_Queue[i].colliderB != nullptr &&
             m_Queue[i].colliderB->GetGameObject() == m_Queue[i].rigidbodyB->GetGameObject())
             receivers[3] = nullptr;
+        // The message is chosen once: a handler that drops the record changes its state, not
+        // what the remaining receivers are told.
+        const MessageIdentifier& message = MessageFor(m_Queue[i]);
         for (int send = 0; send < 4; ++send)
         {
             if (send > 0 && deleteStopsCallbacks &&
                 (m_Queue[i].state == kCollision2DDropped || m_Queue[i].state == kCollision2DRebuilt))
                 break;
             if (receivers[send] != nullptr)
-                Send(m_Queue[i], send < 2, receivers[send]);
+                Send(message, m_Queue[i], send < 2, receivers[send]);
         }
     }
     m_Queue.clear();
 }
 
-void CollisionListener2D::Send(const Collision2D& record, bool toSideA, Component* receiver)
+void CollisionListener2D::Send(const MessageIdentifier& message, const Collision2D& record, bool toSideA,
+                               Component* receiver)
 {
-    const MessageIdentifier& message = MessageFor(record);
     if (record.trigger)
     {
         MessageData data(kCollider2DClassID, toSideA ? record.colliderB : record.colliderA);

@@ -16,6 +16,7 @@
 
 class Collider2D;
 class Component;
+class MessageIdentifier;
 class Rigidbody2D;
 
 /// A pair's place in its period of contact.
@@ -95,7 +96,7 @@ public:
     const Collision2D* FindPair(Collider2D* a, Collider2D* b) const;
 
 private:
-    void Send(const Collision2D& record, bool toSideA, Component* receiver);
+    void Send(const MessageIdentifier& message, const Collision2D& record, bool toSideA, Component* receiver);
 
     PairTable m_Pairs;
     dynamic_array<Collision2D> m_Queue;

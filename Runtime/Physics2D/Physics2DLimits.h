@@ -8,7 +8,6 @@
 inline constexpr float kPhysics2DMaxValue = 1000000.0f;
 /// The smallest positive size, radius, mass or tunable.
 inline constexpr float kPhysics2DMinPositive = 0.0001f;
-/// The degrees-to-radians factor of the settings and the body angles.
 
 /// The value clamped to [low, high]; NaN becomes low.
 inline float ClampFinite(float value, float low, float high)

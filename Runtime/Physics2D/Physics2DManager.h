@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics2D/RaycastHit2D.h"
 
+class Collider2D;
 class Rigidbody2D;
 
 enum { kPhysics2DDepthLists = 64 };
@@ -34,6 +39,26 @@ public:
     /// Sets or clears the collider classes' "OnTransformChanged" support bits and stores the flag.
     void SetTransformMessagesEnabled(bool enabled);
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+
+    // Queries. A collider passes when it is not a trigger (or the settings let rays hit triggers),
+    // its game object's layer bit is set in the mask and its depth (world z) lies in the range;
+    // an infinite end of the range is the largest float and a reversed range is swapped.
+
+    /// Appends one hit per collider along the segment, nearest (smallest fraction) first;
+    /// colliders containing the start come first with fraction 0. Returns the hit count.
+    int RaycastAll(const Vector2f& start, const Vector2f& end, int layerMask, float minDepth, float maxDepth,
+                   dynamic_array<RaycastHit2D>& hits) const;
+    /// Replaces the output by the colliders containing the point, smallest depth first.
+    int OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                        dynamic_array<Collider2D*>& colliders) const;
+    /// Replaces the output by the colliders a 3D ray meets, each taken in the plane z = its depth,
+    /// nearest along the ray first; distance and fraction are both the ray parameter over the
+    /// distance (the parameter itself for an infinite distance).
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                           dynamic_array<RaycastHit2D>& hits) const;
+    /// The first min(count, capacity) hits of GetRayIntersection; a capacity of 0 queries nothing.
+    int GetRayIntersectionNonAlloc(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                                   RaycastHit2D* hits, int capacity) const;
 
     const List<Rigidbody2D>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
     const List<Rigidbody2D>& GetInterpolationList() const { return m_InterpolationList; }

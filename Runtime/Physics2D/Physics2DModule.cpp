@@ -3,11 +3,13 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/ContactFilter2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -123,6 +125,10 @@ void CleanupPhysics2D()
     if (host.installLoopHooks != nullptr)
         host.installLoopHooks(Physics2DLoopHooks());
     // Components that outlive the world forget their library objects first.
+    if (state.world != nullptr)
+        for (b2Joint* joint = state.world->GetJointList(); joint != nullptr; joint = joint->GetNext())
+            if (Joint2D* component = GetJointComponent(*joint))
+                component->ForgetJoint();
     if (state.world != nullptr)
         for (b2Body* body = state.world->GetBodyList(); body != nullptr; body = body->GetNext())
         {

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -87,6 +88,7 @@ Rigidbody2D::~Rigidbody2D()
             if (Collider2D* collider = GetFixtureCollider(*fixture))
                 collider->ForgetFixtures();
         GetCollisionListener2D().RemoveRigidbody(*this);
+        DestroyJointsOfBody(*m_Body);
         if (b2World* world = GetPhysics2DWorld())
             world->DestroyBody(m_Body);
         m_Body = nullptr;
@@ -248,6 +250,7 @@ void Rigidbody2D::DestroyBody()
             collider->DestroyFixtures(false);
     }
     GetCollisionListener2D().RemoveRigidbody(*this);
+    DestroyJointsOfBody(*m_Body);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -391,6 +394,7 @@ void Rigidbody2D::ResetInvalidBody()
         m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         m_Body->SetAngularVelocity(0.0f);
     }
+    RecreateJointsOfBody(*m_Body);
 }
 
 bool Rigidbody2D::IsBodyActive() const
@@ -492,7 +496,9 @@ void Rigidbody2D::OnTransformChanged(int flags)
                 ApplyVelocityOverrides();
         }
     }
-    // The joints' anchors follow the transforms once 2D joints exist.
+    // The joints' anchors depend on both ends' transforms.
+    if ((flags & (ChangePosition | ChangeRotation | ChangeScale)) != 0)
+        RecreateJointsOfBody(*m_Body);
 }
 
 Rigidbody2D* GetBodyRigidbody(const b2Body& body)

@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Camera/BuiltinLightTextures.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/PhysicsHost.h"
+#include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -23,11 +25,14 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontServices.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace {
@@ -188,6 +193,26 @@ bool QualitySoftParticles()
     return quality != nullptr && quality->GetCurrent().softParticles;
 }
 
+bool QualitySoftVegetation()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().softVegetation;
+}
+
+int QualityPixelLightCount()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+}
+
+// The generated textures need the device: they are made when graphics start (the render
+// settings' post-start-up hook) and the lights take the attenuation and halo ones from them.
+void CreateGeneratedTextures()
+{
+    InitializeBuiltinTextures();
+    SetBuiltinLightTextures(GetAttenuationTexture(), GetHaloFalloffTexture());
+}
+
 // Fonts and text meshes read the time manager's frame count, textures' widths and materials'
 // main textures, and give their meshes to mesh renderers; a font texture rebuild empties the
 // text-mesh cache and regenerates every text mesh. Stale cache entries go once a frame, and all
@@ -230,7 +255,11 @@ void InstallRenderingLoopHooks()
     cameraQueries.smoothDeltaTime = FrameSmoothDeltaTime;
     cameraQueries.qualityAntiAliasing = QualityAntiAliasing;
     cameraQueries.softParticles = QualitySoftParticles;
+    cameraQueries.softVegetation = QualitySoftVegetation;
+    cameraQueries.pixelLightCount = QualityPixelLightCount;
     SetCameraFrameQueries(cameraQueries);
+    SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
+    InstallForwardAndVertexLitPaths();
     SetUpdateRenderersFunction(ProcessPendingSceneUpdates);
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
@@ -247,10 +276,17 @@ void InstallModuleHosts()
     SetAudioHost(MakeAudioHost());
 }
 
+void CleanupGeneratedTextures()
+{
+    SetBuiltinLightTextures(nullptr, nullptr);
+    CleanupBuiltinTextures();
+}
+
 void InstallEngineModules()
 {
     static AudioSlot s_AudioSlot;
     SetCollisionMessageConverter(ConvertCollisionForScripts);
+    SetCollision2DMessageConverter(ConvertCollision2DMessage);
     RegisterAudioModule();
     SetIAudio(&s_AudioSlot);
     InstallRenderingLoopHooks();

@@ -5,3 +5,6 @@
 void InstallModuleHosts();
 /// Creates the audio module and installs it as the player's audio slot. Main thread, once.
 void InstallEngineModules();
+/// Destroys the generated textures made when graphics started (before the objects are cleaned
+/// up, so that the next start makes them again).
+void CleanupGeneratedTextures();

@@ -1,6 +1,9 @@
 #include "Runtime/Player/GUIPlayerServices.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GUIRendering/GUIClipTexture.h"
+#include "Runtime/GUIRendering/GUIDrawingPrimitives.h"
+#include "Runtime/GUIRendering/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
@@ -61,6 +64,7 @@ void InstallGUIPlayerServices(bool install)
         GUIServices services;
         services.makeMasterEventCurrent = MakeMasterEventCurrent;
         services.targetSize = GUITargetSize;
+        AddGUIRenderingServices(services);
         SetGUIServices(services);
         SetShellInputEventQueue(&s_Target);
         GetPlayerLoopEngineHooks().ClearInputEventQueue = ClearInputEventQueue;
@@ -68,6 +72,8 @@ void InstallGUIPlayerServices(bool install)
         GetPlayerLoopEngineHooks().ClearInputEventQueue = nullptr;
         SetShellInputEventQueue(nullptr);
         SetGUIServices(GUIServices());
+        ForgetGUIMaterials();
+        ForgetGUIClipTexture();
         CleanupGUIState();
     }
 }

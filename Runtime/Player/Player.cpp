@@ -12,6 +12,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -41,6 +42,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GUIPlayerServices.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerClassHooks.h"
@@ -158,6 +160,7 @@ bool InitializeEngineGraphics()
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
+    GUIStyle::SetDefaultFont(nullptr);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
     return true;
@@ -214,6 +217,7 @@ void CleanupEngine()
         device->FinishRendering();
     // The cache owns meshes that the object clean-up would otherwise destroy under it.
     ClearCachedTextMeshes();
+    CleanupGeneratedTextures();
     CleanupAllObjects();
     DestroyMessageIdentifierList();
     CallClassCleanupHooks();

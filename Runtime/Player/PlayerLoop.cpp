@@ -11,6 +11,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Textures/RenderTexturePool.h"
@@ -155,6 +156,7 @@ void PlayerLoop()
         return;
     }
     ++s_FrameCount;
+    RequestScheduledScreenshot(s_FrameCount);
     const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     InputManager* input = GetInputManagerPtr();
     TimeManager* time = GetTimeManagerPtr();

@@ -3,18 +3,23 @@
 #include "Runtime/Player/PlayerScriptingBindings.h"
 
 #include "Runtime/Audio/AudioScriptingBindings.h"
+#include "Runtime/GUIRendering/GUIRenderingBindings.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/PhysicsBindings.h"
+#include "Runtime/Physics2D/Physics2DBindings.h"
 #include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/CameraBindings.h"
 #include "Runtime/Player/DisplayBindings.h"
+#include "Runtime/Player/FontBindings.h"
+#include "Runtime/Player/GUILayerBindings.h"
 #include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/TextGeneratorBindings.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 namespace {
@@ -42,9 +47,14 @@ void InstallPlayerScriptingBindings()
                              reinterpret_cast<const void*>(&Resources_UnloadUnusedAssets));
     RegisterAudioInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
     RegisterApplicationInternalCalls();
     RegisterTimeAndPreferencesInternalCalls();
     RegisterDisplayInternalCalls();
     RegisterInputInternalCalls();
     RegisterCameraInternalCalls();
+    RegisterFontInternalCalls();
+    RegisterTextGeneratorInternalCalls();
+    RegisterGUILayerInternalCalls();
+    RegisterGUIRenderingInternalCalls();
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Textures/Texture2D.h"
 
 #include <pthread.h>
 
@@ -157,6 +158,8 @@ void PreloadManager::UpdatePreloadingSingleStep(bool waitForCompletion)
         if (!m_Thread.IsRunning() && !m_Queue.empty() && !m_QuitRequested.load())
             m_Thread.Run(LoadingThreadMain, this, 512 * 1024);
     }
+    // Textures the loading thread read are uploaded here, on the thread that owns the context.
+    Texture2D::UploadQueuedTextures();
     if (PersistentManager* manager = GetPersistentManagerPtr())
         manager->IntegrateLoadedObjects(IntegrationBudget(m_Thread.GetPriority()));
 

@@ -5,12 +5,14 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"
+#include "Runtime/Core/Startup/CommandLine.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -101,6 +103,50 @@ bool RequestScreenshot(const EngineString& fileName, int superSize)
     s_Request.path = JoinPath(GetPersistentDataPath(), fileName);
     s_Request.superSize = superSize < 0 ? 0 : (superSize > kMaxSuperSize ? kMaxSuperSize : superSize);
     return true;
+}
+
+void RequestScreenshotAtPath(const EngineString& path)
+{
+    s_Request.pending = true;
+    s_Request.path = path;
+    s_Request.superSize = 0;
+}
+
+std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values)
+{
+    std::vector<ScheduledScreenshot> schedule;
+    for (const EngineString& value : values) {
+        const size_t colon = value.find(':');
+        char* end = nullptr;
+        const unsigned long frame = colon != EngineString::npos && colon > 0 && value[0] >= '0' && value[0] <= '9'
+                                        ? std::strtoul(value.c_str(), &end, 10)
+                                        : 0;
+        if (frame == 0 || end != value.c_str() + colon || colon + 1 >= value.size() || frame > 0xFFFFFFFFul) {
+            ErrorString(("-screenshot: ignoring \"" + value + "\" (expected FRAME:FILE with a frame from 1)").c_str());
+            continue;
+        }
+        bool taken = false;
+        for (const ScheduledScreenshot& entry : schedule)
+            taken = taken || entry.frame == unsigned(frame);
+        if (taken) {
+            ErrorString(("-screenshot: ignoring \"" + value + "\" (that frame already has a file)").c_str());
+            continue;
+        }
+        ScheduledScreenshot entry;
+        entry.frame = unsigned(frame);
+        entry.path = value.substr(colon + 1);
+        schedule.push_back(entry);
+    }
+    return schedule;
+}
+
+void RequestScheduledScreenshot(unsigned frame)
+{
+    static const std::vector<ScheduledScreenshot> s_Schedule =
+        ParseScreenshotSchedule(GetCommandLineArgumentValuesOfEvery("screenshot"));
+    for (const ScheduledScreenshot& entry : s_Schedule)
+        if (entry.frame == frame)
+            RequestScreenshotAtPath(entry.path);
 }
 
 bool IsScreenshotRequested()

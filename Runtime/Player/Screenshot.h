@@ -16,6 +16,22 @@ bool IsScreenshotRequested();
 EngineString GetRequestedScreenshotPath();
 int GetRequestedScreenshotSuperSize();
 
+/// Notes a request for a file at a path as given (relative to the working directory); the
+/// player's own command line asks for these, never scripts.
+void RequestScreenshotAtPath(const EngineString& path);
+
+/// The player's "-screenshot FRAME:FILE" option (repeatable): the frame (numbered as "-frames"
+/// counts them, from 1) whose picture is written to FILE as an RGB PNG.
+struct ScheduledScreenshot {
+    unsigned frame = 0;
+    EngineString path;
+};
+/// Reads the values; malformed ones and a second file for one frame are reported and skipped.
+std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values);
+/// The loop's call once it counted a frame: requests the capture that frame's entry of the
+/// command line's schedule asks for (the schedule is read on the first call).
+void RequestScheduledScreenshot(unsigned frame);
+
 /// The present step: reads the device's viewport into the pending file (fails without a device).
 void CaptureScreenshot();
 /// Joins the writer (shut-down, and before each new capture).

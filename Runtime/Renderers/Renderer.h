@@ -112,7 +112,6 @@ public:
     // Settings.
     void SetCastShadows(bool cast) { m_CastShadows = cast; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
-    const Vector4f& GetLightmapTilingOffset() const { return m_LightmapST; }
     void SetLightmapTilingOffset(const Vector4f& st) { m_LightmapST = st; }
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }

@@ -19,6 +19,11 @@ namespace OrvelEngine
             Init();
         }
 
+        public GUIStyle(GUIStyle other)
+        {
+            InitCopy(other);
+        }
+
         ~GUIStyle()
         {
             Cleanup();
@@ -28,7 +33,18 @@ namespace OrvelEngine
         extern void Init();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void InitCopy(GUIStyle other);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         extern void Cleanup();
+
+        // The native state (0 to 7) or offset (0 to 3) of the index inside this style's record;
+        // zero for any other index.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern IntPtr GetStyleStatePtr(int idx);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern IntPtr GetRectOffsetPtr(int idx);
 
         public extern string name
         {
@@ -37,5 +53,91 @@ namespace OrvelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+
+        // 0 image left of the text, 1 above it, 2 image only, 3 text only.
+        internal extern int imagePosition
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // 0 to 8: upper, middle, lower rows of left, centre, right.
+        internal extern int alignment
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool wordWrap
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public Vector2 contentOffset
+        {
+            get
+            {
+                Vector2 value;
+                INTERNAL_get_contentOffset(out value);
+                return value;
+            }
+            set { INTERNAL_set_contentOffset(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_contentOffset(out Vector2 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_contentOffset(ref Vector2 value);
+
+        internal Vector2 Internal_clipOffset
+        {
+            set { INTERNAL_set_Internal_clipOffset(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_Internal_clipOffset(ref Vector2 value);
+
+        public extern float fixedWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern float fixedHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern bool stretchWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool stretchHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The height of one line of the style's font at its size.
+        public float lineHeight
+        {
+            get { return Internal_GetLineHeight(m_Ptr); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float Internal_GetLineHeight(IntPtr target);
+
+        // Null: the built-in font.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetDefaultFont(Font font);
     }
 }

@@ -37,5 +37,12 @@ namespace OrvelEngine
             [MethodImpl(MethodImplOptions.InternalCall)] get;
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
+
+        // The skin object of a built-in skin (0 to 2; only 0 exists), or null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetBuiltinSkin(int skin);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetDefaultSkin();
     }
 }

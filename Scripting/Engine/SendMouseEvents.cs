@@ -99,12 +99,16 @@ namespace OrvelEngine
                 SendEvents(i, currentHits[i]);
         }
 
-        // What the camera's GUI layer shows at the position; hasGuiLayer false leaves channel 0
-        // as it is. No GUI layer is attached to cameras yet, so nothing is ever hit.
+        // What the camera's GUI layer shows at the position; hasGuiLayer false (a camera without a
+        // GUI layer) leaves channel 0 as it is.
         static GameObject HitTestGuiLayer(Camera camera, Vector3 mousePosition, out bool hasGuiLayer)
         {
-            hasGuiLayer = false;
-            return null;
+            GUILayer layer = camera.GetComponent<GUILayer>();
+            hasGuiLayer = layer != null;
+            if (!hasGuiLayer)
+                return null;
+            GUIElement element = layer.HitTest(mousePosition);
+            return element ? element.gameObject : null;
         }
 
         static void SendEvents(int i, MouseTarget hit)

@@ -1,13 +1,11 @@
-// One vertex of generated UI geometry.
+// One vertex of generated UI geometry, laid out as the native text vertex (24 bytes) so that
+// generated vertices are copied bit for bit.
 namespace OrvelEngine
 {
     public struct UIVertex
     {
         public Vector3 position;
-        public Vector3 normal;
         public Color32 color;
         public Vector2 uv0;
-        public Vector2 uv1;
-        public Vector4 tangent;
     }
 }

@@ -35,17 +35,18 @@ struct AllocationHeader {
         return PaddingTo(reinterpret_cast<uintptr_t>(raw) + kHeaderSize, size_t(alignment));
     }
 
-    /// Writes the header for a block placed in `raw` and returns the user pointer.
+    /// Writes the header for a block placed in `raw` and returns the user pointer. Without
+    /// branches on the pad: where blocks are only 8-aligned the pad is as good as random. The
+    /// pad word goes to the size word's place when there is no pad and is overwritten there.
     static void* Write(void* raw, size_t size, int alignment)
     {
         size_t pad = GetPadding(raw, alignment);
         char* user = static_cast<char*>(raw) + pad + kHeaderSize;
-        uint64_t word = (uint64_t(size) << 1) | (pad != 0 ? 1 : 0);
+        uint64_t hasPad = pad != 0;
+        uint64_t padWord = pad;
+        memcpy(user - (1 + hasPad) * kHeaderSize, &padWord, sizeof(padWord));
+        uint64_t word = (uint64_t(size) << 1) | hasPad;
         memcpy(user - kHeaderSize, &word, sizeof(word));
-        if (pad != 0) {
-            uint64_t padWord = pad;
-            memcpy(user - 2 * kHeaderSize, &padWord, sizeof(padWord));
-        }
         return user;
     }
 
@@ -54,9 +55,12 @@ struct AllocationHeader {
         return size_t(ReadWord(user, 1) >> 1);
     }
 
+    /// Without a branch, as Write: the pad word's place follows from the flag, and the size word
+    /// read there when there is no pad is masked out.
     static size_t GetPadding(const void* user)
     {
-        return (ReadWord(user, 1) & 1) ? size_t(ReadWord(user, 2)) : 0;
+        uint64_t hasPad = ReadWord(user, 1) & 1;
+        return size_t(ReadWord(user, int(1 + hasPad)) & (0 - hasPad));
     }
 
     static void* GetRawRegion(const void* user)

@@ -1,4 +1,4 @@
-// Counters shared by every allocator and the process-wide allocator numbering.
+// The process-wide allocator numbering.
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
 #include <atomic>
@@ -17,20 +17,4 @@ BaseAllocator::BaseAllocator(const char* name)
     , m_PeakUsedBytes(0)
     , m_NumAllocations(0)
 {
-}
-
-void BaseAllocator::RegisterAllocationData(size_t size, size_t overhead)
-{
-    m_UsedBytes += size;
-    m_BookKeepingBytes += overhead;
-    if (m_UsedBytes > m_PeakUsedBytes)
-        m_PeakUsedBytes = m_UsedBytes;
-    ++m_NumAllocations;
-}
-
-void BaseAllocator::RegisterDeallocationData(size_t size, size_t overhead)
-{
-    m_UsedBytes -= size;
-    m_BookKeepingBytes -= overhead;
-    --m_NumAllocations;
 }

@@ -41,9 +41,22 @@ public:
     size_t GetNumberOfAllocations() const { return m_NumAllocations; }
 
 protected:
-    /// Counts one new live block of `size` requested bytes.
-    void RegisterAllocationData(size_t size, size_t overhead);
-    void RegisterDeallocationData(size_t size, size_t overhead);
+    /// Counts one new live block of `size` requested bytes. Inline: the heaps call these on
+    /// every block.
+    void RegisterAllocationData(size_t size, size_t overhead)
+    {
+        m_UsedBytes += size;
+        m_BookKeepingBytes += overhead;
+        if (m_UsedBytes > m_PeakUsedBytes)
+            m_PeakUsedBytes = m_UsedBytes;
+        ++m_NumAllocations;
+    }
+    void RegisterDeallocationData(size_t size, size_t overhead)
+    {
+        m_UsedBytes -= size;
+        m_BookKeepingBytes -= overhead;
+        --m_NumAllocations;
+    }
 
     const char* m_Name;
     int m_AllocatorIdentifier;

@@ -68,11 +68,6 @@ SmallBlockHeap::~SmallBlockHeap()
     }
 }
 
-SmallBlockHeap::Chunk* SmallBlockHeap::ChunkOf(const void* pointer)
-{
-    return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(pointer) & ~uintptr_t(kChunkSize - 1));
-}
-
 SmallBlockHeap::Chunk* SmallBlockHeap::MakeChunk(int classIndex)
 {
     void* memory = m_AllocateChunk(kChunkSize, kChunkSize);
@@ -98,7 +93,7 @@ SmallBlockHeap::Chunk* SmallBlockHeap::MakeChunk(int classIndex)
 void SmallBlockHeap::ReleaseChunk(Chunk* chunk)
 {
     Unlink(m_Available[chunk->classIndex], chunk);
-    Chunk*& recent = m_RecentChunks[(reinterpret_cast<uintptr_t>(chunk) / kChunkSize) % kRecentChunkCount];
+    Chunk*& recent = RecentChunk(chunk);
     if (recent == chunk)
         recent = nullptr;
     m_ChunkTable.Erase(chunk);
@@ -164,15 +159,11 @@ void SmallBlockHeap::Deallocate(void* user)
     }
 }
 
-bool SmallBlockHeap::IsInChunk(const void* pointer) const
+bool SmallBlockHeap::IsInChunkTable(Chunk* chunk) const
 {
-    Chunk* chunk = ChunkOf(pointer);
-    Chunk*& recent = m_RecentChunks[(reinterpret_cast<uintptr_t>(chunk) / kChunkSize) % kRecentChunkCount];
-    if (recent == chunk)
-        return true;
     if (!m_ChunkTable.Contains(chunk))
         return false;
-    recent = chunk;
+    RecentChunk(chunk) = chunk;
     return true;
 }
 
@@ -187,7 +178,7 @@ bool SmallBlockHeap::Owns(const void* pointer) const
     return (chunk->liveBits[granule / 64] >> (granule % 64)) & 1;
 }
 
-void SmallBlockHeap::Unlink(Chunk*& head, Chunk* chunk)
+inline void SmallBlockHeap::Unlink(Chunk*& head, Chunk* chunk)
 {
     if (chunk->previous != nullptr)
         chunk->previous->next = chunk->next;

@@ -44,8 +44,13 @@ public:
     /// Whether the pointer is the exact user pointer of a live block of this heap.
     bool Owns(const void* pointer) const;
     /// Whether the pointer lies in one of the chunks: a live block given to Deallocate or
-    /// Reallocate is one of this heap's exactly then.
-    bool IsInChunk(const void* pointer) const;
+    /// Reallocate is one of this heap's exactly then. Inline for the recently seen chunks, as
+    /// every free asks.
+    bool IsInChunk(const void* pointer) const
+    {
+        Chunk* chunk = ChunkOf(pointer);
+        return RecentChunk(chunk) == chunk || IsInChunkTable(chunk);
+    }
     /// Bytes taken by the chunk table.
     size_t GetBookKeepingBytes() const { return m_ChunkTable.GetBookKeepingBytes(); }
 
@@ -54,8 +59,17 @@ private:
 
     Chunk* MakeChunk(int classIndex);
     void ReleaseChunk(Chunk* chunk);
-    static Chunk* ChunkOf(const void* pointer);
-    static void Unlink(Chunk*& head, Chunk* chunk);
+    /// Whether the chunk is in the table; a hit is remembered among the recent chunks.
+    bool IsInChunkTable(Chunk* chunk) const;
+    static inline void Unlink(Chunk*& head, Chunk* chunk);
+    static Chunk* ChunkOf(const void* pointer)
+    {
+        return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(pointer) & ~uintptr_t(kChunkSize - 1));
+    }
+    Chunk*& RecentChunk(const Chunk* chunk) const
+    {
+        return m_RecentChunks[(reinterpret_cast<uintptr_t>(chunk) / kChunkSize) % kRecentChunkCount];
+    }
 
     ChunkAllocate m_AllocateChunk;
     ChunkFree m_FreeChunk;

@@ -20,11 +20,11 @@ enum {
 
 const size_t kFreeBit = 1;
 const size_t kPrevFreeBit = 2;
-const size_t kFlagMask = 7;
+const size_t kFlagMask = TLSF::kSizeFlagMask;
 // The size word ahead of each payload; the previous-block link of the next block lies in the
 // last word of this payload and is only valid while this block is free.
 const size_t kBlockOverhead = sizeof(size_t);
-const size_t kMinBlockSize = 3 * sizeof(void*);       // free links plus the next block's back link
+const size_t kMinBlockSize = TLSF::kMinBlockSize;
 const size_t kMaxBlockSize = size_t(1) << kFirstLevelIndexMax;
 
 struct Block {
@@ -35,6 +35,8 @@ struct Block {
 };
 
 const size_t kPayloadOffset = offsetof(Block, nextFree);
+static_assert(kPayloadOffset == offsetof(Block, sizeAndFlags) + sizeof(size_t),
+              "TLSF::GetBlockSize reads the size word just ahead of the payload");
 
 }  // namespace
 
@@ -79,12 +81,6 @@ void MappingSearch(size_t size, int* firstLevel, int* secondLevel)
     if (size >= kSmallBlockSize)
         size += (size_t(1) << (FloorLog2(size) - kSecondLevelLog2)) - 1;
     MappingInsert(size, firstLevel, secondLevel);
-}
-
-size_t AdjustRequest(size_t size)
-{
-    size_t adjusted = (size + TLSF::kAlignment - 1) & ~size_t(TLSF::kAlignment - 1);
-    return adjusted < kMinBlockSize ? kMinBlockSize : adjusted;
 }
 
 void RemoveFree(TLSFControl* control, Block* block)
@@ -216,7 +212,7 @@ void* Allocate(TLSFHandle tlsf, size_t size)
 {
     if (size > kMaxBlockSize)
         return nullptr;
-    size_t adjusted = AdjustRequest(size);
+    size_t adjusted = GetRequestBlockSize(size);
     Block* block = FindSuitable(tlsf, adjusted);
     if (block == nullptr)
         return nullptr;
@@ -239,7 +235,7 @@ void* Resize(TLSFHandle tlsf, void* payload, size_t size)
     if (size > kMaxBlockSize)
         return nullptr;
     Block* block = BlockFromPayload(payload);
-    size_t adjusted = AdjustRequest(size);
+    size_t adjusted = GetRequestBlockSize(size);
     size_t current = BlockSize(block);
     if (adjusted > current) {
         Block* next = NextPhysical(block);
@@ -258,16 +254,6 @@ void* Resize(TLSFHandle tlsf, void* payload, size_t size)
     }
     TrimUsed(tlsf, block, adjusted);
     return payload;
-}
-
-size_t GetBlockSize(void* payload)
-{
-    return BlockSize(BlockFromPayload(payload));
-}
-
-size_t GetRequestBlockSize(size_t size)
-{
-    return AdjustRequest(size);
 }
 
 bool Check(TLSFHandle tlsf)

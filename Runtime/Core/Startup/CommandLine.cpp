@@ -42,6 +42,19 @@ std::vector<EngineString> GetCommandLineArgumentValues(const char* name)
     return values;
 }
 
+std::vector<EngineString> GetCommandLineArgumentValuesOfEvery(const char* name)
+{
+    std::vector<EngineString> values;
+    for (int i = 0; i < s_Argc; ++i) {
+        if (!IsSwitch(s_Argv[i], name))
+            continue;
+        for (++i; i < s_Argc && s_Argv[i] && s_Argv[i][0] != '-'; ++i)
+            values.emplace_back(s_Argv[i]);
+        --i;
+    }
+    return values;
+}
+
 EngineString GetFirstCommandLineArgumentValue(const char* name)
 {
     std::vector<EngineString> values = GetCommandLineArgumentValues(name);

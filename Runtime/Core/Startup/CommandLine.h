@@ -12,6 +12,8 @@ void ParseCommandLine(int argc, const char* const* argv);
 bool HasCommandLineArgument(const char* name);
 /// The values after the first occurrence of the switch; empty when missing or followed by a switch.
 std::vector<EngineString> GetCommandLineArgumentValues(const char* name);
+/// The values after every occurrence of the switch, in order (for switches that may repeat).
+std::vector<EngineString> GetCommandLineArgumentValuesOfEvery(const char* name);
 /// The first value, or the empty string.
 EngineString GetFirstCommandLineArgumentValue(const char* name);
 bool IsBatchMode();

@@ -1,12 +1,15 @@
 // A lock for critical sections of a few instructions (the heaps' bookkeeping): taking it is one
 // atomic exchange and releasing it one store, where a mutex costs two atomic operations each way.
-// A waiter spins briefly, then yields its processor until the lock is free. Not recursive.
-// Any thread may use it.
+// While the process has a single thread nobody can contend, so taking it is a plain store; the
+// lock's state stays exact, and a thread started later sees it through the thread start's
+// ordering. A waiter spins briefly, then yields its processor until the lock is free. Not
+// recursive. Any thread may use it.
 #pragma once
 
 #include <atomic>
 
 #include <sched.h>
+#include <sys/single_threaded.h>
 
 class SpinLock {
 public:
@@ -16,6 +19,10 @@ public:
 
     void Lock()
     {
+        if (__libc_single_threaded) {
+            m_Locked.store(true, std::memory_order_relaxed);
+            return;
+        }
         int spins = 0;
         while (m_Locked.exchange(true, std::memory_order_acquire)) {
             while (m_Locked.load(std::memory_order_relaxed)) {

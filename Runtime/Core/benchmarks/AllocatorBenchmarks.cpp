@@ -1,5 +1,8 @@
 // Small mixed-size allocations: the dynamic heap (the fallback heap's configuration), the
 // default heap, the per-thread stack and the manager's TempAlloc path against the system malloc.
+// The rows "BesideAThread" repeat malloc and the locked heaps while a second thread lives, as
+// in the engine with its workers: the heaps' locks then take an atomic exchange, and malloc
+// locks its arenas beyond its per-thread cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/OrvelDefaultAllocator.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/Thread.h"
 
 namespace {
 
@@ -101,6 +106,40 @@ void BM_ManagerTempAlloc(benchmark::State& state)
              [](void* block) { FreeMemory(block, kMemTempAlloc); }, state.range(0));
 }
 
+// From the first call on, a second thread stays parked until the process ends. The rows that
+// call it are registered after all others, which run while the process has one thread.
+void KeepASecondThread()
+{
+    static const bool started = [] {
+        Semaphore* never = new Semaphore;
+        Thread* parked = new Thread;
+        parked->Run([](void* wait) {
+            static_cast<Semaphore*>(wait)->WaitForSignal();
+            return 0;
+        }, never);
+        return true;
+    }();
+    (void)started;
+}
+
+void BM_MallocBesideAThread(benchmark::State& state)
+{
+    KeepASecondThread();
+    BM_Malloc(state);
+}
+
+void BM_DynamicHeapBesideAThread(benchmark::State& state)
+{
+    KeepASecondThread();
+    BM_DynamicHeap(state);
+}
+
+void BM_DefaultHeapBesideAThread(benchmark::State& state)
+{
+    KeepASecondThread();
+    BM_DefaultHeap(state);
+}
+
 }  // namespace
 
 // First argument 1: freed in reverse order (the stack's use); 0: freed in shuffled order.
@@ -110,3 +149,6 @@ BENCHMARK(BM_DynamicHeap)->Args({1, 1})->Args({0, 1})->Args({1, 0});
 BENCHMARK(BM_DefaultHeap)->Arg(1)->Arg(0);
 BENCHMARK(BM_Stack)->Arg(1)->Arg(0);
 BENCHMARK(BM_ManagerTempAlloc)->Arg(1);
+BENCHMARK(BM_MallocBesideAThread)->Arg(1)->Arg(0);
+BENCHMARK(BM_DynamicHeapBesideAThread)->Args({1, 1})->Args({0, 1});
+BENCHMARK(BM_DefaultHeapBesideAThread)->Arg(1)->Arg(0);

@@ -42,6 +42,15 @@ TEST_F(CommandLine, SwitchValuesRunToTheNextSwitch)
     EXPECT_FALSE(HasCommandLineArgument("logFile a.txt"));
 }
 
+TEST_F(CommandLine, ARepeatedSwitchGivesTheValuesOfEveryOccurrence)
+{
+    static const char* const arguments[] = {"program", "-shot", "1:a", "-frames", "3", "-SHOT", "2:b", "3:c", "-shot"};
+    Parse(arguments);
+    EXPECT_EQ((Values{"1:a", "2:b", "3:c"}), GetCommandLineArgumentValuesOfEvery("shot"));
+    EXPECT_EQ(Values{"1:a"}, GetCommandLineArgumentValues("shot"));
+    EXPECT_EQ(Values(), GetCommandLineArgumentValuesOfEvery("missing"));
+}
+
 TEST_F(CommandLine, SwitchDirectlyFollowedByAnotherHasNoValues)
 {
     static const char* const arguments[] = {"program", "-logfile", "-batchmode"};

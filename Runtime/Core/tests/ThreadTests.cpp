@@ -124,6 +124,25 @@ TEST(SpinLock, ExcludesOtherThreads)
     ExpectExclusion<SpinLock>();
 }
 
+// Run alone, the test takes the lock while the process still has one thread, where taking it is
+// a plain store: a thread started afterwards must still find it held.
+TEST(SpinLock, TakenBeforeAThreadStartsHoldsItOff)
+{
+    SpinLock lock;
+    lock.Lock();
+    std::atomic<bool> entered{false};
+    std::thread other([&] {
+        lock.Lock();
+        entered = true;
+        lock.Unlock();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(entered.load());
+    lock.Unlock();
+    other.join();
+    EXPECT_TRUE(entered.load());
+}
+
 TEST(Thread, RunsFunctionAndClearsRunningWhenItReturns)
 {
     Thread thread;

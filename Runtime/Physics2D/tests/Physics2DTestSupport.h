@@ -83,6 +83,7 @@ protected:
         SetPhysics2DHost(TestClock2D::Make());
         RegisterObjectsClasses();
         RegisterPhysics2DClasses();
+        RegisterMoreClasses();
         Object::InitializeAllClasses();
         CreateMessageRegistry();
         CallInitializeClassHooks();
@@ -105,6 +106,9 @@ protected:
         ResetClassRegistryForTests();
         SetPhysics2DHost(Physics2DHost());
     }
+
+    /// Fixtures that need the classes of other modules register them here.
+    virtual void RegisterMoreClasses() {}
 
     template <class T>
     T& Make()

@@ -176,4 +176,30 @@ TEST_F(ScreenshotTest, WithoutADeviceTheCaptureFailsAndTheRequestIsDropped)
     EXPECT_EQ(std::vector<std::string>({"Failed to capture screen shot"}), log.GetMessages());
     EXPECT_FALSE(IsScreenshotRequested());
 }
+
+TEST(ScreenshotSchedule, EachFrameGetsOneFileAndMalformedValuesAreReported)
+{
+    LogCapture log;
+    const std::vector<ScheduledScreenshot> schedule = ParseScreenshotSchedule(
+        {"3:first.png", "12:/tmp/dir/later.png", "0:zero.png", "x:bad.png", "5", "7:", ":none.png", "3:again.png",
+         "-1:negative.png", "4:c:with-colon.png"});
+    ASSERT_EQ(3u, schedule.size());
+    EXPECT_EQ(3u, schedule[0].frame);
+    EXPECT_EQ("first.png", schedule[0].path);
+    EXPECT_EQ(12u, schedule[1].frame);
+    EXPECT_EQ("/tmp/dir/later.png", schedule[1].path);
+    EXPECT_EQ(4u, schedule[2].frame);
+    EXPECT_EQ("c:with-colon.png", schedule[2].path);
+    EXPECT_EQ(7u, log.GetMessages().size());
+}
+
+TEST_F(ScreenshotTest, APathRequestWritesTheFileWhereItNamesIt)
+{
+    const std::string path = Documents("direct.png");
+    RequestScreenshotAtPath(path.c_str());
+    EXPECT_EQ(path, GetRequestedScreenshotPath().c_str());
+    CaptureScreenshot();
+    WaitForScreenshotWriter();
+    EXPECT_TRUE(ReadPNG(path).ok);
+}
 }

@@ -1,0 +1,82 @@
+// What the GUI finds among the built-in resources the build bakes, in a process of its own: the
+// built-in font "Arial.ttf" (a dynamic font embedding Liberation Sans) is the default GUI font
+// after graphics start and lays out text, and the three GUI materials build from their shaders.
+#include "Platform/GL/EAGLContext.h"
+#include "Platform/GL/GLES.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GUIRendering/GUIClipTexture.h"
+#include "Runtime/GUIRendering/GUIMaterials.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+int Check(bool condition, const char* what)
+{
+    if (!condition)
+        std::fprintf(stderr, "failed: %s\n", what);
+    return condition ? 0 : 1;
+}
+
+void FindTheBuiltinGUIResources()
+{
+    const EngineString bundle = ORVEL_BUILD_BUNDLE_DIR;
+    const EngineString managed = JoinPath(bundle, "Data/Managed");
+    RuntimeStaticInitialize();
+    if (!InitializeScriptingRuntime({managed}, managed) || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
+        std::fprintf(stderr, "the engine did not start\n");
+        std::exit(2);
+    }
+    std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+    if (context == nullptr) {
+        std::fprintf(stderr, "no context\n");
+        std::exit(2);
+    }
+    EAGLContext::SetCurrentContext(context.get());
+    SetGfxDevice(CreateGLESDevice(2, 512));
+    if (!PlayerInitEngineGraphics()) {
+        std::fprintf(stderr, "the engine's graphics did not start\n");
+        std::exit(2);
+    }
+    int failures = 0;
+    Font* builtin = GetBuiltinFont();
+    failures += Check(builtin != nullptr, "the built-in font is found");
+    failures += Check(builtin != nullptr && builtin->IsDynamic(), "the built-in font is dynamic");
+    failures += Check(GUIStyle::GetBuiltinFont() == builtin, "styles find the same font");
+    failures += Check(builtin != nullptr && GUIStyle::GetDefaultFont() == builtin,
+                      "graphics start makes it the default GUI font");
+    GUIStyle style;
+    GUIContent content;
+    content.text = UTF16String("Hello");
+    const Vector2f size = style.CalcSize(content);
+    failures += Check(size.x > 20 && size.x < 60, "a word measures with the embedded face");
+    failures += Check(size.y > 15 && size.y < 25, "one line of the font at its own size");
+    for (Material* material : {GetGUIBlitMaterial(), GetGUIBlendMaterial(), GetGUIClipTextMaterial()})
+        failures += Check(material != nullptr && material->GetShader() != nullptr &&
+                              material->GetShader()->IsSupported(),
+                          "a GUI material builds from its built-in shader");
+    failures += Check(GetGUIClipTexture() != nullptr, "the clip texture exists");
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+TEST(BuiltinGUIDataTest, TheBuiltinFontAndTheGUIShadersAreFound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FindTheBuiltinGUIResources(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

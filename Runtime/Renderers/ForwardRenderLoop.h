@@ -1,0 +1,66 @@
+// The forward render path: draws one queue of a camera (opaque or transparent) with per-pixel
+// lighting. Each object gets its subshader (the shader's forward one, else its vertex-lit one as
+// a fallback) and its light block; each suitable pass becomes a sorted entry; the entries are
+// drawn in order, the base pass with the main light, ambient light and vertex lights, one direct
+// draw of the additive pass per extra per-pixel light, fallback vertex passes with vertex lights
+// and unlit passes with none. Consecutive draws of equal set-up share it and go through the batch
+// renderer. Shadow maps are not made: no shadow-map renderer exists, so no light casts shadows
+// here. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Renderers/RenderPathCommon.h"
+
+struct ActiveLights;
+
+/// Pass-word bits of a forward entry beyond the pass index.
+enum : uint32_t {
+    kForwardPassLightModeShift = 8,
+    kForwardPassLightModeMask = 0xFFu << kForwardPassLightModeShift,
+    kForwardFirstPassBit = 1u << 24,
+    kForwardMultiPassBit = 1u << 25
+};
+
+/// The render options of a pass: bit 0 soft vegetation.
+const uint32_t kRenderOptionSoftVegetation = 1;
+
+/// Draws the queue: opaque selects the opaque sort; disableDynamicBatching keeps objects that are
+/// not statically batched out of dynamic batches; clear asks for the camera's clear first.
+void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool disableDynamicBatching,
+                        const ActiveLights& activeLights, bool linear, bool clear);
+/// The render loop's entry: batching allowed, the culling results' active lights.
+void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear, bool linear);
+
+/// The pass filter of the forward path.
+bool IsForwardPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped,
+                           bool vertexLitFallback, bool hasAdditionalLights);
+
+/// The order of the entries (objects of the queue): the opaque and the transparent table.
+bool ForwardOpaquePassLess(const RenderObjectQueue& queue, const RenderPassEntry& a, const RenderPassEntry& b);
+bool ForwardTransparentPassLess(const RenderObjectQueue& queue, const RenderPassEntry& a, const RenderPassEntry& b);
+void SortForwardPassEntries(const RenderObjectQueue& queue, RenderPassEntry* entries, size_t count, bool opaque);
+
+struct ForwardLightsBlock;
+/// What identifies the set-up of one forward draw.
+struct ForwardDrawState {
+    int rendererType = -1;
+    int transformType = -1;
+    float invScale = 0.0f;
+    float lodFade = 0.0f;
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    int subShaderIndex = -1;
+    /// One past the last light mode: no light mode.
+    int lightMode = 10;
+    int passIndex = -1;
+    const ForwardLightsBlock* lights = nullptr;
+    int receiveShadows = -1;
+    int lightmapIndex = -1;
+    Vector4f lightmapST = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    uint32_t customPropertiesHash = 0;
+
+    bool operator==(const ForwardDrawState& other) const;
+};
