@@ -1,4 +1,5 @@
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Text/UTF16String.h"
@@ -45,7 +46,7 @@ void CleanupGUIState()
     delete s_State->mouseTooltip;
     delete s_State->keyboardTooltip;
     delete s_State->namedControls;
-    // The window state is owned by the window code, which does not exist yet; nothing else sets it.
+    delete s_State->windows;
     delete s_State->m_OwnedEvent;
     delete s_State;
     s_State = nullptr;

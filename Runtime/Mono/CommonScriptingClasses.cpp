@@ -143,6 +143,7 @@ void FillCommonScriptingClasses(CommonScriptingClasses& t, MonoManager& manager)
     t.callLogCallback = engineMethod("Application", "CallLogCallback");
     t.beginGUI = engineMethod("GUIUtility", "BeginGUI");
     t.endGUI = engineMethod("GUIUtility", "EndGUI");
+    t.endGUIFromException = engineMethod("GUIUtility", "EndGUIFromException");
     t.callWindowDelegate = engineMethod("GUI", "CallWindowDelegate");
     t.makeMasterEventCurrent = engineMethod("Event", "Internal_MakeMasterEventCurrent");
     t.doSendMouseEvents = engineMethod("SendMouseEvents", "DoSendMouseEvents");

@@ -124,6 +124,7 @@ struct CommonScriptingClasses {
     ScriptingMethodPtr callLogCallback = nullptr;
     ScriptingMethodPtr beginGUI = nullptr;
     ScriptingMethodPtr endGUI = nullptr;
+    ScriptingMethodPtr endGUIFromException = nullptr;
     ScriptingMethodPtr callWindowDelegate = nullptr;
     ScriptingMethodPtr makeMasterEventCurrent = nullptr;
     ScriptingMethodPtr doSendMouseEvents = nullptr;

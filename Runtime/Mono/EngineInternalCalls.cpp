@@ -5,8 +5,9 @@
 #include "Runtime/Mono/AssetBindings.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EventBindings.h"
-#include "Runtime/Mono/GUIUtilityBindings.h"
+#include "Runtime/Mono/GUIBindings.h"
 #include "Runtime/Mono/GUIStyleBindings.h"
+#include "Runtime/Mono/GUIUtilityBindings.h"
 #include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MathValueBindings.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
@@ -33,6 +34,8 @@ void RegisterEngineInternalCalls()
     RegisterEventInternalCalls();
     RegisterInternalCalls_GameObject();
     RegisterGUIUtilityInternalCalls();
+    // GUI, GUILayoutUtility, GUIStyle, GUIUtility (controls, windows).
+    RegisterGUIInternalCalls();
     // GUIStyle, GUIStyleState, GUIUtility, RectOffset.
     RegisterGUIStyleInternalCalls();
     RegisterInternalCalls_Matrix4x4();

@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -187,6 +188,8 @@ MonoBehaviour::~MonoBehaviour()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    GetGUIListenerNode().RemoveFromList();
+    delete m_GUIIDList;
     m_ActiveCoroutines.Clear();
 }
 
@@ -571,6 +574,9 @@ void MonoBehaviour::AddToManager()
         if (GetMethod(kLateUpdateSlot) != nullptr)
             GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     }
+    if (GetMethod(kGUISlot) != nullptr)
+        if (GUIManager* gui = GetGUIManagerPtr())
+            gui->AddGUIListener(*this);
     if (!m_DidAwake)
     {
         CallAwake();
@@ -590,6 +596,7 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    GetGUIListenerNode().RemoveFromList();
     if (GetInstance() == nullptr)
         return;
     if (IsInstanceAlive() && m_DidAwake && GetMethod(kOnDisableSlot) != nullptr)

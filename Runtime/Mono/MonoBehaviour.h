@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/IMGUI/GUIListener.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -20,7 +21,7 @@ class MonoScript;
 class MonoScriptCache;
 struct MessageData;
 
-class MonoBehaviour : public Behaviour {
+class MonoBehaviour : public Behaviour, public GUIListener {
 public:
     typedef Behaviour Super;
     enum { kClassID = kMonoBehaviourClassID };
@@ -76,6 +77,15 @@ public:
     /// The types the class requires, from the engine's attribute helper; null without one.
     ScriptingArrayPtr GetRequiredComponents() const;
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
+
+    // The GUI listener: the script's "OnGUI" framed by the clip stack, the GUI state and the
+    // scripting layer's BeginGUI and EndGUI.
+    bool UsesGUILayout() const override { return GetUseGUILayout(); }
+    /// False at once without instance or "OnGUI"; an exception ends the call through
+    /// "EndGUIFromException" and gives false.
+    bool DoGUI(int layoutMode, int skinMode) override;
+    GUIControlIDList& GetGUIControlIDList() override;
     bool IsDestroying() const { return m_IsDestroying != 0; }
     bool DidAwake() const { return m_DidAwake != 0; }
     bool DidStart() const { return m_DidStart != 0; }
@@ -126,6 +136,8 @@ private:
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
+    /// Made on the first request.
+    GUIControlIDList* m_GUIIDList = nullptr;
 };
 
 template <class TransferFunction>

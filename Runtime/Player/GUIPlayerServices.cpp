@@ -4,14 +4,20 @@
 #include "Runtime/GUIRendering/GUIClipTexture.h"
 #include "Runtime/GUIRendering/GUIDrawingPrimitives.h"
 #include "Runtime/GUIRendering/GUIMaterials.h"
+#include "Runtime/Core/Authorization/UserAuthorizationManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/GUIBindings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace {
 void MakeMasterEventCurrent()
@@ -42,6 +48,39 @@ void ClearInputEventQueue()
     if (InputEventQueue* queue = GetInputEventQueuePtr())
         queue->Clear();
 }
+
+float GUIRealtime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? float(time->GetRealtime()) : 0.0f;
+}
+
+// The dialog's script component while a user-authorization request waits.
+GUIListener* GUIAuthorizationDialog()
+{
+    Object* dialog = static_cast<Object*>(GetUserAuthorizationManager().UpdateDialog());
+    if (dialog == nullptr || !dialog->IsDerivedFrom(MonoBehaviour::kClassID))
+        return nullptr;
+    return static_cast<MonoBehaviour*>(dialog);
+}
+
+void ClearTextFieldInput()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetTextFieldInput(false);
+}
+
+void SendQueuedGUIEvents()
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->SendQueuedEvents();
+}
+
+void RepaintGUI()
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->Repaint();
+}
 }
 
 void GUIEventQueueShellTarget::Push(const ShellMouseEvent& mouse)
@@ -60,20 +99,32 @@ void InstallGUIPlayerServices(bool install)
 {
     static GUIEventQueueShellTarget s_Target;
     if (install) {
-        InitGUIState();
+        InitGUIManager();
         GUIServices services;
         services.makeMasterEventCurrent = MakeMasterEventCurrent;
         services.targetSize = GUITargetSize;
         AddGUIRenderingServices(services);
+        services.callWindowFunction = CallGUIWindowFunction;
+        services.releaseScriptReference = ReleaseGUIScriptReference;
+        services.styleOfReference = GUIStyleOfScriptReference;
+        services.realtime = GUIRealtime;
+        services.authorizationDialog = GUIAuthorizationDialog;
+        services.clearTextFieldInput = ClearTextFieldInput;
         SetGUIServices(services);
         SetShellInputEventQueue(&s_Target);
-        GetPlayerLoopEngineHooks().ClearInputEventQueue = ClearInputEventQueue;
+        PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
+        hooks.ClearInputEventQueue = ClearInputEventQueue;
+        hooks.GUISendQueuedEvents = SendQueuedGUIEvents;
+        hooks.GUIRepaint = RepaintGUI;
     } else {
-        GetPlayerLoopEngineHooks().ClearInputEventQueue = nullptr;
+        PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
+        hooks.GUIRepaint = nullptr;
+        hooks.GUISendQueuedEvents = nullptr;
+        hooks.ClearInputEventQueue = nullptr;
         SetShellInputEventQueue(nullptr);
         SetGUIServices(GUIServices());
         ForgetGUIMaterials();
         ForgetGUIClipTexture();
-        CleanupGUIState();
+        CleanupGUIManager();
     }
 }

@@ -62,6 +62,15 @@ void UTF16String::CopyFrom(const uint16_t* units, int length)
     m_Owns = true;
 }
 
+void UTF16String::Borrow(const uint16_t* units, int length)
+{
+    Release();
+    if (units == nullptr || length <= 0)
+        return;
+    m_Text = const_cast<uint16_t*>(units);
+    m_Length = length;
+}
+
 void UTF16String::Release()
 {
     if (m_Owns)

@@ -1,5 +1,7 @@
 // UTF16String: the UTF-16 text that layout, the text-mesh cache and the immediate-mode GUI share.
-// It owns its buffer (charged to the UTF16String memory label) or is empty. No shared state.
+// It owns its buffer (charged to the UTF16String memory label), borrows units someone else keeps
+// alive (a managed string for the length of one call), or is empty. A copy always owns. No
+// shared state.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ public:
     ~UTF16String();
 
     /// Null when empty; not zero-terminated.
+    /// Drops the current text and points at `length` units the caller keeps alive.
+    void Borrow(const uint16_t* units, int length);
+
     const uint16_t* GetText() const { return m_Text; }
     int GetLength() const { return m_Length; }
     bool IsOwner() const { return m_Owns; }

@@ -136,6 +136,46 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern float Internal_GetLineHeight(IntPtr target);
 
+        // Drawing and measuring a content with the native style.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Draw(GUIContent content, ref Internal_DrawArguments arguments);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_Draw2(IntPtr style, ref Rect position, GUIContent content,
+                                                        int controlID, bool on);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_DrawWithTextSelection(GUIContent content,
+                                                          ref Internal_DrawWithTextSelectionArguments arguments);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_DrawCursor(IntPtr target, ref Rect position, GUIContent content,
+                                                             int pos, ref Color cursorColor);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Internal_CalcSize(IntPtr target, GUIContent content, out Vector2 ret);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float Internal_CalcHeight(IntPtr target, GUIContent content, float width);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Internal_CalcMinMaxWidth(IntPtr target, GUIContent content, out float minWidth,
+                                                             out float maxWidth);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_GetCursorPixelPosition(IntPtr target, ref Rect position,
+                                                                         GUIContent content, int cursorStringIndex,
+                                                                         out Vector2 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int INTERNAL_CALL_Internal_GetCursorStringIndex(IntPtr target, ref Rect position,
+                                                                      GUIContent content,
+                                                                      ref Vector2 cursorPixelPosition);
+
+        // Seconds since start-up of the last press, release or key press the GUI dispatched.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float Internal_GetCursorFlashOffset();
+
         // Null: the built-in font.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void SetDefaultFont(Font font);

@@ -28,6 +28,15 @@ namespace OrvelEngine
             s_OwnerInstanceID = 0;
         }
 
+        // A GUI call ended by an exception: true when the exception is the GUI's own way of
+        // leaving a call, which is then not reported.
+        static bool EndGUIFromException(System.Exception exception)
+        {
+            s_UsesLayout = false;
+            s_OwnerInstanceID = 0;
+            return false;
+        }
+
         /// Whether the running GUI call lays its controls out automatically.
         public static bool usesLayout { get { return s_UsesLayout; } }
 
@@ -44,5 +53,8 @@ namespace OrvelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern Object Internal_GetDefaultSkin();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetDidGUIWindowsEatLastEvent(bool value);
     }
 }

@@ -111,3 +111,18 @@ TEST_F(ScriptConverterTest, AStyleIsStoredWithItsFontSizeAndStyleRightAfterTheFo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptConverterTest, TheDrawArgumentBlocksHaveTheNativeSizes)
+{
+    for (const auto& block : {std::make_pair("Internal_DrawArguments", 40), std::make_pair("Internal_DrawWithTextSelectionArguments", 88)})
+    {
+        MonoClass* klass = GetFixtureClass(block.first, true);
+        ASSERT_NE(nullptr, klass) << block.first;
+        uint32_t alignment = 0;
+        EXPECT_EQ(block.second, mono_class_value_size(klass, &alignment)) << block.first;
+    }
+}
+
+}  // namespace

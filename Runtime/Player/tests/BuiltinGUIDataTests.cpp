@@ -1,6 +1,7 @@
 // What the GUI finds among the built-in resources the build bakes, in a process of its own: the
 // built-in font "Arial.ttf" (a dynamic font embedding Liberation Sans) is the default GUI font
-// after graphics start and lays out text, and the three GUI materials build from their shaders.
+// after graphics start and lays out text, the three GUI materials build from their shaders, and
+// the built-in skin is a GUISkin script object with its styles and the built-in font.
 #include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -10,7 +11,11 @@
 #include "Runtime/GUIRendering/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -70,10 +75,29 @@ void FindTheBuiltinGUIResources()
                               material->GetShader()->IsSupported(),
                           "a GUI material builds from its built-in shader");
     failures += Check(GetGUIClipTexture() != nullptr, "the clip texture exists");
+
+    Object* skin = GetDefaultSkin();
+    failures += Check(skin != nullptr && skin->IsDerivedFrom(MonoBehaviour::kClassID), "the built-in skin is found");
+    if (skin != nullptr && skin->IsDerivedFrom(MonoBehaviour::kClassID)) {
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(skin);
+        failures += Check(behaviour.GetScriptClassName() == "GUISkin", "the skin is a GUISkin");
+        MonoObject* instance = behaviour.GetInstance();
+        MonoClass* klass = instance != nullptr ? mono_object_get_class(instance) : nullptr;
+        MonoObject* button = nullptr;
+        MonoObject* font = nullptr;
+        if (klass != nullptr) {
+            mono_field_get_value(instance, mono_class_get_field_from_name(klass, "m_button"), &button);
+            mono_field_get_value(instance, mono_class_get_field_from_name(klass, "m_Font"), &font);
+        }
+        const GUIStyle* style = static_cast<const GUIStyle*>(GetNativeRecordOfScriptingObject(button));
+        failures += Check(style != nullptr && style->m_Name == "button" && style->m_Alignment == 4,
+                          "the skin's button style is read from the baked fields");
+        failures += Check(ScriptingObjectToObject<Object>(font) == builtin, "the skin's font is the built-in one");
+    }
     std::exit(failures == 0 ? 0 : 1);
 }
 
-TEST(BuiltinGUIDataTest, TheBuiltinFontAndTheGUIShadersAreFound)
+TEST(BuiltinGUIDataTest, TheBuiltinFontTheGUIShadersAndTheSkinAreFound)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FindTheBuiltinGUIResources(), testing::ExitedWithCode(0), "");
