@@ -8,16 +8,6 @@ namespace OrvelUITests
 {
     public class ClippingTests
     {
-        static GameObject UICamera()
-        {
-            GameObject go = new GameObject("ui camera");
-            Camera camera = go.AddComponent<Camera>();
-            camera.orthographic = true;
-            camera.orthographicSize = Screen.height * 0.5f;
-            go.transform.position = new Vector3(0f, 0f, -10f);
-            return go;
-        }
-
         [Test]
         public void ACutPanelDropsWidgetsOutsideItsRectangle()
         {
@@ -60,7 +50,7 @@ namespace OrvelUITests
         [Test]
         public void TheDrawnMaterialGetsTheClipParametersAndTheVariant()
         {
-            UICamera();
+            UIScene.NewCamera();
             Material material = UIScene.NewMaterial("A");
             UIBatchPanel panel = UIScene.NewPanel("panel");
             panel.clipMode = ClipMode.Feather;
@@ -86,7 +76,7 @@ namespace OrvelUITests
         [Test]
         public void AMissingVariantDrawsUnclippedAndIsReportedOnceWithTheModeAskedFor()
         {
-            UICamera();
+            UIScene.NewCamera();
             Material plain = new Material(Shader.Find("Diffuse"));
             plain.name = "plain";
             UIBatchPanel panel = UIScene.NewPanel("panel");

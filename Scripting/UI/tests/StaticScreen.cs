@@ -12,11 +12,7 @@ namespace OrvelUITests
         /// Builds the screen and runs its first frames.
         public static void Build(int widgetCount, int materialCount)
         {
-            GameObject cameraObject = new GameObject("ui camera");
-            Camera camera = cameraObject.AddComponent<Camera>();
-            camera.orthographic = true;
-            camera.orthographicSize = Screen.height * 0.5f;
-            cameraObject.transform.position = new Vector3(0f, 0f, -10f);
+            UIScene.NewCamera();
             Material[] materials = new Material[materialCount];
             for (int i = 0; i < materialCount; ++i)
                 materials[i] = UIScene.NewMaterial("material " + i);

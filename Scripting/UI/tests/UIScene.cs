@@ -19,6 +19,17 @@ namespace OrvelUITests
             return material;
         }
 
+        /// An orthographic camera showing one unit per screen pixel around the origin.
+        public static Camera NewCamera()
+        {
+            GameObject go = new GameObject("ui camera");
+            Camera camera = go.AddComponent<Camera>();
+            camera.orthographic = true;
+            camera.orthographicSize = Screen.height * 0.5f;
+            go.transform.position = new Vector3(0f, 0f, -10f);
+            return camera;
+        }
+
         public static UIBatchPanel NewPanel(string name)
         {
             return new GameObject(name).AddComponent<UIBatchPanel>();
