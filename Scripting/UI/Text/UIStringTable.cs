@@ -108,7 +108,7 @@ public class UIStringTable : MonoBehaviour
 
     void BroadcastLanguageChanged()
     {
-        UIUtility.SendToAllObjects(LanguageChangedMessage, this);
+        UIScreenRoot.BroadcastToRoots(LanguageChangedMessage, this);
     }
 
     /// The variant text of the key, else its text, else the key itself; "" for a null key.

@@ -14,6 +14,7 @@ public partial class UITextFont : MonoBehaviour
     public const string GlyphProbeText = "j";
     public const string MissingGlyphsMessage = "The font has no glyphs to print with";
 
+    public Material fontMaterial;
     public BMGlyphSet glyphSetValue = new BMGlyphSet();
     public UITextFont replacementFontValue;
     public List<UITextSymbol> symbolsValue = new List<UITextSymbol>();
@@ -25,6 +26,8 @@ public partial class UITextFont : MonoBehaviour
     public int dynamicSizeValue = 16;
     public int dynamicStyleValue;
     public float dynamicBaseline;
+    /// Cache of premultipliedAlpha: -1 not yet known, 0 no, 1 yes.
+    int premultipliedState = -1;
 
     /// Scratch stack of the colour codes while printing.
     UIArrayList<Color> colorStack = new UIArrayList<Color>();
@@ -89,6 +92,76 @@ public partial class UITextFont : MonoBehaviour
     public List<UITextSymbol> symbols
     {
         get { return Answering.symbolsValue; }
+    }
+
+    /// The font's own material; a custom one always shows the dynamic font's current texture.
+    public Material material
+    {
+        get
+        {
+            UITextFont font = Answering;
+            if (font != this)
+                return font.material;
+            if (fontMaterial != null)
+            {
+                if (dynamicFontValue != null)
+                {
+                    Material dynamicMaterial = dynamicFontValue.material;
+                    if (dynamicMaterial != null && dynamicMaterial != fontMaterial)
+                        fontMaterial.mainTexture = dynamicMaterial.mainTexture;
+                }
+                return fontMaterial;
+            }
+            return dynamicFontValue != null ? dynamicFontValue.material : null;
+        }
+        set
+        {
+            UITextFont font = Answering;
+            if (font != this)
+            {
+                font.material = value;
+                return;
+            }
+            if (fontMaterial == value)
+                return;
+            premultipliedState = -1;
+            fontMaterial = value;
+            NotifyChanged();
+        }
+    }
+
+    public bool premultipliedAlpha
+    {
+        get
+        {
+            UITextFont font = Answering;
+            if (font != this)
+                return font.premultipliedAlpha;
+            if (premultipliedState == -1)
+                premultipliedState = UIUtility.UsesPremultipliedAlpha(material) ? 1 : 0;
+            return premultipliedState == 1;
+        }
+    }
+
+    public Texture2D texture
+    {
+        get
+        {
+            Material m = material;
+            return m != null ? m.mainTexture as Texture2D : null;
+        }
+    }
+
+    public Texture dynamicTexture
+    {
+        get
+        {
+            UITextFont font = Answering;
+            if (!font.isDynamic)
+                return null;
+            Material m = font.dynamicFontValue.material;
+            return m != null ? m.mainTexture : null;
+        }
     }
 
     public float pixelSize
@@ -192,6 +265,8 @@ public partial class UITextFont : MonoBehaviour
             UITextFont font = Answering;
             if (font.dynamicFontValue == value)
                 return;
+            if (font.dynamicFontValue != null)
+                font.material = null;
             font.dynamicFontValue = value;
             font.NotifyChanged();
         }
@@ -284,12 +359,21 @@ public partial class UITextFont : MonoBehaviour
         return a == b || a.RefersTo(b) || b.RefersTo(a);
     }
 
-    /// Makes every text of the font rebuild: the replacement chain first, then this font's
-    /// symbols are looked up again.
+    /// Makes every text of the font rebuild: the replacement chain first, then every enabled text
+    /// widget of a related font is given its font again, and this font's symbols are looked up
+    /// again.
     public void NotifyChanged()
     {
         if (replacementFontValue != null && Answering != this)
             replacementFontValue.NotifyChanged();
+        foreach (UITextWidget widget in UIUtility.FindAllOfType<UITextWidget>())
+        {
+            if (!widget.enabled || !UIUtility.IsActiveInScene(widget.gameObject) || !AreRelated(this, widget.font))
+                continue;
+            UITextFont kept = widget.font;
+            widget.font = null;
+            widget.font = kept;
+        }
         if (symbolsValue == null)
             return;
         foreach (UITextSymbol symbol in symbolsValue)

@@ -8,7 +8,7 @@ namespace OrvelUITests
 {
     public class DynamicTextFontTests
     {
-        static Font BuiltInDynamicFont()
+        internal static Font BuiltInDynamicFont()
         {
             foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Font)))
             {

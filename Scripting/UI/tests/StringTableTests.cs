@@ -63,13 +63,19 @@ namespace OrvelUITests
         {
             UIStringTable table = TableWith(MakeLanguage("Deutsch", German, false), MakeLanguage("English", English, false));
             Assert.AreEqual(UIStringTable.DefaultLanguageName, table.activeLanguage);
-            LanguageProbe first = new GameObject("Root A").AddComponent<LanguageProbe>();
+            GameObject rootA = new GameObject("Root A");
+            rootA.AddComponent<UIScreenRoot>();
+            LanguageProbe first = rootA.AddComponent<LanguageProbe>();
+            GameObject rootB = new GameObject("Root B");
+            rootB.AddComponent<UIScreenRoot>();
             GameObject child = new GameObject("Label");
-            child.transform.parent = new GameObject("Root B").transform;
+            child.transform.parent = rootB.transform;
             LanguageProbe second = child.AddComponent<LanguageProbe>();
+            LanguageProbe outside = new GameObject("Outside").AddComponent<LanguageProbe>();
             table.activeLanguage = "Deutsch";
             Assert.AreEqual(1, first.changes, "root");
             Assert.AreEqual(1, second.changes, "descendant");
+            Assert.AreEqual(0, outside.changes, "only through the roots");
             Assert.IsTrue(first.table == table);
             table.activeLanguage = "Deutsch";
             Assert.AreEqual(1, first.changes, "no reload, no broadcast");
