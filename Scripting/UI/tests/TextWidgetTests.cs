@@ -95,6 +95,25 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ThePivotsColumnAlignsTheLines()
+        {
+            // pivot -> x of the second line's first vertex ("h" under "hello", widths 50 and 10)
+            object[,] cases = {
+                { WidgetPivot.TopLeft, 0.9f },
+                { WidgetPivot.Middle, 2.9f },
+                { WidgetPivot.BottomRight, 4.9f },
+            };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                UITextWidget label = Label(HandMadeFont.Create(), "hello\nh");
+                label.pivot = (WidgetPivot)cases[i, 0];
+                PrintedQuads quads = new PrintedQuads();
+                label.FillGeometry(quads.vertices, quads.texCoords, quads.colors);
+                Assert.AreNear((float)cases[i, 1], quads.vertices[20].x, 1e-5, cases[i, 0].ToString());
+            }
+        }
+
+        [Test]
         public void AutoShrinkStepsTheScaleDownUntilTheLinesFit()
         {
             UITextWidget label = Label(HandMadeFont.Create(), "hello hello hello");
