@@ -190,7 +190,7 @@ public partial class UIImageAtlas : MonoBehaviour
     }
 
     /// Converts every entry's rectangles of a width × height sheet to the given units.
-    void ConvertEntries(UIAtlasUnits units, int width, int height)
+    internal void ConvertEntries(UIAtlasUnits units, int width, int height)
     {
         entryUnitsValue = units;
         if (entriesValue == null)
