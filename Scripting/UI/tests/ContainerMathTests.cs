@@ -43,7 +43,7 @@ namespace OrvelUITests
         {
             Assert.IsTrue(UIContainerMath.ScreenContainer(1024f, 768f, 0.5f) == new Rect(-512f, -384f, 1024f, 768f));
             Assert.IsTrue(UIContainerMath.ClipContainer(new Vector4(10f, 20f, 100f, 50f)) == new Rect(-40f, -5f, 100f, 50f));
-            // A top-left pivot (shift (0, 1)) at (5, 6), extent 2 × 3 scaled by 10 × 20.
+            // A bottom-left pivot (shift (0, 1)) at (5, 6), extent 2 × 3 scaled by 10 × 20.
             Assert.IsTrue(UIContainerMath.WidgetContainer(new Vector3(5f, 6f, 0f), new Vector3(10f, 20f, 1f),
                                                           new Vector2(2f, 3f), new Vector2(0f, 1f)) ==
                           new Rect(5f, 6f, 20f, 60f));
