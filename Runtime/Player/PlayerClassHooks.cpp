@@ -8,6 +8,7 @@
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticlesClassRegistration.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics2D/Physics2DClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -38,6 +39,7 @@ void RegisterPlayerClasses()
     RegisterTextClasses();
     RegisterPhysicsClasses();
     RegisterPhysics2DClasses();
+    RegisterParticlesClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
     RegisterRenderersClasses();

@@ -15,6 +15,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_DeviceRoot();
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_CaptureFrame(string fileName);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
+        [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_ReadPNG(string path, out int width, out int height);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
         public static void StepFrames(int count)
@@ -51,6 +52,17 @@ namespace OrvelTesting
         public static bool CreateSilentAudioClip(string name, int samples)
         {
             return OrvelTestEngine_CreateSilentAudioClip(name, samples) != 0;
+        }
+
+        /// The pixels of a PNG file as RGBA bytes, top row first; null when it cannot be read.
+        public static byte[] ReadPNG(string path, out int width, out int height)
+        {
+            IntPtr pixels = OrvelTestEngine_ReadPNG(path, out width, out height);
+            if (pixels == IntPtr.Zero)
+                return null;
+            byte[] copy = new byte[width * height * 4];
+            Marshal.Copy(pixels, copy, 0, copy.Length);
+            return copy;
         }
 
         /// Runs one frame and saves what it drew as a PNG below the Documents folder; the file's

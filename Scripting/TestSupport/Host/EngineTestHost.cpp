@@ -16,6 +16,8 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include <png.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@ double s_ClockSeconds = 0.0;
 std::unique_ptr<TemporaryDeviceRoot> s_DeviceRoot;
 std::unique_ptr<OrvelAppController> s_Controller;
 std::string s_Text;
+std::vector<unsigned char> s_Pixels;
 
 double TestClock()
 {
@@ -158,4 +161,24 @@ ENGINE_TEST_EXPORT const char* OrvelTestEngine_CaptureFrame(const char* fileName
     OrvelTestEngine_StepFrames(1);
     WaitForScreenshotWriter();
     return Text(path);
+}
+
+/// The pixels of a PNG file as 8-bit RGBA, top row first, valid until the next call; null when
+/// the file cannot be read.
+ENGINE_TEST_EXPORT const unsigned char* OrvelTestEngine_ReadPNG(const char* path, int* width, int* height)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (path == nullptr || !png_image_begin_read_from_file(&image, path))
+        return nullptr;
+    image.format = PNG_FORMAT_RGBA;
+    s_Pixels.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, s_Pixels.data(), 0, nullptr))
+    {
+        png_image_free(&image);
+        return nullptr;
+    }
+    *width = int(image.width);
+    *height = int(image.height);
+    return s_Pixels.data();
 }
