@@ -56,11 +56,6 @@ public partial class UIImageAtlas : MonoBehaviour
         set { answeringAtlas.entriesValue = value; }
     }
 
-    public UIAtlasUnits entryUnits
-    {
-        get { return answeringAtlas.entryUnitsValue; }
-    }
-
     public float pixelScale
     {
         get { return answeringAtlas.pixelScaleValue; }
