@@ -475,7 +475,7 @@ public class UIWidget : MonoBehaviour
         LeavePanel();
     }
 
-    void OnDestroy()
+    protected virtual void OnDestroy()
     {
         LeavePanel();
     }

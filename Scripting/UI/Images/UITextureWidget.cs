@@ -132,8 +132,9 @@ public class UITextureWidget : UIWidget
         }
     }
 
-    void OnDestroy()
+    protected override void OnDestroy()
     {
+        base.OnDestroy();
         DestroyOwnMaterial();
     }
 

@@ -22,6 +22,22 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void TheSheetLoadsIntoATextureAndDataOfNoImageDoesNot()
+        {
+            UIImageAtlas atlas = TestAtlas.Create(true);
+            Texture sheet = atlas.atlasTexture;
+            Assert.AreEqual(TestAtlas.SheetWidth, sheet.width);
+            Assert.AreEqual(TestAtlas.SheetHeight, sheet.height);
+            Texture2D junk = new Texture2D(4, 4);
+            using (LogRecorder log = new LogRecorder())
+            {
+                Assert.IsFalse(junk.LoadImage(new byte[] { 1, 2, 3 }));
+                Assert.AreEqual(1, log.errorCount);
+            }
+            Assert.IsFalse(junk.LoadImage(null));
+        }
+
+        [Test]
         public void ANineSlicedPanelKeepsItsCornersAndABarEndsAtItsShare()
         {
             UIBatchPanel panel = PixelScreen.Create();

@@ -157,6 +157,45 @@ namespace OrvelUITests
             }
             Assert.IsTrue(tiled.geometry.vertices.count <= 4 * UIImageGeometry.MaxRepeatedTiles);
             Assert.IsTrue(tiled.geometry.vertices.count > 0);
+            UIMeshBatch drawCall = UIScene.DrawCallOf(tiled.currentPanel, atlas.atlasMaterial);
+            Assert.IsNotNull(drawCall);
+            Assert.AreEqual(tiled.geometry.vertices.count, drawCall.currentMesh.vertices.Length);
+        }
+
+        [Test]
+        public void RedirectingAnAtlasRebindsTheWidgetsThatUseIt()
+        {
+            UIImageAtlas front = TestAtlas.Create(false);
+            UIImageAtlas back = TestAtlas.Create(false);
+            UIImageWidget image = NewImage<UIImageWidget>(front);
+            image.imageName = "Bar";
+            Assert.IsTrue(image.FindEntry() == front.LookupEntry("Bar"));
+            front.redirectAtlas = back;
+            Assert.IsTrue(image.FindEntry() == back.LookupEntry("Bar"));
+            Assert.IsTrue(image.material == back.atlasMaterial);
+        }
+
+        [Test]
+        public void APremultipliedAtlasPremultipliesTheVertexColour()
+        {
+            UIImageAtlas atlas = TestAtlas.Create(false);
+            UIImageWidget image = NewImage<UIImageWidget>(atlas);
+            image.color = new Color(1f, 1f, 1f, 0.5f);
+            UIArrayList<Vector3> vertices = new UIArrayList<Vector3>();
+            UIArrayList<Vector2> uvs = new UIArrayList<Vector2>();
+            UIArrayList<Color32> colors = new UIArrayList<Color32>();
+            image.FillGeometry(vertices, uvs, colors);
+            Assert.AreEqual((byte)255, colors[0].r);
+            Assert.IsFalse(atlas.isPremultiplied);
+
+            Material premultiplied = new Material(Shader.Find("UI/Premultiplied Colored"));
+            premultiplied.mainTexture = atlas.atlasTexture;
+            atlas.atlasMaterial = premultiplied;
+            Assert.IsTrue(atlas.isPremultiplied);
+            colors.MakeEmpty();
+            image.FillGeometry(vertices, uvs, colors);
+            Assert.AreEqual((byte)127, colors[0].r);
+            Assert.AreEqual((byte)127, colors[0].a);
         }
     }
 }
