@@ -185,7 +185,7 @@ public partial class UIImageAtlas : MonoBehaviour
     }
 
     /// Converts every entry's rectangles of a width × height sheet to the given units.
-    internal void ConvertEntries(UIAtlasUnits units, int width, int height)
+    void ConvertEntries(UIAtlasUnits units, int width, int height)
     {
         entryUnitsValue = units;
         if (entriesValue == null)

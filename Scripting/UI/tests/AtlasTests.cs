@@ -150,14 +150,17 @@ namespace OrvelUITests
         public void UnitsSwitchBetweenPixelsAndTextureCoordinates()
         {
             UIImageAtlas atlas = NewAtlas("atlas");
+            Material material = UIScene.NewMaterial("sheet");
+            material.mainTexture = new Texture2D(256, 128);
+            atlas.atlasMaterial = material;
             UIAtlasEntry entry = Entry("panel", new Rect(0f, 0f, 64f, 32f));
             entry.innerRect = new Rect(8f, 8f, 48f, 16f);
             atlas.entries.Add(entry);
-            atlas.ConvertEntries(UIAtlasUnits.UVUnits, 256, 128);
+            atlas.entryUnits = UIAtlasUnits.UVUnits;
             Assert.AreEqual(UIAtlasUnits.UVUnits, atlas.entryUnits);
             AreRectsNear(new Rect(0f, 0.75f, 0.25f, 0.25f), entry.outerRect);
             AreRectsNear(new Rect(0.03125f, 0.8125f, 0.1875f, 0.125f), entry.innerRect);
-            atlas.ConvertEntries(UIAtlasUnits.PixelUnits, 256, 128);
+            atlas.entryUnits = UIAtlasUnits.PixelUnits;
             AreRectsNear(new Rect(0f, 0f, 64f, 32f), entry.outerRect);
             AreRectsNear(new Rect(8f, 8f, 48f, 16f), entry.innerRect);
         }
