@@ -5,9 +5,6 @@ using OrvelEngine;
 
 public class UIImageWidget : UIWidget
 {
-    /// Squared change of the local scale that makes a nine-sliced or repeated image rebuild.
-    const float ScaleChangeSquared = 9.99999944e-11f;
-
     [SerializeField] UIImageAtlas m_ImageAtlas;
     [SerializeField] string m_ImageName;
     UIAtlasEntry boundEntry;
@@ -269,7 +266,7 @@ public class UIImageWidget : UIWidget
         if (kind == UIImageKind.NineSliced || kind == UIImageKind.Repeated)
         {
             Vector3 scale = widgetTransform.localScale;
-            if (Vector3.SqrMagnitude(scale - trackedScale) >= ScaleChangeSquared)
+            if (scale != trackedScale)
             {
                 trackedScale = scale;
                 FlagChanged();

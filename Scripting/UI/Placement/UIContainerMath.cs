@@ -4,9 +4,6 @@ using OrvelEngine;
 
 public static class UIContainerMath
 {
-    /// Smallest squared change of a scale that is stored.
-    public const float MinScaleChange = 9.99999944e-11f;
-
     /// A screen of width × height pixels centred on the origin, each side scaled by 2 × factor.
     public static Rect ScreenContainer(float width, float height, float factor)
     {

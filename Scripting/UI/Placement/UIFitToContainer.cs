@@ -64,7 +64,7 @@ public class UIFitToContainer : MonoBehaviour
             size = UIContainerMath.SizeInRootUnits(size, fitRoot.layoutHeight);
         Vector3 scale = fitTransform.localScale;
         Vector3 fitted = UIContainerMath.FittedScale(fitMode, size.x, size.y, sizeFactor, designSize, scale);
-        if (Vector3.SqrMagnitude(fitted - scale) >= UIContainerMath.MinScaleChange)
+        if (fitted != scale)
             fitTransform.localScale = fitted;
         if (fitOnce && Application.isPlaying)
             Destroy(this);

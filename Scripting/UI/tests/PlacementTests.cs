@@ -58,6 +58,29 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ACameraContainerIsItsPixelRectangle()
+        {
+            Camera camera = UIScene.NewCamera();
+            GameObject fitted = new GameObject("fitted");
+            UIFitToContainer fit = fitted.AddComponent<UIFitToContainer>();
+            fit.fitCamera = camera;
+            fit.fitMode = UIFitMode.FitBoth;
+            GameObject anchored = new GameObject("anchored");
+            UIScreenAnchor anchor = anchored.AddComponent<UIScreenAnchor>();
+            anchor.anchorCamera = camera;
+            anchor.anchorSide = UIAnchorSide.UpperRight;
+            anchor.pixelShift = new Vector2(-10f, -20f);
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(fitted.transform.localScale.Equals(new Vector3(Screen.width, Screen.height, 1f)),
+                          fitted.transform.localScale.ToString());
+            // One world unit a screen pixel around the origin: the corner less the pixel shift.
+            Vector3 placed = anchored.transform.position;
+            Assert.AreNear(Screen.width * 0.5f - 10f, placed.x, 1e-2);
+            Assert.AreNear(Screen.height * 0.5f - 20f, placed.y, 1e-2);
+            Assert.AreNear(0f, placed.z, 1e-3);
+        }
+
+        [Test]
         public void WithoutAContainerAnAnchorNeverRemovesItself()
         {
             GameObject go = new GameObject("alone");
