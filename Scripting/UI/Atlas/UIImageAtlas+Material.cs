@@ -33,11 +33,7 @@ public partial class UIImageAtlas
         {
             UIImageAtlas atlas = answeringAtlas;
             if (atlas.premultipliedState == -1)
-            {
-                Material m = atlas.atlasMaterialValue;
-                atlas.premultipliedState =
-                    m != null && m.shader != null && PremultipliedMarker.MarksShaderName(m.shader.name) ? 1 : 0;
-            }
+                atlas.premultipliedState = UIUtility.UsesPremultipliedAlpha(atlas.atlasMaterialValue) ? 1 : 0;
             return atlas.premultipliedState == 1;
         }
     }

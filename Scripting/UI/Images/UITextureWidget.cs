@@ -101,11 +101,7 @@ public class UITextureWidget : UIWidget
         get
         {
             if (premultipliedState == -1)
-            {
-                Material m = material;
-                premultipliedState =
-                    m != null && m.shader != null && PremultipliedMarker.MarksShaderName(m.shader.name) ? 1 : 0;
-            }
+                premultipliedState = UIUtility.UsesPremultipliedAlpha(material) ? 1 : 0;
             return premultipliedState == 1;
         }
     }
