@@ -8,7 +8,7 @@ using OrvelEngine;
 
 public class AppBootstrap : MonoBehaviour
 {
-    public const string ScreensSceneName = "Scenes/Screens";
+    public const string ScreensSceneName = "Screens";
     /// A game object of the screens level: it exists once the level is in.
     public const string ScreensReadyObjectName = "ScreensReady";
     public const int TargetFrameRate = 60;
