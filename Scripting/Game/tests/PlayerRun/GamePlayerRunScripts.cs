@@ -49,4 +49,13 @@ namespace GamePlayerRun
                 ProgressStore.SubmitScore(0, 1, 30);
         }
     }
+
+    /// Prints the language the language helper chose.
+    public class LanguageProbe : MonoBehaviour
+    {
+        void Start()
+        {
+            Trace.Line("language " + LanguageHelper.CurrentLanguage);
+        }
+    }
 }

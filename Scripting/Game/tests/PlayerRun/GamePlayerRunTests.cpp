@@ -4,6 +4,7 @@
 // run's first-run text, default volumes and a kept score read back on the second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,7 +44,7 @@ object 7 ResourceManager
 object 8 TagManager
 object 9 MonoManager
   m_AssemblyNames = ["OrvelEngine.dll", "", "Game.dll", "GamePlayerRunScripts.dll"]
-  m_Scripts = [ref(20), ref(21), ref(22), ref(23), ref(24)]
+  m_Scripts = [ref(20), ref(21), ref(22), ref(23), ref(24), ref(25), ref(26)]
 object 12 DelayedCallManager
 object 13 AudioManager
 )";
@@ -52,10 +53,12 @@ object 13 AudioManager
     text += MonoScript(22, "MainMenuScreen", "GamePlayerRun", "GamePlayerRunScripts.dll");
     text += MonoScript(23, "FrameProbe", "GamePlayerRun", "GamePlayerRunScripts.dll");
     text += MonoScript(24, "ProgressProbe", "GamePlayerRun", "GamePlayerRunScripts.dll");
+    text += MonoScript(25, "LanguageHelper", "", "Game.dll");
+    text += MonoScript(26, "LanguageProbe", "GamePlayerRun", "GamePlayerRunScripts.dll");
     text += R"(object 30 GameObject
   m_Name = "Bootstrap"
   m_IsActive = true
-  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}, {first: 114, second: ref(33)}, {first: 114, second: ref(34)}, {first: 114, second: ref(35)}, {first: 114, second: ref(36)}]
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}, {first: 114, second: ref(33)}, {first: 114, second: ref(34)}, {first: 114, second: ref(35)}, {first: 114, second: ref(36)}, {first: 114, second: ref(37)}, {first: 114, second: ref(38)}]
 object 31 Transform
   m_GameObject = ref(30)
 )";
@@ -64,6 +67,8 @@ object 31 Transform
     text += Behaviour(34, 30, 22, false);
     text += Behaviour(35, 30, 23, true);
     text += Behaviour(36, 30, 24, true);
+    text += Behaviour(37, 30, 25, true);
+    text += Behaviour(38, 30, 26, true);
     text += R"(file "level0"
 object 1 GameObject
   m_Name = "ScreensReady"
@@ -117,10 +122,10 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
 
     // One run of the player on the bundle and the test's one device root; its trace lines.
-    std::vector<std::string> Run(int frames)
+    std::vector<std::string> Run(int frames, const std::string& deviceLanguages = "en")
     {
         const std::string out = m_Folder + "/player.out";
-        const std::string command = "ORVEL_DEVICE_ROOT='" + m_Folder + "/device' ORVEL_BUNDLE_PATH='" + m_Folder +
+        const std::string command = "ORVEL_DEVICE_LANGUAGES='" + deviceLanguages + "' ORVEL_DEVICE_ROOT='" + m_Folder + "/device' ORVEL_BUNDLE_PATH='" + m_Folder +
                                     "/bundle' '" + ORVEL_PLAYER_PATH + "' -batchmode -frames " + std::to_string(frames) +
                                     " >'" + out + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -163,5 +168,15 @@ TEST_F(GamePlayerRunTest, TwoRunsOnOneDeviceRootCountTheSessionsAndKeepTheFirstR
     ASSERT_FALSE(second.empty()) << m_Output;
     EXPECT_EQ("progress sessions 2 firstRun set sound 0.8 music 0.8 best 30", second[0]) << m_Output;
     EXPECT_EQ(std::string::npos, m_Output.find("player-run-suffix-1")) << "the hash suffix is never printed";
+}
+
+TEST_F(GamePlayerRunTest, TheDevicesFirstLanguageIsShownAndAnUnrecognisedOneGivesTheDefault)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt-BR, en", "language Portuguese"}, {"xx-YY", "language English"}, {"ja", "language Japanese"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = Run(1, c.first);
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), std::string(c.second))) << c.first << "\n" << m_Output;
+    }
 }
 }
