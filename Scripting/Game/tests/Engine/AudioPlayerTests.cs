@@ -2,6 +2,7 @@
 // game's and its end plays the current track again, volumes are clamped and faded, sounds play
 // now or later on the caller's source or the sound holder's, and bad indexes raise.
 using System;
+using System.Runtime.InteropServices;
 using OrvelEngine;
 using OrvelTesting;
 
@@ -9,6 +10,9 @@ namespace GameEngineTests
 {
     public class AudioPlayerTests
     {
+        [DllImport("__Internal")] static extern void GameEngineTest_SetMusicState(int state);
+        const int DevicePlaying = 1, DevicePaused = 2;
+
         static MusicPlayer MakeMusicPlayer(params AudioClip[] clips)
         {
             GameEngineHost.UseTestSettings();
@@ -62,6 +66,28 @@ namespace GameEngineTests
             Assert.AreEqual(0, music.currentTrack, "an index above the last track is ignored");
             music.PlayTrack(1);
             Assert.IsTrue(source.clip == quick && source.isPlaying);
+        }
+
+        [Test]
+        public void TheDevicesPlaybackChangesReachTheMusicPlayerInALaterFrame()
+        {
+            AudioClip calm = GameEngineHost.SilentClip("calm");
+            MusicPlayer music = MakeMusicPlayer(calm);
+            AudioSource source = music.GetComponent<AudioSource>();
+            Assert.AreEqual(RuntimePlatform.IPhonePlayer, Application.platform);
+            music.PlayTrack(0);
+            Assert.IsTrue(source.isPlaying);
+
+            GameEngineTest_SetMusicState(DevicePlaying);
+            Assert.IsTrue(IPodHandler.IsDeviceMusicPlaying());
+            EngineHost.StepFrames(2);
+            Assert.IsTrue(music.deviceMusicPlaying);
+            Assert.IsFalse(source.isPlaying, "the game's music pauses");
+
+            GameEngineTest_SetMusicState(DevicePaused);
+            EngineHost.StepFrames(2);
+            Assert.IsFalse(music.deviceMusicPlaying);
+            Assert.IsTrue(source.isPlaying && source.clip == calm, "and plays again when the device's music stops");
         }
 
         [Test]
