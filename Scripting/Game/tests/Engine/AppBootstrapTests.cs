@@ -48,6 +48,19 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheSeedIsTheWholeSecondsOfTheEngineClockAtWakeUp()
+        {
+            EngineHost.StepFrames(200);
+            float now = Time.time;
+            MakeBootstrap();
+            float first = OrvelEngine.Random.Range(0f, 1f), second = OrvelEngine.Random.Range(0f, 1f);
+            Assert.IsTrue(now >= 3f && now < 4f, "clock " + now);
+            OrvelEngine.Random.seed = 3;
+            Assert.AreEqual(first, OrvelEngine.Random.Range(0f, 1f), "the draws of seed 3");
+            Assert.AreEqual(second, OrvelEngine.Random.Range(0f, 1f));
+        }
+
+        [Test]
         public void TheBootSequenceCannotBeReset()
         {
             MakeBootstrap();

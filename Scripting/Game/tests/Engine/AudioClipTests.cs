@@ -10,11 +10,13 @@ namespace GameEngineTests
         [Test]
         public void CreateRefusesEmptyLengthsChannelsAndFrequencies()
         {
+            int clips = Resources.FindObjectsOfTypeAll(typeof(AudioClip)).Length;
             Assert.Throws<NullReferenceException>(() => AudioClip.Create(null, 10, 1, 44100, false, false));
             ArgumentException length = Assert.Throws<ArgumentException>(() => AudioClip.Create("a", 0, 1, 44100, false, false));
             ArgumentException channels = Assert.Throws<ArgumentException>(() => AudioClip.Create("a", 10, 0, 44100, false, false));
             ArgumentException frequency = Assert.Throws<ArgumentException>(() => AudioClip.Create("a", 10, 1, 0, false, false));
             Assert.IsTrue(length.Message != channels.Message && channels.Message != frequency.Message);
+            Assert.AreEqual(clips, Resources.FindObjectsOfTypeAll(typeof(AudioClip)).Length, "no clip was made");
         }
 
         [Test]
