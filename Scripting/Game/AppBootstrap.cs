@@ -2,7 +2,6 @@
 // fixed and the random generator seeded, the screens level is loaded and, once it is in, the
 // first screen is shown. Afterwards SetScreen shows exactly one screen at a time: every screen
 // controller is a component of the bootstrap's object, found by its class name in its slot.
-using System;
 using System.Collections;
 using OrvelEngine;
 
@@ -34,58 +33,15 @@ public class AppBootstrap : MonoBehaviour
     }
 
     /// Loads the screens level, waits until its ready object exists (testing once a frame, at the
-    /// frame's end) and shows screen 0.
+    /// frame's end) and shows screen 0. It cannot be reset.
     public IEnumerator BootSequence()
     {
-        return new BootSequenceRoutine(this);
-    }
-
-    sealed class BootSequenceRoutine : IEnumerator
-    {
-        const int NotStarted = 0;
-        const int WaitingForScreens = 1;
-        const int Finished = -1;
-
-        readonly AppBootstrap m_Owner;
-        object m_Current;
-        int m_State = NotStarted;
-
-        public BootSequenceRoutine(AppBootstrap owner)
-        {
-            m_Owner = owner;
-        }
-
-        public object Current
-        {
-            get { return m_Current; }
-        }
-
-        public bool MoveNext()
-        {
-            if (m_State == NotStarted)
-            {
-                Application.LoadLevelAdditive(ScreensSceneName);
-                m_State = WaitingForScreens;
-            }
-            if (m_State != WaitingForScreens)
-                return false;
-            if (GameObject.Find(ScreensReadyObjectName) == null)
-            {
-                m_Current = new WaitForEndOfFrame();
-                return true;
-            }
-            Behaviour first = ScreenInSlot(m_Owner, 0);
-            if (first)
-                first.enabled = true;
-            m_Current = null;
-            m_State = Finished;
-            return false;
-        }
-
-        public void Reset()
-        {
-            throw new NotSupportedException();
-        }
+        Application.LoadLevelAdditive(ScreensSceneName);
+        while (GameObject.Find(ScreensReadyObjectName) == null)
+            yield return new WaitForEndOfFrame();
+        Behaviour first = ScreenInSlot(this, 0);
+        if (first)
+            first.enabled = true;
     }
 
     static Behaviour ScreenInSlot(AppBootstrap bootstrap, int slot)

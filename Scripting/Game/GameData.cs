@@ -6,6 +6,7 @@
 // NoneMarker (0 for numbers), so every table always has its full size.
 using System;
 using System.Collections.Generic;
+using System.Globalization;
 using System.IO;
 using OrvelEngine;
 
@@ -186,8 +187,7 @@ public sealed class GameData
         int[] numbers = new int[values.Length];
         for (int i = 0; i < values.Length; ++i)
         {
-            if (!int.TryParse(values[i], System.Globalization.NumberStyles.Integer,
-                              System.Globalization.CultureInfo.InvariantCulture, out numbers[i]))
+            if (!int.TryParse(values[i], NumberStyles.Integer, CultureInfo.InvariantCulture, out numbers[i]))
             {
                 Debug.LogError("Value " + (i + 1) + " of the game's table " + name + " is not a number");
                 numbers[i] = 0;

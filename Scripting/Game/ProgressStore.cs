@@ -6,6 +6,7 @@
 // default. The state and every operation are class-wide; the component only carries the wake
 // hook. Main thread.
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using System.Security.Cryptography;
 using System.Text;
@@ -108,7 +109,7 @@ public class ProgressStore : MonoBehaviour
     /// Every key the game keeps in the preferences store (without the hash keys).
     public static string[] GameKeys()
     {
-        System.Collections.Generic.List<string> keys = new System.Collections.Generic.List<string> {
+        List<string> keys = new List<string> {
             KeySessionCount, KeyFirstRunDateTime, KeyRatingPromptShown, KeyUseMetricUnits, KeyRemindersEnabled,
             KeyReminderYear, KeyDailyPlayedDay, KeyDailyPlayedYear, KeyDailyCompletions, KeySoundVolume, KeyMusicVolume
         };
