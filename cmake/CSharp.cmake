@@ -160,8 +160,10 @@ function(orvel_csharp_tests name)
   endif()
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
-    ORVEL_TEST_REFERENCES="${references}"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
+  if(NOT ARG_ENGINE)
+    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
+  endif()
   if(ARG_ENGINE)
     orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}")
   endif()

@@ -1,17 +1,26 @@
 // The language of the game's texts: chosen once, when the helper wakes, from the device's system
-// language (a language the game has no texts for is replaced by the default), with the pair of
-// fonts that suits it; and the lookup of a shown text by key that every script uses.
+// language (a language the device does not recognise is replaced by the default), loaded into
+// the toolkit's string table, with the pair of fonts that suits it; and the lookup of a shown
+// text by key that every script uses.
 using OrvelEngine;
 
 public class LanguageHelper : MonoBehaviour
 {
-    /// The language of the game's own texts, also the string table's default.
-    public const string DefaultLanguageName = "English";
+    /// The language of the game's own texts: the string table's default language.
+    public const string DefaultLanguageName = UIStringTable.DefaultLanguageName;
     /// The system language reported for a language the device does not recognise.
     public const string ReplacedLanguageName = "Unknown";
     /// The language whose texts need the alternative fonts.
     public const string AltFontLanguageName = "Japanese";
 
+    public UITextFont RegularFont;
+    public UITextFont AccentFont;
+    public UITextFont RegularFontAlt;
+    public UITextFont AccentFontAlt;
+
+    /// The chosen fonts: most texts use the regular one.
+    public static UITextFont CurrentFont;
+    public static UITextFont CurrentAccentFont;
     /// The language chosen at start-up; the default until the helper wakes.
     public static string CurrentLanguage = DefaultLanguageName;
 
@@ -34,14 +43,28 @@ public class LanguageHelper : MonoBehaviour
 
     void Awake()
     {
-        CurrentLanguage = ChooseLanguage(SystemLanguageName());
+        UseLanguageOf(SystemLanguageName());
+    }
+
+    /// Switches the shared string table (made when the scene has none) to the language shown for
+    /// the system language and picks its fonts.
+    public void UseLanguageOf(string systemLanguageName)
+    {
+        UIStringTable table = UIStringTable.Shared;
+        table.defaultLanguage = DefaultLanguageName;
+        string language = ChooseLanguage(systemLanguageName);
+        table.activeLanguage = language;
+        CurrentLanguage = language;
+        bool alternative = UsesAlternativeFonts(language);
+        CurrentFont = alternative ? RegularFontAlt : RegularFont;
+        CurrentAccentFont = alternative ? AccentFontAlt : AccentFont;
         PlatformCommunicator.TextLookup = Localize;
     }
 
-    /// The shown text of a key in the current language; the key itself while no string table
-    /// holds it.
+    /// The shown text of a key in the current language; the key itself when no string table
+    /// exists.
     public static string Localize(string key)
     {
-        return key;
+        return UIStringTable.Exists ? UIStringTable.Shared.Translate(key) : key;
     }
 }
