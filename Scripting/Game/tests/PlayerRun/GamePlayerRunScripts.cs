@@ -55,7 +55,8 @@ namespace GamePlayerRun
     {
         void Start()
         {
-            Trace.Line("language " + LanguageHelper.CurrentLanguage);
+            Trace.Line("language " + LanguageHelper.CurrentLanguage + " table " + UIStringTable.Shared.activeLanguage +
+                       " text " + LanguageHelper.Localize("Play"));
         }
     }
 }

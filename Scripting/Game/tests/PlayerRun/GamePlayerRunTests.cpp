@@ -43,8 +43,8 @@ object 6 GraphicsSettings
 object 7 ResourceManager
 object 8 TagManager
 object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "Game.dll", "GamePlayerRunScripts.dll"]
-  m_Scripts = [ref(20), ref(21), ref(22), ref(23), ref(24), ref(25), ref(26)]
+  m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelUI.dll", "Game.dll", "GamePlayerRunScripts.dll"]
+  m_Scripts = [ref(20), ref(21), ref(22), ref(23), ref(24), ref(25), ref(26), ref(27)]
 object 12 DelayedCallManager
 object 13 AudioManager
 )";
@@ -55,6 +55,7 @@ object 13 AudioManager
     text += MonoScript(24, "ProgressProbe", "GamePlayerRun", "GamePlayerRunScripts.dll");
     text += MonoScript(25, "LanguageHelper", "", "Game.dll");
     text += MonoScript(26, "LanguageProbe", "GamePlayerRun", "GamePlayerRunScripts.dll");
+    text += MonoScript(27, "UIStringTable", "", "OrvelUI.dll");
     text += R"(object 30 GameObject
   m_Name = "Bootstrap"
   m_IsActive = true
@@ -69,6 +70,25 @@ object 31 Transform
     text += Behaviour(36, 30, 24, true);
     text += Behaviour(37, 30, 25, true);
     text += Behaviour(38, 30, 26, true);
+    // The string table with its languages, on an object of its own.
+    text += R"(object 50 TextAsset
+  m_Name = "English"
+  m_Script = "Play = Play\n"
+object 51 TextAsset
+  m_Name = "Portuguese"
+  m_Script = "Play = Jogar\n"
+object 40 GameObject
+  m_Name = "Strings"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 114, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 MonoBehaviour
+  m_GameObject = ref(40)
+  m_Enabled = true
+  m_Script = ref(27)
+  languageAssets = [ref(50), ref(51)]
+)";
     text += R"(file "level0"
 object 1 GameObject
   m_Name = "ScreensReady"
@@ -170,10 +190,12 @@ TEST_F(GamePlayerRunTest, TwoRunsOnOneDeviceRootCountTheSessionsAndKeepTheFirstR
     EXPECT_EQ(std::string::npos, m_Output.find("player-run-suffix-1")) << "the hash suffix is never printed";
 }
 
-TEST_F(GamePlayerRunTest, TheDevicesFirstLanguageIsShownAndAnUnrecognisedOneGivesTheDefault)
+TEST_F(GamePlayerRunTest, TheDevicesFirstLanguageLoadsItsTableAndAnUnrecognisedOneGivesTheDefault)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"pt-BR, en", "language Portuguese"}, {"xx-YY", "language English"}, {"ja", "language Japanese"}};
+        {"pt-BR, en", "language Portuguese table Portuguese text Jogar"},
+        {"xx-YY", "language English table English text Play"},
+        {"ja", "language Japanese table English text Play"}};
     for (const auto& c : cases) {
         std::vector<std::string> lines = Run(1, c.first);
         EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), std::string(c.second))) << c.first << "\n" << m_Output;
