@@ -63,13 +63,14 @@ function(orvel_copy_class_libraries)
 endfunction()
 
 # orvel_csharp_assembly(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...]
-#                       [EXCLUDE_TESTS])
+#                       [RESOURCES file...] [EXCLUDE_TESTS])
 # Compiles every .cs below SOURCES_DIR (without its tests/ folder when EXCLUDE_TESTS is given)
 # into Data/Managed/NAME.dll with its debug symbols. REFERENCES names other assemblies built by
-# this function; SYSTEM_REFERENCES class libraries besides mscorlib. The target is NAME; the
+# this function; SYSTEM_REFERENCES class libraries besides mscorlib; RESOURCES files embedded as
+# manifest resources named by their file names. The target is NAME; the
 # assembly is rebuilt only when one of its sources or referenced assemblies changes.
 function(orvel_csharp_assembly name)
-  cmake_parse_arguments(ARG "EXCLUDE_TESTS" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_TESTS" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;RESOURCES" ${ARGN})
   if(NOT ARG_SOURCES_DIR)
     message(FATAL_ERROR "orvel_csharp_assembly(${name}): SOURCES_DIR is required")
   endif()
@@ -93,10 +94,16 @@ function(orvel_csharp_assembly name)
     list(APPEND references "-r:${ORVEL_MANAGED_DIR}/${reference}.dll")
     list(APPEND dependencies "${ORVEL_MANAGED_DIR}/${reference}.dll")
   endforeach()
+  set(resources "")
+  foreach(resource ${ARG_RESOURCES})
+    get_filename_component(resourceName "${resource}" NAME)
+    list(APPEND resources "-resource:${resource},${resourceName}")
+    list(APPEND dependencies "${resource}")
+  endforeach()
 
   add_custom_command(OUTPUT "${output}" "${output}.mdb"
     COMMAND ${ORVEL_MCS} -nologo -noconfig -nostdlib -target:library -debug -warnaserror+
-            ${references} "-out:${output}" ${sources}
+            ${references} ${resources} "-out:${output}" ${sources}
     DEPENDS ${sources} ${dependencies}
     COMMENT "Compiling C# assembly ${name}.dll" VERBATIM)
   add_custom_target(${name} ALL DEPENDS "${output}")
@@ -154,8 +161,10 @@ function(orvel_csharp_tests name)
   endif()
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
-    ORVEL_TEST_REFERENCES="${references}"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
+  if(NOT ARG_ENGINE)
+    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
+  endif()
   if(ARG_ENGINE)
     orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}")
   endif()
