@@ -49,6 +49,10 @@ namespace OrvelUITests
 
     public static class EventScene
     {
+        /// The test engine's screen in pixels.
+        public const float ScreenWidth = 640f;
+        public const float ScreenHeight = 1136f;
+
         /// An orthographic camera at the origin looking along +z, one unit a pixel, with an event
         /// camera on it.
         public static UICamera MakeCamera(string name, float depth)
@@ -69,9 +73,8 @@ namespace OrvelUITests
         /// that logs the messages it gets.
         public static GameObject MakeBox(string name, float x, float y, float z, float w, float h)
         {
-            Camera camera = Camera.main != null ? Camera.main : Object.FindObjectOfType(typeof(Camera)) as Camera;
             GameObject go = new GameObject(name);
-            go.transform.position = new Vector3(x - camera.pixelWidth / 2f, y - camera.pixelHeight / 2f, z);
+            go.transform.position = new Vector3(x - ScreenWidth / 2f, y - ScreenHeight / 2f, z);
             go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
             go.AddComponent<EventLog>();
             return go;
