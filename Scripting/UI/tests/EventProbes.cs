@@ -81,3 +81,18 @@ namespace OrvelUITests
         }
     }
 }
+
+namespace OrvelUITests
+{
+    /// Counts the messages a messenger sends, with their argument's name.
+    public class MessengerTarget : MonoBehaviour
+    {
+        public static readonly System.Collections.Generic.List<string> received =
+            new System.Collections.Generic.List<string>();
+
+        void OnPinged(GameObject sender)
+        {
+            received.Add(name + " from " + sender.name);
+        }
+    }
+}
