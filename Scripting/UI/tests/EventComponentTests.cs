@@ -83,6 +83,35 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void TheEventSoundPlaysOnItsTriggerWhileEnabled()
+        {
+            GameObject listener = new GameObject("Main Camera");
+            listener.AddComponent<Camera>();
+            listener.tag = "MainCamera";
+            Assert.IsTrue(EngineHost.CreateSilentAudioClip("click", 64));
+            AudioClip clip = null;
+            foreach (OrvelEngine.Object found in Resources.FindObjectsOfTypeAll(typeof(AudioClip)))
+                if (found.name == "click")
+                    clip = (AudioClip)found;
+            GameObject button = new GameObject("Button");
+            UIEventSound sound = button.AddComponent<UIEventSound>();
+            sound.soundClip = clip;
+            sound.soundTrigger = UISoundTrigger.PressDown;
+            sound.soundPitch = 1.5f;
+            sound.enabled = false;
+            button.SendMessage("OnUIPress", true);
+            Assert.IsNull(listener.GetComponent<AudioSource>(), "disabled: nothing plays");
+            sound.enabled = true;
+            button.SendMessage("OnUIPress", false);
+            button.SendMessage("OnUIClick");
+            Assert.IsNull(listener.GetComponent<AudioSource>(), "not its trigger");
+            button.SendMessage("OnUIPress", true);
+            AudioSource played = listener.GetComponent<AudioSource>();
+            Assert.IsNotNull(played);
+            Assert.AreEqual(1.5f, played.pitch);
+        }
+
+        [Test]
         public void TheKeyPressRelayTapsItsObjectUnlessATextEntryHasTheFocus()
         {
             GameObject button = new GameObject("Button");
