@@ -11,6 +11,10 @@ public partial class UICamera : MonoBehaviour
     /// One pointer: a mouse button, a touch or the confirm keys.
     public class MouseOrTouch
     {
+        /// The click time of a pointer that has not clicked: its first click is never a double
+        /// click, however soon after start-up it comes.
+        public const float NoClickYet = float.NegativeInfinity;
+
         public Camera pressCamera;
         public GameObject overObject;
         public GameObject pressedObject;
@@ -18,7 +22,7 @@ public partial class UICamera : MonoBehaviour
         public Vector2 position = Vector2.zero;
         public Vector2 moveDelta = Vector2.zero;
         public Vector2 totalMove = Vector2.zero;
-        public float lastClickTime;
+        public float lastClickTime = NoClickYet;
         public UIClickMode clickMode = UIClickMode.Always;
         public bool isNew = true;
         public bool pressActive;

@@ -23,10 +23,13 @@ namespace OrvelUITests
             EngineHost.StepFrames(frames);
         }
 
+        /// The tap comes a few frames after start-up, well within the double-click time of a
+        /// click at time 0: a pointer's first click is still a single one.
         [Test]
         public void ATapPressesSelectsAndClicksInOrderAfterDeselectingTheOldSelection()
         {
             EventScene.MakeCamera("camera", 0);
+            Assert.IsTrue(Time.realtimeSinceStartup < 0.35f);
             GameObject button = EventScene.MakeBox("Button", 300, 568, 10, 40, 40);
             GameObject previous = EventScene.MakeBox("Previous", 100, 100, 10, 40, 40);
             EngineHost.StepFrames(1);

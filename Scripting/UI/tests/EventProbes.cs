@@ -57,10 +57,6 @@ namespace OrvelUITests
         /// camera on it.
         public static UICamera MakeCamera(string name, float depth)
         {
-            // A pointer's first click counts from click time 0: the run starts a second later, so
-            // that a first click is no double click.
-            if (Time.realtimeSinceStartup < 1f)
-                EngineHost.SetRealtime(1.0);
             GameObject go = new GameObject(name);
             Camera camera = go.AddComponent<Camera>();
             camera.orthographic = true;
