@@ -5,8 +5,6 @@ using OrvelEngine;
 
 public partial class UICamera
 {
-    /// The send option under which no receiver is required.
-    const int DontRequireReceiver = 1;
     /// Two clicks of one pointer closer than this in real time make a double click.
     const float DoubleClickSeconds = 0.35f;
     /// The text entry's class, looked up by name in this assembly (null while it has none).
@@ -19,9 +17,9 @@ public partial class UICamera
     {
         if (target == null)
             return;
-        target.SendMessage(message, argument, DontRequireReceiver);
+        target.SendMessage(message, argument, UIUtility.DontRequireReceiver);
         if (eventObserver != null && eventObserver != target)
-            eventObserver.SendMessage(message, argument, DontRequireReceiver);
+            eventObserver.SendMessage(message, argument, UIUtility.DontRequireReceiver);
     }
 
     static void Dispatch(GameObject target, string message)

@@ -5,8 +5,6 @@ using OrvelEngine;
 
 public class UIEventForwarder : MonoBehaviour
 {
-    const int DontRequireReceiver = 1;
-
     public GameObject forwardTarget;
     public bool forwardHover;
     public bool forwardPress;
@@ -42,7 +40,7 @@ public class UIEventForwarder : MonoBehaviour
         if (!flag || forwardTarget == null || forwardTarget == gameObject || (forwarding & bit) != 0)
             return;
         forwarding |= bit;
-        forwardTarget.SendMessage(message, argument, DontRequireReceiver);
+        forwardTarget.SendMessage(message, argument, UIUtility.DontRequireReceiver);
         forwarding &= ~bit;
     }
 

@@ -5,8 +5,6 @@ using OrvelEngine;
 
 public class UIEventMessenger : MonoBehaviour
 {
-    const int DontRequireReceiver = 1;
-
     /// The messenger's own object when null at send time.
     public GameObject messageReceiver;
     public string outgoingMessage;
@@ -65,14 +63,14 @@ public class UIEventMessenger : MonoBehaviour
             messageReceiver = gameObject;
         if (!includeChildren)
         {
-            messageReceiver.SendMessage(outgoingMessage, gameObject, DontRequireReceiver);
+            messageReceiver.SendMessage(outgoingMessage, gameObject, UIUtility.DontRequireReceiver);
             return;
         }
         List<Transform> receivers = new List<Transform>();
         CollectActive(messageReceiver.transform, receivers);
         for (int i = 0; i < receivers.Count; ++i)
             if (receivers[i] != null)
-                receivers[i].gameObject.SendMessage(outgoingMessage, gameObject, DontRequireReceiver);
+                receivers[i].gameObject.SendMessage(outgoingMessage, gameObject, UIUtility.DontRequireReceiver);
     }
 
     /// The receiver first, then its active descendants in hierarchy order.

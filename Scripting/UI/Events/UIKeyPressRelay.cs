@@ -4,8 +4,6 @@ using OrvelEngine;
 
 public class UIKeyPressRelay : MonoBehaviour
 {
-    const int DontRequireReceiver = 1;
-
     public KeyCode relayKey = KeyCode.None;
 
     void Update()
@@ -13,11 +11,11 @@ public class UIKeyPressRelay : MonoBehaviour
         if (UICamera.textEntryFocused || relayKey == KeyCode.None)
             return;
         if (Input.GetKeyDown(relayKey))
-            gameObject.SendMessage("OnUIPress", true, DontRequireReceiver);
+            gameObject.SendMessage("OnUIPress", true, UIUtility.DontRequireReceiver);
         if (Input.GetKeyUp(relayKey))
         {
-            gameObject.SendMessage("OnUIPress", false, DontRequireReceiver);
-            gameObject.SendMessage("OnUIClick", null, DontRequireReceiver);
+            gameObject.SendMessage("OnUIPress", false, UIUtility.DontRequireReceiver);
+            gameObject.SendMessage("OnUIClick", null, UIUtility.DontRequireReceiver);
         }
     }
 }
