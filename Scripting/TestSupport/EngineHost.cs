@@ -17,6 +17,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
         [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
         public static void StepFrames(int count)
@@ -75,6 +76,12 @@ namespace OrvelTesting
         public static void SetKeyState(int keyCode, bool down)
         {
             OrvelTestEngine_SetKeyState(keyCode, down ? 1 : 0);
+        }
+
+        /// A joystick's axis position (joystick from 1), as the shell reports it.
+        public static void SetJoystickAxis(int joystick, int axis, float value)
+        {
+            OrvelTestEngine_SetJoystickAxis(joystick, axis, value);
         }
     }
 }

@@ -173,3 +173,9 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyState(int keyCode, int down)
 {
     SetKeyStateFromShell(keyCode, down != 0);
 }
+
+/// A joystick axis position, as the shell reports it before the next frame.
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value)
+{
+    SetJoystickAxisFromShell(joystick, axis, value);
+}

@@ -100,5 +100,25 @@ namespace OrvelUITests
             Assert.AreEqual("A OnUIPress True | A OnUIPress False | A OnUIClick", Lines());
             Assert.IsTrue(UICamera.GetSelected() == a);
         }
+
+        [Test]
+        public void AHeldStickStepsTheSelectionAtMostEveryQuarterSecond()
+        {
+            UICamera camera = EventScene.MakeCamera("camera", 0);
+            camera.controllerInput = true;
+            GameObject a = EventScene.MakeBox("A", 100, 100, 10, 40, 40);
+            EngineHost.StepFrames(1);
+            UICamera.SetSelected(a);
+            EventLog.Take();
+            EngineHost.SetJoystickAxis(1, 1, -1f);
+            EngineHost.StepFrames(60);
+            string[] steps = EventLog.Take();
+            Assert.AreEqual(4, steps.Length, string.Join(" | ", steps));
+            Assert.AreEqual("A OnUIKey 273", steps[0], "the vertical axis is inverted: down the stick's axis is up");
+
+            camera.upDownAxis = "";
+            EngineHost.StepFrames(60);
+            Assert.AreEqual(0, EventLog.Take().Length, "an empty axis name is not read");
+        }
     }
 }
