@@ -115,5 +115,23 @@ namespace OrvelUITests
             string[] hover = Array.FindAll(EventLog.Take(), l => l.Contains("OnUIHover"));
             Assert.AreEqual("Button OnUIHover True | Button OnUIHover False", string.Join(" | ", hover));
         }
+
+        [Test]
+        public void TheHoveredObjectsTooltipIsDueAfterTheWaitAndAPressHidesIt()
+        {
+            MouseCamera();
+            EventScene.MakeBox("Button", 300, 568, 10, 60, 40);
+            EngineHost.StepFrames(2);
+            EngineHost.PlayTouchScript("1 0 began 150 284\n2 0 ended 150 284\n");
+            EngineHost.StepFrames(2);
+            EventLog.Take();
+            EngineHost.StepFrames(50);
+            Assert.AreEqual(0, EventLog.Take().Length, "not yet due");
+            EngineHost.StepFrames(12);
+            Assert.AreEqual("Button OnUITooltip True", string.Join(" | ", EventLog.Take()));
+            EngineHost.PlayTouchScript("1 0 began 150 284\n");
+            EngineHost.StepFrames(1);
+            Assert.AreEqual("Button OnUITooltip False | Button OnUIPress True", string.Join(" | ", EventLog.Take()));
+        }
     }
 }
