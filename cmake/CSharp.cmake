@@ -117,7 +117,8 @@ endfunction()
 # bundle of its own (NAMEBundle in the binary folder) whose first data file the data builder
 # bakes with a scripting manager that loads the engine, the references and the test assembly;
 # the tests build scenes in code and drive frames, the clock and the preferences through
-# OrvelTesting.EngineHost. Each CTest test runs in a process of its own, so every test starts
+# OrvelTesting.EngineHost. ENGINE_DATA names a description fragment appended to the first data
+# file's objects (further managers such as the shader name map, and further files). Each CTest test runs in a process of its own, so every test starts
 # on a fresh engine.
 set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
     CACHE INTERNAL "Source of the native host of the managed tests")
@@ -125,7 +126,7 @@ set(ORVEL_ENGINE_TEST_HOST_SOURCES "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestS
     "${CMAKE_CURRENT_LIST_DIR}/../Platform/Foundation/tests/DeviceRootTestSupport.cpp"
     CACHE INTERNAL "Native sources of the managed test host's engine mode")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
                         SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
@@ -155,7 +156,7 @@ function(orvel_csharp_tests name)
     ORVEL_TEST_REFERENCES="${references}"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
   if(ARG_ENGINE)
-    orvel_engine_test_bundle(${name} "${references}")
+    orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}")
   endif()
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")
@@ -168,7 +169,7 @@ endfunction()
 # The engine mode of test host NAME: its bundle (Data/ with the first data file baked here and
 # links to the build's assemblies and built-in resources, the application's property list) and
 # the shell it starts.
-function(orvel_engine_test_bundle name references)
+function(orvel_engine_test_bundle name references extraData)
   set(bundle "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle")
   set(assemblies "\"OrvelEngine.dll\", \"\", \"OrvelTestSupport.dll\"")
   foreach(reference ${references})
@@ -195,6 +196,11 @@ file \"mainData\"
   object 14 PhysicsManager
   object 15 Physics2DSettings
 ")
+  if(extraData)
+    file(READ "${extraData}" extraText)
+    file(APPEND "${description}" "${extraText}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${extraData}")
+  endif()
   set(links "")
   foreach(entry Managed lib "orvel default resources" Resources)
     list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink "${ORVEL_DATA_DIR}/${entry}" "${bundle}/Data/${entry}")
@@ -211,7 +217,8 @@ file \"mainData\"
   add_dependencies(${name}Bundle OrvelDefaultResources)
   add_dependencies(${name}Host ${name}Bundle)
   target_sources(${name}Host PRIVATE ${ORVEL_ENGINE_TEST_HOST_SOURCES})
-  target_link_libraries(${name}Host PRIVATE Classes)
+  find_package(PNG REQUIRED)
+  target_link_libraries(${name}Host PRIVATE Classes PNG::PNG)
   set_target_properties(${name}Host PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_ENGINE_BUNDLE="${bundle}")
 endfunction()

@@ -18,6 +18,8 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
+        [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
+        [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_ReadPNG(string path, out int width, out int height);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
         public static void StepFrames(int count)
@@ -54,6 +56,24 @@ namespace OrvelTesting
         public static bool CreateSilentAudioClip(string name, int samples)
         {
             return OrvelTestEngine_CreateSilentAudioClip(name, samples) != 0;
+        }
+
+        /// Makes a loaded text asset with the name and text (scripts find it among all loaded text
+        /// assets); asResource also lists it under its name for Resources.Load. Whether it was made.
+        public static bool CreateTextAsset(string name, string text, bool asResource)
+        {
+            return OrvelTestEngine_CreateTextAsset(name, text, asResource ? 1 : 0) != 0;
+        }
+
+        /// The pixels of a PNG file as RGBA bytes, top row first; null when it cannot be read.
+        public static byte[] ReadPNG(string path, out int width, out int height)
+        {
+            IntPtr pixels = OrvelTestEngine_ReadPNG(path, out width, out height);
+            if (pixels == IntPtr.Zero)
+                return null;
+            byte[] copy = new byte[width * height * 4];
+            Marshal.Copy(pixels, copy, 0, copy.Length);
+            return copy;
         }
 
         /// Runs one frame and saves what it drew as a PNG below the Documents folder; the file's
