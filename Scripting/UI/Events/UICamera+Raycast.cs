@@ -117,9 +117,13 @@ public partial class UICamera
         return false;
     }
 
-    /// Whether the panel above the hit collider shows the hit point; without a panel, visible.
+    /// Whether the nearest panel on or above the hit collider shows the hit point; without a
+    /// panel, visible.
     public static bool IsHitVisible(RaycastHit hit)
     {
-        return hit.collider != null;
+        if (hit.collider == null)
+            return false;
+        UIBatchPanel panel = UIUtility.FindUpward<UIBatchPanel>(hit.collider.gameObject);
+        return panel == null || panel.IsPointVisible(hit.point);
     }
 }

@@ -1,5 +1,5 @@
 // The event camera's ray casts: cameras in depth order, viewports, ray length, layer masks, the
-// nearest of several hits, and the failures that give no hit.
+// nearest of several hits, what a panel clips away, and the failures that give no hit.
 using System;
 using OrvelEngine;
 using OrvelTesting;
@@ -109,6 +109,29 @@ namespace OrvelUITests
             Object.DestroyImmediate(camera.gameObject);
             Assert.AreEqual("none", HitName(Middle), "a destroyed event camera leaves the list");
             Assert.IsNull(UICamera.FrontCamera());
+        }
+
+        [Test]
+        public void WithPanelClippingAHitItsPanelHidesIsPassedOver()
+        {
+            UICamera camera = EventScene.MakeCamera("camera", 0);
+            UIBatchPanel panel = new GameObject("panel").AddComponent<UIBatchPanel>();
+            panel.clipMode = ClipMode.Cut;
+            panel.clipRect = new Vector4(0f, 0f, 100f, 100f);
+            GameObject near = EventScene.MakeBox("Near", 420, 568, 5, 40, 40);
+            near.transform.parent = panel.transform;
+            EventScene.MakeBox("Far", 420, 568, 20, 40, 40);
+            EngineHost.StepFrames(1);
+            Vector3 point = new Vector3(420f, 568f, 0f);
+            Assert.AreEqual("Far", HitName(point), "the near box lies outside its panel's clip rectangle");
+            camera.respectPanelClipping = false;
+            Assert.AreEqual("Near", HitName(point), "without clipping the nearest hit counts");
+
+            camera.respectPanelClipping = true;
+            near.transform.position = new Vector3(0f, 0f, 5f);
+            Assert.AreEqual("Near", HitName(Middle), "inside the clip rectangle");
+            panel.alpha = 0f;
+            Assert.AreEqual("none", HitName(Middle), "an invisible panel shows nothing, and nothing is behind");
         }
     }
 }
