@@ -1,8 +1,8 @@
 // orvel-player on a built level with the widget toolkit's event camera and a screen root whose
-// panel holds two objects with box colliders, driven by a touch script: a tap presses, selects and clicks the button under it (no double click, although it
-// comes less than the double-click time after start-up); a 50-pixel drag released over
-// another object drags (the first message carrying the whole move) and drops there; a 30-pixel
-// move still clicks.
+// panel holds two objects with box colliders, driven by a touch script: a tap presses, selects
+// and clicks the button under it (no double click, although it comes less than the double-click
+// time after start-up); a 50-pixel drag released over another object drags (the first message
+// carrying the whole move) and drops there; a 30-pixel move still clicks.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
