@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
+#include "Runtime/Shaders/MaterialPropertyList.h"
 
 namespace {
 // Tolerance of the uniform-scale test of an intermediate renderer's matrix.
@@ -43,6 +44,20 @@ void MeshIntermediateRenderer::operator delete(void* block)
 {
     if (block != nullptr && s_Pool != nullptr)
         s_Pool->Deallocate(block);
+}
+
+IntermediateRenderer::~IntermediateRenderer()
+{
+    delete m_OwnProperties;
+}
+
+void IntermediateRenderer::SetOwnCustomProperties(const MaterialPropertyList& properties)
+{
+    if (m_OwnProperties == nullptr)
+        m_OwnProperties = new MaterialPropertyList();
+    m_OwnProperties->CopyFrom(properties);
+    m_CustomProperties = m_OwnProperties;
+    UpdateCustomPropertiesHash();
 }
 
 void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Object> material,

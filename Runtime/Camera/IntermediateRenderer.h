@@ -9,6 +9,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 
 class Camera;
+class MaterialPropertyList;
 class Mesh;
 class MeshIntermediateRenderer;
 
@@ -18,6 +19,7 @@ enum { kLayerCount = 32 };
 class IntermediateRenderer : public BaseRenderer {
 public:
     IntermediateRenderer() : BaseRenderer(kRendererIntermediate) {}
+    ~IntermediateRenderer() override;
 
     /// The transform information is fixed at creation.
     void UpdateTransformInfo() override {}
@@ -31,10 +33,14 @@ public:
     /// bounds in local and world space; the renderer counts as visible from here on.
     void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Object> material, int layer,
                     bool castShadows, bool receiveShadows);
+    /// Copies the properties into the renderer's own block, which becomes its custom properties
+    /// (with the hash recomputed).
+    void SetOwnCustomProperties(const MaterialPropertyList& properties);
 
 protected:
     PPtr<Object> m_Material;
     int32_t m_Layer = 0;
+    MaterialPropertyList* m_OwnProperties = nullptr;
 };
 
 /// How a mesh intermediate renderer draws: filled by the render loop (none: nothing is drawn).

@@ -1,5 +1,6 @@
 #include "Runtime/Canvas/CanvasClassRegistration.h"
 
+#include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/RectTransform.h"
 #include "Runtime/Canvas/UIRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -12,10 +13,12 @@ void CleanupRectTransform()
 }
 }  // namespace
 
-void RegisterCanvasClasses()
+void RegisterCanvasModuleClasses()
 {
-    AddClassRegistrationHook(RectTransform::kClassID, RegisterClass_RectTransform, InitializeClass_RectTransform,
-                             nullptr, CleanupRectTransform);
     AddClassRegistrationHook(UIRenderer::kClassID, RegisterClass_UIRenderer, InitializeClass_UIRenderer, nullptr,
                              nullptr);
+    AddClassRegistrationHook(RectTransform::kClassID, RegisterClass_RectTransform, InitializeClass_RectTransform,
+                             nullptr, CleanupRectTransform);
+    AddClassRegistrationHook(Canvas::kClassID, RegisterClass_Canvas, InitializeClass_Canvas, nullptr,
+                             CleanupClass_Canvas);
 }

@@ -50,6 +50,15 @@ CanvasRenderData* GetCanvasRenderData(Component& canvas)
     return s_CanvasRenderDataAccessor != nullptr ? s_CanvasRenderDataAccessor(canvas) : nullptr;
 }
 
+Rectf ComputeUIEntryRect(const Vector3f& lo, const Vector3f& hi, const Matrix4x4f& matrix)
+{
+    const AABB box(Vector3f((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f),
+                   Vector3f((hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f));
+    const AABB moved = TransformAABB(box, matrix);
+    return Rectf(moved.m_Center.x - moved.m_Extent.x, moved.m_Center.y - moved.m_Extent.y, moved.m_Extent.x * 2.0f,
+                 moved.m_Extent.y * 2.0f);
+}
+
 UIRenderer::~UIRenderer()
 {
     if (m_MainLink.IsAttached())
@@ -119,9 +128,10 @@ void UIRenderer::SetMaterialAndTexture(Material* material, Texture* texture)
         DestroyMaterialCopies();
         if (material != nullptr)
         {
-            static const FastPropertyName kStencilOp("_StencilOp");
-            static const FastPropertyName kColorMask("_ColorMask");
-            static const FastPropertyName kStencil("_Stencil");
+            // Looked up each time: the name table may be rebuilt while the process lives.
+            const FastPropertyName kStencilOp("_StencilOp");
+            const FastPropertyName kColorMask("_ColorMask");
+            const FastPropertyName kStencil("_Stencil");
             Material* mask = Material::CreateMaterialCopy(*material, kHideAndDontSaveHideFlags);
             Material* unmask = Material::CreateMaterialCopy(*material, kHideAndDontSaveHideFlags);
             if (mask != nullptr)
@@ -237,15 +247,7 @@ void UIRenderer::RefreshEntry(UIRenderLink& link, bool unmask, int parts)
         }
     }
     if (parts & kRefreshRect)
-    {
-        const Vector3f& lo = entry->boundsMin;
-        const Vector3f& hi = entry->boundsMax;
-        const AABB box(Vector3f((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f),
-                       Vector3f((hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f));
-        const AABB moved = TransformAABB(box, entry->matrix);
-        entry->rect = Rectf(moved.m_Center.x - moved.m_Extent.x, moved.m_Center.y - moved.m_Extent.y,
-                            moved.m_Extent.x * 2.0f, moved.m_Extent.y * 2.0f);
-    }
+        entry->rect = ComputeUIEntryRect(entry->boundsMin, entry->boundsMax, entry->matrix);
     link.renderData->dirty = true;
 }
 

@@ -19,6 +19,9 @@ void SetCanvasRenderDataAccessor(CanvasRenderDataAccessor accessor);
 /// The render list of a canvas component; null without an accessor.
 CanvasRenderData* GetCanvasRenderData(Component& canvas);
 
+/// The rectangle (x and y) that the bounds cover once moved by the matrix.
+Rectf ComputeUIEntryRect(const Vector3f& boundsMin, const Vector3f& boundsMax, const Matrix4x4f& matrix);
+
 class UIRenderer : public Component {
 public:
     typedef Component Super;

@@ -701,3 +701,14 @@ void RegisterClass_Mesh()
         RegisterClass_NamedObject();
     Object::RegisterClass(Mesh::kClassID, NamedObject::kClassID, "Mesh", sizeof(Mesh), CreateObjectOfClass<Mesh>, false);
 }
+
+Mesh* NewMeshObject(AwakeFromLoadMode mode, MemoryLabel label)
+{
+    Object* object = Object::Produce(Mesh::kClassID, 0, label, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    Mesh* mesh = static_cast<Mesh*>(object);
+    mesh->Reset();
+    mesh->AwakeAfterLoad(mode);
+    return mesh;
+}

@@ -387,3 +387,7 @@ void Mesh::Transfer(TransferFunction& transfer)
 
 /// Registers class 43 "Mesh" (NamedObject first when needed).
 void RegisterClass_Mesh();
+
+/// A new Mesh made from code under the label: a new instance ID, reset, then awoken in the mode;
+/// no script wrapper is attached.
+Mesh* NewMeshObject(AwakeFromLoadMode mode, MemoryLabel label);

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Canvas/CanvasFrameHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
@@ -122,6 +123,15 @@ AudioHost MakeAudioHost()
         return true;
     };
     return host;
+}
+
+// The canvas module puts its layout, queuing and overlay hooks into the loop's canvas slots.
+void InstallCanvasLoopHooksIntoPlayer(const CanvasLoopHooks& hooks)
+{
+    PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    callbacks.CanvasFrameStart = hooks.layoutRootCanvases;
+    callbacks.CanvasBeforeRender = hooks.queueCameraCanvases;
+    callbacks.CanvasAfterCameras = hooks.drawOverlayCanvases;
 }
 
 class AudioSlot : public IAudio {
@@ -274,6 +284,7 @@ void InstallModuleHosts()
     SetPhysicsHost(MakePhysicsHost());
     SetPhysics2DHost(MakePhysics2DHost());
     SetAudioHost(MakeAudioHost());
+    SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
 }
 
 void CleanupGeneratedTextures()

@@ -140,6 +140,18 @@ MonoBoolean Font_GetCharacterInfo(MonoObject* self, mono_unichar2 character, Scr
     return font->GetCharacterInfoForScript(int(character), *info, size, unsigned(style));
 }
 
+MonoObject* Font_get_material(MonoObject* self)
+{
+    Font* font = Self(self);
+    return font != nullptr ? GetScriptingWrapperForObject(font->GetMaterial()) : nullptr;
+}
+
+void Font_set_material(MonoObject* self, MonoObject* material)
+{
+    if (Font* font = Self(self))
+        font->SetMaterial(PPtr<Object>(material != nullptr ? GetInstanceIDFromScriptingWrapper(material) : 0));
+}
+
 MonoBoolean Font_get_dynamic(MonoObject* self)
 {
     Font* font = Self(self);
@@ -177,6 +189,8 @@ void RegisterFontInternalCalls()
                              reinterpret_cast<const void*>(&Font_RequestCharactersInTexture));
     AddScriptingInternalCall("OrvelEngine.Font::GetCharacterInfo", reinterpret_cast<const void*>(&Font_GetCharacterInfo));
     AddScriptingInternalCall("OrvelEngine.Font::get_dynamic", reinterpret_cast<const void*>(&Font_get_dynamic));
+    AddScriptingInternalCall("OrvelEngine.Font::get_material", reinterpret_cast<const void*>(&Font_get_material));
+    AddScriptingInternalCall("OrvelEngine.Font::set_material", reinterpret_cast<const void*>(&Font_set_material));
 
     FontServices services = GetFontServices();
     services.textureRebuilt = TellScriptsTheTextureWasRebuilt;

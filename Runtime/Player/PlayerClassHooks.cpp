@@ -3,10 +3,12 @@
 
 #include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Canvas/CanvasClassRegistration.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticlesClassRegistration.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics2D/Physics2DClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -37,9 +39,11 @@ void RegisterPlayerClasses()
     RegisterTextClasses();
     RegisterPhysicsClasses();
     RegisterPhysics2DClasses();
+    RegisterParticlesClasses();
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
     RegisterRenderersClasses();
+    RegisterCanvasModuleClasses();
     SetDynamicBatchingQuery([] {
         const BuildSettings* settings = GetBuildSettingsIfLoaded();
         return settings == nullptr || settings->enableDynamicBatching;

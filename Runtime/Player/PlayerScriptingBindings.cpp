@@ -18,7 +18,12 @@
 #include "Runtime/Player/GUILayerBindings.h"
 #include "Runtime/Player/InputBindings.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/MaterialBindings.h"
+#include "Runtime/Player/MeshBindings.h"
+#include "Runtime/Player/ParticleSystemBindings.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/RendererBindings.h"
+#include "Runtime/Player/TextureBindings.h"
 #include "Runtime/Player/TextGeneratorBindings.h"
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
 
@@ -53,6 +58,11 @@ void InstallPlayerScriptingBindings()
     RegisterDisplayInternalCalls();
     RegisterInputInternalCalls();
     RegisterCameraInternalCalls();
+    RegisterMeshInternalCalls();
+    RegisterRendererInternalCalls();
+    RegisterTextureInternalCalls();
+    RegisterMaterialInternalCalls();
+    RegisterParticleSystemInternalCalls();
     RegisterFontInternalCalls();
     RegisterTextGeneratorInternalCalls();
     RegisterGUILayerInternalCalls();

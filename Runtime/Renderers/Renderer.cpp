@@ -273,7 +273,11 @@ void Renderer::UpdateSceneNode()
 {
     RendererScene& scene = GetRendererScene();
     scene.SetBounds(m_SceneHandle, GetWorldAABB());
-    scene.GetNode(m_SceneHandle).layer = GetLayer();
+    RendererNode& node = scene.GetNode(m_SceneHandle);
+    node.layer = GetLayer();
+    // Scripts on the object that want OnWillRenderObject get it from every camera that draws it.
+    GameObject* gameObject = GetGameObject();
+    node.needsWillRender = gameObject != nullptr && gameObject->WillHandleMessage(kOnWillRenderObject) ? 1 : 0;
     UpdateLODInScene();
 }
 

@@ -54,6 +54,12 @@ public:
     const dynamic_array<float>& GetValues() const { return m_Values; }
     bool IsEmpty() const { return m_Properties.empty(); }
     void Clear();
+    /// Replaces the properties and values with a copy of the other list's.
+    void CopyFrom(const MaterialPropertyList& other)
+    {
+        m_Properties = other.m_Properties;
+        m_Values = other.m_Values;
+    }
 
 private:
     dynamic_array<Property> m_Properties;

@@ -19,6 +19,9 @@ const uint32_t kMetaTextureLayoutField = 0x10;
 
 enum AnisotropicFilteringMode { kAnisoDisable = 0, kAnisoEnable = 1, kAnisoForceEnable = 2 };
 
+/// The colour space a texture's data is stored in.
+enum TextureStoredColorSpace { kTexStoredColorSpaceLinear = 0, kTexStoredColorSpaceGamma = 1 };
+
 const int kMinUserAnisoLevel = 1;
 const int kMaxUserAnisoLevel = 16;
 /// The lower bound of the forced mode.

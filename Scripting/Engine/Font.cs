@@ -55,6 +55,15 @@ namespace OrvelEngine
             set { m_FontTextureRebuildCallback = value; }
         }
 
+        /// The material text in this font draws with; null when it has none.
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         /// The family names a dynamic font is made from.
         public extern string[] fontNames
         {

@@ -211,7 +211,7 @@ namespace OrvelEngine
             get;
         }
 
-        public extern Component renderer
+        public extern Renderer renderer
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
@@ -271,7 +271,7 @@ namespace OrvelEngine
             get;
         }
 
-        public extern Component particleSystem
+        public extern ParticleSystem particleSystem
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

@@ -15,6 +15,11 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_DeviceRoot();
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_CaptureFrame(string fileName);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
+        [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
+        [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_ReadPNG(string path, out int width, out int height);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
         public static void StepFrames(int count)
@@ -53,12 +58,50 @@ namespace OrvelTesting
             return OrvelTestEngine_CreateSilentAudioClip(name, samples) != 0;
         }
 
+        /// Makes a loaded text asset with the name and text (scripts find it among all loaded text
+        /// assets); asResource also lists it under its name for Resources.Load. Whether it was made.
+        public static bool CreateTextAsset(string name, string text, bool asResource)
+        {
+            return OrvelTestEngine_CreateTextAsset(name, text, asResource ? 1 : 0) != 0;
+        }
+
+        /// The pixels of a PNG file as RGBA bytes, top row first; null when it cannot be read.
+        public static byte[] ReadPNG(string path, out int width, out int height)
+        {
+            IntPtr pixels = OrvelTestEngine_ReadPNG(path, out width, out height);
+            if (pixels == IntPtr.Zero)
+                return null;
+            byte[] copy = new byte[width * height * 4];
+            Marshal.Copy(pixels, copy, 0, copy.Length);
+            return copy;
+        }
+
         /// Runs one frame and saves what it drew as a PNG below the Documents folder; the file's
         /// path, or null when the name was refused.
         public static string CaptureFrame(string fileName)
         {
             string path = Marshal.PtrToStringAnsi(OrvelTestEngine_CaptureFrame(fileName));
             return string.IsNullOrEmpty(path) ? null : path;
+        }
+
+        /// Hands a touch script (the shell's format: "FRAME FINGER PHASE X Y [TAPS]" lines, points
+        /// from the top left) to the shell's touch source; its frame 1 is the next frame run.
+        public static void PlayTouchScript(string script)
+        {
+            OrvelTestEngine_PlayTouchScript(script);
+        }
+
+        /// A key (or mouse or joystick button, by key code) goes down or up, as the shell reports
+        /// it before the next frame.
+        public static void SetKeyState(int keyCode, bool down)
+        {
+            OrvelTestEngine_SetKeyState(keyCode, down ? 1 : 0);
+        }
+
+        /// A joystick's axis position (joystick from 1), as the shell reports it.
+        public static void SetJoystickAxis(int joystick, int axis, float value)
+        {
+            OrvelTestEngine_SetJoystickAxis(joystick, axis, value);
         }
     }
 }

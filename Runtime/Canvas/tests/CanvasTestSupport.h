@@ -45,7 +45,7 @@ protected:
         RegisterMeshesClasses();
         RegisterTexturesClasses(nullptr);
         RegisterShadersClasses();
-        RegisterCanvasClasses();
+        RegisterCanvasModuleClasses();
         RegisterTestClasses();
         Object::InitializeAllClasses();
         RegisterRectMessageCounter();

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasBatches.h"
 #include "Runtime/Canvas/UIRenderer.h"
 #include "Runtime/Canvas/tests/CanvasTestSupport.h"
@@ -9,35 +10,11 @@
 
 namespace {
 
-/// A canvas stand-in: a component of the canvas class that holds a render list.
-class TestCanvas : public Component {
-public:
-    typedef Component Super;
-    enum { kClassID = kCanvasClassID };
-    explicit TestCanvas(MemoryLabel label) : Component(label) {}
-    int GetClassID() const override { return kClassID; }
-    CanvasRenderData renderData;
-};
-
-CanvasRenderData* TestCanvasRenderData(Component& canvas)
-{
-    return &static_cast<TestCanvas&>(canvas).renderData;
-}
+/// The canvas component holds the render list the renderers attach to.
+typedef Canvas TestCanvas;
 
 class UIRendererTest : public CanvasTest {
 protected:
-    void RegisterTestClasses() override
-    {
-        Object::RegisterClass(TestCanvas::kClassID, Component::kClassID, "Canvas", sizeof(TestCanvas),
-                              CreateObjectOfClass<TestCanvas>, false);
-        SetCanvasRenderDataAccessor(TestCanvasRenderData);
-    }
-    void TearDown() override
-    {
-        CanvasTest::TearDown();
-        SetCanvasRenderDataAccessor(nullptr);
-    }
-
     Material* NewMaterial()
     {
         Shader* shader = Track(
@@ -103,17 +80,17 @@ TEST_F(UIRendererTest, AttachFillsEntryAndIdenticalColorLeavesDirtyClear)
     renderer.SetColor(ColorRGBA32(10, 20, 30, 40));
 
     EXPECT_EQ(renderer.AttachToCanvas(canvas, kUIAttachElement), &canvas);
-    ASSERT_EQ(canvas.renderData.entries.size(), 1u);
-    const UIRenderEntry& entry = canvas.renderData.entries[0];
+    ASSERT_EQ(canvas.GetRenderList().entries.size(), 1u);
+    const UIRenderEntry& entry = canvas.GetRenderList().entries[0];
     EXPECT_EQ(entry.vertexCount, 4);
     EXPECT_EQ(entry.color, ColorRGBA32(10, 20, 30, 40));
     EXPECT_FLOAT_EQ(entry.rect.width, 1.0f);
 
-    canvas.renderData.dirty = false;
+    canvas.GetRenderList().dirty = false;
     renderer.SetColor(ColorRGBA32(10, 20, 30, 40));
-    EXPECT_FALSE(canvas.renderData.dirty);
+    EXPECT_FALSE(canvas.GetRenderList().dirty);
     renderer.SetColor(ColorRGBA32(11, 20, 30, 40));
-    EXPECT_TRUE(canvas.renderData.dirty);
+    EXPECT_TRUE(canvas.GetRenderList().dirty);
 }
 
 TEST_F(UIRendererTest, MovingToAnotherCanvasMarksBoth)
@@ -125,12 +102,12 @@ TEST_F(UIRendererTest, MovingToAnotherCanvasMarksBoth)
     GameObject& object = NewObject(objectA.QueryTransform());
     UIRenderer& renderer = Add<UIRenderer>(object);
     renderer.AttachToCanvas(canvasA, kUIAttachElement);
-    canvasA.renderData.rebuild = false;
-    canvasB.renderData.rebuild = false;
+    canvasA.GetRenderList().rebuild = false;
+    canvasB.GetRenderList().rebuild = false;
 
     object.QueryTransform()->SetParent(objectB.QueryTransform());
-    EXPECT_TRUE(canvasA.renderData.rebuild);
-    EXPECT_TRUE(canvasB.renderData.rebuild);
+    EXPECT_TRUE(canvasA.GetRenderList().rebuild);
+    EXPECT_TRUE(canvasB.GetRenderList().rebuild);
     EXPECT_EQ(renderer.AttachToCanvas(canvasA, kUIAttachElement), &canvasB) << "not attached to a foreign canvas";
 }
 
@@ -145,7 +122,7 @@ TEST_F(UIRendererTest, PartialQuadIsTrimmedAndBatchedIndicesStayInRange)
     renderer.AttachToCanvas(canvas, kUIAttachElement);
 
     CanvasBatches batches;
-    BuildCanvasBatches(canvas.renderData.entries.data(), int(canvas.renderData.entries.size()), 1.0f, false, false,
+    BuildCanvasBatches(canvas.GetRenderList().entries.data(), int(canvas.GetRenderList().entries.size()), 1.0f, false, false,
                        batches);
     std::vector<uint32_t> indices;
     batches.mesh->GetIndices(indices, 0);
@@ -162,11 +139,11 @@ TEST_F(UIRendererTest, DestroyingDetachesItsLink)
     GameObject& object = NewObject(canvasObject.QueryTransform());
     UIRenderer& renderer = Add<UIRenderer>(object);
     renderer.AttachToCanvas(canvas, kUIAttachElement);
-    ASSERT_EQ(canvas.renderData.links.size(), 1u);
+    ASSERT_EQ(canvas.GetRenderList().links.size(), 1u);
     object.RemoveComponentAtIndex(object.GetComponentCount() - 1);
     DestroySingleObject(&renderer);
-    EXPECT_EQ(canvas.renderData.links[0], nullptr);
-    EXPECT_TRUE(canvas.renderData.rebuild);
+    EXPECT_EQ(canvas.GetRenderList().links[0], nullptr);
+    EXPECT_TRUE(canvas.GetRenderList().rebuild);
 }
 
 }  // namespace

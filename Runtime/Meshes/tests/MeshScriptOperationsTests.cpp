@@ -185,4 +185,18 @@ TEST_F(MeshScriptOperationsTest, TheFilterInstanceIsMadeOnceAndNamedAfterTheShar
     DestroySingleObject(instance);
     DestroySingleObject(fresh);
 }
+
+TEST_F(MeshScriptOperationsTest, TheFactoryMakesAnEmptyReadableMeshWithARunTimeInstanceID)
+{
+    Mesh* mesh = NewMeshObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemGeometry);
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_LT(mesh->GetInstanceID(), 0);
+    EXPECT_EQ(mesh, InstanceIDMap::Lookup(mesh->GetInstanceID()));
+    EXPECT_EQ(kMemGeometry, mesh->GetMemoryLabel());
+    EXPECT_EQ(0u, mesh->GetVertexCount());
+    EXPECT_EQ(1, mesh->GetSubMeshCount()) << "reset leaves one empty sub-mesh";
+    EXPECT_EQ(0u, mesh->GetTotalIndexCount());
+    EXPECT_TRUE(mesh->GetIsReadable());
+    DestroySingleObject(mesh);
+}
 }

@@ -79,7 +79,8 @@ void DrawWithTheBakedShaders()
     ScriptMapper* mapper = GetScriptMapperPtr();
     failures += Check(mapper != nullptr, "the first data file holds the shader name map");
     for (const char* name : {"Hidden/BlitCopy", "Hidden/Internal-Halo", "Hidden/Internal-Flare", "GUI/Text Shader",
-                             "Sprites/Default"}) {
+                             "Sprites/Default", "UI/Colored", "UI/Colored (Cut)", "UI/Colored (Feather)",
+                             "UI/Premultiplied Colored", "UI/Depth Only"}) {
         Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString(name)) : nullptr;
         failures += Check(shader != nullptr && shader->IsSupported() && shader->GetShaderName() == name, name);
     }

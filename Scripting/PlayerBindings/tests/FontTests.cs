@@ -35,6 +35,18 @@ namespace PlayerBindingTests
         }
 
         [Test]
+        public void TheMaterialIsTheOneSetAndNullClearsIt()
+        {
+            Font font = NativeHooks.MakeDynamicFont(kFace, 16);
+            Assert.IsTrue(font.material == null, "a font made without a material has none");
+            Material material = NativeHooks.MakeMaterial();
+            font.material = material;
+            Assert.IsTrue(font.material == material, "the font hands back the material it was given");
+            font.material = null;
+            Assert.IsTrue(font.material == null, "null clears the material");
+        }
+
+        [Test]
         public void ADynamicFontAnswersForRequestedCharacters()
         {
             Font font = NativeHooks.MakeDynamicFont(kFace, 16);

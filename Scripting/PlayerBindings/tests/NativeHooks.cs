@@ -11,6 +11,10 @@ namespace PlayerBindingTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Font MakeDynamicFont(string faceFile, int size);
 
+        /// A material without a shader.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Material MakeMaterial();
+
         /// A GUI texture on a game object of its own at the local z, covering the screen rectangle.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern GUITexture MakeGUITexture(string name, ref Rect screenRect, float z);

@@ -30,6 +30,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Player/PlayerScriptingBindings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -88,6 +89,17 @@ MonoObject* NativeHooks_MakeDynamicFont(MonoString* faceFile, int size)
     return GetScriptingWrapperForObject(font);
 }
 
+// A material without a shader: enough to be referenced.
+MonoObject* NativeHooks_MakeMaterial()
+{
+    Object* material = Object::Produce(Material::kClassID, 0, kMemShader, kCreateObjectDefault);
+    if (material == nullptr)
+        return nullptr;
+    material->Reset();
+    material->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    return GetScriptingWrapperForObject(material);
+}
+
 // A game object holding a GUI texture of the screen rectangle at the local z.
 MonoObject* NativeHooks_MakeGUITexture(MonoString* name, const Rectf* screenRect, float z)
 {
@@ -121,6 +133,8 @@ extern "C" void OrvelManagedTestHostPrepare()
     InstallPlayerScriptingBindings();
     AddScriptingInternalCall("PlayerBindingTests.NativeHooks::MakeDynamicFont",
                              reinterpret_cast<const void*>(&NativeHooks_MakeDynamicFont));
+    AddScriptingInternalCall("PlayerBindingTests.NativeHooks::MakeMaterial",
+                             reinterpret_cast<const void*>(&NativeHooks_MakeMaterial));
     AddScriptingInternalCall("PlayerBindingTests.NativeHooks::MakeGUITexture",
                              reinterpret_cast<const void*>(&NativeHooks_MakeGUITexture));
 }

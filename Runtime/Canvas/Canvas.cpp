@@ -1,0 +1,309 @@
+#include "Runtime/Canvas/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Canvas/CanvasFrameHooks.h"
+#include "Runtime/Canvas/RectTransform.h"
+#include "Runtime/Canvas/RootCanvasList.h"
+#include "Runtime/Canvas/UIRenderer.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Textures/ScreenManager.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(Canvas)
+
+namespace {
+RectTransform* RectOn(GameObject* gameObject)
+{
+    return gameObject != nullptr ? static_cast<RectTransform*>(gameObject->QueryComponentOfClass(kRectTransformClassID))
+                                 : nullptr;
+}
+
+/// Every enabled canvas on the transform's descendants, depth first.
+void CollectNestedCanvases(Transform& transform, std::vector<Canvas*>& out)
+{
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+    {
+        Transform* child = transform.GetChild(i);
+        if (child == nullptr)
+            continue;
+        GameObject* gameObject = child->GetGameObject();
+        if (gameObject != nullptr)
+            for (int c = 0; c < gameObject->GetComponentCount(); ++c)
+            {
+                Component* component = gameObject->GetComponentPtrAtIndex(c);
+                if (component != nullptr && component->IsDerivedFrom(Canvas::kClassID) &&
+                    static_cast<Canvas*>(component)->IsAddedToManager())
+                    out.push_back(static_cast<Canvas*>(component));
+            }
+        CollectNestedCanvases(*child, out);
+    }
+}
+
+bool SetIfDifferent(Vector2f value, Vector2f current, void (RectTransform::*set)(const Vector2f&), RectTransform& rect)
+{
+    if (value.x == current.x && value.y == current.y)
+        return false;
+    (rect.*set)(value);
+    return true;
+}
+}
+
+Canvas::Canvas(MemoryLabel label) : Behaviour(label)
+{
+    m_OverlayProjection.SetIdentity();
+}
+
+Canvas::~Canvas()
+{
+    // Destroyed while still in the hierarchy (or holding children): nothing may keep pointing here.
+    // The game objects around may be half destroyed already, so nothing is searched.
+    LeaveHierarchy(false);
+    ReleaseCanvasBatches(m_Batches);
+    m_RenderList.Release();
+}
+
+Canvas* Canvas::FindParentCanvas() const
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    for (Transform* t = transform != nullptr ? transform->GetParent() : nullptr; t != nullptr; t = t->GetParent())
+    {
+        GameObject* ancestor = t->GetGameObject();
+        if (ancestor == nullptr)
+            continue;
+        for (int c = 0; c < ancestor->GetComponentCount(); ++c)
+        {
+            Component* component = ancestor->GetComponentPtrAtIndex(c);
+            if (component != nullptr && component->IsDerivedFrom(kClassID))
+            {
+                Canvas* canvas = static_cast<Canvas*>(component);
+                if (canvas->IsAddedToManager() && !canvas->m_Leaving)
+                    return canvas;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Canvas::SetParentCanvas(Canvas* parent)
+{
+    RootCanvasList* roots = GetRootCanvasList();
+    if (m_ParentCanvas != nullptr)
+        m_ParentCanvas->RemoveChild(this);
+    else if (m_InRootList && roots != nullptr)
+        roots->Remove(this);
+    m_InRootList = false;
+    m_ParentCanvas = parent;
+    if (parent != nullptr)
+        parent->m_Children.push_back(this);
+    else if (roots != nullptr)
+    {
+        roots->Insert(this);
+        m_InRootList = true;
+    }
+}
+
+void Canvas::RemoveChild(Canvas* child)
+{
+    auto found = std::find(m_Children.begin(), m_Children.end(), child);
+    if (found != m_Children.end())
+        m_Children.erase(found);
+}
+
+void Canvas::MarkForGathering()
+{
+    m_RenderList.dirty = true;
+    m_RenderList.rebuild = true;
+}
+
+void Canvas::UpdateParentCanvas()
+{
+    Canvas* parent = FindParentCanvas();
+    if (parent != nullptr)
+    {
+        if (parent != m_ParentCanvas)
+            SetParentCanvas(parent);
+        parent->MarkForGathering();
+        return;
+    }
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    const float z = transform != nullptr ? transform->GetPosition().z : 0.0f;
+    const bool moved = !(std::fabs(z - m_SortKey) <= kCanvasSortKeyTolerance);
+    if (moved)
+        m_SortKey = z;
+    if (m_ParentCanvas != nullptr || !m_InRootList)
+        SetParentCanvas(nullptr);
+    else if (moved && m_RenderMode == kCanvasRenderOverlay)
+        if (RootCanvasList* roots = GetRootCanvasList())
+            roots->Sort();
+}
+
+void Canvas::LeaveHierarchy(bool searchAbove)
+{
+    m_Leaving = true;
+    Canvas* next = m_ParentCanvas;
+    if (m_ParentCanvas != nullptr)
+    {
+        m_ParentCanvas->RemoveChild(this);
+        m_ParentCanvas->MarkForGathering();
+    }
+    else if (m_InRootList)
+        if (RootCanvasList* roots = GetRootCanvasList())
+            roots->Remove(this);
+    m_ParentCanvas = nullptr;
+    m_InRootList = false;
+
+    // The nested canvases go to the next canvas above, or become top-level canvases.
+    std::vector<Canvas*> children;
+    children.swap(m_Children);
+    for (Canvas* child : children)
+    {
+        child->m_ParentCanvas = nullptr;
+        child->m_InRootList = false;
+        if (next != nullptr || !searchAbove)
+            child->SetParentCanvas(next);
+        else
+            child->UpdateParentCanvas();
+        child->MarkForGathering();
+    }
+    m_Leaving = false;
+}
+
+void Canvas::ReclaimNestedCanvases()
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    std::vector<Canvas*> nested;
+    CollectNestedCanvases(*transform, nested);
+    for (Canvas* canvas : nested)
+        if (canvas->FindParentCanvas() != canvas->m_ParentCanvas)
+            canvas->UpdateParentCanvas();
+}
+
+void Canvas::StoreWorldToLocal()
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    if (transform != nullptr)
+        m_RenderList.worldToLocal = transform->GetWorldToLocalMatrix();
+}
+
+void Canvas::UpdateScreenLayout()
+{
+    if (m_RenderMode == kCanvasRenderOverlay && m_ParentCanvas == nullptr)
+        if (RectTransform* rect = RectOn(GetGameObject()))
+        {
+            ScreenManager* screen = GetScreenManagerPtr();
+            const float width = screen != nullptr ? float(screen->GetWidth()) : 0.0f;
+            const float height = screen != nullptr ? float(screen->GetHeight()) : 0.0f;
+            bool changed = SetIfDifferent(Vector2f(0, 0), rect->GetAnchorMin(), &RectTransform::SetAnchorMin, *rect);
+            changed = SetIfDifferent(Vector2f(0, 0), rect->GetAnchorMax(), &RectTransform::SetAnchorMax, *rect) || changed;
+            changed = SetIfDifferent(Vector2f(0.5f, 0.5f), rect->GetPivot(), &RectTransform::SetPivot, *rect) || changed;
+            changed = SetIfDifferent(Vector2f(width / m_ScaleFactor, height / m_ScaleFactor), rect->GetSizeDelta(),
+                                     &RectTransform::SetSizeDelta, *rect) ||
+                      changed;
+            changed = SetIfDifferent(Vector2f(width * 0.5f, height * 0.5f), rect->GetPosition(),
+                                     &RectTransform::SetPosition, *rect) ||
+                      changed;
+            if (changed)
+                rect->UpdateRectAndNotify();
+            if (Transform* transform = GetGameObject()->QueryTransform())
+                transform->SetLocalScale(Vector3f(m_ScaleFactor, m_ScaleFactor, m_ScaleFactor));
+        }
+    for (Canvas* child : m_Children)
+        child->UpdateScreenLayout();
+}
+
+void Canvas::OnTransformChanged(int flags)
+{
+    if ((flags & ChangeParent) != 0 && IsAddedToManager())
+        UpdateParentCanvas();
+    StoreWorldToLocal();
+}
+
+void Canvas::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Alpha = std::min(std::max(m_Alpha, 0.0f), 1.0f);
+    if (!(m_ScaleFactor >= kMinCanvasScaleFactor))
+        m_ScaleFactor = kMinCanvasScaleFactor;
+    if (GameObject* gameObject = GetGameObject())
+        if (Transform* transform = gameObject->QueryTransform())
+        {
+            MessageData data;
+            transform->SendEngineMessageToHierarchy(kOnRectTransformDimensionsChange, data);
+        }
+}
+
+void Canvas::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    MarkForGathering();
+    if (RootCanvasList* roots = GetRootCanvasList())
+        roots->Sort();
+}
+
+void Canvas::AddToManager()
+{
+    UpdateParentCanvas();
+    ReclaimNestedCanvases();
+    UpdateScreenLayout();
+    StoreWorldToLocal();
+    MarkForGathering();
+    if (m_ParentCanvas != nullptr)
+        m_ParentCanvas->MarkForGathering();
+}
+
+void Canvas::RemoveFromManager()
+{
+    LeaveHierarchy(true);
+    ReleaseCanvasBatches(m_Batches);
+    m_RenderList.Release();
+}
+
+Canvas* Canvas::GetRootCanvas()
+{
+    Canvas* root = this;
+    while (root->m_ParentCanvas != nullptr)
+        root = root->m_ParentCanvas;
+    return root;
+}
+
+namespace {
+CanvasRenderData* CanvasRenderList(Component& canvas)
+{
+    return canvas.IsDerivedFrom(Canvas::kClassID) ? &static_cast<Canvas&>(canvas).GetRenderList() : nullptr;
+}
+}
+
+void RegisterClass_Canvas()
+{
+    if (!Object::IsClassIDRegistered(Behaviour::kClassID))
+        RegisterClass_Behaviour();
+    Object::RegisterClass(Canvas::kClassID, Behaviour::kClassID, "Canvas", sizeof(Canvas), CreateObjectOfClass<Canvas>,
+                          false);
+}
+
+void InitializeClass_Canvas()
+{
+    RegisterMessageHandler<&Canvas::OnTransformChanged>(kOnTransformChanged);
+    SetCanvasRenderDataAccessor(CanvasRenderList);
+    CreateRootCanvasList();
+    InstallCanvasLoopHooks(true);
+}
+
+void CleanupClass_Canvas()
+{
+    InstallCanvasLoopHooks(false);
+    DestroyRootCanvasList();
+    SetCanvasRenderDataAccessor(nullptr);
+}

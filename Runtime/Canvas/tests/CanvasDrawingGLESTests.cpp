@@ -1,0 +1,221 @@
+// An overlay canvas drawn by the frame hook over a camera's output on the OpenGL ES 2.0 device on
+// Mesa, with the project's stencil-aware UI shader: a mask and a larger element below it; the
+// picture, written and read back as a PNG, shows the element only inside the mask, the overlay
+// canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere.
+#include "Platform/GL/EAGLContext.h"
+#include "Platform/GL/GLES.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Canvas/Canvas.h"
+#include "Runtime/Canvas/CanvasFrameHooks.h"
+#include "Runtime/Canvas/UIRenderer.h"
+#include "Runtime/Canvas/tests/CanvasTestSupport.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Renderers/RenderPathCommon.h"
+#include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/ScreenManager.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+const int kWidth = 64;
+const int kHeight = 48;
+const float kStencilAlways = 8.0f;
+const float kStencilEqual = 3.0f;
+
+class CanvasDrawingGLESTest : public CanvasTest {
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterCameraClasses();
+        RegisterRenderersClasses();
+    }
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orvel-canvasgl-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_Root = pattern;
+        Device::SetDeviceRoot(m_Root);
+        m_Context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+        ASSERT_NE(nullptr, m_Context);
+        EAGLContext::SetCurrentContext(m_Context.get());
+        m_Caps.reset(new ScopedGraphicsCapsOverride());
+        ProbeGraphicsCapsGLES(m_Caps->Caps(), 2, 512);
+        glGenRenderbuffers(1, &m_Color);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
+        glGenRenderbuffers(1, &m_DepthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_DepthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWidth, kHeight);
+        glGenFramebuffers(1, &m_Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
+        ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        InitGraphicsCapsGLES20(m_Caps->Caps(), 512);
+        SetGfxDevice(new GfxDeviceGLES20());
+        GetGfxDevice()->SetViewport(0, 0, kWidth, kHeight);
+
+        CanvasTest::SetUp();
+        InitQuelmarGlobals();
+        InitializeBuiltinTextures();
+        InitializeRenderManager();
+        InstallForwardAndVertexLitPaths();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        GetScreenManager().SetScreenSize(float(kWidth), float(kHeight));
+    }
+    void TearDown() override
+    {
+        CleanupBuiltinTextures();
+        SetRenderPathFunctions(RenderPathFunctions());
+        CleanupRenderManager();
+        CanvasTest::TearDown();
+        SetGfxDevice(nullptr);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(1, &m_Color);
+        glDeleteRenderbuffers(1, &m_DepthStencil);
+        m_Caps.reset();
+        EAGLContext::SetCurrentContext(nullptr);
+        m_Context.reset();
+        Device::SetDeviceRoot("");
+        DeleteFileOrDirectory(m_Root.c_str());
+    }
+
+    Material* NewUIMaterial(float stencil, float comparison)
+    {
+        const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
+        std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/UI-Default.shader");
+        std::stringstream text;
+        text << file.rdbuf();
+        Shader* shader =
+            Track(static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
+        shader->SetScriptText(EngineString(text.str().c_str()));
+        Material* material = Track(Material::CreateMaterial(shader, 0));
+        material->SetFloat(FastPropertyName("_Stencil"), stencil);
+        material->SetFloat(FastPropertyName("_StencilComp"), comparison);
+        return material;
+    }
+    Canvas& NewOverlayCanvas(int mode, float z = 0.0f)
+    {
+        RectTransform& rect = NewRect();
+        TransformOf(rect).SetPosition(Vector3f(0, 0, z));
+        Canvas& canvas =
+            *static_cast<Canvas*>(Object::Produce(Canvas::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        canvas.Reset();
+        canvas.SetRenderMode(mode);
+        rect.GetGameObject()->AddComponentInternal(&canvas);
+        canvas.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return canvas;
+    }
+    /// A square of half size `half` around its object's origin (at the offset), of one colour.
+    UIRenderer& NewSquare(Transform& parent, float half, ColorRGBA32 color, Material* material, bool mask,
+                          const Vector3f& offset = Vector3f(0, 0, 0))
+    {
+        GameObject& gameObject = NewObject(&parent);
+        gameObject.QueryTransform()->SetLocalPosition(offset);
+        UIRenderer& renderer = Add<UIRenderer>(gameObject);
+        const UIVertex quad[4] = {{Vector3f(-half, -half, 0), color, Vector2f(0, 0)},
+                                  {Vector3f(half, -half, 0), color, Vector2f(1, 0)},
+                                  {Vector3f(half, half, 0), color, Vector2f(1, 1)},
+                                  {Vector3f(-half, half, 0), color, Vector2f(0, 1)}};
+        renderer.SetVertices(quad, 4);
+        renderer.SetIsMask(mask);
+        renderer.SetMaterialAndTexture(material, nullptr);
+        return renderer;
+    }
+
+    std::string m_Root;
+    std::unique_ptr<EAGLContext> m_Context;
+    std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
+    GLuint m_Color = 0, m_DepthStencil = 0, m_Framebuffer = 0;
+};
+
+TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraOutput)
+{
+    GameObject& eye = NewObject();
+    Camera& camera = Add<Camera>(eye);
+    camera.SetClearFlags(kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+
+    Canvas& canvas = NewOverlayCanvas(kCanvasRenderOverlay);
+    UIRenderer& mask = NewSquare(TransformOf(canvas), 8.0f, ColorRGBA32(0, 255, 0, 255),
+                                 NewUIMaterial(0.0f, kStencilAlways), true);
+    NewSquare(TransformOf(mask), 16.0f, ColorRGBA32(255, 0, 0, 255), NewUIMaterial(1.0f, kStencilEqual), false);
+    // Three overlay canvases at z 5, 1 and 3 over one corner: the one nearest the viewer (z 1)
+    // is drawn last.
+    const Vector3f corner(-24.0f, -16.0f, 0.0f);
+    const struct {
+        float z;
+        ColorRGBA32 color;
+    } layers[] = {{5.0f, ColorRGBA32(255, 255, 0, 255)}, {1.0f, ColorRGBA32(255, 0, 255, 255)},
+                  {3.0f, ColorRGBA32(0, 255, 255, 255)}};
+    for (const auto& layer : layers)
+        NewSquare(TransformOf(NewOverlayCanvas(kCanvasRenderOverlay, layer.z)), 4.0f, layer.color,
+                  NewUIMaterial(0.0f, kStencilAlways), false, corner);
+    // A canvas of render mode 2 covering everything is drawn by neither hook.
+    Canvas& hidden = NewOverlayCanvas(2);
+    NewSquare(TransformOf(hidden), 100.0f, ColorRGBA32(255, 255, 0, 255), NewUIMaterial(0.0f, kStencilAlways), false);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    LayoutRootCanvases();
+    QueueCameraCanvases();
+    GetRenderManager().RenderCameras();
+    DrawOverlayCanvases();
+
+    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kWidth, kHeight, rgba.data()));
+    const std::string path = m_Root + "/canvas.png";
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.format = PNG_FORMAT_RGBA;
+        // Rows bottom first as read from GL: a negative stride writes them top first.
+        ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(),
+                                            -kWidth * 4, nullptr));
+    }
+    png_image read;
+    std::memset(&read, 0, sizeof(read));
+    read.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
+    read.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(read));
+    ASSERT_TRUE(png_image_finish_read(&read, nullptr, rgb.data(), 0, nullptr));
+    // PNG rows are top first; (x, y) counts y from the bottom as the screen does.
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &rgb[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_EQ(pixel(cx, cy), (std::vector<int>{255, 0, 0})) << "the element inside the mask";
+    EXPECT_EQ(pixel(cx + 6, cy - 6), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixel(cx + 12, cy), (std::vector<int>{0, 0, 255})) << "the element outside the mask is not drawn";
+    EXPECT_EQ(pixel(cx, cy - 12), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pixel(2, 2), (std::vector<int>{0, 0, 255})) << "the camera's output";
+    EXPECT_EQ(pixel(cx - 24, cy - 16), (std::vector<int>{255, 0, 255})) << "the canvas at z 1 is drawn last";
+}
+
+}

@@ -1,0 +1,9 @@
+#include "Runtime/Particles/ParticlesClassRegistration.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+void RegisterParticlesClasses()
+{
+    AddClassRegistrationHook(ParticleSystem::kClassID, RegisterClass_ParticleSystem, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,20 @@
+// The fixed texts of the shape component: the names of its material resources, the name tag of
+// its box-collider children and the messages it logs.
+namespace OrvelVectorShapes
+{
+    static class ShapeTexts
+    {
+        // Material resources, loaded by name.
+        public const string kNormalBodyMaterial = "VectorShapes/ShapeBody";
+        public const string kFringeModeBodyMaterial = "VectorShapes/ShapeFringeModeBody";
+        public const string kFringeMaterial = "VectorShapes/ShapeFringe";
+
+        // The name of every box-collider child begins with this four-character tag.
+        public const string kBoxChildTag = "box_";
+
+        public const string kBoxCollidersFull = "VectorShape: more box collider children than the physics vertex count; skipping ";
+        public const string kAutoInsertNeedsTwoPoints = "VectorShape: automatic insertion needs at least two control points";
+        public const string kNoMainCamera = "VectorShape: there is no main camera to keep the camera watcher on";
+        public const string kNoMainCameraForSpline = "VectorShape: there is no main camera; the default spline uses an orthographic size of ";
+    }
+}

@@ -1,0 +1,253 @@
+// Runs the vector-shape engine checks (tests/Engine) inside orvel-player: a bundle of its own
+// whose one level carries the check runner, whose scripting manager loads the shape assemblies
+// and whose resources hold the shape materials; one player run per check class, each check
+// reported on a "check <name> passed" or "check <name> FAILED: ..." line.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <cstdlib>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder of the bundle, removed when the tests end.
+std::string s_Root;
+
+class RemoveBundle : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!s_Root.empty())
+            std::system(("rm -rf '" + s_Root + "'").c_str());
+    }
+};
+
+const testing::Environment* const kRemoveBundle = testing::AddGlobalTestEnvironment(new RemoveBundle());
+
+const char* const kDescription = R"(file "mainData"
+  object 1 PlayerSettings
+  object 2 InputManager
+  object 3 BuildSettings
+    levels = ["Scenes/ShapeChecks"]
+  object 4 QualitySettings
+  object 5 TimeManager
+  object 6 GraphicsSettings
+  object 7 ResourceManager
+    m_Container = [{first: "vectorshapes/shapebody", second: ref(41)}, {first: "vectorshapes/shapefringe", second: ref(43)}, {first: "vectorshapes/shapefringemodebody", second: ref(42)}]
+  object 8 TagManager
+  object 9 MonoManager
+    m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
+    m_Scripts = [ref(20)]
+  object 20 MonoScript
+    m_Name = "EngineCheckRunner"
+    m_ClassName = "EngineCheckRunner"
+    m_Namespace = "OrvelVectorShapesTests"
+    m_AssemblyName = "OrvelVectorShapesTests.dll"
+  object 30 GameObject
+    m_Name = "Checks"
+    m_IsActive = true
+    m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+  object 31 Transform
+    m_GameObject = ref(30)
+  object 32 MonoBehaviour
+    m_GameObject = ref(30)
+    m_Enabled = true
+    m_Script = ref(20)
+  object 40 Shader
+    m_Name = "VectorShapes/VertexColor"
+    m_Script = text("VectorShape.shader")
+    m_PathName = "VectorShape.shader"
+  object 41 Material
+    m_Name = "ShapeBody"
+    m_Shader = ref(40)
+  object 42 Material
+    m_Name = "ShapeFringeModeBody"
+    m_Shader = ref(40)
+  object 43 Material
+    m_Name = "ShapeFringe"
+    m_Shader = ref(40)
+)";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int Run(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The bundle, made once per process: Data links the build's managed assemblies, the runtime's
+// native library and the built-in resources, and holds the data baked from kDescription.
+const std::string& Bundle()
+{
+    static std::string bundle;
+    if (!bundle.empty())
+        return bundle;
+    std::string folderTemplate = testing::TempDir() + "orvel-shape-checks-XXXXXX";
+    const char* folder = mkdtemp(&folderTemplate[0]);
+    if (folder == nullptr)
+        return bundle;
+    const std::string root = folder;
+    s_Root = root;
+    const std::string data = root + "/bundle/Data";
+    Run("mkdir -p '" + data + "'");
+    for (const char* linked : {"Managed", "lib", "Resources", "orvel default resources"})
+        symlink((std::string(ORVEL_BUILD_DATA_DIR) + "/" + linked).c_str(), (data + "/" + linked).c_str());
+    std::ofstream(root + "/VectorShape.shader") << ReadFile(ORVEL_SHAPE_SHADER_PATH);
+    std::ofstream(root + "/checks.txt") << kDescription;
+    const int built = Run("'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + root + "/checks.txt' '" + data + "' >'" +
+                          root + "/builder.out' 2>&1");
+    EXPECT_EQ(0, built) << ReadFile(root + "/builder.out");
+    bundle = root + "/bundle";
+    return bundle;
+}
+
+struct Pixel {
+    int r = -1, g = -1, b = -1;
+};
+
+struct CheckRun {
+    std::map<std::string, std::pair<int, int>> probes;
+    std::string screenshot;
+    std::vector<std::string> passed;
+    std::vector<std::string> failed;
+    bool finished = false;
+    std::string out;
+};
+
+// Runs the checks of one class in the player.
+CheckRun RunChecks(const std::string& checkClass)
+{
+    CheckRun run;
+    const std::string bundle = Bundle();
+    if (bundle.empty())
+        return run;
+    const std::string base = bundle + "/../" + checkClass;
+    const std::string command = "ORVEL_SHAPE_CHECKS='" + checkClass + "' ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" +
+                                bundle + "' '" + ORVEL_PLAYER_PATH + "' -frames 600 >'" + base + ".out' 2>&1";
+    Run(command);
+    run.out = ReadFile(base + ".out");
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 6, "check ") == 0) {
+            const size_t end = line.find(' ', 6);
+            (line.find(" passed", end) == end ? run.passed : run.failed).push_back(line.substr(6));
+        } else if (line.compare(0, 6, "probe ") == 0) {
+            std::istringstream fields(line.substr(6));
+            std::string name;
+            int x = -1, y = -1;
+            fields >> name >> x >> y;
+            run.probes[name] = std::make_pair(x, y);
+        } else if (line.compare(0, 11, "screenshot ") == 0) {
+            run.screenshot = line.substr(11);
+        } else if (line.compare(0, 13, "shape checks:") == 0) {
+            run.finished = true;
+        }
+    }
+    return run;
+}
+
+void ExpectAllPassed(const std::string& checkClass, size_t atLeast)
+{
+    const CheckRun run = RunChecks(checkClass);
+    EXPECT_TRUE(run.finished) << "the checks did not finish\n" << run.out;
+    for (const std::string& failure : run.failed)
+        ADD_FAILURE() << failure;
+    EXPECT_LE(atLeast, run.passed.size()) << run.out;
+}
+
+// The pixels of a screenshot, RGB from the top left.
+struct Image {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    Pixel At(int x, int y) const
+    {
+        Pixel pixel;
+        if (x < 0 || y < 0 || unsigned(x) >= width || unsigned(y) >= height)
+            return pixel;
+        const uint8_t* at = &rgb[(size_t(y) * width + size_t(x)) * 3];
+        pixel.r = at[0];
+        pixel.g = at[1];
+        pixel.b = at[2];
+        return pixel;
+    }
+};
+
+bool ReadImage(const std::string& path, Image& image)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = png.width;
+    image.height = png.height;
+    image.rgb.resize(size_t(PNG_IMAGE_SIZE(png)));
+    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+std::string Show(const Pixel& pixel)
+{
+    return "(" + std::to_string(pixel.r) + ", " + std::to_string(pixel.g) + ", " + std::to_string(pixel.b) + ")";
+}
+
+TEST(VectorShapeEngineChecks, Component) { ExpectAllPassed("VectorShapeComponentChecks", 9); }
+TEST(VectorShapeEngineChecks, Settings) { ExpectAllPassed("VectorShapeSettingsChecks", 6); }
+TEST(VectorShapeEngineChecks, Operations) { ExpectAllPassed("VectorShapeOperationChecks", 7); }
+TEST(VectorShapeEngineChecks, Geometry) { ExpectAllPassed("VectorShapeGeometryChecks", 6); }
+TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 2); }
+TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 18); }
+
+// The camera's default clear colour, 49, 77, 121 of 255.
+const Pixel kClearColor = {49, 77, 121};
+const int kChannelTolerance = 3;
+
+bool Near(const Pixel& a, const Pixel& b)
+{
+    return std::abs(a.r - b.r) <= kChannelTolerance && std::abs(a.g - b.g) <= kChannelTolerance &&
+           std::abs(a.b - b.b) <= kChannelTolerance;
+}
+
+TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
+{
+    const CheckRun run = RunChecks("VectorShapeRenderChecks");
+    ASSERT_TRUE(run.finished) << run.out;
+    for (const std::string& failure : run.failed)
+        ADD_FAILURE() << failure;
+    Image image;
+    ASSERT_TRUE(ReadImage(run.screenshot, image)) << "no screenshot at '" << run.screenshot << "'\n" << run.out;
+    for (const char* name : {"fill", "outline", "fringe", "outside"})
+        ASSERT_EQ(1u, run.probes.count(name)) << name << "\n" << run.out;
+    auto probe = [&](const char* name) {
+        const std::pair<int, int>& at = run.probes.at(name);
+        return image.At(at.first, at.second);
+    };
+    const Pixel fill = probe("fill"), outline = probe("outline"), fringe = probe("fringe"), outside = probe("outside");
+    EXPECT_TRUE(Near(Pixel{255, 0, 0}, fill)) << "the centre has the fill colour: " << Show(fill);
+    EXPECT_TRUE(Near(Pixel{0, 0, 0}, outline)) << "the outline is black: " << Show(outline);
+    EXPECT_TRUE(Near(kClearColor, outside)) << "far outside is the clear colour: " << Show(outside);
+    // Half way through the fringe, black is blended over the clear colour.
+    EXPECT_LT(kChannelTolerance, fringe.b) << Show(fringe);
+    EXPECT_LT(fringe.b, kClearColor.b - kChannelTolerance) << Show(fringe);
+    EXPECT_LE(fringe.r, kClearColor.r) << Show(fringe);
+}
+
+}  // namespace
