@@ -39,6 +39,7 @@ namespace OrvelVectorShapes
         const float kHalfQuarterTurn = 0.70710677f;
 
         public PhysicMaterial physicsMaterial;
+        public PhysicsMaterial2D physicsMaterial2D;
         public BoxCollider[] boxColliders;
         public VectorShapeStyle style;
         public ShapeSpline spline;

@@ -15,9 +15,6 @@ namespace OrvelVectorShapes
         // clones sharing a serialized mesh never edit or destroy each other's.
         Mesh ownedMesh;
 
-        // The colliders of the physics settings.
-        partial void RefreshPhysics();
-
         void InitializeMesh()
         {
             if (!Application.isPlaying)
