@@ -12,6 +12,14 @@ namespace OrvelVectorShapes
         const float kKeepNearPointSqrDistance = 0.1f;
         const float kStraightAngle = 180f;
 
+        int meshBuildCount;
+
+        /// How many times this shape has built its mesh since it was made.
+        public int MeshBuildCount
+        {
+            get { return meshBuildCount; }
+        }
+
         // The point positions before a build moved coincident points apart.
         Vector3[] positionsBeforeSeparation;
 
@@ -78,6 +86,7 @@ namespace OrvelVectorShapes
         /// Builds the three vertex lists and hands them to the mesh; null when skipMeshFilter is set.
         public MeshFilter BuildMesh(bool rebuildTriangles, bool skipMeshFilter)
         {
+            ++meshBuildCount;
             if (flattenPoints && !fringeMaterialMode)
                 FlattenPoints();
             bool separate = GetFillType() != kFillNone && separateCoincidentPoints;
