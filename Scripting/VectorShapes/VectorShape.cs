@@ -114,6 +114,8 @@ namespace OrvelVectorShapes
         public bool fringeMaterialMode;
         public bool vertexCountCapped;
         public bool flipTriangles;
+        /// Adds the fill's fringe even where the outline covers the edge, without flipping anything.
+        public bool forceFillFringe;
         public float coincidentPointOffset = 0.01f;
         public bool physicsIsTrigger;
         public bool compensateScale;

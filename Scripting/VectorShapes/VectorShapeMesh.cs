@@ -72,6 +72,13 @@ namespace OrvelVectorShapes
             EnsureMaterials();
         }
 
+        /// Whether the fill gets its own anti-aliasing fringe for this fringe width.
+        public bool NeedsFillFringe(float aa)
+        {
+            return aa > 0f && (flipTriangles || forceFillFringe || GetOutlineType() == kOutlineNone ||
+                               Mathf.Abs(GetOutlineOffset()) > GetOutlineWidth() + aa);
+        }
+
         bool HasArea()
         {
             Vector3 scale = transform.localScale;
@@ -95,8 +102,7 @@ namespace OrvelVectorShapes
 
             float aa = GetAntialiasingWidth();
             bool fringe = aa > 0f;
-            bool fillFringe = fringe && (flipTriangles || GetOutlineType() == kOutlineNone ||
-                                         Mathf.Abs(GetOutlineOffset()) > GetOutlineWidth() + aa);
+            bool fillFringe = NeedsFillFringe(aa);
             bool twoMaterials = GetRenderer().sharedMaterials.Length > 1;
 
             SplineVertex[] outline = GetOutlineVertices(fringe, twoMaterials);

@@ -43,6 +43,12 @@ namespace OrvelVectorShapes
         // Generated meshes do not outlive their shape; a mesh the shape did not make stays.
         void OnDestroy()
         {
+            DestroyOwnedMesh();
+        }
+
+        /// Destroys at once the mesh this shape generated, if any; a mesh it did not make stays.
+        public void DestroyOwnedMesh()
+        {
             if (ownedMesh == null)
                 return;
             DestroyImmediate(ownedMesh);
