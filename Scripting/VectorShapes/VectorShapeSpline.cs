@@ -276,8 +276,13 @@ namespace OrvelVectorShapes
         {
             if (index > 0)
                 return index + 1;
-            ISplinePoint previous = GetPoint(index - 1);
-            ISplinePoint current = GetPoint(index);
+            // The point before index 0 is the last one; the facets get indices inside the range,
+            // since the setters and the removal do not wrap.
+            int count = GetPointCount();
+            if (count == 0)
+                return index + 1;
+            ISplinePoint previous = GetPoint(Wrapped(index - 1, count));
+            ISplinePoint current = GetPoint(Wrapped(index, count));
             float d = (previous.GetWorldPosition() - current.GetWorldPosition()).magnitude;
             if (!(d < maxDistance))
                 return index + 1;
@@ -287,6 +292,11 @@ namespace OrvelVectorShapes
             current.SetInCtrlWorldPosition(previous.GetWorldPosition());
             RemovePointObject(previous);
             return index;
+        }
+
+        static int Wrapped(int index, int count)
+        {
+            return ((index % count) + count) % count;
         }
 
         public bool IsClockwise()
