@@ -9,6 +9,41 @@ namespace OrvelVectorShapesTests
 {
     public class VectorShapeSplineChecks : EngineChecks
     {
+        // A fill facet that is not an engine object.
+        sealed class PlainFill : ISplineFill
+        {
+            public void SetGradientOffset(Vector2 offset) {}
+            public Vector2 GetGradientOffset() { return new Vector2(0f, 0f); }
+            public void SetGradientScale(float scale) {}
+            public float GetGradientScale() { return 1f; }
+            public void SetGradientAngle(float angle) {}
+            public float GetGradientAngle() { return 0f; }
+            public Color GetColor1() { return new Color(0f, 0f, 0f, 1f); }
+            public void SetColor1(Color color) {}
+            public void SetColor2(Color color) {}
+            public Color GetColor2() { return new Color(0f, 0f, 0f, 1f); }
+            public void SetOverride(bool value) {}
+            public bool GetOverride() { return false; }
+        }
+
+        [EngineCheck]
+        public void FacetsMustBeScriptableObjectsAndAQuickRefreshNeedsAMeshFilter()
+        {
+            MakeMainCamera(10f);
+            VectorShape shape = MakeSquareShape("Facets", 2f);
+            ISpline spline = SplineFactory.Wrap(shape);
+            ISplineFill fill = spline.GetFill();
+            Assert.Throws<System.InvalidCastException>(() => spline.SetFill(new PlainFill()));
+            Assert.IsTrue(spline.GetFill() == fill, "nothing is stored");
+            spline.SetExtraFill(null);
+            Assert.IsNull(spline.GetExtraFill(), "null may be stored");
+
+            Assert.IsTrue(shape.GetComponent<MeshFilter>() == null, "a shape not built yet has no mesh filter");
+            int cursor = MeshQuickRefresh.Refresh(shape, true, true, false, 0, MeshQuickRefresh.kHalf);
+            Assert.IsTrue(cursor > 0, "the cache refill still advances");
+            Assert.IsTrue(shape.GetComponent<MeshFilter>() == null, "and no mesh filter or mesh is made");
+        }
+
         static VectorShape Pentagon(VectorShape shape)
         {
             var positions = new Vector3[5];
