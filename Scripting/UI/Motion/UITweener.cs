@@ -27,7 +27,8 @@ public abstract class UITweener : UIRealTimeBehaviour
 
     bool hasStarted;
     float startAt;
-    float cachedDuration;
+    /// The duration the rate was computed for; none at first, so a duration of 0 gets its rate too.
+    float cachedDuration = float.NaN;
     float stepPerSecond = 1f;
     float progress;
 
