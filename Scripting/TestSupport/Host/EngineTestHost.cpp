@@ -6,7 +6,9 @@
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 
 #include "Classes/Orvel/PlayerPrefs.h"
+#include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/UI/OrvelAppController.h"
+#include "Classes/UI/TouchScript.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -188,6 +190,24 @@ ENGINE_TEST_EXPORT const char* OrvelTestEngine_CaptureFrame(const char* fileName
     OrvelTestEngine_StepFrames(1);
     WaitForScreenshotWriter();
     return Text(path);
+}
+
+/// Hands a touch script to the shell's touch source; its frame numbers count from the next frame.
+ENGINE_TEST_EXPORT void OrvelTestEngine_PlayTouchScript(const char* script)
+{
+    TouchSource::Instance().SetEntries(ParseTouchScript(script != nullptr ? script : "", "test touch script"));
+}
+
+/// A key, mouse button or joystick button going down or up, as the shell reports it.
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyState(int keyCode, int down)
+{
+    SetKeyStateFromShell(keyCode, down != 0);
+}
+
+/// A joystick axis position, as the shell reports it before the next frame.
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value)
+{
+    SetJoystickAxisFromShell(joystick, axis, value);
 }
 
 /// The pixels of a PNG file as 8-bit RGBA, top row first, valid until the next call; null when
