@@ -20,11 +20,21 @@ public class UIEventTweenPlayer : MonoBehaviour
     public bool includeChildren;
 
     UITweener[] playingTweens;
+    bool triggerStarted;
+    bool triggerHighlighted;
 
     void Start()
     {
+        triggerStarted = true;
         if (tweenHost == null)
             tweenHost = gameObject;
+    }
+
+    /// Re-applies hover from the event camera when the object was highlighted.
+    void OnEnable()
+    {
+        if (triggerStarted && triggerHighlighted)
+            OnUIHover(UICamera.IsHovered(gameObject));
     }
 
     void OnUIHover(bool isOver)
@@ -34,6 +44,7 @@ public class UIEventTweenPlayer : MonoBehaviour
         if (playTrigger == UIPlayTrigger.Hover || (playTrigger == UIPlayTrigger.HoverOver && isOver) ||
             (playTrigger == UIPlayTrigger.HoverOut && !isOver))
             PlayForTrigger(isOver);
+        triggerHighlighted = isOver;
     }
 
     void OnUIPress(bool isDown)

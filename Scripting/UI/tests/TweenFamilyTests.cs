@@ -87,12 +87,12 @@ namespace OrvelUITests
         [Test]
         public void AVolumeTweenWithoutAnAudioSourceLogsAnErrorAndStops()
         {
-            using (ErrorLog log = new ErrorLog())
+            using (LogRecorder log = new LogRecorder())
             {
                 UIVolumeTween tween = UIVolumeTween.BeginOn(new GameObject("mute"), 0.5f, 1f);
                 Assert.IsFalse(tween.enabled);
-                Assert.IsTrue(log.errors.Count >= 1, "an error names the missing source");
-                Assert.IsTrue(log.errors[0].Contains("audio source"), log.errors[0]);
+                Assert.IsTrue(log.errorCount >= 1, "an error names the missing source");
+                Assert.IsTrue(log.lastError.Contains("audio source"), log.lastError);
             }
             GameObject speaker = new GameObject("speaker");
             GameObject child = UIUtility.CreateChild(speaker);

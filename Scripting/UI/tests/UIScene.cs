@@ -67,11 +67,10 @@ namespace OrvelUITests
         }
     }
 
-    /// Collects the errors and warnings the engine logs while it lives.
+    /// Collects the errors the engine logs while it lives.
     sealed class ErrorLog : System.IDisposable
     {
         public readonly List<string> errors = new List<string>();
-        public readonly List<string> warnings = new List<string>();
 
         public ErrorLog()
         {
@@ -82,8 +81,6 @@ namespace OrvelUITests
         {
             if (type == LogType.Error || type == LogType.Exception)
                 errors.Add(condition);
-            else if (type == LogType.Warning)
-                warnings.Add(condition);
         }
 
         public void Dispose()
