@@ -68,6 +68,29 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void AReleaseUnderTheMouseTintsForHoverAndTheLightsColourIsTheRestingOne()
+        {
+            UICamera camera = EventScene.MakeCamera("camera", 0);
+            camera.mouseInput = true;
+            camera.touchInput = false;
+            GameObject box = EventScene.MakeBox("Button", 300, 568, 10, 60, 40);
+            Light light = box.AddComponent<Light>();
+            light.color = Color.blue;
+            UIButtonTint tint = box.AddComponent<UIButtonTint>();
+            tint.tintDuration = 0f;
+            EngineHost.StepFrames(2);
+            Assert.AreEqual(Color.blue, tint.restingTint);
+
+            EngineHost.PlayTouchScript("1 0 began 150 284\n");
+            EngineHost.StepFrames(2);
+            Assert.AreEqual(Grey, light.color, "pressed");
+            EngineHost.PlayTouchScript("1 0 ended 150 284\n");
+            EngineHost.StepFrames(2);
+            Assert.IsTrue(UICamera.IsHovered(box), "the mouse stays over the button");
+            Assert.AreEqual(tint.hoverTint, light.color, "released under the pointer");
+        }
+
+        [Test]
         public void ATargetWithNothingToTintWarnsOnceAndSwitchesTheTintOff()
         {
             using (LogRecorder log = new LogRecorder())
