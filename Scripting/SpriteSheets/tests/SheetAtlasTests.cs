@@ -36,7 +36,7 @@ namespace OrvelSpriteSheetsTests
                 Assert.IsNotNull(atlas);
                 Assert.AreEqual(0, log.errors.Count);
                 Assert.IsTrue(object.ReferenceEquals(atlas, SheetAtlasCache.GetAtlas("sheets/test")), "kept");
-                Assert.AreEqual(4, atlas.FrameCount);
+                Assert.AreEqual(5, atlas.FrameCount);
                 Assert.AreEqual(64f, atlas.GetWidth());
                 Assert.AreEqual(64f, atlas.GetHeight());
                 Assert.AreEqual(3, atlas.GetInfo().version);
