@@ -38,8 +38,6 @@ namespace OrvelSpriteSheets
         public const string kMainColour = "_Color";
         public const string kTintColour = "_TintColor";
 
-        public const string kGuiAnimationObject = "Sheet GUI Animation";
-
         // Messages.
         public const string kAtlasLoadFailed = "Could not load the sprite atlas ";
         public const string kFrameMissingStart = "Frame '";
