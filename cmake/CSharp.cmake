@@ -63,13 +63,14 @@ function(orvel_copy_class_libraries)
 endfunction()
 
 # orvel_csharp_assembly(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...]
-#                       [EXCLUDE_TESTS])
+#                       [RESOURCES file...] [EXCLUDE_TESTS])
 # Compiles every .cs below SOURCES_DIR (without its tests/ folder when EXCLUDE_TESTS is given)
 # into Data/Managed/NAME.dll with its debug symbols. REFERENCES names other assemblies built by
-# this function; SYSTEM_REFERENCES class libraries besides mscorlib. The target is NAME; the
+# this function; SYSTEM_REFERENCES class libraries besides mscorlib; RESOURCES files embedded as
+# manifest resources named by their file names. The target is NAME; the
 # assembly is rebuilt only when one of its sources or referenced assemblies changes.
 function(orvel_csharp_assembly name)
-  cmake_parse_arguments(ARG "EXCLUDE_TESTS" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_TESTS" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;RESOURCES" ${ARGN})
   if(NOT ARG_SOURCES_DIR)
     message(FATAL_ERROR "orvel_csharp_assembly(${name}): SOURCES_DIR is required")
   endif()
@@ -93,10 +94,16 @@ function(orvel_csharp_assembly name)
     list(APPEND references "-r:${ORVEL_MANAGED_DIR}/${reference}.dll")
     list(APPEND dependencies "${ORVEL_MANAGED_DIR}/${reference}.dll")
   endforeach()
+  set(resources "")
+  foreach(resource ${ARG_RESOURCES})
+    get_filename_component(resourceName "${resource}" NAME)
+    list(APPEND resources "-resource:${resource},${resourceName}")
+    list(APPEND dependencies "${resource}")
+  endforeach()
 
   add_custom_command(OUTPUT "${output}" "${output}.mdb"
     COMMAND ${ORVEL_MCS} -nologo -noconfig -nostdlib -target:library -debug -warnaserror+
-            ${references} "-out:${output}" ${sources}
+            ${references} ${resources} "-out:${output}" ${sources}
     DEPENDS ${sources} ${dependencies}
     COMMENT "Compiling C# assembly ${name}.dll" VERBATIM)
   add_custom_target(${name} ALL DEPENDS "${output}")
@@ -118,7 +125,8 @@ endfunction()
 # bakes with a scripting manager that loads the engine, the references and the test assembly;
 # the tests build scenes in code and drive frames, the clock and the preferences through
 # OrvelTesting.EngineHost. ENGINE_DATA names a description fragment appended to the first data
-# file's objects (further managers such as the shader name map, and further files). Each CTest test runs in a process of its own, so every test starts
+# file's objects (further managers such as the shader name map, and further files);
+# ENGINE_DATA_FILES lists the files its text("<Name>Data/<file>") values read. Each CTest test runs in a process of its own, so every test starts
 # on a fresh engine.
 set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
     CACHE INTERNAL "Source of the native host of the managed tests")
@@ -126,7 +134,7 @@ set(ORVEL_ENGINE_TEST_HOST_SOURCES "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestS
     "${CMAKE_CURRENT_LIST_DIR}/../Platform/Foundation/tests/DeviceRootTestSupport.cpp"
     CACHE INTERNAL "Native sources of the managed test host's engine mode")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES;ENGINE_DATA_FILES" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
                         SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
@@ -153,10 +161,12 @@ function(orvel_csharp_tests name)
   endif()
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
-    ORVEL_TEST_REFERENCES="${references}"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
+  if(NOT ARG_ENGINE)
+    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
+  endif()
   if(ARG_ENGINE)
-    orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}")
+    orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}")
   endif()
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")
@@ -169,7 +179,7 @@ endfunction()
 # The engine mode of test host NAME: its bundle (Data/ with the first data file baked here and
 # links to the build's assemblies and built-in resources, the application's property list) and
 # the shell it starts.
-function(orvel_engine_test_bundle name references extraData)
+function(orvel_engine_test_bundle name references extraData extraFiles)
   set(bundle "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle")
   set(assemblies "\"OrvelEngine.dll\", \"\", \"OrvelTestSupport.dll\"")
   foreach(reference ${references})
@@ -208,6 +218,13 @@ ${resourceManager}  object 8 TagManager
     file(APPEND "${description}" "${extraText}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${extraData}")
   endif()
+  # Files the fragment's text("<name>Data/<file>") values read, copied beside the description.
+  set(copiedFiles "")
+  foreach(extraFile ${extraFiles})
+    get_filename_component(extraFileName "${extraFile}" NAME)
+    configure_file("${extraFile}" "${CMAKE_CURRENT_BINARY_DIR}/${name}Data/${extraFileName}" COPYONLY)
+    list(APPEND copiedFiles "${CMAKE_CURRENT_BINARY_DIR}/${name}Data/${extraFileName}")
+  endforeach()
   set(links "")
   foreach(entry Managed lib "orvel default resources" Resources)
     list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink "${ORVEL_DATA_DIR}/${entry}" "${bundle}/Data/${entry}")
@@ -218,7 +235,7 @@ ${resourceManager}  object 8 TagManager
     ${links}
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/Classes/Info.conf" "${bundle}/Info.conf"
     COMMAND orvel-databuilder "${description}" "${bundle}/Data"
-    DEPENDS orvel-databuilder "${description}"
+    DEPENDS orvel-databuilder "${description}" ${copiedFiles}
     COMMENT "Baking the bundle of the ${name} engine-mode host" VERBATIM)
   add_custom_target(${name}Bundle DEPENDS "${bundle}/Data/mainData")
   add_dependencies(${name}Bundle OrvelDefaultResources)

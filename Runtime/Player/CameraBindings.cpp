@@ -239,6 +239,7 @@ void RegisterCameraInternalCalls()
     Add("OrvelEngine.Camera::get_orthographic", reinterpret_cast<const void*>(&Camera_get_orthographic));
     Add("OrvelEngine.Camera::set_orthographic", reinterpret_cast<const void*>(&Camera_set_orthographic));
     Add("OrvelEngine.Camera::get_depth", reinterpret_cast<const void*>(&Camera_GetFloat<&Camera::GetDepth>));
+    Add("OrvelEngine.Camera::set_depth", reinterpret_cast<const void*>(&Camera_SetFloat<&Camera::SetDepth>));
     Add("OrvelEngine.Camera::set_aspect", reinterpret_cast<const void*>(&Camera_SetFloat<&Camera::SetAspect>));
     Add("OrvelEngine.Camera::get_cullingMask", reinterpret_cast<const void*>(&Camera_get_cullingMask));
     Add("OrvelEngine.Camera::set_cullingMask", reinterpret_cast<const void*>(&Camera_set_cullingMask));

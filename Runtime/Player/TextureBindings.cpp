@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/BindingArrays.h"
+#include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/ScreenReadPermission.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -87,6 +88,14 @@ void Texture2D_INTERNAL_CALL_ReadPixels(MonoObject* self, const Rectf* source, i
                         GetInvertProjectionMatrix(), recalculateMipMaps != 0);
 }
 
+MonoBoolean Texture2D_LoadImage(MonoObject* self, MonoArray* data)
+{
+    Texture2D* texture = ScriptingObjectToObjectRef<Texture2D>(self);
+    if (texture == nullptr || data == nullptr)
+        return false;
+    return LoadImageIntoTexture(*texture, PlainArrayElements<uint8_t>(data), PlainArrayLength(data), false);
+}
+
 MonoArray* Texture2D_EncodeToPNG(MonoObject* self)
 {
     Texture2D* texture = ReadableSelf(self);
@@ -120,6 +129,7 @@ void RegisterTextureInternalCalls()
     Add("OrvelEngine.Texture2D::Apply", reinterpret_cast<const void*>(&Texture2D_Apply));
     Add("OrvelEngine.Texture2D::INTERNAL_CALL_ReadPixels",
         reinterpret_cast<const void*>(&Texture2D_INTERNAL_CALL_ReadPixels));
+    Add("OrvelEngine.Texture2D::LoadImage", reinterpret_cast<const void*>(&Texture2D_LoadImage));
     Add("OrvelEngine.Texture2D::EncodeToPNG", reinterpret_cast<const void*>(&Texture2D_EncodeToPNG));
     Add("OrvelEngine.RenderTexture::Internal_GetWidth", reinterpret_cast<const void*>(&RenderTexture_Internal_GetWidth));
     Add("OrvelEngine.RenderTexture::Internal_GetHeight",

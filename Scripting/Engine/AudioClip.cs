@@ -70,13 +70,52 @@ namespace OrvelEngine
         {
             if (name == null)
                 throw new System.NullReferenceException();
+            if (lengthSamples < 1)
+                throw new System.ArgumentException("The length of a created clip must be at least one sample");
+            if (channels < 1)
+                throw new System.ArgumentException("A created clip needs at least one channel");
+            if (frequency < 1)
+                throw new System.ArgumentException("The frequency of a created clip must be at least 1 Hz");
             AudioClip clip = Construct_Internal();
             if (pcmreadercallback != null)
-                clip.m_PCMReaderCallback += pcmreadercallback;
+                clip.m_PCMReaderCallback = (PCMReaderCallback)System.Delegate.Combine(clip.m_PCMReaderCallback, pcmreadercallback);
             if (pcmsetpositioncallback != null)
-                clip.m_PCMSetPositionCallback += pcmsetpositioncallback;
+                clip.m_PCMSetPositionCallback =
+                    (PCMSetPositionCallback)System.Delegate.Combine(clip.m_PCMSetPositionCallback, pcmsetpositioncallback);
             clip.Init_Internal(name, lengthSamples, channels, frequency, _3D, stream);
             return clip;
+        }
+
+        /// The reader callback of a script-fed clip; adding and removing hold the clip's monitor.
+        public event PCMReaderCallback pcmReaderCallback
+        {
+            add
+            {
+                lock (this)
+                    m_PCMReaderCallback = (PCMReaderCallback)System.Delegate.Combine(m_PCMReaderCallback, value);
+            }
+            remove
+            {
+                lock (this)
+                    m_PCMReaderCallback = (PCMReaderCallback)System.Delegate.Remove(m_PCMReaderCallback, value);
+            }
+        }
+
+        /// The set-position callback of a script-fed clip; adding and removing hold the clip's monitor.
+        public event PCMSetPositionCallback pcmSetPositionCallback
+        {
+            add
+            {
+                lock (this)
+                    m_PCMSetPositionCallback =
+                        (PCMSetPositionCallback)System.Delegate.Combine(m_PCMSetPositionCallback, value);
+            }
+            remove
+            {
+                lock (this)
+                    m_PCMSetPositionCallback =
+                        (PCMSetPositionCallback)System.Delegate.Remove(m_PCMSetPositionCallback, value);
+            }
         }
 
         void InvokePCMReaderCallback_Internal(float[] data)

@@ -57,6 +57,8 @@ namespace OrvelEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
         }
 
         /// Setting it stops deriving the aspect from the render target.

@@ -53,6 +53,8 @@ namespace OrvelEngine
         DownArrow = 274,
         RightArrow = 275,
         LeftArrow = 276,
+        RightShift = 303,
+        LeftShift = 304,
         Mouse0 = 323,
         Mouse1 = 324,
         Mouse2 = 325,
@@ -60,5 +62,7 @@ namespace OrvelEngine
         Mouse4 = 327,
         Mouse5 = 328,
         Mouse6 = 329,
+        JoystickButton0 = 330,
+        JoystickButton1 = 331,
     }
 }

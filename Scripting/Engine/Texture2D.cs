@@ -48,6 +48,11 @@ namespace OrvelEngine
         static extern void INTERNAL_CALL_ReadPixels(Texture2D self, ref Rect source, int destX, int destY,
                                                     bool recalculateMipMaps);
 
+        /// Replaces the size, format and pixels with the PNG or JPEG image in the data; false, with
+        /// a red question mark shown, when neither format reads it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool LoadImage(byte[] data);
+
         /// The PNG file of the first image, or null when its format cannot be encoded.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern byte[] EncodeToPNG();

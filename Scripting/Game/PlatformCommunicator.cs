@@ -120,9 +120,11 @@ public class PlatformCommunicator : MonoBehaviour
         askUserForRating(Localize(RatingTitleKey), Localize(RatingMessageKey), Localize(OkKey), Localize(DeclineKey));
     }
 
+    /// Schedules the reminder and stores the year it was scheduled for in the progress store.
     public static void ScheduleReminder(int day, int month, int year, int hour, int minute, string body, string action)
     {
         scheduleLocalNotification(day, month, year, hour, minute, body, action, ProductSettings.Current.ReminderSoundName);
+        ProgressStore.SetReminderYear(year);
     }
 
     public static void CancelReminder()

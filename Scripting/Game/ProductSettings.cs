@@ -1,6 +1,6 @@
 // The product's settings: the analytics key, the store application identifier, the store's
-// rating page and the game's web page, the achievement identifier prefix and the reminder's
-// sound. They are kept out of the code in one file of the data folder ("name = value" lines,
+// rating page and the game's web page, the achievement identifier prefix, the reminder's sound
+// and the text salted into the progress store's hashes. They are kept out of the code in one file of the data folder ("name = value" lines,
 // '#' starts a comment), which a release build replaces with the product's own. Values are
 // never logged; a missing setting is reported by name and reads as empty.
 using System;
@@ -81,4 +81,7 @@ public sealed class ProductSettings
     public string WebPageUrl { get { return Get("WebPageUrl"); } }
     public string AchievementIdPrefix { get { return Get("AchievementIdPrefix"); } }
     public string ReminderSoundName { get { return Get("ReminderSoundName"); } }
+    /// Appended to every stored value before hashing it: tamper evidence for the progress
+    /// entries, not a secret that protects anything.
+    public string HashSuffix { get { return Get("HashSuffix"); } }
 }

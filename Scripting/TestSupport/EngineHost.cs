@@ -15,6 +15,10 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_DeviceRoot();
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_CaptureFrame(string fileName);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
+        [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_ReadPNG(string path, out int width, out int height);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
@@ -54,6 +58,13 @@ namespace OrvelTesting
             return OrvelTestEngine_CreateSilentAudioClip(name, samples) != 0;
         }
 
+        /// Makes a loaded text asset with the name and text (scripts find it among all loaded text
+        /// assets); asResource also lists it under its name for Resources.Load. Whether it was made.
+        public static bool CreateTextAsset(string name, string text, bool asResource)
+        {
+            return OrvelTestEngine_CreateTextAsset(name, text, asResource ? 1 : 0) != 0;
+        }
+
         /// The pixels of a PNG file as RGBA bytes, top row first; null when it cannot be read.
         public static byte[] ReadPNG(string path, out int width, out int height)
         {
@@ -71,6 +82,26 @@ namespace OrvelTesting
         {
             string path = Marshal.PtrToStringAnsi(OrvelTestEngine_CaptureFrame(fileName));
             return string.IsNullOrEmpty(path) ? null : path;
+        }
+
+        /// Hands a touch script (the shell's format: "FRAME FINGER PHASE X Y [TAPS]" lines, points
+        /// from the top left) to the shell's touch source; its frame 1 is the next frame run.
+        public static void PlayTouchScript(string script)
+        {
+            OrvelTestEngine_PlayTouchScript(script);
+        }
+
+        /// A key (or mouse or joystick button, by key code) goes down or up, as the shell reports
+        /// it before the next frame.
+        public static void SetKeyState(int keyCode, bool down)
+        {
+            OrvelTestEngine_SetKeyState(keyCode, down ? 1 : 0);
+        }
+
+        /// A joystick's axis position (joystick from 1), as the shell reports it.
+        public static void SetJoystickAxis(int joystick, int axis, float value)
+        {
+            OrvelTestEngine_SetJoystickAxis(joystick, axis, value);
         }
     }
 }

@@ -6,15 +6,19 @@
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 
 #include "Classes/Orvel/PlayerPrefs.h"
+#include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/UI/OrvelAppController.h"
+#include "Classes/UI/TouchScript.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/ResourceManager.h"
 
 #include <png.h>
 
@@ -146,6 +150,31 @@ ENGINE_TEST_EXPORT int OrvelTestEngine_CreateSilentAudioClip(const char* name, i
     return clip->LoadSound() ? 1 : 0;
 }
 
+/// A loaded text asset with the name and text, found by scripts among all loaded text assets; as
+/// a resource it is also listed under its name (lowered, as the build writes resource paths), so
+/// that Resources.Load finds it. Whether it was made.
+ENGINE_TEST_EXPORT int OrvelTestEngine_CreateTextAsset(const char* name, const char* text, int asResource)
+{
+    if (name == nullptr || text == nullptr)
+        return 0;
+    ResourceManager* resources = GetResourceManagerPtr();
+    if (asResource != 0 && resources == nullptr)
+        return 0;
+    TextAsset* asset =
+        static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    asset->SetName(name);
+    asset->SetScriptTextDirect(text);
+    if (asResource != 0)
+    {
+        std::string path(name);
+        for (char& c : path)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        resources->GetContainer().insert(ResourceContainer::value_type(path, PPtr<Object>(asset)));
+    }
+    return 1;
+}
+
 ENGINE_TEST_EXPORT const char* OrvelTestEngine_DeviceRoot()
 {
     return Text(s_DeviceRoot != nullptr ? s_DeviceRoot->Path() : std::string());
@@ -161,6 +190,24 @@ ENGINE_TEST_EXPORT const char* OrvelTestEngine_CaptureFrame(const char* fileName
     OrvelTestEngine_StepFrames(1);
     WaitForScreenshotWriter();
     return Text(path);
+}
+
+/// Hands a touch script to the shell's touch source; its frame numbers count from the next frame.
+ENGINE_TEST_EXPORT void OrvelTestEngine_PlayTouchScript(const char* script)
+{
+    TouchSource::Instance().SetEntries(ParseTouchScript(script != nullptr ? script : "", "test touch script"));
+}
+
+/// A key, mouse button or joystick button going down or up, as the shell reports it.
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyState(int keyCode, int down)
+{
+    SetKeyStateFromShell(keyCode, down != 0);
+}
+
+/// A joystick axis position, as the shell reports it before the next frame.
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value)
+{
+    SetJoystickAxisFromShell(joystick, axis, value);
 }
 
 /// The pixels of a PNG file as 8-bit RGBA, top row first, valid until the next call; null when

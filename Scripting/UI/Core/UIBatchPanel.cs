@@ -216,10 +216,13 @@ public partial class UIBatchPanel : MonoBehaviour
         }
     }
 
-    /// The engine camera that draws a layer for the toolkit.
+    /// The engine camera that draws a layer for the toolkit: the event camera's of the layer,
+    /// else the first camera that draws it.
     public static Camera CameraForLayer(int layer)
     {
-        return UIUtility.CameraDrawingLayer(layer);
+        UICamera eventCamera = UICamera.CameraForLayer(layer);
+        Camera engineCamera = eventCamera != null ? eventCamera.GetEngineCamera() : null;
+        return engineCamera != null ? engineCamera : UIUtility.CameraDrawingLayer(layer);
     }
 
     /// Builds the panel now instead of at the end of the frame.

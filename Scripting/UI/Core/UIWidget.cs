@@ -114,6 +114,18 @@ public class UIWidget : MonoBehaviour
         set { panelValue = value; }
     }
 
+    /// The panel the widget is in now, without joining one.
+    public UIBatchPanel currentPanel
+    {
+        get { return panelValue; }
+    }
+
+    /// Whether the quads are to be rebuilt at the next refresh.
+    public bool isChanged
+    {
+        get { return changed; }
+    }
+
     public Color color
     {
         get { return m_Color; }
@@ -463,7 +475,7 @@ public class UIWidget : MonoBehaviour
         LeavePanel();
     }
 
-    void OnDestroy()
+    protected virtual void OnDestroy()
     {
         LeavePanel();
     }

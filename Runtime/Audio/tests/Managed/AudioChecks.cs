@@ -110,10 +110,14 @@ namespace AudioTestFixtures
             return result;
         }
 
-        /// A clip that could not make a sound has no channels: reading it changes nothing.
+        /// A clip that could not make a sound has no channels: reading it changes nothing. (Create
+        /// refuses a clip without channels, so the clip is only constructed, never set up.)
         public static string GetDataWithoutSound()
         {
-            AudioClip clip = AudioClip.Create("silent", 16, 0, 44100, false, false);
+            AudioClip clip = (AudioClip)typeof(AudioClip)
+                                 .GetMethod("Construct_Internal", System.Reflection.BindingFlags.Static |
+                                                                      System.Reflection.BindingFlags.NonPublic)
+                                 .Invoke(null, null);
             if (clip.channels != 0 || clip.samples != 0)
                 return "format " + clip.channels + " " + clip.samples;
             float[] data = { 0.5f, 0.5f };

@@ -19,6 +19,7 @@ namespace GameTests
         public const string WebPageUrl = "http://www.example.invalid/quiz";
         public const string AchievementIdPrefix = "invalid.example.quiz.ach.";
         public const string ReminderSoundName = "reminder-chime-01.caf";
+        public const string HashSuffix = "test-hash-suffix-19";
 
         [DllImport("__Internal")] static extern void GameTest_BeginTest();
         [DllImport("__Internal")] static extern void GameTest_EndTest();
@@ -54,7 +55,8 @@ namespace GameTests
                 File.WriteAllText(settings, "# test settings\nAnalyticsKey = " + AnalyticsKey + "\nStoreAppId = " + StoreAppId +
                                             "\nRatingPageUrl = " + RatingPageUrl + "\nWebPageUrl = " + WebPageUrl +
                                             "\nAchievementIdPrefix = " + AchievementIdPrefix +
-                                            "\nReminderSoundName = " + ReminderSoundName + "\n");
+                                            "\nReminderSoundName = " + ReminderSoundName +
+                                            "\nHashSuffix = " + HashSuffix + "\n");
                 ProductSettings.Load(settings);
                 PlatformCommunicator.TextLookup = key => "T:" + key;
                 test();

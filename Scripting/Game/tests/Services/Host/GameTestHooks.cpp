@@ -1,10 +1,11 @@
-// Native side of the game's managed tests: the host registers the application bindings and the
-// shell's URL opener before the assemblies load, and the tests reach the platform stand-ins
+// Native side of the game's managed tests: the host registers the application, time and
+// preferences bindings and the shell's URL opener and preferences store before the assemblies load, and the tests reach the platform stand-ins
 // through these exported functions (platform invoke into the host): a fresh device root per
 // test, the alerts to answer, the plugin messages to deliver to a managed object standing in
 // for the game object "PlatformCommunicator", the game service's switches and what the
 // stand-ins recorded. Texts go back as pointers to a buffer that lives until the next call.
 #include "Classes/Orvel/OpenURL.h"
+#include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/PluginMessageQueue.h"
 #include "Classes/PluginBase/MainThreadCalls.h"
 #include "Platform/Analytics/AnalyticsClient.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 #include <memory>
 #include <string>
@@ -93,8 +95,21 @@ private:
 extern "C" void OrvelManagedTestHostPrepare()
 {
     RegisterApplicationInternalCalls();
+    RegisterTimeAndPreferencesInternalCalls();
     PlayerShellCallbacks callbacks = GetPlayerShellCallbacks();
     callbacks.openURL = OpenURL;
+    callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };
+    callbacks.preferenceFloat = [](const char* key, float defaultValue) { return PlayerPrefs::GetFloat(key, defaultValue); };
+    callbacks.preferenceString = [](const char* key, const char* defaultValue) {
+        return PlayerPrefs::GetString(key, defaultValue);
+    };
+    callbacks.setPreferenceInt = [](const char* key, int value) { PlayerPrefs::SetInt(key, value); };
+    callbacks.setPreferenceFloat = [](const char* key, float value) { PlayerPrefs::SetFloat(key, value); };
+    callbacks.setPreferenceString = [](const char* key, const char* value) { PlayerPrefs::SetString(key, value); };
+    callbacks.hasPreference = [](const char* key) { return PlayerPrefs::HasKey(key); };
+    callbacks.deletePreference = [](const char* key) { PlayerPrefs::DeleteKey(key); };
+    callbacks.deleteAllPreferences = PlayerPrefs::DeleteAll;
+    callbacks.syncPreferences = PlayerPrefs::Sync;
     SetPlayerShellCallbacks(callbacks);
 }
 

@@ -137,6 +137,7 @@ namespace GameTests
         {
             ServicesHost.Run(() => {
                 PlatformCommunicator.ScheduleReminder(16, 12, 2026, 19, 30, "first", "Play");
+                Assert.AreEqual(2026, ProgressStore.GetReminderYear(), "the year it was scheduled for");
                 int[][] invalid = {new[] {0, 1, 2027, 9, 0}, new[] {1, 13, 2027, 9, 0}, new[] {1, 1, 1999, 9, 0},
                                    new[] {1, 1, 2027, -1, 0}, new[] {1, 1, 2027, 9, 61}};
                 foreach (int[] date in invalid)

@@ -1,0 +1,10 @@
+// Native side of the game's engine tests: the device music player's playback state, which the
+// services plugin's listener reports to scripts as plugin messages in a later frame.
+#include "Platform/MediaPlayer/MPMusicPlayerController.h"
+
+#define GAME_ENGINE_TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetMusicState(int state)
+{
+    MPMusicPlayerController::iPodMusicPlayer().SetPlaybackState(static_cast<MPMusicPlaybackState>(state));
+}

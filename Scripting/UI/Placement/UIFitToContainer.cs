@@ -1,0 +1,72 @@
+// Scales its object to the size of a container: a panel's clipping area (the screen for a panel
+// that does not clip), a widget's rectangle or a camera's pixel rectangle; every frame, or once.
+using OrvelEngine;
+
+public class UIFitToContainer : MonoBehaviour
+{
+    public Camera fitCamera;
+    public UIWidget fitWidget;
+    public UIBatchPanel fitPanel;
+    Transform fitTransform;
+    UIScreenRoot fitRoot;
+    public UIFitMode fitMode = UIFitMode.FitOff;
+    public bool fitOnce;
+    public Vector2 sizeFactor = Vector2.one;
+    public Vector2 designSize = Vector2.one;
+    Rect containerRect;
+
+    void Awake()
+    {
+        containerRect = new Rect(0f, 0f, 0f, 0f);
+        fitTransform = transform;
+    }
+
+    void Start()
+    {
+        if (fitCamera == null)
+            fitCamera = UIUtility.CameraDrawingLayer(gameObject.layer);
+        fitRoot = UIUtility.FindUpward<UIScreenRoot>(gameObject);
+        Fit();
+    }
+
+    void Update()
+    {
+        Fit();
+    }
+
+    void Fit()
+    {
+        if (fitMode == UIFitMode.FitOff)
+            return;
+        float factor = 1f;
+        if (fitPanel != null)
+        {
+            containerRect = fitPanel.clipMode == ClipMode.Off
+                                ? UIContainerMath.ScreenContainer(Screen.width, Screen.height, 0.5f)
+                                : UIContainerMath.ClipContainer(fitPanel.clipRect);
+        }
+        else if (fitWidget != null)
+        {
+            Transform t = fitWidget.widgetTransform;
+            containerRect = UIContainerMath.WidgetContainer(t.localPosition, t.localScale, fitWidget.unitExtent,
+                                                            fitWidget.pivotShift);
+        }
+        else if (fitCamera != null)
+        {
+            containerRect = fitCamera.pixelRect;
+            if (fitRoot != null)
+                factor = fitRoot.UnitsPerPixelAt(Screen.height);
+        }
+        else
+            return;
+        Vector2 size = new Vector2(containerRect.width, containerRect.height);
+        if (factor != 1f)
+            size = UIContainerMath.SizeInRootUnits(size, fitRoot.layoutHeight);
+        Vector3 scale = fitTransform.localScale;
+        Vector3 fitted = UIContainerMath.FittedScale(fitMode, size.x, size.y, sizeFactor, designSize, scale);
+        if (fitted != scale)
+            fitTransform.localScale = fitted;
+        if (fitOnce && Application.isPlaying)
+            Destroy(this);
+    }
+}

@@ -1,0 +1,112 @@
+// The fit-to-container and screen-anchor components on a panel, a widget and a camera.
+using OrvelEngine;
+using OrvelTesting;
+
+namespace OrvelUITests
+{
+    public class PlacementTests
+    {
+        [Test]
+        public void AnObjectFitsAPanelThatDoesNotClipAsTheScreen()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            go.transform.localScale = new Vector3(1f, 1f, 7f);
+            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
+            fit.fitPanel = panel;
+            fit.fitMode = UIFitMode.FitBoth;
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(go.transform.localScale.Equals(new Vector3(Screen.width, Screen.height, 7f)),
+                          go.transform.localScale.ToString());
+        }
+
+        [Test]
+        public void FitOffLeavesTheScaleAndFitOnceRemovesTheComponent()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
+            fit.fitPanel = panel;
+            EngineHost.StepFrames(2);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one));
+            fit.fitMode = UIFitMode.FitCover;
+            fit.designSize = new Vector2(4f, 3f);
+            fit.fitOnce = true;
+            EngineHost.StepFrames(2);
+            Assert.IsTrue(fit == null, "the component removed itself");
+            float w = Screen.width, h = Screen.height;
+            Vector3 expected = w / h <= 4f / 3f ? new Vector3(4f * h / 3f, h, 1f) : new Vector3(w, 3f * w / 4f, 1f);
+            Assert.AreNear(expected.x, go.transform.localScale.x, 1e-2);
+            Assert.AreNear(expected.y, go.transform.localScale.y, 1e-2);
+        }
+
+        [Test]
+        public void AnAnchoredObjectSitsAtItsPanelsScreenCorner()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            panel.transform.position = new Vector3(1000f, 0f, 0f);
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            go.transform.position = new Vector3(0f, 0f, 5f);
+            UIScreenAnchor anchor = go.AddComponent<UIScreenAnchor>();
+            anchor.anchorPanel = panel;
+            anchor.anchorSide = UIAnchorSide.UpperRight;
+            anchor.pixelShift = new Vector2(-2f, 0f);
+            EngineHost.StepFrames(1);
+            Vector3 expected = new Vector3(1000f + Mathf.Round(Screen.width * 0.5f) - 2f,
+                                           Mathf.Round(Screen.height * 0.5f), 5f);
+            Assert.IsTrue(go.transform.position.Equals(expected), go.transform.position + " not " + expected);
+        }
+
+        [Test]
+        public void ACameraContainerIsItsPixelRectangle()
+        {
+            Camera camera = UIScene.NewCamera();
+            GameObject fitted = new GameObject("fitted");
+            UIFitToContainer fit = fitted.AddComponent<UIFitToContainer>();
+            fit.fitCamera = camera;
+            fit.fitMode = UIFitMode.FitBoth;
+            GameObject anchored = new GameObject("anchored");
+            UIScreenAnchor anchor = anchored.AddComponent<UIScreenAnchor>();
+            anchor.anchorCamera = camera;
+            anchor.anchorSide = UIAnchorSide.UpperRight;
+            anchor.pixelShift = new Vector2(-10f, -20f);
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(fitted.transform.localScale.Equals(new Vector3(Screen.width, Screen.height, 1f)),
+                          fitted.transform.localScale.ToString());
+            // One world unit a screen pixel around the origin: the corner less the pixel shift.
+            Vector3 placed = anchored.transform.position;
+            Assert.AreNear(Screen.width * 0.5f - 10f, placed.x, 1e-2);
+            Assert.AreNear(Screen.height * 0.5f - 20f, placed.y, 1e-2);
+            Assert.AreNear(0f, placed.z, 1e-3);
+        }
+
+        [Test]
+        public void WithoutAContainerAnAnchorNeverRemovesItself()
+        {
+            GameObject go = new GameObject("alone");
+            go.layer = 31;
+            UIScreenAnchor anchor = go.AddComponent<UIScreenAnchor>();
+            anchor.anchorOnce = true;
+            EngineHost.StepFrames(2);
+            Assert.IsTrue(anchor != null);
+            Assert.IsTrue(go.transform.position.Equals(Vector3.zero));
+        }
+
+        [Test]
+        public void AnObjectAnchoredToAWidgetTakesTheWidgetsSide()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject holder = UIUtility.CreateChild(panel.gameObject);
+            holder.transform.localPosition = new Vector3(10f, 0f, 0f);
+            Material material = UIScene.NewMaterial("quads");
+            SolidQuadWidget quad = UIScene.Quad(holder.transform, material, 0, 0f, 0f,
+                                                new Vector2(100f, 50f), Color.white);
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            UIScreenAnchor anchor = go.AddComponent<UIScreenAnchor>();
+            anchor.anchorWidget = quad;
+            anchor.anchorSide = UIAnchorSide.LowerRight;
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(go.transform.position.Equals(new Vector3(110f, -50f, 0f)), go.transform.position.ToString());
+        }
+    }
+}
