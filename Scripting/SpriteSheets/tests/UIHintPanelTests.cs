@@ -1,5 +1,5 @@
-// The hover hint panel without a camera (pixel-space UI centred on the screen), the pointer at the
-// screen's bottom-left corner: the fade, the text and the resting place beside the pointer.
+// The hover hint panel without a camera (pixel-space UI centred on the screen): the fade, the text
+// and the resting place beside the pointer.
 using OrvelEngine;
 using OrvelSpriteSheets;
 using OrvelTesting;
@@ -66,6 +66,19 @@ namespace OrvelSpriteSheetsTests
             EngineHost.StepFrames(60);
             Assert.AreEqual(0f, panel.alpha);
             Assert.AreEqual(0f, panel.label.color.a);
+        }
+
+        [Test]
+        public void APointerAtTheRightEdgeShowsThePanelWithItsRightSideOnTheEdge()
+        {
+            UIHintPanel panel = NewPanel();
+            panel.label.transform.localScale = new Vector3(100f, 20f, 1f);
+            EngineHost.PlayTouchScript("1 0 began 319 284\n");
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(Input.mousePosition.x + 100f > Screen.width, "the pointer is near the edge: " + Input.mousePosition);
+            UIHintPanel.Show("Lisbon");
+            Assert.AreEqual(100f, panel.background.transform.localScale.x);
+            Assert.AreEqual(Screen.width * 0.5f, panel.targetPosition.x + 100f, "right side on the edge");
         }
 
         [Test]
