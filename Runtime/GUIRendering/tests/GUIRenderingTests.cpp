@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Files/DeviceFolders.h"
-#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GUIRendering/GUIClipTexture.h"
 #include "Runtime/GUIRendering/GUIDrawingPrimitives.h"
@@ -91,26 +89,14 @@ protected:
             return texture->IsDerivedFrom(Texture::kClassID) ? static_cast<Texture*>(texture)->GetDataWidth() : 0;
         };
         SetFontServices(services);
-        char root[] = "/tmp/orvel-guirendering-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(root));
-        m_Root = root;
-        Device::SetDeviceRoot(m_Root);
-        m_Caps.reset(new ScopedGraphicsCapsOverride());
-        m_Context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        ASSERT_NE(nullptr, m_Context);
-        EAGLContext::SetCurrentContext(m_Context.get());
-        glGenRenderbuffers(1, &m_Renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kTargetWidth, kTargetHeight);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
+        ASSERT_TRUE(m_Session.Start("guirendering", false));
+        m_Target.Create(kTargetWidth, kTargetHeight, GLESOffscreenFramebuffer::kNoDepth);
         {
             LogCapture creationLines;
             SetGfxDevice(CreateGLESDevice(2, 512));
         }
         ASSERT_NE(nullptr, GetGfxDevice());
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        m_Target.Bind();
 
         InitQuelmarGlobals();
         CreateMessageRegistry();
@@ -160,13 +146,8 @@ protected:
         CallClassCleanupHooks();
         FontFaceTest::TearDown();
         SetGfxDevice(nullptr);
-        glDeleteFramebuffers(1, &m_Framebuffer);
-        glDeleteRenderbuffers(1, &m_Renderbuffer);
-        EAGLContext::SetCurrentContext(nullptr);
-        m_Context.reset();
-        m_Caps.reset();
-        Device::SetDeviceRoot("");
-        DeleteFileOrDirectory(m_Root.c_str());
+        m_Target.Destroy();
+        m_Session.Stop();
     }
     void AddTextureClassHooks() override
     {
@@ -258,10 +239,8 @@ protected:
     }
 
     bool m_Started = false;
-    std::string m_Root;
-    std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
-    std::unique_ptr<EAGLContext> m_Context;
-    GLuint m_Renderbuffer = 0, m_Framebuffer = 0;
+    GLESTestSession m_Session;
+    GLESOffscreenFramebuffer m_Target;
     ScriptMapper* m_Mapper = nullptr;
     std::vector<Object*> m_Assets;
 };
