@@ -20,6 +20,7 @@
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -76,13 +77,9 @@ protected:
 
     Material* NewUIMaterial(float stencil, float comparison)
     {
-        const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-        std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/UI-Default.shader");
-        std::stringstream text;
-        text << file.rdbuf();
         Shader* shader =
             Track(static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
-        shader->SetScriptText(EngineString(text.str().c_str()));
+        shader->SetScriptText(EngineString(ReadContentShader("UI-Default.shader").c_str()));
         Material* material = Track(Material::CreateMaterial(shader, 0));
         material->SetFloat(FastPropertyName("_Stencil"), stencil);
         material->SetFloat(FastPropertyName("_StencilComp"), comparison);

@@ -34,6 +34,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Shaders/SheetTextureEntry.h"
@@ -53,15 +54,6 @@ const Rectf kGroup(20, 20, 100, 60);
 struct Pixel {
     int r, g, b;
 };
-
-std::string ReadContentShader(const char* fileName)
-{
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<Object*>& TestShaders()
 {

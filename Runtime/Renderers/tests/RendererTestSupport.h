@@ -34,6 +34,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/tests/PassTestSupport.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
@@ -311,14 +312,6 @@ public:
         DestroySingleObject(m_ErrorShader);
         SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
         DestroySingleObject(m_Mapper);
-    }
-    static std::string ReadContentShader(const char* fileName)
-    {
-        const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-        std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
     }
     Shader* MakeShader(const std::string& text)
     {

@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Text/TextMesh.h"
@@ -40,15 +41,6 @@ constexpr int kTargetWidth = 128;
 constexpr int kTargetHeight = 48;
 /// A pixel at least this bright (of 255) counts as covered by a glyph.
 constexpr int kCoveredLevel = 128;
-
-std::string ReadContentShader(const char* fileName)
-{
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class TextMeshRenderingTest : public TextMeshTest {
 protected:
