@@ -29,6 +29,7 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Renderers/tests/RendererClassesStart.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -84,19 +85,7 @@ struct Scene {
         target.Create(kTargetSize, kTargetSize, GLESOffscreenFramebuffer::kDepth16);
         InitGraphicsCapsGLES20(session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
 
-        ResetClassRegistryForTests();
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterTexturesClasses(nullptr);
-        RegisterShadersClasses();
-        RegisterCameraClasses();
-        RegisterRenderersClasses();
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
+        StartRendererClasses();
 
         GfxDeviceGLES20* device = new GfxDeviceGLES20();
         SetGfxDevice(device);

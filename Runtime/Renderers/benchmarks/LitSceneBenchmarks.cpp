@@ -35,6 +35,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Renderers/tests/RendererClassesStart.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -179,19 +180,7 @@ struct Scene {
         device = new GfxDeviceGLES20();
         SetGfxDevice(device);
 
-        ResetClassRegistryForTests();
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterTexturesClasses(nullptr);
-        RegisterShadersClasses();
-        RegisterCameraClasses();
-        RegisterRenderersClasses();
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
+        StartRendererClasses();
         InitializeBuiltinTextures();
         InstallForwardAndVertexLitPaths();
         CameraFrameQueries queries;

@@ -29,6 +29,7 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Renderers/tests/RendererClassesStart.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -156,19 +157,7 @@ class RendererWorld {
 public:
     void Start()
     {
-        ResetClassRegistryForTests();
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterTexturesClasses(nullptr);
-        RegisterShadersClasses();
-        RegisterCameraClasses();
-        RegisterRenderersClasses();
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
+        StartRendererClasses();
     }
     void Stop()
     {
