@@ -10,9 +10,6 @@
 
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
-#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GUIRendering/GUIClipTexture.h"
 #include "Runtime/GUIRendering/GUIDrawingPrimitives.h"
@@ -26,13 +23,10 @@
 #include "Runtime/Image/PNGCodec.h"
 #include "Runtime/Image/PixelImage.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
@@ -40,7 +34,7 @@
 #include "Runtime/Shaders/SheetTextureEntry.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/Text/tests/FontFaceTestSupport.h"
-#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Text/tests/OffscreenEngineDrawing.h"
 #include "Runtime/Textures/GLTextureSettings.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
@@ -81,24 +75,7 @@ protected:
             return texture->IsDerivedFrom(Texture::kClassID) ? static_cast<Texture*>(texture)->GetDataWidth() : 0;
         };
         SetFontServices(services);
-        ASSERT_TRUE(m_Session.Start("guirendering", false));
-        m_Target.Create(kTargetWidth, kTargetHeight, GLESOffscreenFramebuffer::kNoDepth);
-        {
-            LogCapture creationLines;
-            SetGfxDevice(CreateGLESDevice(2, 512));
-        }
-        ASSERT_NE(nullptr, GetGfxDevice());
-        m_Target.Bind();
-
-        InitQuelmarGlobals();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
-        InitializeBuiltinTextures();
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+        ASSERT_TRUE(m_Drawing.Start("guirendering", kTargetWidth, kTargetHeight));
 
         SetGUIShaderLookup(LoadTestShader);
         InitGUIState();
@@ -131,15 +108,9 @@ protected:
         for (Object* shader : TestShaders())
             DestroySingleObject(shader);
         TestShaders().clear();
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        DestroySingleObject(m_Mapper);
-        CleanupBuiltinTextures();
-        CleanupRenderManager();
-        CallClassCleanupHooks();
+        m_Drawing.StopEngine();
         FontFaceTest::TearDown();
-        SetGfxDevice(nullptr);
-        m_Target.Destroy();
-        m_Session.Stop();
+        m_Drawing.StopDevice();
     }
     void AddTextureClassHooks() override
     {
@@ -231,9 +202,7 @@ protected:
     }
 
     bool m_Started = false;
-    GLESTestSession m_Session;
-    GLESOffscreenFramebuffer m_Target;
-    ScriptMapper* m_Mapper = nullptr;
+    OffscreenEngineDrawing m_Drawing;
     std::vector<Object*> m_Assets;
 };
 

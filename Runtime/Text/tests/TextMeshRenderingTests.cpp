@@ -10,29 +10,23 @@
 
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
-#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Text/TextMesh.h"
-#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 #include "Runtime/Text/tests/FontFaceTestSupport.h"
+#include "Runtime/Text/tests/OffscreenEngineDrawing.h"
 #include "Runtime/Text/tests/TextMeshTestSupport.h"
 
 namespace {
@@ -53,28 +47,11 @@ protected:
         services.builtinFont = [] { return BuiltinFont(); };
         SetFontServices(services);
         BuiltinFont() = nullptr;
-        ASSERT_TRUE(m_Session.Start("textmesh", false));
-        m_Target.Create(kTargetWidth, kTargetHeight, GLESOffscreenFramebuffer::kNoDepth);
-        {
-            LogCapture creationLines;
-            SetGfxDevice(CreateGLESDevice(2, 512));
-        }
-        ASSERT_NE(nullptr, GetGfxDevice());
-        m_Target.Bind();
-
-        InitQuelmarGlobals();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
-        InitializeBuiltinTextures();
+        ASSERT_TRUE(m_Drawing.Start("textmesh", kTargetWidth, kTargetHeight));
         // What the player installs: the text mesh's mesh goes to the mesh renderer.
         SetTextMeshRendererFunction([](Component& renderer, Mesh& mesh) {
             static_cast<MeshRenderer&>(renderer).SetSharedMesh(PPtr<Mesh>(mesh.GetInstanceID()));
         });
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
         m_Started = true;
     }
     void TearDown() override
@@ -87,15 +64,9 @@ protected:
             DestroyGameObjectHierarchy(*gameObject);
         for (Object* object : m_Assets)
             DestroySingleObject(object);
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        DestroySingleObject(m_Mapper);
-        CleanupBuiltinTextures();
-        CleanupRenderManager();
-        CallClassCleanupHooks();
+        m_Drawing.StopEngine();
         TextMeshTest::TearDown();
-        SetGfxDevice(nullptr);
-        m_Target.Destroy();
-        m_Session.Stop();
+        m_Drawing.StopDevice();
     }
     void AddTextureClassHooks() override
     {
@@ -205,9 +176,7 @@ protected:
     }
 
     bool m_Started = false;
-    GLESTestSession m_Session;
-    GLESOffscreenFramebuffer m_Target;
-    ScriptMapper* m_Mapper = nullptr;
+    OffscreenEngineDrawing m_Drawing;
     std::vector<GameObject*> m_GameObjects;
     std::vector<Object*> m_Assets;
 };
