@@ -311,8 +311,7 @@ bool IsForwardPassSuitable(uint32_t currentOptions, uint32_t passOptions, int li
     if ((passOptions & currentOptions) != passOptions)
         return false;
     if (vertexLitFallback)
-        return lightMode == kLightModeAlways || (lightMode == kLightModeVertex && !lightmapped) ||
-               (lightMode == kLightModeVertexLM && lightmapped);
+        return IsVertexLitLightMode(lightMode, lightmapped);
     return lightMode == kLightModeAlways || lightMode == kLightModeForwardBase ||
            (lightMode == kLightModeForwardAdd && hasAdditionalLights);
 }

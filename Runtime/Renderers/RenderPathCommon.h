@@ -88,6 +88,14 @@ void AppendSuitablePassEntries(const Quelmar::SubShader& sub, int32_t objectInde
     }
 }
 
+/// Whether a pass of that light mode draws in a vertex-lit subshader: unlit passes always, the
+/// vertex pass without a lightmap, the lightmapped vertex pass with one.
+inline bool IsVertexLitLightMode(int lightMode, bool lightmapped)
+{
+    return lightMode == Quelmar::kLightModeAlways || (lightMode == Quelmar::kLightModeVertex && !lightmapped) ||
+           (lightMode == Quelmar::kLightModeVertexLM && lightmapped);
+}
+
 /// The instance ID of an object, 0 for none.
 int InstanceIDOrZero(const Object* object);
 /// Keys 1 to 3 of every pass-entry table: sorting layer, sorting order, queue; 0 when equal.

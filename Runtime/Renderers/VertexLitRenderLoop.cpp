@@ -16,9 +16,6 @@
 #include "Runtime/Shaders/SubShader.h"
 #include "Runtime/Textures/LightmapSettings.h"
 
-using Quelmar::kLightModeAlways;
-using Quelmar::kLightModeVertex;
-using Quelmar::kLightModeVertexLM;
 using Quelmar::kLightModeVertexLMRGBM;
 
 namespace {
@@ -181,8 +178,7 @@ bool IsVertexLitPassSuitable(uint32_t currentOptions, uint32_t passOptions, int 
 {
     if ((passOptions & currentOptions) != passOptions || lightMode > kLightModeVertexLMRGBM)
         return false;
-    return lightMode == kLightModeAlways || (lightMode == kLightModeVertex && !lightmapped) ||
-           (lightMode == kLightModeVertexLM && lightmapped);
+    return IsVertexLitLightMode(lightMode, lightmapped);
 }
 
 bool VertexLitOpaquePassLess(const RenderObjectQueue& queue, const RenderPassEntry& a, const RenderPassEntry& b)
