@@ -20,9 +20,11 @@ public class UITableLayout : MonoBehaviour
     bool layoutStarted;
     readonly List<Transform> childList = new List<Transform>();
 
+    /// A request made before start is served by the start's layout.
     void Start()
     {
         layoutStarted = true;
+        relayoutRequested = false;
         if (confineToPanel)
         {
             enclosingPanel = UIUtility.FindUpward<UIBatchPanel>(gameObject);
