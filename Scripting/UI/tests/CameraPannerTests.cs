@@ -1,0 +1,77 @@
+// The camera panner: the second drag of a press pans opposite the finger, scaled by the screen
+// root; confinement over the content; a panner without a bounds root reports and switches off.
+using OrvelEngine;
+using OrvelTesting;
+
+namespace OrvelUITests
+{
+    public class CameraPannerTests
+    {
+        /// A one-unit-a-pixel camera with a panner over a 1000 x 2000 quad centred on the origin.
+        static UICameraPanner Panner(Transform parent, UIDragReleaseMode mode)
+        {
+            UIBatchPanel content = UIScene.NewPanel("map");
+            UIScene.Quad(content, UIScene.NewMaterial("A"), 0, -500f, 1000f, new Vector2(1000f, 2000f), Color.white);
+            GameObject go = new GameObject("pan camera");
+            go.SetActive(false);
+            if (parent != null)
+                go.transform.parent = parent;
+            Camera camera = go.AddComponent<Camera>();
+            camera.orthographic = true;
+            camera.orthographicSize = Screen.height * 0.5f;
+            go.transform.position = new Vector3(0f, 0f, -10f);
+            UICameraPanner panner = go.AddComponent<UICameraPanner>();
+            panner.boundsRoot = content.transform;
+            panner.releaseMode = mode;
+            go.SetActive(true);
+            EngineHost.StepFrames(1);
+            return panner;
+        }
+
+        [Test]
+        public void TheSecondDragPansOppositeTheFingerScaledByTheRoot()
+        {
+            UIScreenRoot root = new GameObject("root").AddComponent<UIScreenRoot>();
+            root.heightMode = HeightMode.PixelExact;
+            root.heightCeiling = Screen.height / 2;
+            UICameraPanner panner = Panner(root.transform, UIDragReleaseMode.InertiaSpringBack);
+            Vector3 start = panner.transform.localPosition;
+            panner.PressView(true);
+            panner.DragView(new Vector2(10f, 0f));
+            Assert.IsTrue(panner.transform.localPosition == start, "the first drag is skipped");
+            panner.DragView(new Vector2(10f, 4f));
+            Vector3 moved = panner.transform.localPosition - start;
+            Assert.AreNear(-5f, moved.x, 1e-4, "half a unit a pixel");
+            Assert.AreNear(-2f, moved.y, 1e-4);
+            Assert.IsTrue(panner.GetInertia().magnitude > 0f);
+        }
+
+        [Test]
+        public void WithInertiaTheViewIsConfinedDuringTheDragAndTheInertiaStops()
+        {
+            UICameraPanner panner = Panner(null, UIDragReleaseMode.Inertia);
+            panner.PressView(true);
+            panner.DragView(new Vector2(1f, 0f));
+            panner.DragView(new Vector2(-400f, 0f));
+            Assert.AreNear(500f - Screen.width * 0.5f, panner.transform.position.x, 1e-3, "the view's right edge on the content's");
+            Assert.IsTrue(panner.GetInertia() == Vector2.zero);
+        }
+
+        [Test]
+        public void APannerWithoutABoundsRootReportsItsPathOnceAndSwitchesOff()
+        {
+            using (LogRecorder log = new LogRecorder())
+            {
+                GameObject parent = new GameObject("screen");
+                GameObject go = UIUtility.CreateChild(parent);
+                go.name = "pan camera";
+                go.AddComponent<Camera>();
+                UICameraPanner panner = go.AddComponent<UICameraPanner>();
+                Assert.IsFalse(panner.enabled);
+                EngineHost.StepFrames(2);
+                Assert.AreEqual(1, log.errorCount);
+                Assert.IsTrue(log.lastError.Contains(UIUtility.HierarchyPath(go)), log.lastError);
+            }
+        }
+    }
+}
