@@ -70,6 +70,14 @@ namespace OrvelUITests
         /// A 200 x 200 window at the origin over one quad with its top-left corner at (-100, 100).
         static UIScrollDragArea View(Vector2 contentSize, ClipMode mode, out UIScrollBar horizontal, out UIScrollBar vertical)
         {
+            horizontal = new GameObject("horizontal").AddComponent<UIScrollBar>();
+            vertical = new GameObject("vertical").AddComponent<UIScrollBar>();
+            return View(contentSize, mode, horizontal, vertical, UIBarVisibility.WhenScrollable);
+        }
+
+        static UIScrollDragArea View(Vector2 contentSize, ClipMode mode, UIScrollBar horizontal, UIScrollBar vertical,
+                                     UIBarVisibility visibility)
+        {
             Material material = UIScene.NewMaterial("A");
             UIBatchPanel panel = UIScene.NewPanel("view");
             panel.clipMode = mode;
@@ -77,11 +85,10 @@ namespace OrvelUITests
             panel.clipFeather = new Vector2(20f, 20f);
             UIScene.Quad(panel, material, 0, -100f, 100f, contentSize, Color.white);
             UIScrollDragArea view = panel.gameObject.AddComponent<UIScrollDragArea>();
-            horizontal = new GameObject("horizontal").AddComponent<UIScrollBar>();
-            vertical = new GameObject("vertical").AddComponent<UIScrollBar>();
             vertical.orientation = UIBarOrientation.TopToBottom;
             view.horizontalBar = horizontal;
             view.verticalBar = vertical;
+            view.barVisibility = visibility;
             EngineHost.StepFrames(1);
             return view;
         }
@@ -118,6 +125,40 @@ namespace OrvelUITests
             view.MoveContentBy(new Vector3(0f, -100f, 0f));
             Assert.AreNear(0.75f, vertical.barValue, 1e-5);
             Assert.AreEqual(300f, view.transform.localPosition.y, "the written bar does not move the content");
+        }
+
+        [Test]
+        public void WhileMovingBarsFadeOutAtRestAndInWithInertia()
+        {
+            EngineHost.SetRealtime(30.0);
+            Material material = UIScene.NewMaterial("bar");
+            UIScrollBar bar = Bar(material, new Vector2(20f, 200f));
+            UIScrollDragArea view = View(new Vector2(200f, 600f), ClipMode.Cut, null, bar, UIBarVisibility.WhileMoving);
+            Assert.AreNear(1f - UIScrollDragArea.BarFadeOutPerSecond / 60f, bar.opacity, 0.01, "shown at start: the content is taller than the window");
+            EngineHost.StepFrames(11);
+            Assert.AreNear(1f - 12 * UIScrollDragArea.BarFadeOutPerSecond / 60f, bar.opacity, 0.02, "fading out at rest");
+            EngineHost.StepFrames(12);
+            Assert.AreEqual(0f, bar.opacity);
+            Assert.IsFalse(bar.thumbWidget.gameObject.activeSelf);
+
+            view.SetInertia(new Vector3(0f, 5f, 0f));
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(bar.opacity > 0.2f, "moving shows it again: " + bar.opacity);
+            Assert.IsTrue(bar.thumbWidget.gameObject.activeSelf);
+        }
+
+        [Test]
+        public void AResetRequestMovesOnlyTheWindowToTheAnchor()
+        {
+            UIScrollBar horizontal, vertical;
+            UIScrollDragArea view = View(new Vector2(200f, 600f), ClipMode.Cut, out horizontal, out vertical);
+            view.resetAnchor = new Vector2(0f, 1f);
+            view.resetPending = true;
+            EngineHost.StepFrames(1);
+            Assert.IsFalse(view.resetPending);
+            Assert.AreEqual(0f, view.transform.localPosition.y, "the content stays");
+            Assert.AreEqual(-400f, view.GetOwnPanel().clipRect.y, "the window is at the content's bottom");
+            Assert.AreEqual(1f, vertical.barValue);
         }
 
         [Test]
