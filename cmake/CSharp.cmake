@@ -187,6 +187,14 @@ function(orvel_engine_test_bundle name references extraData extraFiles)
   endforeach()
   string(APPEND assemblies ", \"${name}.dll\"")
   set(description "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle.txt")
+  # A fragment may give the resource manager (object 7) itself, with the resources it registers.
+  set(resourceManager "  object 7 ResourceManager\n")
+  if(extraData)
+    file(STRINGS "${extraData}" ownResourceManager REGEX "^ *object 7 ResourceManager")
+    if(ownResourceManager)
+      set(resourceManager "")
+    endif()
+  endif()
   file(WRITE "${description}"
 "# The first data file of the ${name} engine-mode host: the global managers and an empty first scene.
 file \"mainData\"
@@ -197,8 +205,7 @@ file \"mainData\"
   object 4 QualitySettings
   object 5 TimeManager
   object 6 GraphicsSettings
-  object 7 ResourceManager
-  object 8 TagManager
+${resourceManager}  object 8 TagManager
   object 9 MonoManager
     m_AssemblyNames = [${assemblies}]
   object 12 DelayedCallManager

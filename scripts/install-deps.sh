@@ -4,6 +4,7 @@
 # Idempotent: apt-get update runs only when something is missing; silent when all is there.
 # Then Debian's box2d source package is fetched for the build (fetch-box2d-source.sh) and the
 # device's system font folder is filled as the calling user (install-device-fonts.sh).
+# The content generator's public data packages are installed with npm (fetch-content-packages.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -24,4 +25,5 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 "$here/fetch-box2d-source.sh"
+"$here/fetch-content-packages.sh"
 "$here/install-device-fonts.sh"

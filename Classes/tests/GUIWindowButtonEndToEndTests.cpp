@@ -12,6 +12,7 @@
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIControls.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Image/PixelImage.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/tests/BundleEngineTestSupport.h"
 #include "Runtime/Textures/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -129,29 +131,13 @@ protected:
         controller->LaunchViews();
         ResetTouchSlots();
         ResetTouchMouseEmulation();
-        const EngineString bundle = ORVEL_TEST_BUNDLE_DIR;
-        const EngineString managed = JoinPath(bundle, "Data/Managed");
-        RuntimeStaticInitialize();
-        if (!InitializeScriptingRuntime({managed}, managed) ||
-            !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
-            std::fprintf(stderr, "the engine did not start\n");
-            std::exit(2);
-        }
-        std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        EAGLContext::SetCurrentContext(context.get());
-        GLuint renderbuffer = 0, framebuffer = 0;
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        StartEngineWithoutGraphics(ORVEL_TEST_BUNDLE_DIR);
+        std::unique_ptr<EAGLContext> context = MakeCurrentGLES2Context();
+        GLESOffscreenFramebuffer target;
+        target.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kNoDepth);
         SetGfxDevice(CreateGLESDevice(2, 512));
-        if (!PlayerInitEngineGraphics()) {
-            std::fprintf(stderr, "the engine's graphics did not start\n");
-            std::exit(2);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        StartEngineGraphics();
+        target.Bind();
 
         Scene& scene = TheScene();
         scene.windowStyle.m_States[GUIStyle::kNormal].m_Background = SolidTexture(40, 60, 200)->GetInstanceID();
@@ -185,7 +171,7 @@ protected:
             source.DeliverFrame(controller->orvelView(), 0.1 * frame);
             EndTouchFrame();
             GetGUIManager().SendQueuedEvents();
-            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            target.Bind();
             device.SetViewport(0, 0, kWidth, kHeight);
             const float black[4] = {0, 0, 0, 1};
             device.Clear(kGfxClearColor, black, 1.0f, 0);

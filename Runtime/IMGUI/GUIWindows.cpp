@@ -235,7 +235,10 @@ void DragWindow(GUIState& state, const Rectf& dragRect)
     }
 }
 
-void BringWindowToFront(GUIState& state, int id)
+namespace {
+/// Puts the window of the id in front of every other (smaller depth) or behind them all; the modal
+/// window and unknown ids keep their place.
+void PlaceWindowBeyondOthers(GUIState& state, int id, bool front)
 {
     GUIWindowState* windows = state.windows;
     if (windows == nullptr || (windows->m_ModalWindow != nullptr && windows->m_ModalWindow->m_ID == id))
@@ -243,26 +246,22 @@ void BringWindowToFront(GUIState& state, int id)
     GUIWindow* window = windows->FindWindow(id);
     if (window == nullptr)
         return;
-    int smallest = 0;
+    int outermost = 0;
     for (const GUIWindow* other : windows->m_Windows)
-        smallest = std::min(smallest, int(other->m_Depth));
-    window->m_Depth = smallest - 1;
+        outermost = front ? std::min(outermost, int(other->m_Depth)) : std::max(outermost, int(other->m_Depth));
+    window->m_Depth = front ? outermost - 1 : outermost + 1;
     windows->m_OrderChanged = true;
+}
+}  // namespace
+
+void BringWindowToFront(GUIState& state, int id)
+{
+    PlaceWindowBeyondOthers(state, id, true);
 }
 
 void BringWindowToBack(GUIState& state, int id)
 {
-    GUIWindowState* windows = state.windows;
-    if (windows == nullptr || (windows->m_ModalWindow != nullptr && windows->m_ModalWindow->m_ID == id))
-        return;
-    GUIWindow* window = windows->FindWindow(id);
-    if (window == nullptr)
-        return;
-    int largest = 0;
-    for (const GUIWindow* other : windows->m_Windows)
-        largest = std::max(largest, int(other->m_Depth));
-    window->m_Depth = largest + 1;
-    windows->m_OrderChanged = true;
+    PlaceWindowBeyondOthers(state, id, false);
 }
 
 void FocusWindow(GUIState& state, int id)

@@ -86,6 +86,13 @@ void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
 }
 
 void AnimationCurve_Cleanup(ScriptingObjectPtr self) { CleanupRecord<AnimationCurve>(self); }
+
+/// The curve's value at a time; an instance without a record raises the null-reference error.
+float AnimationCurve_Evaluate(ScriptingObjectPtr self, float time)
+{
+    const AnimationCurve* curve = GetRecordForBinding<AnimationCurve>(self);
+    return curve != nullptr ? curve->Evaluate(time) : 0.0f;
+}
 void RectOffset_Init(ScriptingObjectPtr self) { InitRecord<RectOffset>(self); }
 void RectOffset_Cleanup(ScriptingObjectPtr self) { CleanupRecord<RectOffset>(self); }
 void GUIStyle_Init(ScriptingObjectPtr self) { InitRecord<GUIStyle>(self); }
@@ -187,6 +194,7 @@ void RegisterNativeBackedClassInternalCalls()
 {
     Add("OrvelEngine.AnimationCurve::Init", reinterpret_cast<const void*>(&AnimationCurve_Init));
     Add("OrvelEngine.AnimationCurve::Cleanup", reinterpret_cast<const void*>(&AnimationCurve_Cleanup));
+    Add("OrvelEngine.AnimationCurve::Evaluate", reinterpret_cast<const void*>(&AnimationCurve_Evaluate));
     RegisterInternalCalls_Gradient();
     Add("OrvelEngine.RectOffset::Init", reinterpret_cast<const void*>(&RectOffset_Init));
     Add("OrvelEngine.RectOffset::Cleanup", reinterpret_cast<const void*>(&RectOffset_Cleanup));

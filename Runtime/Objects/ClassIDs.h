@@ -32,6 +32,7 @@ enum ClassID {
     kRigidbodyClassID = 54,
     kColliderClassID = 56,
     kHingeJointClassID = 59,
+    kMeshColliderClassID = 64,
     kBoxColliderClassID = 65,
     kConstantForceClassID = 75,
     kTagManagerClassID = 78,

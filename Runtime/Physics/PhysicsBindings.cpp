@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshColliderBindings.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHit.h"
@@ -171,6 +172,7 @@ void RegisterPhysicsInternalCalls()
 {
     if (!IsScriptingRuntimeRunning())
         return;
+    RegisterMeshColliderInternalCalls();
     Add("OrvelEngine.BoxCollider::INTERNAL_get_center", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_get_center));
     Add("OrvelEngine.BoxCollider::INTERNAL_set_center", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_set_center));
     Add("OrvelEngine.BoxCollider::INTERNAL_get_size", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_get_size));

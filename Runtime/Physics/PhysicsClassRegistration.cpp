@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -24,4 +25,5 @@ void RegisterPhysicsClasses()
                              nullptr, nullptr);
     AddClassRegistrationHook(Collider::kClassID, RegisterClass_Collider, InitializeClass_Collider, nullptr, nullptr);
     AddClassRegistrationHook(BoxCollider::kClassID, RegisterClass_BoxCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(MeshCollider::kClassID, RegisterClass_MeshCollider, nullptr, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_math.h>
 
 #include "Runtime/Objects/ClassRegistry.h"
@@ -93,6 +94,11 @@ bool AnchoredJoint2D::BeginDefinition(b2Body*& body, b2Body*& connected, b2Vec2&
     localAnchorA.Set(anchor.x, anchor.y);
     localAnchorB.Set(connectedAnchor.x, connectedAnchor.y);
     return true;
+}
+
+float RememberedReferenceAngle2D::ReferenceAngle(const b2Body& body, const b2Body& connected) const
+{
+    return m_Remembered ? m_Angle : connected.GetAngle() - body.GetAngle();
 }
 
 void RegisterClass_AnchoredJoint2D()

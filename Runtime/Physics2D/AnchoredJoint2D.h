@@ -55,5 +55,26 @@ void AnchoredJoint2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor");
 }
 
+/// The reference angle the hinge and slider joints keep across rebuilds, so that their limits stay
+/// relative to the pose of the first build.
+class RememberedReferenceAngle2D {
+public:
+    /// On dropping the library joint: keeps its reference angle when asked and there is one, else
+    /// forgets the angle.
+    template <class LibraryJoint>
+    void Remember(bool remember, const LibraryJoint* joint)
+    {
+        m_Remembered = remember && joint != nullptr;
+        if (m_Remembered)
+            m_Angle = joint->GetReferenceAngle();
+    }
+    /// The remembered angle, else the bodies' angle difference now.
+    float ReferenceAngle(const b2Body& body, const b2Body& connected) const;
+
+private:
+    float m_Angle = 0.0f;
+    bool m_Remembered = false;
+};
+
 /// Registers class 229 (abstract), Joint2D first when needed.
 void RegisterClass_AnchoredJoint2D();

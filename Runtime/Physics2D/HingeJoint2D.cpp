@@ -14,9 +14,7 @@
 HingeJoint2D::HingeJoint2D(MemoryLabel label)
     : AnchoredJoint2D(label),
       m_UseMotor(false),
-      m_UseLimits(false),
-      m_RememberedAngle(0.0f),
-      m_HasRememberedAngle(false)
+      m_UseLimits(false)
 {
 }
 
@@ -41,10 +39,7 @@ void HingeJoint2D::Reset()
 
 void HingeJoint2D::DestroyJoint(bool rememberAngle)
 {
-    b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(GetJoint());
-    m_HasRememberedAngle = rememberAngle && joint != nullptr;
-    if (m_HasRememberedAngle)
-        m_RememberedAngle = joint->GetReferenceAngle();
+    m_ReferenceAngle.Remember(rememberAngle, static_cast<b2RevoluteJoint*>(GetJoint()));
     Super::DestroyJoint(rememberAngle);
 }
 
@@ -55,7 +50,7 @@ void HingeJoint2D::Create()
     b2Body* connected = nullptr;
     if (!BeginDefinition(body, connected, def.localAnchorA, def.localAnchorB))
         return;
-    def.referenceAngle = m_HasRememberedAngle ? m_RememberedAngle : connected->GetAngle() - body->GetAngle();
+    def.referenceAngle = m_ReferenceAngle.ReferenceAngle(*body, *connected);
     def.enableLimit = m_UseLimits;
     def.lowerAngle = std::min(m_AngleLimits.m_LowerAngle, m_AngleLimits.m_UpperAngle) * kDegreesToRadians;
     def.upperAngle = std::max(m_AngleLimits.m_LowerAngle, m_AngleLimits.m_UpperAngle) * kDegreesToRadians;

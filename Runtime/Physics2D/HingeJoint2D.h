@@ -40,8 +40,7 @@ private:
     JointMotor2D m_Motor;
     bool m_UseLimits;
     JointAngleLimits2D m_AngleLimits;
-    float m_RememberedAngle;
-    bool m_HasRememberedAngle;
+    RememberedReferenceAngle2D m_ReferenceAngle;
 };
 
 template <class TransferFunction>

@@ -16,9 +16,7 @@ SliderJoint2D::SliderJoint2D(MemoryLabel label)
     : AnchoredJoint2D(label),
       m_Angle(0.0f),
       m_UseMotor(false),
-      m_UseLimits(false),
-      m_RememberedAngle(0.0f),
-      m_HasRememberedAngle(false)
+      m_UseLimits(false)
 {
 }
 
@@ -47,10 +45,7 @@ void SliderJoint2D::Reset()
 
 void SliderJoint2D::DestroyJoint(bool rememberAngle)
 {
-    b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(GetJoint());
-    m_HasRememberedAngle = rememberAngle && joint != nullptr;
-    if (m_HasRememberedAngle)
-        m_RememberedAngle = joint->GetReferenceAngle();
+    m_ReferenceAngle.Remember(rememberAngle, static_cast<b2PrismaticJoint*>(GetJoint()));
     Super::DestroyJoint(rememberAngle);
 }
 
@@ -63,7 +58,7 @@ void SliderJoint2D::Create()
         return;
     const float axis = m_Angle * kDegreesToRadians;
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
-    def.referenceAngle = m_HasRememberedAngle ? m_RememberedAngle : connected->GetAngle() - body->GetAngle();
+    def.referenceAngle = m_ReferenceAngle.ReferenceAngle(*body, *connected);
     def.enableLimit = m_UseLimits;
     def.lowerTranslation = m_TranslationLimits.m_LowerTranslation;
     def.upperTranslation = m_TranslationLimits.m_UpperTranslation;

@@ -44,8 +44,7 @@ private:
     JointMotor2D m_Motor;
     bool m_UseLimits;
     JointTranslationLimits2D m_TranslationLimits;
-    float m_RememberedAngle;
-    bool m_HasRememberedAngle;
+    RememberedReferenceAngle2D m_ReferenceAngle;
 };
 
 template <class TransferFunction>

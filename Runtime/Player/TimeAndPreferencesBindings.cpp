@@ -3,6 +3,9 @@
 // its default. A null key is the empty key, a null string value the empty string.
 #include "Runtime/Player/TimeAndPreferencesBindings.h"
 
+#include <cmath>
+
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -42,6 +45,18 @@ float Time_get_timeScale()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetTimeScale() : kDefaultTimeScale;
+}
+
+/// A negative or non-finite scale is refused with an error; the scale stays.
+void Time_set_timeScale(float scale)
+{
+    if (!std::isfinite(scale) || scale < 0.0f)
+    {
+        ErrorString("Time.timeScale must be a finite number of at least 0");
+        return;
+    }
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->SetTimeScale(scale);
 }
 
 float Time_get_realtimeSinceStartup()
@@ -138,4 +153,5 @@ void RegisterTimeAndPreferencesInternalCalls()
     Add("OrvelEngine.Time::get_realtimeSinceStartup", reinterpret_cast<const void*>(&Time_get_realtimeSinceStartup));
     Add("OrvelEngine.Time::get_time", reinterpret_cast<const void*>(&Time_get_time));
     Add("OrvelEngine.Time::get_timeScale", reinterpret_cast<const void*>(&Time_get_timeScale));
+    Add("OrvelEngine.Time::set_timeScale", reinterpret_cast<const void*>(&Time_set_timeScale));
 }

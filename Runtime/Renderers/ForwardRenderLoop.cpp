@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardLights.h"
@@ -13,7 +12,6 @@
 #include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Renderers/BatchRenderer.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -21,7 +19,6 @@
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SubShader.h"
 #include "Runtime/Textures/LightmapSettings.h"
-#include "Runtime/Textures/RenderTexture.h"
 
 using Quelmar::kLightModeAlways;
 using Quelmar::kLightModeForwardAdd;
@@ -32,14 +29,7 @@ using Quelmar::kLightModeVertexLM;
 namespace {
 /// Light data reserved per object: one block with a few light pointers.
 const size_t kLightDataBytesPerObject = 140;
-const uint32_t kPassOptionsMask = 0xFFFFu;
 const float kLightBlendTolerance = 1e-6f;
-const Vector4f kStaticBatchLightmapST(1.0f, 1.0f, 0.0f, 0.0f);
-
-int InstanceIDOf(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
-}
 
 bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 {
@@ -59,20 +49,6 @@ bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
            std::fabs(a->lastVertexLightBlend - b->lastVertexLightBlend) <= kLightBlendTolerance;
 }
 
-/// Keys 1 to 3 of every table: sorting layer, sorting order, queue; 0 when equal.
-int CompareLayering(const RenderObjectData& a, const RenderObjectData& b)
-{
-    const int16_t layerA = SortingLayerOf(a.sortingKey), layerB = SortingLayerOf(b.sortingKey);
-    if (layerA != layerB)
-        return layerA < layerB ? -1 : 1;
-    const int16_t orderA = SortingOrderOf(a.sortingKey), orderB = SortingOrderOf(b.sortingKey);
-    if (orderA != orderB)
-        return orderA < orderB ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
-
 /// The material grouping of the forward tables from the lightmap on: lightmap, static batch
 /// (descending), material index of unbatched objects, shader, material, pass.
 int CompareForwardGrouping(const RenderObjectData& a, const RenderObjectData& b, uint32_t wordA, uint32_t wordB)
@@ -83,10 +59,10 @@ int CompareForwardGrouping(const RenderObjectData& a, const RenderObjectData& b,
         return a.staticBatchIndex > b.staticBatchIndex ? -1 : 1;
     if (a.staticBatchIndex == 0 && a.materialIndex != b.materialIndex)
         return a.materialIndex < b.materialIndex ? -1 : 1;
-    const int shaderA = InstanceIDOf(a.shader), shaderB = InstanceIDOf(b.shader);
+    const int shaderA = InstanceIDOrZero(a.shader), shaderB = InstanceIDOrZero(b.shader);
     if (shaderA != shaderB)
         return shaderA < shaderB ? -1 : 1;
-    const int materialA = InstanceIDOf(a.material), materialB = InstanceIDOf(b.material);
+    const int materialA = InstanceIDOrZero(a.material), materialB = InstanceIDOrZero(b.material);
     if (materialA != materialB)
         return materialA < materialB ? -1 : 1;
     const uint32_t passA = wordA & kPassWordPassIndexMask, passB = wordB & kPassWordPassIndexMask;
@@ -95,25 +71,15 @@ int CompareForwardGrouping(const RenderObjectData& a, const RenderObjectData& b,
     return 0;
 }
 
-/// Set before clear.
-int CompareFirstPass(uint32_t wordA, uint32_t wordB)
-{
-    const bool firstA = (wordA & kForwardFirstPassBit) != 0, firstB = (wordB & kForwardFirstPassBit) != 0;
-    if (firstA != firstB)
-        return firstA ? -1 : 1;
-    return 0;
-}
-
 Quelmar::RuntimeShader* RuntimeOf(const Shader* shader)
 {
     return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
 }
 
-class ForwardQueueRenderer {
+class ForwardQueueRenderer : QueuePassRendererBase {
 public:
     ForwardQueueRenderer(RenderLoop& loop, RenderObjectQueue& queue, const ActiveLights& activeLights)
-        : m_Loop(loop), m_Queue(queue), m_ActiveLights(activeLights), m_Objects(kMemTempAlloc),
-          m_LightData(kMemTempAlloc), m_Entries(kMemTempAlloc)
+        : QueuePassRendererBase(loop, queue, activeLights)
     {
     }
 
@@ -123,20 +89,12 @@ public:
 private:
     const ForwardLightsBlock& BlockOf(const ForwardObjectData& data) const
     {
-        return *reinterpret_cast<const ForwardLightsBlock*>(m_LightData.data() + data.lightDataOffset);
+        return LightBlockOf<ForwardLightsBlock>(data);
     }
     void DrawAdditivePass(const RenderObjectData& object, const ForwardObjectData& data, int passIndex,
                           const int savedScissor[4], int scissorEnabled);
     void SetupPass(const RenderObjectData& object, const ForwardObjectData& data, int lightMode,
                    const Vector4f& lightmapST);
-
-    RenderLoop& m_Loop;
-    RenderObjectQueue& m_Queue;
-    const ActiveLights& m_ActiveLights;
-    dynamic_array<ForwardObjectData> m_Objects;
-    dynamic_array<uint8_t> m_LightData;
-    dynamic_array<RenderPassEntry> m_Entries;
-    BatchRenderer m_Batch;
 };
 
 void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
@@ -157,11 +115,7 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
     for (size_t i = 0; i < m_Queue.size(); ++i)
     {
         const RenderObjectData& object = m_Queue[i];
-        ForwardObjectData& data = m_Objects.emplace_back();
-        data.invScale = 1.0f;
-        data.lodFade = 0.0f;
-        data.lightDataOffset = int32_t(m_LightData.size());
-        data.subShaderIndex = -1;
+        ForwardObjectData& data = AppendObjectData();
 
         const VisibleNode& node = *object.visibleNode;
         const bool lightmapped = object.lightmapIndex < kFirstNonLightmappedIndex;
@@ -186,10 +140,7 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
         const Quelmar::SubShader& sub = runtime->GetSubShader(subShader);
 
         int lightCount = 0;
-        const int32_t* lights = results != nullptr
-                                    ? GetVisibleNodeLights(*results, size_t(&node - results->visibleNodes.data()),
-                                                           lightCount)
-                                    : nullptr;
+        const int32_t* lights = GetVisibleNodeLights(results, node, lightCount);
         ForwardLitObject lit;
         lit.transform = &node;
         lit.layer = node.renderer != nullptr ? node.renderer->GetLayer() : 0;
@@ -199,32 +150,16 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
         data.lodFade = node.lodFade;
 
         const bool hasAdditional = BlockOf(data).pixelLightCount != 0;
-        int suitable = 0;
-        for (int p = 0; p < sub.GetPassCount() && suitable < 2; ++p)
-        {
-            const Quelmar::Pass& pass = *sub.GetPass(p);
-            if (IsForwardPassSuitable(currentOptions, pass.GetLightModeWord() & kPassOptionsMask, pass.GetLightMode(),
-                                      lightmapped, vertexLitFallback, hasAdditional))
-                ++suitable;
-        }
-        bool first = true;
-        for (int p = 0; p < sub.GetPassCount(); ++p)
-        {
-            const Quelmar::Pass& pass = *sub.GetPass(p);
-            const int lightMode = pass.GetLightMode();
-            if (!IsForwardPassSuitable(currentOptions, pass.GetLightModeWord() & kPassOptionsMask, lightMode,
-                                       lightmapped, vertexLitFallback, hasAdditional))
-                continue;
-            RenderPassEntry entry;
-            entry.objectIndex = int32_t(i);
-            entry.passWord = uint32_t(p) | (uint32_t(lightMode) << kForwardPassLightModeShift);
-            if (first)
-                entry.passWord |= kForwardFirstPassBit;
-            if (suitable >= 2)
-                entry.passWord |= kForwardMultiPassBit;
-            first = false;
-            m_Entries.push_back(entry);
-        }
+        AppendSuitablePassEntries(
+            sub, int32_t(i),
+            [&](const Quelmar::Pass& pass) {
+                return IsForwardPassSuitable(currentOptions, pass.GetLightModeWord() & kPassOptionsMask,
+                                             pass.GetLightMode(), lightmapped, vertexLitFallback, hasAdditional);
+            },
+            [](int p, const Quelmar::Pass& pass) {
+                return uint32_t(p) | (uint32_t(pass.GetLightMode()) << kForwardPassLightModeShift);
+            },
+            kForwardFirstPassBit, kForwardMultiPassBit, m_Entries);
     }
     SortForwardPassEntries(m_Queue, m_Entries.data(), m_Entries.size(), opaque);
 }
@@ -294,17 +229,12 @@ void ForwardQueueRenderer::DrawAdditivePass(const RenderObjectData& object, cons
 void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrite, bool clear)
 {
     GfxDevice& device = *GetGfxDevice();
-    const CullResults& results = *m_Loop.GetCullResults();
-    QueueRenderablesCursor renderables;
+    QueueRenderablesCursor renderables(m_Loop);
     const int scissorEnabled = device.IsScissorEnabled() ? 1 : 0;
     int savedScissor[4];
     device.GetScissorRect(savedScissor);
 
-    device.SetViewMatrix(m_Loop.GetWorldToCamera());
-    int currentQueue = m_Loop.GetQueueRangeStart();
-    device.SetPassFlag(sRGBWrite);
-    if (clear)
-        m_Loop.GetCamera().Clear(false);
+    BeginQueueDraw(m_Loop, sRGBWrite, clear);
 
     const RenderSettings* settings = GetRenderSettingsIfExists();
     ForwardDrawState previous;
@@ -313,13 +243,7 @@ void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrit
     {
         const RenderObjectData& object = m_Queue[size_t(entry.objectIndex)];
         const ForwardObjectData& data = m_Objects[size_t(entry.objectIndex)];
-        if (object.queue > currentQueue)
-        {
-            m_Batch.Flush();
-            if (!m_Loop.GetDepthOnlyStart())
-                renderables.InvokeUpTo(object.queue, results);
-            currentQueue = object.queue;
-        }
+        renderables.EnterQueue(object.queue, m_Batch);
         const VisibleNode& node = *object.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         const bool staticBatched = object.staticBatchIndex != 0;
@@ -327,21 +251,11 @@ void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrit
         const int lightMode = int((entry.passWord & kForwardPassLightModeMask) >> kForwardPassLightModeShift);
 
         ForwardDrawState state;
-        state.rendererType = renderer.GetRendererType();
-        state.transformType = node.transformType;
-        state.invScale = data.invScale;
-        state.lodFade = data.lodFade;
-        state.material = object.material;
-        state.shader = object.shader;
-        state.subShaderIndex = data.subShaderIndex;
+        FillDrawState(state, object, data, passIndex);
         state.lightMode = lightMode;
-        state.passIndex = passIndex;
         state.lights = &BlockOf(data);
         // No shadow maps are made, so nothing receives them.
         state.receiveShadows = 0;
-        state.lightmapIndex = object.lightmapIndex;
-        state.lightmapST = staticBatched ? kStaticBatchLightmapST : renderer.GetLightmapTilingOffset();
-        state.customPropertiesHash = renderer.GetCustomPropertiesHash();
 
         bool setUp = true;
         if (lightMode != kLightModeForwardAdd && state == previous)
@@ -376,34 +290,19 @@ void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrit
     }
     m_Batch.Flush();
     RestoreScissor(scissorEnabled, savedScissor, device);
-    if (!m_Loop.GetDepthOnlyStart())
-        renderables.Finish(m_Loop.GetQueueRangeStart(), m_Loop.GetQueueRangeEnd(), results);
+    renderables.Finish();
     device.SetPassFlag(false);
     device.SetViewMatrix(m_Loop.GetWorldToCamera());
 }
 
-bool WritesSRGB(RenderLoop& loop, bool linear)
-{
-    if (!linear)
-        return false;
-    const RenderTexture* target = dynamic_cast<const RenderTexture*>(loop.GetCamera().GetCurrentTargetTexture());
-    return target == nullptr || target->GetSRGBReadWrite();
-}
 }
 
 bool ForwardDrawState::operator==(const ForwardDrawState& other) const
 {
     if (this == &other)
         return true;
-    return rendererType == other.rendererType && transformType == other.transformType &&
-           material == other.material && shader == other.shader && SameLightBlocks(lights, other.lights) &&
-           subShaderIndex == other.subShaderIndex && lightMode == other.lightMode && passIndex == other.passIndex &&
-           std::fabs(invScale - other.invScale) <= kDrawStateScaleTolerance &&
-           std::fabs(lodFade - other.lodFade) <= kDrawStateLODFadeTolerance &&
-           receiveShadows == other.receiveShadows && lightmapIndex == other.lightmapIndex &&
-           lightmapST.x == other.lightmapST.x && lightmapST.y == other.lightmapST.y &&
-           lightmapST.z == other.lightmapST.z && lightmapST.w == other.lightmapST.w &&
-           customPropertiesHash == other.customPropertiesHash;
+    return SameDrawSetUp(*this, other) && SameLightBlocks(lights, other.lights) && lightMode == other.lightMode &&
+           receiveShadows == other.receiveShadows;
 }
 
 bool IsForwardPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped,
@@ -412,52 +311,24 @@ bool IsForwardPassSuitable(uint32_t currentOptions, uint32_t passOptions, int li
     if ((passOptions & currentOptions) != passOptions)
         return false;
     if (vertexLitFallback)
-        return lightMode == kLightModeAlways || (lightMode == kLightModeVertex && !lightmapped) ||
-               (lightMode == kLightModeVertexLM && lightmapped);
+        return IsVertexLitLightMode(lightMode, lightmapped);
     return lightMode == kLightModeAlways || lightMode == kLightModeForwardBase ||
            (lightMode == kLightModeForwardAdd && hasAdditionalLights);
 }
 
 bool ForwardOpaquePassLess(const RenderObjectQueue& queue, const RenderPassEntry& a, const RenderPassEntry& b)
 {
-    const RenderObjectData& objectA = queue[size_t(a.objectIndex)];
-    const RenderObjectData& objectB = queue[size_t(b.objectIndex)];
-    if (const int order = CompareLayering(objectA, objectB))
-        return order < 0;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord))
-        return order < 0;
-    if (const int order = CompareForwardGrouping(objectA, objectB, a.passWord, b.passWord))
-        return order < 0;
-    if (objectA.sortDistance != objectB.sortDistance)
-        return objectA.sortDistance > objectB.sortDistance;
-    return a.objectIndex < b.objectIndex;
+    return OpaquePassLess(queue, a, b, kForwardFirstPassBit, CompareForwardGrouping);
 }
 
 bool ForwardTransparentPassLess(const RenderObjectQueue& queue, const RenderPassEntry& a, const RenderPassEntry& b)
 {
-    const RenderObjectData& objectA = queue[size_t(a.objectIndex)];
-    const RenderObjectData& objectB = queue[size_t(b.objectIndex)];
-    if (const int order = CompareLayering(objectA, objectB))
-        return order < 0;
-    if (objectA.sortDistance != objectB.sortDistance)
-        return objectA.sortDistance < objectB.sortDistance;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord))
-        return order < 0;
-    if (const int order = CompareForwardGrouping(objectA, objectB, a.passWord, b.passWord))
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return TransparentPassLess(queue, a, b, kForwardFirstPassBit, CompareForwardGrouping);
 }
 
 void SortForwardPassEntries(const RenderObjectQueue& queue, RenderPassEntry* entries, size_t count, bool opaque)
 {
-    // The standard sort is the introsort with a final insertion sort the rendering core uses.
-    if (opaque)
-        std::sort(entries, entries + count,
-                  [&queue](const RenderPassEntry& a, const RenderPassEntry& b) { return ForwardOpaquePassLess(queue, a, b); });
-    else
-        std::sort(entries, entries + count, [&queue](const RenderPassEntry& a, const RenderPassEntry& b) {
-            return ForwardTransparentPassLess(queue, a, b);
-        });
+    SortPassEntries(queue, entries, count, opaque ? ForwardOpaquePassLess : ForwardTransparentPassLess);
 }
 
 void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool disableDynamicBatching,

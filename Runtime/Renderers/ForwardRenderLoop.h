@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "Runtime/Camera/RenderLoop.h"
-#include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 
 struct ActiveLights;
@@ -45,22 +44,11 @@ void SortForwardPassEntries(const RenderObjectQueue& queue, RenderPassEntry* ent
 
 struct ForwardLightsBlock;
 /// What identifies the set-up of one forward draw.
-struct ForwardDrawState {
-    int rendererType = -1;
-    int transformType = -1;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    int subShaderIndex = -1;
+struct ForwardDrawState : RenderPathDrawState {
     /// One past the last light mode: no light mode.
     int lightMode = 10;
-    int passIndex = -1;
     const ForwardLightsBlock* lights = nullptr;
     int receiveShadows = -1;
-    int lightmapIndex = -1;
-    Vector4f lightmapST = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-    uint32_t customPropertiesHash = 0;
 
     bool operator==(const ForwardDrawState& other) const;
 };

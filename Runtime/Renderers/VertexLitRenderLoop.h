@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "Runtime/Camera/RenderLoop.h"
-#include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 
 struct ActiveLights;
@@ -29,19 +28,8 @@ bool VertexLitTransparentPassLess(const RenderObjectQueue& queue, const RenderPa
 void SortVertexLitPassEntries(const RenderObjectQueue& queue, RenderPassEntry* entries, size_t count, bool opaque);
 
 /// What identifies the set-up of one vertex-lit draw.
-struct VertexLitDrawState {
-    int rendererType = -1;
-    int transformType = -1;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    int subShaderIndex = -1;
-    int passIndex = -1;
+struct VertexLitDrawState : RenderPathDrawState {
     const VertexLightsBlock* lights = nullptr;
-    int lightmapIndex = -1;
-    Vector4f lightmapST = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-    uint32_t customPropertiesHash = 0;
 
     bool operator==(const VertexLitDrawState& other) const;
 };

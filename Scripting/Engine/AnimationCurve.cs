@@ -28,6 +28,10 @@ namespace OrvelEngine
             Cleanup();
         }
 
+        /// The curve's value at a time.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern float Evaluate(float time);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void Init(Keyframe[] keys);
 

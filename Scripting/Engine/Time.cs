@@ -22,9 +22,11 @@ namespace OrvelEngine
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }
 
+        /// The game clock's speed; 0 stops it. Negative values are refused.
         public static extern float timeScale
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
         /// Clock seconds since start-up, neither scaled nor paused.

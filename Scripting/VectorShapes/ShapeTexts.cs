@@ -11,6 +11,11 @@ namespace OrvelVectorShapes
 
         // The name of every box-collider child begins with this four-character tag.
         public const string kBoxChildTag = "box_";
+        /// The start of a box child's name that the removal recognises.
+        public const string kBoxChildPrefix = "box";
+        /// A box child is named lead + the shape's name + tail; the lead starts with the tag.
+        public const string kBoxChildLead = kBoxChildTag;
+        public const string kBoxChildTail = "_collider";
 
         public const string kBoxCollidersFull = "VectorShape: more box collider children than the physics vertex count; skipping ";
         public const string kAutoInsertNeedsTwoPoints = "VectorShape: automatic insertion needs at least two control points";

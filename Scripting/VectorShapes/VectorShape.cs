@@ -39,6 +39,7 @@ namespace OrvelVectorShapes
         const float kHalfQuarterTurn = 0.70710677f;
 
         public PhysicMaterial physicsMaterial;
+        public PhysicsMaterial2D physicsMaterial2D;
         public BoxCollider[] boxColliders;
         public VectorShapeStyle style;
         public ShapeSpline spline;
@@ -113,6 +114,8 @@ namespace OrvelVectorShapes
         public bool fringeMaterialMode;
         public bool vertexCountCapped;
         public bool flipTriangles;
+        /// Adds the fill's fringe even where the outline covers the edge, without flipping anything.
+        public bool forceFillFringe;
         public float coincidentPointOffset = 0.01f;
         public bool physicsIsTrigger;
         public bool compensateScale;

@@ -12,6 +12,14 @@ namespace OrvelVectorShapes
         const float kKeepNearPointSqrDistance = 0.1f;
         const float kStraightAngle = 180f;
 
+        int meshBuildCount;
+
+        /// How many times this shape has built its mesh since it was made.
+        public int MeshBuildCount
+        {
+            get { return meshBuildCount; }
+        }
+
         // The point positions before a build moved coincident points apart.
         Vector3[] positionsBeforeSeparation;
 
@@ -64,6 +72,13 @@ namespace OrvelVectorShapes
             EnsureMaterials();
         }
 
+        /// Whether the fill gets its own anti-aliasing fringe for this fringe width.
+        public bool NeedsFillFringe(float aa)
+        {
+            return aa > 0f && (flipTriangles || forceFillFringe || GetOutlineType() == kOutlineNone ||
+                               Mathf.Abs(GetOutlineOffset()) > GetOutlineWidth() + aa);
+        }
+
         bool HasArea()
         {
             Vector3 scale = transform.localScale;
@@ -78,6 +93,7 @@ namespace OrvelVectorShapes
         /// Builds the three vertex lists and hands them to the mesh; null when skipMeshFilter is set.
         public MeshFilter BuildMesh(bool rebuildTriangles, bool skipMeshFilter)
         {
+            ++meshBuildCount;
             if (flattenPoints && !fringeMaterialMode)
                 FlattenPoints();
             bool separate = GetFillType() != kFillNone && separateCoincidentPoints;
@@ -86,8 +102,7 @@ namespace OrvelVectorShapes
 
             float aa = GetAntialiasingWidth();
             bool fringe = aa > 0f;
-            bool fillFringe = fringe && (flipTriangles || GetOutlineType() == kOutlineNone ||
-                                         Mathf.Abs(GetOutlineOffset()) > GetOutlineWidth() + aa);
+            bool fillFringe = NeedsFillFringe(aa);
             bool twoMaterials = GetRenderer().sharedMaterials.Length > 1;
 
             SplineVertex[] outline = GetOutlineVertices(fringe, twoMaterials);

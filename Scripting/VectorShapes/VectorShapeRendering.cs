@@ -15,9 +15,6 @@ namespace OrvelVectorShapes
         // clones sharing a serialized mesh never edit or destroy each other's.
         Mesh ownedMesh;
 
-        // The colliders of the physics settings.
-        partial void RefreshPhysics();
-
         void InitializeMesh()
         {
             if (!Application.isPlaying)
@@ -45,6 +42,12 @@ namespace OrvelVectorShapes
 
         // Generated meshes do not outlive their shape; a mesh the shape did not make stays.
         void OnDestroy()
+        {
+            DestroyOwnedMesh();
+        }
+
+        /// Destroys at once the mesh this shape generated, if any; a mesh it did not make stays.
+        public void DestroyOwnedMesh()
         {
             if (ownedMesh == null)
                 return;

@@ -657,6 +657,49 @@ namespace OrvelVectorShapes
             RefreshUsers(shape);
         }
 
+        /// Takes the shape's current values without refreshing anything. The landscape depth and
+        /// outline lift, the physics offset, thickness and convex flag and the vertex optimisation
+        /// keep the style's own values.
+        public void CopyFromShape(VectorShape shape)
+        {
+            physicsMaterial = shape.GetPhysicsMaterial();
+            outlineType = shape.GetOutlineType();
+            outlineColor1 = shape.GetOutlineColor1();
+            outlineColor2 = shape.GetOutlineColor2();
+            outlineColorMode = shape.GetOutlineColorMode();
+            outlineOffset = shape.GetOutlineOffset();
+            outlineCornerMode = shape.GetOutlineCornerMode();
+            fillType = shape.GetFillType();
+            fillColor1 = shape.GetFillColor1();
+            fillColor2 = shape.GetFillColor2();
+            texture1Mode = shape.GetTexture1Mode();
+            texture2Mode = shape.GetTexture2Mode();
+            gradientOffset = shape.GetGradientOffset();
+            gradientAngle = shape.GetGradientAngle();
+            gradientScale = shape.GetGradientScale();
+            texture1Offset = shape.GetTexture1Offset();
+            texture1Angle = shape.GetTexture1Angle();
+            texture1Scale = shape.GetTexture1Scale();
+            texture2Offset = shape.GetTexture2Offset();
+            texture2Angle = shape.GetTexture2Angle();
+            texture2Scale = shape.GetTexture2Scale();
+            shadeType = shape.GetShadeType();
+            shadeColor1 = shape.GetShadeColor1();
+            shadeColor2 = shape.GetShadeColor2();
+            shadeAngle = shape.GetShadeAngle();
+            shadeOffset = shape.GetShadeOffset();
+            shadeSize = shape.GetShadeSize();
+            shadeSoftness = shape.GetShadeSoftness();
+            physicsType = shape.GetPhysicsType();
+            physicsInEditor = shape.GetPhysicsInEditor();
+            vertexCount = shape.GetVertexCount();
+            physicsVertexCount = shape.GetPhysicsVertexCount();
+            physicsDepth = shape.GetPhysicsDepth();
+            antialiasingWidth = shape.GetAntialiasingWidth();
+            outlineWidth = shape.GetOutlineWidth();
+            outlineTextureLength = shape.GetOutlineTextureLength();
+        }
+
         /// Rebuilds every shape whose style is this one; the argument is not used.
         public void RefreshUsers(VectorShape shape)
         {

@@ -2,7 +2,6 @@
 // Mesa, with the project's stencil-aware UI shader: a mask and a larger element below it; the
 // picture, written and read back as a PNG, shows the element only inside the mask, the overlay
 // canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere.
-#include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
@@ -12,17 +11,16 @@
 #include "Runtime/Canvas/CanvasFrameHooks.h"
 #include "Runtime/Canvas/UIRenderer.h"
 #include "Runtime/Canvas/tests/CanvasTestSupport.h"
-#include "Runtime/Core/Files/DeviceFolders.h"
-#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -51,28 +49,10 @@ protected:
     }
     void SetUp() override
     {
-        char pattern[] = "/tmp/orvel-canvasgl-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_Root = pattern;
-        Device::SetDeviceRoot(m_Root);
-        m_Context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        ASSERT_NE(nullptr, m_Context);
-        EAGLContext::SetCurrentContext(m_Context.get());
-        m_Caps.reset(new ScopedGraphicsCapsOverride());
-        ProbeGraphicsCapsGLES(m_Caps->Caps(), 2, 512);
-        glGenRenderbuffers(1, &m_Color);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
-        glGenRenderbuffers(1, &m_DepthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_DepthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWidth, kHeight);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
-        ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
-        InitGraphicsCapsGLES20(m_Caps->Caps(), 512);
+        ASSERT_TRUE(m_Session.Start("canvasgl", true));
+        m_Target.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kDepth24Stencil8);
+        ASSERT_TRUE(m_Target.IsComplete());
+        InitGraphicsCapsGLES20(m_Session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
         SetGfxDevice(new GfxDeviceGLES20());
         GetGfxDevice()->SetViewport(0, 0, kWidth, kHeight);
 
@@ -91,25 +71,15 @@ protected:
         CleanupRenderManager();
         CanvasTest::TearDown();
         SetGfxDevice(nullptr);
-        glDeleteFramebuffers(1, &m_Framebuffer);
-        glDeleteRenderbuffers(1, &m_Color);
-        glDeleteRenderbuffers(1, &m_DepthStencil);
-        m_Caps.reset();
-        EAGLContext::SetCurrentContext(nullptr);
-        m_Context.reset();
-        Device::SetDeviceRoot("");
-        DeleteFileOrDirectory(m_Root.c_str());
+        m_Target.Destroy();
+        m_Session.Stop();
     }
 
     Material* NewUIMaterial(float stencil, float comparison)
     {
-        const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-        std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/UI-Default.shader");
-        std::stringstream text;
-        text << file.rdbuf();
         Shader* shader =
             Track(static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
-        shader->SetScriptText(EngineString(text.str().c_str()));
+        shader->SetScriptText(EngineString(ReadContentShader("UI-Default.shader").c_str()));
         Material* material = Track(Material::CreateMaterial(shader, 0));
         material->SetFloat(FastPropertyName("_Stencil"), stencil);
         material->SetFloat(FastPropertyName("_StencilComp"), comparison);
@@ -144,10 +114,8 @@ protected:
         return renderer;
     }
 
-    std::string m_Root;
-    std::unique_ptr<EAGLContext> m_Context;
-    std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
-    GLuint m_Color = 0, m_DepthStencil = 0, m_Framebuffer = 0;
+    GLESTestSession m_Session;
+    GLESOffscreenFramebuffer m_Target;
 };
 
 TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraOutput)
@@ -177,7 +145,7 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
     Canvas& hidden = NewOverlayCanvas(2);
     NewSquare(TransformOf(hidden), 100.0f, ColorRGBA32(255, 255, 0, 255), NewUIMaterial(0.0f, kStencilAlways), false);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Target.Bind();
     LayoutRootCanvases();
     QueueCameraCanvases();
     GetRenderManager().RenderCameras();
@@ -185,7 +153,7 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
 
     std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
     ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kWidth, kHeight, rgba.data()));
-    const std::string path = m_Root + "/canvas.png";
+    const std::string path = m_Session.Root() + "/canvas.png";
     {
         png_image image;
         std::memset(&image, 0, sizeof(image));

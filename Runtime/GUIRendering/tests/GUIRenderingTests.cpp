@@ -8,13 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Files/DeviceFolders.h"
-#include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GUIRendering/GUIClipTexture.h"
 #include "Runtime/GUIRendering/GUIDrawingPrimitives.h"
@@ -28,20 +23,18 @@
 #include "Runtime/Image/PNGCodec.h"
 #include "Runtime/Image/PixelImage.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Shaders/SheetTextureEntry.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/Text/tests/FontFaceTestSupport.h"
-#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Text/tests/OffscreenEngineDrawing.h"
 #include "Runtime/Textures/GLTextureSettings.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
@@ -55,15 +48,6 @@ const Rectf kGroup(20, 20, 100, 60);
 struct Pixel {
     int r, g, b;
 };
-
-std::string ReadContentShader(const char* fileName)
-{
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<Object*>& TestShaders()
 {
@@ -91,36 +75,7 @@ protected:
             return texture->IsDerivedFrom(Texture::kClassID) ? static_cast<Texture*>(texture)->GetDataWidth() : 0;
         };
         SetFontServices(services);
-        char root[] = "/tmp/orvel-guirendering-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(root));
-        m_Root = root;
-        Device::SetDeviceRoot(m_Root);
-        m_Caps.reset(new ScopedGraphicsCapsOverride());
-        m_Context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        ASSERT_NE(nullptr, m_Context);
-        EAGLContext::SetCurrentContext(m_Context.get());
-        glGenRenderbuffers(1, &m_Renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kTargetWidth, kTargetHeight);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
-        {
-            LogCapture creationLines;
-            SetGfxDevice(CreateGLESDevice(2, 512));
-        }
-        ASSERT_NE(nullptr, GetGfxDevice());
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-
-        InitQuelmarGlobals();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
-        InitializeBuiltinTextures();
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+        ASSERT_TRUE(m_Drawing.Start("guirendering", kTargetWidth, kTargetHeight));
 
         SetGUIShaderLookup(LoadTestShader);
         InitGUIState();
@@ -153,20 +108,9 @@ protected:
         for (Object* shader : TestShaders())
             DestroySingleObject(shader);
         TestShaders().clear();
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        DestroySingleObject(m_Mapper);
-        CleanupBuiltinTextures();
-        CleanupRenderManager();
-        CallClassCleanupHooks();
+        m_Drawing.StopEngine();
         FontFaceTest::TearDown();
-        SetGfxDevice(nullptr);
-        glDeleteFramebuffers(1, &m_Framebuffer);
-        glDeleteRenderbuffers(1, &m_Renderbuffer);
-        EAGLContext::SetCurrentContext(nullptr);
-        m_Context.reset();
-        m_Caps.reset();
-        Device::SetDeviceRoot("");
-        DeleteFileOrDirectory(m_Root.c_str());
+        m_Drawing.StopDevice();
     }
     void AddTextureClassHooks() override
     {
@@ -258,11 +202,7 @@ protected:
     }
 
     bool m_Started = false;
-    std::string m_Root;
-    std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
-    std::unique_ptr<EAGLContext> m_Context;
-    GLuint m_Renderbuffer = 0, m_Framebuffer = 0;
-    ScriptMapper* m_Mapper = nullptr;
+    OffscreenEngineDrawing m_Drawing;
     std::vector<Object*> m_Assets;
 };
 

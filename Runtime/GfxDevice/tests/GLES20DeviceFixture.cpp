@@ -49,16 +49,7 @@ void GLES20DeviceTest::SetUp()
     if (HasFatalFailure())
         return;
     m_SavedFunctions = GetGLESStateFunctions();
-    glGenRenderbuffers(1, &m_ColorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
-    glGenRenderbuffers(1, &m_DepthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
-    glGenFramebuffers(1, &m_Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    m_Target.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kDepth16);
     InitGraphicsCapsGLES20(m_Caps->Caps(), 512);
     RecreateDevice();
 }
@@ -66,7 +57,7 @@ void GLES20DeviceTest::SetUp()
 void GLES20DeviceTest::RecreateDevice()
 {
     m_Device.reset();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Target.Bind();
     m_Device.reset(new GfxDeviceGLES20());
     m_Device->SetViewport(0, 0, kWidth, kHeight);
     Matrix4x4f identity;
@@ -80,9 +71,7 @@ void GLES20DeviceTest::TearDown()
 {
     GetGLESStateFunctions() = m_SavedFunctions;
     m_Device.reset();
-    glDeleteFramebuffers(1, &m_Framebuffer);
-    glDeleteRenderbuffers(1, &m_ColorBuffer);
-    glDeleteRenderbuffers(1, &m_DepthBuffer);
+    m_Target.Destroy();
     GLESContextTest::TearDown();
 }
 

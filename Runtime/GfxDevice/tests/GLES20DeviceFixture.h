@@ -2,6 +2,7 @@
 // the buffer, framebuffer and draw calls the device makes through its state entry table.
 #pragma once
 
+#include "GLESOffscreenTarget.h"
 #include "GLESTestContext.h"
 
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
@@ -40,5 +41,5 @@ protected:
 
     std::unique_ptr<GfxDeviceGLES20> m_Device;
     GLESStateFunctions m_SavedFunctions;
-    GLuint m_ColorBuffer = 0, m_DepthBuffer = 0, m_Framebuffer = 0;
+    GLESOffscreenFramebuffer m_Target;
 };

@@ -183,7 +183,7 @@ TEST_P(RenderTargetsGLES20Test, DestroyingTheActiveTargetWarnsAndTheNextDrawGoes
     ClearTo(0, 1, 0);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(GLint(m_Framebuffer), bound);
+    EXPECT_EQ(GLint(m_Target.Framebuffer()), bound);
     EXPECT_EQ(kGreen, PixelAt(3, 3));
 }
 

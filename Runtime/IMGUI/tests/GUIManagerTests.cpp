@@ -353,6 +353,37 @@ TEST_F(GUIManagerTest, AMovedWindowReportsItsNewRectOnceAndUnknownWindowsChangeN
     EXPECT_EQ(9, state.windows->m_FocusedWindow);
 }
 
+TEST_F(GUIManagerTest, AWindowBroughtToTheFrontOrBackLiesBeyondEveryOther)
+{
+    InitGUIState();
+    GUIState& state = GetGUIState();
+    GUIWindowReferences none;
+    for (int id : {1, 2, 3})
+        GUIWindows::DoWindow(state, id, Rectf(0, 0, 10, 10), none, GUIContent(), false, false);
+    const struct {
+        int id;
+        bool front;
+    } moves[] = {{2, true}, {3, false}, {3, true}, {2, false}, {1, false}};
+    for (const auto& move : moves)
+    {
+        state.windows->m_OrderChanged = false;
+        if (move.front)
+            GUIWindows::BringWindowToFront(state, move.id);
+        else
+            GUIWindows::BringWindowToBack(state, move.id);
+        EXPECT_TRUE(state.windows->m_OrderChanged) << move.id;
+        const int depth = state.windows->FindWindow(move.id)->m_Depth;
+        for (int other : {1, 2, 3})
+            if (other != move.id)
+            {
+                if (move.front)
+                    EXPECT_LT(depth, state.windows->FindWindow(other)->m_Depth) << move.id << " before " << other;
+                else
+                    EXPECT_GT(depth, state.windows->FindWindow(other)->m_Depth) << move.id << " behind " << other;
+            }
+    }
+}
+
 TEST_F(GUIManagerTest, WithAModalWindowAPressGoesToItAndIsIgnoredBehindIt)
 {
     TestListener listener("script", 1);

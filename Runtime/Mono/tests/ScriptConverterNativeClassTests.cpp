@@ -9,6 +9,7 @@
 #include "Runtime/Core/Curves/Gradient.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
 #include "Runtime/Mono/tests/ScriptConverterTestSupport.h"
 
 namespace {
@@ -87,14 +88,10 @@ TEST_F(ScriptConverterTest, FieldBindingsReachTheRecords)
 
 TEST_F(ScriptConverterTest, SharedStructsLieAsTheirNativeCounterparts)
 {
-    struct FieldRow {
-        const char* managed;
-        size_t nativeOffset;
-    };
     struct Case {
         const char* className;
         size_t nativeSize;
-        std::vector<FieldRow> fields;
+        std::vector<ManagedFieldOffset> fields;
     };
     const Case cases[] = {
         {"Keyframe",
@@ -110,20 +107,8 @@ TEST_F(ScriptConverterTest, SharedStructsLieAsTheirNativeCounterparts)
          sizeof(GradientAlphaKey),
          {{"alpha", offsetof(GradientAlphaKey, alpha)}, {"time", offsetof(GradientAlphaKey, time)}}},
     };
-    const size_t header = GetScriptingObjectHeaderSize();
     for (const Case& c : cases)
-    {
-        MonoClass* klass = GetFixtureClass(c.className, true);
-        ASSERT_NE(nullptr, klass) << c.className;
-        uint32_t alignment = 0;
-        EXPECT_EQ(c.nativeSize, size_t(mono_class_value_size(klass, &alignment))) << c.className;
-        for (const FieldRow& field : c.fields)
-        {
-            MonoClassField* managed = mono_class_get_field_from_name(klass, field.managed);
-            ASSERT_NE(nullptr, managed) << c.className << "." << field.managed;
-            EXPECT_EQ(field.nativeOffset, size_t(mono_field_get_offset(managed)) - header) << c.className << "." << field.managed;
-        }
-    }
+        ExpectManagedLayout(GetFixtureClass(c.className, true), c.className, c.nativeSize, c.fields);
 }
 
 }  // namespace

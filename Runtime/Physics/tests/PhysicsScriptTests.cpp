@@ -12,6 +12,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
+#include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics/PhysicsBindings.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
@@ -21,25 +23,8 @@ namespace {
 /// The manager of [OrvelEngine.dll, "", PhysicsTestScripts.dll], made once with the runtime.
 MonoManager& GetScriptManager()
 {
-    static MonoManager* manager = nullptr;
-    if (manager == nullptr)
-    {
-        ConsoleCapture capture;
-        const EngineString data = ORVEL_TEST_DATA_DIR;
-        const EngineString managed = JoinPath(data, "Managed");
-        if (!IsScriptingRuntimeRunning())
-        {
-            EXPECT_TRUE(InitializeScriptingRuntime({managed}, managed)) << capture.Get();
-        }
-        RegisterEngineInternalCalls();
-        RegisterPhysicsInternalCalls();
-        const EngineString previous = GetCurrentDirectory();
-        SetCurrentDirectory(data);
-        manager = new MonoManager();
-        manager->SetAssemblyNames({"OrvelEngine.dll", "", "PhysicsTestScripts.dll"});
-        EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly()) << capture.Get();
-        SetCurrentDirectory(previous);
-    }
+    static MonoManager* manager =
+        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, "PhysicsTestScripts.dll", RegisterPhysicsInternalCalls);
     return *manager;
 }
 
@@ -58,12 +43,7 @@ protected:
     {
         ScriptingClassPtr checks = GetScriptManager().FindClassInLoadedAssemblies("PhysicsChecks", "PhysicsTestScripts");
         EXPECT_NE(nullptr, checks);
-        ScriptingExceptionPtr exception = nullptr;
-        ScriptingObjectPtr result = CallStaticMethodByName(checks, method, arguments, &exception);
-        EXPECT_EQ(nullptr, exception) << method;
-        if (result == nullptr)
-            return std::string("no answer from ") + method;
-        return ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(result)).c_str();
+        return CallChecksMethod(checks, method, arguments);
     }
 
     static const int kBackLayer = 5;
@@ -102,23 +82,14 @@ TEST_F(PhysicsScriptTest, EveryCallOnADestroyedColliderRaisesTheEmptyNullReferen
 
 TEST_F(PhysicsScriptTest, TheManagedHitHasTheNativeLayout)
 {
-    MonoClass* hit = GetScriptManager().FindClassInLoadedAssemblies("RaycastHit", "OrvelEngine");
-    ASSERT_NE(nullptr, hit);
-    uint32_t alignment = 0;
-    EXPECT_EQ(int(sizeof(RaycastHit)), mono_class_value_size(hit, &alignment));
-    const struct {
-        const char* field;
-        size_t offset;
-    } fields[] = {{"m_Point", offsetof(RaycastHit, point)},       {"m_Normal", offsetof(RaycastHit, normal)},
-                  {"m_FaceID", offsetof(RaycastHit, faceID)},     {"m_Distance", offsetof(RaycastHit, distance)},
-                  {"m_UV", offsetof(RaycastHit, uv)},             {"m_Collider", offsetof(RaycastHit, collider)}};
-    for (const auto& field : fields)
-    {
-        MonoClassField* managed = mono_class_get_field_from_name(hit, field.field);
-        ASSERT_NE(nullptr, managed) << field.field;
-        // Field offsets of a value type count the boxed object's header.
-        EXPECT_EQ(field.offset + sizeof(MonoObject), size_t(mono_field_get_offset(managed))) << field.field;
-    }
+    ExpectManagedLayout(GetScriptManager().FindClassInLoadedAssemblies("RaycastHit", "OrvelEngine"), "RaycastHit",
+                        sizeof(RaycastHit),
+                        {{"m_Point", offsetof(RaycastHit, point)},
+                         {"m_Normal", offsetof(RaycastHit, normal)},
+                         {"m_FaceID", offsetof(RaycastHit, faceID)},
+                         {"m_Distance", offsetof(RaycastHit, distance)},
+                         {"m_UV", offsetof(RaycastHit, uv)},
+                         {"m_Collider", offsetof(RaycastHit, collider)}});
 }
 
 }  // namespace

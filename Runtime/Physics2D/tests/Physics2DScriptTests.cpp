@@ -17,6 +17,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
+#include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/Physics2DBindings.h"
@@ -32,25 +34,8 @@ const char* const kScriptNamespace = "Physics2DTestScripts";
 /// The manager of [OrvelEngine.dll, "", Physics2DTestScripts.dll], made once with the runtime.
 MonoManager& GetScriptManager()
 {
-    static MonoManager* manager = nullptr;
-    if (manager == nullptr)
-    {
-        ConsoleCapture capture;
-        const EngineString data = ORVEL_TEST_DATA_DIR;
-        const EngineString managed = JoinPath(data, "Managed");
-        if (!IsScriptingRuntimeRunning())
-        {
-            EXPECT_TRUE(InitializeScriptingRuntime({managed}, managed)) << capture.Get();
-        }
-        RegisterEngineInternalCalls();
-        RegisterPhysics2DInternalCalls();
-        const EngineString previous = GetCurrentDirectory();
-        SetCurrentDirectory(data);
-        manager = new MonoManager();
-        manager->SetAssemblyNames({"OrvelEngine.dll", "", kScriptAssembly});
-        EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly()) << capture.Get();
-        SetCurrentDirectory(previous);
-    }
+    static MonoManager* manager =
+        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, kScriptAssembly, RegisterPhysics2DInternalCalls);
     return *manager;
 }
 
@@ -130,12 +115,7 @@ protected:
 
     std::string Check(const char* method, void** arguments)
     {
-        ScriptingExceptionPtr exception = nullptr;
-        ScriptingObjectPtr result = CallStaticMethodByName(ScriptClass("Physics2DChecks"), method, arguments, &exception);
-        EXPECT_EQ(nullptr, exception) << method;
-        if (result == nullptr)
-            return std::string("no answer from ") + method;
-        return ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(result)).c_str();
+        return CallChecksMethod(ScriptClass("Physics2DChecks"), method, arguments);
     }
 
     /// Whole trace entries of the receiver and kind, e.g. ("Ball", "CollisionStay").
@@ -399,23 +379,14 @@ TEST_F(Physics2DScriptTest, EveryCallOnADestroyedColliderRaisesTheEmptyNullRefer
 
 TEST_F(Physics2DScriptTest, TheManagedHitHasTheNativeLayout)
 {
-    MonoClass* hit = GetScriptManager().FindClassInLoadedAssemblies("RaycastHit2D", "OrvelEngine");
-    ASSERT_NE(nullptr, hit);
-    uint32_t alignment = 0;
-    EXPECT_EQ(int(sizeof(RaycastHit2D)), mono_class_value_size(hit, &alignment));
-    const struct {
-        const char* field;
-        size_t offset;
-    } fields[] = {{"m_Centroid", offsetof(RaycastHit2D, centroid)}, {"m_Point", offsetof(RaycastHit2D, point)},
-                  {"m_Normal", offsetof(RaycastHit2D, normal)},     {"m_Distance", offsetof(RaycastHit2D, distance)},
-                  {"m_Fraction", offsetof(RaycastHit2D, fraction)}, {"m_Collider", offsetof(RaycastHit2D, collider)}};
-    for (const auto& field : fields)
-    {
-        MonoClassField* managed = mono_class_get_field_from_name(hit, field.field);
-        ASSERT_NE(nullptr, managed) << field.field;
-        // Field offsets of a value type count the boxed object's header.
-        EXPECT_EQ(field.offset + sizeof(MonoObject), size_t(mono_field_get_offset(managed))) << field.field;
-    }
+    ExpectManagedLayout(GetScriptManager().FindClassInLoadedAssemblies("RaycastHit2D", "OrvelEngine"), "RaycastHit2D",
+                        sizeof(RaycastHit2D),
+                        {{"m_Centroid", offsetof(RaycastHit2D, centroid)},
+                         {"m_Point", offsetof(RaycastHit2D, point)},
+                         {"m_Normal", offsetof(RaycastHit2D, normal)},
+                         {"m_Distance", offsetof(RaycastHit2D, distance)},
+                         {"m_Fraction", offsetof(RaycastHit2D, fraction)},
+                         {"m_Collider", offsetof(RaycastHit2D, collider)}});
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // built-in font "Arial.ttf" (a dynamic font embedding Liberation Sans) is the default GUI font
 // after graphics start and lays out text, the three GUI materials build from their shaders, and
 // the built-in skin is a GUISkin script object with its styles and the built-in font.
-#include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
-#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GUIRendering/GUIClipTexture.h"
@@ -14,9 +12,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Player/Player.h"
+#include "Runtime/Player/tests/BundleEngineTestSupport.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
@@ -30,33 +27,12 @@
 
 namespace {
 
-int Check(bool condition, const char* what)
-{
-    if (!condition)
-        std::fprintf(stderr, "failed: %s\n", what);
-    return condition ? 0 : 1;
-}
-
 void FindTheBuiltinGUIResources()
 {
-    const EngineString bundle = ORVEL_BUILD_BUNDLE_DIR;
-    const EngineString managed = JoinPath(bundle, "Data/Managed");
-    RuntimeStaticInitialize();
-    if (!InitializeScriptingRuntime({managed}, managed) || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
-        std::fprintf(stderr, "the engine did not start\n");
-        std::exit(2);
-    }
-    std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-    if (context == nullptr) {
-        std::fprintf(stderr, "no context\n");
-        std::exit(2);
-    }
-    EAGLContext::SetCurrentContext(context.get());
+    StartEngineWithoutGraphics(ORVEL_BUILD_BUNDLE_DIR);
+    std::unique_ptr<EAGLContext> context = MakeCurrentGLES2Context();
     SetGfxDevice(CreateGLESDevice(2, 512));
-    if (!PlayerInitEngineGraphics()) {
-        std::fprintf(stderr, "the engine's graphics did not start\n");
-        std::exit(2);
-    }
+    StartEngineGraphics();
     int failures = 0;
     Font* builtin = GetBuiltinFont();
     failures += Check(builtin != nullptr, "the built-in font is found");

@@ -2,13 +2,11 @@
 // engine started on the build's data finds the error shader among the built-in resources and
 // "Diffuse" through the shader name map of the first data file, and the default material made
 // from it draws a lit quad on Mesa.
-#include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
-#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Player/Player.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
+#include "Runtime/Player/tests/BundleEngineTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -25,35 +23,12 @@
 namespace {
 const int kSize = 8;
 
-int Check(bool condition, const char* what)
-{
-    if (!condition)
-        std::fprintf(stderr, "failed: %s\n", what);
-    return condition ? 0 : 1;
-}
-
 void DrawWithTheBakedShaders()
 {
-    const EngineString bundle = ORVEL_BUILD_BUNDLE_DIR;
-    const EngineString managed = JoinPath(bundle, "Data/Managed");
-    RuntimeStaticInitialize();
-    if (!InitializeScriptingRuntime({managed}, managed) || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
-        std::fprintf(stderr, "the engine did not start\n");
-        std::exit(2);
-    }
-    std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-    if (context == nullptr) {
-        std::fprintf(stderr, "no context\n");
-        std::exit(2);
-    }
-    EAGLContext::SetCurrentContext(context.get());
-    GLuint renderbuffer = 0, framebuffer = 0;
-    glGenRenderbuffers(1, &renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    StartEngineWithoutGraphics(ORVEL_BUILD_BUNDLE_DIR);
+    std::unique_ptr<EAGLContext> context = MakeCurrentGLES2Context();
+    GLESOffscreenFramebuffer target;
+    target.Create(kSize, kSize, GLESOffscreenFramebuffer::kNoDepth);
     SetGfxDevice(CreateGLESDevice(2, 512));
     GfxDevice& device = *GetGfxDevice();
     device.SetViewport(0, 0, kSize, kSize);
@@ -67,10 +42,7 @@ void DrawWithTheBakedShaders()
     builtins.SetVectorParam(FastPropertyName("_LightColor0").BuiltinIndex(), Vector4f(0.5f, 0.5f, 0.5f, 1));
     builtins.SetVectorParam(FastPropertyName("glstate_lightmodel_ambient").BuiltinIndex(), Vector4f(0.25f, 0.25f, 0.25f, 1));
 
-    if (!PlayerInitEngineGraphics()) {
-        std::fprintf(stderr, "the engine's graphics did not start\n");
-        std::exit(2);
-    }
+    StartEngineGraphics();
     int failures = 0;
     Shader* error = Shader::GetErrorShader();
     failures += Check(error != nullptr, "the error shader is a built-in resource");
@@ -96,7 +68,7 @@ void DrawWithTheBakedShaders()
         };
         Texture2D* white = CreateFilledTexture2D(4, 4, kTexFormatRGBA32, fillWhite, false);
         material->SetTexture(FastPropertyName("_MainTex"), white);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        target.Bind();
         const float black[4] = {0, 0, 0, 1};
         device.Clear(kGfxClearColor, black, 1.0f, 0);
         failures += Check(material->SetPass(0, 0) != nullptr, "the pass is set up");

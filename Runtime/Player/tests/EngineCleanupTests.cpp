@@ -1,10 +1,9 @@
 // The engine's clean-up on the build's own data, in a process of its own: the message registry
 // and the log listeners are gone afterwards.
-#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/tests/BundleEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +16,7 @@ void CountingListener(LogType, const char*, va_list) { ++s_ListenerCalls; }
 
 void StartAndCleanUpTheEngine()
 {
-    const EngineString bundle = ORVEL_BUILD_BUNDLE_DIR;
-    const EngineString managed = JoinPath(bundle, "Data/Managed");
-    RuntimeStaticInitialize();
-    if (!InitializeScriptingRuntime({managed}, managed) || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
-        std::fprintf(stderr, "the engine did not start\n");
-        std::exit(2);
-    }
+    StartEngineWithoutGraphics(ORVEL_BUILD_BUNDLE_DIR);
     AddLogListener(CountingListener);
     LogString("while the engine runs");
     const bool listened = s_ListenerCalls == 1;

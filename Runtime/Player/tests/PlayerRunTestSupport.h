@@ -123,6 +123,17 @@ protected:
         return bundle;
     }
 
+    // The bundle also reaches the build's built-in resources (shaders, the built-in font).
+    void LinkBuiltinResources()
+    {
+        for (const char* entry : {"/Data/orvel default resources", "/Data/Resources"}) {
+            const std::string link = BundleFolder() + entry;
+            struct stat existing;
+            if (lstat(link.c_str(), &existing) != 0)
+                EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + entry).c_str(), link.c_str()));
+        }
+    }
+
     // Runs orvel-databuilder on the description into the bundle's Data folder; its output.
     BuilderRun RunBuilder(const std::string& description)
     {

@@ -7,9 +7,9 @@
 // holds what was drawn: the camera's background, and a quad and a text mesh built by a script,
 // the same as the player's screenshot of that frame.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
+#include "Runtime/Player/tests/PngTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,41 +107,8 @@ object 50 Material
   m_SavedProperties.m_TexEnvs = [{first: {name: "_MainTex"}, second: {m_Texture: ref("Library/orvel default resources", 10103)}}]
 )";
 
-struct DecodedImage {
-    bool ok = false;
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-DecodedImage DecodePNG(const std::string& path)
-{
-    DecodedImage image;
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGBA;
-    image.width = png.width;
-    image.height = png.height;
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    image.ok = png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0;
-    return image;
-}
-
 class RenderingScriptPlayerTest : public BuiltBundleTest {
 protected:
-    // The bundle also reaches the build's built-in resources, where "Diffuse" lives.
-    void LinkBuiltinResources()
-    {
-        for (const char* entry : {"/Data/orvel default resources", "/Data/Resources"}) {
-            const std::string link = BundleFolder() + entry;
-            struct stat existing;
-            if (lstat(link.c_str(), &existing) != 0)
-                EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + entry).c_str(), link.c_str()));
-        }
-    }
-
     PlayerRun RunProbe()
     {
         const std::string bundle = MakeBundle(kRenderingLevel);

@@ -9,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "Platform/GL/EAGLContext.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -31,6 +29,7 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Renderers/tests/RendererClassesStart.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -70,8 +69,8 @@ T* Produce()
 
 /// The engine with the renderer classes and an OpenGL ES 2.0 device on an offscreen target.
 struct Scene {
-    std::unique_ptr<EAGLContext> context;
-    std::unique_ptr<ScopedGraphicsCapsOverride> caps;
+    GLESTestSession session;
+    GLESOffscreenFramebuffer target;
     std::vector<MeshRenderer*> renderers;
     std::vector<Matrix4x4f> matrices;
     Material* material = nullptr;
@@ -81,42 +80,12 @@ struct Scene {
     {
         InitializeMemoryManager();
         RunRuntimeInitializers();
-        char pattern[] = "/tmp/orvel-batchbench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        if (!session.Start("batchbench", true))
             return;
-        Device::SetDeviceRoot(pattern);
-        context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        if (context == nullptr)
-            return;
-        EAGLContext::SetCurrentContext(context.get());
-        caps.reset(new ScopedGraphicsCapsOverride());
-        ProbeGraphicsCapsGLES(caps->Caps(), 2, 512);
-        GLuint color = 0, depth = 0, framebuffer = 0;
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kTargetSize, kTargetSize);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kTargetSize, kTargetSize);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        InitGraphicsCapsGLES20(caps->Caps(), 512);
+        target.Create(kTargetSize, kTargetSize, GLESOffscreenFramebuffer::kDepth16);
+        InitGraphicsCapsGLES20(session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
 
-        ResetClassRegistryForTests();
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterTexturesClasses(nullptr);
-        RegisterShadersClasses();
-        RegisterCameraClasses();
-        RegisterRenderersClasses();
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
+        StartRendererClasses();
 
         GfxDeviceGLES20* device = new GfxDeviceGLES20();
         SetGfxDevice(device);

@@ -10,21 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "Platform/GL/EAGLContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
-#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -37,6 +35,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Renderers/tests/RendererClassesStart.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -163,8 +162,8 @@ Mesh* MakeCube()
 /// The engine with the renderer classes, an OpenGL ES 2.0 device on an offscreen target, and the
 /// scene: a camera looking at a grid of lit cubes, the sun and point lights (off until asked for).
 struct Scene {
-    std::unique_ptr<EAGLContext> context;
-    std::unique_ptr<ScopedGraphicsCapsOverride> caps;
+    GLESTestSession session;
+    GLESOffscreenFramebuffer target;
     GfxDeviceGLES20* device = nullptr;
     Camera* camera = nullptr;
     std::vector<Light*> pointLights;
@@ -174,44 +173,14 @@ struct Scene {
     {
         InitializeMemoryManager();
         RunRuntimeInitializers();
-        char pattern[] = "/tmp/orvel-litbench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        if (!session.Start("litbench", true))
             return;
-        Device::SetDeviceRoot(pattern);
-        context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        if (context == nullptr)
-            return;
-        EAGLContext::SetCurrentContext(context.get());
-        caps.reset(new ScopedGraphicsCapsOverride());
-        ProbeGraphicsCapsGLES(caps->Caps(), 2, 512);
-        GLuint color = 0, depth = 0, framebuffer = 0;
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kTargetWidth, kTargetHeight);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kTargetWidth, kTargetHeight);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        InitGraphicsCapsGLES20(caps->Caps(), 512);
+        target.Create(kTargetWidth, kTargetHeight, GLESOffscreenFramebuffer::kDepth16);
+        InitGraphicsCapsGLES20(session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
         device = new GfxDeviceGLES20();
         SetGfxDevice(device);
 
-        ResetClassRegistryForTests();
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterTexturesClasses(nullptr);
-        RegisterShadersClasses();
-        RegisterCameraClasses();
-        RegisterRenderersClasses();
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
+        StartRendererClasses();
         InitializeBuiltinTextures();
         InstallForwardAndVertexLitPaths();
         CameraFrameQueries queries;
@@ -276,7 +245,7 @@ void RenderLitFrames(benchmark::State& state, int path, bool pointLights)
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
-    EAGLContext::SetCurrentContext(scene.context.get());
+    scene.session.MakeCurrent();
     SetGfxDevice(scene.device);
     scene.camera->SetRenderingPath(path);
     for (Light* light : scene.pointLights)

@@ -29,11 +29,13 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Renderers/tests/RendererClassesStart.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/tests/PassTestSupport.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
@@ -155,19 +157,7 @@ class RendererWorld {
 public:
     void Start()
     {
-        ResetClassRegistryForTests();
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterTexturesClasses(nullptr);
-        RegisterShadersClasses();
-        RegisterCameraClasses();
-        RegisterRenderersClasses();
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
+        StartRendererClasses();
     }
     void Stop()
     {
@@ -311,14 +301,6 @@ public:
         DestroySingleObject(m_ErrorShader);
         SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
         DestroySingleObject(m_Mapper);
-    }
-    static std::string ReadContentShader(const char* fileName)
-    {
-        const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-        std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
     }
     Shader* MakeShader(const std::string& text)
     {

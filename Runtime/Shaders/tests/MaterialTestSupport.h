@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,6 @@ inline void EnsureMaterialTestClasses()
     RegisterTexturesClasses(nullptr);
     RegisterShadersClasses();
     Object::InitializeAllClasses();
-}
-
-/// A built-in shader text of the project's content.
-inline std::string ReadContentShader(const char* fileName)
-{
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 /// Objects made by a test go when it ends: materials, then shaders, then the error shader.

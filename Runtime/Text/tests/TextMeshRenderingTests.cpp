@@ -8,32 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "Platform/GL/EAGLContext.h"
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Files/DeviceFolders.h"
-#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Text/TextMesh.h"
-#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 #include "Runtime/Text/tests/FontFaceTestSupport.h"
+#include "Runtime/Text/tests/OffscreenEngineDrawing.h"
 #include "Runtime/Text/tests/TextMeshTestSupport.h"
 
 namespace {
@@ -42,15 +35,6 @@ constexpr int kTargetWidth = 128;
 constexpr int kTargetHeight = 48;
 /// A pixel at least this bright (of 255) counts as covered by a glyph.
 constexpr int kCoveredLevel = 128;
-
-std::string ReadContentShader(const char* fileName)
-{
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") + "/../../Content/Shaders/" + fileName);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class TextMeshRenderingTest : public TextMeshTest {
 protected:
@@ -63,40 +47,11 @@ protected:
         services.builtinFont = [] { return BuiltinFont(); };
         SetFontServices(services);
         BuiltinFont() = nullptr;
-        char root[] = "/tmp/orvel-textmesh-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(root));
-        m_Root = root;
-        Device::SetDeviceRoot(m_Root);
-        m_Caps.reset(new ScopedGraphicsCapsOverride());
-        m_Context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
-        ASSERT_NE(nullptr, m_Context);
-        EAGLContext::SetCurrentContext(m_Context.get());
-        glGenRenderbuffers(1, &m_Renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kTargetWidth, kTargetHeight);
-        glGenFramebuffers(1, &m_Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
-        {
-            LogCapture creationLines;
-            SetGfxDevice(CreateGLESDevice(2, 512));
-        }
-        ASSERT_NE(nullptr, GetGfxDevice());
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-
-        InitQuelmarGlobals();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
-        CallPostInitializeClassHooks();
-        BuildMessageHandlerTables();
-        InitializeRenderManager();
-        InitializeBuiltinTextures();
+        ASSERT_TRUE(m_Drawing.Start("textmesh", kTargetWidth, kTargetHeight));
         // What the player installs: the text mesh's mesh goes to the mesh renderer.
         SetTextMeshRendererFunction([](Component& renderer, Mesh& mesh) {
             static_cast<MeshRenderer&>(renderer).SetSharedMesh(PPtr<Mesh>(mesh.GetInstanceID()));
         });
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
         m_Started = true;
     }
     void TearDown() override
@@ -109,20 +64,9 @@ protected:
             DestroyGameObjectHierarchy(*gameObject);
         for (Object* object : m_Assets)
             DestroySingleObject(object);
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        DestroySingleObject(m_Mapper);
-        CleanupBuiltinTextures();
-        CleanupRenderManager();
-        CallClassCleanupHooks();
+        m_Drawing.StopEngine();
         TextMeshTest::TearDown();
-        SetGfxDevice(nullptr);
-        glDeleteFramebuffers(1, &m_Framebuffer);
-        glDeleteRenderbuffers(1, &m_Renderbuffer);
-        EAGLContext::SetCurrentContext(nullptr);
-        m_Context.reset();
-        m_Caps.reset();
-        Device::SetDeviceRoot("");
-        DeleteFileOrDirectory(m_Root.c_str());
+        m_Drawing.StopDevice();
     }
     void AddTextureClassHooks() override
     {
@@ -232,11 +176,7 @@ protected:
     }
 
     bool m_Started = false;
-    std::string m_Root;
-    std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
-    std::unique_ptr<EAGLContext> m_Context;
-    GLuint m_Renderbuffer = 0, m_Framebuffer = 0;
-    ScriptMapper* m_Mapper = nullptr;
+    OffscreenEngineDrawing m_Drawing;
     std::vector<GameObject*> m_GameObjects;
     std::vector<Object*> m_Assets;
 };

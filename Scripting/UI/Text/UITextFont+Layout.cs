@@ -29,8 +29,8 @@ public partial class UITextFont
         return useMarkup && symbolMode != UISymbolMode.Off && hasSymbols;
     }
 
-    /// The symbol whose sequence starts at offset. Symbols are resolved against the font's atlas,
-    /// which fills in their sizes; an unresolved one is passed over.
+    /// The symbol whose sequence starts at offset, the first of the list that matches and
+    /// resolves against the font's atlas.
     public UITextSymbol SymbolAt(string text, int offset, int textLength)
     {
         if (symbolsValue == null || symbolsValue.Count == 0)
@@ -43,7 +43,7 @@ public partial class UITextFont
                 continue;
             if (string.CompareOrdinal(text, offset, symbol.matchText, 0, n) != 0)
                 continue;
-            if (symbol.isResolved)
+            if (symbol.Resolve(imageAtlas))
                 return symbol;
         }
         return null;
@@ -426,7 +426,7 @@ public partial class UITextFont
             invX = uv.width / glyphSetValue.sheetWidth;
             invY = uv.height / glyphSetValue.sheetHeight;
         }
-        bool useSymbols = UsesSymbols(useMarkup, symbolMode);
+        bool useSymbols = UsesSymbols(useMarkup, symbolMode) && atlasEntry != null;
         for (int i = 0; i < text.Length; ++i)
         {
             char ch = text[i];

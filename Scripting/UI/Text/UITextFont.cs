@@ -19,6 +19,8 @@ public partial class UITextFont : MonoBehaviour
     public UITextFont replacementFontValue;
     public List<UITextSymbol> symbolsValue = new List<UITextSymbol>();
     public Font dynamicFontValue;
+    /// The atlas whose entry holds the glyph sheet.
+    public UIImageAtlas imageAtlasValue;
     public Rect uvRectValue = new Rect(0f, 0f, 1f, 1f);
     public int charSpacingValue;
     public int lineSpacingValue;
@@ -102,6 +104,8 @@ public partial class UITextFont : MonoBehaviour
             UITextFont font = Answering;
             if (font != this)
                 return font.material;
+            if (imageAtlasValue != null)
+                return imageAtlasValue.atlasMaterial;
             if (fontMaterial != null)
             {
                 if (dynamicFontValue != null)
@@ -137,6 +141,8 @@ public partial class UITextFont : MonoBehaviour
             UITextFont font = Answering;
             if (font != this)
                 return font.premultipliedAlpha;
+            if (imageAtlasValue != null)
+                return imageAtlasValue.isPremultiplied;
             if (premultipliedState == -1)
                 premultipliedState = UIUtility.UsesPremultipliedAlpha(material) ? 1 : 0;
             return premultipliedState == 1;
@@ -164,12 +170,22 @@ public partial class UITextFont : MonoBehaviour
         }
     }
 
+    /// With an atlas, the atlas's pixel scale.
     public float pixelSize
     {
-        get { return Answering.pixelSizeValue; }
+        get
+        {
+            UITextFont font = Answering;
+            return font.imageAtlasValue != null ? font.imageAtlasValue.pixelScale : font.pixelSizeValue;
+        }
         set
         {
             UITextFont font = Answering;
+            if (font.imageAtlasValue != null)
+            {
+                font.imageAtlasValue.pixelScale = value;
+                return;
+            }
             float clamped = Mathf.Clamp(value, MinPixelSize, MaxPixelSize);
             if (font.pixelSizeValue == clamped)
                 return;
@@ -178,13 +194,23 @@ public partial class UITextFont : MonoBehaviour
         }
     }
 
+    /// With an atlas entry, the entry's rectangle (grown by its margins), taken once per lookup of
+    /// the entry; a write is then ignored.
     public Rect uvRect
     {
-        get { return Answering.uvRectValue; }
+        get
+        {
+            UITextFont font = Answering;
+            if (font != this)
+                return font.uvRect;
+            if (imageAtlasValue != null && resolvedEntry == null)
+                ResolveEntry();
+            return uvRectValue;
+        }
         set
         {
             UITextFont font = Answering;
-            if (font.uvRectValue == value)
+            if (font.atlasEntry != null || font.uvRectValue == value)
                 return;
             font.uvRectValue = value;
             font.NotifyChanged();
@@ -366,6 +392,7 @@ public partial class UITextFont : MonoBehaviour
     {
         if (replacementFontValue != null && Answering != this)
             replacementFontValue.NotifyChanged();
+        resolvedEntry = null;
         foreach (UITextWidget widget in UIUtility.FindAllOfType<UITextWidget>())
         {
             if (!widget.enabled || !UIUtility.IsActiveInScene(widget.gameObject) || !AreRelated(this, widget.font))

@@ -13,6 +13,8 @@ public class UITextSymbol
     public int pixelHeight;
     public int advanceX;
     public Rect uvRect;
+    /// The atlas entry found by Resolve.
+    public UIAtlasEntry cachedSprite;
 
     int matchLengthValue;
 
@@ -37,5 +39,45 @@ public class UITextSymbol
     public void MarkUnresolved()
     {
         isResolved = false;
+    }
+
+    /// Looks the symbol's entry up in the atlas and takes its sizes (pixels, rounded) and texture
+    /// rectangle; true when the entry was found on a textured atlas. A failed lookup is tried
+    /// again on the next call.
+    public bool Resolve(UIImageAtlas atlas)
+    {
+        if (atlas == null)
+            return false;
+        if (!isResolved)
+        {
+            if (string.IsNullOrEmpty(symbolSpriteName))
+                return false;
+            cachedSprite = atlas.LookupEntry(symbolSpriteName);
+            if (cachedSprite != null)
+                TakeSizes(atlas);
+        }
+        return cachedSprite != null;
+    }
+
+    void TakeSizes(UIImageAtlas atlas)
+    {
+        Texture sheet = atlas.atlasTexture;
+        if (sheet == null)
+        {
+            cachedSprite = null;
+            return;
+        }
+        Rect outer = cachedSprite.outerRect;
+        uvRect = outer;
+        if (atlas.entryUnits == UIAtlasUnits.PixelUnits)
+            uvRect = UIMathUtility.PixelRectToUV(outer, sheet.width, sheet.height);
+        else
+            outer = UIMathUtility.UVRectToPixels(outer, sheet.width, sheet.height, true);
+        drawOffsetX = Mathf.RoundToInt(cachedSprite.padLeft * outer.width);
+        drawOffsetY = Mathf.RoundToInt(cachedSprite.padTop * outer.height);
+        pixelWidth = Mathf.RoundToInt(outer.width);
+        pixelHeight = Mathf.RoundToInt(outer.height);
+        advanceX = Mathf.RoundToInt(outer.width + (cachedSprite.padRight + cachedSprite.padLeft) * outer.width);
+        isResolved = true;
     }
 }

@@ -11,7 +11,7 @@ public static partial class UIMathUtility
         return Mathf.RoundToInt(value);
     }
 
-    static Rect RectWithEdges(float xMin, float yMin, float xMax, float yMax)
+    internal static Rect RectWithEdges(float xMin, float yMin, float xMax, float yMax)
     {
         return new Rect(xMin, yMin, xMax - xMin, yMax - yMin);
     }

@@ -12,7 +12,7 @@ namespace OrvelUITests
         public const int SheetWidth = 128;
         public const int SheetHeight = 64;
 
-        static TextAsset Asset(string name)
+        public static TextAsset Asset(string name)
         {
             foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(TextAsset)))
             {

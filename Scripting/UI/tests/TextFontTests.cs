@@ -92,14 +92,15 @@ namespace OrvelUITests
         public void SymbolsMatchInListOrderAndOnlyOnceResolved()
         {
             UITextFont font = HandMadeFont.Create();
-            font.DefineSymbol(":)", "smile");
-            font.DefineSymbol(":)>", "smile-wide");
-            Assert.IsNull(font.SymbolAt("a:)>", 1, 4), "an unresolved symbol is passed over");
-            foreach (UITextSymbol symbol in font.symbols)
-                Resolve(symbol, 12);
+            font.DefineSymbol(":)", "Frame0");
+            font.DefineSymbol(":)>", "Frame1");
+            font.DefineSymbol(":(", "NoSuchEntry");
+            Assert.IsNull(font.SymbolAt("a:)>", 1, 4), "without an atlas no symbol resolves");
+            font.imageAtlas = TestAtlas.Create(false);
             Assert.AreEqual(":)", font.SymbolAt("a:)>", 1, 4).matchText, "the earlier definition wins");
             Assert.IsNull(font.SymbolAt("a:)>", 2, 4));
-            Assert.IsTrue(font.UsesAtlasEntry("smile-wide"));
+            Assert.IsNull(font.SymbolAt("a:(", 1, 3), "a symbol whose entry the atlas lacks is passed over");
+            Assert.IsTrue(font.UsesAtlasEntry("Frame1"));
             Assert.IsTrue(font.UsesAtlasEntry("hand-made"), "the glyph sheet");
             Assert.IsFalse(font.UsesAtlasEntry(""));
 
@@ -110,29 +111,33 @@ namespace OrvelUITests
             Assert.IsFalse(font.FindSymbol("<<3", false).isResolved, "a change makes symbols resolve again");
             font.DeleteSymbol("<<3");
             Assert.IsNull(font.FindSymbol("<<3", false));
-            Assert.AreEqual(1, font.symbols.Count);
+            Assert.AreEqual(2, font.symbols.Count);
         }
 
-        static void Resolve(UITextSymbol symbol, int size)
+        /// The hand-made font on the tests' atlas, its glyph sheet an entry of it, with "<3" drawn
+        /// as the padded entry (24 pixels square, margins 3 left, 3 right and 6 on top).
+        static UITextFont FontWithHeartSymbol()
         {
-            symbol.pixelWidth = size;
-            symbol.pixelHeight = size;
-            symbol.advanceX = size + 2;
-            symbol.uvRect = new Rect(0.5f, 0.5f, 0.25f, 0.25f);
-            symbol.isResolved = true;
+            UIImageAtlas atlas = TestAtlas.Create(false);
+            UIAtlasEntry sheet = new UIAtlasEntry();
+            sheet.entryName = "hand-made";
+            sheet.outerRect = new Rect(0f, 0f, TestAtlas.SheetWidth, TestAtlas.SheetHeight);
+            atlas.entries.Add(sheet);
+            UITextFont font = HandMadeFont.Create();
+            font.imageAtlas = atlas;
+            font.DefineSymbol("<3", "Padded");
+            return font;
         }
 
         [Test]
         public void SymbolsAreMeasuredAndPrintedWhiteOrTinted()
         {
-            UITextFont font = HandMadeFont.Create();
-            font.DefineSymbol("<3", "heart");
-            Resolve(font.FindSymbol("<3", false), 12);
-            Assert.AreNear(2.2, font.MeasureText("h<3", true, UISymbolMode.Untinted).x, 1e-5, "by its pixel width");
+            UITextFont font = FontWithHeartSymbol();
+            Assert.AreNear(3.4, font.MeasureText("h<3", true, UISymbolMode.Untinted).x, 1e-5, "by its pixel width");
             Assert.AreNear(1.0, font.MeasureText("h<3", true, UISymbolMode.Off).x, 1e-5, "not recognised when off: no glyphs for it");
             string result;
-            font.BreakIntoLines("<3h", out result, 2.25f, 0f, 1, true, UISymbolMode.Untinted);
-            Assert.AreEqual("<3", result, "wrapped by its advance (14), not its width (12)");
+            font.BreakIntoLines("<3h", out result, 3.5f, 0f, 1, true, UISymbolMode.Untinted);
+            Assert.AreEqual("<3", result, "wrapped by its advance (30), not its width (24)");
 
             Color32 red = new Color32(255, 0, 0, 127);
             // mode -> colour of the symbol's quad
@@ -146,8 +151,14 @@ namespace OrvelUITests
                 quads.Print(font, "<3", red, true, (UISymbolMode)cases[i, 0]);
                 Assert.AreEqual(4, quads.vertices.count);
                 Assert.AreEqual(cases[i, 1], quads.colors[0], cases[i, 0].ToString());
-                TextLayoutTests.AreNear(new Vector3(0.75f, 0.75f, 0f), quads.texCoords[0], "symbol texture corner");
+                TextLayoutTests.AreNear(new Vector3(0.9375f, 1f, 0f), quads.texCoords[0], "symbol texture corner");
+                TextLayoutTests.AreNear(new Vector3(0.3f, -0.6f, 0f), quads.vertices[3], "drawn past its margins");
             }
+
+            font.glyphSheetName = "not on the atlas";
+            PrintedQuads unplaced = new PrintedQuads();
+            unplaced.Print(font, "<3", red);
+            Assert.AreEqual(0, unplaced.vertices.count, "a glyph sheet outside the atlas prints no symbols");
         }
 
         [Test]

@@ -28,7 +28,7 @@ namespace OrvelUITests
         }
 
         /// Processes the widget so that the next change shows in textChanged.
-        static void Settle(UITextWidget label)
+        internal static void Settle(UITextWidget label)
         {
             string processed = label.processedText;
             Assert.IsFalse(label.textChanged, "processed: " + processed);

@@ -45,6 +45,8 @@ const char* const kDescription = R"(file "mainData"
   object 7 ResourceManager
     m_Container = [{first: "vectorshapes/shapebody", second: ref(41)}, {first: "vectorshapes/shapefringe", second: ref(43)}, {first: "vectorshapes/shapefringemodebody", second: ref(42)}]
   object 8 TagManager
+  object 10 PhysicsManager
+  object 11 Physics2DSettings
   object 9 MonoManager
     m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
     m_Scripts = [ref(20)]
@@ -215,6 +217,12 @@ TEST(VectorShapeEngineChecks, Operations) { ExpectAllPassed("VectorShapeOperatio
 TEST(VectorShapeEngineChecks, Geometry) { ExpectAllPassed("VectorShapeGeometryChecks", 6); }
 TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 2); }
 TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 18); }
+TEST(VectorShapeEngineChecks, Style) { ExpectAllPassed("VectorShapeStyleChecks", 2); }
+TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 8); }
+TEST(VectorShapeEngineChecks, Gizmos) { ExpectAllPassed("VectorShapeGizmoChecks", 3); }
+TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 2); }
+TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }
+TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};

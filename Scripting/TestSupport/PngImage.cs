@@ -1,10 +1,9 @@
 // A saved frame's pixels for the pixel tests, read through the host.
 using OrvelEngine;
-using OrvelTesting;
 
-namespace OrvelUITests
+namespace OrvelTesting
 {
-    sealed class PngImage
+    public sealed class PngImage
     {
         public int width;
         public int height;

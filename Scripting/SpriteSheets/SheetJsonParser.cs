@@ -1,0 +1,268 @@
+// The single-pass recursive-descent reader behind SheetJson.Decode. Every loop consumes at least
+// one character per turn and every nesting level is counted, so no text hangs it or overflows
+// the stack.
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Text;
+
+namespace OrvelSpriteSheets
+{
+    public sealed class SheetJsonParser : IDisposable
+    {
+        const string kWordBreaks = " \t\n\r{}[],:\"";
+        const int kEndOfText = -1;
+        const int kHexDigitsOfEscape = 4;
+
+        StringReader reader;
+        int depth;
+
+        public SheetJsonParser(string text)
+        {
+            reader = new StringReader(text);
+        }
+
+        public void Dispose()
+        {
+            if (reader != null)
+                reader.Dispose();
+            reader = null;
+        }
+
+        int Peek()
+        {
+            return reader.Peek();
+        }
+
+        char Read()
+        {
+            return (char)reader.Read();
+        }
+
+        bool AtEnd
+        {
+            get { return reader.Peek() == kEndOfText; }
+        }
+
+        static bool IsWhitespace(int c)
+        {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        }
+
+        public void SkipWhitespace()
+        {
+            while (!AtEnd && IsWhitespace(Peek()))
+                reader.Read();
+        }
+
+        public string NextWord()
+        {
+            StringBuilder word = new StringBuilder();
+            while (!AtEnd && kWordBreaks.IndexOf((char)Peek()) < 0)
+                word.Append(Read());
+            return word.ToString();
+        }
+
+        public SheetJsonToken NextToken()
+        {
+            SkipWhitespace();
+            if (AtEnd)
+                return SheetJsonToken.None;
+            char c = (char)Peek();
+            switch (c) {
+            case '{':
+                return SheetJsonToken.ObjectOpen;
+            case '[':
+                return SheetJsonToken.ListOpen;
+            case '}':
+                reader.Read();
+                return SheetJsonToken.ObjectClose;
+            case ']':
+                reader.Read();
+                return SheetJsonToken.ListClose;
+            case ',':
+                reader.Read();
+                return SheetJsonToken.Comma;
+            case '"':
+                return SheetJsonToken.String;
+            case ':':
+                return SheetJsonToken.Colon;
+            }
+            if (c == '-' || (c >= '0' && c <= '9'))
+                return SheetJsonToken.Number;
+            switch (NextWord()) {
+            case "false":
+                return SheetJsonToken.False;
+            case "true":
+                return SheetJsonToken.True;
+            case "null":
+                return SheetJsonToken.Null;
+            }
+            return SheetJsonToken.None;
+        }
+
+        public object ParseValue()
+        {
+            return ParseByToken(NextToken());
+        }
+
+        public object ParseByToken(SheetJsonToken token)
+        {
+            switch (token) {
+            case SheetJsonToken.ObjectOpen:
+                return ParseObject();
+            case SheetJsonToken.ListOpen:
+                return ParseArray();
+            case SheetJsonToken.String:
+                return ParseString();
+            case SheetJsonToken.Number:
+                return ParseNumber();
+            case SheetJsonToken.True:
+                return true;
+            case SheetJsonToken.False:
+                return false;
+            }
+            return null;
+        }
+
+        void Enter()
+        {
+            if (++depth > SheetJson.MaximumNesting)
+                throw new SheetJsonException(SheetTexts.kNestedTooDeep);
+        }
+
+        public Dictionary<string, object> ParseObject()
+        {
+            Enter();
+            reader.Read();
+            Dictionary<string, object> table = new Dictionary<string, object>(StringComparer.Ordinal);
+            while (true) {
+                SheetJsonToken token = NextToken();
+                if (token == SheetJsonToken.None) {
+                    depth--;
+                    return null;
+                }
+                if (token == SheetJsonToken.Comma)
+                    continue;
+                if (token == SheetJsonToken.ObjectClose) {
+                    depth--;
+                    return table;
+                }
+                string key = ParseString();
+                if (NextToken() != SheetJsonToken.Colon) {
+                    depth--;
+                    return null;
+                }
+                reader.Read();
+                table[key] = ParseValue();
+            }
+        }
+
+        public List<object> ParseArray()
+        {
+            Enter();
+            reader.Read();
+            List<object> list = new List<object>();
+            while (true) {
+                SheetJsonToken token = NextToken();
+                if (token == SheetJsonToken.None) {
+                    depth--;
+                    return null;
+                }
+                if (token == SheetJsonToken.Comma)
+                    continue;
+                if (token == SheetJsonToken.ListClose) {
+                    depth--;
+                    return list;
+                }
+                // A colon is never consumed as an element: the list could not end.
+                if (token == SheetJsonToken.Colon)
+                    throw new SheetJsonException(SheetTexts.kColonInList);
+                list.Add(ParseByToken(token));
+            }
+        }
+
+        public string ParseString()
+        {
+            reader.Read();
+            StringBuilder text = new StringBuilder();
+            while (!AtEnd) {
+                char c = Read();
+                if (c == '"')
+                    break;
+                if (c != '\\') {
+                    text.Append(c);
+                    continue;
+                }
+                if (AtEnd)
+                    break;
+                c = Read();
+                switch (c) {
+                case '"':
+                case '\\':
+                case '/':
+                    text.Append(c);
+                    break;
+                case 'b':
+                    text.Append('\b');
+                    break;
+                case 'f':
+                    text.Append('\f');
+                    break;
+                case 'n':
+                    text.Append('\n');
+                    break;
+                case 'r':
+                    text.Append('\r');
+                    break;
+                case 't':
+                    text.Append('\t');
+                    break;
+                case 'u':
+                    text.Append(ReadEscapedUnit());
+                    break;
+                }
+            }
+            return text.ToString();
+        }
+
+        char ReadEscapedUnit()
+        {
+            int unit = 0;
+            for (int i = 0; i < kHexDigitsOfEscape; i++) {
+                int digit = AtEnd ? -1 : HexValue(Read());
+                if (digit < 0)
+                    throw new SheetJsonException(SheetTexts.kBadEscape);
+                unit = unit * 16 + digit;
+            }
+            return (char)unit;
+        }
+
+        static int HexValue(char c)
+        {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        }
+
+        public object ParseNumber()
+        {
+            string word = NextWord();
+            if (word.IndexOf('.') >= 0 || word.IndexOf('e') >= 0 || word.IndexOf('E') >= 0) {
+                double real;
+                if (!double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real))
+                    real = 0.0;
+                return real;
+            }
+            long integer;
+            if (!long.TryParse(word, NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture, out integer))
+                integer = 0L;
+            return integer;
+        }
+    }
+}

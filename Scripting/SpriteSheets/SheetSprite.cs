@@ -1,0 +1,34 @@
+// A sprite mesh showing one named frame of its atlas.
+using OrvelEngine;
+
+namespace OrvelSpriteSheets
+{
+    public class SheetSprite : SheetMeshSprite
+    {
+        public string frameName = "";
+
+        protected override void OnAwake()
+        {
+            Prepare();
+            ApplyNamedFrame();
+        }
+
+        public virtual void ApplyNamedFrame()
+        {
+            ApplyFrame(FindFrame(frameName));
+        }
+
+        /// Shows the frame frameName names now (after it was changed).
+        public void Refresh()
+        {
+            ApplyNamedFrame();
+        }
+
+        // While editing, a sprite whose mesh went missing shows its frame again.
+        void Update()
+        {
+            if (!Application.isPlaying && GetMesh() == null)
+                ApplyNamedFrame();
+        }
+    }
+}

@@ -1,0 +1,2 @@
+// Told of a toggle's new state.
+public delegate void ToggleStateHandler(bool state);

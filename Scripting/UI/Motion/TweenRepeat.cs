@@ -1,0 +1,7 @@
+// What a tween does when its progress passes an end.
+public enum TweenRepeat
+{
+    Once = 0,
+    Repeat = 1,
+    Alternate = 2,
+}

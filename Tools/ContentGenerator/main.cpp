@@ -1,0 +1,98 @@
+// orvel-content-generator: builds the game's content from the installed public data, checks it
+// and writes it (content resources, daily table, string tables, map outlines, sounds).
+//   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
+//                           --overrides FILE --out DIR [--font FONT] [--no-sounds]
+// With --font, every character of both string tables must have a glyph in FONT.
+// Exits 1 with every gap listed when the content is incomplete.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Tools/ContentGenerator/ContentBuilder.h"
+#include "Tools/ContentGenerator/ContentValidator.h"
+#include "Tools/ContentGenerator/ContentWriter.h"
+#include "Tools/ContentGenerator/GlyphCoverage.h"
+#include "Tools/ContentGenerator/PictureArt.h"
+#include "Tools/ContentGenerator/SoundSynth.h"
+
+using namespace orvel::content;
+
+int main(int argc, char** argv) {
+  std::string packages, tablesPath, settingsPath, overridesPath, outDir, fontPath;
+  bool sounds = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& into) {
+      if (i + 1 < argc) into = argv[++i];
+    };
+    if (a == "--packages")
+      next(packages);
+    else if (a == "--tables")
+      next(tablesPath);
+    else if (a == "--settings")
+      next(settingsPath);
+    else if (a == "--overrides")
+      next(overridesPath);
+    else if (a == "--out")
+      next(outDir);
+    else if (a == "--font")
+      next(fontPath);
+    else if (a == "--no-sounds")
+      sounds = false;
+    else {
+      std::fprintf(stderr, "content generator: unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (packages.empty() || tablesPath.empty() || settingsPath.empty() || overridesPath.empty() ||
+      outDir.empty()) {
+    std::fprintf(stderr,
+                 "usage: orvel-content-generator --packages MODULES --tables GAMETABLES "
+                 "--settings FILE --overrides FILE --out DIR [--font FONT] [--no-sounds]\n");
+    return 2;
+  }
+  std::string error, text;
+  GeneratorSettings settings;
+  GameTables tables;
+  PlaceOverrides overrides;
+  SourceData source;
+  if (!ReadTextFile(tablesPath, text) || !ParseGameTables(text, tables, error) ||
+      !ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error) ||
+      !ReadTextFile(overridesPath, text) || !ParsePlaceOverrides(text, overrides, error) ||
+      !LoadSourceData(packages, source, error)) {
+    std::fprintf(stderr, "content generator: %s\n",
+                 error.empty() ? "cannot read the tables, settings or overrides" : error.c_str());
+    return 1;
+  }
+  GameContent content = BuildGameContent(source, settings, tables, overrides);
+  std::vector<std::string> gaps = ValidateGameContent(content, settings, tables);
+  if (!fontPath.empty()) {
+    std::vector<std::string> missing;
+    for (const auto* table : {&content.english, &content.portuguese}) {
+      if (!FindMissingGlyphs(fontPath, *table, missing, error)) {
+        gaps.push_back(error);
+        break;
+      }
+    }
+    for (const std::string& glyph : missing) gaps.push_back("the font has no glyph for " + glyph);
+  }
+  std::map<std::string, std::string> files = RenderGameContent(content, settings, tables);
+  SvgMap mapArt;
+  if (!ParseSvgMap(source.mapArt, mapArt, error)) {
+    gaps.push_back(error);
+  } else {
+    std::map<std::string, std::string> continentOfCode;
+    for (const auto& [code, info] : source.countries) continentOfCode[code] = info.continent;
+    AddModePictures(mapArt, tables, settings, continentOfCode, files, gaps);
+  }
+  for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
+  if (!gaps.empty()) {
+    std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());
+    return 1;
+  }
+  if (!WriteFiles(outDir, files, error) || (sounds && !SynthesiseSounds(outDir, error))) {
+    std::fprintf(stderr, "content generator: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
