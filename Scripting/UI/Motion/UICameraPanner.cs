@@ -79,8 +79,23 @@ public class UICameraPanner : UIRealTimeBehaviour
         if (!(offset.magnitude > 0f))
             return false;
         if (immediate)
+        {
             panTransform.position -= offset;
+        }
+        else
+        {
+            SpringPosition spring = SpringPosition.BeginOn(gameObject, panTransform.position - offset, SpringBackStrength);
+            spring.useRealTime = true;
+            spring.useWorldSpace = true;
+        }
         return true;
+    }
+
+    void StopSpring()
+    {
+        SpringPosition spring = GetComponent<SpringPosition>();
+        if (spring != null)
+            spring.enabled = false;
     }
 
     public void PressView(bool pressed)
@@ -95,6 +110,7 @@ public class UICameraPanner : UIRealTimeBehaviour
             contentBounds = UIMathUtility.HierarchyWorldBounds(boundsRoot);
             inertia = Vector2.zero;
             wheelInertia = 0f;
+            StopSpring();
         }
         else if (releaseMode == UIDragReleaseMode.InertiaSpringBack)
         {
@@ -137,6 +153,7 @@ public class UICameraPanner : UIRealTimeBehaviour
         float dt = AdvanceRealTime();
         if (isPressed)
         {
+            StopSpring();
             wheelInertia = 0f;
         }
         else
@@ -148,7 +165,8 @@ public class UICameraPanner : UIRealTimeBehaviour
                 Vector2 step = UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
                 panTransform.localPosition += new Vector3(step.x, step.y, 0f);
                 contentBounds = UIMathUtility.HierarchyWorldBounds(boundsRoot);
-                ConfineView(releaseMode == UIDragReleaseMode.Plain);
+                if (!ConfineView(releaseMode == UIDragReleaseMode.Plain))
+                    StopSpring();
                 return;
             }
             wheelInertia = 0f;

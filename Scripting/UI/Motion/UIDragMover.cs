@@ -41,6 +41,13 @@ public class UIDragMover : UIRealTimeBehaviour
             keepInsideClip = false;
     }
 
+    void StopTargetSpring()
+    {
+        SpringPosition spring = dragTarget.GetComponent<SpringPosition>();
+        if (spring != null)
+            spring.enabled = false;
+    }
+
     bool Listening()
     {
         return enabled && UIUtility.IsActiveInScene(gameObject);
@@ -73,6 +80,7 @@ public class UIDragMover : UIRealTimeBehaviour
                 FindDragPanel();
             if (keepInsideClip)
                 MeasureContent();
+            StopTargetSpring();
             Quaternion facing = dragPanel != null ? dragPanel.transform.rotation
                               : UICamera.eventCamera != null ? UICamera.eventCamera.transform.rotation : Quaternion.identity;
             dragPlane = new Plane(facing * new Vector3(0f, 0f, -1f), UICamera.lastRaycastHit.point);
@@ -145,6 +153,7 @@ public class UIDragMover : UIRealTimeBehaviour
             return;
         if (isPressed)
         {
+            StopTargetSpring();
             wheelInertia = 0f;
         }
         else
@@ -161,7 +170,8 @@ public class UIDragMover : UIRealTimeBehaviour
                     if (keepInsideClip && PanelClips())
                     {
                         MeasureContent();
-                        dragPanel.ConstrainTarget(dragTarget, ref contentBounds, releaseMode == UIDragReleaseMode.Plain);
+                        if (!dragPanel.ConstrainTarget(dragTarget, ref contentBounds, releaseMode == UIDragReleaseMode.Plain))
+                            StopTargetSpring();
                     }
                     return;
                 }
