@@ -58,6 +58,25 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ReleasedPastTheEdgeTheViewSpringsBackInRealTime()
+        {
+            UICameraPanner panner = Panner(null, UIDragReleaseMode.InertiaSpringBack);
+            panner.PressView(true);
+            panner.DragView(new Vector2(1f, 0f));
+            panner.DragView(new Vector2(-400f, 0f));
+            Assert.AreNear(400f, panner.transform.position.x, 1e-3, "not confined while dragging");
+            panner.PressView(false);
+            SpringPosition spring = panner.GetComponent<SpringPosition>();
+            Assert.IsNotNull(spring);
+            Assert.AreEqual(UICameraPanner.SpringBackStrength, spring.springStrength);
+            Assert.IsTrue(spring.useRealTime && spring.useWorldSpace);
+            float edge = 500f - Screen.width * 0.5f;
+            Assert.AreNear(edge, spring.targetPosition.x, 1e-3);
+            EngineHost.StepFrames(240);
+            Assert.AreNear(edge, panner.transform.position.x, 0.01, "back over the content");
+        }
+
+        [Test]
         public void APannerWithoutABoundsRootReportsItsPathOnceAndSwitchesOff()
         {
             using (LogRecorder log = new LogRecorder())

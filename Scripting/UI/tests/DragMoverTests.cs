@@ -41,6 +41,35 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ACardDraggedOutOfItsPanelsWindowSpringsBackInside()
+        {
+            EventScene.MakeCamera("camera", 0);
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            panel.transform.position = new Vector3(0f, 0f, 10f);
+            panel.clipMode = ClipMode.Cut;
+            panel.clipRect = new Vector4(0f, 0f, 200f, 200f);
+            SolidQuadWidget card = UIScene.Quad(panel, UIScene.NewMaterial("A"), 0, -50f, 50f, new Vector2(100f, 100f), Color.white);
+            UIUtility.FitBoxCollider(card.gameObject);
+            UIDragMover mover = card.gameObject.AddComponent<UIDragMover>();
+            mover.dragTarget = card.transform;
+            mover.keepInsideClip = true;
+            EngineHost.StepFrames(1);
+            // The first drag message anchors; the next one moves 100 pixels right, 50 past the edge.
+            EngineHost.PlayTouchScript("1 0 began 160 284\n2 0 moved 175 284\n3 0 moved 195 284\n4 0 moved 245 284\n");
+            EngineHost.StepFrames(5);
+            Assert.AreNear(50f, card.transform.localPosition.x, 1e-3, "not confined while dragging");
+            EngineHost.PlayTouchScript("1 0 ended 245 284\n");
+            EngineHost.StepFrames(1);
+            SpringPosition spring = card.GetComponent<SpringPosition>();
+            Assert.IsNotNull(spring, "the release starts a spring");
+            Assert.AreEqual(UIBatchPanel.ConstrainSpringStrength, spring.springStrength);
+            Assert.IsTrue(spring.useRealTime && !spring.useWorldSpace);
+            EngineHost.StepFrames(240);
+            Assert.AreNear(0f, card.transform.localPosition.x, 0.01, "back inside the window");
+            Assert.IsFalse(spring.enabled);
+        }
+
+        [Test]
         public void ReleaseModePlainFeedsNoInertia()
         {
             UIDragMover mover = Mover(Vector3.one);
