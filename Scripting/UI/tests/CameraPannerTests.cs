@@ -77,6 +77,31 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ACameraDragRelayPassesTouchesToThePannerWhileItIsOn()
+        {
+            UICameraPanner panner = Panner(null, UIDragReleaseMode.InertiaSpringBack);
+            panner.GetComponent<Camera>().depth = -1f;
+            EventScene.MakeCamera("event camera", 0);
+            GameObject handle = EventScene.MakeBox("handle", 320, 568, 10, 100, 100);
+            UICameraDragRelay relay = handle.AddComponent<UICameraDragRelay>();
+            relay.panner = panner;
+            relay.enabled = false;
+            EngineHost.StepFrames(1);
+            // The first drag message (70 pixels) is skipped; the second moves 20 pixels right.
+            const string Drag = "1 0 began 160 284\n2 0 moved 175 284\n3 0 moved 195 284\n4 0 moved 205 284\n";
+            EngineHost.PlayTouchScript(Drag);
+            EngineHost.StepFrames(5);
+            Assert.AreEqual(0f, panner.transform.position.x, "a relay that is off passes nothing");
+            EngineHost.PlayTouchScript("1 0 ended 205 284\n");
+            EngineHost.StepFrames(2);
+
+            relay.enabled = true;
+            EngineHost.PlayTouchScript(Drag);
+            EngineHost.StepFrames(5);
+            Assert.AreNear(-20f, panner.transform.position.x, 1e-3, "the view moves against the finger");
+        }
+
+        [Test]
         public void APannerWithoutABoundsRootReportsItsPathOnceAndSwitchesOff()
         {
             using (LogRecorder log = new LogRecorder())
