@@ -54,6 +54,41 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void PressingTheTrackJumpsThereAndDraggingTheThumbKeepsTheGrabOffset()
+        {
+            UICamera.eventCamera = UIScene.NewCamera();
+            Material material = UIScene.NewMaterial("A");
+            UIScrollBar bar = Bar(material, new Vector2(200f, 20f));
+            bar.thumbSize = 0.5f;
+            EngineHost.StepFrames(1);
+            // The track spans 0..200 from the bar's origin; the 100-unit thumb's centre travels 50..150.
+            UICamera.lastPointerPosition = new Vector2(Screen.width * 0.5f + 100f, Screen.height * 0.5f);
+            bar.OnTrackPressed(bar.trackWidget.gameObject, true);
+            Assert.AreNear(0.5f, bar.barValue, 1e-5);
+            EngineHost.StepFrames(1);
+
+            int released = 0;
+            bar.releaseCallback.Add(() => ++released);
+            UICamera.lastPointerPosition = new Vector2(Screen.width * 0.5f + 80f, Screen.height * 0.5f);
+            bar.OnThumbPressed(bar.thumbWidget.gameObject, true);
+            Assert.AreNear(0.5f, bar.barValue, 1e-5, "pressing the thumb does not move it");
+            UICamera.activePointer = new UICamera.MouseOrTouch();
+            UICamera.activePointer.totalMove = new Vector2(25f, 0f);
+            bar.OnThumbDragged(bar.thumbWidget.gameObject, Vector2.zero);
+            Assert.AreNear(0.75f, bar.barValue, 1e-5, "the thumb's centre plus the finger's move");
+            bar.OnThumbPressed(bar.thumbWidget.gameObject, false);
+            Assert.AreEqual(1, released);
+
+            bar.thumbSize = 1f;
+            EngineHost.StepFrames(1);
+            bar.SetValueFromLocalPoint(new Vector2(150f, 0f));
+            Assert.AreEqual(0f, bar.barValue, "a full thumb leaves nowhere to go");
+            bar.reversed = true;
+            bar.SetValueFromLocalPoint(new Vector2(150f, 0f));
+            Assert.AreEqual(1f, bar.barValue);
+        }
+
+        [Test]
         public void OpacityZeroSwitchesBothWidgetsOffAndAHalfBringsThemBack()
         {
             Material material = UIScene.NewMaterial("A");
