@@ -7,6 +7,8 @@ public partial class UIBatchPanel
 {
     /// For this long after the clipping rectangle moves, every widget counts as visible.
     public const float CullDelayAfterMove = 0.15f;
+    /// Strength of the spring that brings a target back inside.
+    public const float ConstrainSpringStrength = 13f;
 
     [SerializeField] ClipMode m_ClipMode = ClipMode.Off;
     /// Centre x, centre y, width, height in local units.
@@ -193,15 +195,27 @@ public partial class UIBatchPanel
         return new Vector3(offset.x, offset.y, 0f);
     }
 
-    /// Moves the target so that its bounds lie inside the clipping area; whether it moved. The
-    /// move is immediate: the spring that eases it there comes with the spring mover.
+    /// Brings the target's bounds inside the clipping area, at once or on a real-time spring;
+    /// whether it had to.
     public bool ConstrainTarget(Transform target, ref Bounds bounds, bool immediate)
     {
         Vector3 offset = ContainmentShift(new Vector2(bounds.min.x, bounds.min.y), new Vector2(bounds.max.x, bounds.max.y));
         if (!(offset.magnitude > 0f))
             return false;
-        target.localPosition += offset;
-        bounds.center += offset;
+        if (immediate)
+        {
+            target.localPosition += offset;
+            bounds.center += offset;
+            SpringPosition running = target.GetComponent<SpringPosition>();
+            if (running != null)
+                running.enabled = false;
+        }
+        else
+        {
+            SpringPosition spring = SpringPosition.BeginOn(target.gameObject, target.localPosition + offset, ConstrainSpringStrength);
+            spring.useRealTime = true;
+            spring.useWorldSpace = false;
+        }
         return true;
     }
 

@@ -50,6 +50,42 @@ public static partial class UIMathUtility
         return HierarchyBoundsIn(t, t);
     }
 
+    /// The box in root's space of the part of a nine-sliced image inside its slice border; the
+    /// whole widget's box for other widgets.
+    public static Bounds SliceInteriorBoundsIn(Transform root, UIWidget w)
+    {
+        UIImageWidget image = w as UIImageWidget;
+        if (image == null || image.imageKind != UIImageKind.NineSliced)
+            return HierarchyBoundsIn(root, w.widgetTransform);
+        Matrix4x4 m = root.worldToLocalMatrix;
+        Vector2 e = image.unitExtent;
+        Vector2 p = image.pivotShift;
+        Vector2 c = new Vector2((p.x + 0.5f) * e.x, (p.y - 0.5f) * e.y);
+        Vector2 h = e * 0.5f;
+        Transform t = image.widgetTransform;
+        Vector3 s = t.localScale;
+        Vector4 b = image.sliceBorder;
+        if (s.x != 0f)
+        {
+            b.x /= s.x;
+            b.z /= s.x;
+        }
+        if (s.y != 0f)
+        {
+            b.y /= s.y;
+            b.w /= s.y;
+        }
+        float left = c.x - h.x + b.x;
+        float right = c.x + h.x - b.z;
+        float bottom = c.y - h.y + b.y;
+        float top = c.y + h.y - b.w;
+        Bounds bounds = new Bounds(m.MultiplyPointAffine(t.TransformPoint(new Vector3(left, bottom, 0f))), Vector3.zero);
+        bounds.Encapsulate(m.MultiplyPointAffine(t.TransformPoint(new Vector3(left, top, 0f))));
+        bounds.Encapsulate(m.MultiplyPointAffine(t.TransformPoint(new Vector3(right, top, 0f))));
+        bounds.Encapsulate(m.MultiplyPointAffine(t.TransformPoint(new Vector3(right, bottom, 0f))));
+        return bounds;
+    }
+
     // The box around the unpadded rectangles of the enabled widgets, through m when given.
     static bool EncloseWidgets(Transform t, Matrix4x4? m, out Bounds bounds)
     {
