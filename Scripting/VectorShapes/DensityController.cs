@@ -7,7 +7,7 @@ using OrvelEngine;
 
 namespace OrvelVectorShapes
 {
-    public class DensityController : MonoBehaviour
+    public class DensityController : MonoBehaviour, IShapeGroupHolder
     {
         const float kMinThreshold = 0.01f;
         const float kMinDistance = 0.01f;
@@ -49,6 +49,11 @@ namespace OrvelVectorShapes
         public float antialiasingScreenTerm = 1f;
         public float antialiasingDistanceTerm = 1f;
         public float antialiasingOrthographicTerm = 1f;
+
+        public ShapeGroup GetGroup()
+        {
+            return group;
+        }
 
         public DensitySettings GetSettings()
         {

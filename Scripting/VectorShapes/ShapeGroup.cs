@@ -135,6 +135,7 @@ namespace OrvelVectorShapes
             record.fillColor1 = spline.GetFillColor1();
             record.fillColor2 = shape.fillColor2;
             record.outlineColor1 = shape.outlineColor1;
+            record.outlineColor2 = shape.outlineColor2;
             int count = spline.GetPointCount();
             record.points = new MemberPointRecord[count];
             Vector2 gradient = spline.GetFill().GetGradientOffset();
