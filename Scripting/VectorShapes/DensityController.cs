@@ -177,7 +177,7 @@ namespace OrvelVectorShapes
 
         void Update()
         {
-            if (captureOnNextUpdate || (active && Mathf.Approximately(referenceScale, 0f)))
+            if (captureOnNextUpdate)
             {
                 CaptureReference();
                 captureOnNextUpdate = false;
@@ -243,6 +243,8 @@ namespace OrvelVectorShapes
 
         public void Apply()
         {
+            if (Mathf.Approximately(referenceScale, 0f))
+                CaptureReference();
             if (group == null || group.GetMembers().Count == 0)
             {
                 group = GetComponent<ShapeGroup>();

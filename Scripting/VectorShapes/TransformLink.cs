@@ -103,12 +103,10 @@ namespace OrvelVectorShapes
                 FollowRotation(other, dt);
             if (followScale)
                 FollowScale(other, dt);
-            if (targetRefreshComponent != null)
-            {
-                ShapeGroup held = ((IShapeGroupHolder)targetRefreshComponent).GetGroup();
-                if (held != null)
-                    held.RequestRefresh();
-            }
+            var holder = targetRefreshComponent != null ? targetRefreshComponent as IShapeGroupHolder : null;
+            ShapeGroup held = holder != null ? holder.GetGroup() : null;
+            if (held != null)
+                held.RequestRefresh();
         }
 
         void FollowPosition(Transform other, float dt)

@@ -253,5 +253,44 @@ namespace OrvelVectorShapesTests
             Color c = shape.GetFillColor1();
             Assert.IsTrue(c.r == 0.2f && c.g == 0.4f && c.b == 0.6f, "red, green and blue stay");
         }
+
+        [EngineCheck]
+        public void TheColourSetterWritesAtStartAndLeavesTheMaterialWhilePlaying()
+        {
+            GameObject holder = Make("Coloured");
+            var renderer = holder.AddComponent<MeshRenderer>();
+            var source = (Material)Resources.Load("VectorShapes/ShapeBody");
+            var material = new Material(source);
+            renderer.sharedMaterial = material;
+            var setter = holder.AddComponent<MaterialColorSetter>();
+            setter.color = new Color(0.25f, 0.5f, 0.75f, 1f);
+            setter.CacheMaterial();
+            Assert.IsTrue(setter.material == material, "the renderer's first material");
+            Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1f), material.color, "gets the colour");
+            setter.color = new Color(1f, 0f, 0f, 1f);
+            setter.PreviewColor();
+            Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1f), material.color, "no preview while playing");
+        }
+
+        [EngineCheck]
+        public void AControllerAppliedBeforeAnyCaptureMeasuresFromTheCurrentView()
+        {
+            MakeMainCamera(10f);
+            GameObject root = Make("Uncaptured");
+            VectorShape shape = MakeSquareShape("UncapturedMember", 1f);
+            shape.transform.parent = root.transform;
+            shape.antialiasingWidth = 0.5f;
+            shape.Rebuild(true, true, true);
+            root.transform.localScale = new Vector3(2f, 2f, 1f);
+            var group = root.AddComponent<ShapeGroup>();
+            group.Rebuild();
+            var controller = root.AddComponent<DensityController>();
+            controller.GetSettings().tiltWeight = 0f;
+            controller.active = true;
+            controller.scaleChanged = true;
+            controller.ApplyNow();
+            Assert.AreEqual(2f, controller.referenceScale, "the references are taken first");
+            Near(0.5f, shape.antialiasingWidth, 1e-5f, "the fringe keeps its recorded width");
+        }
     }
 }
