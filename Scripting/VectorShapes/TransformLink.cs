@@ -93,10 +93,15 @@ namespace OrvelVectorShapes
 
         public void Step()
         {
+            StepBy(Time.deltaTime);
+        }
+
+        /// One step as if dt seconds had passed since the last frame.
+        public void StepBy(float dt)
+        {
             if (target == null)
                 return;
             Transform other = GetTargetTransform();
-            float dt = Time.deltaTime;
             if (followPosition)
                 FollowPosition(other, dt);
             if (followRotation)

@@ -191,6 +191,11 @@ namespace OrvelVectorShapesTests
             link.Step();
             Assert.AreEqual(new Vector3(1f, 2f, 3f), target.transform.position, "a rate of 0 snaps");
 
+            link.positionSmoothing = 5f;
+            driver.transform.position = new Vector3(5f, 2f, 3f);
+            link.StepBy(0.05f);
+            Near(new Vector3(2f, 2f, 3f), target.transform.position, 1e-5f, "a rate of 5 at 20 frames per second moves a quarter");
+
             link.SetVisible(false);
             Assert.IsFalse(target.IsVisible(), "the group is hidden");
             Assert.IsTrue(target.GetComponent<VectorShape>().GetRendererEnabled(), "not the target's own shape alone");
@@ -291,6 +296,32 @@ namespace OrvelVectorShapesTests
             controller.ApplyNow();
             Assert.AreEqual(2f, controller.referenceScale, "the references are taken first");
             Near(0.5f, shape.antialiasingWidth, 1e-5f, "the fringe keeps its recorded width");
+        }
+
+        [EngineCheck]
+        public void BakingAndMemberCentringKeepThePoints()
+        {
+            MakeMainCamera(10f);
+            ShapeGroup group = MakeGroup("Baked", new Vector3(1f, 1f, 0f), new Vector3(3f, 1f, 0f), new Vector3(-1f, 4f, 0f));
+            group.transform.rotation = Quaternion.AngleAxis(30f, new Vector3(0f, 0f, 1f));
+            group.transform.localScale = new Vector3(2f, 2f, 1f);
+            group.Rebuild();
+            List<Vector3> before = WorldPoints(group);
+            float width = group.GetMembers()[0].spline.GetShape().outlineWidth;
+            var pivot = group.gameObject.AddComponent<GroupPivot>();
+            pivot.BakeTransforms();
+            Assert.AreEqual(Vector3.one, group.transform.localScale, "the scale is baked");
+            Near(0f, Quaternion.Angle(Quaternion.identity, group.transform.rotation), 1e-3f, "the rotation is baked");
+            List<Vector3> baked = WorldPoints(group);
+            for (int i = 0; i < before.Count; ++i)
+                Near(before[i], baked[i], kPointTolerance, "baked point " + i);
+            Near(2f * width, group.GetMembers()[0].spline.GetShape().outlineWidth, 1e-5f, "outlines take the scale");
+
+            pivot.mode = PivotMode.MemberCenters;
+            pivot.ApplyMode();
+            List<Vector3> centred = WorldPoints(group);
+            for (int i = 0; i < before.Count; ++i)
+                Near(before[i], centred[i], kPointTolerance, "centred point " + i);
         }
     }
 }

@@ -224,7 +224,7 @@ TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComp
 TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }
 TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
 TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 9); }
-TEST(VectorShapeEngineChecks, GroupTools) { ExpectAllPassed("ShapeGroupToolChecks", 10); }
+TEST(VectorShapeEngineChecks, GroupTools) { ExpectAllPassed("ShapeGroupToolChecks", 11); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
