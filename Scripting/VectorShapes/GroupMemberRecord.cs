@@ -12,6 +12,7 @@ namespace OrvelVectorShapes
         public Color fillColor1 = new Color(0f, 0f, 0f, 1f);
         public Color fillColor2 = new Color(0f, 0f, 0f, 1f);
         public Color outlineColor1 = new Color(0f, 0f, 0f, 1f);
+        public Color outlineColor2 = new Color(0f, 0f, 0f, 1f);
         public Vector3 worldPosition;
         public Vector3 gradientWorldOffset;
         public Quaternion rotation = Quaternion.identity;

@@ -72,6 +72,20 @@ namespace OrvelVectorShapes
             return null;
         }
 
+        /// The shape group of the object or of its nearest ancestor that has one; null at the root.
+        public static ShapeGroup FindGroupInParents(GameObject gameObject)
+        {
+            Transform current = gameObject != null ? gameObject.transform : null;
+            while (current != null)
+            {
+                ShapeGroup group = current.GetComponent<ShapeGroup>();
+                if (group != null)
+                    return group;
+                current = current.parent;
+            }
+            return null;
+        }
+
         public static string[] GetCameraNames()
         {
             Camera[] cameras = Camera.allCameras;
