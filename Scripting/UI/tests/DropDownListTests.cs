@@ -120,6 +120,30 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ALowListOpensAboveItselfAndAnAnimatedPopupGoesAfterItsFade()
+        {
+            EventScene.MakeCamera("camera", 0);
+            UIDropDownList high = MakeList("High", "hello", "world");
+            UIDropDownList low = MakeList("Low", "hello", "world");
+            low.transform.localPosition = new Vector3(0f, -300f, 0f);
+            low.animatePopup = true;
+            EngineHost.StepFrames(1);
+            high.gameObject.SendMessage("OnUIClick");
+            low.gameObject.SendMessage("OnUIClick");
+            Transform highPopup = high.labels[0].transform.parent;
+            Transform lowPopup = low.labels[0].transform.parent;
+            Assert.IsTrue(highPopup.localPosition.y < high.transform.localPosition.y, "the high list opens below");
+            Assert.IsTrue(lowPopup.localPosition.y > low.transform.localPosition.y, "the low list opens above");
+
+            EngineHost.StepFrames(30);
+            low.gameObject.SendMessage("OnUISelect", false);
+            Assert.IsFalse(low.IsOpen);
+            Assert.IsTrue(lowPopup != null, "the popup fades first");
+            EngineHost.StepFrames(30);
+            Assert.IsTrue(lowPopup == null, "and is destroyed after the fade");
+        }
+
+        [Test]
         public void ThePickerListsTheLanguagesThatExistAndAPickSwitchesOnce()
         {
             Assert.IsTrue(EngineHost.CreateTextAsset("Alpha", "k = a\n", false));
