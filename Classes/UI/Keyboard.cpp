@@ -373,6 +373,11 @@ bool KeyboardIsDone()
     return KeyboardDelegate::ExistingInstance() != nullptr && KeyboardDelegate::ExistingInstance()->done();
 }
 
+bool KeyboardWasCanceled()
+{
+    return KeyboardDelegate::ExistingInstance() != nullptr && KeyboardDelegate::ExistingInstance()->canceled();
+}
+
 void HideOnScreenKeyboard()
 {
     KeyboardHide();
@@ -433,4 +438,9 @@ void TouchScreenKeyboard_SetActive(OnScreenKeyboard* keyboard, bool active)
 bool TouchScreenKeyboard_GetDone(const OnScreenKeyboard* keyboard)
 {
     return keyboard != nullptr && KeyboardIsDone();
+}
+
+bool TouchScreenKeyboard_GetCanceled(const OnScreenKeyboard* keyboard)
+{
+    return keyboard != nullptr && KeyboardWasCanceled();
 }

@@ -97,6 +97,7 @@ void KeyboardHide();
 void KeyboardSetText(const char* text);
 std::string KeyboardGetText();
 bool KeyboardIsDone();
+bool KeyboardWasCanceled();
 /// Called before a level loads.
 void HideOnScreenKeyboard();
 
@@ -139,3 +140,4 @@ std::string TouchScreenKeyboard_GetText(const OnScreenKeyboard* keyboard);
 void TouchScreenKeyboard_SetText(OnScreenKeyboard* keyboard, const char* text);
 void TouchScreenKeyboard_SetActive(OnScreenKeyboard* keyboard, bool active);
 bool TouchScreenKeyboard_GetDone(const OnScreenKeyboard* keyboard);
+bool TouchScreenKeyboard_GetCanceled(const OnScreenKeyboard* keyboard);

@@ -72,6 +72,9 @@ void AddViewShellCallbacks()
     callbacks.keyboardDone = [](const void* keyboard) {
         return TouchScreenKeyboard_GetDone(static_cast<const OnScreenKeyboard*>(keyboard));
     };
+    callbacks.keyboardCanceled = [](const void* keyboard) {
+        return TouchScreenKeyboard_GetCanceled(static_cast<const OnScreenKeyboard*>(keyboard));
+    };
     SetPlayerShellCallbacks(callbacks);
 }
 }

@@ -159,6 +159,12 @@ MonoBoolean TouchScreenKeyboard_get_done(MonoObject* self)
     return keyboard != nullptr && Shell().keyboardDone != nullptr && Shell().keyboardDone(keyboard);
 }
 
+MonoBoolean TouchScreenKeyboard_get_wasCanceled(MonoObject* self)
+{
+    const void* keyboard = KeyboardOf(self);
+    return keyboard != nullptr && Shell().keyboardCanceled != nullptr && Shell().keyboardCanceled(keyboard);
+}
+
 }  // namespace
 
 void RegisterInputInternalCalls()
@@ -185,5 +191,7 @@ void RegisterInputInternalCalls()
     Add("OrvelEngine.TouchScreenKeyboard::set_text", reinterpret_cast<const void*>(&TouchScreenKeyboard_set_text));
     Add("OrvelEngine.TouchScreenKeyboard::set_active", reinterpret_cast<const void*>(&TouchScreenKeyboard_set_active));
     Add("OrvelEngine.TouchScreenKeyboard::get_done", reinterpret_cast<const void*>(&TouchScreenKeyboard_get_done));
+    Add("OrvelEngine.TouchScreenKeyboard::get_wasCanceled",
+        reinterpret_cast<const void*>(&TouchScreenKeyboard_get_wasCanceled));
     Add("OrvelEngine.iPhoneKeyboard::Destroy", reinterpret_cast<const void*>(&TouchScreenKeyboard_Destroy));
 }

@@ -75,6 +75,8 @@ struct PlayerShellCallbacks {
     void (*setKeyboardText)(void* keyboard, const char* text) = nullptr;
     void (*setKeyboardActive)(void* keyboard, bool active) = nullptr;
     bool (*keyboardDone)(const void* keyboard) = nullptr;
+    /// Whether the keyboard on the screen was closed by cancelling (its text reverted).
+    bool (*keyboardCanceled)(const void* keyboard) = nullptr;
 };
 
 void SetPlayerShellCallbacks(const PlayerShellCallbacks& callbacks);

@@ -71,6 +71,13 @@ namespace OrvelEngine
             get;
         }
 
+        /// Whether editing ended by cancelling; the text then reads as it was when the keyboard opened.
+        public extern bool wasCanceled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         /// Frees the native keyboard; the keyboard on the screen stays.
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void Destroy();

@@ -19,6 +19,8 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyboardText(string text);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_CancelKeyboard();
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_ReadPNG(string path, out int width, out int height);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
@@ -102,6 +104,18 @@ namespace OrvelTesting
         public static void SetJoystickAxis(int joystick, int axis, float value)
         {
             OrvelTestEngine_SetJoystickAxis(joystick, axis, value);
+        }
+    
+        /// The player types into the on-screen keyboard: its text becomes the text.
+        public static void SetKeyboardText(string text)
+        {
+            OrvelTestEngine_SetKeyboardText(text);
+        }
+
+        /// The player closes the on-screen keyboard with its cancel button.
+        public static void CancelKeyboard()
+        {
+            OrvelTestEngine_CancelKeyboard();
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/ShellInputEntries.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/TouchScript.h"
 #include "Platform/Foundation/NSUserDefaults.h"
@@ -228,4 +229,17 @@ ENGINE_TEST_EXPORT const unsigned char* OrvelTestEngine_ReadPNG(const char* path
     *width = int(image.width);
     *height = int(image.height);
     return s_Pixels.data();
+}
+
+/// The player types into the on-screen keyboard: its text becomes the text.
+ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyboardText(const char* text)
+{
+    KeyboardSetText(text != nullptr ? text : "");
+}
+
+/// The player closes the on-screen keyboard with its cancel button.
+ENGINE_TEST_EXPORT void OrvelTestEngine_CancelKeyboard()
+{
+    if (KeyboardDelegate::ExistingInstance() != nullptr)
+        KeyboardDelegate::ExistingInstance()->textInputCancel();
 }

@@ -8,9 +8,6 @@ public partial class UICamera
     /// Two clicks of one pointer closer than this in real time make a double click.
     const float DoubleClickSeconds = 0.35f;
     /// The text entry's class, looked up by name in this assembly (null while it has none).
-    const string TextEntryClassName = "UITextEntry";
-    static Type textEntryType;
-    static bool textEntryTypeLooked;
 
     /// Sends the message to the target and a copy to the event observer.
     public static void Dispatch(GameObject target, string message, object argument)
@@ -134,12 +131,7 @@ public partial class UICamera
 
     static bool HasTextEntry(GameObject go)
     {
-        if (!textEntryTypeLooked)
-        {
-            textEntryTypeLooked = true;
-            textEntryType = typeof(UICamera).Assembly.GetType(TextEntryClassName);
-        }
-        return go != null && textEntryType != null && go.GetComponent(textEntryType) != null;
+        return go != null && go.GetComponent<UITextEntry>() != null;
     }
 
     void HideTooltipIfShown()

@@ -48,7 +48,7 @@ public partial class UICamera : MonoBehaviour
     const int EditorPlatformB = 0;
 
     const int MouseButtonCount = 3;
-    const int KeysAndControllerPointerId = -100;
+    public const int KeysAndControllerPointerId = -100;
     const int SingleTouchPointerId = 1;
     const int TouchPhaseBegan = 0;
     const int TouchPhaseEnded = 3;

@@ -1,0 +1,2 @@
+/// Receives the text of a submitted entry.
+public delegate void UISubmitCallback(string text);

@@ -1,0 +1,5 @@
+public enum UISliderAxis
+{
+    AlongX = 0,
+    AlongY = 1,
+}

@@ -1,0 +1,2 @@
+/// Receives a slider's new amount.
+public delegate void UISliderChangeHandler(float amount);
