@@ -2,17 +2,11 @@
 // starts the native services once (one analytics session, one report of the opening, the
 // product settings read from the bundle's data folder), and neither the analytics key nor the
 // settings file's other values reach the player's output.
-#include "Runtime/Core/Files/FileSystem.h"
+#include "Plugins/tests/ServicesBundleTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 const char* const kAnalyticsKey = "PLAYER-RUN-KEY-00001";
@@ -51,56 +45,21 @@ object 20 MonoScript
     return level;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int CountOf(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
-class ServicesPlayerRunTest : public ::testing::Test {
+class ServicesPlayerRunTest : public ServicesBundleTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = ::testing::TempDir() + "orvel-services-run-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-        m_Folder = pattern;
-        const std::string bundle = m_Folder + "/bundle";
-        ASSERT_TRUE(CreateDirectoryRecursive(bundle + "/Data"));
-        for (const char* folder : {"/Data/Managed", "/Data/lib"})
-            ASSERT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + folder).c_str(), (bundle + folder).c_str()));
-        std::ofstream(bundle + "/Data/ProductSettings.txt")
-            << "AnalyticsKey = " << kAnalyticsKey << "\nStoreAppId = 987654321\nRatingPageUrl = https://store.example.invalid/r\n"
-            << "WebPageUrl = https://example.invalid/\nAchievementIdPrefix = invalid.example.run.ach.\n"
-            << "ReminderSoundName = reminder-chime-01.caf\n";
-        std::ofstream(m_Folder + "/scene.txt") << LevelWithTwoBridges();
-        const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + m_Folder + "/scene.txt' '" +
-                                    bundle + "/Data' >'" + m_Folder + "/builder.out' 2>&1";
-        ASSERT_EQ(0, std::system(command.c_str())) << ReadFile(m_Folder + "/builder.out");
+        MakeBundle(std::string("AnalyticsKey = ") + kAnalyticsKey +
+                       "\nStoreAppId = 987654321\nRatingPageUrl = https://store.example.invalid/r\n"
+                       "WebPageUrl = https://example.invalid/\nAchievementIdPrefix = invalid.example.run.ach.\n"
+                       "ReminderSoundName = reminder-chime-01.caf\n",
+                   LevelWithTwoBridges());
     }
-    void TearDown() override { DeleteFileOrDirectory(m_Folder); }
-
-    std::string m_Folder;
 };
 
 TEST_F(ServicesPlayerRunTest, TwoBridgesStartTheServicesOnceWithTheBundlesSettings)
 {
-    const std::string out = m_Folder + "/player.out";
-    const std::string command = "ORVEL_DEVICE_ROOT='" + m_Folder + "/device' ORVEL_BUNDLE_PATH='" + m_Folder +
-                                "/bundle' '" + ORVEL_PLAYER_PATH + "' -batchmode -frames 3 >'" + out + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = ReadFile(out);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(0, WEXITSTATUS(status)) << output;
+    const std::string output = RunPlayer(3);
 
     const std::string events = ReadFile(m_Folder + "/device/Analytics/events.jsonl");
     EXPECT_EQ(1, CountOf(events, "\"call\":\"startSession\",\"keyLength\":20")) << events << output;

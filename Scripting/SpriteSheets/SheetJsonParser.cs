@@ -132,55 +132,49 @@ namespace OrvelSpriteSheets
                 throw new SheetJsonException(SheetTexts.kNestedTooDeep);
         }
 
-        public Dictionary<string, object> ParseObject()
+        /// Reads the entries of an object or a list, up to `close`, one nesting level down; each
+        /// entry is read by `readEntry` from its first token. False where the text ends first or an
+        /// entry fails.
+        bool ParseEntries(SheetJsonToken close, Func<SheetJsonToken, bool> readEntry)
         {
             Enter();
             reader.Read();
-            Dictionary<string, object> table = new Dictionary<string, object>(StringComparer.Ordinal);
             while (true) {
                 SheetJsonToken token = NextToken();
-                if (token == SheetJsonToken.None) {
-                    depth--;
-                    return null;
-                }
                 if (token == SheetJsonToken.Comma)
                     continue;
-                if (token == SheetJsonToken.ObjectClose) {
+                if (token == SheetJsonToken.None || token == close || !readEntry(token)) {
                     depth--;
-                    return table;
+                    return token == close;
                 }
+            }
+        }
+
+        public Dictionary<string, object> ParseObject()
+        {
+            Dictionary<string, object> table = new Dictionary<string, object>(StringComparer.Ordinal);
+            bool complete = ParseEntries(SheetJsonToken.ObjectClose, token => {
                 string key = ParseString();
-                if (NextToken() != SheetJsonToken.Colon) {
-                    depth--;
-                    return null;
-                }
+                if (NextToken() != SheetJsonToken.Colon)
+                    return false;
                 reader.Read();
                 table[key] = ParseValue();
-            }
+                return true;
+            });
+            return complete ? table : null;
         }
 
         public List<object> ParseArray()
         {
-            Enter();
-            reader.Read();
             List<object> list = new List<object>();
-            while (true) {
-                SheetJsonToken token = NextToken();
-                if (token == SheetJsonToken.None) {
-                    depth--;
-                    return null;
-                }
-                if (token == SheetJsonToken.Comma)
-                    continue;
-                if (token == SheetJsonToken.ListClose) {
-                    depth--;
-                    return list;
-                }
+            bool complete = ParseEntries(SheetJsonToken.ListClose, token => {
                 // A colon is never consumed as an element: the list could not end.
                 if (token == SheetJsonToken.Colon)
                     throw new SheetJsonException(SheetTexts.kColonInList);
                 list.Add(ParseByToken(token));
-            }
+                return true;
+            });
+            return complete ? list : null;
         }
 
         public string ParseString()

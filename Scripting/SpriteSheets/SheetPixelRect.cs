@@ -12,22 +12,10 @@ namespace OrvelSpriteSheets
 
         public SheetPixelRect(Dictionary<string, object> entry)
         {
-            foreach (KeyValuePair<string, object> member in entry) {
-                switch (member.Key) {
-                case SheetTexts.kX:
-                    x = SheetValues.ToPixels(member.Value);
-                    break;
-                case SheetTexts.kY:
-                    y = SheetValues.ToPixels(member.Value);
-                    break;
-                case SheetTexts.kWidth:
-                    width = SheetValues.ToPixels(member.Value);
-                    break;
-                case SheetTexts.kHeight:
-                    height = SheetValues.ToPixels(member.Value);
-                    break;
-                }
-            }
+            x = SheetValues.PixelsEntry(entry, SheetTexts.kX);
+            y = SheetValues.PixelsEntry(entry, SheetTexts.kY);
+            width = SheetValues.PixelsEntry(entry, SheetTexts.kWidth);
+            height = SheetValues.PixelsEntry(entry, SheetTexts.kHeight);
         }
     }
 }

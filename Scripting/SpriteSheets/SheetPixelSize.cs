@@ -10,16 +10,8 @@ namespace OrvelSpriteSheets
 
         public SheetPixelSize(Dictionary<string, object> entry)
         {
-            foreach (KeyValuePair<string, object> member in entry) {
-                switch (member.Key) {
-                case SheetTexts.kWidth:
-                    width = SheetValues.ToPixels(member.Value);
-                    break;
-                case SheetTexts.kHeight:
-                    height = SheetValues.ToPixels(member.Value);
-                    break;
-                }
-            }
+            width = SheetValues.PixelsEntry(entry, SheetTexts.kWidth);
+            height = SheetValues.PixelsEntry(entry, SheetTexts.kHeight);
         }
     }
 }

@@ -20,6 +20,13 @@ namespace OrvelSpriteSheets
             return int.Parse(TextOf(value), NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture);
         }
 
+        /// The whole number of pixels under `key`, or 0 where the table has none.
+        public static int PixelsEntry(Dictionary<string, object> table, string key)
+        {
+            object value;
+            return table.TryGetValue(key, out value) ? ToPixels(value) : 0;
+        }
+
         public static bool ToFlag(object value)
         {
             return bool.Parse(TextOf(value));

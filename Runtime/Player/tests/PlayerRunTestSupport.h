@@ -20,15 +20,20 @@
 #include <unistd.h>
 
 // The global managers of a test bundle whose one level's scripts live in PlayerTestScripts.dll;
-// `scripts` lists the MonoManager's script references ("ref(20), ref(21)").
-inline std::string TestBundleManagers(const std::string& level, const std::string& scripts)
+// `scripts` lists the MonoManager's script references ("ref(20), ref(21)"), and
+// `moreAssemblies` the assemblies loaded after the test scripts' (", \"OrvelUI.dll\"").
+inline std::string TestBundleManagers(const std::string& level, const std::string& scripts,
+                                      const std::string& moreAssemblies = "")
 {
     return "\nobject 1 PlayerSettings\nobject 2 InputManager\nobject 3 BuildSettings\n  levels = [\"" + level +
            "\"]\nobject 4 QualitySettings\nobject 5 TimeManager\nobject 6 GraphicsSettings\n"
            "object 7 ResourceManager\nobject 8 TagManager\nobject 9 MonoManager\n"
-           "  m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"PlayerTestScripts.dll\"]\n  m_Scripts = [" +
-           scripts + "]\n";
+           "  m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"PlayerTestScripts.dll\"" + moreAssemblies +
+           "]\n  m_Scripts = [" + scripts + "]\n";
 }
+
+// The assemblies of a level that also uses the widget toolkit.
+inline const char* const kWithToolkitAssembly = ", \"OrvelUI.dll\"";
 
 struct PlayerRun {
     int exitCode = -1;
@@ -129,8 +134,9 @@ protected:
         for (const char* entry : {"/Data/orvel default resources", "/Data/Resources"}) {
             const std::string link = BundleFolder() + entry;
             struct stat existing;
-            if (lstat(link.c_str(), &existing) != 0)
+            if (lstat(link.c_str(), &existing) != 0) {
                 EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + entry).c_str(), link.c_str()));
+            }
         }
     }
 

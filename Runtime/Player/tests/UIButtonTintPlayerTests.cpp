@@ -15,10 +15,8 @@ namespace {
 // The managers with the toolkit's assembly after the test scripts'; the sprite shader by name.
 std::string Managers()
 {
-    std::string managers = TestBundleManagers("Scenes/UITint", "ref(20), ref(21), ref(22), ref(23), ref(24)");
-    const std::string scripts = "\"PlayerTestScripts.dll\"]";
-    managers.replace(managers.find(scripts), scripts.size(), "\"PlayerTestScripts.dll\", \"OrvelUI.dll\"]");
-    return managers + R"(object 16 ScriptMapper
+    return TestBundleManagers("Scenes/UITint", "ref(20), ref(21), ref(22), ref(23), ref(24)", kWithToolkitAssembly) +
+           R"(object 16 ScriptMapper
   m_Shaders.m_ObjectToName = [{first: ref("Library/orvel default resources", 10753), second: "Sprites/Default"}]
 )";
 }

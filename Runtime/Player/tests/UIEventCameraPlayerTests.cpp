@@ -16,10 +16,7 @@ namespace {
 // The managers with the toolkit's assembly after the test scripts'.
 std::string Managers()
 {
-    std::string managers = TestBundleManagers("Scenes/UIEvents", "ref(20), ref(21), ref(22), ref(23)");
-    const std::string scripts = "\"PlayerTestScripts.dll\"]";
-    managers.replace(managers.find(scripts), scripts.size(), "\"PlayerTestScripts.dll\", \"OrvelUI.dll\"]");
-    return managers;
+    return TestBundleManagers("Scenes/UIEvents", "ref(20), ref(21), ref(22), ref(23)", kWithToolkitAssembly);
 }
 
 // An orthographic camera at the origin with the event camera; its half height of 5 units is 568

@@ -1,27 +1,18 @@
 // Tweens the object's local rotation between two sets of Euler angles, in degrees.
 using OrvelEngine;
 
-public class UIRotationTween : UITweener
+public class UIRotationTween : UILocalTransformTween
 {
-    public Vector3 startValue = Vector3.zero;
-    public Vector3 endValue = Vector3.zero;
-
-    Transform cachedTransform;
-
     public Quaternion CurrentValue
     {
         get { return OwnTransform.localRotation; }
         set { OwnTransform.localRotation = value; }
     }
 
-    Transform OwnTransform
+    protected override Vector3 Setting
     {
-        get
-        {
-            if (cachedTransform == null)
-                cachedTransform = transform;
-            return cachedTransform;
-        }
+        get { return CurrentValue.eulerAngles; }
+        set { CurrentValue = Quaternion.Euler(value); }
     }
 
     protected override void ApplyValue(float value, bool finished)
@@ -31,10 +22,6 @@ public class UIRotationTween : UITweener
 
     public static UIRotationTween BeginOn(GameObject go, float duration, Quaternion rotation)
     {
-        UIRotationTween tween = BeginOn<UIRotationTween>(go, duration);
-        tween.startValue = tween.CurrentValue.eulerAngles;
-        tween.endValue = rotation.eulerAngles;
-        FinishAtOnceWithoutDuration(tween, duration);
-        return tween;
+        return BeginTowards<UIRotationTween>(go, duration, rotation.eulerAngles);
     }
 }

@@ -1,12 +1,13 @@
 // Tweens the object's local scale, unclamped.
 using OrvelEngine;
 
-public class UIScaleTween : UITweener
+public class UIScaleTween : UILocalTransformTween
 {
-    public Vector3 startValue = Vector3.one;
-    public Vector3 endValue = Vector3.one;
-
-    Transform cachedTransform;
+    public UIScaleTween()
+    {
+        startValue = Vector3.one;
+        endValue = Vector3.one;
+    }
 
     public Vector3 CurrentValue
     {
@@ -14,27 +15,14 @@ public class UIScaleTween : UITweener
         set { OwnTransform.localScale = value; }
     }
 
-    Transform OwnTransform
+    protected override Vector3 Setting
     {
-        get
-        {
-            if (cachedTransform == null)
-                cachedTransform = transform;
-            return cachedTransform;
-        }
-    }
-
-    protected override void ApplyValue(float value, bool finished)
-    {
-        CurrentValue = startValue * (1f - value) + endValue * value;
+        get { return CurrentValue; }
+        set { CurrentValue = value; }
     }
 
     public static UIScaleTween BeginOn(GameObject go, float duration, Vector3 scale)
     {
-        UIScaleTween tween = BeginOn<UIScaleTween>(go, duration);
-        tween.startValue = tween.CurrentValue;
-        tween.endValue = scale;
-        FinishAtOnceWithoutDuration(tween, duration);
-        return tween;
+        return BeginTowards<UIScaleTween>(go, duration, scale);
     }
 }

@@ -59,6 +59,15 @@ public partial class UITextFont : MonoBehaviour
 
     const int MaxChainLength = 64;
 
+    /// Stores `value` in `setting`; false when it held that value already.
+    static bool Replace(ref int setting, int value)
+    {
+        if (setting == value)
+            return false;
+        setting = value;
+        return true;
+    }
+
     public BMGlyphSet glyphSet
     {
         get { return Answering.glyphSetValue; }
@@ -240,10 +249,8 @@ public partial class UITextFont : MonoBehaviour
         set
         {
             UITextFont font = Answering;
-            if (font.charSpacingValue == value)
-                return;
-            font.charSpacingValue = value;
-            font.NotifyChanged();
+            if (Replace(ref font.charSpacingValue, value))
+                font.NotifyChanged();
         }
     }
 
@@ -253,10 +260,8 @@ public partial class UITextFont : MonoBehaviour
         set
         {
             UITextFont font = Answering;
-            if (font.lineSpacingValue == value)
-                return;
-            font.lineSpacingValue = value;
-            font.NotifyChanged();
+            if (Replace(ref font.lineSpacingValue, value))
+                font.NotifyChanged();
         }
     }
 
@@ -304,11 +309,8 @@ public partial class UITextFont : MonoBehaviour
         set
         {
             UITextFont font = Answering;
-            int clamped = Mathf.Clamp(value, MinDynamicSize, MaxDynamicSize);
-            if (font.dynamicSizeValue == clamped)
-                return;
-            font.dynamicSizeValue = clamped;
-            font.NotifyChanged();
+            if (Replace(ref font.dynamicSizeValue, Mathf.Clamp(value, MinDynamicSize, MaxDynamicSize)))
+                font.NotifyChanged();
         }
     }
 
@@ -318,10 +320,8 @@ public partial class UITextFont : MonoBehaviour
         set
         {
             UITextFont font = Answering;
-            if (font.dynamicStyleValue == value)
-                return;
-            font.dynamicStyleValue = value;
-            font.NotifyChanged();
+            if (Replace(ref font.dynamicStyleValue, value))
+                font.NotifyChanged();
         }
     }
 

@@ -78,10 +78,33 @@ namespace OrvelUITests
             alpha.SampleAt(1f, true);
             Assert.AreNear(0.5, widget.color.a, 1e-6, "alpha stops at its end");
 
+            UIScaleTween unscaled = new GameObject("unscaled").AddComponent<UIScaleTween>();
+            Assert.AreEqual(Vector3.one, unscaled.startValue, "a new scale tween keeps the scale");
+            Assert.AreEqual(Vector3.one, unscaled.endValue, "a new scale tween keeps the scale");
             UIScaleTween.BeginOn(mover, 0f, new Vector3(2f, 3f, 1f));
             Assert.AreEqual(new Vector3(2f, 3f, 1f), mover.transform.localScale);
             UIRotationTween.BeginOn(mover, 0f, Quaternion.Euler(0f, 0f, 90f));
             Assert.AreNear(90.0, mover.transform.localRotation.eulerAngles.z, 1e-3);
+        }
+
+        [Test]
+        public void ACameraTweenMovesItsOwnNumberAndReadsZeroWithoutACamera()
+        {
+            Camera camera = new GameObject("lens").AddComponent<Camera>();
+            camera.fieldOfView = 40f;
+            camera.orthographicSize = 3f;
+            UIFieldOfViewTween view = UIFieldOfViewTween.BeginOn(camera.gameObject, 1f, 80f);
+            UIOrthoSizeTween size = UIOrthoSizeTween.BeginOn(camera.gameObject, 1f, 5f);
+            Assert.AreEqual(40f, view.startValue, "starts from the camera's field of view");
+            Assert.AreEqual(3f, size.startValue, "starts from the camera's size");
+            view.SampleAt(0.5f, false);
+            size.SampleAt(0.5f, false);
+            Assert.AreNear(60.0, camera.fieldOfView, 1e-4);
+            Assert.AreNear(4.0, camera.orthographicSize, 1e-4);
+
+            GameObject bare = new GameObject("bare");
+            Assert.AreEqual(0f, UIFieldOfViewTween.BeginOn(bare, 0f, 50f).CurrentValue, "no camera reads 0");
+            Assert.AreEqual(0f, UIOrthoSizeTween.BeginOn(bare, 0f, 2f).CurrentValue, "no camera reads 0");
         }
 
         [Test]

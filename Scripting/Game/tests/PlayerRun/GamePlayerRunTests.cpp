@@ -2,18 +2,15 @@
 // screen 0 at the end of the first frame in which the screens level's ready object exists, at
 // 60 frames a second, and two runs on one device root count sessions 1 and 2, with the first
 // run's first-run text, default volumes and a kept score read back on the second.
+#include "Plugins/tests/ServicesBundleTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 std::string MonoScript(int object, const char* className, const char* nameSpace, const char* assembly)
@@ -100,14 +97,6 @@ object 2 Transform
     return text;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> TraceLines(const std::string& out)
 {
     std::vector<std::string> lines;
@@ -119,42 +108,23 @@ std::vector<std::string> TraceLines(const std::string& out)
     return lines;
 }
 
-class GamePlayerRunTest : public ::testing::Test {
+class GamePlayerRunTest : public ServicesBundleTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = ::testing::TempDir() + "orvel-game-run-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-        m_Folder = pattern;
-        const std::string data = m_Folder + "/bundle/Data";
-        ASSERT_EQ(0, std::system(("mkdir -p '" + data + "'").c_str()));
-        for (const char* folder : {"/Managed", "/lib"})
-            ASSERT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + "/Data" + folder).c_str(), (data + folder).c_str()));
-        std::ofstream(data + "/ProductSettings.txt")
-            << "AnalyticsKey = PLAYER-RUN-KEY-00002\nStoreAppId = 1\nRatingPageUrl = https://store.example.invalid/r\n"
-            << "WebPageUrl = https://example.invalid/\nAchievementIdPrefix = run.\nReminderSoundName = chime.caf\n"
-            << "HashSuffix = player-run-suffix-1\n";
-        std::ofstream(m_Folder + "/scene.txt") << StartupBundle();
-        const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + m_Folder + "/scene.txt' '" + data +
-                                    "' >'" + m_Folder + "/builder.out' 2>&1";
-        ASSERT_EQ(0, std::system(command.c_str())) << ReadFile(m_Folder + "/builder.out");
+        MakeBundle("AnalyticsKey = PLAYER-RUN-KEY-00002\nStoreAppId = 1\nRatingPageUrl = https://store.example.invalid/r\n"
+                   "WebPageUrl = https://example.invalid/\nAchievementIdPrefix = run.\nReminderSoundName = chime.caf\n"
+                   "HashSuffix = player-run-suffix-1\n",
+                   StartupBundle());
     }
-    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
 
     // One run of the player on the bundle and the test's one device root; its trace lines.
     std::vector<std::string> Run(int frames, const std::string& deviceLanguages = "en")
     {
-        const std::string out = m_Folder + "/player.out";
-        const std::string command = "ORVEL_DEVICE_LANGUAGES='" + deviceLanguages + "' ORVEL_DEVICE_ROOT='" + m_Folder + "/device' ORVEL_BUNDLE_PATH='" + m_Folder +
-                                    "/bundle' '" + ORVEL_PLAYER_PATH + "' -batchmode -frames " + std::to_string(frames) +
-                                    " >'" + out + "' 2>&1";
-        const int status = std::system(command.c_str());
-        m_Output = ReadFile(out);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << m_Output;
+        m_Output = RunPlayer(frames, "ORVEL_DEVICE_LANGUAGES='" + deviceLanguages + "' ");
         return TraceLines(m_Output);
     }
 
-    std::string m_Folder;
     std::string m_Output;
 };
 
