@@ -107,20 +107,12 @@ public static partial class UIUtility
 
     public static GameObject TopmostObject(GameObject go)
     {
-        Transform t = go.transform;
-        while (t.parent != null)
-            t = t.parent;
-        return t.gameObject;
+        return go.transform.root.gameObject;
     }
 
     public static bool IsSelfOrDescendant(Transform parent, Transform t)
     {
-        if (parent == null || t == null)
-            return false;
-        for (; t != null; t = t.parent)
-            if (t == parent)
-                return true;
-        return false;
+        return parent != null && t != null && t.IsChildOf(parent);
     }
 
     /// In play mode a game object leaves its parent at once and is destroyed at the end of the
