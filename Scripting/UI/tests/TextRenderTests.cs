@@ -27,16 +27,7 @@ namespace OrvelUITests
         [Test]
         public void ADynamicFontLabelShowsItsGlyphsInsideItsBox()
         {
-            GameObject cameraObject = new GameObject("ui camera");
-            Camera camera = cameraObject.AddComponent<Camera>();
-            camera.orthographic = true;
-            camera.orthographicSize = 1f;
-            cameraObject.transform.position = new Vector3(0f, 0f, -10f);
-            UIScreenRoot root = new GameObject("root").AddComponent<UIScreenRoot>();
-            root.heightMode = HeightMode.PixelExact;
-            root.heightCeiling = 4096;
-            GameObject panelObject = UIUtility.CreateChild(root.gameObject);
-            panelObject.AddComponent<UIBatchPanel>();
+            GameObject panelObject = PixelScreen.Create().gameObject;
 
             UITextFont font = new GameObject("Dynamic").AddComponent<UITextFont>();
             font.dynamicFont = DynamicTextFontTests.BuiltInDynamicFont();
@@ -51,10 +42,7 @@ namespace OrvelUITests
             labelObject.transform.localScale = new Vector3(32f, 32f, 1f);
             labelObject.transform.localPosition = new Vector3(0f, 0f, 0f);
 
-            EngineHost.StepFrames(2);
-            string path = EngineHost.CaptureFrame("hello.png");
-            Assert.IsNotNull(path);
-            PngImage image = PngImage.Read(path);
+            PngImage image = PixelScreen.Capture("hello.png");
             int cx = Screen.width / 2;
             int cy = Screen.height / 2;
             Color32 background = image.ScreenPixel(cx - 200, cy + 200);
