@@ -81,7 +81,7 @@ namespace OrvelUITests
             plain.name = "plain";
             UIBatchPanel panel = UIScene.NewPanel("panel");
             UIScene.Quad(panel, plain, 0, 0f, 0f, new Vector2(10f, 10f), Color.red);
-            using (ErrorLog log = new ErrorLog())
+            using (LogRecorder log = new LogRecorder())
             {
                 panel.clipMode = ClipMode.Feather;
                 panel.clipRect = new Vector4(0f, 0f, 100f, 100f);

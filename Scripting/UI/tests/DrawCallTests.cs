@@ -64,7 +64,7 @@ namespace OrvelUITests
             UIMeshBatch drawCall = UIScene.DrawCallOf(panel, material);
             Assert.AreEqual(64996, drawCall.currentMesh.vertexCount);
 
-            using (ErrorLog log = new ErrorLog())
+            using (LogRecorder log = new LogRecorder())
             {
                 many.quadCount = 16250;
                 many.FlagChanged();
@@ -89,7 +89,7 @@ namespace OrvelUITests
             UIArrayList<Color32> c = new UIArrayList<Color32>();
             FillQuads(2, v, uv, c);
             drawCall.SetGeometry(v, null, null, uv, c);
-            using (ErrorLog log = new ErrorLog())
+            using (LogRecorder log = new LogRecorder())
             {
                 FillQuads(2, v, uv, c);
                 c.TakeLast();

@@ -42,13 +42,13 @@ namespace OrvelUITests
         {
             BMGlyphSet set = LoadedWith(65, 65, 66);
             set.glyphList[0].advanceX = 7;
-            using (LogCounter warnings = new LogCounter(LogType.Warning, "more than once"))
+            using (LogRecorder warnings = new LogRecorder())
             {
                 Assert.AreEqual(7, set.FindGlyph(65).advanceX);
                 set.RemoveAllGlyphs();
                 set.glyphList.AddRange(LoadedWith(65, 65).glyphList);
                 Assert.IsNotNull(set.FindGlyph(65));
-                Assert.AreEqual(1, warnings.count);
+                Assert.AreEqual(1, warnings.Count(LogType.Warning, "more than once"));
             }
         }
 

@@ -58,30 +58,4 @@ namespace OrvelUITests
             font.PrintText(text, color, vertices, texCoords, colors, useMarkup, symbolMode, alignment, lineWidth, false);
         }
     }
-
-    /// Counts the log entries of one type whose message contains a text while it is installed.
-    public class LogCounter : System.IDisposable
-    {
-        readonly string fragment;
-        readonly LogType type;
-        public int count;
-
-        public LogCounter(LogType type, string fragment)
-        {
-            this.type = type;
-            this.fragment = fragment;
-            Application.RegisterLogCallback(Seen);
-        }
-
-        void Seen(string message, string trace, LogType seenType)
-        {
-            if (seenType == type && message.Contains(fragment))
-                ++count;
-        }
-
-        public void Dispose()
-        {
-            Application.RegisterLogCallback(null);
-        }
-    }
 }

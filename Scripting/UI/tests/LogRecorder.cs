@@ -7,8 +7,10 @@ namespace OrvelUITests
 {
     sealed class LogRecorder : IDisposable
     {
-        readonly List<string> errors = new List<string>();
+        /// Errors and exceptions, in the order logged.
+        public readonly List<string> errors = new List<string>();
         readonly List<string> warnings = new List<string>();
+        readonly List<KeyValuePair<LogType, string>> entries = new List<KeyValuePair<LogType, string>>();
 
         public LogRecorder()
         {
@@ -17,7 +19,8 @@ namespace OrvelUITests
 
         void Record(string condition, string stackTrace, LogType type)
         {
-            if (type == LogType.Error)
+            entries.Add(new KeyValuePair<LogType, string>(type, condition));
+            if (type == LogType.Error || type == LogType.Exception)
                 errors.Add(condition);
             else if (type == LogType.Warning)
                 warnings.Add(condition);
@@ -27,6 +30,16 @@ namespace OrvelUITests
         public int warningCount { get { return warnings.Count; } }
         public string lastError { get { return errors.Count > 0 ? errors[errors.Count - 1] : null; } }
         public string lastWarning { get { return warnings.Count > 0 ? warnings[warnings.Count - 1] : null; } }
+
+        /// How many entries of exactly this type contain the fragment.
+        public int Count(LogType type, string fragment)
+        {
+            int count = 0;
+            foreach (KeyValuePair<LogType, string> entry in entries)
+                if (entry.Key == type && entry.Value.Contains(fragment))
+                    ++count;
+            return count;
+        }
 
         public void Dispose()
         {

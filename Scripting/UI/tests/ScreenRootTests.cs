@@ -45,7 +45,7 @@ namespace OrvelUITests
             UIScreenRoot.BroadcastToRoots("OnPingWith", "language");
             Assert.AreEqual(2, below.pings);
             Assert.AreEqual("language", other.lastArgument);
-            using (ErrorLog log = new ErrorLog())
+            using (LogRecorder log = new LogRecorder())
             {
                 UIScreenRoot.BroadcastToRoots("OnPingWith", null);
                 Assert.AreEqual(1, log.errors.Count);

@@ -106,10 +106,10 @@ namespace OrvelUITests
         {
             UIStringTable table = TableWith(MakeLanguage("Deutsch", German, false), MakeLanguage("English", English, false));
             table.activeLanguage = "English";
-            using (LogCounter warnings = new LogCounter(LogType.Warning, "Klingon"))
+            using (LogRecorder warnings = new LogRecorder())
             {
                 table.activeLanguage = "Klingon";
-                Assert.AreEqual(1, warnings.count);
+                Assert.AreEqual(1, warnings.Count(LogType.Warning, "Klingon"));
             }
             Assert.AreEqual("English", table.activeLanguage);
             Assert.AreEqual("Hello", table.Translate("hello"), "the texts stay");

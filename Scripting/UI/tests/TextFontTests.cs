@@ -41,10 +41,10 @@ namespace OrvelUITests
             Assert.IsNull(b.replacementFont, "two fonts never replace each other");
 
             b.replacementFont = c;
-            using (LogCounter errors = new LogCounter(LogType.Error, "leads back"))
+            using (LogRecorder errors = new LogRecorder())
             {
                 c.replacementFont = a;
-                Assert.AreEqual(1, errors.count);
+                Assert.AreEqual(1, errors.Count(LogType.Error, "leads back"));
             }
             Assert.IsNull(c.replacementFont, "the three-font loop is refused");
             Assert.AreEqual(HandMadeFont.LineSize, a.fontSize);
@@ -61,11 +61,11 @@ namespace OrvelUITests
             b.replacementFontValue = c;
             c.replacementFontValue = a;
             a.lineSpacingValue = 7;
-            using (LogCounter errors = new LogCounter(LogType.Error, "leads back"))
+            using (LogRecorder errors = new LogRecorder())
             {
                 Assert.AreEqual(7, a.lineSpacing);
                 a.NotifyChanged();
-                Assert.IsTrue(errors.count > 0);
+                Assert.IsTrue(errors.Count(LogType.Error, "leads back") > 0);
             }
         }
 

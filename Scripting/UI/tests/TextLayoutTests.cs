@@ -172,11 +172,11 @@ namespace OrvelUITests
         {
             UITextFont font = new GameObject("Empty").AddComponent<UITextFont>();
             PrintedQuads quads = new PrintedQuads();
-            using (LogCounter errors = new LogCounter(LogType.Error, UITextFont.MissingGlyphsMessage))
+            using (LogRecorder errors = new LogRecorder())
             {
                 quads.Print(font, "hello", White);
                 quads.Print(font, "hello", White);
-                Assert.AreEqual(2, errors.count);
+                Assert.AreEqual(2, errors.Count(LogType.Error, UITextFont.MissingGlyphsMessage));
             }
             Assert.AreEqual(0, quads.vertices.count);
             Assert.AreEqual(Vector2.zero, font.MeasureText("hello", false, UISymbolMode.Off));

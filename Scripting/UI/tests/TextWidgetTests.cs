@@ -171,7 +171,7 @@ namespace OrvelUITests
         public void AFontWithoutGlyphsLogsOnEveryRebuild()
         {
             UITextWidget label = Label(new GameObject("Empty").AddComponent<UITextFont>(), "hello");
-            using (LogCounter errors = new LogCounter(LogType.Error, UITextFont.MissingGlyphsMessage))
+            using (LogRecorder errors = new LogRecorder())
             {
                 for (int i = 0; i < 2; ++i)
                 {
@@ -179,7 +179,7 @@ namespace OrvelUITests
                     label.FillGeometry(quads.vertices, quads.texCoords, quads.colors);
                     Assert.AreEqual(0, quads.vertices.count);
                 }
-                Assert.AreEqual(2, errors.count);
+                Assert.AreEqual(2, errors.Count(LogType.Error, UITextFont.MissingGlyphsMessage));
             }
         }
 

@@ -1,5 +1,5 @@
 // Scenes of the toolkit's tests: materials of the toolkit's shader, a panel and solid quads under
-// it, the draw calls' meshes and the errors the engine logs meanwhile.
+// it and the draw calls' meshes.
 using System.Collections.Generic;
 using OrvelEngine;
 using OrvelTesting;
@@ -64,28 +64,6 @@ namespace OrvelUITests
             for (int i = 0; i < vertices.Length; i += 4)
                 xs.Add(vertices[i].x.ToString());
             return string.Join(",", xs.ToArray());
-        }
-    }
-
-    /// Collects the errors the engine logs while it lives.
-    sealed class ErrorLog : System.IDisposable
-    {
-        public readonly List<string> errors = new List<string>();
-
-        public ErrorLog()
-        {
-            Application.RegisterLogCallback(OnLog);
-        }
-
-        void OnLog(string condition, string stackTrace, LogType type)
-        {
-            if (type == LogType.Error || type == LogType.Exception)
-                errors.Add(condition);
-        }
-
-        public void Dispose()
-        {
-            Application.RegisterLogCallback(null);
         }
     }
 }
