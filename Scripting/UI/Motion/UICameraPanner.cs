@@ -6,12 +6,8 @@ using OrvelEngine;
 public class UICameraPanner : UIRealTimeBehaviour
 {
     public const float SpringBackStrength = 13f;
-    public const float InertiaSpringStrength = 9f;
-    public const float WheelSpringStrength = 20f;
     /// Inertia at or below this length is spent.
     public const float RestingInertia = 0.01f;
-    const float DragInertiaShare = 0.01f;
-    const float DragInertiaBlend = 0.67f;
     const float WheelInertiaShare = 20f;
 
     public Transform boundsRoot;
@@ -131,7 +127,7 @@ public class UICameraPanner : UIRealTimeBehaviour
             delta *= screenRoot.unitsPerPixel;
         Vector2 offset = Vector2.Scale(-delta, axisWeights);
         panTransform.localPosition += new Vector3(offset.x, offset.y, 0f);
-        inertia = Vector2.Lerp(inertia, inertia + offset * (DragInertiaShare * inertiaStrength), DragInertiaBlend);
+        inertia = UIMathUtility.AddDragInertia(inertia, offset, inertiaStrength);
         if (releaseMode != UIDragReleaseMode.InertiaSpringBack && ConfineView(true))
         {
             inertia = Vector2.zero;
@@ -159,10 +155,10 @@ public class UICameraPanner : UIRealTimeBehaviour
         else
         {
             inertia += axisWeights * (wheelInertia * WheelInertiaShare);
-            wheelInertia = UIMathUtility.SpringApproach(wheelInertia, 0f, WheelSpringStrength, dt);
+            wheelInertia = UIMathUtility.SpringApproach(wheelInertia, 0f, UIMathUtility.WheelSpringStrength, dt);
             if (inertia.magnitude > RestingInertia)
             {
-                Vector2 step = UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
+                Vector2 step = UIMathUtility.DecayVelocity(ref inertia, UIMathUtility.InertiaSpringStrength, dt);
                 panTransform.localPosition += new Vector3(step.x, step.y, 0f);
                 contentBounds = UIMathUtility.HierarchyWorldBounds(boundsRoot);
                 if (!ConfineView(releaseMode == UIDragReleaseMode.Plain))
@@ -171,6 +167,6 @@ public class UICameraPanner : UIRealTimeBehaviour
             }
             wheelInertia = 0f;
         }
-        UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
+        UIMathUtility.DecayVelocity(ref inertia, UIMathUtility.InertiaSpringStrength, dt);
     }
 }

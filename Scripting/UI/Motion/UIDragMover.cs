@@ -6,10 +6,6 @@ using OrvelEngine;
 public class UIDragMover : UIRealTimeBehaviour
 {
     public const float RestingInertia = 0.0001f;
-    public const float InertiaSpringStrength = 9f;
-    public const float WheelSpringStrength = 20f;
-    const float DragInertiaShare = 0.01f;
-    const float DragInertiaBlend = 0.67f;
     const float WheelInertiaShare = 0.05f;
 
     public Transform dragTarget;
@@ -118,7 +114,7 @@ public class UIDragMover : UIRealTimeBehaviour
             offset = dragTarget.TransformDirection(offset);
         }
         if (releaseMode != UIDragReleaseMode.Plain)
-            inertia = Vector3.Lerp(inertia, inertia + offset * (DragInertiaShare * inertiaStrength), DragInertiaBlend);
+            inertia = UIMathUtility.AddDragInertia(inertia, offset, inertiaStrength);
         if (keepInsideClip)
         {
             Vector3 before = dragTarget.localPosition;
@@ -159,14 +155,14 @@ public class UIDragMover : UIRealTimeBehaviour
         else
         {
             inertia += axisWeights * (-wheelInertia * WheelInertiaShare);
-            wheelInertia = UIMathUtility.SpringApproach(wheelInertia, 0f, WheelSpringStrength, dt);
+            wheelInertia = UIMathUtility.SpringApproach(wheelInertia, 0f, UIMathUtility.WheelSpringStrength, dt);
             if (inertia.magnitude > RestingInertia)
             {
                 if (dragPanel == null)
                     FindDragPanel();
                 if (dragPanel != null)
                 {
-                    dragTarget.position += UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
+                    dragTarget.position += UIMathUtility.DecayVelocity(ref inertia, UIMathUtility.InertiaSpringStrength, dt);
                     if (keepInsideClip && PanelClips())
                     {
                         MeasureContent();
@@ -181,6 +177,6 @@ public class UIDragMover : UIRealTimeBehaviour
                 wheelInertia = 0f;
             }
         }
-        UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
+        UIMathUtility.DecayVelocity(ref inertia, UIMathUtility.InertiaSpringStrength, dt);
     }
 }

@@ -11,13 +11,9 @@ public partial class UIScrollDragArea : UIRealTimeBehaviour
     /// The touch id that stands for no dragging touch.
     public const int NoTouch = -10;
     public const float SpringBackStrength = 13f;
-    public const float InertiaSpringStrength = 9f;
-    public const float WheelSpringStrength = 20f;
     /// Inertia below this length is spent.
     public const float RestingInertia = 0.0001f;
     const float ShiftTolerance = 0.001f;
-    const float DragInertiaShare = 0.01f;
-    const float DragInertiaBlend = 0.67f;
     const float WheelInertiaShare = 0.05f;
 
     public UIScrollBar horizontalBar;
@@ -231,7 +227,7 @@ public partial class UIScrollDragArea : UIRealTimeBehaviour
             offset.Scale(axisWeights);
             offset = ownTransform.TransformDirection(offset);
         }
-        inertia = Vector3.Lerp(inertia, inertia + offset * (DragInertiaShare * inertiaStrength), DragInertiaBlend);
+        inertia = UIMathUtility.AddDragInertia(inertia, offset, inertiaStrength);
         if (!rubberBandEdges)
         {
             MoveContentByWorld(offset);
@@ -283,8 +279,8 @@ public partial class UIScrollDragArea : UIRealTimeBehaviour
             inertia -= axisWeights * (wheelInertia * WheelInertiaShare);
             if (inertia.magnitude > RestingInertia)
             {
-                wheelInertia = UIMathUtility.SpringApproach(wheelInertia, 0f, WheelSpringStrength, dt);
-                Vector3 offset = UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
+                wheelInertia = UIMathUtility.SpringApproach(wheelInertia, 0f, UIMathUtility.WheelSpringStrength, dt);
+                Vector3 offset = UIMathUtility.DecayVelocity(ref inertia, UIMathUtility.InertiaSpringStrength, dt);
                 MoveContentByWorld(offset);
                 if (Confining())
                     ConstrainToClip(false);
@@ -299,6 +295,6 @@ public partial class UIScrollDragArea : UIRealTimeBehaviour
         {
             wheelInertia = 0f;
         }
-        UIMathUtility.DecayVelocity(ref inertia, InertiaSpringStrength, dt);
+        UIMathUtility.DecayVelocity(ref inertia, UIMathUtility.InertiaSpringStrength, dt);
     }
 }

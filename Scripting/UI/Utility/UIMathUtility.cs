@@ -111,6 +111,23 @@ public static partial class UIMathUtility
         return distance * DecayDistanceScale;
     }
 
+    /// How fast released drag inertia and scroll-wheel inertia die down.
+    public const float InertiaSpringStrength = 9f;
+    public const float WheelSpringStrength = 20f;
+    const float DragInertiaShare = 0.01f;
+    const float DragInertiaBlend = 0.67f;
+
+    /// The inertia after a drag step of offset, for a dragger of the inertia strength.
+    public static Vector3 AddDragInertia(Vector3 inertia, Vector3 offset, float inertiaStrength)
+    {
+        return Vector3.Lerp(inertia, inertia + offset * (DragInertiaShare * inertiaStrength), DragInertiaBlend);
+    }
+
+    public static Vector2 AddDragInertia(Vector2 inertia, Vector2 offset, float inertiaStrength)
+    {
+        return Vector2.Lerp(inertia, inertia + offset * (DragInertiaShare * inertiaStrength), DragInertiaBlend);
+    }
+
     const float DecayDistanceScale = 0.06f;
 
     static int SpringMilliseconds(float deltaTime)
