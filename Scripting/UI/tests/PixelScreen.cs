@@ -7,13 +7,15 @@ namespace OrvelUITests
 {
     static class PixelScreen
     {
-        public static UIBatchPanel Create()
+        public static UIBatchPanel Create(bool withEventCamera = false)
         {
             GameObject cameraObject = new GameObject("ui camera");
             Camera camera = cameraObject.AddComponent<Camera>();
             camera.orthographic = true;
             camera.orthographicSize = 1f;
             cameraObject.transform.position = new Vector3(0f, 0f, -10f);
+            if (withEventCamera)
+                cameraObject.AddComponent<UICamera>();
             UIScreenRoot root = new GameObject("root").AddComponent<UIScreenRoot>();
             root.heightMode = HeightMode.PixelExact;
             root.heightCeiling = 4096;

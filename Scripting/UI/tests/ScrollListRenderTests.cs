@@ -19,18 +19,9 @@ namespace OrvelUITests
         /// (1, i / 255, 0) and relays its drags to the list.
         static UIScrollDragArea List()
         {
-            GameObject cameraObject = new GameObject("ui camera");
-            Camera camera = cameraObject.AddComponent<Camera>();
-            camera.orthographic = true;
-            camera.orthographicSize = 1f;
-            cameraObject.transform.position = new Vector3(0f, 0f, -10f);
-            cameraObject.AddComponent<UICamera>();
-            UIScreenRoot root = new GameObject("root").AddComponent<UIScreenRoot>();
-            root.heightMode = HeightMode.PixelExact;
-            root.heightCeiling = 4096;
-            GameObject panelObject = UIUtility.CreateChild(root.gameObject);
+            UIBatchPanel panel = PixelScreen.Create(true);
+            GameObject panelObject = panel.gameObject;
             panelObject.name = "list";
-            UIBatchPanel panel = panelObject.AddComponent<UIBatchPanel>();
             panel.clipMode = ClipMode.Cut;
             panel.clipRect = new Vector4(0f, 0f, WindowWidth, WindowHeight);
             UIScrollDragArea view = panelObject.AddComponent<UIScrollDragArea>();
