@@ -34,7 +34,7 @@ public abstract class UICameraValueTween : UITweener
 
     protected override void ApplyValue(float value, bool finished)
     {
-        CurrentValue = startValue * (1f - value) + endValue * value;
+        CurrentValue = UIMathUtility.BlendUnclamped(startValue, endValue, value);
     }
 
     /// The object's tween of type T, begun from the camera's current value towards `target`.

@@ -51,7 +51,7 @@ public class UIVolumeTween : UITweener
         AudioSource source = Source;
         if (source == null)
             return;
-        source.volume = startValue * (1f - value) + endValue * value;
+        source.volume = UIMathUtility.BlendUnclamped(startValue, endValue, value);
         source.enabled = source.volume > SilentVolume;
     }
 
