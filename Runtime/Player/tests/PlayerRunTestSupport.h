@@ -145,6 +145,15 @@ protected:
         }
     }
 
+    // Writes the touch script ("<frame> <finger> <phase> <x> <y> [taps]" lines) into the test's
+    // folder; the player's argument that plays it.
+    std::string TouchScriptArgument(const char* script)
+    {
+        const std::string path = m_Folder + "/touches.txt";
+        std::ofstream(path) << script;
+        return "-touchScript '" + path + "'";
+    }
+
     // Runs orvel-databuilder on the description into the bundle's Data folder; its output.
     BuilderRun RunBuilder(const std::string& description)
     {
