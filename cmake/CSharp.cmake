@@ -162,11 +162,10 @@ function(orvel_csharp_tests name)
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
-  if(NOT ARG_ENGINE)
-    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
-  endif()
   if(ARG_ENGINE)
     orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}")
+  else()
+    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
   endif()
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")

@@ -35,10 +35,26 @@ inline std::string TestBundleManagers(const std::string& level, const std::strin
 // The assemblies of a level that also uses the widget toolkit.
 inline const char* const kWithToolkitAssembly = ", \"OrvelUI.dll\"";
 
+// A run of orvel-player or orvel-databuilder: its exit code (-1 when it did not exit) and its
+// standard output and error together.
 struct PlayerRun {
     int exitCode = -1;
     std::string out;
 };
+using BuilderRun = PlayerRun;
+
+// Runs the shell command, whose output the command sends to the file at `outPath`.
+inline PlayerRun RunCapturingOutput(const std::string& command, const std::string& outPath)
+{
+    const int status = std::system(command.c_str());
+    PlayerRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream file(outPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    run.out = text.str();
+    return run;
+}
 
 // Runs the player on the bundle for a few frames; standard output and error together.
 inline PlayerRun RunPlayer(const std::string& bundle, const std::string& arguments = "-frames 4")
@@ -47,13 +63,7 @@ inline PlayerRun RunPlayer(const std::string& bundle, const std::string& argumen
     std::string out = base + ".out";
     std::string command = "ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" + bundle + "' '" +
                           ORVEL_PLAYER_PATH + "' " + arguments + " >'" + out + "' 2>&1";
-    int status = std::system(command.c_str());
-    PlayerRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream file(out);
-    std::stringstream text;
-    text << file.rdbuf();
-    run.out = text.str();
+    const PlayerRun run = RunCapturingOutput(command, out);
     std::remove(out.c_str());
     DeleteFileOrDirectory(base + ".device");
     return run;
@@ -84,11 +94,6 @@ inline std::vector<std::string> ProblemLines(const std::string& out)
     }
     return problems;
 }
-
-struct BuilderRun {
-    int exitCode = -1;
-    std::string out;
-};
 
 // The "trace <label> ..." lines of one script, in order, without the label.
 inline std::vector<std::string> TraceOf(const std::string& out, const std::string& label)
@@ -140,6 +145,15 @@ protected:
         }
     }
 
+    // Writes the touch script ("<frame> <finger> <phase> <x> <y> [taps]" lines) into the test's
+    // folder; the player's argument that plays it.
+    std::string TouchScriptArgument(const char* script)
+    {
+        const std::string path = m_Folder + "/touches.txt";
+        std::ofstream(path) << script;
+        return "-touchScript '" + path + "'";
+    }
+
     // Runs orvel-databuilder on the description into the bundle's Data folder; its output.
     BuilderRun RunBuilder(const std::string& description)
     {
@@ -148,13 +162,6 @@ protected:
         const std::string out = m_Folder + "/builder.out";
         const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + path + "' '" + BundleFolder() +
                                     "/Data' >'" + out + "' 2>&1";
-        const int status = std::system(command.c_str());
-        BuilderRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream file(out);
-        std::stringstream text;
-        text << file.rdbuf();
-        run.out = text.str();
-        return run;
+        return RunCapturingOutput(command, out);
     }
 };

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,9 +138,7 @@ class ScriptInputPlayerTest : public BuiltBundleTest {
 protected:
     PlayerRun RunWithTouches()
     {
-        const std::string script = m_Folder + "/touches.txt";
-        std::ofstream(script) << kTouchScript;
-        return RunPlayer(MakeBundle(kMouseLevel), "-frames 14 -touchScript '" + script + "'");
+        return RunPlayer(MakeBundle(kMouseLevel), "-frames 14 " + TouchScriptArgument(kTouchScript));
     }
 };
 

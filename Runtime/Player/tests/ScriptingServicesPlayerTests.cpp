@@ -4,37 +4,14 @@
 // follows the simulated display clock, and the application queries answer as a player does,
 // refuse screenshot names outside the Documents folder and hand every log entry to the
 // script's log callback with its type and trace; displays answer for the published screens only.
-#include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/Player/tests/SettingsTestSupport.h"
+#include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-struct PlayerRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-std::vector<std::string> TraceOf(const std::string& out, const std::string& label)
-{
-    std::vector<std::string> lines;
-    const std::string prefix = "trace " + label + " ";
-    std::istringstream stream(out);
-    for (std::string line; std::getline(stream, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line.substr(prefix.size()));
-    return lines;
-}
 
 // A first data file whose one level holds one game object with the named script component.
 std::string LevelWithScript(const std::string& scriptClass)
@@ -71,33 +48,21 @@ object 32 MonoBehaviour
 }
 
 // A bundle of the build's assemblies and a level with the script; runs share one device root.
-class ScriptingServicesPlayerTest : public SettingsTest {
+class ScriptingServicesPlayerTest : public BuiltBundleTest {
 protected:
     void TearDown() override
     {
         DeleteFileOrDirectory(DeviceRoot());
-        SettingsTest::TearDown();
+        BuiltBundleTest::TearDown();
     }
 
-    std::string BundleFolder() const { return m_Folder + "/bundle"; }
     std::string DeviceRoot() const { return m_Folder + "/device"; }
 
     void MakeBundle(const std::string& scriptClass)
     {
-        const std::string bundle = BundleFolder();
-        CreateDirectoryRecursive(bundle + "/Data");
-        for (const char* folder : {"/Data/Managed", "/Data/lib"}) {
-            const std::string link = bundle + folder;
-            struct stat existing;
-            if (lstat(link.c_str(), &existing) != 0) {
-                ASSERT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + folder).c_str(), link.c_str()));
-            }
-        }
-        const std::string description = m_Folder + "/scene.txt";
-        std::ofstream(description) << LevelWithScript(scriptClass);
-        const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + description + "' '" + bundle +
-                                    "/Data' >'" + m_Folder + "/builder.out' 2>&1";
-        ASSERT_EQ(0, std::system(command.c_str()));
+        BuiltBundleTest::MakeBundle(nullptr);
+        const BuilderRun built = RunBuilder(LevelWithScript(scriptClass));
+        ASSERT_EQ(0, built.exitCode) << built.out;
     }
 
     PlayerRun Run(const std::string& arguments)
@@ -105,14 +70,7 @@ protected:
         const std::string out = m_Folder + "/player.out";
         const std::string command = "ORVEL_DEVICE_ROOT='" + DeviceRoot() + "' ORVEL_BUNDLE_PATH='" + BundleFolder() +
                                     "' '" + ORVEL_PLAYER_PATH + "' " + arguments + " >'" + out + "' 2>&1";
-        const int status = std::system(command.c_str());
-        PlayerRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream file(out);
-        std::stringstream text;
-        text << file.rdbuf();
-        run.out = text.str();
-        return run;
+        return RunCapturingOutput(command, out);
     }
 };
 

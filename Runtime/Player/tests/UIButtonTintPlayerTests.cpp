@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,14 +142,12 @@ std::vector<int> ButtonPixel(const std::string& path)
 
 TEST_F(UIButtonTintPlayerTest, TheScreenshotsShowThePressTintWhileDownAndTheRestingColourAfterTheRelease)
 {
-    const std::string script = m_Folder + "/touches.txt";
-    std::ofstream(script) << kTouchScript;
     const std::string pressed = m_Folder + "/pressed.png";
     const std::string released = m_Folder + "/released.png";
     const std::string bundle = MakeBundle(Managers() + kObjects);
     LinkBuiltinResources();
-    const PlayerRun run = RunPlayer(bundle, "-frames 55 -touchScript '" + script + "' -screenshot 26:'" + pressed +
-                                                "' -screenshot 52:'" + released + "'");
+    const PlayerRun run = RunPlayer(bundle, "-frames 55 " + TouchScriptArgument(kTouchScript) + " -screenshot 26:'" +
+                                                pressed + "' -screenshot 52:'" + released + "'");
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ(0u, CountOf(run.out, "Exception")) << run.out;
     const std::vector<int> grey{128, 128, 128};

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,9 +140,8 @@ class UIEventCameraPlayerTest : public BuiltBundleTest {};
 
 TEST_F(UIEventCameraPlayerTest, TouchesPressSelectClickDragAndDropThroughTheEventCamera)
 {
-    const std::string script = m_Folder + "/touches.txt";
-    std::ofstream(script) << kTouchScript;
-    const PlayerRun run = RunPlayer(MakeBundle(Managers() + kObjects), "-frames 22 -touchScript '" + script + "'");
+    const PlayerRun run =
+        RunPlayer(MakeBundle(Managers() + kObjects), "-frames 22 " + TouchScriptArgument(kTouchScript));
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ((std::vector<std::string>{
                   "Button OnUIPress True", "Button OnUIPress False", "Button OnUISelect True", "Button OnUIClick",
