@@ -142,9 +142,7 @@ namespace OrvelVectorShapes
                 Debug.LogWarning(ShapeTexts.kNoMainCamera);
                 return;
             }
-            cameraWatcher = main.GetComponent<ShapeCameraWatcher>();
-            if (cameraWatcher == null)
-                cameraWatcher = main.gameObject.AddComponent<ShapeCameraWatcher>();
+            cameraWatcher = ShapeCameraWatcher.OnCamera(main);
         }
 
         void Start()
