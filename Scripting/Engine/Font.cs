@@ -26,22 +26,12 @@ namespace OrvelEngine
         /// Adding and removing listeners lock the font, so two threads do not lose one.
         public void add_textureRebuildCallback(FontTextureRebuildCallback value)
         {
-            AddTextureRebuildCallback(value);
-        }
-
-        public void remove_textureRebuildCallback(FontTextureRebuildCallback value)
-        {
-            RemoveTextureRebuildCallback(value);
-        }
-
-        void AddTextureRebuildCallback(FontTextureRebuildCallback value)
-        {
             lock (this)
                 m_FontTextureRebuildCallback =
                     (FontTextureRebuildCallback)Delegate.Combine(m_FontTextureRebuildCallback, value);
         }
 
-        void RemoveTextureRebuildCallback(FontTextureRebuildCallback value)
+        public void remove_textureRebuildCallback(FontTextureRebuildCallback value)
         {
             lock (this)
                 m_FontTextureRebuildCallback =

@@ -39,9 +39,17 @@ public class MusicPlayer : MonoBehaviour
         return volume;
     }
 
+    AudioSource cachedSource;
+
+    // Looked up again only while there is none, so a source added or replaced later is found.
     AudioSource Source
     {
-        get { return GetComponent<AudioSource>(); }
+        get
+        {
+            if (!cachedSource)
+                cachedSource = GetComponent<AudioSource>();
+            return cachedSource;
+        }
     }
 
     void Update()

@@ -28,8 +28,7 @@ namespace OrvelSpriteSheets
             float sw = Screen.width, sh = Screen.height;
             Rect fitted = new Rect(p1.x / sw, p2.y / sh, (p2.x - p1.x) / sw, (p1.y - p2.y) / sh);
             float size = baseSize * fitted.height;
-            Rect now = ownCamera.rect;
-            if (now.x != fitted.x || now.y != fitted.y || now.width != fitted.width || now.height != fitted.height)
+            if (ownCamera.rect != fitted)
                 ownCamera.rect = fitted;
             if (ownCamera.orthographicSize != size)
                 ownCamera.orthographicSize = size;

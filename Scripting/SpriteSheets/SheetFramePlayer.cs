@@ -62,11 +62,7 @@ namespace OrvelSpriteSheets
                 return;
             }
             SheetFrameRef entry = frames[index];
-            SheetSprite target = GetSprite();
-            target.atlasName = entry.atlasName;
-            target.frameName = entry.frameName;
-            renderer.material = GetMaterial(entry.atlasName);
-            target.ApplyNamedFrame();
+            GetSprite().ShowEntry(entry, GetMaterial(entry.atlasName));
 
             // Placement needs the frame's trim data: a frame that is not there is not placed.
             SheetFrame frame = GetEntryFrame(index);

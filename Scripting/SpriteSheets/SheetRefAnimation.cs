@@ -30,11 +30,7 @@ namespace OrvelSpriteSheets
                 return;
             }
             SheetFrameRef entry = frames[index];
-            SheetSprite target = GetSprite();
-            target.atlasName = entry.atlasName;
-            target.frameName = entry.frameName;
-            renderer.material = SheetMaterials.Load(entry.atlasName);
-            target.ApplyNamedFrame();
+            GetSprite().ShowEntry(entry, SheetMaterials.Load(entry.atlasName));
         }
 
         public override void Refresh()

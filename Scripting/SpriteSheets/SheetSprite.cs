@@ -18,6 +18,15 @@ namespace OrvelSpriteSheets
             ApplyFrame(FindFrame(frameName));
         }
 
+        /// Shows the entry's frame, its renderer drawing with the material.
+        public void ShowEntry(SheetFrameRef entry, Material material)
+        {
+            atlasName = entry.atlasName;
+            frameName = entry.frameName;
+            GetComponent<Renderer>().material = material;
+            ApplyNamedFrame();
+        }
+
         /// Shows the frame frameName names now (after it was changed).
         public void Refresh()
         {

@@ -78,11 +78,8 @@ namespace OrvelSpriteSheets
         public void SetAlpha(float value)
         {
             foreach (UIWidget widget in widgets) {
-                if (widget == null)
-                    continue;
-                Color colour = widget.color;
-                colour.a = value;
-                widget.color = colour;
+                if (widget != null)
+                    widget.alpha = value;
             }
         }
 

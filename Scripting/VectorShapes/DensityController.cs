@@ -75,8 +75,7 @@ namespace OrvelVectorShapes
                 return;
             cameraIndex = index;
             targetCamera = Camera.allCameras[index];
-            if (targetCamera.GetComponent<ShapeCameraWatcher>() == null)
-                targetCamera.gameObject.AddComponent<ShapeCameraWatcher>();
+            ShapeCameraWatcher.OnCamera(targetCamera);
         }
 
         public ShapeCameraWatcher GetWatcher()
@@ -84,9 +83,7 @@ namespace OrvelVectorShapes
             Camera cam = GetCamera();
             if (cam == null)
                 return null;
-            watcher = cam.GetComponent<ShapeCameraWatcher>();
-            if (watcher == null)
-                watcher = cam.gameObject.AddComponent<ShapeCameraWatcher>();
+            watcher = ShapeCameraWatcher.OnCamera(cam);
             return watcher;
         }
 

@@ -109,7 +109,7 @@ namespace OrvelVectorShapes
         {
             if (root == null)
                 return;
-            foreach (Transform node in ShapeHierarchy.InChildren<Transform>(root))
+            foreach (Transform node in root.GetComponentsInSubtree<Transform>(true))
             {
                 string name = node.gameObject.name;
                 int marker = name.IndexOf(kTrimMarker);

@@ -236,7 +236,7 @@ namespace OrvelVectorShapes
 
         public static GameObject FindMarkedObject(Transform t)
         {
-            foreach (Transform each in ShapeHierarchy.InChildren<Transform>(t.gameObject))
+            foreach (Transform each in t.GetComponentsInSubtree<Transform>(true))
             {
                 if (IsMarker(each))
                     return each.gameObject;

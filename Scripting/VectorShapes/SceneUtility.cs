@@ -20,7 +20,7 @@ namespace OrvelVectorShapes
         {
             if (gameObject == null)
                 return;
-            foreach (MeshFilter filter in ShapeHierarchy.InChildren<MeshFilter>(gameObject))
+            foreach (MeshFilter filter in gameObject.GetComponentsInSubtree<MeshFilter>(true))
             {
                 VectorShape shape = filter.GetComponent<VectorShape>();
                 if (shape != null)

@@ -50,8 +50,7 @@ namespace OrvelVectorShapes
                 return;
             cameraIndex = index;
             targetCamera = Camera.allCameras[index];
-            if (targetCamera.GetComponent<ShapeCameraWatcher>() == null)
-                targetCamera.gameObject.AddComponent<ShapeCameraWatcher>();
+            ShapeCameraWatcher.OnCamera(targetCamera);
         }
 
         public void SetUseLateUpdate(bool value)

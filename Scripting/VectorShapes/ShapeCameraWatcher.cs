@@ -46,6 +46,13 @@ namespace OrvelVectorShapes
             remove { lock (s_EventLock) s_CameraRotationChanged -= value; }
         }
 
+        /// The watcher on the camera's object, added there when it has none.
+        public static ShapeCameraWatcher OnCamera(Camera camera)
+        {
+            ShapeCameraWatcher found = camera.GetComponent<ShapeCameraWatcher>();
+            return found != null ? found : camera.gameObject.AddComponent<ShapeCameraWatcher>();
+        }
+
         public float ChangeThreshold
         {
             get

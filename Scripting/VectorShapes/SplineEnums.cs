@@ -4,9 +4,9 @@ namespace OrvelVectorShapes
 {
     static class SplineEnums
     {
-        const int kFillTypes = 4;
-        const int kOutlineTypes = 3;
-        const int kCornerModes = 2;
+        const int kFillTypes = (int)SplineFillType.Landscape + 1;
+        const int kOutlineTypes = (int)SplineOutlineType.Open + 1;
+        const int kCornerModes = (int)SplineCornerMode.Mitered + 1;
 
         static int InRange(int value, int count)
         {

@@ -12,19 +12,19 @@ namespace OrvelVectorShapes
 {
     public partial class VectorShape : MonoBehaviour, IVectorShape
     {
-        public const int kOutlineNone = 0;
-        public const int kOutlineClosed = 1;
+        public const int kOutlineNone = (int)SplineOutlineType.None;
+        public const int kOutlineClosed = (int)SplineOutlineType.Closed;
         /// The closing segment carries no outline.
-        public const int kOutlineOpen = 2;
-        public const int kFillNone = 0;
-        public const int kFillSolid = 1;
-        public const int kFillGradient = 2;
+        public const int kOutlineOpen = (int)SplineOutlineType.Open;
+        public const int kFillNone = (int)SplineFillType.None;
+        public const int kFillSolid = (int)SplineFillType.Solid;
+        public const int kFillGradient = (int)SplineFillType.Gradient;
         /// Filled down to below the lowest point; the shape is open.
-        public const int kFillLandscape = 3;
+        public const int kFillLandscape = (int)SplineFillType.Landscape;
         public const int kTextureNowhere = 0;
         public const int kTextureOnFill = 1;
         public const int kTextureOnOutline = 2;
-        public const int kCornerMitered = 1;
+        public const int kCornerMitered = (int)SplineCornerMode.Mitered;
         public const int kShadeNone = 0;
         public const int kShadeEven = 1;
         public const int kPhysicsNone = 0;
@@ -142,9 +142,7 @@ namespace OrvelVectorShapes
                 Debug.LogWarning(ShapeTexts.kNoMainCamera);
                 return;
             }
-            cameraWatcher = main.GetComponent<ShapeCameraWatcher>();
-            if (cameraWatcher == null)
-                cameraWatcher = main.gameObject.AddComponent<ShapeCameraWatcher>();
+            cameraWatcher = ShapeCameraWatcher.OnCamera(main);
         }
 
         void Start()
