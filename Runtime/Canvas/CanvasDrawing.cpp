@@ -175,16 +175,25 @@ void Canvas::DrawOverlay()
     if (!PrepareForDrawing())
         return;
     size_t cursor = 0;
+    // A nested canvas sets its own matrices: set this canvas's again after one drew.
+    bool matricesSet = false;
     for (size_t i = 0; i < m_Batches.nestedFlags.size(); ++i)
     {
         if (m_Batches.nestedFlags[i] != 0)
         {
             if (cursor < m_Children.size())
+            {
                 m_Children[cursor++]->DrawOverlay();
+                matricesSet = false;
+            }
             // A placeholder without a child carries material 0: nothing to draw.
             continue;
         }
-        SetupOverlayMatrices();
+        if (!matricesSet)
+        {
+            SetupOverlayMatrices();
+            matricesSet = true;
+        }
         DrawBatch(int(i));
     }
 }
