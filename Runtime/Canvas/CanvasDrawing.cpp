@@ -19,8 +19,6 @@
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
-#include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 namespace {
@@ -228,9 +226,7 @@ void Canvas::DrawBatch(int batchIndex)
     Material* material = PPtr<Material>(m_Batches.materials[size_t(batchIndex)]);
     if (material == nullptr)
         return;
-    Shader* shader = material->GetShader();
-    Quelmar::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    const int subShader = runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
+    const int subShader = material->GetActiveSubShaderIndex();
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
     {
         const VertexChannelBindings* channels = material->SetPass(pass, subShader);

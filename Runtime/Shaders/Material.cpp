@@ -461,6 +461,13 @@ const VertexChannelBindings* Material::ApplyPass(Quelmar::Pass* pass, Shader& sh
     return pass->ApplyPass(m_StateHash, m_Properties, &shader);
 }
 
+int Material::GetActiveSubShaderIndex() const
+{
+    Shader* shader = GetShader();
+    Quelmar::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    return runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
+}
+
 const VertexChannelBindings* Material::SetPass(int pass, int subShader)
 {
     return SetPassWithShader(pass, GetShader(), subShader);
