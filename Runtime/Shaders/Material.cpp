@@ -54,12 +54,6 @@ Material* NewMaterialObject()
     return material;
 }
 
-bool EndsWith(const char* text, const char* suffix)
-{
-    const size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
-    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
-}
-
 /// Whether the vector is the "_ST" or "_TexelSize" companion of one of the sheet's textures.
 bool IsTextureCompanion(const Quelmar::PropertySheet& sheet, FastPropertyName vector)
 {
