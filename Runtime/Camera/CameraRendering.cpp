@@ -43,12 +43,6 @@ float ClampShaderDeltaTime(float dt)
 {
     return std::min(std::max(dt, kMinShaderDeltaTime), kMaxShaderDeltaTime);
 }
-
-/// The camera's intermediate texture, the back buffer's, or the target texture's surfaces.
-RenderSurfaceBase* FirstTargetColor(const RenderTexture* texture, RenderSurfaceBase* cameraColor)
-{
-    return texture != nullptr ? texture->GetColorSurface() : cameraColor;
-}
 }
 
 void SetCameraRenderFunction(CameraRenderFunction render)

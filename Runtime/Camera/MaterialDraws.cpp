@@ -303,9 +303,7 @@ void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Materia
         DeviceMVPMatricesState savedMatrices(*device);
         LoadFullScreenOrthoMatrix(*device, -1.0f, 100.0f, true);
         const int passCount = material->GetPassCount();
-        Shader* shader = material->GetShader();
-        Quelmar::RuntimeShader* runtime = RuntimeOf(shader);
-        const int subShader = runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
+        const int subShader = material->GetActiveSubShaderIndex();
         if (pass == -1)
         {
             for (int i = 0; i < passCount; ++i)
@@ -393,8 +391,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     drawWith->SetPassStateDirty();
     drawWith->SetTexture(kMainTex, texture);
     drawWith->SetTextureScale(kMainTex, GUITextureMainTexScale(*texture));
-    Quelmar::RuntimeShader* runtime = RuntimeOf(drawWith->GetShader());
-    const int subShader = runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
+    const int subShader = drawWith->GetActiveSubShaderIndex();
     for (int pass = 0; pass < drawWith->GetPassCount(); ++pass)
         if (const VertexChannelBindings* channels = drawWith->SetPass(pass, subShader))
             vbo->DrawChunk(*channels);

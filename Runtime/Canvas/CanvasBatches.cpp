@@ -85,6 +85,17 @@ ColorRGBA32 TintUIColor(ColorRGBA32 c, ColorRGBA32 tint, int f)
     return result;
 }
 
+namespace {
+/// Frees the materials and property blocks; the mesh stays for the next rebuild.
+void ReleaseBatchMaterials(CanvasBatches& batches)
+{
+    dynamic_array<int32_t>(kMemDynamicArray).swap(batches.materials);
+    for (MaterialPropertyList* block : batches.propertyBlocks)
+        delete block;
+    dynamic_array<MaterialPropertyList*>(kMemDynamicArray).swap(batches.propertyBlocks);
+}
+}  // namespace
+
 void ReleaseCanvasBatches(CanvasBatches& batches)
 {
     if (batches.mesh != nullptr)
@@ -92,16 +103,13 @@ void ReleaseCanvasBatches(CanvasBatches& batches)
         DestroySingleObject(batches.mesh);
         batches.mesh = nullptr;
     }
-    dynamic_array<int32_t>(kMemDynamicArray).swap(batches.materials);
-    for (MaterialPropertyList* block : batches.propertyBlocks)
-        delete block;
-    dynamic_array<MaterialPropertyList*>(kMemDynamicArray).swap(batches.propertyBlocks);
+    ReleaseBatchMaterials(batches);
 }
 
 void BuildCanvasBatches(const UIRenderEntry* entries, int count, float alpha, bool normals, bool positionUVs,
                         CanvasBatches& batches)
 {
-    ReleaseCanvasBatches(batches);
+    ReleaseBatchMaterials(batches);
     count = std::max(count, 0);
     std::vector<UIRenderEntry> sorted(static_cast<size_t>(count));
     if (count > 0)

@@ -19,8 +19,6 @@
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
-#include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 namespace {
@@ -175,16 +173,25 @@ void Canvas::DrawOverlay()
     if (!PrepareForDrawing())
         return;
     size_t cursor = 0;
+    // A nested canvas sets its own matrices: set this canvas's again after one drew.
+    bool matricesSet = false;
     for (size_t i = 0; i < m_Batches.nestedFlags.size(); ++i)
     {
         if (m_Batches.nestedFlags[i] != 0)
         {
             if (cursor < m_Children.size())
+            {
                 m_Children[cursor++]->DrawOverlay();
+                matricesSet = false;
+            }
             // A placeholder without a child carries material 0: nothing to draw.
             continue;
         }
-        SetupOverlayMatrices();
+        if (!matricesSet)
+        {
+            SetupOverlayMatrices();
+            matricesSet = true;
+        }
         DrawBatch(int(i));
     }
 }
@@ -219,9 +226,7 @@ void Canvas::DrawBatch(int batchIndex)
     Material* material = PPtr<Material>(m_Batches.materials[size_t(batchIndex)]);
     if (material == nullptr)
         return;
-    Shader* shader = material->GetShader();
-    Quelmar::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    const int subShader = runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
+    const int subShader = material->GetActiveSubShaderIndex();
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
     {
         const VertexChannelBindings* channels = material->SetPass(pass, subShader);

@@ -8,8 +8,6 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/Textures/BuiltinTextures.h"
@@ -73,9 +71,7 @@ void DrawGUITextMesh(Font* font, const Rectf& rect, CachedTextMesh& mesh)
     Matrix4x4f world;
     world.SetTranslate(Vector3f(origin.x, origin.y, 0.0f));
     device->SetWorldMatrix(world);
-    Quelmar::RuntimeShader* runtime = material->GetShader() != nullptr ? material->GetShader()->GetRuntimeShader()
-                                                                       : nullptr;
-    const int subShader = runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
+    const int subShader = material->GetActiveSubShaderIndex();
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
         if (const VertexChannelBindings* channels = material->SetPass(pass, subShader))
             mesh.Render(*channels);

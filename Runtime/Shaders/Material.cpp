@@ -54,12 +54,6 @@ Material* NewMaterialObject()
     return material;
 }
 
-bool EndsWith(const char* text, const char* suffix)
-{
-    const size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
-    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
-}
-
 /// Whether the vector is the "_ST" or "_TexelSize" companion of one of the sheet's textures.
 bool IsTextureCompanion(const Quelmar::PropertySheet& sheet, FastPropertyName vector)
 {
@@ -459,6 +453,13 @@ const VertexChannelBindings* Material::ApplyPass(Quelmar::Pass* pass, Shader& sh
     if (pass == nullptr)
         return nullptr;
     return pass->ApplyPass(m_StateHash, m_Properties, &shader);
+}
+
+int Material::GetActiveSubShaderIndex() const
+{
+    Shader* shader = GetShader();
+    Quelmar::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    return runtime != nullptr ? runtime->GetActiveSubShaderIndex() : 0;
 }
 
 const VertexChannelBindings* Material::SetPass(int pass, int subShader)

@@ -128,6 +128,8 @@ public:
     int32_t GetOwnerRenderer() const { return m_OwnerRenderer; }
 
     // Drawing.
+    /// The active subshader of the shader's run-time form; 0 while there is none.
+    int GetActiveSubShaderIndex() const;
     /// Sets up pass `pass` of the subshader; the vertex inputs to draw with, or null.
     const VertexChannelBindings* SetPass(int pass, int subShader);
     /// The same with another shader's pass and this material's values (replacement shaders).
