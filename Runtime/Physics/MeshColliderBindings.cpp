@@ -25,7 +25,7 @@ MonoObject* MeshCollider_get_sharedMesh(MonoObject* self)
 void MeshCollider_set_sharedMesh(MonoObject* self, MonoObject* mesh)
 {
     if (MeshCollider* collider = Self(self))
-        collider->SetSharedMesh(PPtr<Mesh>(mesh != nullptr ? GetInstanceIDFromScriptingWrapper(mesh) : 0));
+        collider->SetSharedMesh(PPtr<Mesh>(GetInstanceIDFromScriptingWrapper(mesh)));
 }
 
 MonoBoolean MeshCollider_get_convex(MonoObject* self)

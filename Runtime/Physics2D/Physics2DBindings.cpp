@@ -83,8 +83,7 @@ MonoObject* Collider2D_get_attachedRigidbody(MonoObject* self)
 void Collider2D_set_sharedMaterial(MonoObject* self, MonoObject* material)
 {
     if (Collider2D* collider = SelfCollider(self))
-        collider->SetSharedMaterial(
-            PPtr<PhysicsMaterial2D>(material != nullptr ? GetInstanceIDFromScriptingWrapper(material) : 0));
+        collider->SetSharedMaterial(PPtr<PhysicsMaterial2D>(GetInstanceIDFromScriptingWrapper(material)));
 }
 
 // PolygonCollider2D.

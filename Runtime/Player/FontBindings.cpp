@@ -149,7 +149,7 @@ MonoObject* Font_get_material(MonoObject* self)
 void Font_set_material(MonoObject* self, MonoObject* material)
 {
     if (Font* font = Self(self))
-        font->SetMaterial(PPtr<Object>(material != nullptr ? GetInstanceIDFromScriptingWrapper(material) : 0));
+        font->SetMaterial(PPtr<Object>(GetInstanceIDFromScriptingWrapper(material)));
 }
 
 MonoBoolean Font_get_dynamic(MonoObject* self)

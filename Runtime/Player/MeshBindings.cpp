@@ -91,7 +91,7 @@ MonoObject* MeshFilter_get_sharedMesh(MonoObject* self)
 void MeshFilter_set_sharedMesh(MonoObject* self, MonoObject* mesh)
 {
     if (MeshFilter* filter = ScriptingObjectToObjectRef<MeshFilter>(self))
-        filter->SetSharedMesh(PPtr<Mesh>(mesh != nullptr ? GetInstanceIDFromScriptingWrapper(mesh) : 0));
+        filter->SetSharedMesh(PPtr<Mesh>(GetInstanceIDFromScriptingWrapper(mesh)));
 }
 
 // Mesh: creation, state and vertex channels.

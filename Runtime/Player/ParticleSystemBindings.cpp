@@ -10,31 +10,31 @@ namespace {
 
 void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
-void ParticleSystem_Internal_Play(MonoObject* self)
+// The script's particle system with the pending particle jobs completed; null (raising) for none.
+ParticleSystem* SyncedSelf(MonoObject* self)
 {
     ParticleSystem* system = ScriptingObjectToObjectRef<ParticleSystem>(self);
-    if (system == nullptr)
-        return;
-    ParticleSystem::SyncJobs();
-    system->Play(true);
+    if (system != nullptr)
+        ParticleSystem::SyncJobs();
+    return system;
+}
+
+void ParticleSystem_Internal_Play(MonoObject* self)
+{
+    if (ParticleSystem* system = SyncedSelf(self))
+        system->Play(true);
 }
 
 void ParticleSystem_Internal_Stop(MonoObject* self)
 {
-    ParticleSystem* system = ScriptingObjectToObjectRef<ParticleSystem>(self);
-    if (system == nullptr)
-        return;
-    ParticleSystem::SyncJobs();
-    system->Stop();
+    if (ParticleSystem* system = SyncedSelf(self))
+        system->Stop();
 }
 
 MonoBoolean ParticleSystem_get_isPlaying(MonoObject* self)
 {
-    ParticleSystem* system = ScriptingObjectToObjectRef<ParticleSystem>(self);
-    if (system == nullptr)
-        return false;
-    ParticleSystem::SyncJobs();
-    return system->IsPlaying();
+    ParticleSystem* system = SyncedSelf(self);
+    return system != nullptr && system->IsPlaying();
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void Renderer_set_sharedMaterial(MonoObject* self, MonoObject* material)
     if (renderer == nullptr)
         return;
     renderer->SetMaterialCount(std::max(renderer->GetMaterialCount(), 1));
-    renderer->SetMaterialRaw(PPtr<Material>(material != nullptr ? GetInstanceIDFromScriptingWrapper(material) : 0), 0);
+    renderer->SetMaterialRaw(PPtr<Material>(GetInstanceIDFromScriptingWrapper(material)), 0);
 }
 
 MonoObject* Renderer_get_sharedMaterial(MonoObject* self)

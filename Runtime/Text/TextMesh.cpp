@@ -8,7 +8,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Text/Font.h"
@@ -82,13 +81,9 @@ Mesh* TextMesh::GetMesh()
 {
     if (Mesh* mesh = PPtr<Mesh>(m_MeshID))
         return mesh;
-    Object* object = Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
+    Mesh* mesh = CreateTextMeshObject();
+    if (mesh == nullptr)
         return nullptr;
-    Mesh* mesh = static_cast<Mesh*>(object);
-    mesh->Reset();
-    mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    mesh->SetHideFlags(kHideAndDontSaveHideFlags);
     m_MeshID = mesh->GetInstanceID();
     return mesh;
 }

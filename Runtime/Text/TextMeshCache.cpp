@@ -53,6 +53,13 @@ int AnchorColumn(int anchor)
     return anchor % 3;
 }
 
+void DestroyEntry(CachedTextMesh* entry)
+{
+    ORVEL_DELETE(entry, kMemDefault);
+}
+
+}  // namespace
+
 Mesh* CreateTextMeshObject()
 {
     Object* object = Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
@@ -64,13 +71,6 @@ Mesh* CreateTextMeshObject()
     mesh->SetHideFlags(kHideAndDontSaveHideFlags);
     return mesh;
 }
-
-void DestroyEntry(CachedTextMesh* entry)
-{
-    ORVEL_DELETE(entry, kMemDefault);
-}
-
-}  // namespace
 
 CachedTextMesh::CachedTextMesh() : m_CursorPositions(kMemDynamicArray) {}
 

@@ -84,6 +84,9 @@ private:
     int m_LastUsedFrame = 0;
 };
 
+/// A new empty mesh hidden from saving and the hierarchy, or null when it cannot be made.
+Mesh* CreateTextMeshObject();
+
 /// The entry for the key, made and laid out on a miss. A null font means the default font;
 /// anchor 9 matches any anchor and alignment; alignment 3 follows the anchor's column.
 CachedTextMesh* GetCachedTextMesh(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth,

@@ -13,6 +13,14 @@ bool IsSwitch(const char* argument, const char* name)
 {
     return argument && argument[0] == '-' && CompareCaseInsensitive(argument + 1, name) == 0;
 }
+
+// Appends the values that follow the switch at `index`; the index of the last one (or of the switch).
+int AppendSwitchValues(int index, std::vector<EngineString>& values)
+{
+    for (++index; index < s_Argc && s_Argv[index] && s_Argv[index][0] != '-'; ++index)
+        values.emplace_back(s_Argv[index]);
+    return index - 1;
+}
 }
 
 void ParseCommandLine(int argc, const char* const* argv)
@@ -37,21 +45,17 @@ std::vector<EngineString> GetCommandLineArgumentValues(const char* name)
     int i = 0;
     while (i < s_Argc && !IsSwitch(s_Argv[i], name))
         ++i;
-    for (++i; i < s_Argc && s_Argv[i] && s_Argv[i][0] != '-'; ++i)
-        values.emplace_back(s_Argv[i]);
+    if (i < s_Argc)
+        AppendSwitchValues(i, values);
     return values;
 }
 
 std::vector<EngineString> GetCommandLineArgumentValuesOfEvery(const char* name)
 {
     std::vector<EngineString> values;
-    for (int i = 0; i < s_Argc; ++i) {
-        if (!IsSwitch(s_Argv[i], name))
-            continue;
-        for (++i; i < s_Argc && s_Argv[i] && s_Argv[i][0] != '-'; ++i)
-            values.emplace_back(s_Argv[i]);
-        --i;
-    }
+    for (int i = 0; i < s_Argc; ++i)
+        if (IsSwitch(s_Argv[i], name))
+            i = AppendSwitchValues(i, values);
     return values;
 }
 
