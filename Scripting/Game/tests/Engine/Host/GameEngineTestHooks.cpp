@@ -1,5 +1,7 @@
 // Native side of the game's engine tests: the device music player's playback state, which the
-// services plugin's listener reports to scripts as plugin messages in a later frame.
+// services plugin's listener reports to scripts as plugin messages in a later frame, and the
+// presence of the game service's framework.
+#include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
 
 #define GAME_ENGINE_TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -7,4 +9,11 @@
 GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetMusicState(int state)
 {
     MPMusicPlayerController::iPodMusicPlayer().SetPlaybackState(static_cast<MPMusicPlaybackState>(state));
+}
+
+// Whether the game service's framework is on the device (it offers achievements and
+// leaderboards only then).
+GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetGameServicePresent(int present)
+{
+    GameKitStandIn::SetFrameworkPresent(present != 0);
 }
