@@ -120,7 +120,7 @@ public class LoadingScreen : ScreenController
     public void FinishLoading()
     {
         System.GC.Collect();
-        MenuLinks.SetMenuBackdropVisible(false);
+        MainMenuScreen.SetMenuBackdropVisible(false);
         GameController.Instance.ResetRound();
         AppBootstrap.SetScreen(ScreenIndex.Round);
     }

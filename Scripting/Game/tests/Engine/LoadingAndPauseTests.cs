@@ -14,6 +14,7 @@ namespace GameEngineTests
 
         static GameObject BuildLoading()
         {
+            MenuScene.BuildMainMenu();
             RoundScreensScene.BackButton();
             RoundScreensScene.BuildLoading();
             return RoundScreensScene.Bootstrap(LoadingSlots);
@@ -47,6 +48,7 @@ namespace GameEngineTests
             Assert.AreEqual(ScreenIndex.Round, AppBootstrap.GetCurrentScreen());
             Assert.IsTrue(bootstrap.GetComponent<RoundProbe>().enabled);
             Assert.AreEqual(0, game.Score, "the round was reset");
+            Assert.IsFalse(GameObject.Find(MainMenuScreen.DecorName), "the menu backdrop gives way to the map");
             Assert.AreEqual(GameController.StartLives, game.Lives);
         }
 
