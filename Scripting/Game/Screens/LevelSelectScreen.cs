@@ -27,10 +27,11 @@ public class LevelSelectScreen : ScreenController
     public static LevelSelectScreen Instance;
     static GameObject s_Root;
 
-    public GameObject[] levelButtons;
-    public Vector3[] slotPositions;
-    public Vector3[] slotAngles;
-    public Vector3 hiddenPosition = HiddenPosition;
+    // The scene's layout, recorded on the first entry (never serialized with the scene).
+    [System.NonSerialized] public GameObject[] levelButtons;
+    [System.NonSerialized] public Vector3[] slotPositions;
+    [System.NonSerialized] public Vector3[] slotAngles;
+    [System.NonSerialized] public Vector3 hiddenPosition = HiddenPosition;
 
     protected override GameObject Root
     {
@@ -103,7 +104,7 @@ public class LevelSelectScreen : ScreenController
 
     bool HasLayout
     {
-        get { return levelButtons != null && levelButtons[0]; }
+        get { return levelButtons != null && levelButtons.Length == GameData.LevelCount && levelButtons[0]; }
     }
 
     GameObject LevelButton(int level)

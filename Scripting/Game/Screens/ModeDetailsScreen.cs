@@ -28,7 +28,7 @@ public class ModeDetailsScreen : ScreenController
     static GameObject s_Root;
 
     public readonly DescriptionTypewriter typing = new DescriptionTypewriter();
-    public Vector3 hiddenPosition = HiddenPosition;
+    [System.NonSerialized] public Vector3 hiddenPosition = HiddenPosition;
 
     protected override GameObject Root
     {

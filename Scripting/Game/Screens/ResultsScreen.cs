@@ -72,7 +72,7 @@ public class ResultsScreen : ScreenController
     public UITextWidget bestLabel;
     public GameObject emblem;
     public GameObject card;
-    public Vector3 hiddenPosition = HiddenPosition;
+    [System.NonSerialized] public Vector3 hiddenPosition = HiddenPosition;
 
     protected override GameObject Root
     {
