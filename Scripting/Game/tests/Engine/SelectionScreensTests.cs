@@ -46,6 +46,23 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheBackButtonLeavesWithTheGroupsOnlyTowardsTheMainMenu()
+        {
+            SelectionScene.Build();
+            UIPositionTween back = GameObject.Find(SharedBackButton.BackButtonName).GetComponent<UIPositionTween>();
+            AppBootstrap.SetScreen(ScreenIndex.ModeGroups);
+            StepSeconds(1.0);
+            Assert.AreEqual(Vector3.zero, back.CurrentValue, "in with the groups");
+            AppBootstrap.SetScreen(ScreenIndex.ModeSelect);
+            AppBootstrap.SetScreen(ScreenIndex.ModeGroups);
+            StepSeconds(1.0);
+            Assert.AreEqual(Vector3.zero, back.CurrentValue, "it stays on the way to the modes");
+            AppBootstrap.SetScreen(ScreenIndex.MainMenu);
+            StepSeconds(1.0);
+            Assert.AreEqual(new Vector3(-400f, 0f, 0f), back.CurrentValue, "out towards the main menu");
+        }
+
+        [Test]
         public void TheDailyMarkShowsInGroupZeroOpenBeforeTodaysRoundAndDoneAfterIt()
         {
             SelectionScene.Build();
