@@ -161,11 +161,12 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string,
     sheet.Fill(ModeIcon(mode, x, y), kWhite);
     add(tables.modeIconNames[static_cast<size_t>(mode)], x, y, kIconSize, kIconSize, 0);
   }
-  // Beside the second row of icons: the play icon, the tick and the cross, the daily marks.
+  // Beside the second row of icons: the play icon, the tick and the cross, the daily marks and a
+  // plain white square.
   int x = 4 * kIconSize;
   const int row = kIconSize;
   sheet.Fill({Close({{x + 18.0, row + 12.0}, {x + 52.0, row + 32.0}, {x + 18.0, row + 52.0}})}, kWhite);
-  add("Play", x, row, kIconSize, kIconSize, 0);
+  add("IconPlay", x, row, kIconSize, kIconSize, 0);
   x += kIconSize;
   sheet.Fill({Bar(x + 12, row + 34, x + 26, row + 48, 9), Bar(x + 26, row + 48, x + 52, row + 16, 9)}, kRight);
   add("Tick", x, row, kIconSize, kIconSize, 0);
@@ -174,9 +175,9 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string,
   add("Cross", x, row, kIconSize, kIconSize, 0);
   x += kIconSize;
   sheet.Fill({Circle(x + 16, row + 16, 12)}, kRight);
-  add("DailyDone", x, row, 32, 32, 0);
+  add("DailyMarkDone", x, row, 32, 32, 0);
   sheet.Fill({Circle(x + 48, row + 16, 12), Circle(x + 48, row + 16, 8)}, kWhite);
-  add("DailyOpen", x + 32, row, 32, 32, 0);
+  add("DailyMarkOpen", x + 32, row, 32, 32, 0);
   sheet.Fill({Rectangle(x + 4, row + 36, 24, 24)}, kWhite);
   add("White", x + 8, row + 40, 16, 16, 4);
   // Row 2: nine-sliced answer buttons, a picture frame and the toggles.
@@ -206,6 +207,11 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string,
     sheet.Fill({RoundedRectangle(tx + 4, tiles + 4, 56, 56, 10)}, kGroupColours[g]);
     add("TileBack" + std::to_string(g), tx, tiles, kIconSize, kIconSize, 14);
   }
+  // Beside them: the level badge, a round seal.
+  const int badge = 3 * kIconSize;
+  sheet.Fill({Star(badge + 32, tiles + 32, 30, 24, 12)}, {250, 200, 40});
+  sheet.Fill({Circle(badge + 32, tiles + 32, 20)}, kWhite);
+  add("LevelBadge", badge, tiles, kIconSize, kIconSize, 0);
   files[kAtlasSheetFile] = EncodePng(kAtlasWidth, kAtlasHeight, sheet.Pixels());
   return entries;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The widget atlas: one sheet of the game's small images (the twelve mode icons by the tables'
-// ModeIconNames, answer buttons, frames, marks, toggles, tile backs and the play icon), white or
+// ModeIconNames, answer buttons, frames, marks, toggles, tile backs, the level badge and the play
+// icon), white or
 // coloured shapes on a clear ground, each with the rectangle the widget toolkit draws it from.
 #include <map>
 #include <string>

@@ -131,7 +131,8 @@ void AddResourceDescription(const GameTables& tables, bool withSounds,
     for (size_t earlier = 0; earlier < mode; ++earlier)
       first = first && tables.modePictureNames[earlier] != name;
     if (first && files.count("Pictures/" + name + ".png") != 0)
-      TextureObject(out, kFirstPictureID + static_cast<int>(mode), name, "Pictures/" + name + ".png");
+      TextureObject(out, kFirstPictureID + static_cast<int>(mode), "Pictures/" + name,
+                    "Pictures/" + name + ".png");
   }
   if (files.count(kAtlasSheetFile) != 0) {
     out += "  object " + std::to_string(kAtlasTextureID) + " Texture2D image(" + Quoted(kAtlasSheetFile) +

@@ -6,7 +6,7 @@
 //   (DailyRecordTablePath) and the string tables ("English", "Portuguese");
 // - the game's two fonts (kRegularFontID, kAccentFontID), each with its material and texture;
 // - sound clips at kFirstClipID + index and music loops at kFirstLoopID + index;
-// - mode pictures (resource path: the picture name) and silhouettes
+// - mode pictures ("Pictures/<picture name>") and silhouettes
 //   ("Silhouettes/<shape name>") as textures;
 // - the widget atlas: its sheet texture and material (kAtlasTextureID, kAtlasMaterialID) and a
 //   game object with the toolkit's atlas component (kAtlasObjectID + 2), the resource

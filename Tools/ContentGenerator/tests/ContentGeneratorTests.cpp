@@ -344,7 +344,7 @@ TEST(ResourceDescription, DescribesEveryBakedFileAtItsNumber) {
            "  object 200 AudioClip sound(\"Sounds/Clip00.wav\")\n",
            "  object 226 AudioClip sound(\"Sounds/Clip26.wav\")\n",
            "  object 302 AudioClip sound(\"Music/Loop2.wav\")\n",
-           "  object 400 Texture2D resource(\"Pic0\") image(\"Pictures/Pic0.png\")\n",
+           "  object 400 Texture2D resource(\"Pictures/Pic0\") image(\"Pictures/Pic0.png\")\n",
            "  object 502 GameObject resource(\"GameAtlas\")\n",
            "{entryName: \"I11\", outerRect: {x: 192, y: 64, width: 64, height: 64}",
            "  object 1000 Texture2D resource(\"Silhouettes/Shape_EA\") image(\"Silhouettes/Shape_EA.png\")\n"})

@@ -168,7 +168,7 @@ TEST_F(BuiltGameDataTest, EveryResourceTheTablesNameIsThereAsWhatTheGameLoads)
 
     for (const std::string& picture : Table("ModePictureNames"))
     {
-        Texture2D* texture = static_cast<Texture2D*>(Resource(picture, Texture2D::GetClassIDStatic()));
+        Texture2D* texture = static_cast<Texture2D*>(Resource("Pictures/" + picture, Texture2D::GetClassIDStatic()));
         ASSERT_NE(nullptr, texture) << picture;
         EXPECT_GT(texture->GetDataWidth(), 0) << picture;
     }
