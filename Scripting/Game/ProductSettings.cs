@@ -1,5 +1,5 @@
 // The product's settings: the analytics key, the store application identifier, the store's
-// rating page and the game's web page, the achievement identifier prefix, the reminder's sound
+// rating page, the game's web page and its three links, the achievement identifier prefix, the reminder's sound
 // and the text salted into the progress store's hashes. They are kept out of the code in one file of the data folder ("name = value" lines,
 // '#' starts a comment), which a release build replaces with the product's own. Values are
 // never logged; a missing setting is reported by name and reads as empty.
@@ -79,6 +79,10 @@ public sealed class ProductSettings
     public string StoreAppId { get { return Get("StoreAppId"); } }
     public string RatingPageUrl { get { return Get("RatingPageUrl"); } }
     public string WebPageUrl { get { return Get("WebPageUrl"); } }
+    /// The three web links of the settings and information screens.
+    public string LinkUrlA { get { return Get("LinkUrlA"); } }
+    public string LinkUrlB { get { return Get("LinkUrlB"); } }
+    public string LinkUrlC { get { return Get("LinkUrlC"); } }
     public string AchievementIdPrefix { get { return Get("AchievementIdPrefix"); } }
     public string ReminderSoundName { get { return Get("ReminderSoundName"); } }
     /// Appended to every stored value before hashing it: tamper evidence for the progress

@@ -64,7 +64,8 @@ private:
             return false;
         object.fields.kind = SceneValue::kStruct;
         object.fields.line = object.line;
-        while (m_Token.kind == kIdentifier && !IsKeyword("file") && !IsKeyword("object"))
+        // A field whose name is no identifier ("field of view") is written in quotes.
+        while ((m_Token.kind == kIdentifier && !IsKeyword("file") && !IsKeyword("object")) || m_Token.kind == kString)
         {
             std::vector<std::string> path = {m_Token.text};
             const int line = m_Token.line;
@@ -72,7 +73,7 @@ private:
             while (IsPunctuation('.'))
             {
                 Advance();
-                if (m_Token.kind != kIdentifier)
+                if (m_Token.kind != kIdentifier && m_Token.kind != kString)
                     return Fail("expected a field name after '.'");
                 path.push_back(m_Token.text);
                 Advance();

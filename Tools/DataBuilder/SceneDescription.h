@@ -9,6 +9,8 @@
 //       object 2 Texture2D
 //         m_Name = "Rock"
 //         m_Size.x = 4            # a field inside a structure
+//       object 3 Camera
+//         "field of view" = 30    # a field named with spaces, in quotes
 //
 // Values: numbers, "strings" (with \" \\ \n \t), true, false, null (an empty reference),
 // ref(N) (object N of the same file), ref("file", N), text("file") (the contents of a file beside
