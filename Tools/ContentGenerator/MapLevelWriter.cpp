@@ -50,8 +50,8 @@ constexpr double kPlaceOutlineGrey = 0.72;
 constexpr double kPlaceOutlineWidth = 1.0;
 
 // The sea reaches this far past the outlines (map units), so that a view pulled far back still
-// looks at sea; grid lines every kGridStepDegrees, kGridLineWidth units wide.
-constexpr double kSeaMargin = 6000;
+// looks at sea; grid lines every kGridStepDegrees, kGridLineWidth units wide, across the sea.
+constexpr double kSeaMargin = 9000;
 constexpr double kGridStepDegrees = 30;
 constexpr double kGridLineWidth = 3;
 constexpr double kGridTopLatitude = 60;
@@ -412,24 +412,23 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const int64_t layerTransform =
         writer.Empty(std::string(kMapLayerNamePrefix) + std::to_string(layer), kMapRootTransformID);
+    const Bounds sea = {world.minX - kSeaMargin, world.minY - kSeaMargin, world.maxX + kSeaMargin,
+                        world.maxY + kSeaMargin};
     if (layer == 0)
-      writer.Shape(kSeaName, layerTransform, layer,
-                   Rectangle(world.minX - kSeaMargin, world.minY - kSeaMargin, world.maxX + kSeaMargin,
-                             world.maxY + kSeaMargin),
-                   false);
+      writer.Shape(kSeaName, layerTransform, layer, Rectangle(sea.minX, sea.minY, sea.maxX, sea.maxY), false);
     if (layer == 1) {
       int line = 0;
       const double half = kGridLineWidth / 2;
       for (double lat = -kGridTopLatitude; lat <= kGridTopLatitude; lat += kGridStepDegrees) {
         const double y = frame.ToMap(0, lat).y;
         writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(world.minX, y - half, world.maxX, y + half), false);
+                     Rectangle(sea.minX, y - half, sea.maxX, y + half), false);
       }
       for (double lon = -180; lon <= 180; lon += kGridStepDegrees) {
         const double x = frame.ToMap(lon, 0).x;
         if (x < world.minX || x > world.maxX) continue;
         writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(x - half, world.minY, x + half, world.maxY), false);
+                     Rectangle(x - half, sea.minY, x + half, sea.maxY), false);
       }
     }
     for (const LayerEntry& entry : entries) {
