@@ -5,8 +5,9 @@
 //   "missing <name>"          a name of MAP_PROBE_NAMES (a file, one name a line) that no object has;
 //   "islands <name> <count>"  the child shapes with a built mesh of each MAP_PROBE_ISLANDS name;
 //   "timing <what> <seconds>" wall-clock times: the load (the request to the end of the level's
-//                             first frame, in which the shapes build their meshes) and the mean
-//                             of the next frames;
+//                             first frame, in which the shapes build their meshes), the mean
+//                             of the next frames at the opening view ("frame") and with the
+//                             whole map in view ("frame.whole");
 //   "screenshot <path>", then "map probe done".
 // The map root is moved back so that the camera shows the whole map.
 using System;
@@ -50,6 +51,10 @@ namespace MapLevelProbes
             float s = map.localScale.x;
             map.localPosition = new Vector3(-mapCentreX * s, mapCentreY * s, -wholeMapDistance);
             yield return null;
+            clock = Stopwatch.StartNew();
+            for (int i = 0; i < kTimedFrames; ++i)
+                yield return null;
+            Report("timing frame.whole", clock.Elapsed.TotalSeconds / kTimedFrames);
             Camera camera = Camera.main;
             foreach (Transform layer in GameObject.Find("MapLayer11").transform)
                 Probe(camera, "land." + layer.name, layer.position);
