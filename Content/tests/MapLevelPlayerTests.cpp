@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,9 @@ const char* const kManagers = R"(file "mainData"
 const double kSeaPoints[][2] = {{-30, 0}, {-15, -35}, {-40, 45}, {18, 34}, {75, -15}, {-160, 35}, {-120, -30}, {160, -40}};
 // Places whose islands the map must carry.
 const char* const kIslandPlaces = "Shape_JP,Shape_ID,Shape_PH,Shape_GB,Shape_NZ";
+// Places the game's framing is tried on: countries small and large, one with islands, a country's
+// and a continent's point target.
+const char* const kFramedPlaces = "Shape_IT,Shape_BR,Shape_JP,Shape_LU,Point_FR,Point_LevelAfrica";
 const int kFrames = 120;
 
 std::string s_Root;
@@ -144,6 +148,8 @@ struct MapRun {
     std::vector<std::string> missing;
     std::map<std::string, double> timings;
     std::string screenshot;
+    std::map<std::string, std::vector<int>> framed;
+    int screenWidth = 0, screenHeight = 0;
     bool finished = false;
     size_t namedObjects = 0;
 };
@@ -186,7 +192,7 @@ const MapRun& RunMap()
     }
     const std::string out = s_Root + "/player.out";
     Run("MAP_PROBE_NAMES='" + s_Root + "/names.txt' MAP_PROBE_SEA='" + sea + "' MAP_PROBE_ISLANDS='" + kIslandPlaces +
-        "' ORVEL_DEVICE_ROOT='" + s_Root + "/device' ORVEL_BUNDLE_PATH='" + s_Root + "/bundle' '" + ORVEL_PLAYER_PATH +
+        "' MAP_PROBE_FRAMED='" + kFramedPlaces + "' ORVEL_DEVICE_ROOT='" + s_Root + "/device' ORVEL_BUNDLE_PATH='" + s_Root + "/bundle' '" + ORVEL_PLAYER_PATH +
         "' -frames " + std::to_string(kFrames) + " >'" + out + "' 2>&1");
     run.out = ReadFile(out);
     std::istringstream lines(run.out);
@@ -210,6 +216,12 @@ const MapRun& RunMap()
             double seconds = 0;
             words >> what >> seconds;
             run.timings[what] = seconds;
+        } else if (first == "framed") {
+            std::vector<int> values(4, 0);
+            words >> name >> values[0] >> values[1] >> values[2] >> values[3];
+            run.framed[name] = values;
+        } else if (first == "screen") {
+            words >> run.screenWidth >> run.screenHeight;
         } else if (first == "screenshot") {
             run.screenshot = line.substr(11);
         } else if (line == "map probe done") {
@@ -307,6 +319,36 @@ TEST(MapLevel, AScreenshotOfTheWholeMapShowsEveryContinentAndTheSeaBetween)
     }
     EXPECT_EQ(6, continents) << run.out;
     EXPECT_EQ(int(sizeof kSeaPoints / sizeof kSeaPoints[0]), seas) << run.out;
+
+    // East is to the right and north up: the map is neither mirrored nor upside down.
+    auto at = [&](const char* continent) { return run.probes.at(std::string("land.Point_Level") + continent); };
+    ASSERT_EQ(6, continents);
+    EXPECT_LT(at("NorthAmerica").first, at("Europe").first);
+    EXPECT_LT(at("Europe").first, at("Asia").first);
+    EXPECT_LT(at("Africa").first, at("Oceania").first);
+    EXPECT_LT(at("Europe").second, at("Africa").second);
+    EXPECT_LT(at("NorthAmerica").second, at("SouthAmerica").second);
+    EXPECT_LT(at("Asia").second, at("Oceania").second);
+}
+
+TEST(MapLevel, TheGamesFramingBringsAPlaceToTheMiddleOfTheView)
+{
+    const MapRun& run = RunMap();
+    ASSERT_TRUE(run.finished) << run.out;
+    ASSERT_GT(run.screenWidth, 0) << run.out;
+    std::istringstream places(kFramedPlaces);
+    for (std::string place; std::getline(places, place, ',');) {
+        ASSERT_EQ(1u, run.framed.count(place)) << place << "\n" << run.out;
+        const std::vector<int>& f = run.framed.at(place);
+        // The centre near the middle (the framing raises places further south a little).
+        EXPECT_NEAR(f[0], run.screenWidth / 2, run.screenWidth / 20) << place;
+        EXPECT_NEAR(f[1], run.screenHeight / 2, run.screenHeight / 6) << place;
+        // The place fills a good part of the view and stays in it (a small one is shown from the
+        // nearest distance, smaller).
+        const double share = std::max(double(f[2]) / run.screenWidth, double(f[3]) / run.screenHeight);
+        EXPECT_LE(share, 1.0) << place;
+        EXPECT_GE(share, place == "Shape_LU" ? 0.01 : 0.2) << place;
+    }
 }
 
 TEST(MapLevel, IslandsAreChildShapesWithTheirMeshes)

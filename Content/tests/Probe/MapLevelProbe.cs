@@ -8,8 +8,12 @@
 //                             first frame, in which the shapes build their meshes), the mean
 //                             of the next frames at the opening view ("frame") and with the
 //                             whole map in view ("frame.whole");
-//   "screenshot <path>", then "map probe done".
-// The map root is moved back so that the camera shows the whole map.
+//   "screenshot <path>";
+//   "framed <name> <x> <y> <width> <height>" for each MAP_PROBE_FRAMED name: where the game's
+//                             framing of the place puts its bounds on the screen (centre from the
+//                             top left, size in pixels); "screen <width> <height>";
+//   then "map probe done".
+// The map root is moved back so that the camera shows the whole map for the screenshot.
 using System;
 using System.Collections;
 using System.Diagnostics;
@@ -24,6 +28,11 @@ namespace MapLevelProbes
     {
         const string kScreenshotName = "map-level.png";
         const int kTimedFrames = 30;
+        // The game's framing of a place: the map's distance per unit of the place's larger side,
+        // the nearest distance, and the correction of the map's height with the distance.
+        const float kDistancePerUnit = -0.04f;
+        const float kNearestDistance = -7.5f;
+        const float kHeightCorrectionDistance = -250f;
         // The whole map's centre on the map plane and the distance that shows all of it.
         public float mapCentreX = -4500f;
         public float mapCentreY = 2679f;
@@ -76,7 +85,48 @@ namespace MapLevelProbes
             yield return null;
             yield return null;
             Console.WriteLine("screenshot " + Path.Combine(Application.persistentDataPath, kScreenshotName));
+
+            Console.WriteLine("screen " + Screen.width + " " + Screen.height);
+            foreach (string name in (Environment.GetEnvironmentVariable("MAP_PROBE_FRAMED") ?? "").Split(','))
+            {
+                GameObject place = GameObject.Find(name);
+                if (place == null)
+                    continue;
+                Rect r = PlaceBounds(place.transform);
+                float z = Mathf.Min(r.width * kDistancePerUnit, r.height * kDistancePerUnit);
+                if (z > kNearestDistance)
+                    z = kNearestDistance;
+                map.localPosition = new Vector3(-r.center.x * s, r.center.y * s * (z / kHeightCorrectionDistance + 1f), z);
+                Vector3 low = camera.WorldToScreenPoint(map.TransformPoint(new Vector3(r.xMin, r.yMin, 0f)));
+                Vector3 high = camera.WorldToScreenPoint(map.TransformPoint(new Vector3(r.xMax, r.yMax, 0f)));
+                Console.WriteLine("framed " + name + " " + (int)((low.x + high.x) / 2) + " " +
+                                  (int)(Screen.height - (low.y + high.y) / 2) + " " + (int)Math.Abs(high.x - low.x) + " " +
+                                  (int)Math.Abs(high.y - low.y));
+            }
             Console.WriteLine("map probe done");
+        }
+
+        // A shape's bounds joined with its child shapes', or a point target's rectangle (its
+        // position, its scale as the size), on the map plane.
+        static Rect PlaceBounds(Transform place)
+        {
+            VectorShape shape = place.GetComponent<VectorShape>();
+            if (shape == null)
+            {
+                Vector3 p = place.localPosition, size = place.localScale;
+                return new Rect(p.x - size.x * 0.5f, p.y - size.y * 0.5f, size.x, size.y);
+            }
+            Rect r = shape.GetBounds();
+            foreach (Transform child in place)
+            {
+                VectorShape part = child.GetComponent<VectorShape>();
+                if (part == null)
+                    continue;
+                Rect b = part.GetBounds();
+                float xMin = Mathf.Min(r.xMin, b.xMin), yMin = Mathf.Min(r.yMin, b.yMin);
+                r = new Rect(xMin, yMin, Mathf.Max(r.xMax, b.xMax) - xMin, Mathf.Max(r.yMax, b.yMax) - yMin);
+            }
+            return r;
         }
 
         static void Report(string what, double seconds)
