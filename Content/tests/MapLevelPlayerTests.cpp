@@ -1,7 +1,8 @@
 // The built map level (Data/level2) loaded by orvel-player into a bundle of the test's own, whose
 // first scene carries the probe script (Content/tests/Probe): the level loads with no error or
-// warning, a screenshot of the whole map shows land at every continent's centre and sea between
-// them, places with islands carry them as child shapes, and every map object a content record
+// warning, a screenshot of the whole map shows land at every continent's centre (and where only
+// territories cover it) and sea between them, with east to the right and north up, the game's
+// framing brings a place to the middle of the view, places with islands carry them as child shapes, and every map object a content record
 // names is in the level.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -62,6 +63,8 @@ const char* const kManagers = R"(file "mainData"
 // Open sea between the continents (longitude, latitude): the mid and south Atlantic, the north
 // Atlantic, the Mediterranean, the Indian Ocean, the north and south Pacific, the Tasman Sea.
 const double kSeaPoints[][2] = {{-30, 0}, {-15, -35}, {-40, 45}, {18, 34}, {75, -15}, {-160, 35}, {-120, -30}, {160, -40}};
+// Land that territories, not countries, cover: Greenland and Western Sahara.
+const double kTerritoryLandPoints[][2] = {{-42, 72}, {-13, 24.5}};
 // Places whose islands the map must carry.
 const char* const kIslandPlaces = "Shape_JP,Shape_ID,Shape_PH,Shape_GB,Shape_NZ";
 // Places the game's framing is tried on: countries small and large, one with islands, a country's
@@ -183,15 +186,21 @@ const MapRun& RunMap()
         list << name << "\n";
     list.close();
     const std::vector<double> frame = MapFrame();
-    std::string sea;
-    for (const auto& point : kSeaPoints) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%s%.1f,%.1f", sea.empty() ? "" : ";", frame[0] * point[0] + frame[1],
-                      frame[2] * point[1] + frame[3]);
-        sea += text;
-    }
+    auto onMap = [&](const double (*points)[2], size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%s%.1f,%.1f", list.empty() ? "" : ";", frame[0] * points[i][0] + frame[1],
+                          frame[2] * points[i][1] + frame[3]);
+            list += text;
+        }
+        return list;
+    };
+    const std::string sea = onMap(kSeaPoints, sizeof kSeaPoints / sizeof kSeaPoints[0]);
+    const std::string land = onMap(kTerritoryLandPoints, sizeof kTerritoryLandPoints / sizeof kTerritoryLandPoints[0]);
     const std::string out = s_Root + "/player.out";
-    Run("MAP_PROBE_NAMES='" + s_Root + "/names.txt' MAP_PROBE_SEA='" + sea + "' MAP_PROBE_ISLANDS='" + kIslandPlaces +
+    Run("MAP_PROBE_NAMES='" + s_Root + "/names.txt' MAP_PROBE_SEA='" + sea + "' MAP_PROBE_LAND='" + land +
+        "' MAP_PROBE_ISLANDS='" + kIslandPlaces +
         "' MAP_PROBE_FRAMED='" + kFramedPlaces + "' ORVEL_DEVICE_ROOT='" + s_Root + "/device' ORVEL_BUNDLE_PATH='" + s_Root + "/bundle' '" + ORVEL_PLAYER_PATH +
         "' -frames " + std::to_string(kFrames) + " >'" + out + "' 2>&1");
     run.out = ReadFile(out);
@@ -305,10 +314,10 @@ TEST(MapLevel, AScreenshotOfTheWholeMapShowsEveryContinentAndTheSeaBetween)
     ASSERT_TRUE(run.finished) << run.out;
     Image image;
     ASSERT_TRUE(ReadImage(run.screenshot, image)) << "no screenshot at '" << run.screenshot << "'";
-    int continents = 0, seas = 0;
+    int continents = 0, seas = 0, territories = 0;
     for (const auto& [name, at] : run.probes) {
-        if (name.compare(0, 5, "land.") == 0) {
-            ++continents;
+        if (name.compare(0, 5, "land.") == 0 || name.compare(0, 10, "landpoint.") == 0) {
+            ++(name[4] == '.' ? continents : territories);
             EXPECT_GE(CountAround(image, at, IsLand), 3) << name << " at " << at.first << ", " << at.second << ": "
                                                           << Show(image.At(at.first, at.second));
         } else if (name.compare(0, 4, "sea.") == 0) {
@@ -319,6 +328,7 @@ TEST(MapLevel, AScreenshotOfTheWholeMapShowsEveryContinentAndTheSeaBetween)
     }
     EXPECT_EQ(6, continents) << run.out;
     EXPECT_EQ(int(sizeof kSeaPoints / sizeof kSeaPoints[0]), seas) << run.out;
+    EXPECT_EQ(int(sizeof kTerritoryLandPoints / sizeof kTerritoryLandPoints[0]), territories) << run.out;
 
     // East is to the right and north up: the map is neither mirrored nor upside down.
     auto at = [&](const char* continent) { return run.probes.at(std::string("land.Point_Level") + continent); };

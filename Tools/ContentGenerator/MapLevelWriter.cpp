@@ -68,6 +68,8 @@ typedef std::vector<Point> Ring;
 struct Outline {
   std::vector<Ring> parts;  // each part's outer ring (holes are not drawn), in map units
   Point centre;
+  std::string level;  // the continent's level name
+  bool territory = false;
 };
 
 struct Frame {
@@ -236,10 +238,13 @@ bool ParseOutlines(const std::string& text, const Frame& frame, std::map<std::st
     std::string word;
     if (!(words >> word)) continue;
     if (word == "shape") {
-      std::string name;
-      if (!(words >> name)) return Fail(error, "a shape line needs a name", number);
+      std::string name, code, kind;
+      Outline outline;
+      if (!(words >> name >> code >> outline.level >> kind))
+        return Fail(error, "a shape line needs a name, a code, a level and a kind", number);
+      outline.territory = kind == "territory";
       current = &outlines[name];
-      *current = Outline();
+      *current = outline;
       ring = nullptr;
     } else if (current == nullptr) {
       return Fail(error, "an outline line before the first shape", number);
@@ -436,9 +441,15 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
       if (entry.kind == "outline") {
         writer.Place(entry.name, layerTransform, layer, outlines.at(entry.members[0]));
       } else if (entry.kind == "group") {
+        // A continent's land: its members, then the territories on it (drawn as land too, though
+        // only the territories' own layer shows them as places).
         const int64_t group = writer.Empty(entry.name, layerTransform);
         for (const std::string& member : entry.members)
           writer.Place(member + kLandCopySuffix, group, layer, outlines.at(member));
+        for (const auto& [name, outline] : outlines)
+          if (outline.territory && outline.level == NameSuffix(entry.name) &&
+              std::find(entry.members.begin(), entry.members.end(), name) == entry.members.end())
+            writer.Place(name + kLandCopySuffix, group, layer, outline);
       } else {
         // A point target: its position, and as its scale the size of the view that frames it.
         const Point at = frame.ToMap(entry.lon, entry.lat);

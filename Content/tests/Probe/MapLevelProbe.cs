@@ -1,7 +1,8 @@
 // Loads the map level into a bundle of the test's own and reports on it, one line each:
 //   "probe <name> <x> <y>"    where the native test is to look in the screenshot (pixels from the
-//                             top left): "land.<continent>" at each continent's point target and
-//                             "sea.<n>" at the map-plane points MAP_PROBE_SEA lists ("x,y;x,y");
+//                             top left): "land.<continent>" at each continent's point target,
+//                             "sea.<n>" and "landpoint.<n>" at the map-plane points MAP_PROBE_SEA
+//                             and MAP_PROBE_LAND list ("x,y;x,y");
 //   "missing <name>"          a name of MAP_PROBE_NAMES (a file, one name a line) that no object has;
 //   "islands <name> <count>"  the child shapes with a built mesh of each MAP_PROBE_ISLANDS name;
 //   "timing <what> <seconds>" wall-clock times: the load (the request to the end of the level's
@@ -67,16 +68,8 @@ namespace MapLevelProbes
             Camera camera = Camera.main;
             foreach (Transform layer in GameObject.Find("MapLayer11").transform)
                 Probe(camera, "land." + layer.name, layer.position);
-            string[] sea = (Environment.GetEnvironmentVariable("MAP_PROBE_SEA") ?? "").Split(';');
-            for (int i = 0; i < sea.Length; ++i)
-            {
-                string[] xy = sea[i].Split(',');
-                if (xy.Length != 2)
-                    continue;
-                Vector3 onPlane = new Vector3(float.Parse(xy[0], CultureInfo.InvariantCulture),
-                                              float.Parse(xy[1], CultureInfo.InvariantCulture), 0f);
-                Probe(camera, "sea." + i, map.TransformPoint(onPlane));
-            }
+            ProbePoints(camera, map, "sea.", Environment.GetEnvironmentVariable("MAP_PROBE_SEA"));
+            ProbePoints(camera, map, "landpoint.", Environment.GetEnvironmentVariable("MAP_PROBE_LAND"));
             ReportMissing(Environment.GetEnvironmentVariable("MAP_PROBE_NAMES"));
             foreach (string name in (Environment.GetEnvironmentVariable("MAP_PROBE_ISLANDS") ?? "").Split(','))
                 ReportIslands(name);
@@ -132,6 +125,20 @@ namespace MapLevelProbes
         static void Report(string what, double seconds)
         {
             Console.WriteLine(what + " " + seconds.ToString("0.0000", CultureInfo.InvariantCulture));
+        }
+
+        static void ProbePoints(Camera camera, Transform map, string prefix, string list)
+        {
+            string[] points = (list ?? "").Split(';');
+            for (int i = 0; i < points.Length; ++i)
+            {
+                string[] xy = points[i].Split(',');
+                if (xy.Length != 2)
+                    continue;
+                Vector3 onPlane = new Vector3(float.Parse(xy[0], CultureInfo.InvariantCulture),
+                                              float.Parse(xy[1], CultureInfo.InvariantCulture), 0f);
+                Probe(camera, prefix + i, map.TransformPoint(onPlane));
+            }
         }
 
         static void Probe(Camera camera, string name, Vector3 world)
