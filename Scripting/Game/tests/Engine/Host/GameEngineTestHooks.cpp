@@ -1,7 +1,9 @@
 // Native side of the game's engine tests: the device music player's playback state, which the
 // services plugin's listener reports to scripts as plugin messages in a later frame, and the
-// device's preferred language, which the system language is read from.
+// device's preferred language, which the system language is read from, and the presence of the
+// game service's framework.
 #include "Platform/Device/DeviceSettings.h"
+#include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
 
 #define GAME_ENGINE_TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,4 +16,11 @@ GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetMusicState(int state)
 GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetDeviceLanguage(const char* language)
 {
     Device::SetPreferredLanguages({language != nullptr ? language : ""});
+}
+
+// Whether the game service's framework is on the device (it offers achievements and
+// leaderboards only then).
+GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetGameServicePresent(int present)
+{
+    GameKitStandIn::SetFrameworkPresent(present != 0);
 }
