@@ -1,0 +1,200 @@
+// The map under the HUD: which layers a mode shows, their colours, the renderer and shape
+// helpers, and the framing of a target (its bounds, the map position that brings it into view,
+// the opening views).
+using OrvelEngine;
+using OrvelVectorShapes;
+
+public partial class GameController
+{
+    /// The material property the map's colours go to.
+    public const string MainColourProperty = "_Color";
+    /// A small target is never approached closer than this.
+    public const float NearestMapZ = -7.5f;
+    /// The map's distance per unit of a target's size.
+    public const float ZPerTargetUnit = -0.04f;
+    /// The perspective depth over which the map's y position is corrected.
+    public const float PerspectiveDepth = -250f;
+
+    /// The opening views of a round, one drawn at random.
+    public static readonly Vector3[] OpeningPositions = {
+        new Vector3(27.82f, 11.2f, -17.1f), new Vector3(21.0f, 13.5f, -42.75f), new Vector3(19.87f, 8.13f, -24.11f),
+        new Vector3(8.27f, 8.855f, -32.2f), new Vector3(34.27f, 8.8f, -22.7f), new Vector3(33.86f, 16.9f, -28.8f),
+        new Vector3(12.51f, 15.3f, -35.9f)
+    };
+
+    /// Map layer n, or null when the map level has none (or it was not found yet).
+    public GameObject Layer(int layer)
+    {
+        return MapLayers != null && layer >= 0 && layer < MapLayers.Length ? MapLayers[layer] : null;
+    }
+
+    /// Shows or hides each existing map layer as the current mode asks.
+    public void ShowLayersOfMode()
+    {
+        for (int layer = 0; layer < MapLayerCount; ++layer)
+        {
+            GameObject layerObject = Layer(layer);
+            if (layerObject != null)
+                layerObject.SetActive(IsLayerShown(layer, GameData.CurrentMode));
+        }
+    }
+
+    public void ColourMapLayers()
+    {
+        Resources.Load(GameSceneNames.ColourMaterial);
+        TintChildren(Layer(0), BaseLayerColour);
+        TintChildren(Layer(3), SecondaryLayerColour);
+        TintChildren(Layer(4), SecondaryLayerColour);
+        TintChildren(Layer(5), DarkLayerColour);
+        GameObject highlighted = Layer(6);
+        if (highlighted == null)
+            return;
+        foreach (Transform child in highlighted.transform)
+        {
+            if (child.GetComponent<Renderer>() == null)
+                continue;
+            TintFirstMaterial(child.gameObject, HighlightColour);
+            foreach (Transform grandchild in child)
+                if (grandchild.GetComponent<Renderer>() != null)
+                    TintFirstMaterial(grandchild.gameObject, HighlightColour);
+        }
+    }
+
+    static void TintChildren(GameObject layer, Color colour)
+    {
+        if (layer == null)
+            return;
+        foreach (Transform child in layer.transform)
+            TintFirstMaterial(child.gameObject, colour);
+    }
+
+    /// The main colour of the first of the renderer's own materials.
+    public static void TintFirstMaterial(GameObject target, Color colour)
+    {
+        Renderer renderer = target != null ? target.GetComponent<Renderer>() : null;
+        if (renderer == null)
+            return;
+        Material[] materials = renderer.materials;
+        if (materials.Length > 0 && materials[0] != null)
+            materials[0].SetColor(MainColourProperty, colour);
+    }
+
+    /// The main colour of the material of the object and of all its descendants, depth first.
+    public static void TintRecursively(GameObject target, Color colour)
+    {
+        if (target == null)
+            return;
+        Renderer renderer = target.GetComponent<Renderer>();
+        if (renderer != null)
+            renderer.material.SetColor(MainColourProperty, colour);
+        foreach (Transform child in target.transform)
+            TintRecursively(child.gameObject, colour);
+    }
+
+    /// The renderer's enabled flag of the transform and of all its descendants.
+    public static void SetRenderersEnabled(Transform target, bool enabled)
+    {
+        Renderer renderer = target.GetComponent<Renderer>();
+        if (renderer != null)
+            renderer.enabled = enabled;
+        foreach (Transform child in target)
+            SetRenderersEnabled(child, enabled);
+    }
+
+    /// Shows only the target container's child of the target's name.
+    public void ShowOnlyTarget(Transform target)
+    {
+        GameObject container = Layer(TargetLayer);
+        if (container == null)
+            return;
+        foreach (Transform child in container.transform)
+            SetRenderersEnabled(child, child.name == target.name);
+    }
+
+    /// Shows or hides the vector shape of the object and of its children.
+    public static void SetShapeAndChildrenShown(GameObject target, bool shown)
+    {
+        if (target == null)
+            return;
+        SetShapeShown(target.transform, shown);
+        foreach (Transform child in target.transform)
+            SetShapeShown(child, shown);
+    }
+
+    static void SetShapeShown(Transform target, bool shown)
+    {
+        VectorShape shape = target.GetComponent<VectorShape>();
+        if (shape != null)
+            shape.SetRendererEnabled(shown);
+    }
+
+    /// Hides the shapes of the layer's children and grandchildren.
+    static void HideChildShapes(GameObject layer)
+    {
+        if (layer == null)
+            return;
+        foreach (Transform child in layer.transform)
+            SetShapeAndChildrenShown(child.gameObject, false);
+    }
+
+    /// The rectangle of a target in the map's plane: a point target's position and scale in modes
+    /// 1 and 8, else the union of its shape's bounds and its children's.
+    public static Rect TargetBounds(Transform target)
+    {
+        int mode = GameData.CurrentMode;
+        if (mode != 1 && mode != 8)
+        {
+            VectorShape shape = target.GetComponent<VectorShape>();
+            if (shape != null)
+            {
+                Rect bounds = shape.GetBounds();
+                foreach (Transform child in target)
+                {
+                    VectorShape childShape = child.GetComponent<VectorShape>();
+                    if (childShape != null)
+                        bounds = Union(bounds, childShape.GetBounds());
+                }
+                return bounds;
+            }
+            Debug.LogError("The map object " + target.name + " has no vector shape; it is framed as a point");
+        }
+        Vector3 position = target.localPosition, scale = target.localScale;
+        return new Rect(position.x - scale.x * 0.5f, position.y - scale.y * 0.5f, scale.x, scale.y);
+    }
+
+    /// The smallest rectangle holding both, grown from the first.
+    public static Rect Union(Rect first, Rect second)
+    {
+        Rect union = first;
+        if (second.x < union.x)
+            union.xMin = second.x;
+        if (second.x + second.width > union.x + union.width)
+            union.width = second.x + second.width - union.x;
+        if (second.y < union.y)
+            union.yMin = second.y;
+        if (second.y + second.height > union.y + union.height)
+            union.height = second.y + second.height - union.y;
+        return union;
+    }
+
+    /// The local position of MapRoot that brings the rectangle into view.
+    public Vector3 MapOffsetForRect(Rect rect)
+    {
+        float scale = MapRoot != null ? MapRoot.transform.localScale.x : 1f;
+        return MapOffsetForRect(rect, scale);
+    }
+
+    public static Vector3 MapOffsetForRect(Rect rect, float mapScale)
+    {
+        Vector2 centre = rect.center;
+        float z = Mathf.Min(rect.width * ZPerTargetUnit, rect.height * ZPerTargetUnit);
+        if (z > NearestMapZ)
+            z = NearestMapZ;
+        return new Vector3(-centre.x * mapScale, centre.y * mapScale * (z / PerspectiveDepth + 1f), z);
+    }
+
+    public static Vector3 RandomOpeningPosition()
+    {
+        return OpeningPositions[OrvelEngine.Random.Range(0, OpeningPositions.Length)];
+    }
+}

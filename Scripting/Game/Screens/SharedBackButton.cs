@@ -1,0 +1,56 @@
+// The one back button that every sub-screen and the round re-label and re-target: its button,
+// its two icons and its label, found by name when it starts.
+using OrvelEngine;
+
+public class SharedBackButton : MonoBehaviour
+{
+    public const string BackButtonName = "SharedBackButton";
+    public const string BackIconAName = "SharedBackIconA";
+    public const string BackIconBName = "SharedBackIconB";
+    public const string BackLabelName = "SharedBackLabel";
+    /// The label's text key with icon A (back) and with icon B (pause).
+    public const string BackKeyA = "BackButtonBack";
+    public const string BackKeyB = "BackButtonPause";
+
+    public static UIActionButton Button;
+    public static UIImageWidget IconA;
+    public static UIImageWidget IconB;
+    public static UITextWidget Label;
+
+    static T ComponentOf<T>(string objectName) where T : Component
+    {
+        GameObject target = GameObject.Find(objectName);
+        return target != null ? target.GetComponent<T>() : null;
+    }
+
+    void Start()
+    {
+        Button = ComponentOf<UIActionButton>(BackButtonName);
+        IconA = ComponentOf<UIImageWidget>(BackIconAName);
+        IconB = ComponentOf<UIImageWidget>(BackIconBName);
+        Label = ComponentOf<UITextWidget>(BackLabelName);
+    }
+
+    /// Shows icon A (or B) with its label and makes the button interactive.
+    public static void Configure(bool showsIconA)
+    {
+        if (IconA != null)
+            IconA.enabled = showsIconA;
+        if (IconB != null)
+            IconB.enabled = !showsIconA;
+        if (Label != null)
+            Label.text = LanguageHelper.Localize(showsIconA ? BackKeyA : BackKeyB);
+        if (Button != null)
+            Button.SetInteractive(true);
+    }
+
+    /// Plays the tween of the button's own object again from its beginning.
+    public void ReplayTween()
+    {
+        UITweener tween = GetComponent<UITweener>();
+        if (tween == null)
+            return;
+        tween.Play(true);
+        tween.Rewind();
+    }
+}
