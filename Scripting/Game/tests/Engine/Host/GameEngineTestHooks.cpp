@@ -1,6 +1,8 @@
 // Native side of the game's engine tests: the device music player's playback state, which the
 // services plugin's listener reports to scripts as plugin messages in a later frame, and the
-// presence of the game service's framework.
+// device's preferred language, which the system language is read from, and the presence of the
+// game service's framework.
+#include "Platform/Device/DeviceSettings.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
 
@@ -9,6 +11,11 @@
 GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetMusicState(int state)
 {
     MPMusicPlayerController::iPodMusicPlayer().SetPlaybackState(static_cast<MPMusicPlaybackState>(state));
+}
+
+GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetDeviceLanguage(const char* language)
+{
+    Device::SetPreferredLanguages({language != nullptr ? language : ""});
 }
 
 // Whether the game service's framework is on the device (it offers achievements and
