@@ -1,35 +1,45 @@
-// The calls the menus make into the round, its shared back button and the selection and results
+// The calls the menus make into the round (when there is one), its shared back button and the selection and results
 // screens. The selection and results screens are not in this build yet: their calls log what
 // they would have done and change nothing.
 using OrvelEngine;
 
 public static class MenuLinks
 {
+    /// The step of a round that has not begun.
+    public const int NoStep = 0;
+
     static void NotAvailable(string what)
     {
         Debug.Log("Menu action: " + what + " is not available in this build");
     }
 
-    /// The round's current step.
+    /// The round's current step; none without a round.
     public static int RoundStep()
     {
-        return GameController.Instance.Step;
+        GameController round = GameController.Instance;
+        return round != null ? round.Step : NoStep;
     }
 
     public static void SetRoundPaused(bool paused)
     {
-        GameController.Instance.Paused = paused;
+        GameController round = GameController.Instance;
+        if (round != null)
+            round.Paused = paused;
     }
 
     public static void SetSelectedAnswer(int answer)
     {
-        GameController.Instance.SelectedAnswer = answer;
+        GameController round = GameController.Instance;
+        if (round != null)
+            round.SelectedAnswer = answer;
     }
 
     /// The round's judging step.
     public static void JudgeAnswer()
     {
-        GameController.Instance.GoToStep(MenuActionHub.JudgingStep);
+        GameController round = GameController.Instance;
+        if (round != null)
+            round.GoToStep(MenuActionHub.JudgingStep);
     }
 
     public static void PlayDetailsExit()
@@ -50,8 +60,7 @@ public static class MenuLinks
     /// The shared back button shows its back icon and clicks the action.
     public static void ConfigureBackButton(string action)
     {
-        ScreenController.Find(SharedBackButton.BackButtonName).GetComponent<MenuActionHub>().actionName = action;
-        SharedBackButton.Configure(true);
+        SharedBackButton.Configure(true, action);
     }
 
     /// The shared back button's object, which the back key clicks on the sub-screens.
