@@ -46,6 +46,18 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void AModeTitleShowsItsIconOnlyWithAFontThatDrawsIt()
+        {
+            string icon = SelectionTitle.IconOpen + GameData.ModeIconNames[0] + SelectionTitle.IconClose;
+            LanguageHelper.CurrentFont = new GameObject("font").AddComponent<UITextFont>();
+            Assert.AreEqual(GameData.ModeNameKeys[0], SelectionTitle.ModeTitle(0), "no symbol: no icon name in the title");
+            LanguageHelper.CurrentFont.DefineSymbol(icon, GameData.ModeIconNames[0]);
+            Assert.AreEqual(icon + GameData.ModeNameKeys[0], SelectionTitle.ModeTitle(0));
+            LanguageHelper.CurrentFont = null;
+            Assert.AreEqual(GameData.ModeNameKeys[0], SelectionTitle.ModeTitle(0));
+        }
+
+        [Test]
         public void TheBackButtonLeavesWithTheGroupsOnlyTowardsTheMainMenu()
         {
             SelectionScene.Build();

@@ -134,15 +134,9 @@ std::string ScreenCaseName(const ::testing::TestParamInfo<ScreenCase>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GameScreenTest,
-                         ::testing::Values(ScreenCase {"launch-en", "", kLaunchFrames, "en"},
-                                           ScreenCase {"launch-pt", "", kLaunchFrames, "pt"}),
-                         ScreenCaseName);
-
-// Each selection screen reached by its own touch script from the launch, 70 frames after the
-// tap that opens it. These wait for the menus' and the selection screens' objects in the
-// screens level and the baked clips and fonts.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SelectionScreens, GameScreenTest,
+// The main menu once its buttons are in, and each selection screen reached by its own touch
+// script from the launch, 70 frames after the tap that opens it.
+INSTANTIATE_TEST_SUITE_P(SelectionScreens, GameScreenTest,
                          ::testing::Values(ScreenCase {"menu-en", "", kMenuFrames, "en"},
                                            ScreenCase {"menu-pt", "", kMenuFrames, "pt"},
                                            ScreenCase {"groups-en", "groups", 370, "en"},
