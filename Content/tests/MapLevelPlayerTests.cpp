@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const kManagers = R"(file "mainData"
+const char* const kManagers = R"scene(file "mainData"
   object 1 PlayerSettings
   object 2 InputManager
   object 3 BuildSettings
@@ -43,6 +43,7 @@ const char* const kManagers = R"(file "mainData"
   object 14 PhysicsManager
   object 15 Physics2DSettings
   object 16 ScriptMapper
+    m_Shaders.m_ObjectToName = [{first: ref("Resources/orvel_builtin_extra", 7), second: "Diffuse"}, {first: ref("Library/orvel default resources", 66), second: "Hidden/BlitCopy"}, {first: ref("Library/orvel default resources", 102), second: "Hidden/Internal-Flare"}, {first: ref("Library/orvel default resources", 105), second: "Hidden/Internal-Halo"}, {first: ref("Library/orvel default resources", 10101), second: "GUI/Text Shader"}, {first: ref("Library/orvel default resources", 10753), second: "Sprites/Default"}, {first: ref("Resources/orvel_builtin_extra", 7100), second: "UI/Colored"}, {first: ref("Resources/orvel_builtin_extra", 7101), second: "UI/Colored (Cut)"}, {first: ref("Resources/orvel_builtin_extra", 7102), second: "UI/Colored (Feather)"}, {first: ref("Resources/orvel_builtin_extra", 7103), second: "UI/Premultiplied Colored"}, {first: ref("Resources/orvel_builtin_extra", 7104), second: "UI/Depth Only"}]
   object 20 MonoScript
     m_Name = "MapLevelProbe"
     m_ClassName = "MapLevelProbe"
@@ -58,7 +59,7 @@ const char* const kManagers = R"(file "mainData"
     m_GameObject = ref(30)
     m_Enabled = true
     m_Script = ref(20)
-)";
+)scene";
 
 // Open sea between the continents (longitude, latitude): the mid and south Atlantic, the north
 // Atlantic, the Mediterranean, the Indian Ocean, the north and south Pacific, the Tasman Sea.
