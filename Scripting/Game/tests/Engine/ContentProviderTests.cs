@@ -94,6 +94,25 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void ADailyRecordLeftOutForTheLanguageGivesTheNextRecordWithALoggedError()
+        {
+            GameEngineTest_SetDeviceLanguage("zh");
+            int day = GameData.DailyRecordTable[0];
+            List<string> records = Places(day + 2, "-");
+            records[day] = Place(ContentProvider.ExcludedNameA, "-");
+            Load(GameData.DailyMode, 0, Document(records));
+            GameClock.Set(new DateTime(2025, 1, 1));
+            using (LogRecorder log = new LogRecorder())
+            {
+                List<string> options = ContentProvider.NextQuestion();
+                Assert.AreEqual("place.P" + (day + 1), ContentProvider.GetQuestionKey());
+                Assert.AreEqual("place.P" + (day + 1), options[ContentProvider.CorrectIndex]);
+                Assert.AreEqual(1, log.Count(LogType.Error, "is left out"));
+            }
+            GameClock.Reset();
+        }
+
+        [Test]
         public void TwoGeneralQuestionsInARowNeverShareAName()
         {
             List<string> records = Places(5, Europe);
@@ -227,7 +246,12 @@ namespace GameEngineTests
             float[][] nearOpposite = {
                 new[] {0f, 0f, 0f, 179.9999f}, new[] {45f, 10f, -45f, -170f}, new[] {90f, 0f, -90f, 0f},
                 new[] {-33.3f, 151.2f, 33.3f, -28.8f}, new[] {0.0001f, 0f, -0.0001f, 180f}, new[] {89.9999f, 0f, -89.9999f, 180f}};
-            foreach (float[] p in nearOpposite)
+            // Points whose haversine term rounds to just above 1 in single precision.
+            float lonA = -158.500229f, lonB = 86.11378f;
+            float[][] roundedPast = {new[] {67.47489f, lonA, -67.47489f, lonA + 180f}, new[] {-21.4419937f, lonB, 21.4419937f, lonB + 180f}};
+            List<float[]> cases = new List<float[]>(nearOpposite);
+            cases.AddRange(roundedPast);
+            foreach (float[] p in cases)
             {
                 float distance = ContentProvider.GreatCircleDistanceKm(p[0], p[1], p[2], p[3]);
                 Assert.IsFalse(float.IsNaN(distance) || float.IsInfinity(distance), p[0] + "," + p[1] + " to " + p[2] + "," + p[3]);
