@@ -165,6 +165,25 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void AComparedNumberIsPlainAtTheFirstLevelAndInTheUnitTemplateAtTheOthers()
+        {
+            ContentProvider.ShapeCentre = AtOrigin;
+            Assert.IsTrue(EngineHost.CreateTextAsset(LanguageHelper.DefaultLanguageName,
+                                                     ContentProvider.PairValueTemplateKey + " = " + ContentProvider.ValuePlaceholder + " km\n",
+                                                     true));
+            UIStringTable.Shared.activeLanguage = LanguageHelper.DefaultLanguageName;
+            string[] records = {"name=\"place.A\" shape=\"Shape_A\" category=\"country\" value=\"1234567\" valueB=\"8850.5\"",
+                                "name=\"place.B\" shape=\"Shape_B\" category=\"country\" value=\"12\" valueB=\"3\""};
+            Load(2, 0, Document(records));
+            List<string> options = ContentProvider.NextQuestion();
+            Assert.AreEqual("1,234,567", ContentProvider.GetComparisonText(options.IndexOf("place.A")));
+            Load(2, 1, Document(records));
+            options = ContentProvider.NextQuestion();
+            Assert.AreEqual("8,851 km", ContentProvider.GetComparisonText(options.IndexOf("place.A")));
+            Assert.AreEqual("3 km", ContentProvider.GetComparisonText(options.IndexOf("place.B")));
+        }
+
+        [Test]
         public void AComparisonPartnerLiesWithinReachAndComparedNumbersMustBePositive()
         {
             ContentProvider.ShapeCentre = (string name, out Vector2 centre) =>
