@@ -39,6 +39,7 @@ namespace GameMapTests
         static GameController PlayOnTheMap(int mode, int level)
         {
             UseTestSettings();
+            LanguageHelper.CurrentFont = new GameObject("TestFont").AddComponent<UITextFont>();
             ProgressStore.StartUp();
             GameData.CurrentMode = mode;
             GameData.CurrentLevel = level;
@@ -94,6 +95,14 @@ namespace GameMapTests
             }
             ShowMode(controller, 8);
             Assert.IsTrue(controller.MapLayers[10].activeSelf && controller.MapLayers[11].activeSelf, "the point targets");
+        }
+
+        [Test]
+        public void TheHudsTextsGetTheLanguagesFontAtTheFirstSetUp()
+        {
+            PlayOnTheMap(0, 0);
+            foreach (string name in new[] {GameSceneNames.ScoreLabel, GameSceneNames.HeaderLabel, GameSceneNames.AnswerWidget(5, GameSceneNames.LabelSuffix)})
+                Assert.AreEqual(LanguageHelper.CurrentFont, GameObject.Find(name).GetComponent<UITextWidget>().font, name);
         }
 
         [Test]
