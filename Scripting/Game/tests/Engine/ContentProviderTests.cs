@@ -65,28 +65,35 @@ namespace GameEngineTests
             get { return GameData.LevelNames[0][0]; }
         }
 
+        /// The daily table resource the game's tables name, given before the tables are first read:
+        /// day d names record 2d + 1 (mod 400), so every day has a record of its own.
+        const string DailyTablePath = "Content/DailyRecordTable";
+        const int DailyRecords = 400;
+
+        static int DailyRecordOfDay(int day)
+        {
+            return (2 * day + 1) % DailyRecords;
+        }
+
         [Test]
         public void TheDailyRoundTakesTheRecordOfTheDayTableAndNeverSkipsIt()
         {
-            // The bundle's daily table resource, read when the tables are first used.
-            System.Text.StringBuilder table = new System.Text.StringBuilder();
-            for (int day = 0; day < GameData.DaysInYear; ++day)
-                table.Append((day * 5) % 11).Append(' ');
-            Assert.IsTrue(EngineHost.CreateTextAsset("Content/DailyRecordTable", table.ToString(), true));
-            int largest = 0;
-            foreach (int index in GameData.DailyRecordTable)
-                largest = Math.Max(largest, index);
-            Load(GameData.DailyMode, 0, Document(Places(largest + 1, "-")));
+            StringBuilder table = new StringBuilder("# a record a day\n");
+            for (int day = 1; day <= GameData.DaysInYear; ++day)
+                table.Append(DailyRecordOfDay(day)).Append(day % 10 == 0 ? "\n" : " ");
+            Assert.IsTrue(EngineHost.CreateTextAsset(DailyTablePath, table.ToString(), true));
+            Assert.AreEqual(DailyTablePath, GameData.DailyRecordTablePath);
+            Load(GameData.DailyMode, 0, Document(Places(DailyRecords, "-")));
             for (int i = 0; i < ContentProvider.Order.Length; ++i)
                 Assert.AreEqual(i, ContentProvider.Order[i], "the daily order is the document's");
 
             DateTime[] days = {new DateTime(2025, 1, 1), new DateTime(2025, 12, 31), new DateTime(2024, 12, 31),
                                new DateTime(2024, 2, 29)};
-            int[] entries = {0, 364, 365, 59};
+            int[] dayNumbers = {1, 365, 366, 60};
             for (int i = 0; i < days.Length; ++i)
             {
                 GameClock.Set(days[i]);
-                string expected = "place.P" + GameData.DailyRecordTable[entries[i]];
+                string expected = "place.P" + DailyRecordOfDay(dayNumbers[i]);
                 for (int repeat = 0; repeat < 2; ++repeat)
                 {
                     List<string> options = ContentProvider.NextQuestion();
