@@ -27,7 +27,7 @@ public static class GameSceneNames
     public const string QuestionPanel = "QuestionPanel";
     public const string BottomPanel = "BottomPanel";
     public const string CentrePanel = "CentrePanel";
-    public const string Globe = "Globe";
+    public const string Globe = "HudGlobe";
     public const string ScoreFrame = "ScoreFrame";
     public const string ScoreLabel = "ScoreLabel";
     public const string ModeTitleLabel = "ModeTitleLabel";
