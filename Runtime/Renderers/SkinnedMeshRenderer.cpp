@@ -30,6 +30,14 @@ List<SkinnedMeshRenderer>& SkinQueue()
     return queue;
 }
 
+// The renderers whose transform information is refreshed every frame (bounds that follow the
+// bones, or a root bone of their own); the skinning pass queues them for the scene update.
+List<SkinnedMeshRenderer>& EveryFrameList()
+{
+    static List<SkinnedMeshRenderer> list;
+    return list;
+}
+
 int (*s_DefaultBonesPerVertex)() = nullptr;
 
 bool IsActiveObject(const Renderer& renderer)
@@ -71,7 +79,7 @@ AABB ToCenterExtent(const MinMaxAABB& box)
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label)
     : Renderer(kRendererSkinnedMesh, label), m_Bones(kMemDynamicArray), m_BlendShapeWeights(label),
-      m_MeshNode(this), m_SkinQueueNode(this)
+      m_MeshNode(this), m_SkinQueueNode(this), m_EveryFrameNode(this)
 {
 }
 
@@ -79,6 +87,7 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     FreeSkinnedMesh();
     m_SkinQueueNode.RemoveFromList();
+    m_EveryFrameNode.RemoveFromList();
     m_MeshNode.Clear();
 }
 
@@ -104,6 +113,7 @@ void SkinnedMeshRenderer::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     UpdateSkinQueueMembership(false);
+    m_EveryFrameNode.RemoveFromList();
 }
 
 Mesh* SkinnedMeshRenderer::GetMesh() const
@@ -308,9 +318,12 @@ void SkinnedMeshRenderer::UpdateSceneRegistration()
 {
     const bool active = IsActiveObject(*this);
     if (m_Enabled && active && (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)) {
-        QueueSceneUpdate(true);
+        if (!m_EveryFrameNode.IsInList())
+            EveryFrameList().PushBack(m_EveryFrameNode);
         m_TransformDirty = true;
         BoundsChanged();
+    } else {
+        m_EveryFrameNode.RemoveFromList();
     }
     UpdateSkinQueueMembership(active);
     Super::UpdateSceneRegistration();
@@ -444,6 +457,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
 {
+    for (SkinnedMeshRenderer* renderer : EveryFrameList())
+        renderer->QueueSceneUpdate(true);
     for (SkinnedMeshRenderer* renderer : SkinQueue())
         renderer->SkinNow();
 }
@@ -451,6 +466,7 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
 void SkinnedMeshRenderer::ClearSkinQueue()
 {
     SkinQueue().Clear();
+    EveryFrameList().Clear();
 }
 
 void SkinnedMeshRenderer::SetDefaultBonesPerVertexFunction(int (*function)())

@@ -89,7 +89,8 @@ public:
     Mesh* GetSkinnedMesh() const { return m_SkinnedMesh; }
     bool IsInSkinQueue() const { return m_SkinQueueNode.IsInList(); }
 
-    /// Deforms every renderer of the skin queue; once a frame before the cameras draw.
+    /// Deforms every renderer of the skin queue, after queueing for the scene update those whose
+    /// bounds follow the bones or that have a root bone; once a frame before the cameras draw.
     static void UpdateAllSkinnedMeshes();
     /// Unlinks every queued renderer (shut-down).
     static void ClearSkinQueue();
@@ -123,6 +124,7 @@ private:
     Mesh* m_SkinnedMesh = nullptr;
     UserListNode m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinQueueNode;
+    ListNode<SkinnedMeshRenderer> m_EveryFrameNode;
 };
 
 template <class TransferFunction>

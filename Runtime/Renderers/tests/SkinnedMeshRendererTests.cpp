@@ -168,6 +168,22 @@ TEST_F(SkinnedMeshRendererTest, TheSkinQueueDeformsVisibleRenderersWhenTheirBone
     EXPECT_FALSE(renderer.IsInSkinQueue());
 }
 
+TEST_F(SkinnedMeshRendererTest, BoundsThatFollowTheBonesAreRefreshedEveryFrame)
+{
+    SkinnedMeshRenderer& renderer = NewRenderer(NewSkinnedStrip());
+    renderer.SetUpdateWhenOffscreen(true);
+    ProcessPendingSceneUpdates();
+    ASSERT_TRUE(renderer.IsInScene());
+    EXPECT_FALSE(renderer.IsQueuedForSceneUpdate()) << "registered once a pass";
+    EXPECT_EQ(renderer.GetWorldAABB().GetMax(), Vector3f(12, 11, 0));
+
+    m_Bone1->SetPosition(Vector3f(0, 20, 0));
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+    EXPECT_TRUE(renderer.IsQueuedForSceneUpdate()) << "the skinning pass queues it for the next frame";
+    ProcessPendingSceneUpdates();
+    EXPECT_EQ(renderer.GetWorldAABB().GetMax(), Vector3f(12, 21, 0)) << "the bounds follow the moved bone";
+}
+
 TEST_F(SkinnedMeshRendererTest, MeshesItCannotDeformAreReported)
 {
     SkinnedMeshRenderer& plain = NewRenderer(NewQuadStrip(1));
