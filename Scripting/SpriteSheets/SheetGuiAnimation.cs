@@ -88,7 +88,8 @@ namespace OrvelSpriteSheets
             return frames[current - 1].GetUnitHeight() * scale;
         }
 
-        // With loop the last frame is skipped: the numbers run 1 to frameCount - 1, then 1 again.
+        // With loop every frame is drawn in turn (1 to frameCount, then 1 again); without, the run
+        // ends on the last frame.
         IEnumerator Playback(int routine)
         {
             while (playing && routine == run) {
@@ -96,12 +97,10 @@ namespace OrvelSpriteSheets
                 if (routine != run)
                     yield break;
                 current++;
-                if (current >= frameCount) {
-                    if (loop)
-                        current = 1;
-                    else
-                        playing = false;
-                }
+                if (loop && current > frameCount)
+                    current = 1;
+                else if (!loop && current >= frameCount)
+                    playing = false;
             }
         }
     }

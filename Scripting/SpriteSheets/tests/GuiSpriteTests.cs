@@ -83,12 +83,12 @@ namespace OrvelSpriteSheetsTests
         public void TheGuiAnimationStepsItsFrameNumbersOnTheFixedClock()
         {
             SheetAtlas atlas = NewAtlas(new Texture2D(8, 2));
-            // 30 frames a second: a step every second frame of 1/60 s. With loop the last frame
-            // is skipped.
+            // 30 frames a second: a step every second frame of 1/60 s. With loop every frame
+            // comes in turn, the last one too.
             SheetGuiAnimation looping = NewAnimation(atlas, true);
             looping.Play();
             looping.Play();
-            Assert.AreEqual("1 2 3 1 2 3 1", NumbersOver(looping, 13));
+            Assert.AreEqual("1 2 3 4 1 2 3", NumbersOver(looping, 13));
             Assert.IsTrue(looping.IsPlaying());
             looping.Stop();
             string stopped = NumbersOver(looping, 6);
