@@ -1,5 +1,6 @@
 #include "Runtime/Renderers/MeshSkinning.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -120,7 +121,72 @@ void SkinEachVertex(const Mesh& source, const Matrix4x4f* palette, int bonesPerV
     }
 }
 
+// One frame's offsets at the factor (clamped to 1).
+void ApplyBlendShapeFrame(const BlendShapeData& shapes, const MeshBlendShape& frame, float factor, Mesh& destination)
+{
+    if (factor <= kBlendShapeWeightEpsilon)
+        return;
+    factor = std::min(factor, 1.0f);
+    if (size_t(frame.firstVertex) + frame.vertexCount > shapes.vertices.size())
+        return;
+    const uint32_t count = destination.GetVertexCount();
+    StrideIterator<Vector3f> positions = destination.GetVertexBegin();
+    StrideIterator<Vector3f> normals = destination.GetNormalBegin();
+    StrideIterator<Vector4f> tangents = destination.GetTangentBegin();
+    for (uint32_t r = 0; r < frame.vertexCount; ++r) {
+        const BlendShapeVertex& record = shapes.vertices[frame.firstVertex + r];
+        if (record.index >= count)
+            continue;
+        if (!positions.IsNull())
+            positions[record.index] = positions[record.index] + record.vertex * factor;
+        if (!normals.IsNull() && frame.hasNormals)
+            normals[record.index] = normals[record.index] + record.normal * factor;
+        if (!normals.IsNull() && !tangents.IsNull() && frame.hasNormals && frame.hasTangents) {
+            Vector4f& t = tangents[record.index];
+            t = Vector4f(t.x + record.tangent.x * factor, t.y + record.tangent.y * factor,
+                         t.z + record.tangent.z * factor, t.w);
+        }
+    }
+}
+
 }  // namespace
+
+int CountActiveBlendShapes(const float* weights, int weightCount, int channelCount)
+{
+    const int n = std::min(weightCount, channelCount);
+    for (int i = n - 1; i >= 0; --i)
+        if (weights[i] > kBlendShapeWeightEpsilon)
+            return i + 1;
+    return 0;
+}
+
+void AddBlendShapeDeltas(const BlendShapeData& shapes, const float* weights, int count, Mesh& destination)
+{
+    for (int i = 0; i < count && size_t(i) < shapes.channels.size(); ++i) {
+        const float w = weights[i];
+        if (w <= kBlendShapeWeightEpsilon)
+            continue;
+        const MeshBlendShapeChannel& channel = shapes.channels[size_t(i)];
+        const int first = channel.frameIndex, n = channel.frameCount;
+        if (first < 0 || n <= 0 || size_t(first) + size_t(n) > shapes.shapes.size() ||
+            size_t(first) + size_t(n) > shapes.fullWeights.size())
+            continue;
+        const float* full = &shapes.fullWeights[size_t(first)];
+        const MeshBlendShape* frames = &shapes.shapes[size_t(first)];
+        if (w < full[0] || n == 1) {
+            ApplyBlendShapeFrame(shapes, frames[0], w / full[0], destination);
+            continue;
+        }
+        int k = 1;
+        while (k < n - 1 && full[k] < w)
+            ++k;
+        const float span = full[k] - full[k - 1];
+        const float t = span > 0.0f ? (w - full[k - 1]) / span : 1.0f;
+        ApplyBlendShapeFrame(shapes, frames[k - 1], 1.0f - t, destination);
+        ApplyBlendShapeFrame(shapes, frames[k], t, destination);
+    }
+    destination.SetChannelsDirty(destination.GetAvailableChannels() & kSkinnedChannels, false);
+}
 
 bool SkinMeshVertices(Mesh& source, const Matrix4x4f* palette, int bonesPerVertex, Mesh& destination)
 {

@@ -361,21 +361,42 @@ void SkinnedMeshRenderer::FreeSkinnedMesh()
     }
 }
 
+bool SkinnedMeshRenderer::Deform(Mesh& source, const Transform& root, Mesh& destination, bool freshCopy)
+{
+    const int boneCount = int(source.GetBindPoses().size());
+    if (boneCount >= 1 && source.GetMaxBoneIndex() >= boneCount) {
+        ErrorStringObject("Bone influences do not match bones.", this);
+        return false;
+    }
+    const bool boneSkinning = boneCount >= 1 && !source.GetSkin().empty();
+    const int activeShapes =
+        CountActiveBlendShapes(m_BlendShapeWeights.data(), int(m_BlendShapeWeights.size()), m_BlendShapeCount);
+    if (!boneSkinning && m_BlendShapeCount == 0)
+        return false;
+    BoneMatrices palette(boneCount);
+    if (boneSkinning) {
+        if (!GetSkinnedBoneWorldMatrices(palette.Get(), boneCount))
+            return false;
+        const Matrix4x4f rootPose = root.GetWorldToLocalMatrixNoScale();
+        MultiplyMatrixArrayPairWithBase(&rootPose, palette.Get(), source.GetBindPoses().data(), palette.Get(),
+                                        boneCount);
+    }
+    // The offsets are added to the source's vertices, so the copy starts from them every time.
+    if (freshCopy || activeShapes > 0)
+        destination.CopyTransformed(source, IdentityMatrix());
+    if (activeShapes > 0)
+        AddBlendShapeDeltas(source.GetBlendShapeData(), m_BlendShapeWeights.data(), activeShapes, destination);
+    if (!boneSkinning)
+        return true;
+    return SkinMeshVertices(activeShapes > 0 ? destination : source, palette.Get(), GetBonesPerVertex(), destination);
+}
+
 bool SkinnedMeshRenderer::SkinNow()
 {
     m_SkinPending = false;
     Mesh* source = m_CachedMesh;
     if (source == nullptr || source->GetSubMeshCount() == 0)
         return false;
-    const int boneCount = int(source->GetBindPoses().size());
-    if (boneCount >= 1 && source->GetMaxBoneIndex() >= boneCount) {
-        ErrorStringObject("Bone influences do not match bones.", this);
-        return false;
-    }
-    const bool boneSkinning = boneCount >= 1 && !source->GetSkin().empty();
-    if (!boneSkinning && m_BlendShapeCount == 0)
-        return false;
-
     if (m_SkinnedMesh == nullptr) {
         m_SkinnedMesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         if (m_SkinnedMesh == nullptr)
@@ -385,20 +406,11 @@ bool SkinnedMeshRenderer::SkinNow()
         m_SkinnedMesh->SetHideFlags(kHideAndDontSaveHideFlags);
         m_SourceChanged = true;
     }
-    if (m_SourceChanged) {
-        m_SkinnedMesh->CopyTransformed(*source, IdentityMatrix());
-        m_SourceChanged = false;
-    }
-    if (!boneSkinning)
-        return true;
-
-    BoneMatrices palette(boneCount);
-    if (!GetSkinnedBoneWorldMatrices(palette.Get(), boneCount))
+    // A failed deformation may have stopped before the copy: the next one copies again.
+    if (!Deform(*source, GetRootTransform(), *m_SkinnedMesh, m_SourceChanged))
         return false;
-    const Matrix4x4f rootPose = GetRootTransform().GetWorldToLocalMatrixNoScale();
-    MultiplyMatrixArrayPairWithBase(&rootPose, palette.Get(), source->GetBindPoses().data(), palette.Get(),
-                                    boneCount);
-    return SkinMeshVertices(*source, palette.Get(), GetBonesPerVertex(), *m_SkinnedMesh);
+    m_SourceChanged = false;
+    return true;
 }
 
 void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBindings& bindings)
@@ -422,37 +434,21 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
     Mesh* source = m_CachedMesh;
     if (source == nullptr)
         return;
-    const PPtr<Transform> root = m_RootBone;
-    m_RootBone = PPtr<Transform>();
-    const int boneCount = int(source->GetBindPoses().size());
-    const bool boneSkinning = boneCount >= 1 && !source->GetSkin().empty();
-    if (boneSkinning && source->GetMaxBoneIndex() >= boneCount) {
-        ErrorStringObject("Bone influences do not match bones.", this);
-        m_RootBone = root;
+    // Baked relative to the renderer's own transform, whatever the root bone.
+    Transform& own = GetTransform();
+    if (!Deform(*source, own, destination, true))
         return;
-    }
-    BoneMatrices palette(boneCount);
-    const bool posed = boneSkinning && GetSkinnedBoneWorldMatrices(palette.Get(), boneCount);
-    if (boneSkinning && !posed) {
-        m_RootBone = root;
-        return;
-    }
-    destination.CopyTransformed(*source, IdentityMatrix());
     destination.SetBoneWeights(nullptr, 0);
-    if (posed) {
-        const Matrix4x4f toOwn = GetTransform().GetWorldToLocalMatrixNoScale();
-        MinMaxAABB bounds;
-        BoneMatrices relative(boneCount);
+    const int boneCount = int(source->GetBindPoses().size());
+    BoneMatrices relative(boneCount);
+    MinMaxAABB bounds;
+    if (boneCount > 0 && GetSkinnedBoneWorldMatrices(relative.Get(), boneCount)) {
+        const Matrix4x4f toOwn = own.GetWorldToLocalMatrixNoScale();
         for (int i = 0; i < boneCount; ++i)
-            MultiplyMatrices4x4(&toOwn, &palette.Get()[i], &relative.Get()[i]);
-        const bool bounded = CalculateBoneBounds(relative.Get(), boneCount, bounds) && !bounds.IsEmpty();
-        MultiplyMatrixArrayPairWithBase(&toOwn, palette.Get(), source->GetBindPoses().data(), palette.Get(),
-                                        boneCount);
-        SkinMeshVertices(*source, palette.Get(), GetBonesPerVertex(), destination);
-        if (bounded)
+            MultiplyMatrices4x4(&toOwn, &relative.Get()[i], &relative.Get()[i]);
+        if (CalculateBoneBounds(relative.Get(), boneCount, bounds) && !bounds.IsEmpty())
             destination.SetBounds(ToCenterExtent(bounds));
     }
-    m_RootBone = root;
 }
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()

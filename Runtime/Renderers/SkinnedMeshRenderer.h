@@ -106,6 +106,9 @@ private:
     void UpdateSkinQueueMembership(bool active);
     int GetBonesPerVertex() const;
     void FreeSkinnedMesh();
+    /// Blend shapes, then bones relative to the root, from the source into the destination; a
+    /// fresh copy first takes the source's whole geometry.
+    bool Deform(Mesh& source, const Transform& root, Mesh& destination, bool freshCopy);
 
     int32_t m_Quality = 0;
     bool m_UpdateWhenOffscreen = false;

@@ -204,6 +204,62 @@ TEST_F(SkinnedMeshRendererTest, MeshesItCannotDeformAreReported)
     EXPECT_TRUE(Contains(log.GetMessages(), "Bone influences do not match bones."));
 }
 
+TEST_F(SkinnedMeshRendererTest, BlendShapesMoveTheVerticesByTheirWeightedFrames)
+{
+    // Channel 0: two frames at full weights 50 and 100 moving vertex 0 by (1, 0, 0) with a normal
+    // offset, then by (0, 2, 0). Channel 1: one frame at full weight 100 moving vertex 1 by
+    // (0, 0, 4), without normals.
+    Mesh& mesh = NewQuadStrip(1);
+    BlendShapeData& data = mesh.GetBlendShapeData();
+    BlendShapeVertex first, second, third;
+    first.vertex = Vector3f(1, 0, 0);
+    first.normal = Vector3f(0, 1, 0);
+    second.vertex = Vector3f(0, 2, 0);
+    third.vertex = Vector3f(0, 0, 4);
+    third.normal = Vector3f(9, 9, 9);
+    third.index = 1;
+    data.vertices = {first, second, third};
+    MeshBlendShape frame;
+    frame.vertexCount = 1;
+    frame.hasNormals = true;
+    data.shapes.push_back(frame);
+    frame.firstVertex = 1;
+    data.shapes.push_back(frame);
+    frame.firstVertex = 2;
+    frame.hasNormals = false;
+    data.shapes.push_back(frame);
+    data.fullWeights = {50, 100, 100};
+    data.channels.resize(2);
+    data.channels[0].frameCount = 2;
+    data.channels[1].frameIndex = 2;
+    data.channels[1].frameCount = 1;
+    SkinnedMeshRenderer& renderer = NewRenderer(mesh);
+
+    struct Case {
+        float weight0, weight1;
+        Vector3f vertex0, vertex1, normal0;
+    };
+    const Case cases[] = {
+        {75, 0, Vector3f(0.5f, 1, 0), Vector3f(1, 0, 0), Vector3f(0, 0.5f, 1)},   // both frames, half each
+        {25, 0, Vector3f(0.5f, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0.5f, 1)},   // the first frame at half
+        {150, 0, Vector3f(0, 2, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)},        // past the last: the last fully
+        {0, 200, Vector3f(0, 0, 0), Vector3f(1, 0, 4), Vector3f(0, 0, 1)},        // one frame, clamped
+        {0, 0.00005f, Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)},   // negligible
+    };
+    for (const Case& c : cases) {
+        renderer.SetBlendShapeWeight(0, c.weight0);
+        renderer.SetBlendShapeWeight(1, c.weight1);
+        Mesh& baked = NewMesh();
+        renderer.BakeMesh(baked);
+        ASSERT_EQ(baked.GetVertexCount(), 4u);
+        EXPECT_EQ(baked.GetVertexBegin()[0], c.vertex0) << c.weight0 << " " << c.weight1;
+        EXPECT_EQ(baked.GetVertexBegin()[1], c.vertex1) << c.weight0 << " " << c.weight1;
+        EXPECT_EQ(baked.GetNormalBegin()[0], c.normal0) << c.weight0 << " " << c.weight1;
+        EXPECT_EQ(baked.GetNormalBegin()[1], Vector3f(0, 0, 1)) << "a frame without normals leaves them";
+    }
+    EXPECT_EQ(mesh.GetVertexBegin()[0], Vector3f(0, 0, 0)) << "the source mesh is untouched";
+}
+
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsExistOnlyForTheMeshsChannels)
 {
     Mesh& mesh = NewSkinnedStrip();
