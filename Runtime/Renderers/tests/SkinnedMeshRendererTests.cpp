@@ -3,8 +3,13 @@
 // queue, blend-shape weights and the meshes it refuses.
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
+#include <tuple>
+
+#include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Transfer/TransferFlags.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
@@ -258,6 +263,55 @@ TEST_F(SkinnedMeshRendererTest, BlendShapesMoveTheVerticesByTheirWeightedFrames)
         EXPECT_EQ(baked.GetNormalBegin()[1], Vector3f(0, 0, 1)) << "a frame without normals leaves them";
     }
     EXPECT_EQ(mesh.GetVertexBegin()[0], Vector3f(0, 0, 0)) << "the source mesh is untouched";
+}
+
+TEST_F(SkinnedMeshRendererTest, ItsFieldsFollowTheRenderersAndRoundTrip)
+{
+    typedef std::tuple<std::string, std::string, uint32_t> Field;
+    Mesh& mesh = NewSkinnedStrip();
+    mesh.GetBlendShapeData().channels.resize(1);
+    SkinnedMeshRenderer& renderer = NewRenderer(mesh);
+    TypeTree tree;
+    GenerateTypeTree(renderer, tree);
+    const std::vector<Field> expected = {
+        {"m_Quality", "int", 0x800},
+        {"m_UpdateWhenOffscreen", "bool", 0x800},
+        {"m_Mesh", "PPtr<Mesh>", 0},
+        {"m_Bones", "vector", 1},
+        {"m_BlendShapeWeights", "vector", 0},
+        {"m_RootBone", "PPtr<Transform>", 0},
+        {"m_AABB", "AABB", 0},
+        {"m_DirtyAABB", "bool", 1},
+    };
+    ASSERT_GE(tree.children.size(), expected.size());
+    std::vector<Field> fields;
+    for (size_t i = tree.children.size() - expected.size(); i < tree.children.size(); ++i)
+        fields.emplace_back(tree.children[i]->name, tree.children[i]->type,
+                            tree.children[i]->metaFlags & ~uint32_t(kMetaAlignBytes));
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(tree.version, 2);
+
+    renderer.SetQuality(2);
+    renderer.SetUpdateWhenOffscreen(true);
+    renderer.SetRootBone(PPtr<Transform>(m_Bone1));
+    renderer.SetBlendShapeWeight(0, 30.0f);
+    renderer.SetLocalAABB(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(renderer, bytes);
+    SkinnedMeshRenderer& read = Add<SkinnedMeshRenderer>(NewObject());
+    ReadObjectFromVector(read, bytes);
+    EXPECT_EQ(read.GetQuality(), 2);
+    EXPECT_TRUE(read.GetUpdateWhenOffscreen());
+    EXPECT_EQ(read.GetMesh(), &mesh);
+    ASSERT_EQ(read.GetBones().size(), 2u);
+    EXPECT_EQ(static_cast<Transform*>(read.GetBones()[1]), m_Bone1);
+    EXPECT_EQ(static_cast<Transform*>(read.GetRootBone()), m_Bone1);
+    ASSERT_EQ(read.GetBlendShapeWeights().size(), 1u);
+    EXPECT_EQ(read.GetBlendShapeWeights()[0], 30.0f);
+    read.SetUpdateWhenOffscreen(false);
+    AABB bounds;
+    read.GetLocalAABB(bounds);
+    EXPECT_EQ(bounds.GetCenter(), Vector3f(1, 2, 3)) << "stored bounds are not measured again";
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsExistOnlyForTheMeshsChannels)
