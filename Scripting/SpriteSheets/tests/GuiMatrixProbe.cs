@@ -1,5 +1,5 @@
-// Records what the GUI matrix does inside a GUI call: where a point goes after a turn about a
-// pivot, and whether a singular matrix is refused.
+// Records what the GUI matrix does inside a GUI call (where a point goes after a turn about a
+// pivot, whether a singular matrix is refused) and the colour every call starts with.
 using OrvelEngine;
 
 namespace OrvelSpriteSheetsTests
@@ -14,10 +14,15 @@ namespace OrvelSpriteSheetsTests
         public bool singularRefused;
         public bool restored;
         public int calls;
+        public Color colourAtStart;
+        public Color colourSet;
 
         void OnGUI()
         {
             calls++;
+            colourAtStart = GUI.color;
+            GUI.color = new Color(1f, 0f, 0f, 0.5f);
+            colourSet = GUI.color;
             identityAtStart = GUI.matrix.Equals(Matrix4x4.identity);
             Matrix4x4 before = GUI.matrix;
             GUIUtility.RotateAroundPivot(angle, pivot);

@@ -57,7 +57,7 @@ namespace OrvelSpriteSheetsTests
         }
 
         [Test]
-        public void TheGuiMatrixTurnsAboutAPivotAndRefusesASingularMatrix()
+        public void TheGuiMatrixTurnsAboutAPivotAndRefusesASingularMatrixAndColoursStartWhite()
         {
             GameObject go = new GameObject("probe");
             go.SetActive(false);
@@ -77,6 +77,8 @@ namespace OrvelSpriteSheetsTests
             Assert.AreNear(60f, probe.turned.y, 1e-3);
             Assert.IsTrue(probe.singularRefused, "a matrix without an inverse leaves the one in force");
             Assert.IsTrue(probe.restored, "a matrix set back reads back");
+            Assert.AreEqual(new Color(1f, 0f, 0f, 0.5f), probe.colourSet);
+            Assert.AreEqual(Color.white, probe.colourAtStart, "a colour set in one GUI call is gone in the next");
         }
 
         [Test]
