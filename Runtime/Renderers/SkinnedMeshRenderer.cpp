@@ -19,6 +19,7 @@ namespace {
 
 const int kDefaultBonesPerVertex = 4;
 const int kStackBoneMatrices = 32;
+const float kScaleClassTolerance = 1e-5f;
 // The transform-type bits that survive without scale, and the one that asks the device to
 // renormalise blended normals.
 const int kOddNegativeScaleBit = 4;
@@ -259,10 +260,10 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     const bool scaledCase = m_CachedMesh != nullptr && m_CachedMesh->GetSkin().empty() && type != 0;
     if (scaledCase) {
         info.worldMatrix = root.GetLocalToWorldMatrix();
-        Matrix4x4f unused, scale;
         float uniformScale = 1.0f;
-        info.transformType = root.CalculateTransformMatrixSplitScale(unused, scale, uniformScale);
-        info.invScale = 1.0f / uniformScale;
+        const ScaleClass scale = info.worldMatrix.ClassifyScale(kScaleClassTolerance, uniformScale);
+        info.transformType = int(scale);
+        info.invScale = scale == kUniformScale ? 1.0f / uniformScale : 1.0f;
     } else {
         info.worldMatrix.SetTRS(position, rotation, Vector3f::one);
         info.transformType = type & kOddNegativeScaleBit;

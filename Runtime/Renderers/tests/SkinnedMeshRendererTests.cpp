@@ -265,6 +265,22 @@ TEST_F(SkinnedMeshRendererTest, BlendShapesMoveTheVerticesByTheirWeightedFrames)
     EXPECT_EQ(mesh.GetVertexBegin()[0], Vector3f(0, 0, 0)) << "the source mesh is untouched";
 }
 
+TEST_F(SkinnedMeshRendererTest, ABlendShapeMeshKeepsItsOwnBoundsOnlyUnderAScale)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    mesh.GetBlendShapeData().channels.resize(1);
+    SkinnedMeshRenderer& scaled = NewRenderer(mesh);
+    scaled.GetGameObject()->QueryComponent<Transform>()->SetLocalScale(Vector3f(2, 2, 2));
+    AABB bounds;
+    scaled.GetLocalAABB(bounds);
+    EXPECT_EQ(bounds.GetMax(), Vector3f(1, 1, 0)) << "drawn with the full matrix: the mesh's bounds";
+    EXPECT_FLOAT_EQ(scaled.GetTransformInfo().invScale, 0.5f) << "a uniform scale of 2";
+
+    SkinnedMeshRenderer& unscaled = NewRenderer(mesh);
+    unscaled.GetLocalAABB(bounds);
+    EXPECT_EQ(bounds.GetExtent(), Vector3f(0, 0, 0)) << "no bones to measure";
+}
+
 TEST_F(SkinnedMeshRendererTest, ItsFieldsFollowTheRenderersAndRoundTrip)
 {
     typedef std::tuple<std::string, std::string, uint32_t> Field;
