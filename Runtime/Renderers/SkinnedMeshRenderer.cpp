@@ -64,13 +64,6 @@ private:
     Matrix4x4f* m_Data;
 };
 
-Matrix4x4f IdentityMatrix()
-{
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    return identity;
-}
-
 AABB ToCenterExtent(const MinMaxAABB& box)
 {
     return AABB(box.GetCenter(), box.GetExtent());
@@ -384,7 +377,7 @@ bool SkinnedMeshRenderer::Deform(Mesh& source, const Transform& root, Mesh& dest
     }
     // The offsets are added to the source's vertices, so the copy starts from them every time.
     if (freshCopy || activeShapes > 0)
-        destination.CopyTransformed(source, IdentityMatrix());
+        destination.CopyTransformed(source, Matrix4x4f().SetIdentity());
     if (activeShapes > 0)
         AddBlendShapeDeltas(source.GetBlendShapeData(), m_BlendShapeWeights.data(), activeShapes, destination);
     if (!boneSkinning)
