@@ -1,10 +1,7 @@
-// Rounds played on the engine: a small map and HUD built in code, content given as a text
-// resource, answers given as the answer buttons' actions give them (SelectedAnswer, then step 4)
-// and frames stepped until the round goes on. Checks the flight, the countdown and its time-out,
-// the lives, the shrinking question time, the end of the round and its bookings, the slider
-// and the daily word.
+// Rounds played on the engine (RoundFixture): the flight, the countdown and its time-out, the
+// lives, the shrinking question time, the end of the round and its bookings, the shape-only and
+// slider modes, the daily word and the achievements.
 using System;
-using System.IO;
 using OrvelEngine;
 using OrvelTesting;
 
@@ -12,131 +9,14 @@ namespace GameEngineTests
 {
     public class RoundTests
     {
-        const int CityCount = 6;
-
-        static string CityContent()
-        {
-            string xml = "<Content>";
-            for (int i = 0; i < CityCount; ++i)
-                xml += "<Place name=\"city." + i + "\" shape=\"City" + i + "\" category=\"country\" level=\"LevelEurope\"/>";
-            return xml + "</Content>";
-        }
-
-        static string CountryContent(string value)
-        {
-            string xml = "<Content>";
-            for (int i = 0; i < CityCount; ++i)
-                xml += "<Place name=\"land." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" value=\"" + value +
-                       "\" levelOutline=\"LevelBeginner\"/>";
-            return xml + "</Content>";
-        }
-
-        /// The map with point targets City0-5 in its target container, the answer buttons with their
-        /// content widgets' fades, the bottom panel, the slider and the word panel's templates.
-        /// Outside modes 1 and 8 the targets are framed as points (the controller logs that they
-        /// have no shape), which is all these rounds need of them.
-        static void BuildScene()
-        {
-            GameObject map = new GameObject(GameSceneNames.MapRoot);
-            GameObject container = new GameObject(GameSceneNames.MapLayers[GameController.TargetLayer]);
-            container.transform.parent = map.transform;
-            for (int i = 0; i < CityCount; ++i)
-            {
-                GameObject city = new GameObject("City" + i);
-                city.transform.parent = container.transform;
-                city.transform.localPosition = new Vector3(i * 4f, i * 2f, 0f);
-                city.transform.localScale = new Vector3(2f, 1f, 1f);
-            }
-            for (int i = 0; i < GameController.AnswerButtonCount; ++i)
-            {
-                GameObject button = new GameObject(GameSceneNames.AnswerButton(i));
-                button.AddComponent<BoxCollider>();
-                button.AddComponent<UIActionButton>();
-                GameObject content = new GameObject(GameSceneNames.AnswerWidget(i, GameSceneNames.BackgroundSuffix));
-                UIAlphaTween fade = content.AddComponent<UIAlphaTween>();
-                fade.durationSeconds = 0.1f;
-                fade.enabled = false;
-            }
-            GameObject bottom = new GameObject(GameSceneNames.BottomPanel);
-            UIPositionTween slide = bottom.AddComponent<UIPositionTween>();
-            slide.durationSeconds = 0.05f;
-            slide.enabled = false;
-
-            GameObject slider = new GameObject(GameSceneNames.Slider);
-            slider.AddComponent<BoxCollider>();
-            slider.AddComponent<UIValueSlider>();
-            new GameObject(GameSceneNames.SliderTrack).transform.localScale = new Vector3(300f, 10f, 1f);
-            new GameObject(GameSceneNames.AnswerMarker);
-            new GameObject(GameSceneNames.ToleranceBand);
-            new GameObject(GameSceneNames.SliderThumb);
-            new GameObject(GameSceneNames.SliderValueGroup);
-
-            GameObject panel = new GameObject(GameSceneNames.WordPanel);
-            GameObject slotTemplate = new GameObject(GameSceneNames.WordSlotTemplate);
-            slotTemplate.transform.parent = panel.transform;
-            GameObject tileTemplate = new GameObject(GameSceneNames.LetterTileTemplate);
-            tileTemplate.transform.parent = panel.transform;
-            tileTemplate.AddComponent<BoxCollider>();
-            tileTemplate.AddComponent<UIActionButton>();
-            UIPositionTween move = tileTemplate.AddComponent<UIPositionTween>();
-            move.durationSeconds = 0.1f;
-            move.enabled = false;
-            tileTemplate.AddComponent<LetterTile>();
-        }
-
-        /// A round of the mode and level as the loading screen starts it: the controller finds
-        /// the map, resets the round and the game screen is shown.
-        static GameController StartRound(int mode, int level, string contentPath, string content)
-        {
-            GameEngineHost.UseTestSettings();
-            new GameObject(PlatformCommunicator.ObjectName).AddComponent<PlatformCommunicator>();
-            ProgressStore.StartUp();
-            Assert.IsTrue(EngineHost.CreateTextAsset(contentPath, content, true));
-            GameData.CurrentMode = mode;
-            GameData.CurrentLevel = level;
-            BuildScene();
-            GameObject screen = new GameObject("GameScreen");
-            screen.SetActive(false);
-            GameController controller = screen.AddComponent<GameController>();
-            controller.FindSceneObjects();
-            controller.ResetRound();
-            AppBootstrap.SetScreen(GameController.GameScreen);
-            screen.SetActive(true);
-            return controller;
-        }
-
-        static void StepUntil(Func<bool> condition, int maxFrames, string what)
-        {
-            for (int frame = 0; frame < maxFrames; ++frame)
-            {
-                if (condition())
-                    return;
-                EngineHost.StepFrames(1);
-            }
-            Assert.IsTrue(condition(), what + " within " + maxFrames + " frames");
-        }
-
-        static void Answer(GameController controller, bool right)
-        {
-            int c = ContentProvider.CorrectIndex;
-            controller.SelectedAnswer = right ? c : (c + 1) % GameData.AnswerCounts[GameData.CurrentMode];
-            controller.GoToStep(4);
-        }
-
-        static string[] AnalyticsEvents()
-        {
-            string path = Path.Combine(EngineHost.DeviceRoot, "Analytics/events.jsonl");
-            return File.Exists(path) ? File.ReadAllLines(path) : new string[0];
-        }
-
         [Test]
         public void TheMapFliesToTheTargetAndTheAnswersOpenAQuarterSecondAfterItArrives()
         {
-            GameController controller = StartRound(1, 5, "Content/Cities", CityContent());
-            StepUntil(() => controller.Step == 1, 60, "the first question");
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            RoundFixture.StepUntil(() => controller.Step == 1, 60, "the first question");
             Assert.IsTrue(controller.FlightTarget != controller.FlightStart, "a flight from the opening view");
             Assert.AreEqual(0f, controller.FlightSpeed);
-            StepUntil(() => controller.Step == 2, 60 * 60, "the arrival");
+            RoundFixture.StepUntil(() => controller.Step == 2, 60 * 60, "the arrival");
             Vector3 map = controller.MapRoot.transform.localPosition;
             Assert.IsTrue(Vector2.Distance(new Vector2(map.x, map.y),
                                            new Vector2(controller.FlightTarget.x, controller.FlightTarget.y)) < 0.03f);
@@ -146,7 +26,7 @@ namespace GameEngineTests
             Assert.IsFalse(first.IsInteractive());
             EngineHost.StepFrames(10);
             Assert.AreEqual(2, controller.Step);
-            StepUntil(() => controller.Step == 3, 10, "answering");
+            RoundFixture.StepUntil(() => controller.Step == 3, 10, "answering");
             for (int i = 0; i < GameController.AnswerButtonCount; ++i)
                 Assert.AreEqual(i < 4, controller.AnswerButtons[i].GetComponent<UIActionButton>().IsInteractive(), "button " + i);
             Assert.AreNear(10.0, controller.TimeLeft, 1e-3);
@@ -155,37 +35,37 @@ namespace GameEngineTests
         [Test]
         public void TheThirdWrongAnswerOrTimeOutEndsTheRoundAndBooksIt()
         {
-            GameController controller = StartRound(1, 5, "Content/Cities", CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
             Assert.AreEqual(0, ProgressStore.GetModePlays(1));
             for (int question = 0; question < 2; ++question)
             {
-                StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
-                Answer(controller, true);
-                StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
+                RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
+                RoundFixture.Answer(controller, true);
+                RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
             }
             Assert.AreEqual(2, controller.Score);
 
-            StepUntil(() => controller.Step == 3, 60 * 60, "the third question");
-            Answer(controller, false);
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the third question");
+            RoundFixture.Answer(controller, false);
             Assert.AreEqual(2, controller.Lives);
-            StepUntil(() => controller.Step == 3, 60 * 60, "the fourth question");
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the fourth question");
             float allowed = controller.QuestionTime;
             EngineHost.StepFrames((int)(allowed * 60f) - 30);
             Assert.AreEqual(3, controller.Step, "still answering");
-            StepUntil(() => controller.Step == 4, 60, "the time-out");
+            RoundFixture.StepUntil(() => controller.Step == 4, 60, "the time-out");
             Assert.AreEqual(GameController.TimedOutAnswer, controller.SelectedAnswer);
             Assert.AreEqual(1, controller.Lives, "a time-out costs a life");
             Assert.AreEqual(0, controller.Streak);
 
-            StepUntil(() => controller.Step == 3, 60 * 60, "the fifth question");
-            Answer(controller, false);
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the fifth question");
+            RoundFixture.Answer(controller, false);
             Assert.AreEqual(0, controller.Lives);
-            StepUntil(() => AppBootstrap.GetCurrentScreen() == ScreenIndex.Results, 60 * 10, "the results screen");
+            RoundFixture.StepUntil(() => AppBootstrap.GetCurrentScreen() == ScreenIndex.Results, 60 * 10, "the results screen");
             Assert.AreEqual(5, controller.Step, "no question after the last life");
             Assert.AreEqual(2, ProgressStore.GetBestScore(1, 5));
             Assert.AreEqual(2, ProgressStore.GetModeTotal(1));
             Assert.AreEqual(1, ProgressStore.GetModePlays(1));
-            string[] events = AnalyticsEvents();
+            string[] events = RoundFixture.AnalyticsEvents();
             string completed = Array.Find(events, line => line.Contains("\"event\":\"LevelCompleted\""));
             Assert.IsNotNull(completed, "the round is reported");
             Assert.IsTrue(completed.Contains("\"gameMode\":\"" + GameData.ModeNameKeys[1] + "\",\"difficulty\":\"" +
@@ -195,12 +75,12 @@ namespace GameEngineTests
         [Test]
         public void TenRightAnswersLeaveTheEleventhQuestionAboutNineSeconds()
         {
-            GameController controller = StartRound(1, 5, "Content/Cities", CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
             for (int question = 0; question < 10; ++question)
             {
-                StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
-                Answer(controller, true);
-                StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
+                RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
+                RoundFixture.Answer(controller, true);
+                RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
             }
             Assert.AreNear(9.0438, controller.QuestionTime, 1e-3);
             Assert.AreNear(controller.QuestionTime, controller.TimeLeft, 1e-6, "the eleventh question's time");
@@ -211,8 +91,8 @@ namespace GameEngineTests
         [Test]
         public void ShapeOnlyModesJumpToTheTargetInTheFirstFrame()
         {
-            GameController controller = StartRound(10, 3, "Content/Countries", CountryContent("1"));
-            StepUntil(() => controller.Step == 1, 60, "the first question");
+            GameController controller = RoundFixture.StartRound(10, 3, "Content/Countries", RoundFixture.CountryContent("1"));
+            RoundFixture.StepUntil(() => controller.Step == 1, 60, "the first question");
             EngineHost.StepFrames(1);
             Assert.AreEqual(2, controller.Step, "no flight");
             Assert.AreEqual(controller.FlightTarget, controller.MapRoot.transform.localPosition);
@@ -222,13 +102,13 @@ namespace GameEngineTests
         public void ASliderQuestionWithARightValueOfZeroIsJudgedWithoutNaN()
         {
             string xml = "<Content>";
-            for (int i = 0; i < CityCount; ++i)
+            for (int i = 0; i < RoundFixture.CityCount; ++i)
                 xml += "<Place name=\"land." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" value=\"" + i * 100 + "\"/>";
-            GameController controller = StartRound(5, 0, "Content/Countries", xml + "</Content>");
+            GameController controller = RoundFixture.StartRound(5, 0, "Content/Countries", xml + "</Content>");
             UIValueSlider slider = GameObject.Find(GameSceneNames.Slider).GetComponent<UIValueSlider>();
-            for (int question = 0; question < CityCount; ++question)
+            for (int question = 0; question < RoundFixture.CityCount; ++question)
             {
-                StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
+                RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
                 float v = RoundTexts.ParseValue(ContentProvider.GetValueText());
                 Assert.IsTrue(controller.SliderMin <= v && v <= controller.SliderMax, "the ends bracket the right value");
                 if (v != 0f)
@@ -236,7 +116,7 @@ namespace GameEngineTests
                     slider.amount = SliderJudging.PlaceOf(v, controller.SliderMin, controller.SliderMax);
                     controller.GoToStep(4);
                     Assert.IsTrue(controller.AnsweredCorrectly, "the slider on the right value");
-                    StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
+                    RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
                     continue;
                 }
                 Assert.AreEqual(0f, controller.SliderMax, "a slider without length");
@@ -251,6 +131,120 @@ namespace GameEngineTests
                 return;
             }
             Assert.Fail("the record with the value 0 was never asked");
+        }
+
+        static LetterTile TileWith(string letter, bool placed)
+        {
+            foreach (LetterTile tile in OrvelEngine.Object.FindObjectsOfType(typeof(LetterTile)))
+                if (tile.Letter == letter && tile.Placed == placed && tile.name.StartsWith(LetterTile.TilePrefix))
+                    return tile;
+            Assert.Fail("no tile " + letter);
+            return null;
+        }
+
+        [Test]
+        public void AWrongWordCostsNothingAndTheSolvedWordMarksTheDayAndOpensTheResultsLater()
+        {
+            GameClock.Set(new DateTime(2026, 1, 1, 12, 0, 0));
+            string xml = "<Content><Place name=\"Oslo\" shape=\"City0\"/><Place name=\"Lima\" shape=\"City1\"/>" +
+                         "<Place name=\"Baku\" shape=\"City2\"/><Place name=\"Doha\" shape=\"City3\"/>" +
+                         "<Place name=\"Riga\" shape=\"City4\"/><Place name=\"Rome\" shape=\"City5\"/>" +
+                         "<Place name=\"Bern\" shape=\"City5\"/></Content>";
+            try
+            {
+                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, "Content/Countries", xml);
+                RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the puzzle");
+                Assert.AreEqual("Oslo", LetterTile.TargetLetters, "day 1's record");
+                Assert.IsNotNull(GameObject.Find(LetterTile.SlotPrefix + 3));
+                Assert.IsNull(GameObject.Find(LetterTile.SlotPrefix + 4), "one slot per letter");
+                string tray = string.Concat(LetterTile.TrayRows.ToArray());
+                Assert.IsTrue(tray != "Oslo");
+
+                foreach (char letter in tray)
+                    TileWith(letter.ToString(), false).OnTileClicked();
+                RoundFixture.StepUntil(() => controller.Step == 3 && !controller.AnsweredCorrectly && LetterTile.TypedLetters == tray &&
+                                       TileWith(tray.Substring(3), true).GetComponent<UIActionButton>().IsInteractive(),
+                                       120, "the wrong word judged and answering again");
+                Assert.AreEqual(3, controller.Lives, "a wrong word costs nothing");
+                Assert.AreEqual(0, controller.Score);
+                Assert.IsFalse(ProgressStore.IsDailyPlayedToday());
+
+                for (int i = tray.Length - 1; i >= 0; --i)
+                    TileWith(tray[i].ToString(), true).OnTileClicked();
+                Assert.AreEqual("", LetterTile.TypedLetters, "every tile back in the tray");
+                RoundFixture.StepUntil(() => TileWith("O", false).GetComponent<UIActionButton>().IsInteractive(), 60, "home");
+                foreach (char letter in "Oslo")
+                    TileWith(letter.ToString(), false).OnTileClicked();
+                RoundFixture.StepUntil(() => controller.AnsweredCorrectly, 120, "the right word");
+                Assert.IsTrue(ProgressStore.IsDailyPlayedToday(), "the day is marked played");
+                EngineHost.StepFrames((int)(2.6f * 60f));
+                Assert.AreEqual(GameController.GameScreen, AppBootstrap.GetCurrentScreen(), "not yet");
+                RoundFixture.StepUntil(() => AppBootstrap.GetCurrentScreen() == ScreenIndex.Results, 20, "the results 2.7 s later");
+                Assert.AreEqual(1, ProgressStore.DailyCompletions);
+                Assert.AreEqual(1, ProgressStore.GetModePlays(GameData.DailyMode));
+                Assert.AreEqual(0, ProgressStore.GetModeTotal(GameData.DailyMode), "the daily mode has no total");
+            }
+            finally
+            {
+                GameClock.Reset();
+            }
+        }
+
+        [Test]
+        public void TheFifteenPointAchievementIsReportedOnTheFifteenthRightAnswerWhileSignedIn()
+        {
+            RoundFixture.AllowSignIn();
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            RoundFixture.SettleService();
+            Assert.IsTrue(PlatformCommunicator.IsGameStatsLoggedIn());
+            string id = RoundTexts.RoundScoreAchievement(1);
+            Assert.AreEqual("capitals" + RoundTexts.RoundScoreSuffix, id);
+
+            controller.Score = 13;
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "a question");
+            RoundFixture.Answer(controller, true);
+            RoundFixture.SettleService();
+            Assert.AreEqual(14, controller.Score);
+            Assert.AreEqual("", RoundFixture.StoredAchievement(id), "not at 14");
+
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the next question");
+            RoundFixture.Answer(controller, true);
+            RoundFixture.SettleService();
+            Assert.AreEqual(15, controller.Score);
+            Assert.AreEqual("100", RoundFixture.StoredAchievement(id), "on the answer that makes 15");
+        }
+
+        [Test]
+        public void NoInRoundAchievementIsReportedWhileSignedOut()
+        {
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            controller.Score = 14;
+            controller.Streak = 4;
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "a question");
+            RoundFixture.Answer(controller, true);
+            RoundFixture.SettleService();
+            Assert.AreEqual(15, controller.Score);
+            Assert.AreEqual("", RoundFixture.StoredAchievement(RoundTexts.RoundScoreAchievement(1)));
+            Assert.AreEqual("", RoundFixture.StoredAchievement(RoundTexts.FiveInARowId));
+        }
+
+        [Test]
+        public void TheTotalAndEveryModeAchievementsAreReportedAfterEveryRoundOnceReached()
+        {
+            RoundFixture.AllowSignIn();
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            RoundFixture.SettleService();
+            for (int mode = 0; mode < GameData.ModeCount; ++mode)
+                if (mode != 1)
+                    ProgressStore.CountModePlay(mode);
+            ProgressStore.AddToModeTotal(1, 249);
+            controller.Score = 1;
+            controller.EndRound();
+            RoundFixture.SettleService();
+            Assert.AreEqual(250, ProgressStore.GetModeTotal(1));
+            Assert.AreEqual("100", RoundFixture.StoredAchievement(RoundTexts.ModeTotalAchievement(1)));
+            Assert.AreEqual("100", RoundFixture.StoredAchievement(RoundTexts.EveryModeId));
+            Assert.AreEqual("modecapitals" + RoundTexts.ModeTotalSuffix, RoundTexts.ModeTotalAchievement(1));
         }
     }
 }
