@@ -35,10 +35,10 @@ namespace GameEngineTests
             return xml + "</Content>";
         }
 
-        /// The map with point targets City0-5 in its target container, the answer buttons with their
-        /// content widgets' fades, the bottom panel, the slider and the word panel's templates.
-        /// Outside modes 1 and 8 the targets are framed as points (the controller logs that they
-        /// have no shape), which is all these rounds need of them.
+        /// The map with point targets City0-5 in its target container and a place marker, the
+        /// answer buttons with their content widgets' fades, the bottom panel, the slider and the
+        /// word panel's templates. Outside modes 1 and 8 the targets are framed as points (the
+        /// controller logs that they have no shape), which is all these rounds need of them.
         public static void BuildScene()
         {
             GameObject map = new GameObject(GameSceneNames.MapRoot);
@@ -61,6 +61,12 @@ namespace GameEngineTests
                 fade.durationSeconds = 0.1f;
                 fade.enabled = false;
             }
+            GameObject marker = new GameObject(GameSceneNames.Marker);
+            marker.transform.parent = map.transform;
+            UIScaleTween grow = marker.AddComponent<UIScaleTween>();
+            grow.startValue = Vector3.zero;
+            grow.durationSeconds = 0.1f;
+            grow.enabled = false;
             GameObject bottom = new GameObject(GameSceneNames.BottomPanel);
             UIPositionTween slide = bottom.AddComponent<UIPositionTween>();
             slide.durationSeconds = 0.05f;

@@ -28,7 +28,10 @@ namespace GameEngineTests
             Assert.AreEqual(2, controller.Step);
             RoundFixture.StepUntil(() => controller.Step == 3, 10, "answering");
             for (int i = 0; i < GameController.AnswerButtonCount; ++i)
+            {
                 Assert.AreEqual(i < 4, controller.AnswerButtons[i].GetComponent<UIActionButton>().IsInteractive(), "button " + i);
+                Assert.AreEqual(i < 4 ? Vector3.one : Vector3.zero, controller.AnswerButtons[i].transform.localScale, "button " + i);
+            }
             Assert.AreNear(10.0, controller.TimeLeft, 1e-3);
         }
 
@@ -245,6 +248,26 @@ namespace GameEngineTests
             Assert.AreEqual("100", RoundFixture.StoredAchievement(RoundTexts.ModeTotalAchievement(1)));
             Assert.AreEqual("100", RoundFixture.StoredAchievement(RoundTexts.EveryModeId));
             Assert.AreEqual("modecapitals" + RoundTexts.ModeTotalSuffix, RoundTexts.ModeTotalAchievement(1));
+        }
+
+        [Test]
+        public void ConsecutiveQuestionsOfTheMarkerModeUseTheTwoMarkersInTurn()
+        {
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            Assert.IsNotNull(controller.Markers[1], "a copy of the scene's marker");
+            for (int question = 0; question < 3; ++question)
+            {
+                RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
+                GameObject shown = controller.Markers[question % 2], other = controller.Markers[1 - question % 2];
+                Assert.AreEqual(1 - question % 2, controller.ActiveMarker);
+                Assert.AreEqual(controller.TargetObject.transform.localPosition + new Vector3(0f, 0f, 1f),
+                                shown.transform.localPosition, "the new marker stands on the place");
+                Assert.AreEqual(Vector3.one, shown.transform.localScale, "grown in");
+                if (question > 0)
+                    Assert.AreEqual(Vector3.zero, other.transform.localScale, "the previous one shrank away");
+                RoundFixture.Answer(controller, true);
+                RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
+            }
         }
     }
 }
