@@ -16,7 +16,6 @@ public partial class GameController
     public const float TimerWarningShare = 0.3333f;
     public const float TimerShakeShare = 0.15f;
     public const float MarkerTurnPerSecond = 75f;
-    public const int BackKeyCode = 27;
 
     void Update()
     {
@@ -26,7 +25,7 @@ public partial class GameController
         if (UICamera.GetSelected() == null && AnswerButtons != null &&
             (Input.GetAxis(RoundTexts.HorizontalAxis) != 0f || Input.GetAxis(RoundTexts.VerticalAxis) != 0f))
             UICamera.SetSelected(AnswerButtons[0]);
-        if (Input.GetKeyUp((KeyCode)BackKeyCode))
+        if (Input.GetKeyUp(ScreenController.BackKey))
             PressBackButton();
 
         if (Step == 1 && FlightTarget != Vector3.zero)

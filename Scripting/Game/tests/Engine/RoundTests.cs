@@ -269,5 +269,18 @@ namespace GameEngineTests
                 RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
             }
         }
+
+        [Test]
+        public void AControllerAxisSelectsTheFirstAnswerWhenNothingIsSelected()
+        {
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
+            Assert.IsNull(UICamera.GetSelected());
+            EngineHost.StepFrames(2);
+            Assert.IsNull(UICamera.GetSelected(), "no axis moved");
+            EngineHost.SetJoystickAxis(1, 0, 1f);
+            EngineHost.StepFrames(2);
+            Assert.AreEqual(controller.AnswerButtons[0], UICamera.GetSelected());
+        }
     }
 }
