@@ -91,14 +91,30 @@ namespace GameEngineTests
             Assert.AreEqual(3, controller.Lives);
         }
 
-        [Test]
-        public void ShapeOnlyModesJumpToTheTargetInTheFirstFrame()
+        static void ExpectJumpInTheFirstFrame(int mode, string content)
         {
-            GameController controller = RoundFixture.StartRound(10, 3, "Content/Countries", RoundFixture.CountryContent("1"));
+            GameController controller = RoundFixture.StartRound(mode, 3, "Content/Countries", content);
             RoundFixture.StepUntil(() => controller.Step == 1, 60, "the first question");
+            Assert.IsTrue(controller.FlightTarget != controller.FlightStart, "a new place");
             EngineHost.StepFrames(1);
-            Assert.AreEqual(2, controller.Step, "no flight");
+            Assert.AreEqual(2, controller.Step, "no flight in mode " + mode);
             Assert.AreEqual(controller.FlightTarget, controller.MapRoot.transform.localPosition);
+        }
+
+        [Test]
+        public void TheOutlineModeJumpsToTheTargetInTheFirstFrame()
+        {
+            string xml = "<Content>";
+            for (int i = 0; i < RoundFixture.CityCount; ++i)
+                xml += "<Place name=\"land." + i + "\" shape=\"City" + i + "\" level=\"" + GameData.LevelNames[0][i] +
+                       "\" levelContinent=\"LevelBeginner\"/>";
+            ExpectJumpInTheFirstFrame(9, xml + "</Content>");
+        }
+
+        [Test]
+        public void TheSilhouetteModeJumpsToTheTargetInTheFirstFrame()
+        {
+            ExpectJumpInTheFirstFrame(10, RoundFixture.CountryContent("1"));
         }
 
         [Test]
