@@ -298,5 +298,67 @@ namespace GameEngineTests
             EngineHost.StepFrames(2);
             Assert.AreEqual(controller.AnswerButtons[0], UICamera.GetSelected());
         }
+
+        [Test]
+        public void TheTimerBarPulsesRedInTheLastThirdAndTheLifeIconShakesInTheLastFifteenPercent()
+        {
+            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameObject bar = new GameObject(GameSceneNames.TimerBar);
+            GameObject fill = new GameObject("TimerFill");
+            fill.transform.parent = bar.transform;
+            UIWidget fillWidget = fill.AddComponent<UIWidget>();
+            controller.TimerBar = bar;
+            GameObject icon = new GameObject(GameSceneNames.LifeIcon(3));
+            icon.transform.localPosition = new Vector3(50f, 60f, 0f);
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
+            Assert.AreEqual(controller.TimerBarFull, bar.transform.localPosition, "full");
+            Assert.AreEqual(Color.white, fillWidget.color);
+
+            RoundFixture.StepUntil(() => controller.TimeLeft / controller.QuestionTime < 0.5f, 60 * 10, "half the time");
+            Assert.AreEqual(Color.white, fillWidget.color, "no pulse yet");
+            Assert.AreNear((controller.TimerBarFull.x + controller.TimerBarEmpty.x) / 2f, bar.transform.localPosition.x, 2.0);
+            bool pulsed = false;
+            RoundFixture.StepUntil(() => controller.TimeLeft / controller.QuestionTime <= 0.16f, 60 * 10, "the last sixth");
+            for (int frame = 0; frame < 10; ++frame)
+            {
+                EngineHost.StepFrames(1);
+                pulsed |= fillWidget.color.r == 1f && fillWidget.color.g < 1f && fillWidget.color.g == fillWidget.color.b;
+            }
+            Assert.IsTrue(pulsed, "a red pulse");
+            Assert.AreEqual(icon, controller.ShakingObject, "the current life icon shakes");
+            Assert.AreEqual(new Vector3(50f, 60f, 0f), controller.ShakeHome);
+
+            RoundFixture.Answer(controller, true);
+            Assert.IsNull(controller.ShakingObject, "the shake stops with the answer");
+            Assert.AreEqual(new Vector3(50f, 60f, 0f), icon.transform.localPosition, "back home");
+            Color kept = fillWidget.color;
+            RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
+            Assert.AreEqual(Color.white, fillWidget.color, "white again with the next question");
+            Assert.IsTrue(kept != Color.white, "the bar kept its colour until then");
+        }
+
+        [Test]
+        public void TheSlidersFirstMoveWhileAnsweringBringsInTheConfirmButton()
+        {
+            GameController controller = RoundFixture.StartRound(5, 0, "Content/Countries", RoundFixture.CountryContent("1"));
+            GameObject confirm = new GameObject(GameSceneNames.ConfirmButton);
+            confirm.AddComponent<BoxCollider>();
+            confirm.AddComponent<UIActionButton>();
+            UIPositionTween slide = confirm.AddComponent<UIPositionTween>();
+            slide.startValue = new Vector3(0f, -500f, 0f);
+            slide.endValue = new Vector3(0f, -100f, 0f);
+            slide.durationSeconds = 0.1f;
+            slide.enabled = false;
+            RoundFixture.StepUntil(() => controller.Step == 2, 60 * 60, "the answers");
+            controller.OnSliderChanged(0.3f);
+            Assert.IsFalse(controller.ConfirmShown, "not before answering");
+            Assert.IsFalse(confirm.GetComponent<UIActionButton>().IsInteractive());
+            RoundFixture.StepUntil(() => controller.Step == 3, 30, "answering");
+            controller.OnSliderChanged(0.6f);
+            Assert.IsTrue(controller.ConfirmShown);
+            Assert.IsTrue(confirm.GetComponent<UIActionButton>().IsInteractive());
+            EngineHost.StepFrames(20);
+            Assert.AreEqual(slide.endValue, confirm.transform.localPosition, "slid in");
+        }
     }
 }
