@@ -161,17 +161,47 @@ namespace GameEngineTests
             return null;
         }
 
+        const string DailyContent = "<Content><Place name=\"Oslo\" shape=\"City0\"/><Place name=\"Lima\" shape=\"City1\"/>" +
+                                    "<Place name=\"Baku\" shape=\"City2\"/><Place name=\"Doha\" shape=\"City3\"/>" +
+                                    "<Place name=\"Riga\" shape=\"City4\"/><Place name=\"Rome\" shape=\"City5\"/>" +
+                                    "<Place name=\"Bern\" shape=\"City5\"/></Content>";
+
+        [Test]
+        public void ThePuzzleSolvedTodayOpensOnTheDaysPlaceWithTheWordInItsSlots()
+        {
+            GameClock.Set(new DateTime(2026, 1, 1, 12, 0, 0));
+            try
+            {
+                GameEngineHost.UseTestSettings();
+                ProgressStore.StartUp();
+                ProgressStore.MarkDailyPlayedToday();
+                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, "Content/Countries", DailyContent);
+                Assert.AreEqual(1, controller.Step, "the question at once");
+                Assert.AreEqual(controller.FlightTarget, controller.MapRoot.transform.localPosition, "on the day's place");
+                EngineHost.StepFrames(1);
+                Assert.AreEqual(2, controller.Step, "no flight");
+                RoundFixture.StepUntil(() => controller.Step == 3, 30, "answering");
+                for (int i = 0; i < 4; ++i)
+                {
+                    LetterTile tile = GameObject.Find(LetterTile.TilePrefix + i).GetComponent<LetterTile>();
+                    Assert.AreEqual("Oslo".Substring(i, 1), tile.Letter, "the word in order");
+                    Assert.AreEqual(WordPuzzleLayout.SlotPosition(0, i, 4), tile.transform.localPosition, "in its slot");
+                    Assert.IsFalse(tile.GetComponent<UIActionButton>().IsInteractive(), "not tappable");
+                }
+            }
+            finally
+            {
+                GameClock.Reset();
+            }
+        }
+
         [Test]
         public void AWrongWordCostsNothingAndTheSolvedWordMarksTheDayAndOpensTheResultsLater()
         {
             GameClock.Set(new DateTime(2026, 1, 1, 12, 0, 0));
-            string xml = "<Content><Place name=\"Oslo\" shape=\"City0\"/><Place name=\"Lima\" shape=\"City1\"/>" +
-                         "<Place name=\"Baku\" shape=\"City2\"/><Place name=\"Doha\" shape=\"City3\"/>" +
-                         "<Place name=\"Riga\" shape=\"City4\"/><Place name=\"Rome\" shape=\"City5\"/>" +
-                         "<Place name=\"Bern\" shape=\"City5\"/></Content>";
             try
             {
-                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, "Content/Countries", xml);
+                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, "Content/Countries", DailyContent);
                 RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the puzzle");
                 Assert.AreEqual("Oslo", LetterTile.TargetLetters, "day 1's record");
                 Assert.IsNotNull(GameObject.Find(LetterTile.SlotPrefix + 3));
