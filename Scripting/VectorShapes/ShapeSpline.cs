@@ -1,11 +1,13 @@
 // The closed ring of cubic Bezier segments a shape is built from. With N points there are N
 // segments, segment i running from point i to point (i + 1) mod N; the curve parameter t in
 // [0, 1) gives each segment an equal share 1/N. Parameters and indices outside their range wrap.
+// The points are a serialized field of the shape; the caches are rebuilt and never stored.
 using System;
 using OrvelEngine;
 
 namespace OrvelVectorShapes
 {
+    [Serializable]
     public class ShapeSpline
     {
         // Parameter band near the ends of [0, 1] that GetPosition wraps.
@@ -27,12 +29,23 @@ namespace OrvelVectorShapes
 
         public static readonly Vector3 kPlaneUp = new Vector3(0f, 0f, -1f);
 
+        [NonSerialized]
         public Vector3[] normalCache;
+        [NonSerialized]
         public Vector3[] positionCache;
         public ShapeSplinePoint[] points;
+        [NonSerialized]
         public Vector3[] positionArray;
         public float splineFactor;
         public bool rebuildTriangles;
+
+        /// An empty ring, as a loaded shape starts before its points are read.
+        public ShapeSpline()
+        {
+            points = new ShapeSplinePoint[0];
+            splineFactor = 1f;
+            rebuildTriangles = true;
+        }
 
         public ShapeSpline(Vector3[] positions, Vector3[] handles, bool[] naturals, float[] widths)
         {

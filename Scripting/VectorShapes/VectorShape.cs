@@ -147,7 +147,8 @@ namespace OrvelVectorShapes
 
         void Start()
         {
-            if (spline == null)
+            // A shape loaded without points starts, like a new one, from the default ring.
+            if (spline == null || spline.points == null || spline.points.Length == 0)
                 ResetSpline();
             movedPointIndices = new List<int>();
             InitializeMesh();

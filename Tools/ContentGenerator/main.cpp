@@ -12,6 +12,7 @@
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/GlyphCoverage.h"
+#include "Tools/ContentGenerator/MapLevelWriter.h"
 #include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/SoundSynth.h"
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     for (const std::string& glyph : missing) gaps.push_back("the font has no glyph for " + glyph);
   }
   std::map<std::string, std::string> files = RenderGameContent(content, settings, tables);
+  if (!AddMapLevel(files, error)) gaps.push_back(error);
   SvgMap mapArt;
   if (!ParseSvgMap(source.mapArt, mapArt, error)) {
     gaps.push_back(error);

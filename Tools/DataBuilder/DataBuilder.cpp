@@ -26,6 +26,7 @@
 #include "Runtime/Transfer/TypeTree.h"
 #include "Runtime/Transfer/TypeTreeTransfer.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/ObjectSources.h"
 #include "Tools/DataBuilder/ScriptElementDefaults.h"
 #include "Tools/DataBuilder/ScriptEnumValues.h"
 
@@ -114,7 +115,7 @@ bool DataBuilder::Fail(const std::string& message)
     return false;
 }
 
-bool DataBuilder::BuildFromFile(const std::string& descriptionPath, const std::string& outputFolder)
+bool DataBuilder::ParseFile(const std::string& descriptionPath, SceneDescription& out)
 {
     struct stat info;
     if (::stat(descriptionPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -165,6 +166,22 @@ bool DataBuilder::BuildFromFile(const std::string& descriptionPath, const std::s
     std::string error;
     if (!ParseSceneDescription(text, description, error, readTextFile))
         return Fail(descriptionPath + ", " + error);
+    for (SceneFile& file : description.files)
+        out.files.push_back(std::move(file));
+    return true;
+}
+
+bool DataBuilder::BuildFromFile(const std::string& descriptionPath, const std::string& outputFolder)
+{
+    return BuildFromFiles(std::vector<std::string>(1, descriptionPath), outputFolder);
+}
+
+bool DataBuilder::BuildFromFiles(const std::vector<std::string>& descriptionPaths, const std::string& outputFolder)
+{
+    SceneDescription description;
+    for (const std::string& path : descriptionPaths)
+        if (!ParseFile(path, description))
+            return false;
     return Build(description, outputFolder);
 }
 
@@ -192,6 +209,9 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
                     " (file names are compared without case, as the device does)");
     }
 
+    if (!ListResources(description))
+        return false;
+
     // The files are written into a staging folder beside the output folder and moved in only
     // when every one was written, so a failed build leaves the output folder as it was.
     std::string output = outputFolder;
@@ -209,6 +229,73 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
     for (const SceneFile& file : description.files)
         manager->SetPathRemap(file.path, JoinPath(output, file.path));
     return built;
+}
+
+bool DataBuilder::ListResources(const SceneDescription& description)
+{
+    m_ResourceFields = SceneValue();
+    m_ResourceFields.kind = SceneValue::kStruct;
+    const SceneObject* manager = nullptr;
+    const SceneFile* managerFile = nullptr;
+    const SceneObject* firstListed = nullptr;
+    const SceneFile* firstListedFile = nullptr;
+    for (const SceneFile& file : description.files)
+        for (const SceneObject& object : file.objects)
+        {
+            if (object.className == "ResourceManager" && manager == nullptr)
+            {
+                manager = &object;
+                managerFile = &file;
+            }
+            if (!object.resourcePath.empty() && firstListed == nullptr)
+            {
+                firstListed = &object;
+                firstListedFile = &file;
+            }
+        }
+    if (firstListed == nullptr)
+        return true;
+    if (manager == nullptr)
+        return Fail(Describe(firstListedFile->path, *firstListed) + ": it names the resource path \"" +
+                    firstListed->resourcePath + "\", but the description holds no ResourceManager to list it");
+    m_ResourceFields = CloneSceneValue(manager->fields);
+    SceneValue* container = nullptr;
+    for (auto& field : m_ResourceFields.MutableFields())
+        if (field.first == "m_Container")
+            container = &field.second;
+    if (container == nullptr)
+    {
+        SceneValue list;
+        list.kind = SceneValue::kList;
+        list.line = manager->line;
+        m_ResourceFields.MutableFields().emplace_back("m_Container", std::move(list));
+        container = &m_ResourceFields.MutableFields().back().second;
+    }
+    if (container->kind != SceneValue::kList)
+        return Fail(Describe(managerFile->path, *manager, container->line) +
+                    ", field 'm_Container': a list is needed beside the listed resources");
+    for (const SceneFile& file : description.files)
+        for (const SceneObject& object : file.objects)
+        {
+            if (object.resourcePath.empty())
+                continue;
+            SceneValue entry;
+            entry.kind = SceneValue::kStruct;
+            entry.line = object.line;
+            SceneValue path;
+            path.kind = SceneValue::kString;
+            path.line = object.line;
+            path.text = ToLower(EngineString(object.resourcePath.c_str())).c_str();
+            SceneValue target;
+            target.kind = SceneValue::kReference;
+            target.line = object.line;
+            target.text = file.path;
+            target.referencePathID = object.pathID;
+            entry.MutableFields().emplace_back("first", std::move(path));
+            entry.MutableFields().emplace_back("second", std::move(target));
+            container->MutableItems().push_back(std::move(entry));
+        }
+    return true;
 }
 
 bool DataBuilder::BuildInto(const SceneDescription& description, const std::string& outputFolder,
@@ -250,8 +337,15 @@ bool DataBuilder::BuildInto(const SceneDescription& description, const std::stri
     for (int stage = 0; stage < kStageCount; ++stage)
     {
         for (const StagedObject& staged : stages[stage])
+        {
             if ((*staged.live = CreateObject(*staged.file, *staged.object)) == nullptr)
                 return false;
+            std::string error;
+            if (!ApplyObjectSource(**staged.live, staged.object->source, error))
+                return Fail("line " + std::to_string(staged.object->source.line) + ": object " +
+                            std::to_string(staged.object->pathID) + " (" + staged.object->className + ") of '" +
+                            staged.file->path + "': " + error);
+        }
         // Every component has its instance before any field refers to one.
         if (stage == kScriptComponentStage)
             for (const StagedObject& staged : stages[stage])
@@ -408,7 +502,10 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
             return scriptClass != nullptr && WriteDefaultScriptElement(scriptClass, path, bytes);
         });
         std::vector<uint8_t> encoded;
-        if (!encoder.Encode(tree, &object.fields, encoded))
+        const SceneValue* fields = &object.fields;
+        if (live.IsDerivedFrom(ResourceManager::kClassID) && !m_ResourceFields.GetFields().empty())
+            fields = &m_ResourceFields;
+        if (!encoder.Encode(tree, fields, encoded))
             return Fail(Describe(file.path, object, encoder.GetErrorLine()) + ", " + encoder.GetError());
         if (encoded == input)
             return true;

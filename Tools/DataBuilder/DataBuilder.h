@@ -36,6 +36,10 @@ public:
     bool Build(const SceneDescription& description, const std::string& outputFolder);
     /// Reads, parses and builds a description file.
     bool BuildFromFile(const std::string& descriptionPath, const std::string& outputFolder);
+    /// Reads and parses the description files (each reads the files it names beside itself) and
+    /// builds them as one description: their objects may refer to each other's, and the objects
+    /// of one may be listed in another's ResourceManager.
+    bool BuildFromFiles(const std::vector<std::string>& descriptionPaths, const std::string& outputFolder);
 
     const std::string& GetError() const { return m_Error; }
 
@@ -43,6 +47,11 @@ private:
     /// Per file, the class name of each described object.
     typedef std::map<std::string, std::map<int64_t, std::string>> DescribedObjects;
 
+    /// Reads and parses one description file into `out` (its files appended).
+    bool ParseFile(const std::string& descriptionPath, SceneDescription& out);
+    /// The fields of the description's ResourceManager with an entry for every object that names
+    /// a resource path (m_ResourceFields; left empty when none does).
+    bool ListResources(const SceneDescription& description);
     /// Makes and writes the files into the staging folder.
     bool BuildInto(const SceneDescription& description, const std::string& outputFolder, const std::string& staging);
     /// Moves the staged files into the output folder, all or (undoing the moves) none.
@@ -66,6 +75,8 @@ private:
     bool Fail(const std::string& message);
 
     std::vector<Object*> m_Objects;
+    /// The ResourceManager's fields with the listed resources; an empty structure when none are.
+    SceneValue m_ResourceFields;
     std::string m_Error;
 };
 

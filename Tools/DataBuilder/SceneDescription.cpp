@@ -60,9 +60,12 @@ private:
             return Fail("expected a class name after the object number");
         object.className = m_Token.text;
         Advance();
+        if (!ParseObjectSuffixes(object))
+            return false;
         object.fields.kind = SceneValue::kStruct;
         object.fields.line = object.line;
-        while (m_Token.kind == kIdentifier && !IsKeyword("file") && !IsKeyword("object"))
+        // A field whose name is no identifier ("field of view") is written in quotes.
+        while ((m_Token.kind == kIdentifier && !IsKeyword("file") && !IsKeyword("object")) || m_Token.kind == kString)
         {
             std::vector<std::string> path = {m_Token.text};
             const int line = m_Token.line;
@@ -70,7 +73,7 @@ private:
             while (IsPunctuation('.'))
             {
                 Advance();
-                if (m_Token.kind != kIdentifier)
+                if (m_Token.kind != kIdentifier && m_Token.kind != kString)
                     return Fail("expected a field name after '.'");
                 path.push_back(m_Token.text);
                 Advance();
@@ -88,6 +91,103 @@ private:
                 return false;
         }
         return m_Error.empty();
+    }
+
+    // resource("path") and a source file after the class name, each at most once.
+    bool ParseObjectSuffixes(SceneObject& object)
+    {
+        static const struct {
+            const char* keyword;
+            SceneObjectSource::Kind kind;
+        } kSources[] = {{"image", SceneObjectSource::kImage},
+                        {"sound", SceneObjectSource::kSound},
+                        {"font", SceneObjectSource::kFont}};
+        // A suffix is its keyword and '('; a field of that name is followed by '='.
+        while (m_Token.kind == kIdentifier && PeekPunctuation('('))
+        {
+            if (IsKeyword("resource"))
+            {
+                const int line = m_Token.line;
+                Advance();
+                std::string path;
+                if (!ParseQuotedArgument("resource", path))
+                    return false;
+                if (!object.resourcePath.empty())
+                    return Fail("the object has two resource paths", line);
+                if (path.empty())
+                    return Fail("a resource path is not empty", line);
+                object.resourcePath = path;
+                continue;
+            }
+            SceneObjectSource::Kind kind = SceneObjectSource::kNone;
+            const char* keyword = nullptr;
+            for (const auto& source : kSources)
+                if (IsKeyword(source.keyword))
+                {
+                    kind = source.kind;
+                    keyword = source.keyword;
+                }
+            if (kind == SceneObjectSource::kNone)
+                return true;
+            SceneObjectSource& source = object.source;
+            const int line = m_Token.line;
+            if (source.kind != SceneObjectSource::kNone)
+                return Fail("the object is made from two files", line);
+            Advance();
+            if (!IsPunctuation('('))
+                return Fail(std::string("expected '(' after '") + keyword + "'");
+            Advance();
+            if (m_Token.kind != kString)
+                return Fail(std::string("expected the file name in quotes after '") + keyword + "('");
+            source.path = m_Token.text;
+            Advance();
+            if (kind == SceneObjectSource::kFont)
+            {
+                if (!IsPunctuation(','))
+                    return Fail("expected ',' and the size in pixels after the file name of a font");
+                Advance();
+                int64_t size = 0;
+                if (m_Token.kind != kNumber || !ParseInteger(m_Token.text, size) || size <= 0 || size > kMaximumFontSize)
+                    return Fail("a font's size is a whole number of pixels from 1 to " + std::to_string(kMaximumFontSize));
+                source.size = int(size);
+                Advance();
+            }
+            if (!IsPunctuation(')'))
+                return Fail(std::string("expected ')' after the ") + keyword + "'s file");
+            source.kind = kind;
+            source.line = line;
+            if (!ReadFile(keyword, source.path, source.data, line))
+                return false;
+            Advance();
+        }
+        return true;
+    }
+
+    // keyword("text"): the text, with the token after ')' current.
+    bool ParseQuotedArgument(const char* keyword, std::string& out)
+    {
+        if (!IsPunctuation('('))
+            return Fail(std::string("expected '(' after '") + keyword + "'");
+        Advance();
+        if (m_Token.kind != kString)
+            return Fail(std::string("expected the path in quotes after '") + keyword + "('");
+        out = m_Token.text;
+        Advance();
+        if (!IsPunctuation(')'))
+            return Fail(std::string("expected ')' after the path of '") + keyword + "'");
+        Advance();
+        return true;
+    }
+
+    bool ReadFile(const char* keyword, const std::string& path, std::string& contents, int line)
+    {
+        const std::string value = std::string(keyword) + "(\"" + path + "\")";
+        if (!m_ReadTextFile)
+            return Fail(value + " can not be read: the description was not read from a file", line);
+        std::string reason;
+        if (!m_ReadTextFile(path, contents, reason))
+            return Fail(value + ": " + reason, line);
+        return true;
     }
 
     // Stores the value under the dotted path, making structures on the way.
@@ -149,7 +249,9 @@ private:
         if (IsKeyword("ref"))
             return ParseReference(value);
         if (IsKeyword("text"))
-            return ParseTextFile(value);
+            return ParseTextFile(value, "text");
+        if (IsKeyword("bytes"))
+            return ParseTextFile(value, "bytes");
         if (IsPunctuation('['))
         {
             value.kind = SceneValue::kList;
@@ -222,25 +324,24 @@ private:
         return true;
     }
 
-    bool ParseTextFile(SceneValue& value)
+    // text("file") and bytes("file"): the file's contents as a string.
+    bool ParseTextFile(SceneValue& value, const char* keyword)
     {
         const int line = m_Token.line;
+        const std::string name = keyword;
         Advance();
         if (!IsPunctuation('('))
-            return Fail("expected '(' after 'text'");
+            return Fail("expected '(' after '" + name + "'");
         Advance();
         if (m_Token.kind != kString)
-            return Fail("expected the file name in quotes after 'text('");
+            return Fail("expected the file name in quotes after '" + name + "('");
         const std::string path = m_Token.text;
         Advance();
         if (!IsPunctuation(')'))
-            return Fail("expected ')' after the file name of a text");
-        if (!m_ReadTextFile)
-            return Fail("text(\"" + path + "\") can not be read: the description was not read from a file", line);
-        std::string reason;
+            return Fail("expected ')' after the file name of a " + name);
         value.kind = SceneValue::kString;
-        if (!m_ReadTextFile(path, value.text, reason))
-            return Fail("text(\"" + path + "\"): " + reason, line);
+        if (!ReadFile(keyword, path, value.text, line))
+            return false;
         Advance();
         return true;
     }
@@ -257,6 +358,14 @@ private:
 
     bool IsKeyword(const char* keyword) const { return m_Token.kind == kIdentifier && m_Token.text == keyword; }
     bool IsPunctuation(char c) const { return m_Token.kind == kPunctuation && m_Token.text[0] == c; }
+    /// Whether the next token is the punctuation c.
+    bool PeekPunctuation(char c) const
+    {
+        size_t position = m_Position;
+        while (position < m_Text.size() && std::isspace(static_cast<unsigned char>(m_Text[position])))
+            ++position;
+        return position < m_Text.size() && m_Text[position] == c;
+    }
 
     bool Fail(const std::string& message, int line = 0)
     {
@@ -422,6 +531,24 @@ bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::
     const bool parsed = parser.Parse(out);
     error = parser.GetError();
     return parsed && error.empty();
+}
+
+SceneValue CloneSceneValue(const SceneValue& value)
+{
+    SceneValue copy;
+    copy.kind = value.kind;
+    copy.boolean = value.boolean;
+    copy.line = value.line;
+    copy.number = value.number;
+    copy.text = value.text;
+    copy.referencePathID = value.referencePathID;
+    if (value.kind == SceneValue::kList)
+        for (const SceneValue& item : value.Items())
+            copy.MutableItems().push_back(CloneSceneValue(item));
+    if (value.kind == SceneValue::kStruct)
+        for (const auto& field : value.GetFields())
+            copy.MutableFields().emplace_back(field.first, CloneSceneValue(field.second));
+    return copy;
 }
 
 const char* SceneValueKindName(SceneValue::Kind kind)

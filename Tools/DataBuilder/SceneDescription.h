@@ -9,10 +9,25 @@
 //       object 2 Texture2D
 //         m_Name = "Rock"
 //         m_Size.x = 4            # a field inside a structure
+//       object 3 Camera
+//         "field of view" = 30    # a field named with spaces, in quotes
 //
 // Values: numbers, "strings" (with \" \\ \n \t), true, false, null (an empty reference),
 // ref(N) (object N of the same file), ref("file", N), text("file") (the contents of a file beside
-// the description, as a string), [lists] and {name: value} structures.
+// the description, as a string), bytes("file") (the same, for a byte array: the file's bytes
+// unchanged), [lists] and {name: value} structures.
+//
+// After its class an object may name a resource path and a file it is made from:
+//
+//     object 5 Texture2D resource("Pictures/Area") image("Pictures/Area.png")
+//
+// resource("path") lists the object under that path in the description's ResourceManager (its
+// m_Container gets the entry, the path in lower case). The sources, files beside the description
+// checked and decoded when the description is built: image("file.png") (a Texture2D: the PNG's
+// pixels, decoded by the engine's codec), sound("file.wav") (an AudioClip: a PCM WAV file's
+// bytes, with its type and sample format) and font("file.ttf", size) (a Font: the face's data,
+// family name, ascent and line spacing at the size in pixels). Fields the object names after them
+// override what the source gave.
 // A field not named keeps the value the class gives it; an element a list adds beyond the
 // class's own starts as a new element of its type (a script class's constructor runs). A script
 // component (MonoBehaviour) takes its script's fields beside its own; an enum field of a script
@@ -35,6 +50,8 @@
 
 /// The longest description the builder reads.
 const size_t kMaximumDescriptionBytes = 16u << 20;
+/// The largest size in pixels of a font made from a file.
+const int kMaximumFontSize = 512;
 /// How deep values (and the parts of a dotted field path above them) may nest.
 const int kMaximumNesting = 64;
 
@@ -65,9 +82,24 @@ private:
     std::unique_ptr<Fields> m_Fields;
 };
 
+/// The file an object is made from.
+struct SceneObjectSource {
+    enum Kind : uint8_t { kNone, kImage, kSound, kFont };
+    Kind kind = kNone;
+    /// The file's name as the description gives it, and its bytes.
+    std::string path;
+    std::string data;
+    /// A font's size in pixels.
+    int size = 0;
+    int line = 0;
+};
+
 struct SceneObject {
     int64_t pathID = 0;
     std::string className;
+    /// The path resource("...") lists it under; empty when none.
+    std::string resourcePath;
+    SceneObjectSource source;
     /// A structure holding the object's assigned fields.
     SceneValue fields;
     int line = 0;
@@ -92,5 +124,7 @@ typedef std::function<bool(const std::string& path, std::string& contents, std::
 /// text("...") value is an error.
 bool ParseSceneDescription(const std::string& text, SceneDescription& out, std::string& error,
                            const SceneTextFileReader& readTextFile = SceneTextFileReader());
+/// A deep copy of the value.
+SceneValue CloneSceneValue(const SceneValue& value);
 /// The kind's name for messages ("number", "string", ...).
 const char* SceneValueKindName(SceneValue::Kind kind);

@@ -1,9 +1,11 @@
-// orvel-databuilder: bakes a scene description into serialized files.
-//     orvel-databuilder DESCRIPTION OUTPUT_FOLDER
+// orvel-databuilder: bakes scene descriptions into serialized files.
+//     orvel-databuilder DESCRIPTION... OUTPUT_FOLDER
+// Several descriptions are built as one: their objects may refer to each other's.
 // Exits with 0 when every file was written, 1 with a message otherwise.
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
@@ -21,9 +23,9 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3)
     {
-        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DESCRIPTION... OUTPUT_FOLDER\n", argv[0]);
         return 1;
     }
     // The engine's file functions take absolute paths.
@@ -32,8 +34,10 @@ int main(int argc, char** argv)
     const auto absolute = [&](const char* path) {
         return path[0] == '/' || base.empty() ? std::string(path) : base + "/" + path;
     };
-    const std::string description = absolute(argv[1]);
-    const std::string output = absolute(argv[2]);
+    std::vector<std::string> descriptions;
+    for (int i = 1; i + 1 < argc; ++i)
+        descriptions.push_back(absolute(argv[i]));
+    const std::string output = absolute(argv[argc - 1]);
     InitializeMemoryManager();
     RunRuntimeInitializers();
     RegisterDataBuilderClasses();
@@ -41,7 +45,7 @@ int main(int argc, char** argv)
     bool built;
     {
         DataBuilder builder;
-        built = builder.BuildFromFile(description, output);
+        built = builder.BuildFromFiles(descriptions, output);
         if (!built)
             std::fprintf(stderr, "orvel-databuilder: %s\n", builder.GetError().c_str());
     }

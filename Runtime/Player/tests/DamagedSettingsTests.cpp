@@ -88,8 +88,9 @@ protected:
             s_FixedSteps = 0;
             PlayerLoop();
             most = std::max(most, s_FixedSteps);
-            if (TimeManager* time = GetTimeManagerPtr())
+            if (TimeManager* time = GetTimeManagerPtr()) {
                 EXPECT_LE(s_FixedSteps, time->GetMaximumFixedStepsPerFrame()) << advance;
+            }
         }
         return most;
     }
@@ -243,7 +244,8 @@ TEST_F(DamagedSettingsTest, AManagerWithADamagedCountIsNotLoadedHalfRead)
     EXPECT_TRUE(Logged(log, "is damaged and was not loaded."));
     // Whatever fills the slot, it is not the damaged object with its lost axes.
     if (InputManager* input = GetInputManagerPtr())
-        for (const InputAxis& axis : input->GetAxes())
+        for (const InputAxis& axis : input->GetAxes()) {
             EXPECT_NE("Only", axis.m_Name);
+        }
     RunFrames();
 }

@@ -21,13 +21,6 @@ public partial class GameController
         Play<T>(GameObject.Find(name), forward);
     }
 
-    /// Back to the beginning, then forwards from there.
-    static void Replay(UITweener tween)
-    {
-        tween.Play(true);
-        tween.Rewind();
-    }
-
     public void ShowHud()
     {
         SetLocalPosition(SharedHeader, Vector3.zero);
@@ -53,7 +46,7 @@ public partial class GameController
                 if (slide != null)
                 {
                     slide.startDelay = k * delay;
-                    Replay(slide);
+                    TweenPlayback.ResetToBeginningAndPlay(slide, true);
                 }
                 UIColorTween tint = TweenOf<UIColorTween>(icon);
                 if (tint != null)

@@ -8,19 +8,6 @@ public partial class GameController
 {
     /// The material property the map's colours go to.
     public const string MainColourProperty = "_Color";
-    /// A small target is never approached closer than this.
-    public const float NearestMapZ = -7.5f;
-    /// The map's distance per unit of a target's size.
-    public const float ZPerTargetUnit = -0.04f;
-    /// The perspective depth over which the map's y position is corrected.
-    public const float PerspectiveDepth = -250f;
-
-    /// The opening views of a round, one drawn at random.
-    public static readonly Vector3[] OpeningPositions = {
-        new Vector3(27.82f, 11.2f, -17.1f), new Vector3(21.0f, 13.5f, -42.75f), new Vector3(19.87f, 8.13f, -24.11f),
-        new Vector3(8.27f, 8.855f, -32.2f), new Vector3(34.27f, 8.8f, -22.7f), new Vector3(33.86f, 16.9f, -28.8f),
-        new Vector3(12.51f, 15.3f, -35.9f)
-    };
 
     /// Map layer n, or null when the map level has none (or it was not found yet).
     public GameObject Layer(int layer)
@@ -152,49 +139,23 @@ public partial class GameController
                 {
                     VectorShape childShape = child.GetComponent<VectorShape>();
                     if (childShape != null)
-                        bounds = Union(bounds, childShape.GetBounds());
+                        bounds = MapFraming.Union(bounds, childShape.GetBounds());
                 }
                 return bounds;
             }
             Debug.LogError("The map object " + target.name + " has no vector shape; it is framed as a point");
         }
-        Vector3 position = target.localPosition, scale = target.localScale;
-        return new Rect(position.x - scale.x * 0.5f, position.y - scale.y * 0.5f, scale.x, scale.y);
-    }
-
-    /// The smallest rectangle holding both, grown from the first.
-    public static Rect Union(Rect first, Rect second)
-    {
-        Rect union = first;
-        if (second.x < union.x)
-            union.xMin = second.x;
-        if (second.x + second.width > union.x + union.width)
-            union.width = second.x + second.width - union.x;
-        if (second.y < union.y)
-            union.yMin = second.y;
-        if (second.y + second.height > union.y + union.height)
-            union.height = second.y + second.height - union.y;
-        return union;
+        return MapFraming.PointBounds(target.localPosition, target.localScale);
     }
 
     /// The local position of MapRoot that brings the rectangle into view.
     public Vector3 MapOffsetForRect(Rect rect)
     {
-        float scale = MapRoot != null ? MapRoot.transform.localScale.x : 1f;
-        return MapOffsetForRect(rect, scale);
-    }
-
-    public static Vector3 MapOffsetForRect(Rect rect, float mapScale)
-    {
-        Vector2 centre = rect.center;
-        float z = Mathf.Min(rect.width * ZPerTargetUnit, rect.height * ZPerTargetUnit);
-        if (z > NearestMapZ)
-            z = NearestMapZ;
-        return new Vector3(-centre.x * mapScale, centre.y * mapScale * (z / PerspectiveDepth + 1f), z);
+        return MapFraming.OffsetForRect(rect, MapRoot != null ? MapRoot.transform.localScale.x : 1f);
     }
 
     public static Vector3 RandomOpeningPosition()
     {
-        return OpeningPositions[OrvelEngine.Random.Range(0, OpeningPositions.Length)];
+        return MapFraming.RandomOpeningPosition();
     }
 }

@@ -284,6 +284,11 @@ public partial class GameController : MonoBehaviour
         SetButtonsInteractive(true);
         SetMainCameraCompanionEnabled(true);
         UICamera.SetSelected(null);
+        // The back button pauses the round; the daily puzzle has no pause and leaves it.
+        if (GameData.CurrentMode == GameData.DailyMode)
+            SharedBackButton.Configure(true, MenuActionHub.ActionQuitRound);
+        else
+            SharedBackButton.Configure(false, MenuActionHub.ActionPause);
 
         TimerPanel = FindOnce(TimerPanel, GameSceneNames.TimerPanel);
         QuestionPanel = FindOnce(QuestionPanel, GameSceneNames.QuestionPanel);

@@ -290,7 +290,7 @@ public class MenuActionHub : MonoBehaviour
             Click(ForwardClickSound);
             MenuLinks.SetRoundPaused(true);
             AppBootstrap.SetScreen(ScreenIndex.ModeSelect);
-            MenuLinks.SetMenuBackdropVisible(true);
+            MainMenuScreen.SetMenuBackdropVisible(true);
             return;
         case ActionConfirmSlider:
             Click(ForwardClickSound);
@@ -328,7 +328,7 @@ public class MenuActionHub : MonoBehaviour
         case ActionResultsToModes:
             Click(ForwardClickSound);
             AppBootstrap.SetScreen(ScreenIndex.ModeSelect);
-            MenuLinks.SetMenuBackdropVisible(true);
+            MainMenuScreen.SetMenuBackdropVisible(true);
             return;
         case ActionResultsNext:
             Click(ForwardClickSound);

@@ -56,8 +56,28 @@ public static class MenuLinks
         NotAvailable("the shared back button (" + action + ")");
     }
 
-    public static void SetMenuBackdropVisible(bool show)
+    /// The shared back button's object, which the back key clicks on the sub-screens; null
+    /// while there is none.
+    public static string BackButtonObjectName()
     {
-        NotAvailable("the menu backdrop (" + show + ")");
+        return null;
+    }
+
+    /// Parks the shared back button where its position tween starts (hidden).
+    public static void ParkBackButton()
+    {
+        NotAvailable("parking the shared back button");
+    }
+
+    /// Plays the shared back button's position tween in the direction.
+    public static void SlideBackButton(bool forward)
+    {
+        NotAvailable("sliding the shared back button (" + forward + ")");
+    }
+
+    /// Shows or hides the round's map object, when there is one.
+    public static void SetMapVisible(bool visible)
+    {
+        NotAvailable("the map (" + visible + ")");
     }
 }

@@ -58,10 +58,11 @@ public abstract class ScreenController : MonoBehaviour
         get { return null; }
     }
 
-    /// The button the back key clicks; none for null.
+    /// The button the back key clicks; none for null. Screens with a back action click the
+    /// shared back button.
     protected virtual string BackTargetName
     {
-        get { return null; }
+        get { return BackActionName != null ? MenuLinks.BackButtonObjectName() : null; }
     }
 
     /// The hub action the shared back button takes on this screen; null for screens without it.

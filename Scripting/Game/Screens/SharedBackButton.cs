@@ -1,5 +1,5 @@
 // The one back button that every sub-screen and the round re-label and re-target: its button,
-// its two icons and its label, found by name when it starts.
+// its hub, its two icons and its label, found by name when it starts.
 using OrvelEngine;
 
 public class SharedBackButton : MonoBehaviour
@@ -13,6 +13,7 @@ public class SharedBackButton : MonoBehaviour
     public const string BackKeyB = "BackButtonPause";
 
     public static UIActionButton Button;
+    public static MenuActionHub Hub;
     public static UIImageWidget IconA;
     public static UIImageWidget IconB;
     public static UITextWidget Label;
@@ -26,14 +27,18 @@ public class SharedBackButton : MonoBehaviour
     void Start()
     {
         Button = ComponentOf<UIActionButton>(BackButtonName);
+        Hub = ComponentOf<MenuActionHub>(BackButtonName);
         IconA = ComponentOf<UIImageWidget>(BackIconAName);
         IconB = ComponentOf<UIImageWidget>(BackIconBName);
         Label = ComponentOf<UITextWidget>(BackLabelName);
     }
 
-    /// Shows icon A (or B) with its label and makes the button interactive.
-    public static void Configure(bool showsIconA)
+    /// Gives the hub the action, shows icon A (or B) with its label and makes the button
+    /// interactive.
+    public static void Configure(bool showsIconA, string actionName)
     {
+        if (Hub != null)
+            Hub.actionName = actionName;
         if (IconA != null)
             IconA.enabled = showsIconA;
         if (IconB != null)

@@ -86,6 +86,16 @@ TEST(SceneDescriptionParser, ReadsFilesObjectsAndValues)
     ASSERT_NE(nullptr, size);
     EXPECT_EQ(2u, size->GetFields().size());
     EXPECT_EQ(2.5, size->FindField("y")->number);
+
+    // A field named with spaces is quoted, alone or in a path.
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing \"near clip\" = 1 m_Box.\"far side\" = 2", description,
+                                      error))
+        << error;
+    const SceneValue& fields = description.files[0].objects[0].fields;
+    ASSERT_NE(nullptr, fields.FindField("near clip"));
+    EXPECT_EQ(1, fields.FindField("near clip")->number);
+    ASSERT_NE(nullptr, fields.FindField("m_Box"));
+    EXPECT_EQ(2, fields.FindField("m_Box")->FindField("far side")->number);
 }
 
 TEST(SceneDescriptionParser, ErrorsNameTheirLine)

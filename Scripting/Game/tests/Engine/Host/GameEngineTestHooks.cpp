@@ -1,7 +1,9 @@
 // Native side of the game's engine tests: the device music player's playback state, which the
-// services plugin's listener reports to scripts as plugin messages in a later frame; the game
-// service's local player and what it stored. Texts go back in a buffer that lives until the
-// next call.
+// services plugin's listener reports to scripts as plugin messages in a later frame, the
+// device's preferred language, which the system language is read from, the presence of the
+// game service's framework, and the game service's local player and what it stored. Texts go
+// back in a buffer that lives until the next call.
+#include "Platform/Device/DeviceSettings.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
 
@@ -12,6 +14,18 @@
 GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetMusicState(int state)
 {
     MPMusicPlayerController::iPodMusicPlayer().SetPlaybackState(static_cast<MPMusicPlaybackState>(state));
+}
+
+GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetDeviceLanguage(const char* language)
+{
+    Device::SetPreferredLanguages({language != nullptr ? language : ""});
+}
+
+// Whether the game service's framework is on the device (it offers achievements and
+// leaderboards only then).
+GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetGameServicePresent(int present)
+{
+    GameKitStandIn::SetFrameworkPresent(present != 0);
 }
 
 /// Whether the game service signs the local player in when the game asks.

@@ -3,9 +3,9 @@ using System;
 using System.Collections.Generic;
 using OrvelEngine;
 
-namespace OrvelUITests
+namespace OrvelTesting
 {
-    sealed class LogRecorder : IDisposable
+    public sealed class LogRecorder : IDisposable
     {
         /// Errors and exceptions, in the order logged.
         public readonly List<string> errors = new List<string>();

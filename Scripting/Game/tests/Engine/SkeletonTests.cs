@@ -1,0 +1,147 @@
+// The skeleton character component: its file format and the reasons it refuses a file, the
+// bones and images it builds, and its tracks (loop, hold, time scale, clearing, the setup pose,
+// the enabled flag).
+using OrvelEngine;
+using OrvelTesting;
+using Object = OrvelEngine.Object;
+
+namespace GameEngineTests
+{
+    public class SkeletonTests
+    {
+        const string File = "bone hip - 10 20 0\nbone arm hip 5 0 90   # raised\nslot body hip Body 40 60\n" +
+                            "slot hand arm Hand 10 12\nanimation wave 2\nkey arm 0 5 0 90\nkey arm 1 5 0 0\n" +
+                            "animation nod 1\nkey hip 0 10 20 0\nkey hip 1 10 30 0\n";
+
+        static SkeletonAnimator Make(string text)
+        {
+            Assert.IsTrue(EngineHost.CreateTextAsset("skeleton", text, false));
+            TextAsset asset = null;
+            foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(TextAsset)))
+                if (found.name == "skeleton")
+                    asset = (TextAsset)found;
+            GameObject go = new GameObject("character");
+            go.SetActive(false);
+            SkeletonAnimator skeleton = go.AddComponent<SkeletonAnimator>();
+            skeleton.skeletonFile = asset;
+            skeleton.baseDepth = 7;
+            go.SetActive(true);
+            return skeleton;
+        }
+
+        static Transform Bone(string name)
+        {
+            return GameObject.Find(name).transform;
+        }
+
+        [Test]
+        public void AFileThatIsNoSkeletonIsRefusedWithItsLine()
+        {
+            string[][] cases = {
+                new[] {"", "no bones"},
+                new[] {"bone a - 0 0", "line 1"},
+                new[] {"bone a b 0 0 0", "parent bone b"},
+                new[] {"bone a - 0 0 0\nbone a - 0 0 0", "named twice"},
+                new[] {"bone a - 0 0 0\nslot s b Img 1 1", "slot's bone b"},
+                new[] {"bone a - 0 0 0\nanimation x 0", "line 2"},
+                new[] {"bone a - 0 0 0\nkey a 0 0 0 0", "before any animation"},
+                new[] {"bone a - 0 0 0\nanimation x 1\nkey a 1 0 0 0\nkey a 0.5 0 0 0", "back in time"},
+                new[] {"bone a - 0 0 nan", "line 1"},
+                new[] {"bone a - 0 0 0\nwiggle a", "unknown statement wiggle"},
+            };
+            foreach (string[] c in cases)
+            {
+                string error;
+                Assert.IsNull(SkeletonData.Parse(c[0], out error), c[0]);
+                Assert.IsTrue(error.Contains(c[1]), c[0] + ": " + error);
+            }
+            string ok;
+            SkeletonData data = SkeletonData.Parse(File, out ok);
+            Assert.IsNull(ok);
+            Assert.AreEqual(2, data.bones.Count);
+            Assert.AreEqual(2, data.animations.Count);
+        }
+
+        [Test]
+        public void TheCharacterIsBuiltAsImagesOnBonesInTheSetupPose()
+        {
+            SkeletonAnimator skeleton = Make(File);
+            Transform hip = Bone("hip"), arm = Bone("arm");
+            Assert.AreEqual(skeleton.transform, hip.parent);
+            Assert.AreEqual(hip, arm.parent);
+            Assert.AreEqual(new Vector3(10f, 20f, 0f), hip.localPosition);
+            Assert.AreNear(90f, arm.localEulerAngles.z, 1e-3);
+            UIImageWidget body = GameObject.Find("body").GetComponent<UIImageWidget>();
+            UIImageWidget hand = GameObject.Find("hand").GetComponent<UIImageWidget>();
+            Assert.AreEqual("Body", body.imageName);
+            Assert.AreEqual(new Vector3(10f, 12f, 1f), hand.transform.localScale);
+            Assert.AreEqual(arm, hand.transform.parent);
+            Assert.AreEqual(7, body.depth);
+            Assert.AreEqual(8, hand.depth, "later slots on top");
+        }
+
+        [Test]
+        public void TracksLoopOrHoldAtTheTimeScaleAndClearingKeepsThePose()
+        {
+            SkeletonAnimator skeleton = Make(File);
+            Transform hip = Bone("hip"), arm = Bone("arm");
+            SkeletonAnimationState state = skeleton.AnimationState;
+            state.SetAnimation(0, "wave", true);
+            EngineHost.StepFrames(30);
+            Assert.AreNear(45f, arm.localEulerAngles.z, 0.5, "half way to the second key");
+            EngineHost.StepFrames(80);
+            Assert.AreNear(0f, arm.localEulerAngles.z, 0.5, "holds the last key up to the duration");
+            EngineHost.StepFrames(40);
+            Assert.AreNear(45f, arm.localEulerAngles.z, 0.5, "looped");
+
+            state.SetAnimation(1, "nod", false);
+            state.TimeScale = 2f;
+            EngineHost.StepFrames(15);
+            Assert.AreNear(25f, hip.localPosition.y, 0.2, "twice as fast");
+            EngineHost.StepFrames(60);
+            Assert.AreNear(30f, hip.localPosition.y, 1e-3, "held at its end");
+            Assert.AreEqual("nod", state.GetCurrent(1).AnimationName);
+
+            state.ClearTrack(1);
+            state.ClearTrack(0);
+            Assert.IsNull(state.GetCurrent(0));
+            EngineHost.StepFrames(5);
+            Assert.AreNear(30f, hip.localPosition.y, 1e-3, "clearing leaves the pose");
+            skeleton.Skeleton.SetToSetupPose();
+            Assert.AreEqual(new Vector3(10f, 20f, 0f), hip.localPosition);
+            Assert.AreNear(90f, arm.localEulerAngles.z, 1e-3);
+        }
+
+        [Test]
+        public void ADisabledCharacterStandsStillAndAnUnknownAnimationIsLogged()
+        {
+            SkeletonAnimator skeleton = Make(File);
+            skeleton.AnimationState.SetAnimation(0, "nod", true);
+            skeleton.enabled = false;
+            EngineHost.StepFrames(30);
+            Assert.AreEqual(20f, Bone("hip").localPosition.y);
+            skeleton.enabled = true;
+            EngineHost.StepFrames(30);
+            Assert.AreNear(25f, Bone("hip").localPosition.y, 0.2);
+            int errors = 0;
+            Application.RegisterLogCallback((condition, stack, type) => {
+                if (type == LogType.Error)
+                    ++errors;
+            });
+            Assert.IsNull(skeleton.AnimationState.SetAnimation(0, "fly", true));
+            Application.RegisterLogCallback(null);
+            Assert.AreEqual(1, errors);
+            Assert.AreEqual("nod", skeleton.AnimationState.GetCurrent(0).AnimationName, "the track kept its animation");
+        }
+
+        [Test]
+        public void ACharacterWithoutAReadableFileHasNoBonesAndItsOperationsDoNothing()
+        {
+            SkeletonAnimator skeleton = Make("bone a b 0 0 0");
+            Assert.AreEqual(0, skeleton.transform.childCount);
+            Assert.IsNull(skeleton.AnimationState.SetAnimation(0, "wave", true));
+            skeleton.Skeleton.SetToSetupPose();
+            EngineHost.StepFrames(2);
+        }
+    }
+}

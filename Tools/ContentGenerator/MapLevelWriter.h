@@ -1,0 +1,38 @@
+#pragma once
+// The map level's generated objects: the data builder's scene description of the map's twelve
+// layer objects and everything on them, made from the rendered Map/Outlines.txt and
+// Map/Layers.txt. The text is a list of objects with no file line: it follows the level's
+// hand-written part (Content/Scenes/Map.txt), whose map root and vector-shape script it refers to.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace orvel::content {
+
+// Objects of the hand-written part the generated objects refer to.
+constexpr int64_t kMapRootTransformID = 11;
+constexpr int64_t kVectorShapeScriptID = 20;
+// The generated objects are numbered from here up.
+constexpr int64_t kFirstMapObjectID = 100000;
+// The names of the layer objects: the prefix and the layer's number (0-11).
+constexpr const char* kMapLayerNamePrefix = "MapLayer";
+// Layer 0's sea and layer 1's grid lines.
+constexpr const char* kSeaName = "MapSea";
+constexpr const char* kGridLineNamePrefix = "MapGrid";
+// A place's later parts (islands) are children named after it with "_" and the part's number;
+// a continent's land holds a copy of each member's outline named after it with this suffix.
+constexpr const char* kLandCopySuffix = "_Land";
+// The render queue of layer n's material is this plus n: a higher layer draws over a lower one.
+constexpr int kMapLayerFirstRenderQueue = 3000;
+// Outline points closer than this to the simplified ring are dropped (map units).
+constexpr double kOutlineSimplifyTolerance = 0.5;
+
+// The description, or false with the reason (a malformed text, a layer entry naming an outline
+// that is not there).
+bool RenderMapLevel(const std::string& outlines, const std::string& layers, std::string& description,
+                    std::string& error);
+
+// Adds "Map/MapLevel.txt", rendered from the files' own Map/ texts; false with the reason.
+bool AddMapLevel(std::map<std::string, std::string>& files, std::string& error);
+
+}  // namespace orvel::content

@@ -1,0 +1,254 @@
+// Objects made from files beside the description: textures from PNG files, clips from WAV
+// files, fonts from font files, byte arrays, and the resource paths that list them; and the
+// files that are refused.
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Image/PNGCodec.h"
+#include "Runtime/Image/PixelImage.h"
+#include "Runtime/Image/TextureFormat.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Serialization/tests/PersistenceTestSupport.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/ImageFileLoading.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ObjectSourceTest : public PersistenceTest {
+protected:
+    void SetUp() override
+    {
+        PersistenceTest::SetUp();
+        ResetClassRegistryForTests();
+        RegisterDataBuilderClasses();
+    }
+    void TearDown() override
+    {
+        PersistenceTest::TearDown();
+        CallClassCleanupHooks();
+    }
+
+    void Write(const char* name, const std::string& bytes)
+    {
+        ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathComponent(DataPath(name))));
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), DataPath(name)));
+    }
+
+    // Builds the description text (written beside the files) into Data; the error, empty on success.
+    std::string BuildText(const std::string& text, const char* output = "Data")
+    {
+        Write("scene.txt", text);
+        DataBuilder builder;
+        return builder.BuildFromFile(DataPath("scene.txt"), DataPath(output)) ? std::string() : builder.GetError();
+    }
+};
+
+// A 3 x 2 PNG of distinct RGBA pixels, encoded by the engine.
+std::string MakePNG()
+{
+    uint8_t pixels[3 * 2 * 4];
+    for (int i = 0; i < int(sizeof(pixels)); ++i)
+        pixels[i] = uint8_t(17 * i + 3);
+    PixelImage image(3, 2, 3 * 4, kTexFormatRGBA32, pixels);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    EXPECT_TRUE(EncodeImageToPNG(image, bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Little(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A WAV file: the format chunk's tag, channels and bits, then `samples` bytes of data.
+std::string MakeWave(uint16_t tag, uint16_t channels, uint16_t bits, const std::string& samples)
+{
+    const uint32_t rate = 22050;
+    std::string format = Little(tag, 2) + Little(channels, 2) + Little(rate, 4) +
+                         Little(rate * channels * bits / 8, 4) + Little(channels * bits / 8, 2) + Little(bits, 2);
+    std::string body = "WAVEfmt " + Little(uint32_t(format.size()), 4) + format;
+    if (!samples.empty())
+        body += "data" + Little(uint32_t(samples.size()), 4) + samples;
+    return "RIFF" + Little(uint32_t(body.size()), 4) + body;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+const char* const kSources = R"(
+file "mainData"
+  object 1 ResourceManager
+    m_Container = [{first: "kept/entry", second: ref("resources.assets", 5)}]
+file "resources.assets"
+  object 2 Texture2D resource("Pictures/Area") image("Files/area.png")
+    m_Name = "Area"
+  object 3 AudioClip sound("Files/click.wav") resource("Sounds/Click")
+    m_Name = "Click"
+    m_3D = false
+  object 4 Font font("Files/face.ttf", 32)
+    m_Name = "Face"
+  object 5 TextAsset resource("Texts/Raw")
+    m_Name = "Raw"
+    m_Script = bytes("Files/click.wav")
+)";
+
+} // namespace
+
+TEST_F(ObjectSourceTest, TexturesClipsAndFontsAreMadeFromTheirFilesAndListedAsResources)
+{
+    const std::string png = MakePNG();
+    const std::string samples("\x01\x02\x03\x04\xfe\xff", 6);
+    const std::string wave = MakeWave(1, 1, 16, samples);
+    const std::string face = ReadWhole(ORVEL_TEST_FONT_FILE);
+    ASSERT_FALSE(face.empty()) << ORVEL_TEST_FONT_FILE;
+    Write("Files/area.png", png);
+    Write("Files/click.wav", wave);
+    Write("Files/face.ttf", face);
+    ASSERT_EQ("", BuildText(kSources));
+    Restart();
+    SetCurrentDirectory(DataPath("Data"));
+
+    // The texture holds what the engine's own decoder makes of the PNG.
+    LogCapture log;
+    Texture2D* texture = PPtr<Texture2D>(IDOf("resources.assets", 2));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_STREQ("Area", texture->GetName());
+    Texture2D* expected = NewTexture2DObject();
+    ASSERT_TRUE(DecodePNGIntoTexture(*expected, reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    EXPECT_EQ(3, texture->GetDataWidth());
+    EXPECT_EQ(2, texture->GetDataHeight());
+    EXPECT_EQ(expected->GetTextureFormat(), texture->GetTextureFormat());
+    ASSERT_EQ(expected->GetCompleteImageSize(), texture->GetCompleteImageSize());
+    ASSERT_NE(nullptr, texture->GetRawImageData());
+    EXPECT_EQ(0, std::memcmp(expected->GetRawImageData(), texture->GetRawImageData(), size_t(expected->GetCompleteImageSize())));
+    DestroySingleObject(expected);
+
+    AudioClip* clip = PPtr<AudioClip>(IDOf("resources.assets", 3));
+    ASSERT_NE(nullptr, clip);
+    EXPECT_EQ(FMOD_SOUND_TYPE_WAV, clip->GetType());
+    EXPECT_EQ(FMOD_SOUND_FORMAT_PCM16, clip->GetFormat());
+    EXPECT_FALSE(clip->Is3D()) << "fields after the source still apply";
+    EXPECT_EQ(wave, std::string(clip->GetAudioData().begin(), clip->GetAudioData().end()));
+
+    // DejaVu Sans: 2048 units an em, ascender 1901, line height 2384.
+    Font* font = PPtr<Font>(IDOf("resources.assets", 4));
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(32, font->GetFontSize());
+    EXPECT_NEAR(1901.0f * 32 / 2048, font->GetAscent(), 1e-3);
+    EXPECT_NEAR(2384.0f * 32 / 2048, font->GetLineSpacing(), 1e-3);
+    ASSERT_EQ(1u, font->GetFontNames().size());
+    EXPECT_STREQ("DejaVu Sans", font->GetFontNames()[0].c_str());
+    EXPECT_EQ(face.size(), font->GetFontData().size());
+
+    ResourceManager* resources = PPtr<ResourceManager>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, resources);
+    const struct {
+        const char* path;
+        int32_t pathID;
+    } listed[] = {{"Pictures/Area", 2}, {"sounds/click", 3}, {"Texts/Raw", 5}, {"kept/entry", 5}};
+    for (const auto& entry : listed)
+    {
+        ResourceManager::range range = resources->GetPathRange(entry.path);
+        ASSERT_NE(range.first, range.second) << entry.path;
+        EXPECT_EQ(IDOf("resources.assets", entry.pathID), range.first->second.GetInstanceID()) << entry.path;
+    }
+    EXPECT_EQ(4u, resources->GetContainer().size()) << "the font names no resource path";
+    EXPECT_TRUE(log.GetMessages().empty());
+}
+
+TEST_F(ObjectSourceTest, FilesThatAreNotWhatTheirObjectNeedsFailTheBuildAndLeaveTheOutput)
+{
+    const std::string png = MakePNG();
+    Write("Files/area.png", png);
+    Write("Files/text.png", "plain text");
+    Write("Files/cut.png", png.substr(0, png.size() / 2));
+    Write("Files/click.wav", MakeWave(1, 1, 16, "\x01\x02"));
+    Write("Files/float.wav", MakeWave(3, 1, 32, "\x01\x02\x03\x04"));
+    Write("Files/silent.wav", MakeWave(1, 2, 16, ""));
+    Write("Files/odd.wav", MakeWave(1, 1, 12, "\x01\x02"));
+    std::string longChunk = MakeWave(1, 1, 16, "\x01\x02");
+    longChunk.resize(longChunk.size() - 1);
+    Write("Files/long.wav", longChunk);
+    Write("Files/face.ttf", "not a font");
+    const struct {
+        const char* object;
+        const char* error;
+    } cases[] = {
+        {"object 2 Texture2D image(\"Files/missing.png\")", "line 3: image(\"Files/missing.png\"): can not read"},
+        {"object 2 Texture2D image(\"../area.png\")", "the file name is not a relative path inside the description's folder"},
+        {"object 2 Texture2D image(\"Files/text.png\")", "line 3: object 2 (Texture2D) of 'resources.assets': 'Files/text.png' is not a PNG file"},
+        {"object 2 Texture2D image(\"Files/cut.png\")", "'Files/cut.png' is a PNG file that can not be decoded"},
+        {"object 2 AudioClip image(\"Files/area.png\")", "'Files/area.png' can only make a Texture2D"},
+        {"object 2 AudioClip sound(\"Files/area.png\")", "'Files/area.png' is not a WAV file"},
+        {"object 2 AudioClip sound(\"Files/float.wav\")", "'Files/float.wav' is a WAV file that does not hold PCM samples"},
+        {"object 2 AudioClip sound(\"Files/silent.wav\")", "'Files/silent.wav' is a WAV file without samples"},
+        {"object 2 AudioClip sound(\"Files/odd.wav\")", "'Files/odd.wav' is a WAV file with 12-bit samples"},
+        {"object 2 AudioClip sound(\"Files/long.wav\")", "'Files/long.wav' is a WAV file whose chunk 'data' runs past its end"},
+        {"object 2 Font font(\"Files/face.ttf\", 16)", "'Files/face.ttf' is not a font file"},
+        {"object 2 Font font(\"Files/face.ttf\")", "line 3: expected ',' and the size in pixels after the file name of a font"},
+        {"object 2 Font font(\"Files/face.ttf\", 0)", "line 3: a font's size is a whole number of pixels from 1 to 512"},
+        {"object 2 Texture2D image(\"Files/area.png\") image(\"Files/area.png\")", "line 3: the object is made from two files"},
+        {"object 2 Texture2D resource(\"a\") resource(\"b\")", "line 3: the object has two resource paths"},
+        {"object 2 Texture2D resource(\"\")", "line 3: a resource path is not empty"},
+    };
+    ASSERT_EQ("", BuildText("file \"resources.assets\"\n  object 2 Texture2D image(\"Files/area.png\")\n"));
+    const std::string before = ReadWhole(DataPath("Data/resources.assets"));
+    ASSERT_FALSE(before.empty());
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.object);
+        const std::string error = BuildText("file \"resources.assets\"\n\n  " + std::string(testCase.object) + "\n");
+        EXPECT_NE(std::string::npos, error.find(testCase.error)) << error;
+        EXPECT_EQ(before, ReadWhole(DataPath("Data/resources.assets"))) << "the output folder stays as it was";
+    }
+    // A resource path needs a ResourceManager to list it.
+    EXPECT_EQ("line 2: object 2 (Texture2D) of 'resources.assets': it names the resource path \"Pictures/Area\", but "
+              "the description holds no ResourceManager to list it",
+              BuildText("file \"resources.assets\"\n  object 2 Texture2D resource(\"Pictures/Area\")\n"));
+    // A field may still carry a suffix's name.
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing resource = 1 image = 2", description, error)) << error;
+    EXPECT_NE(nullptr, description.files[0].objects[0].fields.FindField("image"));
+    EXPECT_TRUE(description.files[0].objects[0].resourcePath.empty());
+}
+
+TEST_F(ObjectSourceTest, SeveralDescriptionsBuildAsOne)
+{
+    Write("One/scene.txt", "file \"mainData\"\n  object 1 ResourceManager\n");
+    Write("Two/Files/area.png", MakePNG());
+    Write("Two/scene.txt", "file \"resources.assets\"\n  object 7 Texture2D resource(\"Pictures/Area\") image(\"Files/area.png\")\n");
+    DataBuilder builder;
+    ASSERT_TRUE(builder.BuildFromFiles({DataPath("One/scene.txt"), DataPath("Two/scene.txt")}, DataPath("Data")))
+        << builder.GetError();
+    Restart();
+    SetCurrentDirectory(DataPath("Data"));
+    ResourceManager* resources = PPtr<ResourceManager>(IDOf("mainData", 1));
+    ASSERT_NE(nullptr, resources);
+    ResourceManager::range range = resources->GetPathRange("pictures/area");
+    ASSERT_NE(range.first, range.second);
+    EXPECT_EQ(IDOf("resources.assets", 7), range.first->second.GetInstanceID());
+
+    DataBuilder twice;
+    EXPECT_FALSE(twice.BuildFromFiles({DataPath("One/scene.txt"), DataPath("One/scene.txt")}, DataPath("Twice")));
+    EXPECT_NE(std::string::npos, twice.GetError().find("the file 'mainData' is given twice")) << twice.GetError();
+}
