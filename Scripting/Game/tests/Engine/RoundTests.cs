@@ -390,5 +390,32 @@ namespace GameEngineTests
             EngineHost.StepFrames(20);
             Assert.AreEqual(slide.endValue, confirm.transform.localPosition, "slid in");
         }
+
+        [Test]
+        public void TheDistanceModeFramesBothPlacesMarksThemAndJudgesTheDistance()
+        {
+            string xml = "<Content>";
+            for (int i = 0; i < RoundFixture.CityCount; ++i)
+                xml += "<Place name=\"city." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" lat=\"" + (40 + i) +
+                       "\" lon=\"" + (i * 3) + "\"/>";
+            GameController controller = RoundFixture.StartRound(8, 0, "Content/Cities", xml + "</Content>");
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
+            Transform a = GameObject.Find(ContentProvider.GetTargetName()).transform;
+            Transform b = GameObject.Find(ContentProvider.GetSecondTargetName()).transform;
+            Assert.IsTrue(a != b, "two places");
+            Rect ra = GameController.TargetBounds(a), rb = GameController.TargetBounds(b);
+            Assert.AreEqual(controller.MapOffsetForRect(MapFraming.Union(ra, rb)), controller.FlightTarget, "both in view");
+            Vector3 first = controller.Markers[0].transform.localPosition;
+            Assert.AreEqual(new Vector3(ra.center.x * -200f, ra.center.y * -200f, 10f), first, "a marker on each place");
+            Assert.AreEqual(new Vector3(rb.center.x * -200f, rb.center.y * -200f, 10f), controller.Markers[1].transform.localPosition);
+
+            float km = ContentProvider.CorrectDistance;
+            Assert.IsTrue(km > 0f && controller.SliderMin < km && km < controller.SliderMax, "the ends bracket the distance");
+            UIValueSlider slider = GameObject.Find(GameSceneNames.Slider).GetComponent<UIValueSlider>();
+            slider.amount = SliderJudging.PlaceOf(km, controller.SliderMin, controller.SliderMax) + 0.14f;
+            controller.GoToStep(4);
+            Assert.IsTrue(controller.AnsweredCorrectly, "within the tolerance");
+            Assert.AreEqual(1, controller.Score);
+        }
     }
 }
