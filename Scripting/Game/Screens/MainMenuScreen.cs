@@ -116,6 +116,9 @@ public class MainMenuScreen : ScreenController
             new Label(SettingsButtonName + "Label", false, LanguageHelper.Localize(MainKey2)),
             new Label(LinkButtonName + "Label", false, LanguageHelper.Localize(MainKey3)),
             new Label(QuitButtonName + "Label", false, LanguageHelper.Localize(MainKey4)),
+            // The shared back button's label takes its font here, on the first screen; the screens
+            // that show the button give it its text.
+            new Label(SharedBackButton.BackLabelName, false, null),
         };
     }
 

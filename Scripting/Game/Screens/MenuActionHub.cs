@@ -53,6 +53,12 @@ public class MenuActionHub : MonoBehaviour
     public const int ForwardClickSound = 4;
     public const int BackClickSound = 5;
 
+    /// The round's steps in which it can be paused (a question being built, answers open) and
+    /// its judging step.
+    public const int QuestionStep = 1;
+    public const int AnsweringStep = 3;
+    public const int JudgingStep = 4;
+
     /// The mode whose level selection has the units toggle.
     public const int DistanceMode = 8;
 
@@ -274,7 +280,7 @@ public class MenuActionHub : MonoBehaviour
         case ActionPause:
         {
             int step = MenuLinks.RoundStep();
-            if (step == 1 || step == 3)
+            if (step == QuestionStep || step == AnsweringStep)
             {
                 Click(ForwardClickSound);
                 MenuLinks.SetRoundPaused(true);

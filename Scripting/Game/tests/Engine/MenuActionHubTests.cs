@@ -194,10 +194,43 @@ namespace GameEngineTests
         }
 
         [Test]
-        public void PauseOutsideTheAnsweringStepsOnlyReenablesTheButton()
+        public void PauseWorksOnlyWhileAQuestionIsBuiltOrOpenAndOtherwiseOnlyReenablesTheButton()
         {
             Setup();
-            Expect(new Row(MenuActionHub.ActionPause, Unchanged, NoSound, true));
+            GameController round = GameController.Instance;
+            foreach (int step in new[] {0, 2, 4, 5})
+            {
+                round.Step = step;
+                Expect(new Row(MenuActionHub.ActionPause, Unchanged, NoSound, true));
+                Assert.IsFalse(round.Paused, "step " + step);
+            }
+            foreach (int step in new[] {MenuActionHub.QuestionStep, MenuActionHub.AnsweringStep})
+            {
+                round.Step = step;
+                round.Paused = false;
+                Expect(new Row(MenuActionHub.ActionPause, ScreenIndex.Pause, MenuActionHub.ForwardClickSound, false));
+                Assert.IsTrue(round.Paused, "step " + step);
+            }
+        }
+
+        [Test]
+        public void TheRoundsActionsSetItsPauseAndItsAnswer()
+        {
+            Setup();
+            GameController round = GameController.Instance;
+            round.Paused = true;
+            Expect(new Row(MenuActionHub.ActionResume, ScreenIndex.Round, MenuActionHub.ForwardClickSound, false));
+            Assert.IsFalse(round.Paused);
+            Expect(new Row(MenuActionHub.ActionQuitRound, ScreenIndex.ModeSelect, MenuActionHub.ForwardClickSound, false));
+            Assert.IsTrue(round.Paused);
+            Assert.IsTrue(MainMenuScreen.BackdropObject.activeSelf, "the menu backdrop is back");
+            Expect(new Row(MenuActionHub.ActionReplay, ScreenIndex.Loading, MenuActionHub.ForwardClickSound, false));
+            Assert.IsFalse(round.Paused);
+            UIScaleTween pulse = s_Button.AddComponent<UIScaleTween>();
+            pulse.enabled = false;
+            Expect(new Row(MenuActionHub.ActionPrefixAnswer + "4", Unchanged, MenuActionHub.ForwardClickSound, false));
+            Assert.AreEqual(4, round.SelectedAnswer);
+            Assert.IsTrue(pulse.enabled && pulse.Direction == PlayDirection.Forward, "the button pulses");
         }
 
         [Test]

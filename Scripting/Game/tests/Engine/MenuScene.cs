@@ -1,6 +1,7 @@
 // The menu screens' objects built in code under the fixture's panel, with the names the screens
 // look for: the main menu with its decorations and character, the settings, the information
-// page and the pop-up; and a bootstrap carrying the four controllers with the music player.
+// page, the pop-up and the shared back button; and a bootstrap carrying the four controllers and
+// a round that is not shown.
 using OrvelEngine;
 using OrvelTesting;
 using Object = OrvelEngine.Object;
@@ -153,7 +154,18 @@ namespace GameEngineTests
             MenuFixture.Label(ConfirmPopup.CancelLabelName, root);
         }
 
-        /// Every menu object, the sound and music players, and a bootstrap (with the progress
+        /// The shared back button: hidden above the screen until a sub-screen slides it in.
+        public static void BuildBackButton()
+        {
+            GameObject button = MenuFixture.Button(SharedBackButton.BackButtonName, "");
+            Slide(button, new Vector3(-250f, 700f, 0f), new Vector3(-250f, 500f, 0f));
+            MenuFixture.Image(SharedBackButton.BackIconAName, button);
+            MenuFixture.Image(SharedBackButton.BackIconBName, button);
+            MenuFixture.Label(SharedBackButton.BackLabelName, button);
+            button.AddComponent<SharedBackButton>();
+        }
+
+        /// Every menu object, the shared back button, the sound and music players, and a bootstrap (with the progress
         /// store) whose slots 0, 1, 2 and 13 hold the menus; no screen is shown yet.
         public static GameObject Build()
         {
@@ -167,6 +179,7 @@ namespace GameEngineTests
             BuildSettings();
             BuildInfo();
             BuildPopup();
+            BuildBackButton();
             GameObject bootstrap = new GameObject("Bootstrap");
             bootstrap.SetActive(false);
             bootstrap.AddComponent<ProgressStore>();
@@ -178,8 +191,10 @@ namespace GameEngineTests
             }
             AppBootstrap.ScreenSlots[ScreenIndex.Popup] = typeof(ConfirmPopup).FullName;
             bootstrap.AddComponent<ConfirmPopup>().enabled = false;
+            bootstrap.AddComponent<GameController>().enabled = false;
             bootstrap.AddComponent<AppBootstrap>();
             bootstrap.SetActive(true);
+            EngineHost.StepFrames(1);
             return bootstrap;
         }
     }

@@ -252,6 +252,29 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheSubScreensPointTheSharedBackButtonBackAndTheBackKeyClicksIt()
+        {
+            MenuScene.Build();
+            GameObject back = GameObject.Find(SharedBackButton.BackButtonName);
+            AppBootstrap.SetScreen(ScreenIndex.MainMenu);
+            Assert.AreEqual(new Vector3(-250f, 700f, 0f), back.transform.localPosition, "parked where its tween starts");
+            string[][] cases = {
+                new[] {ScreenIndex.Settings.ToString(), MenuActionHub.ActionSettingsBack, ScreenIndex.MainMenu.ToString()},
+                new[] {ScreenIndex.Info.ToString(), MenuActionHub.ActionInfoBack, ScreenIndex.Settings.ToString()}};
+            foreach (string[] c in cases)
+            {
+                AppBootstrap.SetScreen(int.Parse(c[0]));
+                Assert.AreEqual(c[1], back.GetComponent<MenuActionHub>().actionName);
+                Assert.IsTrue(MenuFixture.Interactive(SharedBackButton.BackButtonName));
+                Assert.IsTrue(SharedBackButton.IconA.enabled && !SharedBackButton.IconB.enabled, "the back icon");
+                EngineHost.StepFrames(30);
+                Assert.AreEqual(new Vector3(-250f, 500f, 0f), back.transform.localPosition, "slid in");
+                MenuFixture.TapKey(ScreenController.BackKey);
+                Assert.AreEqual(int.Parse(c[2]), AppBootstrap.GetCurrentScreen(), "back from " + c[0]);
+            }
+        }
+
+        [Test]
         public void TheInformationPageSendsTheDecorationAwayAndBringsItBack()
         {
             MenuScene.Build();

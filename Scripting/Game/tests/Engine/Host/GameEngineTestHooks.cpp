@@ -1,11 +1,13 @@
 // Native side of the game's engine tests: the device music player's playback state, which the
 // services plugin's listener reports to scripts as plugin messages in a later frame, the
 // device's preferred language, which the system language is read from, the presence of the
-// game service's framework, and the game service's local player and what it stored. Texts go
+// game service's framework, the game service's local player and what it stored, and the alerts
+// on the screen. Texts go
 // back in a buffer that lives until the next call.
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
+#include "Platform/UIKit/UIAlertView.h"
 
 #include <string>
 
@@ -50,4 +52,10 @@ GAME_ENGINE_TEST_EXPORT const char* GameEngineTest_StoredAchievement(const char*
     std::string entry = GameKitStandIn::GetStoreString(GameKitStandIn::ReadStore("Achievements"), identifier);
     s_Text = entry.substr(0, entry.find(' '));
     return s_Text.c_str();
+}
+
+// The number of system alerts on the screen (the rating question is one).
+GAME_ENGINE_TEST_EXPORT int GameEngineTest_VisibleAlertCount()
+{
+    return static_cast<int>(UIAlertView::GetVisibleAlerts().size());
 }
