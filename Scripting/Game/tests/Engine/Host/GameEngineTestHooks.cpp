@@ -2,8 +2,7 @@
 // services plugin's listener reports to scripts as plugin messages in a later frame, the
 // device's preferred language, which the system language is read from, the presence of the
 // game service's framework, the game service's local player and what it stored, and the alerts
-// on the screen. Texts go
-// back in a buffer that lives until the next call.
+// on the screen. Texts go back in a buffer that lives until the next call.
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
