@@ -173,7 +173,7 @@ public partial class GameController
         string text = "";
         if (GameData.CurrentMode == (int)GameMode.Distance)
             text = RoundTexts.DistanceText(x, ProgressStore.GetUseMetricUnits());
-        else if (GameData.CurrentMode == (int)GameMode.Values)
+        else if (GameData.CurrentMode == (int)GameMode.Area)
             text = RoundTexts.ValueText(x);
         SetText(SliderValueLabel, text);
         if (!ConfirmShown && Step == 3)

@@ -78,7 +78,7 @@ public partial class GameController
 
     void JudgeChoice(int mode, int c, int a)
     {
-        bool pictures = mode == (int)GameMode.Pictures;
+        bool pictures = mode == (int)GameMode.Outline;
         for (int i = 0; i < AnswerButtonCount; ++i)
             SetInteractive(AnswerButtons != null ? AnswerButtons[i] : null, false);
         if (a < AnswerButtonCount)
@@ -99,7 +99,7 @@ public partial class GameController
             SetSprite(mark, a == c ? RoundTexts.TickSprite : RoundTexts.CrossSprite);
             Fade(mark, true);
         }
-        if (mode != (int)GameMode.Comparison)
+        if (mode != (int)GameMode.Larger)
         {
             for (int i = 0; i < GameData.AnswerCounts[mode] && i < AnswerButtonCount; ++i)
             {
@@ -111,14 +111,14 @@ public partial class GameController
         }
         if (IsTimedMode)
             Play<UIPositionTween>(TimerPanel, false);
-        if (mode == (int)GameMode.Capitals && c >= 0 && c < AnswerButtonCount)
+        if (mode == (int)GameMode.MarkedPlace && c >= 0 && c < AnswerButtonCount)
         {
             GameObject info = AnswerWidget(c, GameSceneNames.InfoLabelSuffix);
             SetText(info, LanguageHelper.Localize(ContentProvider.GetInfoKey()));
             Fade(info, true);
             Fade(AnswerWidget(c, GameSceneNames.InfoFrameSuffix), true);
         }
-        else if (mode == (int)GameMode.Comparison)
+        else if (mode == (int)GameMode.Larger)
         {
             for (int i = 0; i < 2; ++i)
             {
@@ -128,7 +128,7 @@ public partial class GameController
                 Fade(AnswerWidget(i, GameSceneNames.InfoFrameSuffix), true);
             }
         }
-        else if (mode == (int)GameMode.Neighbours)
+        else if (mode == (int)GameMode.Neighbour)
         {
             ShowBothNeighbours();
         }

@@ -34,7 +34,7 @@ public partial class GameController
 
     void PrepareChoiceWidgets(int mode)
     {
-        bool pictures = mode == (int)GameMode.Pictures;
+        bool pictures = mode == (int)GameMode.Outline;
         AnswerContentSuffix = pictures ? GameSceneNames.PictureSuffix : GameSceneNames.BackgroundSuffix;
         if (UsesQuestionHeader)
         {
@@ -65,12 +65,12 @@ public partial class GameController
     {
         switch ((GameMode)mode)
         {
-        case GameMode.Comparison:
+        case GameMode.Larger:
             int level = Mathf.Clamp(GameData.CurrentLevel, 0, RoundTexts.ComparisonHeaderKeys.Length - 1);
             return LanguageHelper.Localize(RoundTexts.ComparisonHeaderKeys[level]);
-        case GameMode.Neighbours:
+        case GameMode.Neighbour:
             return SubjectText(RoundTexts.NeighbourHeaderKey);
-        case GameMode.CapitalCities:
+        case GameMode.Capital:
             return SubjectText(RoundTexts.CapitalHeaderKey);
         default:
             return LanguageHelper.Localize(ContentProvider.GetQuestionKey());
@@ -197,11 +197,11 @@ public partial class GameController
             FlightSpeed = 0f;
         }
 
-        if (mode == (int)GameMode.Capitals)
+        if (mode == (int)GameMode.MarkedPlace)
             PlacePlaceMarker();
         else if (mode == (int)GameMode.Distance)
             FrameTwoPlaces();
-        else if (mode == (int)GameMode.Comparison)
+        else if (mode == (int)GameMode.Larger)
             FrameTwoShapes();
 
         if (IsChoiceMode)
@@ -291,7 +291,7 @@ public partial class GameController
         int count = Mathf.Min(GameData.AnswerCounts[mode], AnswerButtonCount);
         for (int i = 0; i < count && i < options.Count; ++i)
         {
-            if (mode != (int)GameMode.Pictures)
+            if (mode != (int)GameMode.Outline)
             {
                 SetText(AnswerWidget(i, GameSceneNames.LabelSuffix), LanguageHelper.Localize(options[i]));
                 continue;

@@ -7,14 +7,10 @@ using OrvelEngine;
 public partial class GameController
 {
     public const string NextQuestionMessage = "NextQuestionOrEnd";
-    public const int ResultsScreenIndex = 10;
     public const int ModeTotalForAchievement = 250;
     public const float NextQuestionDelay = 0.35f;
     public const float EndOfRoundDelay = 0.65f;
     public const float DailySolvedDelay = 2.7f;
-
-    /// Hands the round's score and the best to show to the results screen.
-    partial void ShowResult(int score, int best);
 
     partial void FadeQuestionOut()
     {
@@ -28,7 +24,7 @@ public partial class GameController
     void FadeChoicesOut(int mode)
     {
         int c = ContentProvider.CorrectIndex, a = SelectedAnswer;
-        bool pictures = mode == (int)GameMode.Pictures;
+        bool pictures = mode == (int)GameMode.Outline;
         UIAlphaTween rightContent = ComponentOf<UIAlphaTween>(AnswerWidget(c, AnswerContentSuffix));
         if (rightContent != null)
         {
@@ -50,7 +46,7 @@ public partial class GameController
                 Fade(AnswerWidget(a, GameSceneNames.BackgroundSuffix), false);
             TweenColourToClear(AnswerWidget(a, GameSceneNames.LabelSuffix));
         }
-        if (mode == (int)GameMode.Comparison)
+        if (mode == (int)GameMode.Larger)
         {
             int other = c == 1 ? 0 : 1;
             Fade(AnswerWidget(other, AnswerContentSuffix), false);
@@ -138,8 +134,19 @@ public partial class GameController
         ProgressStore.CountModePlay(mode);
         if (EveryModePlayed())
             PlatformCommunicator.AddAchievementStat(RoundTexts.EveryModeId, AchievementPercent);
-        AppBootstrap.SetScreen(ResultsScreenIndex);
+        AppBootstrap.SetScreen(ScreenIndex.Results);
         PlatformCommunicator.LogEndOfLevel(GameData.ModeNameKeys[mode], GameData.LevelNames[mode][level], Score);
+    }
+
+    /// Hands the round's score and the best to show to the results screen (none without the
+    /// screens level).
+    static void ShowResult(int score, int best)
+    {
+        ResultsScreen results = ResultsScreen.Instance;
+        if (results == null)
+            return;
+        results.shownScore = score;
+        results.shownBest = best;
     }
 
     static bool EveryModePlayed()

@@ -30,7 +30,7 @@ public partial class GameController
 
         if (Step == 1 && FlightTarget != Vector3.zero)
             FlyToTarget(dt);
-        if (mode == (int)GameMode.Neighbours && Step == 4 && MapRoot != null)
+        if (mode == (int)GameMode.Neighbour && Step == 4 && MapRoot != null)
         {
             MapPosition = Vector3.Lerp(MapRoot.transform.localPosition, FlightTarget, dt * GlideRate);
             MapRoot.transform.localPosition = MapPosition;
@@ -125,7 +125,7 @@ public partial class GameController
         if (PreviousAnswerShape != null && PreviousAnswerShape != AnswerShape &&
             PreviousAnswerShape != PreviousSecondShape && PreviousAnswerShape != SecondShape)
             FollowColour(PreviousAnswerShape,
-                         GameData.CurrentMode == (int)GameMode.Territories ? BaseLayerColour : HighlightColour, dt);
+                         GameData.CurrentMode == (int)GameMode.Territory ? BaseLayerColour : HighlightColour, dt);
         if (PreviousSecondShape != null && Step != 4 && Step != 5)
             FollowColour(PreviousSecondShape, HighlightColour, dt);
         if (SecondShape != null)

@@ -1,17 +1,16 @@
-// The twelve game modes by what their questions ask; member i stands for mode i (the order of
-// GameData's mode tables).
+// The twelve game modes, named as GameData's mode name keys name them; member i stands for mode i.
 public enum GameMode
 {
-    Countries = 0,
-    Capitals = 1,
-    Comparison = 2,
+    Country = 0,
+    MarkedPlace = 1,
+    Larger = 2,
     DailyWord = 3,
-    Pictures = 4,
-    Values = 5,
-    Neighbours = 6,
-    Territories = 7,
+    Outline = 4,
+    Area = 5,
+    Neighbour = 6,
+    Territory = 7,
     Distance = 8,
-    Outlines = 9,
-    Silhouettes = 10,
-    CapitalCities = 11
+    Continent = 9,
+    BareOutline = 10,
+    Capital = 11
 }

@@ -94,14 +94,15 @@ namespace GameEngineTests
             tileTemplate.AddComponent<LetterTile>();
         }
 
-        /// A round of the mode and level as the loading screen starts it: the controller finds
-        /// the map, resets the round and the game screen is shown.
-        public static GameController StartRound(int mode, int level, string contentPath, string content)
+        /// A round of the mode and level as the loading screen starts it, on the content given as
+        /// the mode's resource: the controller finds the map, resets the round and the game
+        /// screen is shown.
+        public static GameController StartRound(int mode, int level, string content)
         {
             GameEngineHost.UseTestSettings();
             new GameObject(PlatformCommunicator.ObjectName).AddComponent<PlatformCommunicator>();
             ProgressStore.StartUp();
-            Assert.IsTrue(EngineHost.CreateTextAsset(contentPath, content, true));
+            Assert.IsTrue(EngineHost.CreateTextAsset(GameData.ContentResourcePaths[mode], content, true));
             GameData.CurrentMode = mode;
             GameData.CurrentLevel = level;
             BuildScene();
@@ -137,6 +138,18 @@ namespace GameEngineTests
         {
             string path = Path.Combine(EngineHost.DeviceRoot, "Analytics/events.jsonl");
             return File.Exists(path) ? File.ReadAllLines(path) : new string[0];
+        }
+
+        /// The results screen the round's end writes to, not shown (the screens level is not loaded).
+        public static ResultsScreen MakeResultsScreen()
+        {
+            GameObject go = new GameObject("Results");
+            go.SetActive(false);
+            ResultsScreen results = go.AddComponent<ResultsScreen>();
+            results.enabled = false;
+            go.SetActive(true);
+            Assert.AreEqual(results, ResultsScreen.Instance);
+            return results;
         }
 
         /// The local player signs in to the game service (before the round starts it).

@@ -30,7 +30,7 @@ namespace GameEngineTests
         public static void Build(int countries, int parts)
         {
             s_Material = new Material(Shader.Find("Diffuse"));
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             GameObject baseLayer = new GameObject(GameSceneNames.MapLayers[0]);
             baseLayer.transform.parent = controller.MapRoot.transform;
             for (int i = 0; i < countries; ++i)

@@ -12,7 +12,7 @@ namespace GameEngineTests
         [Test]
         public void TheMapFliesToTheTargetAndTheAnswersOpenAQuarterSecondAfterItArrives()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             RoundFixture.StepUntil(() => controller.Step == 1, 60, "the first question");
             Assert.IsTrue(controller.FlightTarget != controller.FlightStart, "a flight from the opening view");
             Assert.AreEqual(0f, controller.FlightSpeed);
@@ -38,7 +38,8 @@ namespace GameEngineTests
         [Test]
         public void TheThirdWrongAnswerOrTimeOutEndsTheRoundAndBooksIt()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
+            ResultsScreen results = RoundFixture.MakeResultsScreen();
             Assert.AreEqual(0, ProgressStore.GetModePlays(1));
             for (int question = 0; question < 2; ++question)
             {
@@ -65,6 +66,8 @@ namespace GameEngineTests
             Assert.AreEqual(0, controller.Lives);
             RoundFixture.StepUntil(() => AppBootstrap.GetCurrentScreen() == ScreenIndex.Results, 60 * 10, "the results screen");
             Assert.AreEqual(5, controller.Step, "no question after the last life");
+            Assert.AreEqual(2, results.shownScore, "the round's score");
+            Assert.AreEqual(0, results.shownBest, "the best before the round");
             Assert.AreEqual(2, ProgressStore.GetBestScore(1, 5));
             Assert.AreEqual(2, ProgressStore.GetModeTotal(1));
             Assert.AreEqual(1, ProgressStore.GetModePlays(1));
@@ -78,7 +81,7 @@ namespace GameEngineTests
         [Test]
         public void TenRightAnswersLeaveTheEleventhQuestionAboutNineSeconds()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             for (int question = 0; question < 10; ++question)
             {
                 RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "question " + question);
@@ -93,7 +96,7 @@ namespace GameEngineTests
 
         static void ExpectJumpInTheFirstFrame(int mode, string content)
         {
-            GameController controller = RoundFixture.StartRound(mode, 3, "Content/Countries", content);
+            GameController controller = RoundFixture.StartRound(mode, 3, content);
             RoundFixture.StepUntil(() => controller.Step == 1, 60, "the first question");
             Assert.IsTrue(controller.FlightTarget != controller.FlightStart, "a new place");
             EngineHost.StepFrames(1);
@@ -123,7 +126,7 @@ namespace GameEngineTests
             string xml = "<Content>";
             for (int i = 0; i < RoundFixture.CityCount; ++i)
                 xml += "<Place name=\"land." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" value=\"" + i * 100 + "\"/>";
-            GameController controller = RoundFixture.StartRound(5, 0, "Content/Countries", xml + "</Content>");
+            GameController controller = RoundFixture.StartRound(5, 0, xml + "</Content>");
             UIValueSlider slider = GameObject.Find(GameSceneNames.Slider).GetComponent<UIValueSlider>();
             for (int question = 0; question < RoundFixture.CityCount; ++question)
             {
@@ -175,7 +178,7 @@ namespace GameEngineTests
                 GameEngineHost.UseTestSettings();
                 ProgressStore.StartUp();
                 ProgressStore.MarkDailyPlayedToday();
-                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, "Content/Countries", DailyContent);
+                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, DailyContent);
                 Assert.AreEqual(1, controller.Step, "the question at once");
                 Assert.AreEqual(controller.FlightTarget, controller.MapRoot.transform.localPosition, "on the day's place");
                 EngineHost.StepFrames(1);
@@ -201,7 +204,8 @@ namespace GameEngineTests
             GameClock.Set(new DateTime(2026, 1, 1, 12, 0, 0));
             try
             {
-                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, "Content/Countries", DailyContent);
+                GameController controller = RoundFixture.StartRound(GameData.DailyMode, 0, DailyContent);
+                ResultsScreen results = RoundFixture.MakeResultsScreen();
                 RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "the puzzle");
                 Assert.AreEqual("Oslo", LetterTile.TargetLetters, "day 1's record");
                 Assert.IsNotNull(GameObject.Find(LetterTile.SlotPrefix + 3));
@@ -230,6 +234,8 @@ namespace GameEngineTests
                 Assert.AreEqual(GameController.GameScreen, AppBootstrap.GetCurrentScreen(), "not yet");
                 RoundFixture.StepUntil(() => AppBootstrap.GetCurrentScreen() == ScreenIndex.Results, 20, "the results 2.7 s later");
                 Assert.AreEqual(1, ProgressStore.DailyCompletions);
+                Assert.AreEqual(1, results.shownScore, "the daily puzzles solved");
+                Assert.AreEqual(ProgressStore.BestScores[GameData.DailyMode][0], results.shownBest);
                 Assert.AreEqual(1, ProgressStore.GetModePlays(GameData.DailyMode));
                 Assert.AreEqual(0, ProgressStore.GetModeTotal(GameData.DailyMode), "the daily mode has no total");
             }
@@ -243,11 +249,11 @@ namespace GameEngineTests
         public void TheFifteenPointAchievementIsReportedOnTheFifteenthRightAnswerWhileSignedIn()
         {
             RoundFixture.AllowSignIn();
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             RoundFixture.SettleService();
             Assert.IsTrue(PlatformCommunicator.IsGameStatsLoggedIn());
             string id = RoundTexts.RoundScoreAchievement(1);
-            Assert.AreEqual("capitals" + RoundTexts.RoundScoreSuffix, id);
+            Assert.AreEqual("markedplace" + RoundTexts.RoundScoreSuffix, id);
 
             controller.Score = 13;
             RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "a question");
@@ -266,7 +272,7 @@ namespace GameEngineTests
         [Test]
         public void NoInRoundAchievementIsReportedWhileSignedOut()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             controller.Score = 14;
             controller.Streak = 4;
             RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "a question");
@@ -281,7 +287,7 @@ namespace GameEngineTests
         public void TheTotalAndEveryModeAchievementsAreReportedAfterEveryRoundOnceReached()
         {
             RoundFixture.AllowSignIn();
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             RoundFixture.SettleService();
             for (int mode = 0; mode < GameData.ModeCount; ++mode)
                 if (mode != 1)
@@ -293,13 +299,13 @@ namespace GameEngineTests
             Assert.AreEqual(250, ProgressStore.GetModeTotal(1));
             Assert.AreEqual("100", RoundFixture.StoredAchievement(RoundTexts.ModeTotalAchievement(1)));
             Assert.AreEqual("100", RoundFixture.StoredAchievement(RoundTexts.EveryModeId));
-            Assert.AreEqual("modecapitals" + RoundTexts.ModeTotalSuffix, RoundTexts.ModeTotalAchievement(1));
+            Assert.AreEqual("modemarkedplace" + RoundTexts.ModeTotalSuffix, RoundTexts.ModeTotalAchievement(1));
         }
 
         [Test]
         public void ConsecutiveQuestionsOfTheMarkerModeUseTheTwoMarkersInTurn()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             Assert.IsNotNull(controller.Markers[1], "a copy of the scene's marker");
             for (int question = 0; question < 3; ++question)
             {
@@ -319,7 +325,7 @@ namespace GameEngineTests
         [Test]
         public void AControllerAxisSelectsTheFirstAnswerWhenNothingIsSelected()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
             Assert.IsNull(UICamera.GetSelected());
             EngineHost.StepFrames(2);
@@ -332,7 +338,7 @@ namespace GameEngineTests
         [Test]
         public void TheTimerBarPulsesRedInTheLastThirdAndTheLifeIconShakesInTheLastFifteenPercent()
         {
-            GameController controller = RoundFixture.StartRound(1, 5, "Content/Cities", RoundFixture.CityContent());
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
             GameObject bar = new GameObject(GameSceneNames.TimerBar);
             GameObject fill = new GameObject("TimerFill");
             fill.transform.parent = bar.transform;
@@ -370,7 +376,7 @@ namespace GameEngineTests
         [Test]
         public void TheSlidersFirstMoveWhileAnsweringBringsInTheConfirmButton()
         {
-            GameController controller = RoundFixture.StartRound(5, 0, "Content/Countries", RoundFixture.CountryContent("1"));
+            GameController controller = RoundFixture.StartRound(5, 0, RoundFixture.CountryContent("1"));
             GameObject confirm = new GameObject(GameSceneNames.ConfirmButton);
             confirm.AddComponent<BoxCollider>();
             confirm.AddComponent<UIActionButton>();
@@ -398,7 +404,7 @@ namespace GameEngineTests
             for (int i = 0; i < RoundFixture.CityCount; ++i)
                 xml += "<Place name=\"city." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" lat=\"" + (40 + i) +
                        "\" lon=\"" + (i * 3) + "\"/>";
-            GameController controller = RoundFixture.StartRound(8, 0, "Content/Cities", xml + "</Content>");
+            GameController controller = RoundFixture.StartRound(8, 0, xml + "</Content>");
             RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
             Transform a = GameObject.Find(ContentProvider.GetTargetName()).transform;
             Transform b = GameObject.Find(ContentProvider.GetSecondTargetName()).transform;
