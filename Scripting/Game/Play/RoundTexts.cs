@@ -21,9 +21,9 @@ public static class RoundTexts
     /// Objects whose names contain this are templates, never shown or removed.
     public const string TemplateMarker = "Template";
     /// Children of the word panel whose names contain this fade in through their own children.
-    public const string GroupMarker = "Group";
+    public const string GroupMarker = "Row";
     /// The child of a letter tile that shows its letter.
-    public const string TileLetterLabel = "Letter";
+    public const string TileLetterLabel = "LetterLabel";
 
     /// Mode 4's answer pictures: the resource path prefix and the text removed from the option.
     public const string PicturePathPrefix = "Pictures/Answers/";
