@@ -423,5 +423,27 @@ namespace GameEngineTests
             Assert.IsTrue(controller.AnsweredCorrectly, "within the tolerance");
             Assert.AreEqual(1, controller.Score);
         }
+
+        [Test]
+        public void APauseKeepsTheQuestionAndItsTimeAndTheCountdownGoesOnAfterIt()
+        {
+            GameController controller = RoundFixture.StartRound(1, 5, RoundFixture.CityContent());
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
+            EngineHost.StepFrames(60);
+            float left = controller.TimeLeft;
+            Assert.IsTrue(left < 9.1f, "the countdown runs");
+            controller.Paused = true;
+            AppBootstrap.SetScreen(ScreenIndex.Pause);
+            controller.enabled = false;
+            EngineHost.StepFrames(120);
+            Assert.AreEqual(left, controller.TimeLeft, "no time passes while paused");
+            AppBootstrap.SetScreen(GameController.GameScreen);
+            controller.enabled = true;
+            controller.Paused = false;
+            Assert.AreEqual(3, controller.Step, "the same question");
+            Assert.IsTrue(controller.AnswerButtons[0].GetComponent<UIActionButton>().IsInteractive(), "still answerable");
+            EngineHost.StepFrames(30);
+            Assert.IsTrue(controller.TimeLeft < left && controller.TimeLeft > left - 0.6f, "the countdown goes on");
+        }
     }
 }
