@@ -149,6 +149,79 @@ INSTANTIATE_TEST_SUITE_P(SelectionScreens, GameScreenTest,
                                            ScreenCase {"levels-pt", "levels", 610, "pt"}),
                          ScreenCaseName);
 
+// A tap at a point of the interface (units from the screen's centre, 1136 high on the default
+// device's 568 points): down in one frame, up two frames later.
+std::string Tap(unsigned frame, float x, float y)
+{
+    char at[64];
+    std::snprintf(at, sizeof at, "%g %g", (x + 320.0f) / 2.0f, (568.0f - y) / 2.0f);
+    return std::to_string(frame) + " 0 began " + at + "\n" + std::to_string(frame + 2) + " 0 ended " + at + "\n";
+}
+
+std::vector<std::string> EventsNamed(const std::vector<std::string>& lines, const std::string& name)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find("\"event\":\"" + name + "\"") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+std::string Parameter(const std::string& event, const std::string& name)
+{
+    const std::string key = "\"" + name + "\":\"";
+    size_t at = event.find(key);
+    if (at == std::string::npos)
+        return "";
+    at += key.size();
+    return event.substr(at, event.find('"', at) - at);
+}
+
+// The whole game on a fresh device: the first level of the first mode, a round that three time-outs
+// end, the results, the rating question answered, back to the modes; the same level again with a
+// pause and a resume, and a replay from its results. Then a second launch on the same device.
+// It waits for the round to start on the built data (the game controller's scene arrays) and for
+// the menus' camera to draw over the map (the pause and results screens); its frame numbers follow
+// a patched run and are to be checked when it is enabled.
+TEST(GamePlayThroughTest, DISABLED_TwoRoundsFromTheMenusWithPauseResumeAndReplay)
+{
+    const unsigned roundEnds = 4300, secondRound = 5000, secondRoundEnds = 8700, end = 9300;
+    std::string touches = TouchScript("round");
+    touches += Tap(roundEnds + 300, -210, -440);                 // results: back to the modes
+    touches += std::to_string(roundEnds + 330) + " alert 1\n";   // the rating question: yes
+    touches += Tap(roundEnds + 420, -150, 130);                  // the first mode
+    touches += Tap(roundEnds + 500, 0, -380);                    // play
+    touches += Tap(roundEnds + 580, 0, 270);                     // the first level
+    touches += Tap(secondRound, -230, 500);                      // pause
+    touches += Tap(secondRound + 80, 0, 70);                     // resume
+    touches += Tap(secondRoundEnds + 300, -89.6f, -300);         // replay
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = end;
+    options.touchScript = touches;
+    ExpectCleanRun(session.Play(options));
+
+    const std::vector<std::string> lines = session.AnalyticsLines();
+    const std::vector<std::string> rounds = EventsNamed(lines, "LevelCompleted");
+    ASSERT_EQ(2u, rounds.size()) << Joined(lines);
+    PropertyListValue::Dictionary entries = session.Preferences();
+    const int best = entries["gq.best.0_0."].intValue();
+    for (const std::string& round : rounds)
+        EXPECT_LE(std::stoi(Parameter(round, "score")), best) << round;
+    const std::vector<std::string> rating = EventsNamed(lines, "AskedUserForRating");
+    ASSERT_EQ(1u, rating.size()) << Joined(lines);
+    EXPECT_EQ("1", Parameter(rating[0], "didClickOk"));
+    EXPECT_EQ(1, entries["gq.ratingPromptShown"].intValue());
+    EXPECT_EQ("", Joined(UnverifiedProgressEntries(entries, BuiltProductSetting("HashSuffix"))));
+
+    GamePlayOptions second;
+    second.frames = 620;
+    second.touchScript = TouchScript("levels");
+    ExpectCleanRun(session.Play(second));
+    EXPECT_EQ(2, session.Preferences()["gq.sessionCount"].intValue());
+    EXPECT_EQ(1u, EventsNamed(session.AnalyticsLines(), "AskedUserForRating").size()) << "asked once an installation";
+}
+
 // Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
 // fresh device, that differ only in the frames spent on it. Reported, not judged.
 double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
