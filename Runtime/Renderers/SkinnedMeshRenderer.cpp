@@ -301,7 +301,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
 
 void SkinnedMeshRenderer::UpdateSkinQueueMembership(bool active)
 {
-    const bool belongs = m_Visible && m_Enabled && active;
+    const bool belongs = m_IsVisibleInScene && m_Enabled && active;
     if (belongs && !m_SkinQueueNode.IsInList())
         SkinQueue().PushBack(m_SkinQueueNode);
     else if (!belongs)
@@ -325,7 +325,8 @@ void SkinnedMeshRenderer::UpdateSceneRegistration()
 
 void SkinnedMeshRenderer::BecameVisible()
 {
-    m_Visible = true;
+    // Set here so that the renderer is queued before the base class tells scripts.
+    m_IsVisibleInScene = true;
     if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)
         m_TransformDirty = true;
     UpdateSkinQueueMembership(IsActiveObject(*this));
@@ -335,7 +336,7 @@ void SkinnedMeshRenderer::BecameVisible()
 
 void SkinnedMeshRenderer::BecameInvisible()
 {
-    m_Visible = false;
+    m_IsVisibleInScene = false;
     UpdateSkinQueueMembership(IsActiveObject(*this));
     Super::BecameInvisible();
 }

@@ -121,7 +121,6 @@ private:
 
     Mesh* m_CachedMesh = nullptr;
     int m_BlendShapeCount = 0;
-    bool m_Visible = false;
     bool m_SkinPending = false;
     bool m_SourceChanged = false;
     Mesh* m_SkinnedMesh = nullptr;
