@@ -153,11 +153,7 @@ void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update)
 
 void SkinnedMeshRenderer::GetLocalAABB(AABB& out)
 {
-    if (m_TransformDirty || m_BoundsDirty) {
-        UpdateTransformInfo();
-        m_TransformDirty = false;
-        m_BoundsDirty = false;
-    }
+    GetWorldAABB();  // refreshes pending transform information
     out = m_UpdateWhenOffscreen ? m_TransformInfo.localAABB : m_AABB;
 }
 
