@@ -224,7 +224,7 @@ bool SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f* matrices, int co
     return true;
 }
 
-bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
+bool SkinnedMeshRenderer::CalculateBoneBoundsIn(const Matrix4x4f& worldToSpace, MinMaxAABB& out) const
 {
     if (m_CachedMesh == nullptr)
         return false;
@@ -232,10 +232,14 @@ bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
     BoneMatrices matrices(count);
     if (!GetSkinnedBoneWorldMatrices(matrices.Get(), count))
         return false;
-    const Matrix4x4f toRoot = GetRootTransform().GetWorldToLocalMatrix();
     for (int i = 0; i < count; ++i)
-        MultiplyMatrices4x4(&toRoot, &matrices.Get()[i], &matrices.Get()[i]);
+        MultiplyMatrices4x4(&worldToSpace, &matrices.Get()[i], &matrices.Get()[i]);
     return CalculateBoneBounds(matrices.Get(), count, out);
+}
+
+bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
+{
+    return CalculateBoneBoundsIn(GetRootTransform().GetWorldToLocalMatrix(), out);
 }
 
 void SkinnedMeshRenderer::UpdateTransformInfo()
@@ -430,16 +434,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
     if (!Deform(*source, own, destination, true))
         return;
     destination.SetBoneWeights(nullptr, 0);
-    const int boneCount = int(source->GetBindPoses().size());
-    BoneMatrices relative(boneCount);
     MinMaxAABB bounds;
-    if (boneCount > 0 && GetSkinnedBoneWorldMatrices(relative.Get(), boneCount)) {
-        const Matrix4x4f toOwn = own.GetWorldToLocalMatrixNoScale();
-        for (int i = 0; i < boneCount; ++i)
-            MultiplyMatrices4x4(&toOwn, &relative.Get()[i], &relative.Get()[i]);
-        if (CalculateBoneBounds(relative.Get(), boneCount, bounds) && !bounds.IsEmpty())
-            destination.SetBounds(ToCenterExtent(bounds));
-    }
+    if (CalculateBoneBoundsIn(own.GetWorldToLocalMatrixNoScale(), bounds) && !bounds.IsEmpty())
+        destination.SetBounds(ToCenterExtent(bounds));
 }
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()

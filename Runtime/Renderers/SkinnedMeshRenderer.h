@@ -80,6 +80,9 @@ public:
     /// The union of the mesh's per-bone boxes moved by the matrices; false without a mesh or when
     /// the influences name bones past count.
     bool CalculateBoneBounds(const Matrix4x4f* matrices, int count, MinMaxAABB& out) const;
+    /// The bone bounds in the space the world-to-space matrix maps to; false as CalculateBoneBounds,
+    /// or without a mesh or resolved bones.
+    bool CalculateBoneBoundsIn(const Matrix4x4f& worldToSpace, MinMaxAABB& out) const;
     /// The bone bounds relative to the root transform (scale included).
     bool CalculateRootLocalSpaceBounds(MinMaxAABB& out) const;
     /// Deforms the renderer now; false when there is nothing to deform.
