@@ -17,8 +17,8 @@
 class Mesh;
 class Transform;
 
-/// Meta flags of the serialized skinned-renderer fields.
-enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800, kSkinnedRendererHiddenMetaFlags = 1 };
+/// Meta flags of the skinned renderer's settings; its hidden fields use the renderer's.
+enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800 };
 
 class SkinnedMeshRenderer : public Renderer {
 public:
@@ -141,12 +141,12 @@ void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", kSkinnedRendererSettingMetaFlags);
     transfer.Align();
     transfer.Transfer(m_Mesh, "m_Mesh");
-    transfer.Transfer(m_Bones, "m_Bones", kSkinnedRendererHiddenMetaFlags);
+    transfer.Transfer(m_Bones, "m_Bones", kRendererHiddenFieldMetaFlags);
     transfer.Align();
     transfer.Transfer(m_BlendShapeWeights, "m_BlendShapeWeights");
     transfer.Transfer(m_RootBone, "m_RootBone");
     transfer.Transfer(m_AABB, "m_AABB");
-    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kSkinnedRendererHiddenMetaFlags);
+    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kRendererHiddenFieldMetaFlags);
     transfer.Align();
 }
 
