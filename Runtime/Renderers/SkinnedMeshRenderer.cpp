@@ -20,10 +20,6 @@ namespace {
 const int kDefaultBonesPerVertex = 4;
 const int kStackBoneMatrices = 32;
 const float kScaleClassTolerance = 1e-5f;
-// The transform-type bits that survive without scale, and the one that asks the device to
-// renormalise blended normals.
-const int kOddNegativeScaleBit = 4;
-const int kRenormaliseNormalsBit = 2;
 
 List<SkinnedMeshRenderer>& SkinQueue()
 {
@@ -259,11 +255,13 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
         info.invScale = scale == kUniformScale ? 1.0f / uniformScale : 1.0f;
     } else {
         info.worldMatrix.SetTRS(position, rotation, Vector3f::one);
-        info.transformType = type & kOddNegativeScaleBit;
+        // Drawn without scale: only an odd number of negative factors survives.
+        info.transformType = type & NegativeScaleBit;
         info.invScale = 1.0f;
     }
+    // Blended normals are not unit length: the device renormalises them as under a non-uniform scale.
     if (GetBonesPerVertex() != 1)
-        info.transformType |= kRenormaliseNormalsBit;
+        info.transformType |= NonUniformScale;
 
     if (m_UpdateWhenOffscreen && !scaledCase && m_CachedMesh != nullptr) {
         const int count = int(m_CachedMesh->GetBindPoses().size());
