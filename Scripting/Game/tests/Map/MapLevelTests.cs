@@ -87,6 +87,27 @@ namespace GameMapTests
         }
 
         [Test]
+        public void AControllerStoredWithTheSceneFindsItsObjectsAndSetsTheGameUp()
+        {
+            UseTestSettings();
+            ProgressStore.StartUp();
+            GameController stored = GameObject.Find("StoredController").GetComponent<GameController>();
+            Assert.AreEqual(stored, GameController.Instance, "woken with its scene");
+            Assert.IsNull(stored.MapLayers, "not found yet");
+            Application.LoadLevelAdditive(MapLevelName);
+            for (int frame = 0; frame < LoadFrames && GameObject.Find(GameSceneNames.MapRoot) == null; ++frame)
+                EngineHost.StepFrames(1);
+            stored.FindSceneObjects();
+            Assert.AreEqual(GameController.MapLayerCount, stored.MapLayers.Length);
+            Assert.AreEqual(2, stored.Markers.Length);
+            stored.ResetRound();
+            AppBootstrap.SetScreen(GameController.GameScreen);
+            stored.enabled = true;
+            Assert.AreEqual(GameController.AnswerButtonCount, stored.AnswerButtons.Length);
+            Assert.IsNotNull(stored.AnswerButtons[5]);
+        }
+
+        [Test]
         public void TheHudsTextsGetTheLanguagesFontAtTheFirstSetUp()
         {
             PlayOnTheMap(0, 0);
