@@ -3,7 +3,7 @@
 // screens and a probe that prints the screen shown every frame, the players with silent clips,
 // a string table and fonts made from the built-in face. Touch scripts walk from launch to the
 // main menu, the settings, the information page and the reset pop-up, and back; screenshots
-// show each screen.
+// show each screen. A confirmed quit question ends the player with status 0.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -97,7 +97,7 @@ const char* const kStrings =
 // camera clearing the screen, the bootstrap (progress store, bootstrap, the four menu screens
 // disabled, the probe), the platform bridge, the music and sound players with silent clips and
 // the sound holder, the language helper with fonts of the built-in face, and the string table.
-std::string FirstScene(const std::string& game)
+std::string FirstScene(const std::string& game, int confirmQuitAtFrame)
 {
     const std::string mainData = DescriptionFile(game, "mainData");
     std::string text = "file \"mainData\"\n  object 1 PlayerSettings\n  object 2 InputManager\n  object 3 BuildSettings\n"
@@ -124,7 +124,7 @@ std::string FirstScene(const std::string& game)
     text += Behaviour(52, 50, 30, true) + Behaviour(53, 50, 31, true);
     for (int i = 0; i < 4; ++i)
         text += Behaviour(54 + i, 50, 32 + i, false);
-    text += Behaviour(58, 50, 36, true);
+    text += Behaviour(58, 50, 36, true, "    confirmQuitAtFrame = " + std::to_string(confirmQuitAtFrame) + "\n");
     text += Object(60, "PlatformCommunicator", {{4, 61}, {114, 62}}) + Behaviour(62, 60, 37, true);
     text += Object(63, "MusicController", {{4, 64}, {82, 65}, {114, 66}}) +
             "  object 65 AudioSource\n    m_GameObject = ref(63)\n    m_Enabled = true\n" +
@@ -190,7 +190,8 @@ std::string Text(Rgb c)
 
 class MenuPlayerRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The bundle, its probe confirming a quit question at the end of the frame (0: never).
+    void MakeBundle(int confirmQuitAtFrame)
     {
         std::string pattern = ::testing::TempDir() + "orvel-menu-run-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
@@ -212,7 +213,7 @@ protected:
         screens.replace(0, std::string("file \"level1\"").size(), "file \"level0\"");
         std::filesystem::copy_file(ORVEL_MENU_FACE_PATH, m_Folder + "/Face.ttf", error);
         ASSERT_FALSE(error) << error.message();
-        std::ofstream(m_Folder + "/scene.txt") << FirstScene(game) << screens;
+        std::ofstream(m_Folder + "/scene.txt") << FirstScene(game, confirmQuitAtFrame) << screens;
         const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + m_Folder + "/scene.txt' '" +
                                     data + "' >'" + m_Folder + "/builder.out' 2>&1";
         ASSERT_EQ(0, std::system(command.c_str())) << ReadText(m_Folder + "/builder.out");
@@ -279,6 +280,7 @@ TEST_F(MenuPlayerRunTest, TapsWalkFromTheMainMenuThroughTheSettingsTheInformatio
                                 Tap(600, 0, -190) +  // the reset question again
                                 Tap(660, -120, -120) + // confirm
                                 Tap(720, -230, 500);  // back to the main menu
+    MakeBundle(0);
     Run(780, touches, {{290, "main.png"}, {350, "settings.png"}, {410, "info.png"}, {530, "popup.png"}});
     const std::pair<int, const char*> expected[] = {
         {100, "0 best 30"}, {299, "0 best 30"}, {303, "1 best 30"}, {359, "1 best 30"}, {363, "2 best 30"},
@@ -306,5 +308,14 @@ TEST_F(MenuPlayerRunTest, TapsWalkFromTheMainMenuThroughTheSettingsTheInformatio
         const Rgb seen = PixelAt(m_Folder + "/" + point.shot, point.x, point.y);
         EXPECT_TRUE(Near(point.colour, seen)) << point.what << ": " << Text(seen);
     }
+}
+
+TEST_F(MenuPlayerRunTest, ConfirmingTheQuitQuestionEndsThePlayerWithStatusZero)
+{
+    MakeBundle(100);
+    Run(300, "", {});
+    EXPECT_EQ("0 best 30", ScreenAt(100)) << m_Output.substr(0, 20000);
+    EXPECT_EQ("none", ScreenAt(101)) << "the run ended after the frame of the answer\n" << m_Output.substr(0, 20000);
+    EXPECT_EQ(std::string::npos, m_Output.find("Exception")) << m_Output.substr(0, 20000);
 }
 }
