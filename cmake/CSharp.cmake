@@ -126,7 +126,9 @@ endfunction()
 # the tests build scenes in code and drive frames, the clock and the preferences through
 # OrvelTesting.EngineHost. ENGINE_DATA names a description fragment appended to the first data
 # file's objects (further managers such as the shader name map, and further files);
-# ENGINE_DATA_FILES lists the files its text("<Name>Data/<file>") values read. Each CTest test runs in a process of its own, so every test starts
+# ENGINE_DATA_FILES lists the files its text("<Name>Data/<file>") values read; ENGINE_DATA_LINKS
+# names entries of the build's Data folder (level files) linked into the bundle's Data, which a
+# fragment's own BuildSettings (object 3) lists. Each CTest test runs in a process of its own, so every test starts
 # on a fresh engine.
 set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
     CACHE INTERNAL "Source of the native host of the managed tests")
@@ -134,7 +136,7 @@ set(ORVEL_ENGINE_TEST_HOST_SOURCES "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestS
     "${CMAKE_CURRENT_LIST_DIR}/../Platform/Foundation/tests/DeviceRootTestSupport.cpp"
     CACHE INTERNAL "Native sources of the managed test host's engine mode")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES;ENGINE_DATA_FILES" ${ARGN})
+  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES;ENGINE_DATA_FILES;ENGINE_DATA_LINKS" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
                         SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
@@ -163,7 +165,8 @@ function(orvel_csharp_tests name)
     ORVEL_TEST_ASSEMBLY="${name}.dll"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
   if(ARG_ENGINE)
-    orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}")
+    orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}"
+                             "${ARG_ENGINE_DATA_LINKS}")
   else()
     target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
   endif()
@@ -178,7 +181,7 @@ endfunction()
 # The engine mode of test host NAME: its bundle (Data/ with the first data file baked here and
 # links to the build's assemblies and built-in resources, the application's property list) and
 # the shell it starts.
-function(orvel_engine_test_bundle name references extraData extraFiles)
+function(orvel_engine_test_bundle name references extraData extraFiles extraLinks)
   set(bundle "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle")
   set(assemblies "\"OrvelEngine.dll\", \"\", \"OrvelTestSupport.dll\"")
   foreach(reference ${references})
@@ -188,10 +191,16 @@ function(orvel_engine_test_bundle name references extraData extraFiles)
   set(description "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle.txt")
   # A fragment may give the resource manager (object 7) itself, with the resources it registers.
   set(resourceManager "  object 7 ResourceManager\n")
+  set(buildSettings "  object 3 BuildSettings\n    levels = [\"Scenes/Test\"]\n")
   if(extraData)
     file(STRINGS "${extraData}" ownResourceManager REGEX "^ *object 7 ResourceManager")
     if(ownResourceManager)
       set(resourceManager "")
+    endif()
+    # Likewise the build settings (object 3), with the levels it links.
+    file(STRINGS "${extraData}" ownBuildSettings REGEX "^ *object 3 BuildSettings")
+    if(ownBuildSettings)
+      set(buildSettings "")
     endif()
   endif()
   file(WRITE "${description}"
@@ -199,9 +208,7 @@ function(orvel_engine_test_bundle name references extraData extraFiles)
 file \"mainData\"
   object 1 PlayerSettings
   object 2 InputManager
-  object 3 BuildSettings
-    levels = [\"Scenes/Test\"]
-  object 4 QualitySettings
+${buildSettings}  object 4 QualitySettings
   object 5 TimeManager
   object 6 GraphicsSettings
 ${resourceManager}  object 8 TagManager
@@ -225,7 +232,7 @@ ${resourceManager}  object 8 TagManager
     list(APPEND copiedFiles "${CMAKE_CURRENT_BINARY_DIR}/${name}Data/${extraFileName}")
   endforeach()
   set(links "")
-  foreach(entry Managed lib "orvel default resources" Resources)
+  foreach(entry Managed lib "orvel default resources" Resources ${extraLinks})
     list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink "${ORVEL_DATA_DIR}/${entry}" "${bundle}/Data/${entry}")
   endforeach()
   add_custom_command(OUTPUT "${bundle}/Data/mainData"

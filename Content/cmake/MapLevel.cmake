@@ -34,3 +34,21 @@ add_dependencies(orvel-player OrvelMapLevel)
 if(TARGET ClassesTests)
   add_dependencies(ClassesTests OrvelMapLevel)
 endif()
+
+# The built level in orvel-player, with a probe script of its own in the first scene.
+if(ORVEL_BUILD_TESTS)
+  orvel_csharp_assembly(MapLevelProbes SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/Probe
+    REFERENCES OrvelEngine OrvelVectorShapes SYSTEM_REFERENCES System)
+  add_executable(MapLevelPlayerTests ${CMAKE_CURRENT_SOURCE_DIR}/tests/MapLevelPlayerTests.cpp)
+  target_compile_options(MapLevelPlayerTests PRIVATE ${ORVEL_WARNINGS})
+  find_package(PNG REQUIRED)
+  target_link_libraries(MapLevelPlayerTests PRIVATE GTest::gtest_main PNG::PNG)
+  target_compile_definitions(MapLevelPlayerTests PRIVATE
+    ORVEL_PLAYER_PATH="$<TARGET_FILE:orvel-player>"
+    ORVEL_DATABUILDER_PATH="$<TARGET_FILE:orvel-databuilder>"
+    ORVEL_BUILD_DATA_DIR="${orvel_data_folder}"
+    ORVEL_GAME_CONTENT_DIR="${CMAKE_BINARY_DIR}/GameContent"
+    ORVEL_GENERATOR_SETTINGS="${PROJECT_SOURCE_DIR}/Tools/ContentGenerator/GeneratorSettings.txt")
+  add_dependencies(MapLevelPlayerTests orvel-player orvel-databuilder OrvelDefaultResources OrvelMapLevel MapLevelProbes)
+  gtest_discover_tests(MapLevelPlayerTests DISCOVERY_TIMEOUT 60)
+endif()

@@ -400,6 +400,10 @@ void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
         return;
     if ((mode & kDidLoadThreadedAwakeFromLoad) != 0 && m_IsUploaded)
         return;
+    // A texture stored empty (one filled at run time, such as a dynamic font's) has nothing to
+    // upload yet.
+    if (m_Pixels == nullptr && m_Width == 0 && m_Height == 0 && !m_ImageDataDropped)
+        return;
     UploadTexture(false);
 }
 

@@ -167,6 +167,8 @@ protected:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_IsUnreloadable = false;
+    /// Whether the last read refused or could not hold the stored image data.
+    bool m_ImageDataDropped = false;
 
 private:
     /// Leaves the upload queue, deletes both device textures and frees the unscaled ID.
@@ -209,6 +211,7 @@ void Texture2D::TransferImageData(TransferFunction& transfer)
         uint32_t byteCount = 0;
         transfer.TransferTypelessData(byteCount, "image data");
         ReleasePixelsAndDeviceTextures();
+        m_ImageDataDropped = false;
         if (AdoptReadLayout(byteCount)) {
             m_Pixels = AllocatePixels(byteCount);
             transfer.TransferTypelessDataContent(byteCount, m_Pixels);
@@ -217,7 +220,8 @@ void Texture2D::TransferImageData(TransferFunction& transfer)
         } else {
             transfer.TransferTypelessDataContent(byteCount, nullptr);
         }
-        // Refused or out of memory: an empty texture.
+        // Refused or out of memory: an empty texture (stored empty only when it has no size either).
+        m_ImageDataDropped = byteCount != 0 || m_Width != 0 || m_Height != 0;
         m_Width = m_Height = m_CompleteImageSize = m_ImageCount = 0;
         UpdateGLSize();
     } else {

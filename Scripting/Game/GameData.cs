@@ -1,9 +1,10 @@
 // The game's fixed description of its mode groups, modes and levels, and the player's selection.
-// The tables come from the table files embedded in the assembly (GameTables.txt for the modes
-// and levels, DailyRecordTable.txt for the daily round's record of each day) and are filled once,
-// when the class is first used; only the three selection numbers change afterwards. A table
-// entry that is missing or has the wrong number of values is reported and filled with the
-// NoneMarker (0 for numbers), so every table always has its full size.
+// The tables come from the table file embedded in the assembly (GameTables.txt) and, for the
+// daily round's record of each day, from the text resource it names (DailyRecordTablePath, baked
+// from the generated content); they are filled once, when the class is first used; only the
+// three selection numbers change afterwards. A table entry that is missing or has the wrong
+// number of values is reported and filled with the NoneMarker (0 for numbers), so every table
+// always has its full size.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -20,7 +21,6 @@ public sealed class GameData
     public const int DailyMode = 3;
 
     public const string TablesResourceName = "GameTables.txt";
-    public const string DailyTableResourceName = "DailyRecordTable.txt";
 
     public static int CurrentGroup;
     public static int CurrentMode;
@@ -33,6 +33,7 @@ public sealed class GameData
     public static readonly Color[] GroupTextColors;
 
     public static readonly string[] ContentResourcePaths;
+    public static readonly string DailyRecordTablePath;
     public static readonly string[] ModeNameKeys;
     public static readonly string[] ModeIconNames;
     public static readonly string[] ModeSummaryKeys;
@@ -71,7 +72,8 @@ public sealed class GameData
         AnswerAttributes = Values(tables, "AnswerAttributes", ModeCount, NoneMarker);
         LeaderboardIds = ModeTable(tables, "LeaderboardIds");
 
-        string[] days = ReadValues(ReadResource(DailyTableResourceName));
+        DailyRecordTablePath = Values(tables, "DailyRecordTablePath", 1, NoneMarker)[0];
+        string[] days = ReadValues(ReadTextResource(DailyRecordTablePath));
         if (days.Length != DaysInYear)
         {
             Debug.LogError("The daily record table has " + days.Length + " entries instead of " + DaysInYear);
@@ -103,6 +105,18 @@ public sealed class GameData
             using (StreamReader reader = new StreamReader(stream))
                 return reader.ReadToEnd();
         }
+    }
+
+    /// The text of a text resource of the bundle; empty (reported) when there is none.
+    static string ReadTextResource(string path)
+    {
+        TextAsset asset = Resources.Load(path, typeof(TextAsset)) as TextAsset;
+        if (asset == null)
+        {
+            Debug.LogError("The text resource " + path + " is missing");
+            return "";
+        }
+        return asset.text;
     }
 
     static bool IsContent(string line)

@@ -25,6 +25,7 @@ struct ContentRecord {
 // The four content resources, by the modes that read them.
 enum ContentFileIndex { kPlaces = 0, kMarkedPlaces = 1, kNeighbours = 2, kTerritories = 3 };
 constexpr int kContentFileCount = 4;
+constexpr int kGroupCount = 3;
 constexpr int kModeCount = 12;
 constexpr int kLevelCount = 6;
 constexpr int kDailyDays = 366;

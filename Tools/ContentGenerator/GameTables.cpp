@@ -44,13 +44,20 @@ bool ParseGameTables(const std::string& text, GameTables& out, std::string& erro
     into = it->second;
     return true;
   };
-  std::vector<std::string> marker, counts;
+  std::vector<std::string> marker, counts, daily;
   if (!take("NoneMarker", 1, marker) || !take("AnswerCounts", kModeCount, counts) ||
       !take("AnswerAttributes", kModeCount, out.answerAttributes) ||
       !take("ContentResourcePaths", kModeCount, out.contentPaths) ||
-      !take("ModePictureNames", kModeCount, out.modePictureNames))
+      !take("DailyRecordTablePath", 1, daily) ||
+      !take("ModePictureNames", kModeCount, out.modePictureNames) ||
+      !take("ModeIconNames", kModeCount, out.modeIconNames) ||
+      !take("GroupNameKeys", kGroupCount, out.groupNameKeys) ||
+      !take("ModeNameKeys", kModeCount, out.modeNameKeys) ||
+      !take("ModeSummaryKeys", kModeCount, out.modeSummaryKeys) ||
+      !take("ModeDescriptionKeys", kModeCount, out.modeDescriptionKeys))
     return false;
   out.noneMarker = marker[0];
+  out.dailyTablePath = daily[0];
   out.answerCounts.clear();
   for (const std::string& c : counts) out.answerCounts.push_back(std::atoi(c.c_str()));
   out.levelNames.assign(kModeCount, {});

@@ -1,7 +1,7 @@
 #pragma once
 // The game's hand-written table file (Content/GameTables.txt), as far as the content depends on
-// it: the none marker, the level names, the answer attributes and counts and the content
-// resource of each mode.
+// it: the none marker, the level names, the answer attributes and counts, the content resource
+// of each mode, the daily table's resource, the picture and icon names and the text keys.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,15 @@ struct GameTables {
   std::vector<std::string> answerAttributes;         // kModeCount
   std::vector<std::string> contentPaths;             // kModeCount
   std::vector<std::string> modePictureNames;         // kModeCount
+  std::vector<std::string> modeIconNames;            // kModeCount
+  // The text keys the tables name: groups, modes, summaries, descriptions (shown through the
+  // string tables, as the level names are).
+  std::vector<std::string> groupNameKeys;        // 3
+  std::vector<std::string> modeNameKeys;         // kModeCount
+  std::vector<std::string> modeSummaryKeys;      // kModeCount
+  std::vector<std::string> modeDescriptionKeys;  // kModeCount
+  // The daily table's text resource.
+  std::string dailyTablePath;
 
   // The resource path of one of the four content files (the first mode that reads it).
   std::string ContentPath(ContentFileIndex file) const;

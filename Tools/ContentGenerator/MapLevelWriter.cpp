@@ -50,8 +50,8 @@ constexpr double kPlaceOutlineGrey = 0.72;
 constexpr double kPlaceOutlineWidth = 1.0;
 
 // The sea reaches this far past the outlines (map units), so that a view pulled far back still
-// looks at sea; grid lines every kGridStepDegrees, kGridLineWidth units wide.
-constexpr double kSeaMargin = 6000;
+// looks at sea; grid lines every kGridStepDegrees, kGridLineWidth units wide, across the sea.
+constexpr double kSeaMargin = 9000;
 constexpr double kGridStepDegrees = 30;
 constexpr double kGridLineWidth = 3;
 constexpr double kGridTopLatitude = 60;
@@ -68,6 +68,8 @@ typedef std::vector<Point> Ring;
 struct Outline {
   std::vector<Ring> parts;  // each part's outer ring (holes are not drawn), in map units
   Point centre;
+  std::string level;  // the continent's level name
+  bool territory = false;
 };
 
 struct Frame {
@@ -236,10 +238,13 @@ bool ParseOutlines(const std::string& text, const Frame& frame, std::map<std::st
     std::string word;
     if (!(words >> word)) continue;
     if (word == "shape") {
-      std::string name;
-      if (!(words >> name)) return Fail(error, "a shape line needs a name", number);
+      std::string name, code, kind;
+      Outline outline;
+      if (!(words >> name >> code >> outline.level >> kind))
+        return Fail(error, "a shape line needs a name, a code, a level and a kind", number);
+      outline.territory = kind == "territory";
       current = &outlines[name];
-      *current = Outline();
+      *current = outline;
       ring = nullptr;
     } else if (current == nullptr) {
       return Fail(error, "an outline line before the first shape", number);
@@ -412,24 +417,23 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const int64_t layerTransform =
         writer.Empty(std::string(kMapLayerNamePrefix) + std::to_string(layer), kMapRootTransformID);
+    const Bounds sea = {world.minX - kSeaMargin, world.minY - kSeaMargin, world.maxX + kSeaMargin,
+                        world.maxY + kSeaMargin};
     if (layer == 0)
-      writer.Shape(kSeaName, layerTransform, layer,
-                   Rectangle(world.minX - kSeaMargin, world.minY - kSeaMargin, world.maxX + kSeaMargin,
-                             world.maxY + kSeaMargin),
-                   false);
+      writer.Shape(kSeaName, layerTransform, layer, Rectangle(sea.minX, sea.minY, sea.maxX, sea.maxY), false);
     if (layer == 1) {
       int line = 0;
       const double half = kGridLineWidth / 2;
       for (double lat = -kGridTopLatitude; lat <= kGridTopLatitude; lat += kGridStepDegrees) {
         const double y = frame.ToMap(0, lat).y;
         writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(world.minX, y - half, world.maxX, y + half), false);
+                     Rectangle(sea.minX, y - half, sea.maxX, y + half), false);
       }
       for (double lon = -180; lon <= 180; lon += kGridStepDegrees) {
         const double x = frame.ToMap(lon, 0).x;
         if (x < world.minX || x > world.maxX) continue;
         writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(x - half, world.minY, x + half, world.maxY), false);
+                     Rectangle(x - half, sea.minY, x + half, sea.maxY), false);
       }
     }
     for (const LayerEntry& entry : entries) {
@@ -437,9 +441,15 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
       if (entry.kind == "outline") {
         writer.Place(entry.name, layerTransform, layer, outlines.at(entry.members[0]));
       } else if (entry.kind == "group") {
+        // A continent's land: its members, then the territories on it (drawn as land too, though
+        // only the territories' own layer shows them as places).
         const int64_t group = writer.Empty(entry.name, layerTransform);
         for (const std::string& member : entry.members)
           writer.Place(member + kLandCopySuffix, group, layer, outlines.at(member));
+        for (const auto& [name, outline] : outlines)
+          if (outline.territory && outline.level == NameSuffix(entry.name) &&
+              std::find(entry.members.begin(), entry.members.end(), name) == entry.members.end())
+            writer.Place(name + kLandCopySuffix, group, layer, outline);
       } else {
         // A point target: its position, and as its scale the size of the view that frames it.
         const Point at = frame.ToMap(entry.lon, entry.lat);

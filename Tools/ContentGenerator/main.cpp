@@ -1,25 +1,33 @@
 // orvel-content-generator: builds the game's content from the installed public data, checks it
-// and writes it (content resources, daily table, string tables, map outlines, sounds).
+// and writes it (content resources, daily table, string tables, map outlines, sounds, pictures,
+// the data builder's description of them).
 //   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
-//                           --overrides FILE --out DIR [--font FONT] [--no-sounds]
-// With --font, every character of both string tables must have a glyph in FONT.
+//                           --overrides FILE --out DIR [--texts FILE] [--font FONT]
+//                           [--accent-font FONT] [--no-sounds]
+// --texts merges the hand-written interface texts into the string tables (every key the tables
+// name must then have a text). With --font, every character of both string tables must have a
+// glyph in FONT; the fonts are copied beside the content as the game's regular and accent fonts.
 // Exits 1 with every gap listed when the content is incomplete.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "Tools/ContentGenerator/AtlasArt.h"
 #include "Tools/ContentGenerator/ContentBuilder.h"
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/GlyphCoverage.h"
+#include "Tools/ContentGenerator/InterfaceTexts.h"
 #include "Tools/ContentGenerator/MapLevelWriter.h"
 #include "Tools/ContentGenerator/PictureArt.h"
+#include "Tools/ContentGenerator/ResourceDescription.h"
 #include "Tools/ContentGenerator/SoundSynth.h"
 
 using namespace orvel::content;
 
 int main(int argc, char** argv) {
-  std::string packages, tablesPath, settingsPath, overridesPath, outDir, fontPath;
+  std::string packages, tablesPath, settingsPath, overridesPath, outDir, fontPath, accentFontPath,
+      textsPath;
   bool sounds = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -38,6 +46,10 @@ int main(int argc, char** argv) {
       next(outDir);
     else if (a == "--font")
       next(fontPath);
+    else if (a == "--accent-font")
+      next(accentFontPath);
+    else if (a == "--texts")
+      next(textsPath);
     else if (a == "--no-sounds")
       sounds = false;
     else {
@@ -49,7 +61,8 @@ int main(int argc, char** argv) {
       outDir.empty()) {
     std::fprintf(stderr,
                  "usage: orvel-content-generator --packages MODULES --tables GAMETABLES "
-                 "--settings FILE --overrides FILE --out DIR [--font FONT] [--no-sounds]\n");
+                 "--settings FILE --overrides FILE --out DIR [--texts FILE] [--font FONT] "
+                 "[--accent-font FONT] [--no-sounds]\n");
     return 2;
   }
   std::string error, text;
@@ -65,8 +78,19 @@ int main(int argc, char** argv) {
                  error.empty() ? "cannot read the tables, settings or overrides" : error.c_str());
     return 1;
   }
+  std::vector<InterfaceText> interfaceTexts;
+  if (!textsPath.empty() &&
+      (!ReadTextFile(textsPath, text) || !ParseInterfaceTexts(text, interfaceTexts, error))) {
+    std::fprintf(stderr, "content generator: %s\n",
+                 error.empty() ? ("cannot read " + textsPath).c_str() : error.c_str());
+    return 1;
+  }
   GameContent content = BuildGameContent(source, settings, tables, overrides);
   std::vector<std::string> gaps = ValidateGameContent(content, settings, tables);
+  if (!textsPath.empty()) {
+    MergeInterfaceTexts(interfaceTexts, content, gaps);
+    CheckTableKeys(tables, content, gaps);
+  }
   if (!fontPath.empty()) {
     std::vector<std::string> missing;
     for (const auto* table : {&content.english, &content.portuguese}) {
@@ -87,6 +111,16 @@ int main(int argc, char** argv) {
     for (const auto& [code, info] : source.countries) continentOfCode[code] = info.continent;
     AddModePictures(mapArt, tables, settings, continentOfCode, files, gaps);
   }
+  for (const auto& [font, file] : {std::pair<std::string, const char*>{fontPath, "Fonts/Regular.ttf"},
+                                    {accentFontPath, "Fonts/Accent.ttf"}}) {
+    if (font.empty()) continue;
+    if (!ReadTextFile(font, text))
+      gaps.push_back("cannot read the font " + font);
+    else
+      files[file] = text;
+  }
+  const std::vector<AtlasEntry> atlas = AddAtlas(tables, files);
+  AddResourceDescription(tables, sounds, atlas, files);
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {
     std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());

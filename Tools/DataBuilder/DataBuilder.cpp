@@ -30,6 +30,7 @@
 #include "Tools/DataBuilder/ScriptElementDefaults.h"
 #include "Tools/DataBuilder/ScriptEnumValues.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -295,6 +296,20 @@ bool DataBuilder::ListResources(const SceneDescription& description)
             entry.MutableFields().emplace_back("second", std::move(target));
             container->MutableItems().push_back(std::move(entry));
         }
+    // The container is a map: it is written in the order of its paths (equal ones as listed).
+    SceneValue::List& items = container->MutableItems();
+    std::vector<SceneValue> sorted;
+    for (SceneValue& item : items)
+        sorted.push_back(std::move(item));
+    const auto pathOf = [](const SceneValue& item) {
+        const SceneValue* first = item.kind == SceneValue::kStruct ? item.FindField("first") : nullptr;
+        return first != nullptr && first->kind == SceneValue::kString ? first->text : std::string();
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const SceneValue& a, const SceneValue& b) { return pathOf(a) < pathOf(b); });
+    items.clear();
+    for (SceneValue& item : sorted)
+        items.push_back(std::move(item));
     return true;
 }
 

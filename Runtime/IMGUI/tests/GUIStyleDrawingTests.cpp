@@ -138,8 +138,9 @@ TEST_F(GUIStyleDrawingTest, ADisabledGUIHalvesTheAlphasAndDrawsNoCursorOrSelecti
     EXPECT_EQ(0, CountOf(GUIDrawRecord::kRect)) << "no selection";
     ASSERT_EQ(2, CountOf(GUIDrawRecord::kTexture));
     for (const GUIDrawRecord& record : GUIDrawLog())
-        if (record.kind == GUIDrawRecord::kTexture)
+        if (record.kind == GUIDrawRecord::kTexture) {
             EXPECT_EQ(0.5f, record.color.a);
+        }
     // The text colour is baked into the mesh: its cache entry carries the halved alpha.
     EXPECT_EQ(style.GetDrawTextMesh(Rectf(0, 0, 100, 20), Content("ab", &image), ColorRGBA32(255, 255, 255, 128)),
               style.GetMeasureTextMesh(Rectf(0, 0, 100, 20), Content("ab", &image)));

@@ -141,6 +141,7 @@ TEST_F(DynamicTextGeneratorTest, AFitModeWithoutABaseSizeWarnsAndLaysOutBounded)
     ASSERT_TRUE(Populate(generator, &font, "Hello", kTextGeneratorGrow, kTextAnchorUpperLeft, Vector2f(1000, 1000)));
     EXPECT_EQ(1u, log.Count());
     for (const UIVertex& vertex : generator.GetVertices())
-        if (&vertex - generator.GetVertices().begin() < generator.GetVertexCount())
+        if (&vertex - generator.GetVertices().begin() < generator.GetVertexCount()) {
             EXPECT_FALSE(std::isnan(vertex.position.x) || std::isnan(vertex.position.y));
+        }
 }

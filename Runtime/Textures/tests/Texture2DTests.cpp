@@ -237,6 +237,19 @@ TEST_F(Texture2DTest, SerializedLayoutRoundTripsAndRefusesMismatchedData)
     EXPECT_TRUE(HasMessage(log, "No Texture memory available to upload"));
 }
 
+// A texture stored without size or pixels (a dynamic font's, filled at run time) loads quietly.
+TEST_F(Texture2DTest, ATextureStoredEmptyLoadsWithoutAMessage)
+{
+    Texture2D& empty = Make<Texture2D>();
+    const dynamic_array<uint8_t> bytes = WriteObject(empty);
+    Texture2D& loaded = Make<Texture2D>();
+    LogCapture log;
+    ReadObject(loaded, bytes);
+    loaded.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(nullptr, loaded.GetRawImageData());
+}
+
 TEST_F(Texture2DTest, QueuedTexturesUploadOnTheMainThreadAndDestroyedOnesAreSkipped)
 {
     Texture2D& kept = MakeFilled(4, 4);

@@ -3,14 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <set>
 
+#include "Tools/ContentGenerator/AtlasArt.h"
 #include "Tools/ContentGenerator/ContentBuilder.h"
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/Geodesy.h"
 #include "Tools/ContentGenerator/GlyphCoverage.h"
+#include "Tools/ContentGenerator/InterfaceTexts.h"
 #include "Tools/ContentGenerator/PictureArt.h"
+#include "Tools/ContentGenerator/ResourceDescription.h"
 #include "Tools/ContentGenerator/Silhouettes.h"
 #include "Tools/ContentGenerator/tests/ContentFixture.h"
 
@@ -261,6 +266,100 @@ TEST(ContentGenerator, SilhouetteFillsTheFramedShape) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST(InterfaceTexts, LinesNeedAKeyAndBothTexts) {
+  std::vector<InterfaceText> texts;
+  std::string error;
+  ASSERT_TRUE(ParseInterfaceTexts("# comment\n\nPlay | Play | Jogar \nBack|Back|Voltar\n", texts, error))
+      << error;
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].key, "Play");
+  EXPECT_EQ(texts[0].portuguese, "Jogar");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Play|Play\n", "interface texts, line 1: expected \"key|English|Portuguese\" with three texts"},
+      {"Play|Play|\n", "interface texts, line 1: expected \"key|English|Portuguese\" with three texts"},
+      {"A|a|b\n\nA|c|d\n", "interface texts, line 3: the key A is given twice"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_FALSE(ParseInterfaceTexts(text, texts, error)) << text;
+    EXPECT_EQ(error, message);
+  }
+}
+
+TEST(InterfaceTexts, MergeIntoBothTablesAndEveryTableKeyNeedsBothTexts) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  GameContent content;
+  content.english["place.EA"] = "Land EA";
+  content.portuguese["place.EA"] = "Terra EA";
+  std::vector<std::string> gaps;
+  MergeInterfaceTexts({{"M0", "Mode zero", "Modo zero"}, {"place.EA", "Again", "De novo"}}, content, gaps);
+  EXPECT_EQ(Joined(gaps), "the interface text place.EA is a key the content uses\n");
+  EXPECT_EQ(content.portuguese["M0"], "Modo zero");
+  EXPECT_EQ(content.english["place.EA"], "Land EA");
+  gaps.clear();
+  content.english["M1"] = "Mode one";
+  CheckTableKeys(f.tables, content, gaps);
+  EXPECT_NE(std::find(gaps.begin(), gaps.end(), "no Portuguese text for the key M1"), gaps.end());
+  EXPECT_NE(std::find(gaps.begin(), gaps.end(), "no English text for the key GroupA"), gaps.end());
+  EXPECT_NE(std::find(gaps.begin(), gaps.end(), "no English text for the key V2"), gaps.end());
+  EXPECT_EQ(std::find(gaps.begin(), gaps.end(), "no English text for the key M0"), gaps.end());
+  EXPECT_EQ(std::find(gaps.begin(), gaps.end(), "no English text for the key -"), gaps.end())
+      << "the none marker is no key";
+}
+
+// The game's own interface texts give both texts of every key its tables name.
+TEST(InterfaceTexts, TheGamesTextsCoverItsTables) {
+  std::string text, error;
+  ASSERT_TRUE(ReadTextFile(testing::GeneratorSourceDir() + "/InterfaceTexts.txt", text));
+  std::vector<InterfaceText> texts;
+  ASSERT_TRUE(ParseInterfaceTexts(text, texts, error)) << error;
+  ASSERT_TRUE(ReadTextFile(testing::GeneratorSourceDir() + "/../../Content/GameTables.txt", text));
+  GameTables tables;
+  ASSERT_TRUE(ParseGameTables(text, tables, error)) << error;
+  GameContent content;
+  std::vector<std::string> gaps;
+  MergeInterfaceTexts(texts, content, gaps);
+  CheckTableKeys(tables, content, gaps);
+  EXPECT_EQ(Joined(gaps), "");
+}
+
+TEST(ResourceDescription, DescribesEveryBakedFileAtItsNumber) {
+  ContentFixture f = MakeContentFixture();
+  ASSERT_EQ(f.error, "");
+  std::map<std::string, std::string> files = {{"Pictures/Pic0.png", "png"},
+                                              {"Silhouettes/Shape_EA.png", "png"},
+                                              {"Fonts/Regular.ttf", "ttf"}};
+  const std::vector<AtlasEntry> atlas = AddAtlas(f.tables, files);
+  ASSERT_EQ(files.count(kAtlasSheetFile), 1u);
+  AddResourceDescription(f.tables, true, atlas, files);
+  const std::string& d = files["Resources.txt"];
+  for (const char* line : {
+           "file \"resources.assets\"\n",
+           "  object 1 TextAsset resource(\"Content/A\")\n    m_Name = \"A\"\n    m_Script = text(\"Content/A.xml\")\n",
+           "  object 4 TextAsset resource(\"Content/D\")\n",
+           "  object 5 TextAsset resource(\"Content/Daily\")\n    m_Name = \"Daily\"\n    m_Script = text(\"DailyRecordTable.txt\")\n",
+           "  object 10 TextAsset resource(\"English\")\n",
+           "  object 11 TextAsset resource(\"Portuguese\")\n",
+           "  object 100 Font font(\"Fonts/Regular.ttf\", 32)\n",
+           "  object 200 AudioClip sound(\"Sounds/Clip00.wav\")\n",
+           "  object 226 AudioClip sound(\"Sounds/Clip26.wav\")\n",
+           "  object 302 AudioClip sound(\"Music/Loop2.wav\")\n",
+           "  object 400 Texture2D resource(\"Pictures/Pic0\") image(\"Pictures/Pic0.png\")\n",
+           "  object 502 GameObject resource(\"GameAtlas\")\n",
+           "{entryName: \"I11\", outerRect: {x: 192, y: 64, width: 64, height: 64}",
+           "  object 1000 Texture2D resource(\"Silhouettes/Shape_EA\") image(\"Silhouettes/Shape_EA.png\")\n"})
+    EXPECT_NE(d.find(line), std::string::npos) << line;
+  EXPECT_EQ(d.find("object 110 "), std::string::npos) << "no accent font file, no accent font";
+  EXPECT_EQ(d.find("object 401 "), std::string::npos) << "no picture file, no picture";
+  std::set<std::string> names;
+  for (const AtlasEntry& e : atlas) {
+    EXPECT_TRUE(names.insert(e.name).second) << e.name;
+    EXPECT_LE(e.x + e.width, kAtlasWidth) << e.name;
+    EXPECT_LE(e.y + e.height, kAtlasHeight) << e.name;
+  }
+  for (const std::string& icon : f.tables.modeIconNames) EXPECT_EQ(names.count(icon), 1u) << icon;
+}
+
 // The generator program on the fixture, written out as a package folder: a second run gives
 // identical files, and a gap fails the run without writing anything.
 class ContentGeneratorProgram : public ::testing::Test {
@@ -326,6 +425,8 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   EXPECT_EQ(first.count("Content/A.xml"), 1u);
   EXPECT_EQ(first.count("Strings/Portuguese.txt"), 1u);
   EXPECT_EQ(first.count("Map/Outlines.txt"), 1u);
+  EXPECT_EQ(first.count("Resources.txt"), 1u);
+  EXPECT_EQ(first.count("Atlas/GameAtlas.png"), 1u);
   EXPECT_EQ(first.count("Silhouettes/Shape_EA.png"), 1u);
   EXPECT_EQ(first.count("Pictures/Pic0.png") + first.count("Pictures/Pic11.png"), 2u);
   EXPECT_EQ(first["Map/Layers.txt"].find("layer 2 Shape_AI outline Shape_AI\n"),

@@ -12,7 +12,8 @@ namespace orvel::content {
 namespace {
 
 // Two places and a territory: "Shape_AA" with an island and a hole in its main part, "Shape_BB"
-// with a long straight coast whose middle points lie on the line, and "Shape_TT" on layer 2.
+// with a long straight coast whose middle points lie on the line, and "Shape_TT" on layer 2 (and,
+// as land, in its continent's group).
 const char* const kOutlines =
     "shape Shape_AA AA Level1 country 2\n"
     "centre 10.0000 20.0000\n"
@@ -147,6 +148,7 @@ TEST_F(MapLevelWriterTest, TwelveLayersUnderTheMapRootWithTheirPlaces) {
   const std::pair<const char*, const char*> parents[] = {
       {"MapSea", "MapLayer0"},         {"MapGrid0", "MapLayer1"},         {"Shape_TT", "MapLayer2"},
       {"Shape_Level1", "MapLayer5"},   {"Shape_AA_Land", "Shape_Level1"}, {"Shape_BB_Land", "Shape_Level1"},
+      {"Shape_TT_Land", "Shape_Level1"},
       {"Shape_AA", "MapLayer7"},       {"Shape_BB", "MapLayer7"},         {"Point_AA", "MapLayer10"},
       {"Point_Level1", "MapLayer11"},
   };
@@ -246,6 +248,7 @@ TEST(MapLevelWriter, BrokenInputsAreRefusedWithTheirReason) {
       {kOutlines, "frame -25 -4225 -25 3029\nlayer 12 Shape_AA outline Shape_AA\n", "layer 0-11"},
       {kOutlines, "frame -25 -4225 -25 3029\nlayer 7 Point_AA point 5\n", "needs a position"},
       {"shape Shape_AA AA L country 1\npart 1\nring 3\n0 0\n1 1\n0 0\n", "frame 1 0 1 0\n", "no drawable part"},
+      {"shape Shape_AA AA\n", "frame 1 0 1 0\n", "needs a name, a code, a level and a kind"},
       {"0 0\n", "frame 1 0 1 0\n", "before the first shape"},
   };
   for (const Case& c : cases) {

@@ -97,7 +97,7 @@ std::string ReadWhole(const std::string& path)
 const char* const kSources = R"(
 file "mainData"
   object 1 ResourceManager
-    m_Container = [{first: "kept/entry", second: ref("resources.assets", 5)}]
+    m_Container = [{first: "zz/kept", second: ref("resources.assets", 5)}]
 file "resources.assets"
   object 2 Texture2D resource("Pictures/Area") image("Files/area.png")
     m_Name = "Area"
@@ -164,7 +164,7 @@ TEST_F(ObjectSourceTest, TexturesClipsAndFontsAreMadeFromTheirFilesAndListedAsRe
     const struct {
         const char* path;
         int32_t pathID;
-    } listed[] = {{"Pictures/Area", 2}, {"sounds/click", 3}, {"Texts/Raw", 5}, {"kept/entry", 5}};
+    } listed[] = {{"Pictures/Area", 2}, {"sounds/click", 3}, {"Texts/Raw", 5}, {"zz/kept", 5}};
     for (const auto& entry : listed)
     {
         ResourceManager::range range = resources->GetPathRange(entry.path);

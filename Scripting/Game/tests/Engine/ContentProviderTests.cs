@@ -68,6 +68,11 @@ namespace GameEngineTests
         [Test]
         public void TheDailyRoundTakesTheRecordOfTheDayTableAndNeverSkipsIt()
         {
+            // The bundle's daily table resource, read when the tables are first used.
+            System.Text.StringBuilder table = new System.Text.StringBuilder();
+            for (int day = 0; day < GameData.DaysInYear; ++day)
+                table.Append((day * 5) % 11).Append(' ');
+            Assert.IsTrue(EngineHost.CreateTextAsset("Content/DailyRecordTable", table.ToString(), true));
             int largest = 0;
             foreach (int index in GameData.DailyRecordTable)
                 largest = Math.Max(largest, index);

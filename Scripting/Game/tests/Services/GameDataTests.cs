@@ -1,4 +1,5 @@
-// The game's tables as the embedded table files fill them.
+// The game's tables as the embedded table file fills them (this host has no bundle: the daily
+// table, a text resource, is missing and filled with record 0).
 using System.Collections.Generic;
 using OrvelEngine;
 using OrvelTesting;

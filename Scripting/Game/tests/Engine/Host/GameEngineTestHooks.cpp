@@ -5,6 +5,7 @@
 #include "Platform/Device/DeviceSettings.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/MediaPlayer/MPMusicPlayerController.h"
+#include "Platform/UIKit/UIAlertView.h"
 
 #define GAME_ENGINE_TEST_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,4 +24,10 @@ GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetDeviceLanguage(const char* langua
 GAME_ENGINE_TEST_EXPORT void GameEngineTest_SetGameServicePresent(int present)
 {
     GameKitStandIn::SetFrameworkPresent(present != 0);
+}
+
+// The number of system alerts on the screen (the rating question is one).
+GAME_ENGINE_TEST_EXPORT int GameEngineTest_VisibleAlertCount()
+{
+    return static_cast<int>(UIAlertView::GetVisibleAlerts().size());
 }

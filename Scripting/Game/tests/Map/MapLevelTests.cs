@@ -1,0 +1,181 @@
+// The game controller on the built map level with its HUD: the layers each mode shows, the HUD
+// objects parked off the screen, the round's reset, the step machine that acts only on the game
+// screen, a resume after a pause, and a frame that shows the map under the HUD.
+using System;
+using System.IO;
+using OrvelEngine;
+using OrvelTesting;
+
+namespace GameMapTests
+{
+    public class MapLevelTests
+    {
+        const string MapLevelName = "Map";
+        const int LoadFrames = 10;
+        static readonly Vector3 Offscreen = new Vector3(8000f, 8000f, 8000f);
+
+        static void UseTestSettings()
+        {
+            string path = Path.Combine(EngineHost.DeviceRoot, ProductSettings.FileName);
+            File.WriteAllText(path, "AnalyticsKey = TEST-ANALYTICS-KEY-000\nStoreAppId = 1\n" +
+                                    "RatingPageUrl = https://store.example.invalid/rate\nWebPageUrl = https://example.invalid/\n" +
+                                    "AchievementIdPrefix = test.\nReminderSoundName = chime.caf\n" +
+                                    "HashSuffix = map-level-suffix-01\n");
+            ProductSettings.Load(path);
+        }
+
+        /// The generated content of the mode, as the mode's content resource. The tests run at the
+        /// top of the build tree, beside the generator's GameContent folder.
+        static void UseBuiltContent(int mode)
+        {
+            string folder = Path.Combine(Environment.CurrentDirectory, "GameContent");
+            string file = Path.Combine(folder, GameData.ContentResourcePaths[mode] + ".xml");
+            Assert.IsTrue(File.Exists(file), "the generated content " + file + " is missing");
+            Assert.IsTrue(EngineHost.CreateTextAsset(GameData.ContentResourcePaths[mode], File.ReadAllText(file), true));
+        }
+
+        /// The map level loaded, and the controller as the loading screen leaves it: its scene
+        /// objects found, the round reset, the game screen shown.
+        static GameController PlayOnTheMap(int mode, int level)
+        {
+            UseTestSettings();
+            ProgressStore.StartUp();
+            GameData.CurrentMode = mode;
+            GameData.CurrentLevel = level;
+            UseBuiltContent(mode);
+            Application.LoadLevelAdditive(MapLevelName);
+            for (int frame = 0; frame < LoadFrames && GameObject.Find(GameSceneNames.MapRoot) == null; ++frame)
+                EngineHost.StepFrames(1);
+            Assert.IsNotNull(GameObject.Find(GameSceneNames.MapRoot), "the map level is in");
+
+            GameObject holder = new GameObject("Bootstrap");
+            holder.SetActive(false);
+            GameController controller = holder.AddComponent<GameController>();
+            controller.enabled = false;
+            holder.SetActive(true);
+            controller.FindSceneObjects();
+            controller.ResetRound();
+            AppBootstrap.SetScreen(GameController.GameScreen);
+            controller.enabled = true;
+            return controller;
+        }
+
+        static void ShowMode(GameController controller, int mode)
+        {
+            controller.enabled = false;
+            GameData.CurrentMode = mode;
+            controller.enabled = true;
+        }
+
+        static Vector3 PositionOf(string name)
+        {
+            GameObject found = GameObject.Find(name);
+            Assert.IsNotNull(found, name + " is in the level");
+            return found.transform.localPosition;
+        }
+
+        [Test]
+        public void TheTerritoriesModeShowsLayerTwoAndTheOutlineModesOnlyTheTargets()
+        {
+            GameController controller = PlayOnTheMap(0, 0);
+            for (int layer = 0; layer < GameController.MapLayerCount; ++layer)
+                Assert.IsNotNull(controller.MapLayers[layer], "layer " + layer);
+            Assert.IsFalse(controller.MapLayers[GameController.TerritoryLayer].activeSelf);
+            Assert.IsTrue(controller.MapLayers[0].activeSelf);
+
+            ShowMode(controller, 7);
+            Assert.IsTrue(controller.MapLayers[GameController.TerritoryLayer].activeSelf, "mode 7 shows the territories");
+            foreach (int mode in new[] {9, 10})
+            {
+                ShowMode(controller, mode);
+                for (int layer = 0; layer < GameController.MapLayerCount; ++layer)
+                    Assert.AreEqual(layer == GameController.TargetLayer, controller.MapLayers[layer].activeSelf,
+                                    "mode " + mode + " layer " + layer);
+            }
+            ShowMode(controller, 8);
+            Assert.IsTrue(controller.MapLayers[10].activeSelf && controller.MapLayers[11].activeSelf, "the point targets");
+        }
+
+        [Test]
+        public void HiddenHudObjectsSitOffTheScreen()
+        {
+            GameController controller = PlayOnTheMap(0, 0);
+            foreach (string panel in new[] {GameSceneNames.ChoicePanel, GameSceneNames.SliderPanel, GameSceneNames.WordPanel})
+                Assert.AreEqual(Offscreen, PositionOf(panel), panel);
+            Assert.AreEqual(2, controller.Markers.Length);
+            foreach (GameObject marker in controller.Markers)
+                Assert.AreEqual(Offscreen, marker.transform.localPosition);
+            Assert.IsNotNull(controller.DistanceLine);
+            controller.enabled = false;
+            Assert.AreEqual(Offscreen, controller.DistanceLine.transform.localPosition);
+            Assert.AreEqual(Offscreen, PositionOf(GameSceneNames.ChoicePanel));
+        }
+
+        [Test]
+        public void ResetRoundGivesThreeLivesTenSecondsAndTheStoredBest()
+        {
+            GameController controller = PlayOnTheMap(0, 2);
+            ProgressStore.SubmitScore(0, 2, 23);
+            controller.Lives = 0;
+            controller.QuestionTime = 2f;
+            controller.ResetRound();
+            Assert.AreEqual(3, controller.Lives);
+            Assert.AreEqual(10f, controller.QuestionTime);
+            Assert.AreEqual(10f, controller.TimeLeft);
+            Assert.AreEqual(23, controller.PreviousBest);
+            Assert.IsTrue(ContentProvider.Records.Count > 100, "the mode's generated content");
+        }
+
+        [Test]
+        public void GoToStepDoesNothingOnAnotherScreenAndAResumeKeepsTheQuestion()
+        {
+            GameController controller = PlayOnTheMap(4, 0);
+            AppBootstrap.SetScreen(9);
+            controller.GoToStep(3);
+            Assert.AreEqual(0, controller.Step, "another screen is current");
+
+            AppBootstrap.SetScreen(GameController.GameScreen);
+            controller.GoToStep(3);
+            controller.TimeLeft = 6.5f;
+            GameObject choices = GameObject.Find(GameSceneNames.ChoicePanel);
+            choices.transform.localPosition = new Vector3(0f, 90f, 0f);
+            controller.Paused = true;
+            AppBootstrap.SetScreen(9);
+            controller.enabled = false;
+            EngineHost.StepFrames(3);
+            AppBootstrap.SetScreen(GameController.GameScreen);
+            controller.enabled = true;
+            Assert.AreEqual(3, controller.Step);
+            Assert.AreEqual(6.5f, controller.TimeLeft);
+            Assert.AreEqual(new Vector3(0f, 90f, 0f), choices.transform.localPosition);
+        }
+
+        static bool Near(Color32 a, Color32 b, int tolerance)
+        {
+            return Math.Abs(a.r - b.r) <= tolerance && Math.Abs(a.g - b.g) <= tolerance && Math.Abs(a.b - b.b) <= tolerance;
+        }
+
+        [Test]
+        public void AFrameShowsTheMapUnderTheHud()
+        {
+            GameController controller = PlayOnTheMap(0, 0);
+            Assert.IsTrue(GameObject.Find(GameSceneNames.HudCamera).GetComponent<Camera>().enabled);
+            EngineHost.StepFrames(40);
+            string path = EngineHost.CaptureFrame("map-under-hud.png");
+            Assert.IsNotNull(path);
+            PngImage image = PngImage.Read(path);
+            int width = image.width, height = image.height;
+            float unitsToPixels = height / 960f;
+
+            // The question panel's header frame, slid in at y 300 of the HUD's 960.
+            Color32 frame = image.ScreenPixel(width / 2, (int)(height * 0.5f + 300f * unitsToPixels));
+            // The map, below the HUD's panels, left of the centre.
+            Color32 map = image.ScreenPixel(width / 2, (int)(height * 0.5f + 150f * unitsToPixels));
+            Assert.IsTrue(map.r + map.g + map.b > 200, "the map is drawn: " + map);
+            Assert.IsTrue(frame.b > frame.r && frame.r + frame.g + frame.b < map.r + map.g + map.b,
+                          "the HUD's dark frame lies over the map: " + frame + " against " + map);
+            Assert.IsFalse(Near(frame, map, 8));
+            Assert.AreEqual(GameController.Instance, controller);
+        }
+    }
+}

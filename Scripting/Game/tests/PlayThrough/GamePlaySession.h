@@ -1,0 +1,65 @@
+// The game played by orvel-player on the built Data/, headless on the simulated clock, with one
+// device root kept across the session's runs: a run's touch script, chosen screenshots and device
+// languages; afterwards the device's preferences and analytics events, the script errors of the
+// log and the progress entries whose hash does not verify.
+#pragma once
+
+#include "Platform/Foundation/PropertyListValue.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct GamePlayOptions {
+    unsigned frames = 0;
+    /// The touch script's text; none when empty.
+    std::string touchScript;
+    /// (frame, file) of each picture to take.
+    std::vector<std::pair<unsigned, std::string>> screenshots;
+    /// The device's preferred languages ("en", "pt", ...).
+    std::string languages = "en";
+};
+
+struct GamePlayRun {
+    int exitCode = -1;
+    std::string output;
+    /// User and system CPU time of the run, seconds.
+    double cpuSeconds = 0.0;
+};
+
+class GamePlaySession {
+public:
+    GamePlaySession();
+    ~GamePlaySession();
+    GamePlaySession(const GamePlaySession&) = delete;
+    GamePlaySession& operator=(const GamePlaySession&) = delete;
+
+    const std::string& Folder() const { return m_Folder; }
+    std::string DeviceRoot() const { return m_Folder + "/device"; }
+
+    GamePlayRun Play(const GamePlayOptions& options);
+
+    PropertyListValue::Dictionary Preferences() const;
+    /// The analytics stand-in's lines, one JSON object each.
+    std::vector<std::string> AnalyticsLines() const;
+
+private:
+    std::string m_Folder;
+    int m_Runs = 0;
+};
+
+/// A setting of the built Data/'s product settings; empty when missing.
+std::string BuiltProductSetting(const std::string& name);
+
+/// The messages of the script errors and exceptions in a run's log.
+std::vector<std::string> ScriptErrors(const std::string& output);
+
+/// The game's progress entries (keys with the progress prefix, hash entries aside) whose hash
+/// entry is missing or does not match the value, each with the reason.
+std::vector<std::string> UnverifiedProgressEntries(const PropertyListValue::Dictionary& entries,
+                                                   const std::string& hashSuffix);
+
+/// The game's progress entries that were checked by UnverifiedProgressEntries.
+int CountProgressEntries(const PropertyListValue::Dictionary& entries);
+
+std::string ReadTextFile(const std::string& path);

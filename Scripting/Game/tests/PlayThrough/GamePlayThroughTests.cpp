@@ -1,0 +1,148 @@
+// The game played on the built Data/ by orvel-player, headless on the simulated clock: launches
+// on a fresh device, chosen frames against reviewed reference images (in English and
+// Portuguese), the device's stored progress verified entry by entry, and the engine's CPU time
+// per frame while a screen stands still.
+#include "Scripting/Game/tests/PlayThrough/GamePlaySession.h"
+#include "Scripting/Game/tests/PlayThrough/ReferenceImages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::string TouchScript(const std::string& name)
+{
+    std::string text = ReadTextFile(std::string(ORVEL_TOUCH_SCRIPT_DIR) + "/" + name + ".touch");
+    EXPECT_FALSE(text.empty()) << "no touch script " << name;
+    return text;
+}
+
+void ExpectCleanRun(const GamePlayRun& run)
+{
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    std::vector<std::string> errors = ScriptErrors(run.output);
+    EXPECT_TRUE(errors.empty()) << Joined(errors) << "\n" << run.output;
+}
+
+// The frames of a launch until the first screen stands still.
+const unsigned kLaunchFrames = 90;
+}
+
+TEST(GamePlayThroughTest, LaunchesStoreOnlyProgressWhoseHashesVerifyAndCountTheirSessions)
+{
+    GamePlaySession session;
+    const std::string suffix = BuiltProductSetting("HashSuffix");
+    ASSERT_FALSE(suffix.empty()) << "the built product settings name the hash suffix";
+    for (int launch = 1; launch <= 2; ++launch) {
+        GamePlayOptions options;
+        options.frames = kLaunchFrames;
+        ExpectCleanRun(session.Play(options));
+        PropertyListValue::Dictionary entries = session.Preferences();
+        EXPECT_GT(CountProgressEntries(entries), 5);
+        EXPECT_EQ("", Joined(UnverifiedProgressEntries(entries, suffix)));
+        EXPECT_EQ(launch, entries["gq.sessionCount"].intValue());
+    }
+}
+
+TEST(GamePlayThroughTest, AnAlteredStoredValueIsReportedByTheCheck)
+{
+    PropertyListValue::Dictionary entries;
+    entries["gq.sessionCount"] = PropertyListValue::Integer(3);
+    entries["ionCoun~gq.sess"] = PropertyListValue::String("not the hash");
+    entries["gq.soundVolume"] = PropertyListValue::Float(0.8f);
+    entries["leaderboardReportQueue"] = PropertyListValue::String("");
+    std::vector<std::string> failures = UnverifiedProgressEntries(entries, "suffix");
+    ASSERT_EQ(2u, failures.size()) << Joined(failures);
+    EXPECT_NE(std::string::npos, failures[0].find("gq.sessionCount: the hash of \"3\""));
+    EXPECT_EQ("gq.soundVolume: no hash entry", failures[1]);
+    EXPECT_EQ(2, CountProgressEntries(entries)) << "other subsystems' entries are not the game's";
+}
+
+TEST(GamePlayThroughTest, TheImageToleranceAcceptsNoiseAndRejectsAMovedOrRecolouredPatch)
+{
+    RgbImage base;
+    base.width = 100;
+    base.height = 100;
+    base.rgb.assign(size_t(base.width) * base.height * 3, 40);
+    auto patch = [](RgbImage image, unsigned x0, unsigned y0, unsigned char value) {
+        for (unsigned y = y0; y < y0 + 10; ++y)
+            for (unsigned x = x0; x < x0 + 10; ++x)
+                for (unsigned c = 0; c < 3; ++c)
+                    image.rgb[(size_t(y) * image.width + x) * 3 + c] = value;
+        return image;
+    };
+    RgbImage button = patch(base, 20, 20, 220);
+    RgbImage noisy = button;
+    for (size_t i = 0; i < noisy.rgb.size(); i += 7)
+        noisy.rgb[i] = static_cast<unsigned char>(noisy.rgb[i] + 1);
+    EXPECT_TRUE(IsWithinTolerance(CompareImages(button, noisy)));
+    EXPECT_FALSE(IsWithinTolerance(CompareImages(button, patch(base, 24, 20, 220)))) << "moved by four pixels";
+    EXPECT_FALSE(IsWithinTolerance(CompareImages(button, patch(base, 20, 20, 120)))) << "another colour";
+    RgbImage smaller = base;
+    smaller.height = 99;
+    smaller.rgb.resize(size_t(smaller.width) * smaller.height * 3);
+    EXPECT_FALSE(CompareImages(base, smaller).sameSize);
+}
+
+struct ScreenCase {
+    const char* reference;
+    const char* touchScript;  ///< none for a plain launch
+    unsigned frame;
+    const char* languages;
+};
+
+class GameScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(GameScreenTest, MatchesItsReferenceImage)
+{
+    const ScreenCase& screen = GetParam();
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = screen.frame;
+    options.languages = screen.languages;
+    if (*screen.touchScript != '\0')
+        options.touchScript = TouchScript(screen.touchScript);
+    const std::string shot = session.Folder() + "/" + screen.reference + ".png";
+    options.screenshots.push_back({screen.frame, shot});
+    ExpectCleanRun(session.Play(options));
+    EXPECT_EQ("", MatchReference(shot, screen.reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameScreenTest,
+                         ::testing::Values(ScreenCase {"launch-en", "", kLaunchFrames, "en"},
+                                           ScreenCase {"launch-pt", "", kLaunchFrames, "pt"}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             std::string name = info.param.reference;
+                             for (char& c : name)
+                                 c = c == '-' ? '_' : c;
+                             return name;
+                         });
+
+// Engine CPU time per frame of a screen standing still: the difference of two runs that differ
+// only in frames spent on it. Reported, not judged.
+TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameOnTheFirstScreen)
+{
+    const unsigned extraFrames = 240;
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = kLaunchFrames;
+    GamePlayRun shortRun = session.Play(options);
+    options.frames = kLaunchFrames + extraFrames;
+    GamePlayRun longRun = session.Play(options);
+    ExpectCleanRun(shortRun);
+    ExpectCleanRun(longRun);
+    const double milliseconds = (longRun.cpuSeconds - shortRun.cpuSeconds) * 1000.0 / extraFrames;
+    std::printf("engine CPU time per frame on the first screen: %.3f ms\n", milliseconds);
+    ::testing::Test::RecordProperty("firstScreenCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
+    EXPECT_GT(longRun.cpuSeconds, 0.0);
+}

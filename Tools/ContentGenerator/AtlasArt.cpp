@@ -1,0 +1,219 @@
+#include "Tools/ContentGenerator/AtlasArt.h"
+
+#include <cmath>
+
+#include "Tools/ContentGenerator/Raster.h"
+
+namespace orvel::content {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kIconSize = 64;
+constexpr int kIconsPerRow = 8;
+
+struct Colour {
+  uint8_t r, g, b;
+};
+constexpr Colour kWhite = {255, 255, 255};
+constexpr Colour kRight = {64, 194, 16};
+constexpr Colour kWrong = {217, 48, 48};
+constexpr Colour kNeutral = {236, 236, 240};
+// The groups' colours, as the game's tables give them.
+constexpr Colour kGroupColours[kGroupCount] = {{64, 194, 16}, {239, 122, 29}, {217, 64, 144}};
+
+class Sheet {
+ public:
+  Sheet() : m_Pixels(static_cast<size_t>(kAtlasWidth) * kAtlasHeight * 4, 0) {}
+
+  // Fills the rings (even-odd, sheet pixels) in the colour, over what is there.
+  void Fill(const std::vector<PixelRing>& rings, Colour colour) {
+    std::vector<uint8_t> coverage = FillCoverage(rings, kAtlasWidth, kAtlasHeight);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+      const unsigned a = coverage[i];
+      if (a == 0) continue;
+      uint8_t* p = &m_Pixels[i * 4];
+      const unsigned keep = 255 - a;
+      p[0] = static_cast<uint8_t>((colour.r * a + p[0] * keep) / 255);
+      p[1] = static_cast<uint8_t>((colour.g * a + p[1] * keep) / 255);
+      p[2] = static_cast<uint8_t>((colour.b * a + p[2] * keep) / 255);
+      p[3] = static_cast<uint8_t>(a + p[3] * keep / 255);
+    }
+  }
+  const std::vector<uint8_t>& Pixels() const { return m_Pixels; }
+
+ private:
+  std::vector<uint8_t> m_Pixels;
+};
+
+PixelRing Close(PixelRing ring) {
+  ring.push_back(ring.front());
+  return ring;
+}
+
+PixelRing Circle(double cx, double cy, double radius, int steps = 48) {
+  PixelRing ring;
+  for (int i = 0; i < steps; ++i) {
+    const double a = 2 * kPi * i / steps;
+    ring.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+  }
+  return Close(ring);
+}
+
+PixelRing Rectangle(double x, double y, double w, double h) {
+  return Close({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+}
+
+PixelRing RoundedRectangle(double x, double y, double w, double h, double r) {
+  PixelRing ring;
+  const double centres[4][2] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i <= 6; ++i) {
+      const double a = kPi / 2 * (corner - 1) + kPi / 2 * i / 6;
+      ring.push_back({centres[corner][0] + r * std::cos(a), centres[corner][1] + r * std::sin(a)});
+    }
+  return Close(ring);
+}
+
+PixelRing Star(double cx, double cy, double outer, double inner, int points) {
+  PixelRing ring;
+  for (int i = 0; i < points * 2; ++i) {
+    const double a = -kPi / 2 + kPi * i / points;
+    const double r = i % 2 == 0 ? outer : inner;
+    ring.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return Close(ring);
+}
+
+// A thick segment from (x0, y0) to (x1, y1).
+PixelRing Bar(double x0, double y0, double x1, double y1, double thickness) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
+  return Close({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}});
+}
+
+// An irregular land shape around the centre (the outline icons).
+PixelRing Land(double cx, double cy, double size) {
+  static const double kRadii[12] = {1.0, 0.8, 0.95, 0.7, 0.9, 1.0, 0.75, 0.85, 0.6, 0.9, 0.8, 0.95};
+  PixelRing ring;
+  for (int i = 0; i < 12; ++i) {
+    const double a = 2 * kPi * i / 12;
+    ring.push_back({cx + size * kRadii[i] * std::cos(a), cy + size * kRadii[i] * std::sin(a)});
+  }
+  return Close(ring);
+}
+
+// The icon of a mode, drawn in the 64 x 64 cell at (x, y).
+std::vector<PixelRing> ModeIcon(int mode, double x, double y) {
+  const double cx = x + 32, cy = y + 32;
+  switch (mode) {
+    case 0:  // the country's name: a globe
+      return {Circle(cx, cy, 26), Circle(cx, cy, 20), Bar(cx - 20, cy, cx + 20, cy, 4)};
+    case 1: {  // the marked place: a pin
+      PixelRing pin = Circle(cx, cy - 8, 18);
+      pin.pop_back();
+      pin.push_back({cx, cy + 28});
+      pin.push_back(pin.front());
+      return {pin, Circle(cx, cy - 8, 7)};
+    }
+    case 2:  // the larger of two: two bars
+      return {Rectangle(x + 12, y + 30, 16, 24), Rectangle(x + 36, y + 10, 16, 44)};
+    case 3:  // the daily word: a letter tile
+      return {RoundedRectangle(x + 8, y + 8, 48, 48, 8), Rectangle(x + 20, y + 18, 24, 6),
+              Rectangle(x + 29, y + 18, 6, 30)};
+    case 4:  // the outline: a land ring
+      return {Land(cx, cy, 26), Land(cx, cy, 19)};
+    case 5:  // the area: a square with a corner mark
+      return {Rectangle(x + 10, y + 10, 44, 44), Rectangle(x + 16, y + 16, 32, 32),
+              Rectangle(x + 16, y + 40, 8, 8)};
+    case 6:  // a neighbour: two lands side by side
+      return {Land(cx - 13, cy, 16), Land(cx + 15, cy + 2, 14)};
+    case 7:  // the territories: islands
+      return {Circle(cx - 14, cy - 10, 9), Circle(cx + 12, cy - 4, 12), Circle(cx - 4, cy + 16, 7)};
+    case 8:  // the distance: two points and a line
+      return {Circle(x + 14, y + 46, 8), Circle(x + 50, y + 18, 8), Bar(x + 14, y + 46, x + 50, y + 18, 4)};
+    case 9:  // the continent: a large land
+      return {Land(cx, cy, 28)};
+    case 10:  // the bare outline: a thin land ring
+      return {Land(cx, cy, 27), Land(cx, cy, 24)};
+    default:  // the capital: a star
+      return {Star(cx, cy, 28, 12, 5)};
+  }
+}
+
+}  // namespace
+
+std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string, std::string>& files) {
+  Sheet sheet;
+  std::vector<AtlasEntry> entries;
+  auto add = [&](const std::string& name, int x, int y, int w, int h, int border) {
+    AtlasEntry e;
+    e.name = name;
+    e.x = x, e.y = y, e.width = w, e.height = h;
+    e.innerX = x + border, e.innerY = y + border;
+    e.innerWidth = w - 2 * border, e.innerHeight = h - 2 * border;
+    entries.push_back(e);
+  };
+  // Rows 0 and 1: the mode icons, 64 x 64 each.
+  for (int mode = 0; mode < kModeCount; ++mode) {
+    const int x = (mode % kIconsPerRow) * kIconSize;
+    const int y = (mode / kIconsPerRow) * kIconSize;
+    sheet.Fill(ModeIcon(mode, x, y), kWhite);
+    add(tables.modeIconNames[static_cast<size_t>(mode)], x, y, kIconSize, kIconSize, 0);
+  }
+  // Beside the second row of icons: the play icon, the tick and the cross, the daily marks and a
+  // plain white square.
+  int x = 4 * kIconSize;
+  const int row = kIconSize;
+  sheet.Fill({Close({{x + 18.0, row + 12.0}, {x + 52.0, row + 32.0}, {x + 18.0, row + 52.0}})}, kWhite);
+  add("IconPlay", x, row, kIconSize, kIconSize, 0);
+  x += kIconSize;
+  sheet.Fill({Bar(x + 12, row + 34, x + 26, row + 48, 9), Bar(x + 26, row + 48, x + 52, row + 16, 9)}, kRight);
+  add("Tick", x, row, kIconSize, kIconSize, 0);
+  x += kIconSize;
+  sheet.Fill({Bar(x + 14, row + 14, x + 50, row + 50, 9), Bar(x + 50, row + 14, x + 14, row + 50, 9)}, kWrong);
+  add("Cross", x, row, kIconSize, kIconSize, 0);
+  x += kIconSize;
+  sheet.Fill({Circle(x + 16, row + 16, 12)}, kRight);
+  add("DailyMarkDone", x, row, 32, 32, 0);
+  sheet.Fill({Circle(x + 48, row + 16, 12), Circle(x + 48, row + 16, 8)}, kWhite);
+  add("DailyMarkOpen", x + 32, row, 32, 32, 0);
+  sheet.Fill({Rectangle(x + 4, row + 36, 24, 24)}, kWhite);
+  add("White", x + 8, row + 40, 16, 16, 4);
+  // Row 2: nine-sliced answer buttons, a picture frame and the toggles.
+  const int buttons = 2 * kIconSize;
+  const Colour buttonColours[3] = {kNeutral, kRight, kWrong};
+  const char* const buttonNames[3] = {"ButtonNeutral", "ButtonRight", "ButtonWrong"};
+  for (int b = 0; b < 3; ++b) {
+    const int bx = b * 96;
+    sheet.Fill({RoundedRectangle(bx + 2, buttons + 2, 92, 44, 14)}, buttonColours[b]);
+    add(buttonNames[b], bx, buttons, 96, 48, 16);
+  }
+  x = 3 * 96;
+  sheet.Fill({RoundedRectangle(x + 2, buttons + 2, 60, 60, 10), RoundedRectangle(x + 10, buttons + 10, 44, 44, 4)},
+             kWhite);
+  add("PictureFrame", x, buttons, 64, 64, 12);
+  x += 64;
+  sheet.Fill({RoundedRectangle(x + 4, buttons + 12, 56, 28, 14), Circle(x + 46, buttons + 26, 11)}, kRight);
+  add("ImageOn", x, buttons, 64, 52, 0);
+  x += 64;
+  sheet.Fill({RoundedRectangle(x + 4, buttons + 12, 56, 28, 14)}, {150, 150, 160});
+  sheet.Fill({Circle(x + 18, buttons + 26, 11)}, kWhite);
+  add("ImageOff", x, buttons, 64, 52, 0);
+  // Row 3: the letter tiles' backs, by group.
+  const int tiles = 3 * kIconSize;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const int tx = g * kIconSize;
+    sheet.Fill({RoundedRectangle(tx + 4, tiles + 4, 56, 56, 10)}, kGroupColours[g]);
+    add("TileBack" + std::to_string(g), tx, tiles, kIconSize, kIconSize, 14);
+  }
+  // Beside them: the level badge, a round seal.
+  const int badge = 3 * kIconSize;
+  sheet.Fill({Star(badge + 32, tiles + 32, 30, 24, 12)}, {250, 200, 40});
+  sheet.Fill({Circle(badge + 32, tiles + 32, 20)}, kWhite);
+  add("LevelBadge", badge, tiles, kIconSize, kIconSize, 0);
+  files[kAtlasSheetFile] = EncodePng(kAtlasWidth, kAtlasHeight, sheet.Pixels());
+  return entries;
+}
+
+}  // namespace orvel::content
