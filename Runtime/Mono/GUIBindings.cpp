@@ -1,6 +1,7 @@
 #include "Runtime/Mono/GUIBindings.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -154,6 +155,33 @@ float GUIStyle_Internal_GetCursorFlashOffset()
     return manager != nullptr ? manager->GetCursorFlashOffset() : 0.0f;
 }
 
+// The colours of the current GUI state, tinting what the GUI draws after them.
+
+void GUI_INTERNAL_get_color(ColorRGBA* value) { *value = GetGUIState().color; }
+void GUI_INTERNAL_set_color(const ColorRGBA* value) { GetGUIState().color = *value; }
+void GUI_INTERNAL_get_backgroundColor(ColorRGBA* value) { *value = GetGUIState().backgroundColor; }
+void GUI_INTERNAL_set_backgroundColor(const ColorRGBA* value) { GetGUIState().backgroundColor = *value; }
+void GUI_INTERNAL_get_contentColor(ColorRGBA* value) { *value = GetGUIState().contentColor; }
+void GUI_INTERNAL_set_contentColor(const ColorRGBA* value) { GetGUIState().contentColor = *value; }
+
+// The clip stack of the current GUI state and its matrix.
+
+void GUIClip_INTERNAL_CALL_Push(const Rectf* screenRect, const Vector2f* scrollOffset, const Vector2f* renderOffset,
+                                MonoBoolean resetOffset)
+{
+    GUIClip::Push(*screenRect, *scrollOffset, *renderOffset, resetOffset != 0);
+}
+
+void GUIClip_Pop() { GUIClip::Pop(); }
+
+void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point) { *point = GUIClip::Unclip(*point); }
+
+void GUIClip_INTERNAL_CALL_Clip_Vector2(Vector2f* point) { *point = GUIClip::Clip(*point); }
+
+Matrix4x4f GUIClip_GetMatrix() { return GUIClip::GetMatrix(); }
+
+void GUIClip_INTERNAL_CALL_SetMatrix(const Matrix4x4f* matrix) { GUIClip::SetMatrix(*matrix); }
+
 template <class Function>
 void Add(const char* name, Function* function)
 {
@@ -243,4 +271,16 @@ void RegisterGUIInternalCalls()
     Add("OrvelEngine.GUILayoutUtility::Internal_GetWindowRect", &GUILayoutUtility_Internal_GetWindowRect);
     Add("OrvelEngine.GUIUtility::SetDidGUIWindowsEatLastEvent", &GUIUtility_SetDidGUIWindowsEatLastEvent);
     Add("OrvelEngine.GUIStyle::Internal_GetCursorFlashOffset", &GUIStyle_Internal_GetCursorFlashOffset);
+    Add("OrvelEngine.GUI::INTERNAL_get_color", &GUI_INTERNAL_get_color);
+    Add("OrvelEngine.GUI::INTERNAL_set_color", &GUI_INTERNAL_set_color);
+    Add("OrvelEngine.GUI::INTERNAL_get_backgroundColor", &GUI_INTERNAL_get_backgroundColor);
+    Add("OrvelEngine.GUI::INTERNAL_set_backgroundColor", &GUI_INTERNAL_set_backgroundColor);
+    Add("OrvelEngine.GUI::INTERNAL_get_contentColor", &GUI_INTERNAL_get_contentColor);
+    Add("OrvelEngine.GUI::INTERNAL_set_contentColor", &GUI_INTERNAL_set_contentColor);
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Push", &GUIClip_INTERNAL_CALL_Push);
+    Add("OrvelEngine.GUIClip::Pop", &GUIClip_Pop);
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Unclip_Vector2", &GUIClip_INTERNAL_CALL_Unclip_Vector2);
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Clip_Vector2", &GUIClip_INTERNAL_CALL_Clip_Vector2);
+    Add("OrvelEngine.GUIClip::GetMatrix", &GUIClip_GetMatrix);
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_SetMatrix", &GUIClip_INTERNAL_CALL_SetMatrix);
 }

@@ -1,4 +1,4 @@
-// The internal calls of the managed GUI controls and windows, the conversion of a managed
+// The internal calls of the managed GUI controls, windows, colours and clip stack, the conversion of a managed
 // content into the one temporary native content, and the script side of GUI windows (their
 // callbacks run through "GUI"."CallWindowDelegate", their references are pinned handles).
 #pragma once

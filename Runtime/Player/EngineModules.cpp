@@ -28,6 +28,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontServices.h"
 #include "Runtime/Text/TextMesh.h"
@@ -215,6 +216,13 @@ int QualityPixelLightCount()
     return quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
 }
 
+// Bones per vertex of skinned meshes that leave it to the quality level.
+int QualityBlendWeights()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().blendWeights : 1;
+}
+
 // The generated textures need the device: they are made when graphics start (the render
 // settings' post-start-up hook) and the lights take the attenuation and halo ones from them.
 void CreateGeneratedTextures()
@@ -275,6 +283,8 @@ void InstallRenderingLoopHooks()
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
     hooks.ReleaseIntermediateRenderers = [] { GetRendererScene().ClearIntermediate(); };
+    hooks.SkinnedMeshUpdate = SkinnedMeshRenderer::UpdateAllSkinnedMeshes;
+    SkinnedMeshRenderer::SetDefaultBonesPerVertexFunction(QualityBlendWeights);
 }
 
 }

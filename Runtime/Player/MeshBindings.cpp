@@ -1,4 +1,4 @@
-// Mesh and MeshFilter bindings. Script access to vertex and index data needs the mesh's readable
+// Mesh, MeshFilter and SkinnedMeshRenderer bindings. Script access to vertex and index data needs the mesh's readable
 // flag: without it the call logs an error naming the mesh and answers an empty array or does
 // nothing. Setters hand the array to the mesh operation, which checks and copies it.
 #include "Runtime/Player/MeshBindings.h"
@@ -17,8 +17,10 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BindingArrays.h"
 #include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
 namespace {
 
@@ -467,6 +469,122 @@ int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
 
 }  // namespace
 
+namespace {
+
+// SkinnedMeshRenderer.
+
+SkinnedMeshRenderer* SkinnedSelf(MonoObject* self) { return ScriptingObjectToObjectRef<SkinnedMeshRenderer>(self); }
+
+MonoArray* SkinnedMeshRenderer_get_bones(MonoObject* self)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    if (renderer == nullptr)
+        return nullptr;
+    const dynamic_array<PPtr<Transform>>& bones = renderer->GetBones();
+    MonoArray* array = mono_array_new(mono_domain_get(),
+                                      GetScriptingManager().GetClassForClassID(Transform::kClassID), bones.size());
+    for (size_t i = 0; i < bones.size(); ++i)
+        mono_array_setref(array, i, GetScriptingWrapperForObject(static_cast<Transform*>(bones[i])));
+    return array;
+}
+
+// A null array sets no bones; a null element gives a reference to nothing.
+void SkinnedMeshRenderer_set_bones(MonoObject* self, MonoArray* bones)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    if (renderer == nullptr)
+        return;
+    dynamic_array<PPtr<Transform>> references(kMemTempAlloc);
+    const int count = GetScriptingArraySizeOrZero(bones);
+    references.resize_initialized(size_t(count));
+    for (int i = 0; i < count; ++i)
+        references[size_t(i)] = PPtr<Transform>(GetInstanceIDFromScriptingWrapper(mono_array_get(bones, MonoObject*, i)));
+    renderer->SetBones(references);
+}
+
+MonoObject* SkinnedMeshRenderer_get_rootBone(MonoObject* self)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    return renderer != nullptr ? GetScriptingWrapperForObject(static_cast<Transform*>(renderer->GetRootBone())) : nullptr;
+}
+
+void SkinnedMeshRenderer_set_rootBone(MonoObject* self, MonoObject* root)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->SetRootBone(PPtr<Transform>(ScriptingObjectToObject<Transform>(root)));
+}
+
+int SkinnedMeshRenderer_get_quality(MonoObject* self)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    return renderer != nullptr ? renderer->GetQuality() : 0;
+}
+
+void SkinnedMeshRenderer_set_quality(MonoObject* self, int quality)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->SetQuality(quality);
+}
+
+MonoObject* SkinnedMeshRenderer_get_sharedMesh(MonoObject* self)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    return renderer != nullptr ? GetScriptingWrapperForObject(renderer->GetMesh()) : nullptr;
+}
+
+void SkinnedMeshRenderer_set_sharedMesh(MonoObject* self, MonoObject* mesh)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->SetMesh(ScriptingObjectToObject<Mesh>(mesh));
+}
+
+MonoBoolean SkinnedMeshRenderer_get_updateWhenOffscreen(MonoObject* self)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    return renderer != nullptr && renderer->GetUpdateWhenOffscreen();
+}
+
+void SkinnedMeshRenderer_set_updateWhenOffscreen(MonoObject* self, MonoBoolean update)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->SetUpdateWhenOffscreen(update != 0);
+}
+
+void SkinnedMeshRenderer_INTERNAL_get_localBounds(MonoObject* self, AABB* value)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->GetLocalAABB(*value);
+}
+
+void SkinnedMeshRenderer_INTERNAL_set_localBounds(MonoObject* self, const AABB* value)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->SetLocalAABB(*value);
+}
+
+void SkinnedMeshRenderer_BakeMesh(MonoObject* self, MonoObject* mesh)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    if (renderer == nullptr)
+        return;
+    if (Mesh* destination = ScriptingObjectToObjectRef<Mesh>(mesh))
+        renderer->BakeMesh(*destination);
+}
+
+float SkinnedMeshRenderer_GetBlendShapeWeight(MonoObject* self, int index)
+{
+    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    return renderer != nullptr ? renderer->GetBlendShapeWeight(index) : 0.0f;
+}
+
+void SkinnedMeshRenderer_SetBlendShapeWeight(MonoObject* self, int index, float value)
+{
+    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+        renderer->SetBlendShapeWeight(index, value);
+}
+
+}  // namespace
+
 void RegisterMeshInternalCalls()
 {
     Add("OrvelEngine.CombineInstance::InternalGetMesh", reinterpret_cast<const void*>(&CombineInstance_InternalGetMesh));
@@ -474,6 +592,30 @@ void RegisterMeshInternalCalls()
     Add("OrvelEngine.MeshFilter::set_mesh", reinterpret_cast<const void*>(&MeshFilter_set_mesh));
     Add("OrvelEngine.MeshFilter::get_sharedMesh", reinterpret_cast<const void*>(&MeshFilter_get_sharedMesh));
     Add("OrvelEngine.MeshFilter::set_sharedMesh", reinterpret_cast<const void*>(&MeshFilter_set_sharedMesh));
+
+    Add("OrvelEngine.SkinnedMeshRenderer::get_bones", reinterpret_cast<const void*>(&SkinnedMeshRenderer_get_bones));
+    Add("OrvelEngine.SkinnedMeshRenderer::set_bones", reinterpret_cast<const void*>(&SkinnedMeshRenderer_set_bones));
+    Add("OrvelEngine.SkinnedMeshRenderer::get_rootBone", reinterpret_cast<const void*>(&SkinnedMeshRenderer_get_rootBone));
+    Add("OrvelEngine.SkinnedMeshRenderer::set_rootBone", reinterpret_cast<const void*>(&SkinnedMeshRenderer_set_rootBone));
+    Add("OrvelEngine.SkinnedMeshRenderer::get_quality", reinterpret_cast<const void*>(&SkinnedMeshRenderer_get_quality));
+    Add("OrvelEngine.SkinnedMeshRenderer::set_quality", reinterpret_cast<const void*>(&SkinnedMeshRenderer_set_quality));
+    Add("OrvelEngine.SkinnedMeshRenderer::get_sharedMesh",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_get_sharedMesh));
+    Add("OrvelEngine.SkinnedMeshRenderer::set_sharedMesh",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_set_sharedMesh));
+    Add("OrvelEngine.SkinnedMeshRenderer::get_updateWhenOffscreen",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_get_updateWhenOffscreen));
+    Add("OrvelEngine.SkinnedMeshRenderer::set_updateWhenOffscreen",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_set_updateWhenOffscreen));
+    Add("OrvelEngine.SkinnedMeshRenderer::INTERNAL_get_localBounds",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_INTERNAL_get_localBounds));
+    Add("OrvelEngine.SkinnedMeshRenderer::INTERNAL_set_localBounds",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_INTERNAL_set_localBounds));
+    Add("OrvelEngine.SkinnedMeshRenderer::BakeMesh", reinterpret_cast<const void*>(&SkinnedMeshRenderer_BakeMesh));
+    Add("OrvelEngine.SkinnedMeshRenderer::GetBlendShapeWeight",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_GetBlendShapeWeight));
+    Add("OrvelEngine.SkinnedMeshRenderer::SetBlendShapeWeight",
+        reinterpret_cast<const void*>(&SkinnedMeshRenderer_SetBlendShapeWeight));
 
     Add("OrvelEngine.Mesh::Internal_Create", reinterpret_cast<const void*>(&Mesh_Internal_Create));
     Add("OrvelEngine.Mesh::Clear", reinterpret_cast<const void*>(&Mesh_Clear));

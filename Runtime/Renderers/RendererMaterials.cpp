@@ -2,11 +2,13 @@
 // material copies, and material property values for the animation bindings.
 #include "Runtime/Renderers/Renderer.h"
 
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/Sprite.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 
 #include "Runtime/Shaders/Material.h"
@@ -19,6 +21,8 @@ void Renderer::TransferMaterials(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Renderer)
 IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
+// The skinned renderer's fields follow the material list, whose transfer is defined here.
+IMPLEMENT_OBJECT_SERIALIZE(SkinnedMeshRenderer)
 
 Material* Renderer::GetInstantiatedMaterial(int index)
 {

@@ -6,6 +6,7 @@
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/Sprite.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 
@@ -34,6 +35,8 @@ void RegisterRenderersClasses()
                              nullptr);
     AddClassRegistrationHook(MeshFilter::kClassID, RegisterClass_MeshFilter, InitializeClass_MeshFilter, nullptr,
                              nullptr);
+    AddClassRegistrationHook(SkinnedMeshRenderer::kClassID, RegisterClass_SkinnedMeshRenderer,
+                             InitializeClass_SkinnedMeshRenderer, nullptr, CleanupClass_SkinnedMeshRenderer);
     AddClassRegistrationHook(SpriteRenderer::kClassID, RegisterClass_SpriteRenderer, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Sprite::kClassID, RegisterClass_Sprite, nullptr, nullptr, nullptr);
 }

@@ -37,6 +37,43 @@ namespace OrvelEngine
             return false;
         }
 
+        /// Turns the GUI matrix by angle degrees (clockwise on the screen, whose y runs down) about
+        /// the pivot, given in the coordinates of the innermost clip.
+        public static void RotateAroundPivot(float angle, Vector2 pivotPoint)
+        {
+            AroundPivot(Quaternion.Euler(0f, 0f, angle), Vector3.one, pivotPoint);
+        }
+
+        /// Scales the GUI matrix about the pivot, given in the coordinates of the innermost clip.
+        public static void ScaleAroundPivot(Vector2 scale, Vector2 pivotPoint)
+        {
+            AroundPivot(Quaternion.identity, new Vector3(scale.x, scale.y, 1f), pivotPoint);
+        }
+
+        // The pivot is taken to the screen under the identity, so that the new step applies after
+        // the matrix in force.
+        static void AroundPivot(Quaternion rotation, Vector3 scale, Vector2 pivotPoint)
+        {
+            Matrix4x4 previous = GUI.matrix;
+            GUI.matrix = Matrix4x4.identity;
+            Vector2 pivot = GUIClip.Unclip(pivotPoint);
+            Vector3 at = new Vector3(pivot.x, pivot.y, 0f);
+            Matrix4x4 step = Matrix4x4.TRS(at, rotation, scale) * Matrix4x4.TRS(-at, Quaternion.identity, Vector3.one);
+            GUI.matrix = step * previous;
+        }
+
+        /// A point of the innermost clip's coordinates in screen coordinates.
+        public static Vector2 GUIToScreenPoint(Vector2 guiPoint)
+        {
+            return GUIClip.Unclip(guiPoint);
+        }
+
+        /// A point of screen coordinates in the innermost clip's coordinates.
+        public static Vector2 ScreenToGUIPoint(Vector2 screenPoint)
+        {
+            return GUIClip.Clip(screenPoint);
+        }
+
         /// Whether the running GUI call lays its controls out automatically.
         public static bool usesLayout { get { return s_UsesLayout; } }
 

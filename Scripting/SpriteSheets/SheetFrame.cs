@@ -67,6 +67,39 @@ namespace OrvelSpriteSheets
             uvRect = new Rect(x, y, width, height);
         }
 
+        const float kGuiQuarterTurn = -90f;
+
+        /// Draws the frame into a rectangle of the GUI: a trimmed frame at its place inside the
+        /// untrimmed image, a turned one turned back (left as stored with keepUpright).
+        public void DrawToGui(Rect target, bool keepUpright = false)
+        {
+            Texture texture = atlas.GetTexture();
+            if (texture == null)
+                return;
+            float x = target.x, y = target.y, width = target.width, height = target.height;
+            if (trimmed && spriteSourceRect == null) {
+                Debug.LogError(SheetTexts.kNoTrimPlace + name);
+                return;
+            }
+            if (trimmed) {
+                float s = width / sourceSize.width;
+                x += spriteSourceRect.x * s;
+                y += spriteSourceRect.y * s;
+                width = spriteSourceRect.width * s;
+                height = spriteSourceRect.height * s;
+            }
+            if (!rotated) {
+                GUI.DrawTextureRegion(new Rect(x, y, width, height), texture, uvRect, true);
+                return;
+            }
+            Matrix4x4 saved = GUI.matrix;
+            Rect turned = new Rect(x + width / 2f - height / 2f, y + height / 2f - width / 2f, height, width);
+            if (!keepUpright)
+                GUIUtility.RotateAroundPivot(kGuiQuarterTurn, turned.center);
+            GUI.DrawTextureRegion(turned, texture, uvRect, true);
+            GUI.matrix = saved;
+        }
+
         public float GetScale() { return scale; }
         public Rect GetUvRect() { return uvRect; }
         public float GetUnitWidth() { return unitWidth; }

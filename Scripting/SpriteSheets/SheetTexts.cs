@@ -50,5 +50,8 @@ namespace OrvelSpriteSheets
         public const string kMissingEntry = "The description lacks the entry ";
         public const string kNoText = "The atlas's description is not a text resource.";
         public const string kNoTexture = "The atlas's texture is not a texture resource.";
+        public const string kNoTrimPlace = "A trimmed frame without its place in the untrimmed image cannot be drawn: ";
+        // The object a GUI animation is made on.
+        public const string kGuiAnimationObject = "SheetGuiAnimation";
     }
 }

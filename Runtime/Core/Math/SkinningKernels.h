@@ -9,11 +9,26 @@
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 
-/// The per-vertex record a mesh stores: four weights, then four bone indices. Weights are used as
-/// stored, neither normalised nor checked; indices must be below the palette's length.
+/// The per-vertex record a mesh stores (and serializes): four weights, then four bone indices.
+/// Weights are used as stored, neither normalised nor checked; indices must be below the
+/// palette's length.
 struct BoneInfluence {
     float weight[4] = {};
     int32_t boneIndex[4] = {};
+
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(weight[0], "weight[0]");
+        transfer.Transfer(weight[1], "weight[1]");
+        transfer.Transfer(weight[2], "weight[2]");
+        transfer.Transfer(weight[3], "weight[3]");
+        transfer.Transfer(boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(boneIndex[3], "boneIndex[3]");
+    }
 };
 
 struct BoneInfluence2 {

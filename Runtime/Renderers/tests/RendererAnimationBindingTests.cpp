@@ -70,8 +70,9 @@ TEST_F(RendererAnimationBindingTest, MaterialSlotAttributes)
     {
         RendererCurveBinding binding;
         ASSERT_EQ(Slots().GenerateBinding(c.attribute, c.isPPtrCurve, binding), c.binds) << c.attribute;
-        if (c.binds)
+        if (c.binds) {
             EXPECT_EQ(binding.attribute, c.slot) << c.attribute;
+        }
     }
 }
 

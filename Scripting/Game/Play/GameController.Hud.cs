@@ -21,6 +21,31 @@ public partial class GameController
         Play<T>(GameObject.Find(name), forward);
     }
 
+    /// The map level is baked apart from the game's fonts and atlas: the HUD's text widgets that
+    /// have no font get the current language's font, and its image widgets without an atlas the
+    /// game's atlas.
+    public static void GiveHudFontsAndAtlas()
+    {
+        GameObject root = GameObject.Find(GameSceneNames.HudRoot);
+        if (root == null)
+            return;
+        GameObject atlasObject = Resources.Load(GameSceneNames.GameAtlasResource) as GameObject;
+        UIImageAtlas atlas = atlasObject != null ? atlasObject.GetComponent<UIImageAtlas>() : null;
+        GiveFontsAndAtlas(root.transform, LanguageHelper.CurrentFont, atlas);
+    }
+
+    static void GiveFontsAndAtlas(Transform target, UITextFont font, UIImageAtlas atlas)
+    {
+        UITextWidget text = target.GetComponent<UITextWidget>();
+        if (text != null && text.font == null && font != null)
+            text.font = font;
+        UIImageWidget image = target.GetComponent<UIImageWidget>();
+        if (image != null && image.imageAtlas == null && atlas != null)
+            image.imageAtlas = atlas;
+        foreach (Transform child in target)
+            GiveFontsAndAtlas(child, font, atlas);
+    }
+
     public void ShowHud()
     {
         SetLocalPosition(SharedHeader, Vector3.zero);

@@ -280,6 +280,7 @@ public partial class GameController : MonoBehaviour
         {
             SharedHeader = GameObject.Find(GameSceneNames.SharedHeader);
             SetUpSharedHeader();
+            GiveHudFontsAndAtlas();
         }
         SetButtonsInteractive(true);
         SetMainCameraCompanionEnabled(true);

@@ -16,6 +16,10 @@ public static class GameSceneNames
     public const string ColourMaterial = "Materials/MapColour";
 
     public const string HudCamera = "HudCamera";
+    /// The screen root every HUD widget is under.
+    public const string HudRoot = "HudRoot";
+    /// The game's widget atlas, a resource of the baked content.
+    public const string GameAtlasResource = "GameAtlas";
     public const string SharedHeader = "SharedHeader";
     public const string SharedHeaderLabel = "SharedHeaderLabel";
     public const string TimerPanel = "TimerPanel";
@@ -23,7 +27,7 @@ public static class GameSceneNames
     public const string QuestionPanel = "QuestionPanel";
     public const string BottomPanel = "BottomPanel";
     public const string CentrePanel = "CentrePanel";
-    public const string Globe = "Globe";
+    public const string Globe = "HudGlobe";
     public const string ScoreFrame = "ScoreFrame";
     public const string ScoreLabel = "ScoreLabel";
     public const string ModeTitleLabel = "ModeTitleLabel";

@@ -15,9 +15,14 @@ public static class SelectionTitle
         return TitlePrefix + text + TitleSuffix;
     }
 
-    /// A mode's icon followed by its shown name.
+    /// A mode's icon followed by its shown name; the name alone with a font that has no symbol for
+    /// the icon, which would print the icon's name instead.
     public static string ModeTitle(int mode)
     {
-        return IconOpen + GameData.ModeIconNames[mode] + IconClose + LanguageHelper.Localize(GameData.ModeNameKeys[mode]);
+        string icon = IconOpen + GameData.ModeIconNames[mode] + IconClose;
+        UITextFont font = LanguageHelper.CurrentFont;
+        if (font == null || font.FindSymbol(icon, false) == null)
+            icon = "";
+        return icon + LanguageHelper.Localize(GameData.ModeNameKeys[mode]);
     }
 }

@@ -9,11 +9,11 @@ namespace OrvelSpriteSheetsTests
 {
     public class SpriteRenderTests
     {
-        const int kBlock = 2;
+        internal const int kBlock = 2;
         const float kSpriteSize = 200f;
         static readonly Color[] kBlockColours = { Color.red, Color.green, Color.blue, Color.white };
 
-        static Material SpriteMaterial(Texture texture)
+        internal static Material SpriteMaterial(Texture texture)
         {
             Shader shader = Shader.Find("Sprites/Default");
             Assert.IsNotNull(shader, "the sprite shader is found by name");
@@ -23,7 +23,7 @@ namespace OrvelSpriteSheetsTests
         }
 
         // A camera with one unit per screen pixel and world (0, 0) at the bottom-left corner.
-        static Camera PixelCamera()
+        internal static Camera PixelCamera()
         {
             GameObject go = new GameObject("camera");
             Camera camera = go.AddComponent<Camera>();
@@ -33,7 +33,7 @@ namespace OrvelSpriteSheetsTests
             return camera;
         }
 
-        static GameObject Quad(string name, Vector3 position, float size, Material material, Color colour)
+        internal static GameObject Quad(string name, Vector3 position, float size, Material material, Color colour)
         {
             Mesh mesh = SpriteScene.NewQuad(name);
             mesh.colors = new Color[] { colour, colour, colour, colour };
@@ -46,7 +46,7 @@ namespace OrvelSpriteSheetsTests
 
         // The four colour blocks side by side at the screen's bottom-left corner, read into the
         // texture after the first frame's render.
-        static Texture2D BlockTexture(Camera camera)
+        internal static Texture2D BlockTexture(Camera camera)
         {
             Texture2D texture = new Texture2D(kBlock * kBlockColours.Length, kBlock, TextureFormat.ARGB32, false);
             Material plain = SpriteMaterial(null);
@@ -62,12 +62,12 @@ namespace OrvelSpriteSheetsTests
             return texture;
         }
 
-        static Color32 At(PngImage image, float x, float y)
+        internal static Color32 At(PngImage image, float x, float y)
         {
             return image.ScreenPixel((int)x, (int)y);
         }
 
-        static void IsColour(Color expected, Color32 actual, string where)
+        internal static void IsColour(Color expected, Color32 actual, string where)
         {
             Color32 wanted = expected;
             Assert.IsTrue(System.Math.Abs(wanted.r - actual.r) <= 2 && System.Math.Abs(wanted.g - actual.g) <= 2 &&

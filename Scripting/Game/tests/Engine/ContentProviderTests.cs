@@ -65,28 +65,35 @@ namespace GameEngineTests
             get { return GameData.LevelNames[0][0]; }
         }
 
+        /// The daily table resource the game's tables name, given before the tables are first read:
+        /// day d names record 2d + 1 (mod 400), so every day has a record of its own.
+        const string DailyTablePath = "Content/DailyRecordTable";
+        const int DailyRecords = 400;
+
+        static int DailyRecordOfDay(int day)
+        {
+            return (2 * day + 1) % DailyRecords;
+        }
+
         [Test]
         public void TheDailyRoundTakesTheRecordOfTheDayTableAndNeverSkipsIt()
         {
-            // The bundle's daily table resource, read when the tables are first used.
-            System.Text.StringBuilder table = new System.Text.StringBuilder();
-            for (int day = 0; day < GameData.DaysInYear; ++day)
-                table.Append((day * 5) % 11).Append(' ');
-            Assert.IsTrue(EngineHost.CreateTextAsset("Content/DailyRecordTable", table.ToString(), true));
-            int largest = 0;
-            foreach (int index in GameData.DailyRecordTable)
-                largest = Math.Max(largest, index);
-            Load(GameData.DailyMode, 0, Document(Places(largest + 1, "-")));
+            StringBuilder table = new StringBuilder("# a record a day\n");
+            for (int day = 1; day <= GameData.DaysInYear; ++day)
+                table.Append(DailyRecordOfDay(day)).Append(day % 10 == 0 ? "\n" : " ");
+            Assert.IsTrue(EngineHost.CreateTextAsset(DailyTablePath, table.ToString(), true));
+            Assert.AreEqual(DailyTablePath, GameData.DailyRecordTablePath);
+            Load(GameData.DailyMode, 0, Document(Places(DailyRecords, "-")));
             for (int i = 0; i < ContentProvider.Order.Length; ++i)
                 Assert.AreEqual(i, ContentProvider.Order[i], "the daily order is the document's");
 
             DateTime[] days = {new DateTime(2025, 1, 1), new DateTime(2025, 12, 31), new DateTime(2024, 12, 31),
                                new DateTime(2024, 2, 29)};
-            int[] entries = {0, 364, 365, 59};
+            int[] dayNumbers = {1, 365, 366, 60};
             for (int i = 0; i < days.Length; ++i)
             {
                 GameClock.Set(days[i]);
-                string expected = "place.P" + GameData.DailyRecordTable[entries[i]];
+                string expected = "place.P" + DailyRecordOfDay(dayNumbers[i]);
                 for (int repeat = 0; repeat < 2; ++repeat)
                 {
                     List<string> options = ContentProvider.NextQuestion();
@@ -94,6 +101,25 @@ namespace GameEngineTests
                     Assert.AreEqual(1, options.Count);
                     Assert.AreEqual(expected, options[ContentProvider.CorrectIndex], "the day's name, asked again the same day");
                 }
+            }
+            GameClock.Reset();
+        }
+
+        [Test]
+        public void ADailyRecordLeftOutForTheLanguageGivesTheNextRecordWithALoggedError()
+        {
+            GameEngineTest_SetDeviceLanguage("zh");
+            int day = GameData.DailyRecordTable[0];
+            List<string> records = Places(day + 2, "-");
+            records[day] = Place(ContentProvider.ExcludedNameA, "-");
+            Load(GameData.DailyMode, 0, Document(records));
+            GameClock.Set(new DateTime(2025, 1, 1));
+            using (LogRecorder log = new LogRecorder())
+            {
+                List<string> options = ContentProvider.NextQuestion();
+                Assert.AreEqual("place.P" + (day + 1), ContentProvider.GetQuestionKey());
+                Assert.AreEqual("place.P" + (day + 1), options[ContentProvider.CorrectIndex]);
+                Assert.AreEqual(1, log.Count(LogType.Error, "is left out"));
             }
             GameClock.Reset();
         }
@@ -148,6 +174,25 @@ namespace GameEngineTests
                 }
             }
             Assert.AreEqual("", ContentProvider.GetComparisonText(2));
+        }
+
+        [Test]
+        public void AComparedNumberIsPlainAtTheFirstLevelAndInTheUnitTemplateAtTheOthers()
+        {
+            ContentProvider.ShapeCentre = AtOrigin;
+            Assert.IsTrue(EngineHost.CreateTextAsset(LanguageHelper.DefaultLanguageName,
+                                                     ContentProvider.PairValueTemplateKey + " = " + ContentProvider.ValuePlaceholder + " km\n",
+                                                     true));
+            UIStringTable.Shared.activeLanguage = LanguageHelper.DefaultLanguageName;
+            string[] records = {"name=\"place.A\" shape=\"Shape_A\" category=\"country\" value=\"1234567\" valueB=\"8850.5\"",
+                                "name=\"place.B\" shape=\"Shape_B\" category=\"country\" value=\"12\" valueB=\"3\""};
+            Load(2, 0, Document(records));
+            List<string> options = ContentProvider.NextQuestion();
+            Assert.AreEqual("1,234,567", ContentProvider.GetComparisonText(options.IndexOf("place.A")));
+            Load(2, 1, Document(records));
+            options = ContentProvider.NextQuestion();
+            Assert.AreEqual("8,851 km", ContentProvider.GetComparisonText(options.IndexOf("place.A")));
+            Assert.AreEqual("3 km", ContentProvider.GetComparisonText(options.IndexOf("place.B")));
         }
 
         [Test]
@@ -232,7 +277,12 @@ namespace GameEngineTests
             float[][] nearOpposite = {
                 new[] {0f, 0f, 0f, 179.9999f}, new[] {45f, 10f, -45f, -170f}, new[] {90f, 0f, -90f, 0f},
                 new[] {-33.3f, 151.2f, 33.3f, -28.8f}, new[] {0.0001f, 0f, -0.0001f, 180f}, new[] {89.9999f, 0f, -89.9999f, 180f}};
-            foreach (float[] p in nearOpposite)
+            // Points whose haversine term rounds to just above 1 in single precision.
+            float lonA = -158.500229f, lonB = 86.11378f;
+            float[][] roundedPast = {new[] {67.47489f, lonA, -67.47489f, lonA + 180f}, new[] {-21.4419937f, lonB, 21.4419937f, lonB + 180f}};
+            List<float[]> cases = new List<float[]>(nearOpposite);
+            cases.AddRange(roundedPast);
+            foreach (float[] p in cases)
             {
                 float distance = ContentProvider.GreatCircleDistanceKm(p[0], p[1], p[2], p[3]);
                 Assert.IsFalse(float.IsNaN(distance) || float.IsInfinity(distance), p[0] + "," + p[1] + " to " + p[2] + "," + p[3]);

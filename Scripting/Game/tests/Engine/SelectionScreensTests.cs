@@ -46,6 +46,35 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void AModeTitleShowsItsIconOnlyWithAFontThatDrawsIt()
+        {
+            string icon = SelectionTitle.IconOpen + GameData.ModeIconNames[0] + SelectionTitle.IconClose;
+            LanguageHelper.CurrentFont = new GameObject("font").AddComponent<UITextFont>();
+            Assert.AreEqual(GameData.ModeNameKeys[0], SelectionTitle.ModeTitle(0), "no symbol: no icon name in the title");
+            LanguageHelper.CurrentFont.DefineSymbol(icon, GameData.ModeIconNames[0]);
+            Assert.AreEqual(icon + GameData.ModeNameKeys[0], SelectionTitle.ModeTitle(0));
+            LanguageHelper.CurrentFont = null;
+            Assert.AreEqual(GameData.ModeNameKeys[0], SelectionTitle.ModeTitle(0));
+        }
+
+        [Test]
+        public void TheBackButtonLeavesWithTheGroupsOnlyTowardsTheMainMenu()
+        {
+            SelectionScene.Build();
+            UIPositionTween back = GameObject.Find(SharedBackButton.BackButtonName).GetComponent<UIPositionTween>();
+            AppBootstrap.SetScreen(ScreenIndex.ModeGroups);
+            StepSeconds(1.0);
+            Assert.AreEqual(Vector3.zero, back.CurrentValue, "in with the groups");
+            AppBootstrap.SetScreen(ScreenIndex.ModeSelect);
+            AppBootstrap.SetScreen(ScreenIndex.ModeGroups);
+            StepSeconds(1.0);
+            Assert.AreEqual(Vector3.zero, back.CurrentValue, "it stays on the way to the modes");
+            AppBootstrap.SetScreen(ScreenIndex.MainMenu);
+            StepSeconds(1.0);
+            Assert.AreEqual(new Vector3(-400f, 0f, 0f), back.CurrentValue, "out towards the main menu");
+        }
+
+        [Test]
         public void TheDailyMarkShowsInGroupZeroOpenBeforeTodaysRoundAndDoneAfterIt()
         {
             SelectionScene.Build();

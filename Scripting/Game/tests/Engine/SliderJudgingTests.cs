@@ -1,5 +1,6 @@
-// The slider questions' judgement within the tolerance, the range without length, the miles,
-// and the timed round's shrinking question time.
+// The slider questions' judgement within the tolerance, the range without length, the miles
+// and the shown distance, and the timed round's shrinking question time.
+using OrvelEngine;
 using OrvelTesting;
 
 namespace GameEngineTests
@@ -33,6 +34,17 @@ namespace GameEngineTests
         {
             Assert.AreNear(62.13712, SliderJudging.InShownUnits(100f, false), 1e-4);
             Assert.AreEqual(100f, SliderJudging.InShownUnits(100f, true));
+        }
+
+        [Test]
+        public void TheDistanceLabelShowsTheValueInTheChosenUnitsText()
+        {
+            Assert.IsTrue(EngineHost.CreateTextAsset("English", "UnitMiles = {value} mi\nUnitKilometres = {value} km\n", true));
+            UIStringTable.Shared.activeLanguage = "English";
+            Assert.AreEqual("62 mi", RoundTexts.DistanceText(100f, false));
+            Assert.AreEqual("100 km", RoundTexts.DistanceText(100f, true));
+            Assert.AreEqual("1,235 km", RoundTexts.DistanceText(1234.6f, true), "whole numbers, grouped");
+            Assert.AreEqual("4,321", RoundTexts.ValueText(4321.2f));
         }
 
         [Test]

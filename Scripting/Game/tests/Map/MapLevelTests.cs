@@ -24,25 +24,15 @@ namespace GameMapTests
             ProductSettings.Load(path);
         }
 
-        /// The generated content of the mode, as the mode's content resource. The tests run at the
-        /// top of the build tree, beside the generator's GameContent folder.
-        static void UseBuiltContent(int mode)
-        {
-            string folder = Path.Combine(Environment.CurrentDirectory, "GameContent");
-            string file = Path.Combine(folder, GameData.ContentResourcePaths[mode] + ".xml");
-            Assert.IsTrue(File.Exists(file), "the generated content " + file + " is missing");
-            Assert.IsTrue(EngineHost.CreateTextAsset(GameData.ContentResourcePaths[mode], File.ReadAllText(file), true));
-        }
-
         /// The map level loaded, and the controller as the loading screen leaves it: its scene
         /// objects found, the round reset, the game screen shown.
         static GameController PlayOnTheMap(int mode, int level)
         {
             UseTestSettings();
+            LanguageHelper.CurrentFont = new GameObject("TestFont").AddComponent<UITextFont>();
             ProgressStore.StartUp();
             GameData.CurrentMode = mode;
             GameData.CurrentLevel = level;
-            UseBuiltContent(mode);
             Application.LoadLevelAdditive(MapLevelName);
             for (int frame = 0; frame < LoadFrames && GameObject.Find(GameSceneNames.MapRoot) == null; ++frame)
                 EngineHost.StepFrames(1);
@@ -97,6 +87,14 @@ namespace GameMapTests
         }
 
         [Test]
+        public void TheHudsTextsGetTheLanguagesFontAtTheFirstSetUp()
+        {
+            PlayOnTheMap(0, 0);
+            foreach (string name in new[] {GameSceneNames.ScoreLabel, GameSceneNames.HeaderLabel, GameSceneNames.AnswerWidget(5, GameSceneNames.LabelSuffix)})
+                Assert.AreEqual(LanguageHelper.CurrentFont, GameObject.Find(name).GetComponent<UITextWidget>().font, name);
+        }
+
+        [Test]
         public void HiddenHudObjectsSitOffTheScreen()
         {
             GameController controller = PlayOnTheMap(0, 0);
@@ -123,7 +121,7 @@ namespace GameMapTests
             Assert.AreEqual(10f, controller.QuestionTime);
             Assert.AreEqual(10f, controller.TimeLeft);
             Assert.AreEqual(23, controller.PreviousBest);
-            Assert.IsTrue(ContentProvider.Records.Count > 100, "the mode's generated content");
+            Assert.IsTrue(ContentProvider.Records.Count > 100, "the mode's baked content");
         }
 
         [Test]

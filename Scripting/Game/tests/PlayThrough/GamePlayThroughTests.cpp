@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ void ExpectCleanRun(const GamePlayRun& run)
     EXPECT_TRUE(errors.empty()) << Joined(errors) << "\n" << run.output;
 }
 
-// The frames of a launch until the first screen stands still.
+// The frames of a launch until the first screen stands still, and until the main menu's buttons
+// are in after its first show.
 const unsigned kLaunchFrames = 90;
+const unsigned kMenuFrames = 290;
 }
 
 TEST(GamePlayThroughTest, LaunchesStoreOnlyProgressWhoseHashesVerifyAndCountTheirSessions)
@@ -101,6 +104,11 @@ struct ScreenCase {
     const char* languages;
 };
 
+void PrintTo(const ScreenCase& screen, std::ostream* out)
+{
+    *out << screen.reference;
+}
+
 class GameScreenTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(GameScreenTest, MatchesItsReferenceImage)
@@ -118,15 +126,28 @@ TEST_P(GameScreenTest, MatchesItsReferenceImage)
     EXPECT_EQ("", MatchReference(shot, screen.reference));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GameScreenTest,
-                         ::testing::Values(ScreenCase {"launch-en", "", kLaunchFrames, "en"},
-                                           ScreenCase {"launch-pt", "", kLaunchFrames, "pt"}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                             std::string name = info.param.reference;
-                             for (char& c : name)
-                                 c = c == '-' ? '_' : c;
-                             return name;
-                         });
+std::string ScreenCaseName(const ::testing::TestParamInfo<ScreenCase>& info)
+{
+    std::string name = info.param.reference;
+    for (char& c : name)
+        c = c == '-' ? '_' : c;
+    return name;
+}
+
+// The main menu once its buttons are in, and each selection screen reached by its own touch
+// script from the launch, 70 frames after the tap that opens it.
+INSTANTIATE_TEST_SUITE_P(SelectionScreens, GameScreenTest,
+                         ::testing::Values(ScreenCase {"menu-en", "", kMenuFrames, "en"},
+                                           ScreenCase {"menu-pt", "", kMenuFrames, "pt"},
+                                           ScreenCase {"groups-en", "groups", 370, "en"},
+                                           ScreenCase {"groups-pt", "groups", 370, "pt"},
+                                           ScreenCase {"modes-en", "modes", 450, "en"},
+                                           ScreenCase {"modes-pt", "modes", 450, "pt"},
+                                           ScreenCase {"details-en", "details", 530, "en"},
+                                           ScreenCase {"details-pt", "details", 530, "pt"},
+                                           ScreenCase {"levels-en", "levels", 610, "en"},
+                                           ScreenCase {"levels-pt", "levels", 610, "pt"}),
+                         ScreenCaseName);
 
 // Engine CPU time per frame of a screen standing still: the difference of two runs that differ
 // only in frames spent on it. Reported, not judged.

@@ -69,6 +69,7 @@ std::string MatchReference(const std::string& screenshot, const std::string& ref
         return "the screenshot " + screenshot + " was not written (" + reason + ")";
     if (UpdatingReferenceImages()) {
         std::error_code error;
+        std::filesystem::create_directories(ORVEL_REFERENCE_IMAGE_DIR, error);
         std::filesystem::copy_file(screenshot, reference, std::filesystem::copy_options::overwrite_existing, error);
         return error ? "the reference " + reference + " could not be written: " + error.message() : "";
     }

@@ -130,21 +130,52 @@ struct Rgb {
     int r, g, b;
 };
 
-// The colour of a point of the interface in a screenshot of the default device (640 x 1136
-// pixels, one unit a pixel); black when the file cannot be read.
-Rgb PixelAt(const std::string& path, float x, float y)
+// A screenshot's pixels (RGB, top row first); empty when the file cannot be read.
+struct Shot {
+    unsigned width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Shot ReadShot(const std::string& path)
 {
+    Shot shot;
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {0, 0, 0};
+        return shot;
     image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr)) {
+        shot.rgb.clear();
+        return shot;
+    }
+    shot.width = image.width;
+    shot.height = image.height;
+    return shot;
+}
+
+// The colour of a point of the interface (one unit a pixel on the default device, origin at the
+// screen's centre); black outside the picture.
+Rgb PixelAt(const Shot& shot, float x, float y)
+{
+    const int column = int(x + shot.width / 2.0f), row = int(shot.height / 2.0f - y);
+    if (column < 0 || row < 0 || unsigned(column) >= shot.width || unsigned(row) >= shot.height)
         return {0, 0, 0};
-    const int column = int(x + image.width / 2.0f), row = int(image.height / 2.0f - y);
-    const unsigned char* p = &pixels[(size_t(row) * image.width + size_t(column)) * 3];
+    const unsigned char* p = &shot.rgb[(size_t(row) * shot.width + size_t(column)) * 3];
     return {p[0], p[1], p[2]};
+}
+
+// How many pixels of the rectangle (interface units, centre and half sizes) pass the test.
+template <class Test>
+int CountPixels(const std::string& path, float x, float y, float halfWidth, float halfHeight, Test test)
+{
+    const Shot shot = ReadShot(path);
+    int count = 0;
+    for (float py = y - halfHeight; py < y + halfHeight; py += 1.0f)
+        for (float px = x - halfWidth; px < x + halfWidth; px += 1.0f)
+            if (test(PixelAt(shot, px, py)))
+                ++count;
+    return count;
 }
 
 bool Near(Rgb expected, Rgb actual)
@@ -274,9 +305,15 @@ TEST_F(MenuPlayerRunTest, TapsWalkFromTheMainMenuThroughTheSettingsTheInformatio
                   {"popup.png", 0, 20, {237, 237, 247}, "the pop-up's panel"},
                   {"popup.png", -180, -120, {47, 140, 71}, "the pop-up's confirm button"}};
     for (const auto& point : points) {
-        const Rgb seen = PixelAt(m_Folder + "/" + point.shot, point.x, point.y);
+        const Rgb seen = PixelAt(ReadShot(m_Folder + "/" + point.shot), point.x, point.y);
         EXPECT_TRUE(Near(point.colour, seen)) << point.what << ": " << Text(seen);
     }
+    // The texts are drawn: light letters on the Play button, dark ones in the pop-up's question.
+    const int area = 120 * 40;
+    const int light = CountPixels(m_Folder + "/main.png", 0, -20, 60, 20, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    EXPECT_TRUE(light > 100 && light < area / 2) << "light pixels of the Play label: " << light;
+    const int dark = CountPixels(m_Folder + "/popup.png", 0, 90, 200, 40, [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; });
+    EXPECT_TRUE(dark > 200 && dark < 400 * 80 / 2) << "dark pixels of the question: " << dark;
 }
 
 TEST_F(MenuPlayerRunTest, ConfirmingTheQuitQuestionEndsThePlayerWithStatusZero)

@@ -1,52 +1,25 @@
-// The content provider on the game's generated content: every mode and level asks 200 questions
-// without an error, each with its full number of distinct options and the right answer among
-// them. The content is read as the build's content generator wrote it (GameContent/ of the
-// build tree).
+// The content provider on the game's baked content and map: every mode and level asks 200
+// questions without an error, each with its full number of distinct options and the right
+// answer among them. The content is loaded as a round loads it (the modes' text resources and the
+// daily table), and the comparison mode measures its places on the built map level.
 using System;
 using System.Collections.Generic;
-using System.IO;
 using OrvelEngine;
 using OrvelTesting;
 
-namespace GameEngineTests
+namespace GameMapTests
 {
     public class BuiltContentTests
     {
         const int QuestionsPerLevel = 200;
-        /// The map frame's units per degree and its seam (the map runs east from it once round):
-        /// mode 2 compares places by their distance on the map.
-        const float MapUnitsPerDegree = 25f;
-        const float MapSeamLongitude = -169f;
+        const int LoadFrames = 10;
 
-        /// The tests run in the build tree's scripting folder.
-        static string ContentFolder
+        static void LoadTheMap()
         {
-            get { return Path.Combine(Path.GetDirectoryName(Environment.CurrentDirectory), "GameContent"); }
-        }
-
-        static readonly Dictionary<string, Vector2> s_Centres = new Dictionary<string, Vector2>();
-
-        static bool CentreOfPlace(string shapeName, out Vector2 centre)
-        {
-            return s_Centres.TryGetValue(shapeName ?? "", out centre);
-        }
-
-        static void UseBuiltContent(int mode)
-        {
-            string file = Path.Combine(ContentFolder, GameData.ContentResourcePaths[mode] + ".xml");
-            Assert.IsTrue(File.Exists(file), "the generated content " + file + " is missing");
-            ContentProvider.Records = ContentProvider.ParseRecords(File.ReadAllText(file), file);
-            ContentProvider.PrepareOrder();
-            s_Centres.Clear();
-            foreach (Dictionary<string, string> record in ContentProvider.Records)
-            {
-                float lat, lon;
-                string shape = ContentProvider.Attr(record, ContentProvider.AttrShape);
-                if (shape != null && ContentProvider.TryParseNumber(ContentProvider.Attr(record, ContentProvider.AttrLatitude), out lat) &&
-                    ContentProvider.TryParseNumber(ContentProvider.Attr(record, ContentProvider.AttrLongitude), out lon))
-                    s_Centres[shape] = new Vector2((lon < MapSeamLongitude ? lon + 360f : lon) * MapUnitsPerDegree,
-                                                   lat * MapUnitsPerDegree);
-            }
+            Application.LoadLevelAdditive("Map");
+            for (int frame = 0; frame < LoadFrames && GameObject.Find(GameSceneNames.MapRoot) == null; ++frame)
+                EngineHost.StepFrames(1);
+            Assert.IsNotNull(GameObject.Find(GameSceneNames.MapRoot), "the map level is in");
         }
 
         static int OptionCount(int mode)
@@ -60,9 +33,13 @@ namespace GameEngineTests
 
         static void AskEveryLevelOf(int mode)
         {
-            ContentProvider.ShapeCentre = CentreOfPlace;
             GameData.CurrentMode = mode;
-            UseBuiltContent(mode);
+            using (LogRecorder log = new LogRecorder())
+            {
+                ContentProvider.LoadContent();
+                Assert.AreEqual(0, log.errorCount, "mode " + mode + " loads: " + log.lastError);
+            }
+            Assert.IsTrue(ContentProvider.Records.Count > 0, "mode " + mode + " has records");
             for (int level = 0; level < GameData.LevelCount; ++level)
             {
                 if (mode != GameData.DailyMode && !GameData.HasLevel(mode, level))
@@ -91,6 +68,8 @@ namespace GameEngineTests
                         Assert.IsTrue(correct >= 0 && correct < options.Count, where + " correct index " + correct);
                         if (mode == 8)
                             Assert.IsTrue(ContentProvider.CorrectDistance > 0f && !float.IsNaN(ContentProvider.CorrectDistance), where);
+                        if (mode == 2 || mode == 8)
+                            Assert.IsNotNull(GameObject.Find(ContentProvider.GetSecondTargetName()), where + " second place on the map");
                     }
                 }
             }
@@ -100,6 +79,7 @@ namespace GameEngineTests
         [Test]
         public void EveryLevelOfTheFirstGroupsModesAsks200QuestionsWithDistinctOptions()
         {
+            LoadTheMap();
             for (int mode = 0; mode < 4; ++mode)
                 AskEveryLevelOf(mode);
         }
@@ -107,6 +87,7 @@ namespace GameEngineTests
         [Test]
         public void EveryLevelOfTheSecondGroupsModesAsks200QuestionsWithDistinctOptions()
         {
+            LoadTheMap();
             for (int mode = 4; mode < 8; ++mode)
                 AskEveryLevelOf(mode);
         }
@@ -114,8 +95,19 @@ namespace GameEngineTests
         [Test]
         public void EveryLevelOfTheThirdGroupsModesAsks200QuestionsWithDistinctOptions()
         {
+            LoadTheMap();
             for (int mode = 8; mode < 12; ++mode)
                 AskEveryLevelOf(mode);
+        }
+
+        [Test]
+        public void TheDailyTableNamesAValidRecordEveryDay()
+        {
+            GameData.CurrentMode = GameData.DailyMode;
+            ContentProvider.LoadContent();
+            Assert.AreEqual(GameData.DaysInYear, GameData.DailyRecordTable.Length);
+            foreach (int index in GameData.DailyRecordTable)
+                Assert.IsTrue(index >= 0 && index < ContentProvider.Records.Count, "record " + index);
         }
     }
 }

@@ -1,0 +1,153 @@
+// The renderer that draws a mesh deformed by a skeleton of bone transforms: one bone per bind pose
+// of its mesh, its own blend-shape weights and bounds kept in the space of its root bone. The
+// deformed vertices go to a private copy of the mesh, which is what it draws. While it is visible,
+// enabled and active it waits in the skin queue, whose renderers the per-frame skinning pass
+// deforms before the cameras draw; one drawn before it was deformed is deformed on the spot.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Objects/UserList.h"
+#include "Runtime/Renderers/Renderer.h"
+
+class Mesh;
+class Transform;
+
+/// Meta flags of the serialized skinned-renderer fields.
+enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800, kSkinnedRendererHiddenMetaFlags = 1 };
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    typedef Renderer Super;
+    enum { kClassID = kSkinnedMeshRendererClassID };
+
+    explicit SkinnedMeshRenderer(MemoryLabel label);
+    ~SkinnedMeshRenderer() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    void Deactivate(int mode) override;
+    DECLARE_OBJECT_SERIALIZE()
+
+    void UpdateTransformInfo() override;
+    void UpdateSceneRegistration() override;
+    void BecameVisible() override;
+    void BecameInvisible() override;
+    /// Deforms first when the renderer was not deformed since it became visible or its mesh
+    /// changed; a mesh with neither bone weights nor blend shapes is reported and not drawn.
+    void Render(int subsetIndex, const VertexChannelBindings& bindings) override;
+
+    Mesh* GetMesh() const;
+    void SetMesh(Mesh* mesh);
+    const dynamic_array<PPtr<Transform>>& GetBones() const { return m_Bones; }
+    /// A non-empty list drops the skeleton binding.
+    void SetBones(const dynamic_array<PPtr<Transform>>& bones);
+    PPtr<Transform> GetRootBone() const { return m_RootBone; }
+    void SetRootBone(PPtr<Transform> root) { m_RootBone = root; }
+    int GetQuality() const { return m_Quality; }
+    void SetQuality(int quality) { m_Quality = quality; }
+    bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
+    void SetUpdateWhenOffscreen(bool update);
+
+    using Renderer::GetLocalAABB;
+    /// Updates pending transform information first; the bounds measured from the bones while
+    /// update-when-offscreen is set, else the stored ones.
+    void GetLocalAABB(AABB& out);
+    /// Stores the bounds in place of computed ones.
+    void SetLocalAABB(const AABB& bounds);
+
+    /// 0 for an index outside the mesh's channels or the weight list.
+    float GetBlendShapeWeight(int index) const;
+    /// An index past the mesh's channels is reported and changes nothing.
+    void SetBlendShapeWeight(int index, float weight);
+    const dynamic_array<float>& GetBlendShapeWeights() const { return m_BlendShapeWeights; }
+
+    /// Writes the current pose (relative to the renderer's own transform) into the mesh.
+    void BakeMesh(Mesh& destination);
+
+    /// The root bone, or the renderer's own transform when none resolves.
+    Transform& GetRootTransform() const;
+    /// The bones' local-to-world matrices; a missing bone gives the identity. False without
+    /// enough bones or when none resolves.
+    bool GetSkinnedBoneWorldMatrices(Matrix4x4f* out, int count) const;
+    /// The union of the mesh's per-bone boxes moved by the matrices; false without a mesh or when
+    /// the influences name bones past count.
+    bool CalculateBoneBounds(const Matrix4x4f* matrices, int count, MinMaxAABB& out) const;
+    /// The bone bounds relative to the root transform (scale included).
+    bool CalculateRootLocalSpaceBounds(MinMaxAABB& out) const;
+    /// Deforms the renderer now; false when there is nothing to deform.
+    bool SkinNow();
+
+    /// The private copy the renderer draws; null until the first deformation.
+    Mesh* GetSkinnedMesh() const { return m_SkinnedMesh; }
+    bool IsInSkinQueue() const { return m_SkinQueueNode.IsInList(); }
+
+    /// Deforms every renderer of the skin queue, after queueing for the scene update those whose
+    /// bounds follow the bones or that have a root bone; once a frame before the cameras draw.
+    static void UpdateAllSkinnedMeshes();
+    /// Unlinks every queued renderer (shut-down).
+    static void ClearSkinQueue();
+    /// Where the bones per vertex come from when the quality is 0; 4 while none is installed.
+    static void SetDefaultBonesPerVertexFunction(int (*function)());
+
+    // Message handlers.
+    void DidDeleteMesh();
+    void DidModifyMesh();
+
+private:
+    void UpdateCachedMesh();
+    void UpdateSkinQueueMembership(bool active);
+    int GetBonesPerVertex() const;
+    void FreeSkinnedMesh();
+    /// Blend shapes, then bones relative to the root, from the source into the destination; a
+    /// fresh copy first takes the source's whole geometry.
+    bool Deform(Mesh& source, const Transform& root, Mesh& destination, bool freshCopy);
+
+    int32_t m_Quality = 0;
+    bool m_UpdateWhenOffscreen = false;
+    PPtr<Mesh> m_Mesh;
+    dynamic_array<PPtr<Transform>> m_Bones;
+    dynamic_array<float> m_BlendShapeWeights;
+    PPtr<Transform> m_RootBone;
+    AABB m_AABB;
+    bool m_DirtyAABB = true;
+
+    Mesh* m_CachedMesh = nullptr;
+    int m_BlendShapeCount = 0;
+    bool m_Visible = false;
+    bool m_SkinPending = false;
+    bool m_SourceChanged = false;
+    Mesh* m_SkinnedMesh = nullptr;
+    UserListNode m_MeshNode;
+    ListNode<SkinnedMeshRenderer> m_SkinQueueNode;
+    ListNode<SkinnedMeshRenderer> m_EveryFrameNode;
+};
+
+template <class TransferFunction>
+void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Quality, "m_Quality", kSkinnedRendererSettingMetaFlags);
+    transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", kSkinnedRendererSettingMetaFlags);
+    transfer.Align();
+    transfer.Transfer(m_Mesh, "m_Mesh");
+    transfer.Transfer(m_Bones, "m_Bones", kSkinnedRendererHiddenMetaFlags);
+    transfer.Align();
+    transfer.Transfer(m_BlendShapeWeights, "m_BlendShapeWeights");
+    transfer.Transfer(m_RootBone, "m_RootBone");
+    transfer.Transfer(m_AABB, "m_AABB");
+    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kSkinnedRendererHiddenMetaFlags);
+    transfer.Align();
+}
+
+void RegisterClass_SkinnedMeshRenderer();
+void InitializeClass_SkinnedMeshRenderer();
+void CleanupClass_SkinnedMeshRenderer();
