@@ -175,8 +175,10 @@ public class LevelSelectScreen : ScreenController
         UITextWidget bestLabel = Find(LevelObjectName(level, LevelBestSuffix)).GetComponent<UITextWidget>();
         badge.enabled = best > 0;
         bestLabel.enabled = best > 0;
-        if (best > 0)
-            SetText(bestLabel, NumberedText.Fill(LanguageHelper.Localize(BestScoreKey), best));
+        if (best <= 0)
+            return;
+        GameSprites.Show(badge, GameSprites.BadgeImage);
+        SetText(bestLabel, NumberedText.Fill(LanguageHelper.Localize(BestScoreKey), best));
     }
 
     void PackLevels(int mode)

@@ -100,7 +100,7 @@ public class ModeDetailsScreen : ScreenController
         UITextWidget playLabel = Find(PlayLabelName).GetComponent<UITextWidget>();
         playLabel.transform.localScale = PlayLabelScale;
         playLabel.color = Color.white;
-        Find(PlayIconName).GetComponent<UIImageWidget>().imageName = PlayIconImage;
+        GameSprites.Show(Find(PlayIconName).GetComponent<UIImageWidget>(), PlayIconImage);
     }
 
     static GameObject Decoration

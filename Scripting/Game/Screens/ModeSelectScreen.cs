@@ -106,10 +106,10 @@ public class ModeSelectScreen : ScreenController
             SetText(label, LanguageHelper.Localize(GameData.ModeNameKeys[mode]));
             label.color = textColour;
             UIImageWidget icon = Find(ModeIconPrefix + number).GetComponent<UIImageWidget>();
-            icon.imageName = GameData.ModeIconNames[mode];
+            GameSprites.Show(icon, GameData.ModeIconNames[mode]);
             icon.color = textColour;
-            Find(TileName(position) + TileBackSuffix).GetComponent<UIImageWidget>().imageName =
-                TileBackImagePrefix + NumberedText.Decimal(group);
+            GameSprites.Show(Find(TileName(position) + TileBackSuffix).GetComponent<UIImageWidget>(),
+                             TileBackImagePrefix + NumberedText.Decimal(group));
         }
         ShowDailyMark(group);
     }
@@ -125,7 +125,7 @@ public class ModeSelectScreen : ScreenController
             return;
         bool done = ProgressStore.IsDailyPlayedToday();
         hint.text = DailyMarkLook.Hint(done, LanguageHelper.Localize(DailyKey));
-        mark.imageName = DailyMarkLook.ImageName(done);
+        GameSprites.Show(mark, DailyMarkLook.ImageName(done));
         Vector3 scale = mark.transform.localScale;
         scale.y = DailyMarkLook.ScaleY(done);
         mark.transform.localScale = scale;

@@ -185,6 +185,7 @@ public class ResultsScreen : ScreenController
         character.AnimationState.TimeScale = 0f;
 
         emblem.GetComponent<UIScaleTween>().CurrentValue = Vector3.zero;
+        GameSprites.Show(emblem.GetComponent<UIImageWidget>(), GameSprites.BadgeImage);
         SetText(Find(VerdictLabelName).GetComponent<UITextWidget>(), LanguageHelper.Localize(won ? WinKey : LoseKey), true);
         SetText(scoreLabel, NumberedText.Decimal(countUp.countedScore), false);
         SetText(bestLabel, BestText(shownBest), false);

@@ -149,21 +149,26 @@ INSTANTIATE_TEST_SUITE_P(SelectionScreens, GameScreenTest,
                                            ScreenCase {"levels-pt", "levels", 610, "pt"}),
                          ScreenCaseName);
 
-// Engine CPU time per frame of a screen standing still: the difference of two runs that differ
-// only in frames spent on it. Reported, not judged.
-TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameOnTheFirstScreen)
+// Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
+// fresh device, that differ only in the frames spent on it. Reported, not judged.
+double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
 {
-    const unsigned extraFrames = 240;
-    GamePlaySession session;
-    GamePlayOptions options;
-    options.frames = kLaunchFrames;
-    GamePlayRun shortRun = session.Play(options);
-    options.frames = kLaunchFrames + extraFrames;
-    GamePlayRun longRun = session.Play(options);
-    ExpectCleanRun(shortRun);
-    ExpectCleanRun(longRun);
-    const double milliseconds = (longRun.cpuSeconds - shortRun.cpuSeconds) * 1000.0 / extraFrames;
-    std::printf("engine CPU time per frame on the first screen: %.3f ms\n", milliseconds);
-    ::testing::Test::RecordProperty("firstScreenCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
-    EXPECT_GT(longRun.cpuSeconds, 0.0);
+    GamePlayRun runs[2];
+    for (int i = 0; i < 2; ++i) {
+        GamePlaySession session;
+        GamePlayOptions options;
+        options.frames = frames + (i == 0 ? 0 : extraFrames);
+        options.touchScript = touchScript;
+        runs[i] = session.Play(options);
+        ExpectCleanRun(runs[i]);
+    }
+    EXPECT_GT(runs[1].cpuSeconds, 0.0);
+    return (runs[1].cpuSeconds - runs[0].cpuSeconds) * 1000.0 / extraFrames;
+}
+
+TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInTheMainMenu)
+{
+    const double milliseconds = CpuMillisecondsPerFrame("", kMenuFrames, 240);
+    std::printf("engine CPU time per frame in the main menu: %.3f ms\n", milliseconds);
+    ::testing::Test::RecordProperty("menuCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
 }
