@@ -298,18 +298,13 @@ bool DataBuilder::ListResources(const SceneDescription& description)
         }
     // The container is a map: it is written in the order of its paths (equal ones as listed).
     SceneValue::List& items = container->MutableItems();
-    std::vector<SceneValue> sorted;
-    for (SceneValue& item : items)
-        sorted.push_back(std::move(item));
-    const auto pathOf = [](const SceneValue& item) {
+    static const std::string kNoPath;
+    const auto pathOf = [](const SceneValue& item) -> const std::string& {
         const SceneValue* first = item.kind == SceneValue::kStruct ? item.FindField("first") : nullptr;
-        return first != nullptr && first->kind == SceneValue::kString ? first->text : std::string();
+        return first != nullptr && first->kind == SceneValue::kString ? first->text : kNoPath;
     };
-    std::stable_sort(sorted.begin(), sorted.end(),
+    std::stable_sort(items.begin(), items.end(),
                      [&](const SceneValue& a, const SceneValue& b) { return pathOf(a) < pathOf(b); });
-    items.clear();
-    for (SceneValue& item : sorted)
-        items.push_back(std::move(item));
     return true;
 }
 
