@@ -16,6 +16,7 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/tests/DataBuilderClassesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,8 @@
 
 namespace {
 
-class ObjectSourceTest : public PersistenceTest {
+class ObjectSourceTest : public DataBuilderClassesTest {
 protected:
-    void SetUp() override
-    {
-        PersistenceTest::SetUp();
-        ResetClassRegistryForTests();
-        RegisterDataBuilderClasses();
-    }
-    void TearDown() override
-    {
-        PersistenceTest::TearDown();
-        CallClassCleanupHooks();
-    }
-
     void Write(const char* name, const std::string& bytes)
     {
         ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathComponent(DataPath(name))));
