@@ -5,8 +5,6 @@
 namespace orvel::content {
 namespace {
 
-const char* const kRegularFontFile = "Fonts/Regular.ttf";
-const char* const kAccentFontFile = "Fonts/Accent.ttf";
 const int kFontPixelSize = 32;
 
 std::string Quoted(const std::string& text) {

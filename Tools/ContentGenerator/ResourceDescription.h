@@ -21,6 +21,9 @@
 namespace orvel::content {
 
 constexpr const char* kResourcesFileName = "resources.assets";
+// The game's two fonts among the files, as the generator copies them in.
+constexpr const char* kRegularFontFile = "Fonts/Regular.ttf";
+constexpr const char* kAccentFontFile = "Fonts/Accent.ttf";
 constexpr int kStringTableFirstID = 10;
 constexpr int kRegularFontID = 100;
 constexpr int kAccentFontID = 110;
