@@ -7,15 +7,6 @@ namespace {
 
 const int kFontPixelSize = 32;
 
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 std::string LastComponent(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -74,8 +65,8 @@ void AtlasObjects(std::string& out, const std::vector<AtlasEntry>& atlas) {
   out += "  object " + std::to_string(object) + " GameObject resource(" + Quoted(kAtlasResourcePath) + ")\n";
   out += "    m_Name = " + Quoted(kAtlasResourcePath) + "\n";
   out += "    m_IsActive = true\n";
-  out += "    m_Component = [{first: 4, second: ref(" + std::to_string(object + 1) +
-         ")}, {first: 114, second: ref(" + std::to_string(object + 2) + ")}]\n";
+  out += "    m_Component = [{first: " + std::to_string(kTransformClass) + ", second: " + Ref(object + 1) +
+         "}, {first: " + std::to_string(kBehaviourClass) + ", second: " + Ref(object + 2) + "}]\n";
   out += "  object " + std::to_string(object + 1) + " Transform\n";
   out += "    m_GameObject = ref(" + std::to_string(object) + ")\n";
   out += "  object " + std::to_string(object + 2) + " MonoBehaviour\n";
