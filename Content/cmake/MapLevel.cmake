@@ -43,6 +43,7 @@ if(ORVEL_BUILD_TESTS)
   target_compile_options(MapLevelPlayerTests PRIVATE ${ORVEL_WARNINGS})
   find_package(PNG REQUIRED)
   target_link_libraries(MapLevelPlayerTests PRIVATE GTest::gtest_main PNG::PNG)
+  target_include_directories(MapLevelPlayerTests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(MapLevelPlayerTests PRIVATE
     ORVEL_PLAYER_PATH="$<TARGET_FILE:orvel-player>"
     ORVEL_DATABUILDER_PATH="$<TARGET_FILE:orvel-databuilder>"
