@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Tools/ContentGenerator/DescriptionText.h"
+#include "Tools/ContentGenerator/Raster.h"
 
 namespace orvel::content {
 namespace {
@@ -24,9 +25,6 @@ constexpr int64_t kShaderPathID = 10753;
 constexpr int kOutlineNone = 0;
 constexpr int kOutlineClosed = 1;
 
-struct Colour {
-  int r, g, b;
-};
 constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kBaseLayerColour = {158, 230, 240};
 constexpr Colour kSecondaryLayerColour = {194, 240, 240};
