@@ -235,7 +235,7 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
 bool DataBuilder::ListResources(const SceneDescription& description)
 {
     m_ResourceFields = SceneValue();
-    m_ResourceFields.kind = SceneValue::kStruct;
+    m_ListingManager = nullptr;
     const SceneObject* manager = nullptr;
     const SceneFile* managerFile = nullptr;
     const SceneObject* firstListed = nullptr;
@@ -259,6 +259,7 @@ bool DataBuilder::ListResources(const SceneDescription& description)
     if (manager == nullptr)
         return Fail(Describe(firstListedFile->path, *firstListed) + ": it names the resource path \"" +
                     firstListed->resourcePath + "\", but the description holds no ResourceManager to list it");
+    m_ListingManager = manager;
     m_ResourceFields = CloneSceneValue(manager->fields);
     SceneValue* container = nullptr;
     for (auto& field : m_ResourceFields.MutableFields())
@@ -485,6 +486,7 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
     ScriptingClassPtr scriptClass = nullptr;
     if (live.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(live).GetInstance() != nullptr)
         scriptClass = static_cast<MonoBehaviour&>(live).GetClass();
+    const SceneValue* fields = &object == m_ListingManager ? &m_ResourceFields : &object.fields;
     TypeTree tree;
     DefaultArrayElements nativeElements;
     for (int pass = 0;; ++pass)
@@ -512,9 +514,6 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
             return scriptClass != nullptr && WriteDefaultScriptElement(scriptClass, path, bytes);
         });
         std::vector<uint8_t> encoded;
-        const SceneValue* fields = &object.fields;
-        if (live.IsDerivedFrom(ResourceManager::kClassID) && !m_ResourceFields.GetFields().empty())
-            fields = &m_ResourceFields;
         if (!encoder.Encode(tree, fields, encoded))
             return Fail(Describe(file.path, object, encoder.GetErrorLine()) + ", " + encoder.GetError());
         if (encoded == input)
