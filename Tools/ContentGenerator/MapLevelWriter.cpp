@@ -464,12 +464,12 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
 }
 
 bool AddMapLevel(std::map<std::string, std::string>& files, std::string& error) {
-  auto outlines = files.find("Map/Outlines.txt");
-  auto layers = files.find("Map/Layers.txt");
+  auto outlines = files.find(kMapOutlinesFile);
+  auto layers = files.find(kMapLayersFile);
   if (outlines == files.end() || layers == files.end()) return Fail(error, "the map's outlines or layers are missing", 0);
   std::string description;
   if (!RenderMapLevel(outlines->second, layers->second, description, error)) return false;
-  files["Map/MapLevel.txt"] = description;
+  files[kMapLevelFile] = description;
   return true;
 }
 

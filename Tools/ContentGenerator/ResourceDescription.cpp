@@ -1,5 +1,6 @@
 #include "Tools/ContentGenerator/ResourceDescription.h"
 
+#include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/SoundSynth.h"
 
 namespace orvel::content {
@@ -100,9 +101,9 @@ void AddResourceDescription(const GameTables& tables, bool withSounds,
     const std::string path = tables.ContentPath(static_cast<ContentFileIndex>(f));
     TextResource(out, 1 + f, path, path + ".xml");
   }
-  TextResource(out, 1 + kContentFileCount, tables.dailyTablePath, "DailyRecordTable.txt");
-  TextResource(out, kStringTableFirstID, "English", "Strings/English.txt");
-  TextResource(out, kStringTableFirstID + 1, "Portuguese", "Strings/Portuguese.txt");
+  TextResource(out, 1 + kContentFileCount, tables.dailyTablePath, kDailyTableFile);
+  TextResource(out, kStringTableFirstID, "English", kEnglishStringsFile);
+  TextResource(out, kStringTableFirstID + 1, "Portuguese", kPortugueseStringsFile);
   if (files.count(kRegularFontFile) != 0) FontObjects(out, kRegularFontID, "GameRegular", kRegularFontFile);
   if (files.count(kAccentFontFile) != 0) FontObjects(out, kAccentFontID, "GameAccent", kAccentFontFile);
   if (withSounds) {
