@@ -69,12 +69,12 @@ void AtlasObjects(std::string& out, const std::vector<AtlasEntry>& atlas) {
   out += "    m_Component = [{first: " + std::to_string(kTransformClass) + ", second: " + Ref(object + 1) +
          "}, {first: " + std::to_string(kBehaviourClass) + ", second: " + Ref(object + 2) + "}]\n";
   out += "  object " + std::to_string(object + 1) + " Transform\n";
-  out += "    m_GameObject = ref(" + std::to_string(object) + ")\n";
+  out += "    m_GameObject = " + Ref(object) + "\n";
   out += "  object " + std::to_string(object + 2) + " MonoBehaviour\n";
-  out += "    m_GameObject = ref(" + std::to_string(object) + ")\n";
+  out += "    m_GameObject = " + Ref(object) + "\n";
   out += "    m_Enabled = true\n";
-  out += "    m_Script = ref(" + std::to_string(object + 3) + ")\n";
-  out += "    atlasMaterialValue = ref(" + std::to_string(kAtlasMaterialID) + ")\n";
+  out += "    m_Script = " + Ref(object + 3) + "\n";
+  out += "    atlasMaterialValue = " + Ref(kAtlasMaterialID) + "\n";
   out += "    entriesValue = [";
   for (size_t i = 0; i < atlas.size(); ++i) {
     const AtlasEntry& e = atlas[i];
@@ -130,8 +130,8 @@ void AddResourceDescription(const GameTables& tables, bool withSounds,
     out += "  object " + std::to_string(kAtlasMaterialID) + " Material\n    m_Name = \"GameAtlas\"\n";
     out += "    m_Shader = ref(" + Quoted(kBuiltinExtraFile) + ", " + std::to_string(kWidgetShaderID) +
            ")\n";
-    out += "    m_SavedProperties.m_TexEnvs = [{first: {name: \"_MainTex\"}, second: {m_Texture: ref(" +
-           std::to_string(kAtlasTextureID) + ")}}]\n";
+    out += "    m_SavedProperties.m_TexEnvs = [{first: {name: \"_MainTex\"}, second: {m_Texture: " +
+           Ref(kAtlasTextureID) + "}}]\n";
     AtlasObjects(out, atlas);
   }
   int silhouette = kFirstSilhouetteID;
