@@ -1,8 +1,9 @@
 # The map level ("Scenes/Map", Data/level2): the hand-written Scenes/Map.txt, the content
 # generator's map (GameContent/Map/MapLevel.txt) and, when it exists, the head-up display
 # Scenes/MapHud.txt, joined in that order and baked by a data-builder run of its own. Its scripts
-# file (the builder's MonoManager) is removed from the Data folder afterwards. Without the
-# generated content there is no map level.
+# file (the builder's MonoManager) is removed from the Data folder afterwards; it lists the scenes'
+# assemblies (orvel_scene_assemblies of Content/CMakeLists.txt). Without the generated content
+# there is no map level.
 if(NOT TARGET game_content)
   message(WARNING "The game's content is not generated: the build has no map level")
   return()
@@ -11,12 +12,6 @@ set(orvel_map_parts "${CMAKE_CURRENT_SOURCE_DIR}/Scenes/Map.txt" "${CMAKE_BINARY
 file(GLOB orvel_map_hud CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Scenes/MapHud.txt")
 list(APPEND orvel_map_parts ${orvel_map_hud})
 set(orvel_map_description "${CMAKE_CURRENT_BINARY_DIR}/MapLevel/Map.txt")
-set(orvel_map_assemblies OrvelEngine OrvelUI Game OrvelVectorShapes)
-set(orvel_map_assembly_files "")
-foreach(assembly ${orvel_map_assemblies})
-  get_target_property(file ${assembly} ORVEL_ASSEMBLY_FILE)
-  list(APPEND orvel_map_assembly_files "${file}")
-endforeach()
 add_custom_command(
   OUTPUT "${orvel_data_folder}/level2"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/MapLevel" "${orvel_data_folder}"
@@ -26,7 +21,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -f "${orvel_data_folder}/MapLevelScripts"
   DEPENDS orvel-databuilder ${orvel_map_parts} "${CMAKE_BINARY_DIR}/GameContent/DailyRecordTable.txt" game_content
           "${CMAKE_CURRENT_SOURCE_DIR}/cmake/JoinSceneParts.cmake" "${orvel_data_folder}/mainData"
-          ${orvel_map_assemblies} ${orvel_map_assembly_files}
+          ${orvel_scene_assemblies} ${orvel_scene_assembly_files}
   COMMENT "Baking the map level"
   VERBATIM)
 add_custom_target(OrvelMapLevel ALL DEPENDS "${orvel_data_folder}/level2")
@@ -43,6 +38,7 @@ if(ORVEL_BUILD_TESTS)
   target_compile_options(MapLevelPlayerTests PRIVATE ${ORVEL_WARNINGS})
   find_package(PNG REQUIRED)
   target_link_libraries(MapLevelPlayerTests PRIVATE GTest::gtest_main PNG::PNG)
+  target_include_directories(MapLevelPlayerTests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(MapLevelPlayerTests PRIVATE
     ORVEL_PLAYER_PATH="$<TARGET_FILE:orvel-player>"
     ORVEL_DATABUILDER_PATH="$<TARGET_FILE:orvel-databuilder>"

@@ -4,13 +4,13 @@
 // territories cover it) and sea between them, with east to the right and north up, the game's
 // framing brings a place to the middle of the view, places with islands carry them as child shapes, and every map object a content record
 // names is in the level.
+#include "Runtime/Player/tests/PngTestSupport.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -254,29 +254,20 @@ std::vector<std::string> ProblemLines(const std::string& out)
 }
 
 struct Image {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgb;
+    DecodedImage decoded;
 
     const uint8_t* At(int x, int y) const
     {
-        if (x < 0 || y < 0 || unsigned(x) >= width || unsigned(y) >= height)
+        if (x < 0 || y < 0 || unsigned(x) >= decoded.width || unsigned(y) >= decoded.height)
             return nullptr;
-        return &rgb[(size_t(y) * width + size_t(x)) * 3];
+        return &decoded.rgba[(size_t(y) * decoded.width + size_t(x)) * 4];
     }
 };
 
 bool ReadImage(const std::string& path, Image& image)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.rgb.resize(size_t(PNG_IMAGE_SIZE(png)));
-    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    image.decoded = DecodePNG(path);
+    return image.decoded.ok;
 }
 
 // Land is the green of the land layer (a border line darkens it); sea the light blue of the sea

@@ -164,15 +164,7 @@ void GUI_INTERNAL_set_backgroundColor(const ColorRGBA* value) { GetGUIState().ba
 void GUI_INTERNAL_get_contentColor(ColorRGBA* value) { *value = GetGUIState().contentColor; }
 void GUI_INTERNAL_set_contentColor(const ColorRGBA* value) { GetGUIState().contentColor = *value; }
 
-// The clip stack of the current GUI state and its matrix.
-
-void GUIClip_INTERNAL_CALL_Push(const Rectf* screenRect, const Vector2f* scrollOffset, const Vector2f* renderOffset,
-                                MonoBoolean resetOffset)
-{
-    GUIClip::Push(*screenRect, *scrollOffset, *renderOffset, resetOffset != 0);
-}
-
-void GUIClip_Pop() { GUIClip::Pop(); }
+// Points through the clip stack of the current GUI state, and its matrix.
 
 void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point) { *point = GUIClip::Unclip(*point); }
 
@@ -277,8 +269,6 @@ void RegisterGUIInternalCalls()
     Add("OrvelEngine.GUI::INTERNAL_set_backgroundColor", &GUI_INTERNAL_set_backgroundColor);
     Add("OrvelEngine.GUI::INTERNAL_get_contentColor", &GUI_INTERNAL_get_contentColor);
     Add("OrvelEngine.GUI::INTERNAL_set_contentColor", &GUI_INTERNAL_set_contentColor);
-    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Push", &GUIClip_INTERNAL_CALL_Push);
-    Add("OrvelEngine.GUIClip::Pop", &GUIClip_Pop);
     Add("OrvelEngine.GUIClip::INTERNAL_CALL_Unclip_Vector2", &GUIClip_INTERNAL_CALL_Unclip_Vector2);
     Add("OrvelEngine.GUIClip::INTERNAL_CALL_Clip_Vector2", &GUIClip_INTERNAL_CALL_Clip_Vector2);
     Add("OrvelEngine.GUIClip::GetMatrix", &GUIClip_GetMatrix);

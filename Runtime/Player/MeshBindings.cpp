@@ -467,10 +467,6 @@ int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
     return -1;
 }
 
-}  // namespace
-
-namespace {
-
 // SkinnedMeshRenderer.
 
 SkinnedMeshRenderer* SkinnedSelf(MonoObject* self) { return ScriptingObjectToObjectRef<SkinnedMeshRenderer>(self); }

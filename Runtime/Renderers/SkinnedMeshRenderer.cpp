@@ -20,10 +20,6 @@ namespace {
 const int kDefaultBonesPerVertex = 4;
 const int kStackBoneMatrices = 32;
 const float kScaleClassTolerance = 1e-5f;
-// The transform-type bits that survive without scale, and the one that asks the device to
-// renormalise blended normals.
-const int kOddNegativeScaleBit = 4;
-const int kRenormaliseNormalsBit = 2;
 
 List<SkinnedMeshRenderer>& SkinQueue()
 {
@@ -153,11 +149,7 @@ void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update)
 
 void SkinnedMeshRenderer::GetLocalAABB(AABB& out)
 {
-    if (m_TransformDirty || m_BoundsDirty) {
-        UpdateTransformInfo();
-        m_TransformDirty = false;
-        m_BoundsDirty = false;
-    }
+    GetWorldAABB();  // refreshes pending transform information
     out = m_UpdateWhenOffscreen ? m_TransformInfo.localAABB : m_AABB;
 }
 
@@ -228,7 +220,7 @@ bool SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f* matrices, int co
     return true;
 }
 
-bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
+bool SkinnedMeshRenderer::CalculateBoneBoundsIn(const Matrix4x4f& worldToSpace, MinMaxAABB& out) const
 {
     if (m_CachedMesh == nullptr)
         return false;
@@ -236,10 +228,14 @@ bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
     BoneMatrices matrices(count);
     if (!GetSkinnedBoneWorldMatrices(matrices.Get(), count))
         return false;
-    const Matrix4x4f toRoot = GetRootTransform().GetWorldToLocalMatrix();
     for (int i = 0; i < count; ++i)
-        MultiplyMatrices4x4(&toRoot, &matrices.Get()[i], &matrices.Get()[i]);
+        MultiplyMatrices4x4(&worldToSpace, &matrices.Get()[i], &matrices.Get()[i]);
     return CalculateBoneBounds(matrices.Get(), count, out);
+}
+
+bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
+{
+    return CalculateBoneBoundsIn(GetRootTransform().GetWorldToLocalMatrix(), out);
 }
 
 void SkinnedMeshRenderer::UpdateTransformInfo()
@@ -259,11 +255,13 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
         info.invScale = scale == kUniformScale ? 1.0f / uniformScale : 1.0f;
     } else {
         info.worldMatrix.SetTRS(position, rotation, Vector3f::one);
-        info.transformType = type & kOddNegativeScaleBit;
+        // Drawn without scale: only an odd number of negative factors survives.
+        info.transformType = type & NegativeScaleBit;
         info.invScale = 1.0f;
     }
+    // Blended normals are not unit length: the device renormalises them as under a non-uniform scale.
     if (GetBonesPerVertex() != 1)
-        info.transformType |= kRenormaliseNormalsBit;
+        info.transformType |= NonUniformScale;
 
     if (m_UpdateWhenOffscreen && !scaledCase && m_CachedMesh != nullptr) {
         const int count = int(m_CachedMesh->GetBindPoses().size());
@@ -301,7 +299,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
 
 void SkinnedMeshRenderer::UpdateSkinQueueMembership(bool active)
 {
-    const bool belongs = m_Visible && m_Enabled && active;
+    const bool belongs = m_IsVisibleInScene && m_Enabled && active;
     if (belongs && !m_SkinQueueNode.IsInList())
         SkinQueue().PushBack(m_SkinQueueNode);
     else if (!belongs)
@@ -325,7 +323,8 @@ void SkinnedMeshRenderer::UpdateSceneRegistration()
 
 void SkinnedMeshRenderer::BecameVisible()
 {
-    m_Visible = true;
+    // Set here so that the renderer is queued before the base class tells scripts.
+    m_IsVisibleInScene = true;
     if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)
         m_TransformDirty = true;
     UpdateSkinQueueMembership(IsActiveObject(*this));
@@ -335,7 +334,7 @@ void SkinnedMeshRenderer::BecameVisible()
 
 void SkinnedMeshRenderer::BecameInvisible()
 {
-    m_Visible = false;
+    m_IsVisibleInScene = false;
     UpdateSkinQueueMembership(IsActiveObject(*this));
     Super::BecameInvisible();
 }
@@ -433,16 +432,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
     if (!Deform(*source, own, destination, true))
         return;
     destination.SetBoneWeights(nullptr, 0);
-    const int boneCount = int(source->GetBindPoses().size());
-    BoneMatrices relative(boneCount);
     MinMaxAABB bounds;
-    if (boneCount > 0 && GetSkinnedBoneWorldMatrices(relative.Get(), boneCount)) {
-        const Matrix4x4f toOwn = own.GetWorldToLocalMatrixNoScale();
-        for (int i = 0; i < boneCount; ++i)
-            MultiplyMatrices4x4(&toOwn, &relative.Get()[i], &relative.Get()[i]);
-        if (CalculateBoneBounds(relative.Get(), boneCount, bounds) && !bounds.IsEmpty())
-            destination.SetBounds(ToCenterExtent(bounds));
-    }
+    if (CalculateBoneBoundsIn(own.GetWorldToLocalMatrixNoScale(), bounds) && !bounds.IsEmpty())
+        destination.SetBounds(ToCenterExtent(bounds));
 }
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()

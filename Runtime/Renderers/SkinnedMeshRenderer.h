@@ -17,8 +17,8 @@
 class Mesh;
 class Transform;
 
-/// Meta flags of the serialized skinned-renderer fields.
-enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800, kSkinnedRendererHiddenMetaFlags = 1 };
+/// Meta flags of the skinned renderer's settings; its hidden fields use the renderer's.
+enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800 };
 
 class SkinnedMeshRenderer : public Renderer {
 public:
@@ -80,6 +80,9 @@ public:
     /// The union of the mesh's per-bone boxes moved by the matrices; false without a mesh or when
     /// the influences name bones past count.
     bool CalculateBoneBounds(const Matrix4x4f* matrices, int count, MinMaxAABB& out) const;
+    /// The bone bounds in the space the world-to-space matrix maps to; false as CalculateBoneBounds,
+    /// or without a mesh or resolved bones.
+    bool CalculateBoneBoundsIn(const Matrix4x4f& worldToSpace, MinMaxAABB& out) const;
     /// The bone bounds relative to the root transform (scale included).
     bool CalculateRootLocalSpaceBounds(MinMaxAABB& out) const;
     /// Deforms the renderer now; false when there is nothing to deform.
@@ -121,7 +124,6 @@ private:
 
     Mesh* m_CachedMesh = nullptr;
     int m_BlendShapeCount = 0;
-    bool m_Visible = false;
     bool m_SkinPending = false;
     bool m_SourceChanged = false;
     Mesh* m_SkinnedMesh = nullptr;
@@ -139,12 +141,12 @@ void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", kSkinnedRendererSettingMetaFlags);
     transfer.Align();
     transfer.Transfer(m_Mesh, "m_Mesh");
-    transfer.Transfer(m_Bones, "m_Bones", kSkinnedRendererHiddenMetaFlags);
+    transfer.Transfer(m_Bones, "m_Bones", kRendererHiddenFieldMetaFlags);
     transfer.Align();
     transfer.Transfer(m_BlendShapeWeights, "m_BlendShapeWeights");
     transfer.Transfer(m_RootBone, "m_RootBone");
     transfer.Transfer(m_AABB, "m_AABB");
-    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kSkinnedRendererHiddenMetaFlags);
+    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kRendererHiddenFieldMetaFlags);
     transfer.Align();
 }
 

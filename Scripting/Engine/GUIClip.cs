@@ -1,19 +1,12 @@
-// The clip stack of the running GUI call: nested clip rectangles with their scroll and render
-// offsets, and the GUI matrix that maps GUI coordinates onto the screen. The state is native.
+// Points through the clip stack of the running GUI call (nested clip rectangles with their
+// scroll and render offsets), and the GUI matrix that maps GUI coordinates onto the screen. The
+// state is native.
 using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
 {
     internal static class GUIClip
     {
-        internal static void Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, bool resetOffset)
-        {
-            INTERNAL_CALL_Push(ref screenRect, ref scrollOffset, ref renderOffset, resetOffset);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void Pop();
-
         /// A point of the innermost clip's coordinates in screen coordinates.
         internal static Vector2 Unclip(Vector2 pos)
         {
@@ -36,10 +29,6 @@ namespace OrvelEngine
         {
             INTERNAL_CALL_SetMatrix(ref m);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Push(ref Rect screenRect, ref Vector2 scrollOffset, ref Vector2 renderOffset,
-                                              bool resetOffset);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Unclip_Vector2(ref Vector2 pos);

@@ -14,7 +14,6 @@ namespace OrvelSpriteSheets
         public int current = 1;
         public int framesPerSecond = 30;
         public bool loop = false;
-        int frameCount = 0;
         bool playing = false;
         float scale = 1f;
         Vector2 position = new Vector2(0f, 0f);
@@ -36,7 +35,6 @@ namespace OrvelSpriteSheets
         public void AddFrame(SheetFrame frame)
         {
             frames.Add(frame);
-            frameCount = frames.Count;
         }
 
         public void Play()
@@ -88,7 +86,7 @@ namespace OrvelSpriteSheets
             return frames[current - 1].GetUnitHeight() * scale;
         }
 
-        // With loop every frame is drawn in turn (1 to frameCount, then 1 again); without, the run
+        // With loop every frame is drawn in turn (1 to the frame count, then 1 again); without, the run
         // ends on the last frame.
         IEnumerator Playback(int routine)
         {
@@ -97,9 +95,9 @@ namespace OrvelSpriteSheets
                 if (routine != run)
                     yield break;
                 current++;
-                if (loop && current > frameCount)
+                if (loop && current > frames.Count)
                     current = 1;
-                else if (!loop && current >= frameCount)
+                else if (!loop && current >= frames.Count)
                     playing = false;
             }
         }

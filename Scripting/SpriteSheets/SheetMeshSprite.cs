@@ -40,7 +40,7 @@ namespace OrvelSpriteSheets
         public virtual Mesh GetTemplateMesh()
         {
             if (templateMesh == null)
-                templateMesh = GetComponent<MeshFilter>().sharedMesh;
+                templateMesh = GetMesh();
             return templateMesh;
         }
 

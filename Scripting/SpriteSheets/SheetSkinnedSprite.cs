@@ -6,13 +6,6 @@ namespace OrvelSpriteSheets
 {
     public class SheetSkinnedSprite : SheetSprite
     {
-        public override Mesh GetTemplateMesh()
-        {
-            if (templateMesh == null)
-                templateMesh = GetComponent<SkinnedMeshRenderer>().sharedMesh;
-            return templateMesh;
-        }
-
         public override Mesh GetMesh()
         {
             return GetComponent<SkinnedMeshRenderer>().sharedMesh;

@@ -11,9 +11,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kIconSize = 64;
 constexpr int kIconsPerRow = 8;
 
-struct Colour {
-  uint8_t r, g, b;
-};
 constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kRight = {64, 194, 16};
 constexpr Colour kWrong = {217, 48, 48};

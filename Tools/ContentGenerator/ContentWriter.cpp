@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Tools/ContentGenerator/MapLevelWriter.h"
 #include "Tools/ContentGenerator/Silhouettes.h"
 
 namespace orvel::content {
@@ -131,11 +132,11 @@ std::map<std::string, std::string> RenderGameContent(const GameContent& content,
   for (size_t day = 0; day < content.dailyTable.size(); ++day)
     daily += std::to_string(content.dailyTable[day]) + ((day + 1) % 10 == 0 ? "\n" : " ");
   if (!daily.empty() && daily.back() == ' ') daily.back() = '\n';
-  files["DailyRecordTable.txt"] = daily;
-  files["Strings/English.txt"] = RenderStrings(content.english);
-  files["Strings/Portuguese.txt"] = RenderStrings(content.portuguese);
-  files["Map/Outlines.txt"] = RenderOutlines(content.outlines);
-  files["Map/Layers.txt"] = RenderMapObjects(content.mapObjects, settings);
+  files[kDailyTableFile] = daily;
+  files[kEnglishStringsFile] = RenderStrings(content.english);
+  files[kPortugueseStringsFile] = RenderStrings(content.portuguese);
+  files[kMapOutlinesFile] = RenderOutlines(content.outlines);
+  files[kMapLayersFile] = RenderMapObjects(content.mapObjects, settings);
   AddSilhouettes(content, files);
   return files;
 }

@@ -9,6 +9,11 @@
 
 namespace orvel::content {
 
+// Files of the rendered content beside the content resources.
+constexpr const char* kDailyTableFile = "DailyRecordTable.txt";
+constexpr const char* kEnglishStringsFile = "Strings/English.txt";
+constexpr const char* kPortugueseStringsFile = "Strings/Portuguese.txt";
+
 // The texts of every file, by path relative to the output folder.
 // The content resources are named by the game's tables (their resource path + ".xml").
 std::map<std::string, std::string> RenderGameContent(const GameContent& content,

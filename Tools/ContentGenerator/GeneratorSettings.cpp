@@ -18,6 +18,14 @@ const char* const kRequiredKeys[] = {
     "CapitalPrefix",     "ContinentPrefix",   "InfoPrefix",         "ShapePrefix",
     "PointPrefix",       "MapFrame",          "MicroStateAreaKm2",  "DailySeed"};
 
+struct ListSizes {
+  const char* key;
+  size_t count;
+};
+const ListSizes kListSizes[] = {{"ContinentLevels", 6}, {"MapFrame", 4}};
+
+}  // namespace
+
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return std::string();
@@ -32,14 +40,6 @@ std::vector<std::string> SplitBar(const std::string& line) {
   while (std::getline(in, field, '|')) fields.push_back(Trim(field));
   return fields;
 }
-
-struct ListSizes {
-  const char* key;
-  size_t count;
-};
-const ListSizes kListSizes[] = {{"ContinentLevels", 6}, {"MapFrame", 4}};
-
-}  // namespace
 
 const std::string& GeneratorSettings::Get(const std::string& key) const {
   static const std::string kEmpty;

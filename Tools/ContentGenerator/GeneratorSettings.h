@@ -36,4 +36,9 @@ bool ParsePlaceOverrides(const std::string& text, PlaceOverrides& out, std::stri
 
 bool ReadTextFile(const std::string& path, std::string& out);
 
+// The text without leading and trailing blanks (spaces, tabs, carriage returns).
+std::string Trim(const std::string& s);
+// The '|'-separated fields of a line, each trimmed.
+std::vector<std::string> SplitBar(const std::string& line);
+
 }  // namespace orvel::content

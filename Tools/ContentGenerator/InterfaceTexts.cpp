@@ -3,17 +3,9 @@
 #include <set>
 #include <sstream>
 
+#include "Tools/ContentGenerator/GeneratorSettings.h"
+
 namespace orvel::content {
-namespace {
-
-std::string Trim(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return std::string();
-  size_t end = text.find_last_not_of(" \t\r");
-  return text.substr(begin, end - begin + 1);
-}
-
-}  // namespace
 
 bool ParseInterfaceTexts(const std::string& text, std::vector<InterfaceText>& out,
                          std::string& error) {
@@ -24,10 +16,7 @@ bool ParseInterfaceTexts(const std::string& text, std::vector<InterfaceText>& ou
   for (int number = 1; std::getline(in, line); ++number) {
     std::string trimmed = Trim(line);
     if (trimmed.empty() || trimmed[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream parts(trimmed);
-    std::string field;
-    while (std::getline(parts, field, '|')) fields.push_back(Trim(field));
+    const std::vector<std::string> fields = SplitBar(trimmed);
     if (fields.size() != 3 || fields[0].empty() || fields[1].empty() || fields[2].empty()) {
       error = "interface texts, line " + std::to_string(number) +
               ": expected \"key|English|Portuguese\" with three texts";

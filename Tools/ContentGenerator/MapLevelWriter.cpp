@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "Tools/ContentGenerator/DescriptionText.h"
+#include "Tools/ContentGenerator/Raster.h"
+
 namespace orvel::content {
 namespace {
 
@@ -16,22 +19,12 @@ constexpr int kTargetLayer = 7;
 
 // The built-in tinted sprite shader: vertex colour times the material's main colour, so the game
 // colours a shape through its material.
-constexpr const char* kShaderFile = "Library/orvel default resources";
 constexpr int64_t kShaderPathID = 10753;
-
-// Engine class IDs of the components the objects carry.
-constexpr int kTransformClass = 4;
-constexpr int kMeshFilterClass = 33;
-constexpr int kMeshRendererClass = 23;
-constexpr int kBehaviourClass = 114;
 
 // The vector shape's outline kinds.
 constexpr int kOutlineNone = 0;
 constexpr int kOutlineClosed = 1;
 
-struct Colour {
-  int r, g, b;
-};
 constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kBaseLayerColour = {158, 230, 240};
 constexpr Colour kSecondaryLayerColour = {194, 240, 240};
@@ -115,10 +108,6 @@ std::string Channel(int value) {
 std::string ColourValue(const Colour& c) {
   return "{r: " + Channel(c.r) + ", g: " + Channel(c.g) + ", b: " + Channel(c.b) + ", a: 1}";
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string Ref(int64_t id) { return "ref(" + std::to_string(id) + ")"; }
 
 // Douglas-Peucker on the chain from..to of a closed ring (indices taken modulo its size).
 void SimplifyChain(const Ring& ring, size_t from, size_t to, std::vector<bool>& keep) {
@@ -290,7 +279,7 @@ public:
     id = m_Next++;
     m_Out += "  object " + std::to_string(id) + " Material\n";
     m_Out += "    m_Name = " + Quoted(std::string(kMapLayerNamePrefix) + std::to_string(layer)) + "\n";
-    m_Out += "    m_Shader = ref(" + Quoted(kShaderFile) + ", " + std::to_string(kShaderPathID) + ")\n";
+    m_Out += "    m_Shader = ref(" + Quoted(kBuiltinResourcesFile) + ", " + std::to_string(kShaderPathID) + ")\n";
     m_Out += "    m_CustomRenderQueue = " + std::to_string(kMapLayerFirstRenderQueue + layer) + "\n";
     m_Out += "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: " +
              ColourValue(kLayerColours[layer]) + "}]\n";
@@ -475,12 +464,12 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
 }
 
 bool AddMapLevel(std::map<std::string, std::string>& files, std::string& error) {
-  auto outlines = files.find("Map/Outlines.txt");
-  auto layers = files.find("Map/Layers.txt");
+  auto outlines = files.find(kMapOutlinesFile);
+  auto layers = files.find(kMapLayersFile);
   if (outlines == files.end() || layers == files.end()) return Fail(error, "the map's outlines or layers are missing", 0);
   std::string description;
   if (!RenderMapLevel(outlines->second, layers->second, description, error)) return false;
-  files["Map/MapLevel.txt"] = description;
+  files[kMapLevelFile] = description;
   return true;
 }
 

@@ -9,6 +9,11 @@
 
 namespace orvel::content {
 
+// The rendered map texts the level is made from, and the level's description.
+constexpr const char* kMapOutlinesFile = "Map/Outlines.txt";
+constexpr const char* kMapLayersFile = "Map/Layers.txt";
+constexpr const char* kMapLevelFile = "Map/MapLevel.txt";
+
 // Objects of the hand-written part the generated objects refer to.
 constexpr int64_t kMapRootTransformID = 11;
 constexpr int64_t kVectorShapeScriptID = 20;
@@ -32,7 +37,7 @@ constexpr double kOutlineSimplifyTolerance = 0.5;
 bool RenderMapLevel(const std::string& outlines, const std::string& layers, std::string& description,
                     std::string& error);
 
-// Adds "Map/MapLevel.txt", rendered from the files' own Map/ texts; false with the reason.
+// Adds kMapLevelFile, rendered from the files' own map texts; false with the reason.
 bool AddMapLevel(std::map<std::string, std::string>& files, std::string& error);
 
 }  // namespace orvel::content

@@ -7,9 +7,6 @@
 namespace orvel::content {
 namespace {
 
-struct Colour {
-  uint8_t r, g, b;
-};
 const Colour kSea = {158, 230, 240};
 const Colour kLand = {54, 140, 32};
 const Colour kHighlight = {201, 232, 7};

@@ -13,6 +13,11 @@ struct PixelPoint {
 // A closed ring (its last point repeats its first), in pixels, y down.
 using PixelRing = std::vector<PixelPoint>;
 
+// An 8-bit RGB colour.
+struct Colour {
+  uint8_t r, g, b;
+};
+
 // Coverage (0-255) of each pixel by the rings under the even-odd rule, rows top first.
 std::vector<uint8_t> FillCoverage(const std::vector<PixelRing>& rings, int width, int height);
 

@@ -1,22 +1,12 @@
 #include "Tools/ContentGenerator/ResourceDescription.h"
 
+#include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/SoundSynth.h"
 
 namespace orvel::content {
 namespace {
 
-const char* const kRegularFontFile = "Fonts/Regular.ttf";
-const char* const kAccentFontFile = "Fonts/Accent.ttf";
 const int kFontPixelSize = 32;
-
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::string LastComponent(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -76,15 +66,15 @@ void AtlasObjects(std::string& out, const std::vector<AtlasEntry>& atlas) {
   out += "  object " + std::to_string(object) + " GameObject resource(" + Quoted(kAtlasResourcePath) + ")\n";
   out += "    m_Name = " + Quoted(kAtlasResourcePath) + "\n";
   out += "    m_IsActive = true\n";
-  out += "    m_Component = [{first: 4, second: ref(" + std::to_string(object + 1) +
-         ")}, {first: 114, second: ref(" + std::to_string(object + 2) + ")}]\n";
+  out += "    m_Component = [{first: " + std::to_string(kTransformClass) + ", second: " + Ref(object + 1) +
+         "}, {first: " + std::to_string(kBehaviourClass) + ", second: " + Ref(object + 2) + "}]\n";
   out += "  object " + std::to_string(object + 1) + " Transform\n";
-  out += "    m_GameObject = ref(" + std::to_string(object) + ")\n";
+  out += "    m_GameObject = " + Ref(object) + "\n";
   out += "  object " + std::to_string(object + 2) + " MonoBehaviour\n";
-  out += "    m_GameObject = ref(" + std::to_string(object) + ")\n";
+  out += "    m_GameObject = " + Ref(object) + "\n";
   out += "    m_Enabled = true\n";
-  out += "    m_Script = ref(" + std::to_string(object + 3) + ")\n";
-  out += "    atlasMaterialValue = ref(" + std::to_string(kAtlasMaterialID) + ")\n";
+  out += "    m_Script = " + Ref(object + 3) + "\n";
+  out += "    atlasMaterialValue = " + Ref(kAtlasMaterialID) + "\n";
   out += "    entriesValue = [";
   for (size_t i = 0; i < atlas.size(); ++i) {
     const AtlasEntry& e = atlas[i];
@@ -111,9 +101,9 @@ void AddResourceDescription(const GameTables& tables, bool withSounds,
     const std::string path = tables.ContentPath(static_cast<ContentFileIndex>(f));
     TextResource(out, 1 + f, path, path + ".xml");
   }
-  TextResource(out, 1 + kContentFileCount, tables.dailyTablePath, "DailyRecordTable.txt");
-  TextResource(out, kStringTableFirstID, "English", "Strings/English.txt");
-  TextResource(out, kStringTableFirstID + 1, "Portuguese", "Strings/Portuguese.txt");
+  TextResource(out, 1 + kContentFileCount, tables.dailyTablePath, kDailyTableFile);
+  TextResource(out, kStringTableFirstID, "English", kEnglishStringsFile);
+  TextResource(out, kStringTableFirstID + 1, "Portuguese", kPortugueseStringsFile);
   if (files.count(kRegularFontFile) != 0) FontObjects(out, kRegularFontID, "GameRegular", kRegularFontFile);
   if (files.count(kAccentFontFile) != 0) FontObjects(out, kAccentFontID, "GameAccent", kAccentFontFile);
   if (withSounds) {
@@ -140,8 +130,8 @@ void AddResourceDescription(const GameTables& tables, bool withSounds,
     out += "  object " + std::to_string(kAtlasMaterialID) + " Material\n    m_Name = \"GameAtlas\"\n";
     out += "    m_Shader = ref(" + Quoted(kBuiltinExtraFile) + ", " + std::to_string(kWidgetShaderID) +
            ")\n";
-    out += "    m_SavedProperties.m_TexEnvs = [{first: {name: \"_MainTex\"}, second: {m_Texture: ref(" +
-           std::to_string(kAtlasTextureID) + ")}}]\n";
+    out += "    m_SavedProperties.m_TexEnvs = [{first: {name: \"_MainTex\"}, second: {m_Texture: " +
+           Ref(kAtlasTextureID) + "}}]\n";
     AtlasObjects(out, atlas);
   }
   int silhouette = kFirstSilhouetteID;

@@ -16,11 +16,15 @@
 #include <vector>
 
 #include "Tools/ContentGenerator/AtlasArt.h"
+#include "Tools/ContentGenerator/DescriptionText.h"
 #include "Tools/ContentGenerator/GameTables.h"
 
 namespace orvel::content {
 
 constexpr const char* kResourcesFileName = "resources.assets";
+// The game's two fonts among the files, as the generator copies them in.
+constexpr const char* kRegularFontFile = "Fonts/Regular.ttf";
+constexpr const char* kAccentFontFile = "Fonts/Accent.ttf";
 constexpr int kStringTableFirstID = 10;
 constexpr int kRegularFontID = 100;
 constexpr int kAccentFontID = 110;
@@ -33,7 +37,6 @@ constexpr int kAtlasObjectID = 502;
 constexpr const char* kAtlasResourcePath = "GameAtlas";
 constexpr int kFirstSilhouetteID = 1000;
 // The built-in text shader the fonts' materials use (in the built-in resources file).
-constexpr const char* kBuiltinResourcesFile = "Library/orvel default resources";
 constexpr int kBuiltinTextShaderID = 10101;
 // The widget toolkit's plain shader (in the extra built-in resources file).
 constexpr const char* kBuiltinExtraFile = "Resources/orvel_builtin_extra";

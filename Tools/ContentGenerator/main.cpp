@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
     for (const auto& [code, info] : source.countries) continentOfCode[code] = info.continent;
     AddModePictures(mapArt, tables, settings, continentOfCode, files, gaps);
   }
-  for (const auto& [font, file] : {std::pair<std::string, const char*>{fontPath, "Fonts/Regular.ttf"},
-                                    {accentFontPath, "Fonts/Accent.ttf"}}) {
+  for (const auto& [font, file] : {std::pair<std::string, const char*>{fontPath, kRegularFontFile},
+                                    {accentFontPath, kAccentFontFile}}) {
     if (font.empty()) continue;
     if (!ReadTextFile(font, text))
       gaps.push_back("cannot read the font " + font);

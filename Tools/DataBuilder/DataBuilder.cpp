@@ -235,7 +235,7 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
 bool DataBuilder::ListResources(const SceneDescription& description)
 {
     m_ResourceFields = SceneValue();
-    m_ResourceFields.kind = SceneValue::kStruct;
+    m_ListingManager = nullptr;
     const SceneObject* manager = nullptr;
     const SceneFile* managerFile = nullptr;
     const SceneObject* firstListed = nullptr;
@@ -259,6 +259,7 @@ bool DataBuilder::ListResources(const SceneDescription& description)
     if (manager == nullptr)
         return Fail(Describe(firstListedFile->path, *firstListed) + ": it names the resource path \"" +
                     firstListed->resourcePath + "\", but the description holds no ResourceManager to list it");
+    m_ListingManager = manager;
     m_ResourceFields = CloneSceneValue(manager->fields);
     SceneValue* container = nullptr;
     for (auto& field : m_ResourceFields.MutableFields())
@@ -298,18 +299,13 @@ bool DataBuilder::ListResources(const SceneDescription& description)
         }
     // The container is a map: it is written in the order of its paths (equal ones as listed).
     SceneValue::List& items = container->MutableItems();
-    std::vector<SceneValue> sorted;
-    for (SceneValue& item : items)
-        sorted.push_back(std::move(item));
-    const auto pathOf = [](const SceneValue& item) {
+    static const std::string kNoPath;
+    const auto pathOf = [](const SceneValue& item) -> const std::string& {
         const SceneValue* first = item.kind == SceneValue::kStruct ? item.FindField("first") : nullptr;
-        return first != nullptr && first->kind == SceneValue::kString ? first->text : std::string();
+        return first != nullptr && first->kind == SceneValue::kString ? first->text : kNoPath;
     };
-    std::stable_sort(sorted.begin(), sorted.end(),
+    std::stable_sort(items.begin(), items.end(),
                      [&](const SceneValue& a, const SceneValue& b) { return pathOf(a) < pathOf(b); });
-    items.clear();
-    for (SceneValue& item : sorted)
-        items.push_back(std::move(item));
     return true;
 }
 
@@ -490,6 +486,7 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
     ScriptingClassPtr scriptClass = nullptr;
     if (live.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(live).GetInstance() != nullptr)
         scriptClass = static_cast<MonoBehaviour&>(live).GetClass();
+    const SceneValue* fields = &object == m_ListingManager ? &m_ResourceFields : &object.fields;
     TypeTree tree;
     DefaultArrayElements nativeElements;
     for (int pass = 0;; ++pass)
@@ -517,9 +514,6 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
             return scriptClass != nullptr && WriteDefaultScriptElement(scriptClass, path, bytes);
         });
         std::vector<uint8_t> encoded;
-        const SceneValue* fields = &object.fields;
-        if (live.IsDerivedFrom(ResourceManager::kClassID) && !m_ResourceFields.GetFields().empty())
-            fields = &m_ResourceFields;
         if (!encoder.Encode(tree, fields, encoded))
             return Fail(Describe(file.path, object, encoder.GetErrorLine()) + ", " + encoder.GetError());
         if (encoded == input)

@@ -49,8 +49,8 @@ private:
 
     /// Reads and parses one description file into `out` (its files appended).
     bool ParseFile(const std::string& descriptionPath, SceneDescription& out);
-    /// The fields of the description's ResourceManager with an entry for every object that names
-    /// a resource path (m_ResourceFields; left empty when none does).
+    /// The fields of the description's (first) ResourceManager with an entry for every object that
+    /// names a resource path (m_ListingManager and m_ResourceFields; none when no object does).
     bool ListResources(const SceneDescription& description);
     /// Makes and writes the files into the staging folder.
     bool BuildInto(const SceneDescription& description, const std::string& outputFolder, const std::string& staging);
@@ -75,7 +75,8 @@ private:
     bool Fail(const std::string& message);
 
     std::vector<Object*> m_Objects;
-    /// The ResourceManager's fields with the listed resources; an empty structure when none are.
+    /// The ResourceManager that lists the resources, and its fields with them; null when none are.
+    const SceneObject* m_ListingManager = nullptr;
     SceneValue m_ResourceFields;
     std::string m_Error;
 };

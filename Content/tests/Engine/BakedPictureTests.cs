@@ -12,28 +12,6 @@ namespace GameContentTests
     {
         const int ColourTolerance = 6;
 
-        static UIBatchPanel MakeScreen()
-        {
-            GameObject cameraObject = new GameObject("camera");
-            Camera camera = cameraObject.AddComponent<Camera>();
-            camera.orthographic = true;
-            camera.orthographicSize = 1f;
-            cameraObject.transform.position = new Vector3(0f, 0f, -10f);
-            UIScreenRoot root = new GameObject("root").AddComponent<UIScreenRoot>();
-            root.heightMode = HeightMode.PixelExact;
-            root.heightCeiling = 4096;
-            GameObject panelObject = UIUtility.CreateChild(root.gameObject);
-            return panelObject.AddComponent<UIBatchPanel>();
-        }
-
-        static PngImage Capture()
-        {
-            EngineHost.StepFrames(2);
-            string path = EngineHost.CaptureFrame("picture.png");
-            Assert.IsNotNull(path);
-            return PngImage.Read(path);
-        }
-
         /// The texture's own pixels, through its PNG encoding.
         static PngImage PixelsOf(Texture2D texture)
         {
@@ -89,17 +67,17 @@ namespace GameContentTests
         public void ABakedPictureDrawsItsOwnPixels()
         {
             Texture2D picture = LoadPicture();
-            UITextureWidget widget = MakePictureWidget(MakeScreen(), 0);
+            UITextureWidget widget = MakePictureWidget(ContentScreen.Create(), 0);
             widget.pivot = WidgetPivot.BottomLeft;
             widget.texture = picture;
             widget.SnapToPixels();
-            Assert.AreEqual("", Mismatches(picture, Capture(), 0, 0));
+            Assert.AreEqual("", Mismatches(picture, ContentScreen.Capture("picture.png"), 0, 0));
         }
 
         [Test]
         public void APictureSetLaterDrawsOverAnAtlasWidgetOfALowerDepthInADepthOrderedPanel()
         {
-            UIBatchPanel panel = MakeScreen();
+            UIBatchPanel panel = ContentScreen.Create();
             panel.depthToQueue = true;
             GameObject atlasObject = Resources.Load("GameAtlas", typeof(GameObject)) as GameObject;
             Assert.IsNotNull(atlasObject, "the atlas is a resource of the bundle");
@@ -120,7 +98,8 @@ namespace GameContentTests
             Vector3 centre = new Vector3((picture.width & 1) * 0.5f, (picture.height & 1) * 0.5f, 0f);
             widget.transform.localPosition = centre;
             tile.transform.localPosition = centre;
-            Assert.AreEqual("", Mismatches(picture, Capture(), -picture.width / 2, -picture.height / 2));
+            Assert.AreEqual("", Mismatches(picture, ContentScreen.Capture("picture.png"), -picture.width / 2,
+                                           -picture.height / 2));
         }
     }
 }

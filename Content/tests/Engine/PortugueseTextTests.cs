@@ -17,16 +17,7 @@ namespace GameContentTests
 
         static UITextWidget MakeLabel(Font font)
         {
-            GameObject cameraObject = new GameObject("camera");
-            Camera camera = cameraObject.AddComponent<Camera>();
-            camera.orthographic = true;
-            camera.orthographicSize = 1f;
-            cameraObject.transform.position = new Vector3(0f, 0f, -10f);
-            UIScreenRoot root = new GameObject("root").AddComponent<UIScreenRoot>();
-            root.heightMode = HeightMode.PixelExact;
-            root.heightCeiling = 4096;
-            GameObject panelObject = UIUtility.CreateChild(root.gameObject);
-            panelObject.AddComponent<UIBatchPanel>();
+            GameObject panelObject = ContentScreen.Create().gameObject;
 
             UITextFont textFont = new GameObject("game font").AddComponent<UITextFont>();
             textFont.dynamicFont = font;
@@ -47,10 +38,7 @@ namespace GameContentTests
         static bool[] Draw(char character)
         {
             s_Label.text = character.ToString();
-            EngineHost.StepFrames(2);
-            string path = EngineHost.CaptureFrame("glyph.png");
-            Assert.IsNotNull(path);
-            PngImage image = PngImage.Read(path);
+            PngImage image = ContentScreen.Capture("glyph.png");
             int size = GlyphPixels * 3 / 2;
             bool[] lit = new bool[size * size];
             int cx = Screen.width / 2;

@@ -45,8 +45,10 @@ public partial class GameController : MonoBehaviour
     public GameObject FlightSoundObject;
     public GameObject ShakingObject;
     public Behaviour BlinkingWidget;
-    public GameObject[] AnswerButtons;
-    public GameObject[] Markers;
+    // The arrays are found at run time and never stored with the scene, which would load them as
+    // empty arrays: null means not found yet.
+    [System.NonSerialized] public GameObject[] AnswerButtons;
+    [System.NonSerialized] public GameObject[] Markers;
     public GameObject DistanceLine;
     public GameObject SliderThumb;
     public GameObject SliderValueGroup;
@@ -56,7 +58,7 @@ public partial class GameController : MonoBehaviour
     public GameObject BottomPanel;
     public GameObject CentrePanel;
     public GameObject TimerBar;
-    public GameObject[] MapLayers;
+    [System.NonSerialized] public GameObject[] MapLayers;
 
     /// The game screen is covered by a pause screen; set and cleared by the menu action hub.
     public bool Paused;

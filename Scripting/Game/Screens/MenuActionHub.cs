@@ -47,8 +47,8 @@ public class MenuActionHub : MonoBehaviour
     /// The objects whose image shows a toggle's state, and the two images.
     public const string ReminderToggleImage = "ReminderToggleImage";
     public const string UnitsToggleImage = "UnitsToggleImage";
-    public const string ImageOn = "ToggleOn";
-    public const string ImageOff = "ToggleOff";
+    public const string ImageOn = "ImageOn";
+    public const string ImageOff = "ImageOff";
 
     public const int ForwardClickSound = 4;
     public const int BackClickSound = 5;

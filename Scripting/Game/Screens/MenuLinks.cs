@@ -1,17 +1,12 @@
-// The calls the menus make into the round (when there is one), its shared back button and the selection and results
-// screens. The selection and results screens are not in this build yet: their calls log what
-// they would have done and change nothing.
+// The calls the menus make into the round, its shared back button and the mode details, level
+// selection and results screens; the calls into the round and those screens are made only when
+// they exist.
 using OrvelEngine;
 
 public static class MenuLinks
 {
     /// The step of a round that has not begun.
     public const int NoStep = 0;
-
-    static void NotAvailable(string what)
-    {
-        Debug.Log("Menu action: " + what + " is not available in this build");
-    }
 
     /// The round's current step; none without a round.
     public static int RoundStep()
@@ -44,17 +39,20 @@ public static class MenuLinks
 
     public static void PlayDetailsExit()
     {
-        NotAvailable("the mode details' exit");
+        if (ModeDetailsScreen.Instance != null)
+            ModeDetailsScreen.Instance.PlayExit();
     }
 
     public static void PlayLevelSelectExit()
     {
-        NotAvailable("the level selection's exit");
+        if (LevelSelectScreen.Instance != null)
+            LevelSelectScreen.Instance.PlayExit();
     }
 
     public static void ShareResult()
     {
-        NotAvailable("sharing the result");
+        if (ResultsScreen.Instance != null)
+            ResultsScreen.Instance.ShareResult();
     }
 
     /// The shared back button shows its back icon and clicks the action.

@@ -72,6 +72,7 @@ public class SkeletonAnimator : MonoBehaviour
             image.imageAtlas = atlas;
             image.imageName = slot.image;
             image.depth = baseDepth + i;
+            image.color = new Color(slot.red / 255f, slot.green / 255f, slot.blue / 255f, 1f);
         }
         m_Pose = new SkeletonPose(m_Data, bones);
         m_Pose.SetToSetupPose();

@@ -3,7 +3,8 @@
 // is text, one statement a line ('#' starts a comment, words apart by spaces):
 //
 //     bone NAME PARENT X Y ROTATION           PARENT "-" for a root bone; degrees
-//     slot NAME BONE IMAGE WIDTH HEIGHT       drawn in the order listed, later ones on top
+//     slot NAME BONE IMAGE WIDTH HEIGHT [RGB] drawn in the order listed, later ones on top; RGB is
+//                                             an optional tint, six hexadecimal digits
 //     animation NAME DURATION                 seconds
 //     key BONE TIME X Y ROTATION              a key of the animation above, times ascending
 //
@@ -31,6 +32,8 @@ public sealed class SkeletonData
         public int bone;
         public string image;
         public float width, height;
+        /// The image's tint, red, green and blue from 0 to 255; white without one.
+        public int red = 255, green = 255, blue = 255;
     }
 
     public struct Key
@@ -129,12 +132,16 @@ public sealed class SkeletonData
         case "slot":
         {
             float[] n = new float[2];
-            if (words.Length != 6 || !ReadNumbers(words, 4, n))
-                return "a slot is \"slot NAME BONE IMAGE WIDTH HEIGHT\"";
+            int tint = 0xFFFFFF;
+            if ((words.Length != 6 && words.Length != 7) || !ReadNumbers(words, 4, n) ||
+                (words.Length == 7 && (words[6].Length != 6 ||
+                                       !int.TryParse(words[6], NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture, out tint))))
+                return "a slot is \"slot NAME BONE IMAGE WIDTH HEIGHT [RGB]\"";
             int bone = FindBone(words[2]);
             if (bone < 0)
                 return "the slot's bone " + words[2] + " is not named before it";
-            slots.Add(new Slot {name = words[1], bone = bone, image = words[3], width = n[0], height = n[1]});
+            slots.Add(new Slot {name = words[1], bone = bone, image = words[3], width = n[0], height = n[1],
+                                red = (tint >> 16) & 0xFF, green = (tint >> 8) & 0xFF, blue = tint & 0xFF});
             return null;
         }
         case "animation":

@@ -13,6 +13,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/tests/DataBuilderClassesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +95,11 @@ std::vector<std::map<std::string, std::string>> ReadRecords(const std::string& x
     return records;
 }
 
-class BuiltGameDataTest : public PersistenceTest {
+class BuiltGameDataTest : public DataBuilderClassesTest {
 protected:
     void SetUp() override
     {
-        PersistenceTest::SetUp();
-        ResetClassRegistryForTests();
-        RegisterDataBuilderClasses();
+        DataBuilderClassesTest::SetUp();
         if (!IsFileCreated(std::string(ORVEL_BUILD_DATA_DIR) + "/" + kContentFile))
             GTEST_SKIP() << "the build has no generated content (the content packages are not installed)";
         SetCurrentDirectory(ORVEL_BUILD_DATA_DIR);
@@ -108,11 +107,6 @@ protected:
         ASSERT_NE(nullptr, m_Resources);
         m_Tables = ReadTables(ORVEL_GAME_TABLES_FILE);
         ASSERT_FALSE(m_Tables.empty());
-    }
-    void TearDown() override
-    {
-        PersistenceTest::TearDown();
-        CallClassCleanupHooks();
     }
 
     // The object the resource path names, when it is of the class.

@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/tests/DataBuilderClassesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -442,20 +443,7 @@ TEST_F(DataBuilderTest, TheProgramBuildsADescriptionFile)
 namespace {
 
 // The builder's own class list: the engine's game objects and components.
-class DataBuilderEngineClassesTest : public PersistenceTest {
-protected:
-    void SetUp() override
-    {
-        PersistenceTest::SetUp();
-        ResetClassRegistryForTests();
-        RegisterDataBuilderClasses();
-    }
-    void TearDown() override
-    {
-        PersistenceTest::TearDown();
-        CallClassCleanupHooks();
-    }
-};
+class DataBuilderEngineClassesTest : public DataBuilderClassesTest {};
 
 } // namespace
 

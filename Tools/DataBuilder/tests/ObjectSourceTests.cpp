@@ -16,6 +16,7 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/tests/DataBuilderClassesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,8 @@
 
 namespace {
 
-class ObjectSourceTest : public PersistenceTest {
+class ObjectSourceTest : public DataBuilderClassesTest {
 protected:
-    void SetUp() override
-    {
-        PersistenceTest::SetUp();
-        ResetClassRegistryForTests();
-        RegisterDataBuilderClasses();
-    }
-    void TearDown() override
-    {
-        PersistenceTest::TearDown();
-        CallClassCleanupHooks();
-    }
-
     void Write(const char* name, const std::string& bytes)
     {
         ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathComponent(DataPath(name))));
@@ -251,4 +240,30 @@ TEST_F(ObjectSourceTest, SeveralDescriptionsBuildAsOne)
     DataBuilder twice;
     EXPECT_FALSE(twice.BuildFromFiles({DataPath("One/scene.txt"), DataPath("One/scene.txt")}, DataPath("Twice")));
     EXPECT_NE(std::string::npos, twice.GetError().find("the file 'mainData' is given twice")) << twice.GetError();
+}
+
+TEST_F(ObjectSourceTest, OnlyTheFirstResourceManagerListsTheResources)
+{
+    Write("Files/area.png", MakePNG());
+    ASSERT_EQ("", BuildText(R"(
+file "mainData"
+  object 1 ResourceManager
+file "other"
+  object 1 ResourceManager
+    m_Container = [{first: "own", second: ref("resources.assets", 7)}]
+file "resources.assets"
+  object 7 Texture2D resource("Pictures/Area") image("Files/area.png")
+)"));
+    Restart();
+    SetCurrentDirectory(DataPath("Data"));
+    ResourceManager* first = PPtr<ResourceManager>(IDOf("mainData", 1));
+    ResourceManager* second = PPtr<ResourceManager>(IDOf("other", 1));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    ResourceManager::range listed = first->GetPathRange("pictures/area");
+    EXPECT_NE(listed.first, listed.second);
+    ResourceManager::range own = second->GetPathRange("own");
+    EXPECT_NE(own.first, own.second) << "the second keeps its own entries";
+    ResourceManager::range notListed = second->GetPathRange("pictures/area");
+    EXPECT_EQ(notListed.first, notListed.second);
 }

@@ -10,7 +10,7 @@ namespace GameEngineTests
     public class SkeletonTests
     {
         const string File = "bone hip - 10 20 0\nbone arm hip 5 0 90   # raised\nslot body hip Body 40 60\n" +
-                            "slot hand arm Hand 10 12\nanimation wave 2\nkey arm 0 5 0 90\nkey arm 1 5 0 0\n" +
+                            "slot hand arm Hand 10 12 FF8000\nanimation wave 2\nkey arm 0 5 0 90\nkey arm 1 5 0 0\n" +
                             "animation nod 1\nkey hip 0 10 20 0\nkey hip 1 10 30 0\n";
 
         static SkeletonAnimator Make(string text)
@@ -48,6 +48,8 @@ namespace GameEngineTests
                 new[] {"bone a - 0 0 0\nanimation x 1\nkey a 1 0 0 0\nkey a 0.5 0 0 0", "back in time"},
                 new[] {"bone a - 0 0 nan", "line 1"},
                 new[] {"bone a - 0 0 0\nwiggle a", "unknown statement wiggle"},
+                new[] {"bone a - 0 0 0\nslot s a Img 1 1 F80", "line 2"},
+                new[] {"bone a - 0 0 0\nslot s a Img 1 1 GG0000", "line 2"},
             };
             foreach (string[] c in cases)
             {
@@ -78,6 +80,8 @@ namespace GameEngineTests
             Assert.AreEqual(arm, hand.transform.parent);
             Assert.AreEqual(7, body.depth);
             Assert.AreEqual(8, hand.depth, "later slots on top");
+            Assert.AreEqual(Color.white, body.color, "untinted");
+            Assert.AreEqual(new Color(1f, 128f / 255f, 0f, 1f), hand.color);
         }
 
         [Test]

@@ -87,6 +87,27 @@ namespace GameMapTests
         }
 
         [Test]
+        public void AControllerStoredWithTheSceneFindsItsObjectsAndSetsTheGameUp()
+        {
+            UseTestSettings();
+            ProgressStore.StartUp();
+            GameController stored = GameObject.Find("StoredController").GetComponent<GameController>();
+            Assert.AreEqual(stored, GameController.Instance, "woken with its scene");
+            Assert.IsNull(stored.MapLayers, "not found yet");
+            Application.LoadLevelAdditive(MapLevelName);
+            for (int frame = 0; frame < LoadFrames && GameObject.Find(GameSceneNames.MapRoot) == null; ++frame)
+                EngineHost.StepFrames(1);
+            stored.FindSceneObjects();
+            Assert.AreEqual(GameController.MapLayerCount, stored.MapLayers.Length);
+            Assert.AreEqual(2, stored.Markers.Length);
+            stored.ResetRound();
+            AppBootstrap.SetScreen(GameController.GameScreen);
+            stored.enabled = true;
+            Assert.AreEqual(GameController.AnswerButtonCount, stored.AnswerButtons.Length);
+            Assert.IsNotNull(stored.AnswerButtons[5]);
+        }
+
+        [Test]
         public void TheHudsTextsGetTheLanguagesFontAtTheFirstSetUp()
         {
             PlayOnTheMap(0, 0);
@@ -165,9 +186,9 @@ namespace GameMapTests
             int width = image.width, height = image.height;
             float unitsToPixels = height / 960f;
 
-            // The question panel's header frame, slid in at y 300 of the HUD's 960.
-            Color32 frame = image.ScreenPixel(width / 2, (int)(height * 0.5f + 300f * unitsToPixels));
-            // The map, below the HUD's panels, left of the centre.
+            // The score frame, slid in to (200, 430) of the HUD's 960-unit height, right of a label.
+            Color32 frame = image.ScreenPixel((int)(width * 0.5f + 170f * unitsToPixels), (int)(height * 0.5f + 430f * unitsToPixels));
+            // The map, below the HUD's panels.
             Color32 map = image.ScreenPixel(width / 2, (int)(height * 0.5f + 150f * unitsToPixels));
             Assert.IsTrue(map.r + map.g + map.b > 200, "the map is drawn: " + map);
             Assert.IsTrue(frame.b > frame.r && frame.r + frame.g + frame.b < map.r + map.g + map.b,

@@ -1,9 +1,9 @@
 // orvel-player running the menus of the shipped screens level (the "level1" file of the game's
-// scene description) under a first scene of the test's own: the bootstrap with the menu
-// screens and a probe that prints the screen shown every frame, the players with silent clips,
-// a string table and fonts made from the built-in face. Touch scripts walk from launch to the
+// scene description, baked with the generated content it draws with) under a first scene of the
+// test's own: the bootstrap with the menu screens and a probe that prints the screen shown every
+// frame, the players and the language helper. Touch scripts walk from launch to the
 // main menu, the settings, the information page and the reset pop-up, and back; screenshots
-// show each screen.
+// show each screen. A confirmed quit question ends the player with status 0.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -48,17 +48,6 @@ std::string DescriptionObject(const std::string& file, const std::string& header
     return file.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
 }
 
-std::string SilentWavBytes()
-{
-    const unsigned char header[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,
-                                    0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a',
-                                    4, 0, 0, 0, 0, 0, 0, 0};
-    std::string list;
-    for (unsigned char b : header)
-        list += (list.empty() ? "" : ", ") + std::to_string(int(b));
-    return "[" + list + "]";
-}
-
 std::string Script(int id, const char* className, const char* nameSpace, const char* assembly)
 {
     return "  object " + std::to_string(id) + " MonoScript\n    m_Name = \"" + className + "\"\n    m_ClassName = \"" +
@@ -83,29 +72,22 @@ std::string Behaviour(int id, int gameObject, int script, bool enabled, const st
            fields;
 }
 
-const char* const kStrings =
-    "MainPlay = Play\\nMainSettings = Settings\\nMainLink = More games\\nMainQuit = Quit\\n"
-    "ReminderText = The daily puzzle waits\\nSettings1 = Settings\\nSettings2 = Music\\nSettings3 = Sound\\n"
-    "Settings4 = Achievements\\nSettings5 = Leaderboards\\nSettings6 = Game service\\nSettings7 = About\\n"
-    "Settings8 = Reset progress\\nSettings9 = Feedback\\nSettings10 = Reminder\\nSettings11 = A daily reminder\\n"
-    "Info1 = About this game\\nInfo2 = A quiz of places\\nInfo3 = Made for maps\\nInfo4 = Credits\\n"
-    "Info5 = Public place data\\nInfo6 = Thanks\\nInfo7 = for playing\\nInfo8 = Feedback\\nInfo9 = Follow us\\n"
-    "PopupQuitQuestion = Quit?\\nPopupResetQuestion = Reset all progress?\\n"
-    "PopupResetWarning = Scores will be lost.\\nPopupConfirm = Yes\\nPopupCancel = No\\nOk = OK\\n";
-
-// The first scene: settings managers and the shader map of the game's own first scene, a
-// camera clearing the screen, the bootstrap (progress store, bootstrap, the four menu screens
-// disabled, the probe), the platform bridge, the music and sound players with silent clips and
-// the sound holder, the language helper with fonts of the built-in face, and the string table.
-std::string FirstScene(const std::string& game)
+// The first scene: settings managers, the scripting manager's assemblies and the shader map of
+// the game's own first scene, a camera clearing the screen, the bootstrap (progress store,
+// bootstrap, the four menu screens disabled, the probe), the platform bridge, the music and sound
+// players with the baked clips and the sound holder, and the language helper with the baked fonts
+// (the string tables are the baked resources).
+std::string FirstScene(const std::string& game, int confirmQuitAtFrame)
 {
     const std::string mainData = DescriptionFile(game, "mainData");
+    const std::string managers = DescriptionObject(mainData, "  object 9 MonoManager");
+    const size_t names = managers.find("m_AssemblyNames = [");
+    const std::string assemblies = managers.substr(names, managers.find(']', names) - names);
     std::string text = "file \"mainData\"\n  object 1 PlayerSettings\n  object 2 InputManager\n  object 3 BuildSettings\n"
                        "    levels = [\"Scenes/Boot\", \"Scenes/Screens\"]\n  object 4 QualitySettings\n"
                        "  object 5 TimeManager\n  object 6 GraphicsSettings\n  object 7 ResourceManager\n"
-                       "  object 8 TagManager\n  object 9 MonoManager\n"
-                       "    m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"OrvelUI.dll\", \"Game.dll\", "
-                       "\"GamePlayerRunScripts.dll\"]\n  object 12 DelayedCallManager\n  object 13 AudioManager\n";
+                       "  object 8 TagManager\n  object 9 MonoManager\n    " + assemblies +
+                       ", \"GamePlayerRunScripts.dll\"]\n  object 12 DelayedCallManager\n  object 13 AudioManager\n";
     text += DescriptionObject(mainData, "  object 14 PhysicsManager");
     text += DescriptionObject(mainData, "  object 16 ScriptMapper");
     text += Object(20, "Backdrop Camera", {{4, 21}, {20, 22}});
@@ -117,42 +99,30 @@ std::string FirstScene(const std::string& game)
                                 {"MenuRunProbe", "GamePlayerRun", "GamePlayerRunScripts.dll"},
                                 {"PlatformCommunicator", "", "Game.dll"}, {"MusicPlayer", "", "Game.dll"},
                                 {"SoundPlayer", "", "Game.dll"}, {"LanguageHelper", "", "Game.dll"},
-                                {"UITextFont", "", "OrvelUI.dll"}, {"UIStringTable", "", "OrvelUI.dll"}};
-    for (int i = 0; i < 13; ++i)
+                                {"UITextFont", "", "OrvelUI.dll"}};
+    for (int i = 0; i < 12; ++i)
         text += Script(30 + i, scripts[i][0], scripts[i][1], scripts[i][2]);
     text += Object(50, "Bootstrap", {{4, 51}, {114, 52}, {114, 53}, {114, 54}, {114, 55}, {114, 56}, {114, 57}, {114, 58}});
     text += Behaviour(52, 50, 30, true) + Behaviour(53, 50, 31, true);
     for (int i = 0; i < 4; ++i)
         text += Behaviour(54 + i, 50, 32 + i, false);
-    text += Behaviour(58, 50, 36, true);
+    text += Behaviour(58, 50, 36, true, "    confirmQuitAtFrame = " + std::to_string(confirmQuitAtFrame) + "\n");
     text += Object(60, "PlatformCommunicator", {{4, 61}, {114, 62}}) + Behaviour(62, 60, 37, true);
     text += Object(63, "MusicController", {{4, 64}, {82, 65}, {114, 66}}) +
             "  object 65 AudioSource\n    m_GameObject = ref(63)\n    m_Enabled = true\n" +
-            Behaviour(66, 63, 38, true, "    clips = [ref(100)]\n");
+            Behaviour(66, 63, 38, true, "    clips = [ref(\"resources.assets\", 300)]\n");
     std::string clips;
     for (int i = 0; i < 27; ++i)
-        clips += (clips.empty() ? "" : ", ") + std::string("ref(") + std::to_string(101 + i) + ")";
+        clips += (clips.empty() ? "" : ", ") + std::string("ref(\"resources.assets\", ") + std::to_string(200 + i) + ")";
     text += Object(67, "Sounds", {{4, 68}, {114, 69}}) + Behaviour(69, 67, 39, true, "    clips = [" + clips + "]\n");
     text += Object(70, "Speakers", {{4, 71}, {82, 72}}) + "  object 72 AudioSource\n    m_GameObject = ref(70)\n"
                                                           "    m_Enabled = true\n";
-    for (int i = 0; i < 28; ++i)
-        text += "  object " + std::to_string(100 + i) + " AudioClip\n    m_Name = \"clip" + std::to_string(i) +
-                "\"\n    m_AudioData = " + SilentWavBytes() + "\n";
-    text += "  object 80 Material\n    m_Name = \"Font Material\"\n    m_Shader = ref(\"Library/orvel default resources\", 10101)\n"
-            "    m_SavedProperties.m_TexEnvs = [{first: {name: \"_MainTex\"}, second: {m_Texture: ref(82)}}]\n"
-            "  object 81 Font\n    m_Name = \"MenuFace\"\n    m_ConvertCase = -2\n    m_FontSize = 16\n"
-            "    m_LineSpacing = 18.398438\n    m_Ascent = 14.484375\n    m_PixelScale = 1\n    m_FontNames = [\"MenuFace\"]\n"
-            "    m_DefaultMaterial = ref(80)\n    m_Texture = ref(82)\n    m_FontData = text(\"Face.ttf\")\n"
-            "  object 82 Texture2D\n    m_Name = \"Font Texture\"\n"
-            "  object 83 Material\n    m_Name = \"Menu Text\"\n    m_Shader = ref(\"Library/orvel default resources\", 10101)\n";
     text += Object(84, "Fonts", {{4, 85}, {114, 86}, {114, 87}, {114, 88}});
-    text += Behaviour(86, 84, 41, true, "    dynamicFontValue = ref(81)\n    dynamicSizeValue = 32\n    fontMaterial = ref(83)\n");
-    text += Behaviour(87, 84, 41, true, "    dynamicFontValue = ref(81)\n    dynamicSizeValue = 40\n    fontMaterial = ref(83)\n");
+    text += Behaviour(86, 84, 41, true, "    dynamicFontValue = ref(\"resources.assets\", 100)\n    dynamicSizeValue = 32\n");
+    text += Behaviour(87, 84, 41, true, "    dynamicFontValue = ref(\"resources.assets\", 110)\n    dynamicSizeValue = 32\n");
     text += Behaviour(88, 84, 40, true,
                       "    RegularFont = ref(86)\n    AccentFont = ref(87)\n    RegularFontAlt = ref(86)\n"
                       "    AccentFontAlt = ref(87)\n");
-    text += "  object 90 TextAsset\n    m_Name = \"English\"\n    m_Script = \"" + std::string(kStrings) + "\"\n";
-    text += Object(91, "Strings", {{4, 92}, {114, 93}}) + Behaviour(93, 91, 42, true, "    languageAssets = [ref(90)]\n");
     return text;
 }
 
@@ -160,21 +130,52 @@ struct Rgb {
     int r, g, b;
 };
 
-// The colour of a point of the interface in a screenshot of the default device (640 x 1136
-// pixels, one unit a pixel); black when the file cannot be read.
-Rgb PixelAt(const std::string& path, float x, float y)
+// A screenshot's pixels (RGB, top row first); empty when the file cannot be read.
+struct Shot {
+    unsigned width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Shot ReadShot(const std::string& path)
 {
+    Shot shot;
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {0, 0, 0};
+        return shot;
     image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr)) {
+        shot.rgb.clear();
+        return shot;
+    }
+    shot.width = image.width;
+    shot.height = image.height;
+    return shot;
+}
+
+// The colour of a point of the interface (one unit a pixel on the default device, origin at the
+// screen's centre); black outside the picture.
+Rgb PixelAt(const Shot& shot, float x, float y)
+{
+    const int column = int(x + shot.width / 2.0f), row = int(shot.height / 2.0f - y);
+    if (column < 0 || row < 0 || unsigned(column) >= shot.width || unsigned(row) >= shot.height)
         return {0, 0, 0};
-    const int column = int(x + image.width / 2.0f), row = int(image.height / 2.0f - y);
-    const unsigned char* p = &pixels[(size_t(row) * image.width + size_t(column)) * 3];
+    const unsigned char* p = &shot.rgb[(size_t(row) * shot.width + size_t(column)) * 3];
     return {p[0], p[1], p[2]};
+}
+
+// How many pixels of the rectangle (interface units, centre and half sizes) pass the test.
+template <class Test>
+int CountPixels(const std::string& path, float x, float y, float halfWidth, float halfHeight, Test test)
+{
+    const Shot shot = ReadShot(path);
+    int count = 0;
+    for (float py = y - halfHeight; py < y + halfHeight; py += 1.0f)
+        for (float px = x - halfWidth; px < x + halfWidth; px += 1.0f)
+            if (test(PixelAt(shot, px, py)))
+                ++count;
+    return count;
 }
 
 bool Near(Rgb expected, Rgb actual)
@@ -190,7 +191,8 @@ std::string Text(Rgb c)
 
 class MenuPlayerRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The bundle, its probe confirming a quit question at the end of the frame (0: never).
+    void MakeBundle(int confirmQuitAtFrame)
     {
         std::string pattern = ::testing::TempDir() + "orvel-menu-run-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
@@ -210,11 +212,10 @@ protected:
         std::string screens = DescriptionFile(game, "level1");
         ASSERT_FALSE(screens.empty()) << "the game's description has the screens level";
         screens.replace(0, std::string("file \"level1\"").size(), "file \"level0\"");
-        std::filesystem::copy_file(ORVEL_MENU_FACE_PATH, m_Folder + "/Face.ttf", error);
-        ASSERT_FALSE(error) << error.message();
-        std::ofstream(m_Folder + "/scene.txt") << FirstScene(game) << screens;
+        std::ofstream(m_Folder + "/scene.txt") << FirstScene(game, confirmQuitAtFrame) << screens;
         const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + m_Folder + "/scene.txt' '" +
-                                    data + "' >'" + m_Folder + "/builder.out' 2>&1";
+                                    ORVEL_GAME_CONTENT_DESCRIPTION + "' '" + data + "' >'" + m_Folder +
+                                    "/builder.out' 2>&1";
         ASSERT_EQ(0, std::system(command.c_str())) << ReadText(m_Folder + "/builder.out");
     }
 
@@ -279,6 +280,7 @@ TEST_F(MenuPlayerRunTest, TapsWalkFromTheMainMenuThroughTheSettingsTheInformatio
                                 Tap(600, 0, -190) +  // the reset question again
                                 Tap(660, -120, -120) + // confirm
                                 Tap(720, -230, 500);  // back to the main menu
+    MakeBundle(0);
     Run(780, touches, {{290, "main.png"}, {350, "settings.png"}, {410, "info.png"}, {530, "popup.png"}});
     const std::pair<int, const char*> expected[] = {
         {100, "0 best 30"}, {299, "0 best 30"}, {303, "1 best 30"}, {359, "1 best 30"}, {363, "2 best 30"},
@@ -295,16 +297,31 @@ TEST_F(MenuPlayerRunTest, TapsWalkFromTheMainMenuThroughTheSettingsTheInformatio
         float x, y;
         Rgb colour;
         const char* what;
-    } points[] = {{"main.png", -150, -20, {51, 115, 217}, "the main menu's first button"},
+    } points[] = {{"main.png", -150, -20, {47, 105, 202}, "the main menu's first button"},
                   {"main.png", 0, -350, {23, 41, 77}, "no quit button on this player"},
-                  {"settings.png", -150, -190, {153, 64, 51}, "the settings' reset button"},
+                  {"settings.png", -150, -190, {140, 58, 48}, "the settings' reset button"},
                   {"settings.png", 160, 280, {128, 153, 204}, "the music slider's track"},
-                  {"info.png", -150, -290, {51, 115, 217}, "the information page's first link"},
+                  {"info.png", -150, -290, {47, 105, 202}, "the information page's first link"},
                   {"popup.png", 0, 20, {237, 237, 247}, "the pop-up's panel"},
-                  {"popup.png", -180, -120, {51, 153, 77}, "the pop-up's confirm button"}};
+                  {"popup.png", -180, -120, {47, 140, 71}, "the pop-up's confirm button"}};
     for (const auto& point : points) {
-        const Rgb seen = PixelAt(m_Folder + "/" + point.shot, point.x, point.y);
+        const Rgb seen = PixelAt(ReadShot(m_Folder + "/" + point.shot), point.x, point.y);
         EXPECT_TRUE(Near(point.colour, seen)) << point.what << ": " << Text(seen);
     }
+    // The texts are drawn: light letters on the Play button, dark ones in the pop-up's question.
+    const int area = 120 * 40;
+    const int light = CountPixels(m_Folder + "/main.png", 0, -20, 60, 20, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    EXPECT_TRUE(light > 100 && light < area / 2) << "light pixels of the Play label: " << light;
+    const int dark = CountPixels(m_Folder + "/popup.png", 0, 90, 200, 40, [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; });
+    EXPECT_TRUE(dark > 200 && dark < 400 * 80 / 2) << "dark pixels of the question: " << dark;
+}
+
+TEST_F(MenuPlayerRunTest, ConfirmingTheQuitQuestionEndsThePlayerWithStatusZero)
+{
+    MakeBundle(100);
+    Run(300, "", {});
+    EXPECT_EQ("0 best 30", ScreenAt(100)) << m_Output.substr(0, 20000);
+    EXPECT_EQ("none", ScreenAt(101)) << "the run ended after the frame of the answer\n" << m_Output.substr(0, 20000);
+    EXPECT_EQ(std::string::npos, m_Output.find("Exception")) << m_Output.substr(0, 20000);
 }
 }
