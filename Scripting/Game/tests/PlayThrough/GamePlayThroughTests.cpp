@@ -180,10 +180,7 @@ std::string Parameter(const std::string& event, const std::string& name)
 // The whole game on a fresh device: the first level of the first mode, a round that three time-outs
 // end, the results, the rating question answered, back to the modes; the same level again with a
 // pause and a resume, and a replay from its results. Then a second launch on the same device.
-// It waits for the round to start on the built data (the game controller's scene arrays) and for
-// the menus' camera to draw over the map (the pause and results screens); its frame numbers follow
-// a patched run and are to be checked when it is enabled.
-TEST(GamePlayThroughTest, DISABLED_TwoRoundsFromTheMenusWithPauseResumeAndReplay)
+TEST(GamePlayThroughTest, TwoRoundsFromTheMenusWithPauseResumeAndReplay)
 {
     const unsigned roundEnds = 4300, secondRound = 5000, secondRoundEnds = 8700, end = 9300;
     std::string touches = TouchScript("round");
@@ -205,7 +202,9 @@ TEST(GamePlayThroughTest, DISABLED_TwoRoundsFromTheMenusWithPauseResumeAndReplay
     const std::vector<std::string> rounds = EventsNamed(lines, "LevelCompleted");
     ASSERT_EQ(2u, rounds.size()) << Joined(lines);
     PropertyListValue::Dictionary entries = session.Preferences();
-    const int best = entries["gq.best.0_0."].intValue();
+    // Rounds that time-outs end score 0, which stores no best: the entry may be missing.
+    const auto stored = entries.find("gq.best.0_0.");
+    const int best = stored != entries.end() ? stored->second.intValue() : 0;
     for (const std::string& round : rounds)
         EXPECT_LE(std::stoi(Parameter(round, "score")), best) << round;
     const std::vector<std::string> rating = EventsNamed(lines, "AskedUserForRating");
