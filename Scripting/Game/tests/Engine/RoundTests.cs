@@ -374,6 +374,34 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheBaseLayerPulsesAroundItsColourOnEveryPieceAndOnALayerPutInItsPlace()
+        {
+            RoundFrameScene.Build(2, 2);
+            GameController controller = GameController.Instance;
+            EngineHost.StepFrames(1);
+            AssertPulsed(controller.MapLayers[0].transform.GetChild(1).GetChild(1), "a piece of the first layer");
+
+            GameObject layer = new GameObject("another base layer");
+            GameObject piece = new GameObject("another piece");
+            piece.transform.parent = layer.transform;
+            piece.AddComponent<MeshFilter>();
+            piece.AddComponent<MeshRenderer>().sharedMaterial = new Material(Shader.Find("Diffuse"));
+            piece.GetComponent<Renderer>().material.SetColor(GameController.MainColourProperty, Color.black);
+            controller.MapLayers[0] = layer;
+            EngineHost.StepFrames(1);
+            AssertPulsed(piece.transform, "a piece of the layer put in its place");
+        }
+
+        static void AssertPulsed(Transform piece, string what)
+        {
+            Color colour = piece.GetComponent<Renderer>().material.GetColor(GameController.MainColourProperty);
+            float share = colour.r / GameController.BaseLayerColour.r;
+            Assert.AreNear(1.0, share, 0.036, what);
+            Assert.AreNear(GameController.BaseLayerColour.g * share, colour.g, 1e-4, what);
+            Assert.AreNear(GameController.BaseLayerColour.b * share, colour.b, 1e-4, what);
+        }
+
+        [Test]
         public void TheSlidersFirstMoveWhileAnsweringBringsInTheConfirmButton()
         {
             GameController controller = RoundFixture.StartRound(5, 0, RoundFixture.CountryContent("1"));
