@@ -164,14 +164,19 @@ public partial class GameController
         TintRecursively(shape, Color.Lerp(current, goal, dt * ColourFollowRate));
     }
 
-    /// The line is shown while a question is asked and fades while it is judged.
+    /// The line is shown while a question is asked and fades while it is judged; its mesh is
+    /// rebuilt only while its colour moves.
     void FadeDistanceLine(float dt)
     {
         OrvelVectorShapes.VectorShape line = ComponentOf<OrvelVectorShapes.VectorShape>(DistanceLine);
         if (line == null)
             return;
         float alpha = Step >= 1 && Step <= 3 ? 1f : 0f;
-        line.outlineColor1 = Color.Lerp(line.outlineColor1, new Color(1f, 1f, 1f, alpha), dt * ColourFollowRate);
+        Color current = line.outlineColor1;
+        Color faded = Color.Lerp(current, new Color(1f, 1f, 1f, alpha), dt * ColourFollowRate);
+        if (faded.r == current.r && faded.g == current.g && faded.b == current.b && faded.a == current.a)
+            return;
+        line.outlineColor1 = faded;
         line.RefreshMesh();
     }
 
