@@ -158,9 +158,8 @@ public partial class GameController
     static void FollowColour(GameObject shape, Color goal, float dt)
     {
         Renderer shapeRenderer = shape.GetComponent<Renderer>();
-        Color current = shapeRenderer != null && shapeRenderer.material != null
-                            ? shapeRenderer.material.GetColor(MainColourProperty)
-                            : goal;
+        Material material = shapeRenderer != null ? shapeRenderer.material : null;
+        Color current = material != null ? material.GetColor(MainColourProperty) : goal;
         TintRecursively(shape, Color.Lerp(current, goal, dt * ColourFollowRate));
     }
 
