@@ -1,6 +1,7 @@
 // The map under the HUD: which layers a mode shows, their colours, the renderer and shape
 // helpers, and the framing of a target (its bounds, the map position that brings it into view,
 // the opening views).
+using System.Collections.Generic;
 using OrvelEngine;
 using OrvelVectorShapes;
 
@@ -74,8 +75,19 @@ public partial class GameController
         Renderer renderer = target.GetComponent<Renderer>();
         if (renderer != null)
             renderer.material.SetColor(MainColourProperty, colour);
-        foreach (Transform child in target.transform)
-            TintRecursively(child.gameObject, colour);
+        Transform node = target.transform;
+        for (int i = 0; i < node.childCount; ++i)
+            TintRecursively(node.GetChild(i).gameObject, colour);
+    }
+
+    /// The materials TintRecursively would tint, in its order.
+    static void CollectMaterials(Transform target, List<Material> materials)
+    {
+        Renderer renderer = target.GetComponent<Renderer>();
+        if (renderer != null)
+            materials.Add(renderer.material);
+        for (int i = 0; i < target.childCount; ++i)
+            CollectMaterials(target.GetChild(i), materials);
     }
 
     /// The renderer's enabled flag of the transform and of all its descendants.

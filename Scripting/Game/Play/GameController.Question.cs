@@ -148,11 +148,13 @@ public partial class GameController
         }
     }
 
+    /// Runs every frame of the timer's pulse: the children are indexed, without an enumerator.
     static void SetChildrenWidgetColour(GameObject parent, Color colour)
     {
-        foreach (Transform child in parent.transform)
+        Transform node = parent.transform;
+        for (int i = 0; i < node.childCount; ++i)
         {
-            UIWidget widget = child.GetComponent<UIWidget>();
+            UIWidget widget = node.GetChild(i).GetComponent<UIWidget>();
             if (widget != null)
                 widget.color = colour;
         }

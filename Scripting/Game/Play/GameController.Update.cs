@@ -2,6 +2,7 @@
 // flight to the target, the globe, the countdown, the shake and blink, the shapes' colours, the
 // distance line's fade, the lift of the answer shape, the base layer's pulse and the markers'
 // turn. Finds nothing by name but the life icon that starts to shake.
+using System.Collections.Generic;
 using OrvelEngine;
 
 public partial class GameController
@@ -16,6 +17,11 @@ public partial class GameController
     public const float TimerWarningShare = 0.3333f;
     public const float TimerShakeShare = 0.15f;
     public const float MarkerTurnPerSecond = 75f;
+
+    /// The materials of the base layer's hierarchy the pulse tints, gathered once for the layer
+    /// they came from: the map's pieces stay the same through a round.
+    [System.NonSerialized] GameObject m_PulsedLayer;
+    [System.NonSerialized] readonly List<Material> m_PulsedMaterials = new List<Material>();
 
     void Update()
     {
@@ -53,13 +59,29 @@ public partial class GameController
             LiftTowards(AnswerShape, AnswerShapeLift, dt);
         if (PreviousAnswerShape != null && PreviousAnswerShape != AnswerShape)
             LiftTowards(PreviousAnswerShape, 0f, dt);
-        GameObject baseLayer = MapLayers != null ? MapLayers[0] : null;
-        if (baseLayer != null)
-            TintRecursively(baseLayer, BaseLayerColour * (Mathf.Sin(t) * 0.035f + 1f));
+        PulseBaseLayer(t);
         if (Markers != null)
             foreach (GameObject marker in Markers)
                 if (marker != null)
                     marker.transform.Rotate(Vector3.up, MarkerTurnPerSecond * dt);
+    }
+
+    /// The base layer's hierarchy takes its colour, pulsing slowly.
+    void PulseBaseLayer(float t)
+    {
+        GameObject baseLayer = MapLayers != null ? MapLayers[0] : null;
+        if (baseLayer == null)
+            return;
+        if (baseLayer != m_PulsedLayer)
+        {
+            m_PulsedMaterials.Clear();
+            CollectMaterials(baseLayer.transform, m_PulsedMaterials);
+            m_PulsedLayer = baseLayer;
+        }
+        Color colour = BaseLayerColour * (Mathf.Sin(t) * 0.035f + 1f);
+        for (int i = 0; i < m_PulsedMaterials.Count; ++i)
+            if (m_PulsedMaterials[i] != null)
+                m_PulsedMaterials[i].SetColor(MainColourProperty, colour);
     }
 
     /// The back key does what the shared back button does (pause or leave the round).
@@ -136,20 +158,24 @@ public partial class GameController
     static void FollowColour(GameObject shape, Color goal, float dt)
     {
         Renderer shapeRenderer = shape.GetComponent<Renderer>();
-        Color current = shapeRenderer != null && shapeRenderer.material != null
-                            ? shapeRenderer.material.GetColor(MainColourProperty)
-                            : goal;
+        Material material = shapeRenderer != null ? shapeRenderer.material : null;
+        Color current = material != null ? material.GetColor(MainColourProperty) : goal;
         TintRecursively(shape, Color.Lerp(current, goal, dt * ColourFollowRate));
     }
 
-    /// The line is shown while a question is asked and fades while it is judged.
+    /// The line is shown while a question is asked and fades while it is judged; its mesh is
+    /// rebuilt only while its colour moves.
     void FadeDistanceLine(float dt)
     {
         OrvelVectorShapes.VectorShape line = ComponentOf<OrvelVectorShapes.VectorShape>(DistanceLine);
         if (line == null)
             return;
         float alpha = Step >= 1 && Step <= 3 ? 1f : 0f;
-        line.outlineColor1 = Color.Lerp(line.outlineColor1, new Color(1f, 1f, 1f, alpha), dt * ColourFollowRate);
+        Color current = line.outlineColor1;
+        Color faded = Color.Lerp(current, new Color(1f, 1f, 1f, alpha), dt * ColourFollowRate);
+        if (faded.r == current.r && faded.g == current.g && faded.b == current.b && faded.a == current.a)
+            return;
+        line.outlineColor1 = faded;
         line.RefreshMesh();
     }
 

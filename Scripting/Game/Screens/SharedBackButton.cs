@@ -52,10 +52,6 @@ public class SharedBackButton : MonoBehaviour
     /// Plays the tween of the button's own object again from its beginning.
     public void ReplayTween()
     {
-        UITweener tween = GetComponent<UITweener>();
-        if (tween == null)
-            return;
-        tween.Play(true);
-        tween.Rewind();
+        TweenPlayback.ResetToBeginningAndPlay(GetComponent<UITweener>(), true);
     }
 }

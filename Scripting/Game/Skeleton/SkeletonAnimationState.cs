@@ -32,7 +32,8 @@ public sealed class SkeletonAnimationState
     }
 
     readonly SkeletonData m_Data;
-    readonly SortedDictionary<int, TrackEntry> m_Tracks = new SortedDictionary<int, TrackEntry>();
+    /// By track, lowest first; walked by index so that a frame's advance and pose allocate nothing.
+    readonly SortedList<int, TrackEntry> m_Tracks = new SortedList<int, TrackEntry>();
 
     public float TimeScale = 1f;
 
@@ -77,15 +78,18 @@ public sealed class SkeletonAnimationState
     public void Advance(float deltaTime)
     {
         float step = deltaTime * TimeScale;
-        foreach (TrackEntry entry in m_Tracks.Values)
-            entry.time += step;
+        IList<TrackEntry> entries = m_Tracks.Values;
+        for (int i = 0; i < entries.Count; ++i)
+            entries[i].time += step;
     }
 
     /// Poses the keyed bones of every track, lowest track first.
     public void Apply(SkeletonPose pose)
     {
-        foreach (TrackEntry entry in m_Tracks.Values)
+        IList<TrackEntry> entries = m_Tracks.Values;
+        for (int i = 0; i < entries.Count; ++i)
         {
+            TrackEntry entry = entries[i];
             float time = entry.AnimationTime;
             foreach (KeyValuePair<int, List<SkeletonData.Key>> keyed in entry.animation.keys)
                 pose.SetBone(keyed.Key, SkeletonData.Sample(keyed.Value, time));

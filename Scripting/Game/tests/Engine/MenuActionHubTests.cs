@@ -146,15 +146,14 @@ namespace GameEngineTests
         public void APrefixedActionWithoutANumberIsLoggedAndLeavesTheButtonOff()
         {
             Setup();
-            List<string> errors = new List<string>();
-            Application.RegisterLogCallback((condition, stack, type) => {
-                if (type == LogType.Error || type == LogType.Exception)
-                    errors.Add(condition);
-            });
-            GameData.CurrentGroup = 0;
-            Expect(new Row(MenuActionHub.ActionPrefixGroup + "two", Unchanged, NoSound, false));
-            Expect(new Row(MenuActionHub.ActionPrefixLevel + "99999999999", Unchanged, NoSound, false));
-            Application.RegisterLogCallback(null);
+            List<string> errors;
+            using (LogRecorder log = new LogRecorder())
+            {
+                GameData.CurrentGroup = 0;
+                Expect(new Row(MenuActionHub.ActionPrefixGroup + "two", Unchanged, NoSound, false));
+                Expect(new Row(MenuActionHub.ActionPrefixLevel + "99999999999", Unchanged, NoSound, false));
+                errors = log.errors;
+            }
             Assert.AreEqual(0, GameData.CurrentGroup);
             Assert.AreEqual(2, errors.Count, string.Join(" | ", errors.ToArray()));
             Assert.IsTrue(errors[0].Contains(MenuActionHub.ActionPrefixGroup + "two"), errors[0]);

@@ -4,6 +4,7 @@
 // a round that is not shown.
 using OrvelEngine;
 using OrvelTesting;
+using static GameEngineTests.RoundScreensScene;
 using Object = OrvelEngine.Object;
 
 namespace GameEngineTests
@@ -14,36 +15,6 @@ namespace GameEngineTests
         public const string CharacterText = "bone body - 0 0 0\nbone head body 0 40 0\nslot torso body White 40 60\n" +
                                             "slot face head White 30 30\nanimation intro 2\nkey head 0 0 40 0\n" +
                                             "key head 1 0 44 10\nkey head 2 0 40 0\n";
-
-        static UIPositionTween Slide(GameObject go, Vector3 from, Vector3 to)
-        {
-            UIPositionTween tween = go.AddComponent<UIPositionTween>();
-            tween.startValue = from;
-            tween.endValue = to;
-            tween.durationSeconds = 0.4f;
-            tween.enabled = false;
-            return tween;
-        }
-
-        static UIAlphaTween Fade(GameObject go)
-        {
-            if (!go.GetComponent<UIWidget>())
-                go.AddComponent<UIImageWidget>();
-            UIAlphaTween tween = go.AddComponent<UIAlphaTween>();
-            tween.startValue = 0f;
-            tween.endValue = 1f;
-            tween.durationSeconds = 0.4f;
-            tween.enabled = false;
-            return tween;
-        }
-
-        static GameObject Sliding(string name, GameObject parent)
-        {
-            GameObject go = MenuFixture.Make(name, parent);
-            go.AddComponent<AudioSource>();
-            Slide(go, new Vector3(0f, -800f, 0f), Vector3.zero);
-            return go;
-        }
 
         static TextAsset Text(string name, string text)
         {

@@ -374,6 +374,34 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheBaseLayerPulsesAroundItsColourOnEveryPieceAndOnALayerPutInItsPlace()
+        {
+            RoundFrameScene.Build(2, 2);
+            GameController controller = GameController.Instance;
+            EngineHost.StepFrames(1);
+            AssertPulsed(controller.MapLayers[0].transform.GetChild(1).GetChild(1), "a piece of the first layer");
+
+            GameObject layer = new GameObject("another base layer");
+            GameObject piece = new GameObject("another piece");
+            piece.transform.parent = layer.transform;
+            piece.AddComponent<MeshFilter>();
+            piece.AddComponent<MeshRenderer>().sharedMaterial = new Material(Shader.Find("Diffuse"));
+            piece.GetComponent<Renderer>().material.SetColor(GameController.MainColourProperty, Color.black);
+            controller.MapLayers[0] = layer;
+            EngineHost.StepFrames(1);
+            AssertPulsed(piece.transform, "a piece of the layer put in its place");
+        }
+
+        static void AssertPulsed(Transform piece, string what)
+        {
+            Color colour = piece.GetComponent<Renderer>().material.GetColor(GameController.MainColourProperty);
+            float share = colour.r / GameController.BaseLayerColour.r;
+            Assert.AreNear(1.0, share, 0.036, what);
+            Assert.AreNear(GameController.BaseLayerColour.g * share, colour.g, 1e-4, what);
+            Assert.AreNear(GameController.BaseLayerColour.b * share, colour.b, 1e-4, what);
+        }
+
+        [Test]
         public void TheSlidersFirstMoveWhileAnsweringBringsInTheConfirmButton()
         {
             GameController controller = RoundFixture.StartRound(5, 0, RoundFixture.CountryContent("1"));
@@ -400,11 +428,7 @@ namespace GameEngineTests
         [Test]
         public void TheDistanceModeFramesBothPlacesMarksThemAndJudgesTheDistance()
         {
-            string xml = "<Content>";
-            for (int i = 0; i < RoundFixture.CityCount; ++i)
-                xml += "<Place name=\"city." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" lat=\"" + (40 + i) +
-                       "\" lon=\"" + (i * 3) + "\"/>";
-            GameController controller = RoundFixture.StartRound(8, 0, xml + "</Content>");
+            GameController controller = RoundFixture.StartRound(8, 0, DistanceContent());
             RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
             Transform a = GameObject.Find(ContentProvider.GetTargetName()).transform;
             Transform b = GameObject.Find(ContentProvider.GetSecondTargetName()).transform;
@@ -422,6 +446,45 @@ namespace GameEngineTests
             controller.GoToStep(4);
             Assert.IsTrue(controller.AnsweredCorrectly, "within the tolerance");
             Assert.AreEqual(1, controller.Score);
+        }
+
+        /// The cities as places with coordinates, for the distance mode.
+        static string DistanceContent()
+        {
+            string xml = "<Content>";
+            for (int i = 0; i < RoundFixture.CityCount; ++i)
+                xml += "<Place name=\"city." + i + "\" shape=\"City" + i + "\" level=\"LevelEurope\" lat=\"" + (40 + i) +
+                       "\" lon=\"" + (i * 3) + "\"/>";
+            return xml + "</Content>";
+        }
+
+        [Test]
+        public void TheDistanceLineTurnsWhiteWhileAskedAndFadesWhileJudgedWithItsMesh()
+        {
+            GameController controller = RoundFixture.StartRound(8, 0, DistanceContent());
+            GameObject lineObject = new GameObject(GameSceneNames.DistanceLine);
+            OrvelVectorShapes.VectorShape line = lineObject.AddComponent<OrvelVectorShapes.VectorShape>();
+            controller.DistanceLine = lineObject;
+            RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "answering");
+            EngineHost.StepFrames(60 * 10);
+            Assert.AreNear(1.0, line.outlineColor1.r, 1e-3, "white while asked");
+            Assert.AreNear(1.0, line.outlineColor1.a, 1e-3, "shown while asked");
+            AssertMeshShows(line, "asked");
+
+            controller.GoToStep(4);
+            EngineHost.StepFrames(30);
+            Assert.IsTrue(line.outlineColor1.a < 0.5f, "fading while judged: " + line.outlineColor1.a);
+            AssertMeshShows(line, "judged");
+        }
+
+        static void AssertMeshShows(OrvelVectorShapes.VectorShape line, string what)
+        {
+            Color expected = line.outlineColor1;
+            foreach (Color colour in line.GetComponent<MeshFilter>().sharedMesh.colors)
+                if (Mathf.Abs(colour.r - expected.r) < 0.01f && Mathf.Abs(colour.g - expected.g) < 0.01f &&
+                    Mathf.Abs(colour.b - expected.b) < 0.01f && Mathf.Abs(colour.a - expected.a) < 0.01f)
+                    return;
+            Assert.Fail("the mesh lacks the line's colour " + expected + " " + what);
         }
 
         [Test]

@@ -127,13 +127,12 @@ namespace GameEngineTests
             skeleton.enabled = true;
             EngineHost.StepFrames(30);
             Assert.AreNear(25f, Bone("hip").localPosition.y, 0.2);
-            int errors = 0;
-            Application.RegisterLogCallback((condition, stack, type) => {
-                if (type == LogType.Error)
-                    ++errors;
-            });
-            Assert.IsNull(skeleton.AnimationState.SetAnimation(0, "fly", true));
-            Application.RegisterLogCallback(null);
+            int errors;
+            using (LogRecorder log = new LogRecorder())
+            {
+                Assert.IsNull(skeleton.AnimationState.SetAnimation(0, "fly", true));
+                errors = log.Count(LogType.Error, "");
+            }
             Assert.AreEqual(1, errors);
             Assert.AreEqual("nod", skeleton.AnimationState.GetCurrent(0).AnimationName, "the track kept its animation");
         }
