@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the player and runs it headless on the default device for a
 # bounded number of frames (ORVEL_FRAMES, default 300), writing the picture of the last frame as a
-# PNG (ORVEL_SCREENSHOT, default build/Screenshots/first-level.png) and printing its path.
+# PNG (ORVEL_SCREENSHOT, default build/Screenshots/game.png) and printing its path.
 # Arguments go to the player and override the defaults: -frames N, -device NAME, -window,
 # -realtime, -maxGles N, -lifecycle LIST, -screenshot FRAME:FILE.
 # ORVEL_BUILD_DIR picks the build folder (default build/).
@@ -23,7 +23,7 @@ for ((i = 0; i + 1 < ${#arguments[@]}; ++i)); do
     frames="${arguments[i + 1]}"
   fi
 done
-screenshot="${ORVEL_SCREENSHOT:-$build/Screenshots/first-level.png}"
+screenshot="${ORVEL_SCREENSHOT:-$build/Screenshots/game.png}"
 mkdir -p "$(dirname "$screenshot")"
 rm -f "$screenshot"
 
