@@ -11,5 +11,5 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja ${ORVEL_CMAKE_ARGS:-}
 fi
 cmake --build "$build" --target GamePlayThroughTests -j3
-ORVEL_UPDATE_REFERENCE_IMAGES=1 "$build/Scripting/GamePlayThroughTests" --gtest_filter='*MatchesItsReferenceImage*' "$@"
+ORVEL_UPDATE_REFERENCE_IMAGES=1 "$build/Scripting/GamePlayThroughTests" --gtest_filter='*MatchesItsReferenceImage*:*ShowsTheBestOnTheLevelButton*' "$@"
 git -C "$root" status --short -- Scripting/Game/tests/PlayThrough/References

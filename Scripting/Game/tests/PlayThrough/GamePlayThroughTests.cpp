@@ -39,6 +39,10 @@ void ExpectCleanRun(const GamePlayRun& run)
 // are in after its first show.
 const unsigned kLaunchFrames = 90;
 const unsigned kMenuFrames = 290;
+// The frame of the round touch script's first question with its answers usable, and of the
+// results touch script's results once the score has counted up.
+const unsigned kQuestionFrame = 1100;
+const unsigned kResultsFrame = 3400;
 }
 
 TEST(GamePlayThroughTest, LaunchesStoreOnlyProgressWhoseHashesVerifyAndCountTheirSessions)
@@ -149,6 +153,15 @@ INSTANTIATE_TEST_SUITE_P(SelectionScreens, GameScreenTest,
                                            ScreenCase {"levels-pt", "levels", 610, "pt"}),
                          ScreenCaseName);
 
+// A round's first question (the map on the place, the answers in) and the results of a round
+// that scored 1.
+INSTANTIATE_TEST_SUITE_P(RoundScreens, GameScreenTest,
+                         ::testing::Values(ScreenCase {"question-en", "round", kQuestionFrame, "en"},
+                                           ScreenCase {"question-pt", "round", kQuestionFrame, "pt"},
+                                           ScreenCase {"results-en", "results", kResultsFrame, "en"},
+                                           ScreenCase {"results-pt", "results", kResultsFrame, "pt"}),
+                         ScreenCaseName);
+
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
 std::string Tap(unsigned frame, float x, float y)
@@ -221,6 +234,32 @@ TEST(GamePlayThroughTest, TwoRoundsFromTheMenusWithPauseResumeAndReplay)
     EXPECT_EQ(1u, EventsNamed(session.AnalyticsLines(), "AskedUserForRating").size()) << "asked once an installation";
 }
 
+// A round that scores stores the best of its level, hashed, and the next launch's level screen
+// shows it on the level's button.
+TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
+{
+    const unsigned roundOver = 3100, levelsShown = 610;
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = roundOver;
+    options.touchScript = TouchScript("results");
+    ExpectCleanRun(session.Play(options));
+    const std::vector<std::string> rounds = EventsNamed(session.AnalyticsLines(), "LevelCompleted");
+    ASSERT_EQ(1u, rounds.size()) << Joined(session.AnalyticsLines());
+    EXPECT_EQ("1", Parameter(rounds[0], "score"));
+    PropertyListValue::Dictionary entries = session.Preferences();
+    EXPECT_EQ(1, entries["gq.best.0_0."].intValue());
+    EXPECT_EQ("", Joined(UnverifiedProgressEntries(entries, BuiltProductSetting("HashSuffix"))));
+
+    GamePlayOptions second;
+    second.frames = levelsShown;
+    second.touchScript = TouchScript("levels");
+    const std::string shot = session.Folder() + "/levels-best-en.png";
+    second.screenshots.push_back({levelsShown, shot});
+    ExpectCleanRun(session.Play(second));
+    EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
+}
+
 // Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
 // fresh device, that differ only in the frames spent on it. Reported, not judged.
 double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
@@ -243,4 +282,11 @@ TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInTheMainMenu)
     const double milliseconds = CpuMillisecondsPerFrame("", kMenuFrames, 240);
     std::printf("engine CPU time per frame in the main menu: %.3f ms\n", milliseconds);
     ::testing::Test::RecordProperty("menuCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
+}
+
+TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInARound)
+{
+    const double milliseconds = CpuMillisecondsPerFrame(TouchScript("round"), kQuestionFrame, 240);
+    std::printf("engine CPU time per frame in a round: %.3f ms\n", milliseconds);
+    ::testing::Test::RecordProperty("roundCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
 }
