@@ -71,6 +71,8 @@ public class MainMenuScreen : ScreenController
     public static GameObject RingObject;
     public static GameObject RingGroupObject;
     public static GameObject SpinnerObject;
+    /// The main menu's own root: its title and clouds stay over the other menus, never over a round.
+    static GameObject MainRootObject;
 
     public int[] soundOrder = new int[VoiceCount];
     public string[] buttonNames = {PlayButtonName, SettingsButtonName, LinkButtonName};
@@ -140,6 +142,7 @@ public class MainMenuScreen : ScreenController
         RingObject = FindIfMissing(RingObject, RingName);
         RingGroupObject = FindIfMissing(RingGroupObject, RingGroupName);
         SpinnerObject = FindIfMissing(SpinnerObject, SpinnerName);
+        MainRootObject = FindIfMissing(MainRootObject, MainRootName);
     }
 
     protected override void OnEnable()
@@ -323,6 +326,7 @@ public class MainMenuScreen : ScreenController
         FindDecorations();
         BackdropObject.SetActive(show);
         DecorObject.SetActive(show);
+        MainRootObject.SetActive(show);
         if (show)
             DecorObject.GetComponent<UIPositionTween>().Play(true);
         MenuLinks.SetMapVisible(!show);
