@@ -60,11 +60,6 @@ public class LevelSelectScreen : ScreenController
         get { return LevelsDefaultName; }
     }
 
-    protected override string BackTargetName
-    {
-        get { return SharedBackButton.BackButtonName; }
-    }
-
     protected override string BackActionName
     {
         get { return MenuActionHub.ActionLevelsBack; }

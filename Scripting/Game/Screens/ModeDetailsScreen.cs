@@ -51,11 +51,6 @@ public class ModeDetailsScreen : ScreenController
         get { return DetailsDefaultName; }
     }
 
-    protected override string BackTargetName
-    {
-        get { return SharedBackButton.BackButtonName; }
-    }
-
     protected override string BackActionName
     {
         get { return MenuActionHub.ActionDetailsBack; }

@@ -39,11 +39,6 @@ public class ModeGroupScreen : ScreenController
         get { return GroupsDefaultName; }
     }
 
-    protected override string BackTargetName
-    {
-        get { return SharedBackButton.BackButtonName; }
-    }
-
     protected override string BackActionName
     {
         get { return MenuActionHub.ActionGroupsBack; }

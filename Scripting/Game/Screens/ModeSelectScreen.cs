@@ -44,11 +44,6 @@ public class ModeSelectScreen : ScreenController
         get { return ModesDefaultName; }
     }
 
-    protected override string BackTargetName
-    {
-        get { return SharedBackButton.BackButtonName; }
-    }
-
     protected override string BackActionName
     {
         get { return MenuActionHub.ActionModesBack; }
