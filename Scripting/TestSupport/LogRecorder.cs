@@ -9,7 +9,8 @@ namespace OrvelTesting
     {
         /// Errors and exceptions, in the order logged.
         public readonly List<string> errors = new List<string>();
-        readonly List<string> warnings = new List<string>();
+        /// Warnings, in the order logged.
+        public readonly List<string> warnings = new List<string>();
         readonly List<KeyValuePair<LogType, string>> entries = new List<KeyValuePair<LogType, string>>();
 
         public LogRecorder()
