@@ -22,9 +22,8 @@
 #include "Plugins/OrvelIPodCallbackListener.h"
 #include "Plugins/ServicesPlugin.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
-#include "Runtime/Player/TimeAndPreferencesBindings.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 #include <memory>
 #include <string>
@@ -94,8 +93,7 @@ private:
 
 extern "C" void OrvelManagedTestHostPrepare()
 {
-    RegisterApplicationInternalCalls();
-    RegisterTimeAndPreferencesInternalCalls();
+    InstallScriptBindings();
     PlayerShellCallbacks callbacks = GetPlayerShellCallbacks();
     callbacks.openURL = OpenURL;
     callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };
