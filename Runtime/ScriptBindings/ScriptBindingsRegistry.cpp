@@ -1,14 +1,16 @@
 // The registration driver of the script bindings: one list, one registrar per managed class.
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
-#include "Runtime/Audio/AudioScriptingBindings.h"
 #include "Runtime/GUIRendering/GUIRenderingBindings.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Physics/PhysicsBindings.h"
-#include "Runtime/Physics2D/Physics2DBindings.h"
 #include "Runtime/ScriptBindings/ApplicationBindings.h"
 #include "Runtime/ScriptBindings/AsyncOperationBindings.h"
+#include "Runtime/ScriptBindings/AudioClipBindings.h"
+#include "Runtime/ScriptBindings/AudioSourceBindings.h"
+#include "Runtime/ScriptBindings/BoxColliderBindings.h"
 #include "Runtime/ScriptBindings/CameraBindings.h"
+#include "Runtime/ScriptBindings/Collider2DBindings.h"
+#include "Runtime/ScriptBindings/ColliderBindings.h"
 #include "Runtime/ScriptBindings/CombineInstanceBindings.h"
 #include "Runtime/ScriptBindings/DisplayBindings.h"
 #include "Runtime/ScriptBindings/FontBindings.h"
@@ -19,10 +21,14 @@
 #include "Runtime/ScriptBindings/LightBindings.h"
 #include "Runtime/ScriptBindings/MaterialBindings.h"
 #include "Runtime/ScriptBindings/MeshBindings.h"
+#include "Runtime/ScriptBindings/MeshColliderBindings.h"
 #include "Runtime/ScriptBindings/MeshFilterBindings.h"
 #include "Runtime/ScriptBindings/ObjectBindings.h"
 #include "Runtime/ScriptBindings/ParticleSystemBindings.h"
+#include "Runtime/ScriptBindings/Physics2DBindings.h"
+#include "Runtime/ScriptBindings/PhysicsBindings.h"
 #include "Runtime/ScriptBindings/PlayerPrefsBindings.h"
+#include "Runtime/ScriptBindings/PolygonCollider2DBindings.h"
 #include "Runtime/ScriptBindings/RenderTextureBindings.h"
 #include "Runtime/ScriptBindings/RendererBindings.h"
 #include "Runtime/ScriptBindings/ResourcesBindings.h"
@@ -45,8 +51,12 @@ typedef void (*ScriptBindingsRegistrar)();
 const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterApplicationBindings,
     &RegisterAsyncOperationBindings,
-    &RegisterAudioInternalCalls,
+    &RegisterAudioClipBindings,
+    &RegisterAudioSourceBindings,
+    &RegisterBoxColliderBindings,
     &RegisterCameraBindings,
+    &RegisterColliderBindings,
+    &RegisterCollider2DBindings,
     &RegisterCombineInstanceBindings,
     &RegisterDisplayBindings,
     &RegisterFontBindings,
@@ -58,12 +68,14 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterLightBindings,
     &RegisterMaterialBindings,
     &RegisterMeshBindings,
+    &RegisterMeshColliderBindings,
     &RegisterMeshFilterBindings,
     &RegisterObjectBindings,
     &RegisterParticleSystemBindings,
-    &RegisterPhysicsInternalCalls,
-    &RegisterPhysics2DInternalCalls,
+    &RegisterPhysicsBindings,
+    &RegisterPhysics2DBindings,
     &RegisterPlayerPrefsBindings,
+    &RegisterPolygonCollider2DBindings,
     &RegisterRendererBindings,
     &RegisterRenderTextureBindings,
     &RegisterResourcesBindings,

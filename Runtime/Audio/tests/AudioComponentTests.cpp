@@ -14,7 +14,6 @@
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
-#include "Runtime/Audio/AudioScriptingBindings.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
@@ -27,6 +26,8 @@
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ScriptBindings/AudioClipBindings.h"
+#include "Runtime/ScriptBindings/AudioSourceBindings.h"
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
@@ -52,7 +53,8 @@ protected:
         if (Object::ClassIDToRTTI(AudioManager::kClassID) == nullptr)
             RegisterAudioClasses();
         ScriptComponentTest::SetUp();
-        RegisterAudioInternalCalls();
+        RegisterAudioClipBindings();
+        RegisterAudioSourceBindings();
         AudioHost host;
         host.inverseDeltaTime = [] { return g_InverseDeltaTime; };
         SetAudioHost(host);

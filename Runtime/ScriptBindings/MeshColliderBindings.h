@@ -1,4 +1,4 @@
 // The mesh collider's script bindings.
 #pragma once
 
-void RegisterMeshColliderInternalCalls();
+void RegisterMeshColliderBindings();

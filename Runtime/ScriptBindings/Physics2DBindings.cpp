@@ -1,20 +1,16 @@
-// 2D physics bindings. The collider calls convert their self with ScriptingObjectToObjectRef (a
-// null or destroyed collider raises the empty null-reference exception and the call returns at
-// once); value types travel by reference.
-#include "Runtime/Physics2D/Physics2DBindings.h"
+// Physics2D bindings: ray queries against the 2D world; value types travel by reference.
+#include "Runtime/ScriptBindings/Physics2DBindings.h"
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
-#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/RaycastHit2D.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace {
 
@@ -36,8 +32,6 @@ struct ScriptingRay {
 };
 
 void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-// Physics2D.
 
 int Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(const ScriptingRay* ray, MonoArray* results, float distance,
                                                        int layerMask)
@@ -64,57 +58,12 @@ int Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(const ScriptingRay* ray, 
     return count;
 }
 
-// Collider2D.
-
-Collider2D* SelfCollider(MonoObject* self) { return ScriptingObjectToObjectRef<Collider2D>(self); }
-
-void Collider2D_set_isTrigger(MonoObject* self, MonoBoolean value)
-{
-    if (Collider2D* collider = SelfCollider(self))
-        collider->SetIsTrigger(value != 0);
-}
-
-MonoObject* Collider2D_get_attachedRigidbody(MonoObject* self)
-{
-    Collider2D* collider = SelfCollider(self);
-    return collider != nullptr ? GetScriptingWrapperForObject(collider->GetAttachedRigidbody()) : nullptr;
-}
-
-void Collider2D_set_sharedMaterial(MonoObject* self, MonoObject* material)
-{
-    if (Collider2D* collider = SelfCollider(self))
-        collider->SetSharedMaterial(PPtr<PhysicsMaterial2D>(GetInstanceIDFromScriptingWrapper(material)));
-}
-
-// PolygonCollider2D.
-
-void PolygonCollider2D_SetPath(MonoObject* self, int index, MonoArray* points)
-{
-    PolygonCollider2D* polygon = ScriptingObjectToObjectRef<PolygonCollider2D>(self);
-    if (polygon == nullptr)
-        return;
-    if (index < 0)
-    {
-        RaiseArgumentException("Path %d does not exist; negative path index is invalid.", index);
-        return;
-    }
-    const int count = GetScriptingArraySizeOrZero(points);
-    const Vector2f* first =
-        count > 0 ? static_cast<const Vector2f*>(GetScriptingArrayElementAddress(points, 0, sizeof(Vector2f))) : nullptr;
-    // An index past the paths logs and changes nothing; the collider is rebuilt either way.
-    polygon->SetPath(index, first, count);
-}
-
 }  // namespace
 
-void RegisterPhysics2DInternalCalls()
+void RegisterPhysics2DBindings()
 {
     if (!IsScriptingRuntimeRunning())
         return;
     Add("OrvelEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc",
         reinterpret_cast<const void*>(&Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc));
-    Add("OrvelEngine.Collider2D::set_isTrigger", reinterpret_cast<const void*>(&Collider2D_set_isTrigger));
-    Add("OrvelEngine.Collider2D::get_attachedRigidbody", reinterpret_cast<const void*>(&Collider2D_get_attachedRigidbody));
-    Add("OrvelEngine.Collider2D::set_sharedMaterial", reinterpret_cast<const void*>(&Collider2D_set_sharedMaterial));
-    Add("OrvelEngine.PolygonCollider2D::SetPath", reinterpret_cast<const void*>(&PolygonCollider2D_SetPath));
 }

@@ -1,6 +1,6 @@
 // The mesh collider's script bindings; a null or destroyed collider raises the empty
 // null-reference exception and the call returns at once.
-#include "Runtime/Physics/MeshColliderBindings.h"
+#include "Runtime/ScriptBindings/MeshColliderBindings.h"
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoAdaptation.h"
@@ -44,7 +44,7 @@ void Add(const char* name, const void* function) { AddScriptingInternalCall(name
 
 }  // namespace
 
-void RegisterMeshColliderInternalCalls()
+void RegisterMeshColliderBindings()
 {
     if (!IsScriptingRuntimeRunning())
         return;
