@@ -1,4 +1,5 @@
-// Application bindings; all of them run on the main thread.
+// Application bindings; all of them run on the main thread, but for the log hook, which the
+// central log calls on the thread that logged.
 #include "Runtime/ScriptBindings/ApplicationBindings.h"
 
 #include "Runtime/Core/Authorization/UserAuthorizationManager.h"
@@ -8,7 +9,11 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -185,10 +190,38 @@ int Application_GetUserAuthorizationRequestMode_Internal()
     return GetUserAuthorizationManager().GetUserAuthorizationRequestMode();
 }
 
+// The log hook.
+
+void Application_SetLogCallbackDefined(int defined, int threaded)
+{
+    SetScriptLogCallback(defined != 0 ? ForwardLogToScripts : nullptr, threaded != 0);
+}
+
 }  // namespace
+
+void ForwardLogToScripts(const char* message, const char* stackTrace, LogType type)
+{
+    MonoManager* manager = FindMonoManager();
+    ScriptingMethodPtr callback = manager != nullptr ? manager->GetCommonClasses().callLogCallback : nullptr;
+    if (callback == nullptr)
+        return;
+    ScriptingThreadAttachScope attach;
+    int logType = int(type);
+    void* arguments[3] = {CreateScriptingStringFromUtf8(message), CreateScriptingStringFromUtf8(stackTrace), &logType};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(callback->method, nullptr, arguments, &thrown);
+    if (thrown == nullptr)
+        return;
+    // The central log takes no report while this one is written: the exception goes to the
+    // console directly.
+    ScriptingExceptionInfo info = ExtractExceptionInfo(thrown);
+    PrintErrorToConsole("%s\n%s\n", info.message.c_str(), info.processedStackTrace.c_str());
+}
 
 void RegisterApplicationBindings()
 {
+    Add("OrvelEngine.Application::SetLogCallbackDefined",
+        reinterpret_cast<const void*>(&Application_SetLogCallbackDefined));
     Add("OrvelEngine.Application::Quit", reinterpret_cast<const void*>(&Application_Quit));
     Add("OrvelEngine.Application::CancelQuit", reinterpret_cast<const void*>(&Application_CancelQuit));
     Add("OrvelEngine.Application::get_loadedLevel", reinterpret_cast<const void*>(&Application_get_loadedLevel));

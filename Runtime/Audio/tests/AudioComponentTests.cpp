@@ -26,8 +26,6 @@
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/ScriptBindings/AudioClipBindings.h"
-#include "Runtime/ScriptBindings/AudioSourceBindings.h"
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
@@ -53,8 +51,6 @@ protected:
         if (Object::ClassIDToRTTI(AudioManager::kClassID) == nullptr)
             RegisterAudioClasses();
         ScriptComponentTest::SetUp();
-        RegisterAudioClipBindings();
-        RegisterAudioSourceBindings();
         AudioHost host;
         host.inverseDeltaTime = [] { return g_InverseDeltaTime; };
         SetAudioHost(host);

@@ -14,7 +14,6 @@
 #include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
-#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 namespace {
@@ -23,7 +22,7 @@ namespace {
 MonoManager& GetScriptManager()
 {
     static MonoManager* manager =
-        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, "PhysicsTestScripts.dll", InstallScriptBindings);
+        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, "PhysicsTestScripts.dll");
     return *manager;
 }
 

@@ -22,7 +22,6 @@
 #include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/tests/Physics2DTestSupport.h"
-#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 namespace {
@@ -34,7 +33,7 @@ const char* const kScriptNamespace = "Physics2DTestScripts";
 MonoManager& GetScriptManager()
 {
     static MonoManager* manager =
-        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, kScriptAssembly, InstallScriptBindings);
+        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, kScriptAssembly);
     return *manager;
 }
 

@@ -23,7 +23,6 @@
 #include "Plugins/ServicesPlugin.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Player/PlayerShellInterface.h"
-#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 #include <memory>
 #include <string>
@@ -93,7 +92,6 @@ private:
 
 extern "C" void OrvelManagedTestHostPrepare()
 {
-    InstallScriptBindings();
     PlayerShellCallbacks callbacks = GetPlayerShellCallbacks();
     callbacks.openURL = OpenURL;
     callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };
