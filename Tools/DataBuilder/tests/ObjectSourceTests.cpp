@@ -2,6 +2,7 @@
 // files, fonts from font files, byte arrays, and the resource paths that list them; and the
 // files that are refused.
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/tests/DamagedWaveFiles.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,30 @@ TEST_F(ObjectSourceTest, FilesThatAreNotWhatTheirObjectNeedsFailTheBuildAndLeave
     ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing resource = 1 image = 2", description, error)) << error;
     EXPECT_NE(nullptr, description.files[0].objects[0].fields.FindField("image"));
     EXPECT_TRUE(description.files[0].objects[0].resourcePath.empty());
+}
+
+TEST_F(ObjectSourceTest, DamagedCopiesOfARealWaveFileAreRefusedAtBakeTime)
+{
+    const std::string real = DamagedWaveFiles::MakeWithSox(DataPath("real.wav"));
+    ASSERT_FALSE(real.empty()) << "sox made no WAV file";
+    Write("Files/real.wav", real);
+    ASSERT_EQ("", BuildText("file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/real.wav\")\n"));
+    const std::string before = ReadWhole(DataPath("Data/resources.assets"));
+    const std::string range = " Hz (a clip plays 1 to 8 channels at 1 to 1000000 Hz)";
+    const std::map<std::string, std::string> errors = {
+        {"extensible tag on a short chunk", "is a WAV file whose extensible format chunk is 16 bytes, too short to name its sample format"},
+        {"rate 0", "is a WAV file with 1 channels at 0" + range},
+        {"rate 0x7FFFFFFF", "is a WAV file with 1 channels at 2147483647" + range},
+        {"rate 0xFFFFFFFF", "is a WAV file with 1 channels at 4294967295" + range},
+    };
+    for (const DamagedWaveFiles::Damage& damage : DamagedWaveFiles::FormatDamages())
+    {
+        SCOPED_TRACE(damage.name);
+        Write("Files/damaged.wav", DamagedWaveFiles::Damaged(real, damage));
+        EXPECT_EQ("line 2: object 2 (AudioClip) of 'resources.assets': 'Files/damaged.wav' " + errors.at(damage.name),
+                  BuildText("file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/damaged.wav\")\n"));
+        EXPECT_TRUE(before == ReadWhole(DataPath("Data/resources.assets"))) << "the output stays as it was";
+    }
 }
 
 TEST_F(ObjectSourceTest, SeveralDescriptionsBuildAsOne)
