@@ -1,5 +1,5 @@
 // Decoding of the files objects are made from: PNG through the engine's codec, PCM WAV headers,
-// font faces through FreeType.
+// font faces through FreeType (every glyph rendered once).
 #include "Tools/DataBuilder/ObjectSources.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -10,6 +10,7 @@
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tools/DataBuilder/FontFileCheck.h"
 
 #include <cstdint>
 #include <cstring>
@@ -163,9 +164,18 @@ bool ApplyFont(Font& font, const std::string& data, int size, std::string& error
         return false;
     }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), FT_Long(data.size()), 0, &face) != 0)
+    const FT_Error opened =
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), FT_Long(data.size()), 0, &face);
+    if (opened != 0)
     {
-        error = "is not a font file";
+        error = "is not a font file (" + FreeTypeErrorText(opened) + ")";
+        return false;
+    }
+    std::string damage;
+    if (!CheckFontFace(face, size, damage))
+    {
+        FT_Done_Face(face);
+        error = "is a damaged font: " + damage;
         return false;
     }
     const bool scalable = FT_IS_SCALABLE(face) && face->units_per_EM > 0;
