@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Objects/TransferFunctions.h"
 
 namespace {
@@ -178,6 +179,7 @@ void AudioClip::Reset()
     m_Channels = 0;
     m_BitsPerSample = 0;
     m_IsUserPCM = false;
+    m_LoadFailed = false;
     m_UserLengthSamples = 0;
     m_UserStream = true;
     m_PCMReaderMethod = nullptr;
@@ -250,18 +252,10 @@ FMOD::Sound* AudioClip::CreateFMODSound()
         return manager->CreateFMODSound(GetName(), exinfo, CalculateMode(), false);
     if (m_AudioData.empty())
         return nullptr;
-    const FMOD_MODE mode = CalculateMode();
-    FMOD::Sound* sound = manager->CreateFMODSound(m_AudioData.data(), exinfo, mode, m_UseHardware);
-    // A sample keeps its own copy: the encoded bytes are not needed any more.
-    if (sound != nullptr && (mode & FMOD_CREATESTREAM) == 0)
-    {
-        dynamic_array<uint8_t> released(m_AudioData.get_memory_label());
-        m_AudioData.swap(released);
-    }
-    return sound;
+    return manager->CreateFMODSound(m_AudioData.data(), exinfo, CalculateMode(), m_UseHardware);
 }
 
-void AudioClip::ReadFormatBack()
+bool AudioClip::ReadFormatBack(std::string& reason)
 {
     FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
     FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
@@ -277,29 +271,62 @@ void AudioClip::ReadFormatBack()
         m_BitsPerSample = bits;
     }
     float frequency = 0.0f;
-    if (m_Sound->getDefaults(&frequency, nullptr, nullptr, nullptr) == FMOD_OK)
-        m_Frequency = int(frequency);
+    m_Sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+    m_Frequency = frequency >= 1.0f && frequency <= float(kMaxFrequency) ? int(frequency) : 0;
     FMOD_MODE mode = 0;
     if (m_Sound->getMode(&mode) == FMOD_OK)
         m_3D = (mode & FMOD_3D) != 0;
+    if (m_Channels > 0 && m_Frequency > 0)
+        return true;
+    reason = FormatString("%d channels at %.0f Hz; a clip plays 1 to %d Hz", channels, double(frequency), int(kMaxFrequency));
+    return false;
+}
+
+void AudioClip::ReportLoadFailure(const std::string& reason)
+{
+    m_LoadFailed = true;
+    ErrorStringObject(FormatString("%s: its audio data gives no sound that can play (%s); the clip is not ready to play",
+                                   DescribeObjectAndFile(*this).c_str(), reason.c_str())
+                          .c_str(),
+                      this);
 }
 
 bool AudioClip::LoadSound()
 {
     ReleaseSounds();
+    m_LoadFailed = false;
     m_Sound = CreateFMODSound();
+    AudioManager* manager = GetAudioManagerIfExists();
     if (m_Sound == nullptr)
+    {
+        // Without a sound system nothing is decoded, and a clip without bytes has nothing to decode.
+        if (!m_IsUserPCM && !m_AudioData.empty() && manager != nullptr && manager->GetFMODSystem() != nullptr)
+            ReportLoadFailure(manager->GetLastErrorText());
         return false;
+    }
     FMOD_MODE mode = 0;
     m_Sound->getMode(&mode);
     const bool stream = (mode & FMOD_CREATESTREAM) != 0;
     if (stream && !m_UseHardware)
         m_StreamInstances.emplace_back(m_Sound, nullptr);
-    ReadFormatBack();
+    std::string reason;
+    if (!ReadFormatBack(reason))
+    {
+        ReleaseSounds();
+        m_Channels = 0;
+        ReportLoadFailure(reason);
+        return false;
+    }
     if (stream && m_UseHardware)
     {
         m_Sound->release();
         m_Sound = nullptr;
+    }
+    // A sample keeps its own copy: the encoded bytes are not needed any more.
+    if (!stream && !m_IsUserPCM)
+    {
+        dynamic_array<uint8_t> released(m_AudioData.get_memory_label());
+        m_AudioData.swap(released);
     }
     return true;
 }
@@ -399,7 +426,7 @@ void AudioClip::Set3D(bool threeD)
 
 bool AudioClip::IsReadyToPlay()
 {
-    return true;
+    return !m_LoadFailed;
 }
 
 bool AudioClip::IsStreamed() const

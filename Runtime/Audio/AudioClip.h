@@ -28,6 +28,9 @@ public:
     enum { kClassID = kAudioClipClassID };
     /// Bytes of one sample of a script-fed clip (floats).
     enum { kUserSampleBytes = 4 };
+    /// The highest sample rate of a clip's sound, in Hz: the sound system plays no channel faster,
+    /// so a sound of a higher rate is refused.
+    enum { kMaxFrequency = 1000000 };
 
     explicit AudioClip(MemoryLabel label);
     /// Releases every sound.
@@ -43,7 +46,9 @@ public:
     /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4).
     DECLARE_OBJECT_SERIALIZE()
 
-    /// (Re)creates the sound; false when there is none.
+    /// (Re)creates the sound; false when there is none. Bytes the sound system can not make a
+    /// playable sound of (or a sound of no channels, or of a rate outside 1 to kMaxFrequency) are
+    /// reported with the clip's name and file, and leave the clip not ready to play.
     bool LoadSound();
     /// Stops and releases every sound and instance channel.
     void ReleaseSounds();
@@ -51,6 +56,7 @@ public:
     FMOD::Channel* CreateChannel(AudioSource* source);
     void Set3D(bool threeD);
     bool Is3D() const { return m_3D; }
+    /// False after the clip's bytes failed to load.
     bool IsReadyToPlay();
     bool IsStreamed() const;
 
@@ -105,7 +111,11 @@ public:
 
 private:
     FMOD::Sound* CreateFMODSound();
-    void ReadFormatBack();
+    /// False, with the reason, for a sound no clip plays: no channels, or a rate outside 1 to
+    /// kMaxFrequency.
+    bool ReadFormatBack(std::string& reason);
+    /// Logs that the clip's bytes give no playable sound, and why.
+    void ReportLoadFailure(const std::string& reason);
     void CachePCMCallbacks();
 
     int m_Format = 0;
@@ -119,6 +129,7 @@ private:
     int m_Channels = 0;
     int m_BitsPerSample = 0;
     bool m_IsUserPCM = false;
+    bool m_LoadFailed = false;
     int m_UserLengthSamples = 0;
     bool m_UserStream = true;
     ScriptingRuntimeMethodPtr m_PCMReaderMethod = nullptr;

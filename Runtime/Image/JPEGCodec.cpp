@@ -1,8 +1,10 @@
 #include "Runtime/Image/JPEGCodec.h"
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Image/ImageOperations.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -21,38 +23,85 @@ const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf recovery;
+    /// The library's text of the error that ended the call.
+    char reason[JMSG_LENGTH_MAX];
 };
 
 void JpegErrorExit(j_common_ptr info)
 {
-    (*info->err->output_message)(info);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->recovery, 1);
+    JpegErrorManager* error = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, error->reason);
+    std::longjmp(error->recovery, 1);
 }
 
-void JpegSilentMessage(j_common_ptr) {}
+/// The warnings that say the image data itself is damaged: decoding on would give other pixels.
+bool IsCorruptDataWarning(int code)
+{
+    switch (code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Level -1 is a warning; a corrupt-data one ends the call as an error. The rest (trace
+// messages, warnings about markers the decoder does not need) are not printed.
+void JpegEmitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    ++info->err->num_warnings;
+    if (IsCorruptDataWarning(info->err->msg_code))
+        (*info->err->error_exit)(info);
+}
 
 void SetUpErrorManager(JpegErrorManager& error, jpeg_error_mgr*& slot)
 {
     slot = jpeg_std_error(&error.base);
     error.base.error_exit = JpegErrorExit;
-    error.base.output_message = JpegSilentMessage;
+    error.base.emit_message = JpegEmitMessage;
+    error.reason[0] = '\0';
+}
+
+void SetReason(EngineString* reason, const char* text)
+{
+    if (reason != nullptr)
+        *reason = text;
+}
+
+/// Huffman-coded data spends at least one bit on every 8 x 8 block of every component (its DC
+/// code); the header's size is refused when the data could not hold that many blocks.
+bool DataCanHoldBlocks(const jpeg_decompress_struct& info, size_t size)
+{
+    if (info.arith_code)
+        return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += uint64_t(info.comp_info[c].width_in_blocks) * uint64_t(info.comp_info[c].height_in_blocks);
+    return (blocks + 7) / 8 <= size;
 }
 
 struct JpegMemorySource {
     jpeg_source_mgr base;
-    /// Set once the library asked for more than the data holds.
-    bool ranOut;
 };
 
 void JpegSourceNothing(j_decompress_ptr) {}
 
+// The end of the data is a corrupt-data warning, which ends the call.
 boolean JpegFillInput(j_decompress_ptr info)
 {
     JpegMemorySource* source = reinterpret_cast<JpegMemorySource*>(info->src);
-    WARNMS(info, JWRN_JPEG_EOF);
     source->base.next_input_byte = kFakeEndOfImage;
     source->base.bytes_in_buffer = sizeof(kFakeEndOfImage);
-    source->ranOut = true;
+    WARNMS(info, JWRN_JPEG_EOF);
     return TRUE;
 }
 
@@ -100,7 +149,7 @@ void JpegFinishDestination(j_compress_ptr info)
 }
 }
 
-bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target)
+bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target, EngineString* reason)
 {
     jpeg_decompress_struct info;
     JpegErrorManager error;
@@ -116,6 +165,7 @@ bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target
     source.base.term_source = JpegSourceNothing;
     if (setjmp(error.recovery)) {
         jpeg_destroy_decompress(&info);
+        SetReason(reason, error.reason);
         return false;
     }
     jpeg_create_decompress(&info);
@@ -124,20 +174,26 @@ bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target
     jpeg_calc_output_dimensions(&info);
     const int components = info.output_components;
     const uint64_t rowBytes = uint64_t(info.output_width) * uint64_t(components);
-    PixelImage image;
+    const int width = int(std::min<JDIMENSION>(info.output_width, INT32_MAX));
+    const int height = int(std::min<JDIMENSION>(info.output_height, INT32_MAX));
     // The size is settled before decompression starts, so a refused image costs no decoding memory.
-    if (rowBytes > UINT32_MAX || (components != kRGBComponents && components != kGreyComponents) ||
-        !target.PrepareImage(int(info.output_width), int(info.output_height), kTexFormatRGB24, image) ||
-        image.IsEmpty() || image.GetWidth() != int(info.output_width) ||
-        image.GetHeight() != int(info.output_height)) {
+    const char* refusal = nullptr;
+    PixelImage image;
+    if (components != kRGBComponents && components != kGreyComponents)
+        refusal = "the JPEG has neither 1 nor 3 colour components";
+    else if (rowBytes > UINT32_MAX || !DataCanHoldBlocks(info, size))
+        refusal = "the JPEG's frame header gives a size its data can not hold";
+    else if (!target.PrepareImage(width, height, kTexFormatRGB24, image) || image.IsEmpty() ||
+             image.GetWidth() != width || image.GetHeight() != height)
+        refusal = "the JPEG's size is refused";
+    if (refusal != nullptr) {
         jpeg_destroy_decompress(&info);
+        SetReason(reason, FormatString("%s (%d x %d pixels)", refusal, width, height).c_str());
         return false;
     }
     jpeg_start_decompress(&info);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                 JDIMENSION(rowBytes), 1);
-    const int height = image.GetHeight();
-    const int width = image.GetWidth();
     while (info.output_scanline < info.output_height) {
         uint8_t* out = image.GetRowPtr(height - 1 - int(info.output_scanline));
         jpeg_read_scanlines(&info, row, 1);
@@ -150,9 +206,8 @@ bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target
         }
     }
     jpeg_finish_decompress(&info);
-    const bool complete = !source.ranOut;
     jpeg_destroy_decompress(&info);
-    return complete;
+    return true;
 }
 
 bool EncodeImageToJPEG(const PixelImage& image, dynamic_array<uint8_t>& bytes, int quality)

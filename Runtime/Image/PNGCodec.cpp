@@ -8,6 +8,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 namespace {
 const double kScreenGamma = 2.0;
@@ -41,9 +42,12 @@ void PngAppendData(png_structp png, png_bytep data, png_size_t length)
 
 void PngNoFlush(png_structp) {}
 
-// libpng calls this for every error and expects it not to return.
-void PngSilentError(png_structp png, png_const_charp)
+// libpng calls this for every error and expects it not to return. The message goes to the
+// reason the decode hands back, when there is one.
+void PngSilentError(png_structp png, png_const_charp message)
 {
+    if (EngineString* reason = static_cast<EngineString*>(png_get_error_ptr(png)))
+        *reason = message != nullptr ? message : "";
     png_longjmp(png, 1);
 }
 
@@ -83,11 +87,14 @@ bool HasPNGSignature(const uint8_t* data, size_t size)
     return data != nullptr && size >= kPNGSignatureSize && png_sig_cmp(data, 0, kPNGSignatureSize) == 0;
 }
 
-bool DecodePNGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target)
+bool DecodePNGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target, EngineString* reason)
 {
-    if (!HasPNGSignature(data, size))
+    if (!HasPNGSignature(data, size)) {
+        if (reason != nullptr)
+            *reason = "the data does not start with the PNG signature";
         return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilentError, PngIgnoreWarning);
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reason, PngSilentError, PngIgnoreWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -115,6 +122,8 @@ bool DecodePNGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target)
         !target.PrepareImage(int(width), int(height), kTexFormatARGB32, image) || image.IsEmpty() ||
         image.GetWidth() != int(width) || image.GetHeight() != int(height)) {
         png_destroy_read_struct(&png, &info, nullptr);
+        if (reason != nullptr)
+            *reason = "the PNG's size is refused (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
         return false;
     }
     rows = static_cast<png_bytep*>(ORVEL_MALLOC(kMemTempAlloc, sizeof(png_bytep) * height));

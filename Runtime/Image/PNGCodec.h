@@ -20,8 +20,9 @@ bool HasPNGSignature(const uint8_t* data, size_t size);
 /// Decodes a PNG held in memory into an ARGB32 image of the target. Palette, grey, 16-bit and
 /// sub-byte images are expanded, transparency chunks become alpha, images without alpha get
 /// 255; a gamma chunk is corrected to a screen gamma of 2.0; interlaced files are handled.
-/// False for data that is not a PNG, is damaged or ends early, or when the target refuses.
-bool DecodePNGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target);
+/// False for data that is not a PNG, is damaged or ends early, or when the target refuses;
+/// then `reason`, when given, receives why.
+bool DecodePNGImage(const uint8_t* data, size_t size, ImageDecodeTarget& target, EngineString* reason = nullptr);
 
 /// Appends the PNG encoding (8-bit RGB for RGB24, BGR24 and RGB565 images, 8-bit RGBA for every
 /// other format, the fastest compression level) to `bytes`. False when encoding fails.

@@ -43,6 +43,13 @@ public:
     virtual bool GetObjectsOfFile(const EngineString& path, dynamic_array<SerializedObjectEntry>& out) = 0;
     /// The instance ID of (path, path ID), allocating the next positive even one for a new pair.
     virtual int32_t InstanceIDForPathAndLocalID(const EngineString& path, int32_t pathID) = 0;
+    /// The path of the file the instance ID's object belongs to, as first given; empty for an
+    /// object of no file (a manager without files of its own knows none).
+    virtual EngineString PathOfInstanceID(int32_t instanceID)
+    {
+        (void)instanceID;
+        return EngineString();
+    }
     /// Called once the global managers are in: positive IDs continue from at least 10000, then
     /// AdvanceRunTimeInstanceIDCounter.
     virtual void ReserveInstanceIDRanges() = 0;

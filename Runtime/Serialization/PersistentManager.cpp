@@ -269,6 +269,16 @@ int32_t PersistentManager::InstanceIDForPathAndLocalID(const EngineString& path,
     return m_Remapper.GetOrAllocate(FileIndexOfPath(path, true), pathID);
 }
 
+EngineString PersistentManager::PathOfInstanceID(int32_t instanceID)
+{
+    MutexLocker lock(m_ManagerLock);
+    int fileIndex = -1;
+    int32_t pathID = 0;
+    if (!m_Remapper.Lookup(instanceID, &fileIndex, &pathID) || fileIndex < 0)
+        return EngineString();
+    return PathOfFileIndex(fileIndex);
+}
+
 void PersistentManager::PushActiveFile(int fileIndex, bool writing)
 {
     if (m_ActiveFiles.empty())

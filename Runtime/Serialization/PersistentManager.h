@@ -89,6 +89,7 @@ public:
 
     // Object identity.
     int32_t InstanceIDForPathAndLocalID(const EngineString& path, int32_t pathID) override;
+    EngineString PathOfInstanceID(int32_t instanceID) override;
     /// A reference read from the innermost active file; 0 for path ID 0 or below, for a file ID
     /// the file does not list, and outside a read on the calling thread.
     int32_t LocalReferenceToInstanceID(int32_t fileID, int32_t pathID);

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Shaders/SubShader.h"
 
 #include <algorithm>
+#include <string>
 
 IMPLEMENT_OBJECT_SERIALIZE(Shader)
 
@@ -130,8 +132,12 @@ void Shader::BuildFromText()
     ShaderErrors errors;
     Quelmar::RuntimeShader* built = Quelmar::CreateRuntimeShaderFromSource(text.data(), text.size(), this, m_ShaderIsBaked,
                                                                            parsed, errors, CurrentRenderer());
+    // A text whose name was not read (damage may have taken it) leaves the shader its own.
+    if (Quelmar::GetCurrentShaderName().empty())
+        Quelmar::SetCurrentShaderName(NamedObject::GetName());
     m_ShaderName = Quelmar::GetCurrentShaderName();
     SetName(m_ShaderName.c_str());
+    ReportBuildErrors(errors);
     if (built != nullptr) {
         built->ComputeSubShaderSelection();
         if (!GetGraphicsCaps().hasFixedFunction && s_ErrorRuntimeShader != nullptr && built->GetSubShaderCount() > 0 &&
@@ -152,6 +158,20 @@ void Shader::BuildFromText()
     if (s_ErrorRuntimeShader == nullptr)
         GetErrorShader();
     m_Shader = s_ErrorRuntimeShader;
+}
+
+void Shader::ReportBuildErrors(const ShaderErrors& errors)
+{
+    EngineString shader = DescribeObjectAndFile(*this);
+    if (!GetPathName().empty())
+        shader += " (text '" + GetPathName() + "')";
+    for (const ShaderError& error : errors)
+    {
+        if (error.warning)
+            continue;
+        const EngineString line = error.line > 0 ? ", line " + std::to_string(error.line) : EngineString();
+        ErrorStringObject((shader + line + ": " + error.message).c_str(), this);
+    }
 }
 
 void Shader::LookupShadowPasses()

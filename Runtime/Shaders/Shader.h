@@ -93,8 +93,11 @@ public:
     void QueueForReload() override { QueueForReload(this); }
 
 private:
-    /// Builds m_Script into the run-time shader (the error shader when that fails).
+    /// Builds m_Script into the run-time shader (the error shader when that fails). A text whose
+    /// name could not be read keeps the shader's own name.
     void BuildFromText();
+    /// Logs each error of a build with the shader, its file, its text's path and the line.
+    void ReportBuildErrors(const ShaderErrors& errors);
     void LookupShadowPasses();
     void DropRuntimeShader();
 

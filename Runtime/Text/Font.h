@@ -139,12 +139,14 @@ public:
     FaceCache& GetFaceCache() { return m_FaceCache; }
     /// Releases the cached faces, then opens face 0 of the embedded data under its family and
     /// style (and, for a styled face, a second copy under the regular style); the family goes to
-    /// the front of the names. Logs "Failed to load font from memory" for data FreeType refuses.
+    /// the front of the names. Logs "Failed to load font from memory" with the font, its file and
+    /// FreeType's reason for data FreeType refuses.
     void LoadFaceFromMemory();
     /// Renders a character at a point size (0: the font's size) and style into an 8-bit coverage
     /// bitmap: null when no face draws it, a FreeType call fails or the bitmap is empty (the
     /// outputs are written whenever a glyph was rendered). The pixels stay valid until the next
-    /// render; placement is (left, top − ascent, width, −rows), advance whole pixels.
+    /// render; placement is (left, top − ascent, width, −rows), advance whole pixels. The first
+    /// glyph FreeType fails to draw is logged with the font's name (once per loaded face).
     const uint8_t* RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t& pitch, Rectf& placement,
                                      float& advance, int character, int size, unsigned style);
 
@@ -213,6 +215,8 @@ private:
     CharacterInfo* FindSortedCharacterEntry(uint32_t index, int size, unsigned style);
     CharacterTable::iterator LowerBoundInSortedTable(uint32_t index, int size, unsigned style);
     void ConvertNegativePixelScale();
+    /// Logs, once per loaded face, a glyph FreeType failed to size, load or render.
+    void ReportGlyphFailure(FT_Face face, uint32_t character, uint32_t glyphIndex, int size, int error);
 
     KerningValues m_KerningValues;
     float m_Kerning;
@@ -238,6 +242,7 @@ private:
     float m_Ascent;
     int32_t m_FontRenderingMode;
     FaceCache m_FaceCache;
+    bool m_ReportedGlyphFailure = false;
 };
 
 /// Whether glyphs of the code can be drawn at all: codes below 32 are control characters.

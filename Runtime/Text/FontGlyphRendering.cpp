@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFaceSearch.h"
 #include "Runtime/Text/FontServices.h"
@@ -108,15 +110,20 @@ void Font::CleanupClass()
 void Font::LoadFaceFromMemory()
 {
     m_FaceCache.Release();
+    m_ReportedGlyphFailure = false;
     if (m_FontData.empty())
         return;
 
     const FT_Byte* data = reinterpret_cast<const FT_Byte*>(m_FontData.data());
     const FT_Long size = FT_Long(m_FontData.size());
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(GetFreeTypeLibrary(), data, size, 0, &face) != 0 || face == nullptr)
+    const FT_Error error = FT_New_Memory_Face(GetFreeTypeLibrary(), data, size, 0, &face);
+    if (error != 0 || face == nullptr)
     {
-        ErrorString(kLoadFromMemoryError);
+        ErrorStringObject(FormatString("%s: %s (%s)", kLoadFromMemoryError, DescribeObjectAndFile(*this).c_str(),
+                                       FreeTypeErrorText(error).c_str())
+                              .c_str(),
+                          this);
         return;
     }
     NameUnnamedFace(face);
@@ -134,6 +141,21 @@ void Font::LoadFaceFromMemory()
         NameUnnamedFace(regular);
         m_FaceCache.Store(FaceKey(family, kStyleDefault), regular);
     }
+}
+
+void Font::ReportGlyphFailure(FT_Face face, uint32_t character, uint32_t glyphIndex, int size, int error)
+{
+    if (m_ReportedGlyphFailure)
+        return;
+    m_ReportedGlyphFailure = true;
+    ErrorStringObject(FormatString("%s: glyph %u (U+%04X) of the face '%s' can not be drawn at size %d (%s); the face's "
+                                   "data is damaged, and its texts miss the characters it can not draw (further "
+                                   "glyphs of this font are not reported)",
+                                   DescribeObjectAndFile(*this).c_str(), glyphIndex, character,
+                                   face->family_name != nullptr ? face->family_name : "", size,
+                                   FreeTypeErrorText(error).c_str())
+                          .c_str(),
+                      this);
 }
 
 const uint8_t* Font::RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t& pitch, Rectf& placement,
@@ -162,18 +184,25 @@ const uint8_t* Font::RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t&
     transform.yy = kFixedOne;
     FT_Set_Transform(face, &transform, nullptr);
 
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(float(size) * kSubpixelsPerPixel), kDotsPerInch, kDotsPerInch) != 0)
+    FT_Error error = FT_Set_Char_Size(face, 0, FT_F26Dot6(float(size) * kSubpixelsPerPixel), kDotsPerInch, kDotsPerInch);
+    if (error != 0)
+    {
+        ReportGlyphFailure(face, code, 0, size, error);
         return nullptr;
+    }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
     if (glyphIndex == 0)
         return nullptr;
     const FT_Int32 loadFlags = RenderingModeToLoadFlags(m_FontRenderingMode);
-    if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
-        return nullptr;
+    error = FT_Load_Glyph(face, glyphIndex, loadFlags);
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, FT_Render_Mode((loadFlags >> kRenderModeShift) & kRenderModeMask)) != 0)
+    if (error == 0 && slot->format != FT_GLYPH_FORMAT_BITMAP)
+        error = FT_Render_Glyph(slot, FT_Render_Mode((loadFlags >> kRenderModeShift) & kRenderModeMask));
+    if (error != 0)
+    {
+        ReportGlyphFailure(face, code, glyphIndex, size, error);
         return nullptr;
+    }
 
     const FT_Bitmap* bitmap = CoverageBitmap(slot);
     if (bitmap == nullptr)

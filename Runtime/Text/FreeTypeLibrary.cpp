@@ -2,6 +2,7 @@
 #include "Runtime/Text/FreeTypeLibrary.h"
 
 #include <map>
+#include <string>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -10,6 +11,18 @@
 #include FT_MODULE_H
 
 namespace {
+
+// FreeType's error list, with its texts (the library is built without them).
+struct FreeTypeError {
+    int code;
+    const char* text;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const FreeTypeError kFreeTypeErrors[] =
+#include FT_ERRORS_H
 
 const char* const kStartFailedError = "Could not initialize FreeType";
 const char* const kNoMemoryRecordError = "FT_Init_FreeType: cannot allocate memory manager";
@@ -119,4 +132,14 @@ FT_Bitmap* GetGlyphConversionBitmap()
         s_ConversionReady = true;
     }
     return &s_ConversionBitmap;
+}
+
+EngineString FreeTypeErrorText(int error)
+{
+    for (const FreeTypeError* entry = kFreeTypeErrors; entry->text != nullptr; ++entry)
+    {
+        if (entry->code == error)
+            return entry->text;
+    }
+    return "FreeType error " + std::to_string(error);
 }

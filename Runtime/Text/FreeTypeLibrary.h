@@ -4,6 +4,8 @@
 // callback and stopped by its clean-up; main thread only.
 #pragma once
 
+#include "Runtime/Core/Strings/EngineString.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
@@ -28,3 +30,6 @@ void StopFontRasterizer();
 FT_Library GetFreeTypeLibrary();
 /// The shared conversion target, initialised on first use; null without a library.
 FT_Bitmap* GetGlyphConversionBitmap();
+
+/// FreeType's text of an error code ("invalid outline"); "FreeType error N" for a code it has none for.
+EngineString FreeTypeErrorText(int error);

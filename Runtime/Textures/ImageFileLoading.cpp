@@ -1,14 +1,19 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Image/ImageDecodeTarget.h"
 #include "Runtime/Image/JPEGCodec.h"
 #include "Runtime/Image/PNGCodec.h"
+#include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Textures/Texture2D.h"
 
 #include <cstring>
 
 namespace {
+/// The start-of-image marker every JPEG begins with.
+const uint8_t kJPEGStart[2] = {0xFF, 0xD8};
+
 /// Hands the decoder the texture's level 0, reinitialising the texture when its size or format differs.
 class TextureDecodeTarget : public ImageDecodeTarget {
 public:
@@ -45,23 +50,36 @@ const uint8_t kFallbackImagePixels[kFallbackImageSize * kFallbackImageSize * 3] 
 #undef R
 #undef W
 
-bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size)
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, EngineString* reason)
 {
     TextureDecodeTarget target(texture);
-    return DecodeJPEGImage(data, size, target);
+    return DecodeJPEGImage(data, size, target, reason);
 }
 
-bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size)
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, EngineString* reason)
 {
     TextureDecodeTarget target(texture);
-    return DecodePNGImage(data, size, target);
+    return DecodePNGImage(data, size, target, reason);
 }
 
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool markNonReadable)
 {
-    const bool decoded = DecodeJPEGIntoTexture(texture, data, size) || DecodePNGIntoTexture(texture, data, size);
+    EngineString jpegReason;
+    EngineString pngReason;
+    const bool decoded = DecodeJPEGIntoTexture(texture, data, size, &jpegReason) ||
+                         DecodePNGIntoTexture(texture, data, size, &pngReason);
     if (!decoded) {
-        ErrorStringObject("The image data is neither a readable JPEG nor PNG; the texture shows the fallback picture",
+        // The reason of the format the data claims to be.
+        EngineString reason;
+        if (HasPNGSignature(data, size))
+            reason = "the PNG can not be read: " + pngReason;
+        else if (data != nullptr && size >= sizeof(kJPEGStart) && std::memcmp(data, kJPEGStart, sizeof(kJPEGStart)) == 0)
+            reason = "the JPEG can not be read: " + jpegReason;
+        else
+            reason = "the data is neither a JPEG nor a PNG";
+        ErrorStringObject(FormatString("%s: %s; the texture shows the fallback picture",
+                                       DescribeObjectAndFile(texture).c_str(), reason.c_str())
+                              .c_str(),
                           &texture);
         if (texture.InitTexture(kFallbackImageSize, kFallbackImageSize, kTexFormatRGB24, 0, 1, 0))
             std::memcpy(texture.GetRawImageData(), kFallbackImagePixels, sizeof(kFallbackImagePixels));

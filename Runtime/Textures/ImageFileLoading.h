@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Strings/EngineString.h"
+
 class Texture2D;
 
 /// The fallback picture: 8 x 8 RGB24, stored bottom row first.
@@ -13,12 +15,13 @@ enum { kFallbackImageSize = 8 };
 extern const uint8_t kFallbackImagePixels[kFallbackImageSize * kFallbackImageSize * 3];
 
 /// Decodes the data as JPEG, else as PNG, into the texture's first image, else puts the
-/// fallback picture there and logs an error; with markNonReadable the pixels go after the
-/// upload for good. Then rebuilds the mip levels and uploads. True only when a codec accepted
-/// the data.
+/// fallback picture there and logs an error naming the texture, its file and the reason; with
+/// markNonReadable the pixels go after the upload for good. Then rebuilds the mip levels and
+/// uploads. True only when a codec accepted the data.
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool markNonReadable);
 
 /// The two attempts: the texture is reinitialised to the file's size (RGB24 for JPEG, ARGB32 for
-/// PNG, keeping its mip setting) unless it already has that size and format.
-bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size);
-bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size);
+/// PNG, keeping its mip setting) unless it already has that size and format. A failure gives
+/// the codec's reason when asked for.
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, EngineString* reason = nullptr);
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, EngineString* reason = nullptr);

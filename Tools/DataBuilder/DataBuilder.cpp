@@ -225,7 +225,8 @@ bool DataBuilder::Build(const SceneDescription& description, const std::string& 
     std::string staging = JoinPath(parent, "." + std::string(GetLastPathComponent(output).c_str()) + ".building-XXXXXX");
     if (::mkdtemp(&staging[0]) == nullptr)
         return Fail("can not create a staging folder beside '" + output + "'");
-    const bool built = BuildInto(description, output, staging) && MoveIntoOutput(description, output, staging);
+    const bool built = BuildInto(description, output, staging) && CheckOutputNames(description, output) &&
+                       MoveIntoOutput(description, output, staging);
     DeleteFileOrDirectory(staging);
     // Later loads of the names read the output folder.
     for (const SceneFile& file : description.files)
@@ -392,6 +393,36 @@ bool DataBuilder::BuildInto(const SceneDescription& description, const std::stri
     return true;
 }
 
+bool DataBuilder::CheckOutputNames(const SceneDescription& description, const std::string& outputFolder)
+{
+    for (const SceneFile& file : description.files)
+    {
+        // Every folder on the way must be a folder, or missing.
+        std::string path = outputFolder;
+        const std::vector<EngineString> parts = SplitString(file.path.c_str(), file.path.size(), '/');
+        for (size_t part = 0; part < parts.size(); ++part)
+        {
+            if (parts[part] == ".")
+                continue;
+            path = JoinPath(path, parts[part].c_str());
+            struct stat info;
+            if (::stat(path.c_str(), &info) != 0)
+                break;
+            const bool last = part + 1 == parts.size();
+            if (last && S_ISDIR(info.st_mode))
+                return Fail("line " + std::to_string(file.line) + ": the file '" + file.path + "' would replace the folder '" +
+                            path + "'; the builder replaces only files, so nothing was changed");
+            if (last && !S_ISREG(info.st_mode))
+                return Fail("line " + std::to_string(file.line) + ": the file '" + file.path + "' would replace '" + path +
+                            "', which is not a file; nothing was changed");
+            if (!last && !S_ISDIR(info.st_mode))
+                return Fail("line " + std::to_string(file.line) + ": the file '" + file.path + "' needs the folder '" + path +
+                            "', which is a file; nothing was changed");
+        }
+    }
+    return true;
+}
+
 bool DataBuilder::MoveIntoOutput(const SceneDescription& description, const std::string& outputFolder,
                                  const std::string& staging)
 {
@@ -414,7 +445,8 @@ bool DataBuilder::MoveIntoOutput(const SceneDescription& description, const std:
             error = "line " + std::to_string(file.line) + ": can not create the folder of '" + target + "'";
             break;
         }
-        const bool replaces = IsFileCreated(target) || IsDirectoryCreated(target);
+        // Only a file is replaced (CheckOutputNames refused the rest).
+        const bool replaces = IsFileCreated(target);
         if (replaces && !RenameFile(target, kept))
         {
             error = "line " + std::to_string(file.line) + ": can not replace '" + target + "'";

@@ -32,7 +32,9 @@ public:
 
     /// Builds every file of the description into the folder (created when missing); false with
     /// the first error. The files are written beside the folder and moved in only when all were
-    /// written, so a failed build leaves the folder as it was. Other files of the folder stay.
+    /// written, so a failed build leaves the folder as it was. Other files of the folder stay: a
+    /// described file whose place holds a folder (or that needs a folder where a file is) fails
+    /// the build before anything is written.
     bool Build(const SceneDescription& description, const std::string& outputFolder);
     /// Reads, parses and builds a description file.
     bool BuildFromFile(const std::string& descriptionPath, const std::string& outputFolder);
@@ -54,6 +56,9 @@ private:
     bool ListResources(const SceneDescription& description);
     /// Makes and writes the files into the staging folder.
     bool BuildInto(const SceneDescription& description, const std::string& outputFolder, const std::string& staging);
+    /// Each file's place in the output folder is free or holds a file, and the folders on its
+    /// way are folders; false with the error otherwise (a build never replaces a folder).
+    bool CheckOutputNames(const SceneDescription& description, const std::string& outputFolder);
     /// Moves the staged files into the output folder, all or (undoing the moves) none.
     bool MoveIntoOutput(const SceneDescription& description, const std::string& outputFolder,
                         const std::string& staging);

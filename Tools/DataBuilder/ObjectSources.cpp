@@ -1,5 +1,5 @@
 // Decoding of the files objects are made from: PNG through the engine's codec, PCM WAV headers,
-// font faces through FreeType.
+// font faces through FreeType (every glyph rendered once).
 #include "Tools/DataBuilder/ObjectSources.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -10,6 +10,7 @@
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tools/DataBuilder/FontFileCheck.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,11 @@ namespace {
 const uint16_t kWavePCMFormat = 1;
 const uint16_t kWaveExtensibleFormat = 0xFFFE;
 const uint16_t kMaximumWaveChannels = 8;
+/// An extensible format chunk: the PCM fields, the extension's size, valid bits, channel mask and
+/// the sub-format's GUID.
+const uint32_t kWaveExtensibleChunkSize = 40;
+const uint8_t kWavePCMSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 uint32_t ReadLittle32(const uint8_t* bytes)
 {
@@ -47,7 +53,8 @@ bool ApplyImage(Texture2D& texture, const std::string& data, std::string& error)
     return true;
 }
 
-// The sample format of a PCM WAV file: its chunks must hold a PCM "fmt " and a "data" chunk
+// The sample format of a PCM WAV file: its chunks must hold a PCM "fmt " (an extensible one
+// naming PCM as its sub-format) of 1 to 8 channels at a rate a clip plays, and a "data" chunk,
 // inside the file.
 bool ReadWaveFormat(const std::string& data, FMOD_SOUND_FORMAT& format, std::string& error)
 {
@@ -87,9 +94,22 @@ bool ReadWaveFormat(const std::string& data, FMOD_SOUND_FORMAT& format, std::str
                 error = "is a WAV file that does not hold PCM samples";
                 return false;
             }
-            if (channels == 0 || channels > kMaximumWaveChannels || rate == 0)
+            if (tag == kWaveExtensibleFormat && chunkSize < kWaveExtensibleChunkSize)
             {
-                error = "is a WAV file with " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+                error = "is a WAV file whose extensible format chunk is " + std::to_string(chunkSize) +
+                        " bytes, too short to name its sample format";
+                return false;
+            }
+            if (tag == kWaveExtensibleFormat && std::memcmp(bytes + body + 24, kWavePCMSubFormat, 16) != 0)
+            {
+                error = "is a WAV file that does not hold PCM samples";
+                return false;
+            }
+            if (channels == 0 || channels > kMaximumWaveChannels || rate == 0 || rate > AudioClip::kMaxFrequency)
+            {
+                error = "is a WAV file with " + std::to_string(channels) + " channels at " + std::to_string(rate) +
+                        " Hz (a clip plays 1 to " + std::to_string(kMaximumWaveChannels) + " channels at 1 to " +
+                        std::to_string(int(AudioClip::kMaxFrequency)) + " Hz)";
                 return false;
             }
             hasFormat = true;
@@ -144,9 +164,18 @@ bool ApplyFont(Font& font, const std::string& data, int size, std::string& error
         return false;
     }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), FT_Long(data.size()), 0, &face) != 0)
+    const FT_Error opened =
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), FT_Long(data.size()), 0, &face);
+    if (opened != 0)
     {
-        error = "is not a font file";
+        error = "is not a font file (" + FreeTypeErrorText(opened) + ")";
+        return false;
+    }
+    std::string damage;
+    if (!CheckFontFace(face, size, damage))
+    {
+        FT_Done_Face(face);
+        error = "is a damaged font: " + damage;
         return false;
     }
     const bool scalable = FT_IS_SCALABLE(face) && face->units_per_EM > 0;

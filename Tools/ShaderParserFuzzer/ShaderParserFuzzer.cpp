@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Require(output.shader != nullptr);
         for (const ShaderError& error : errors)
-            Require(error.message != "Parse error: syntax error");
+            Require(error.message.compare(0, 25, "Parse error: syntax error") != 0);
         Require(!DumpParseTree(*output.shader).empty());
     }
     else

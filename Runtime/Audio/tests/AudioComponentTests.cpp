@@ -17,6 +17,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
+#include "Runtime/Audio/tests/DamagedWaveFiles.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -227,6 +228,44 @@ TEST_F(AudioComponentTest, AClipWithoutSoundReadsNothingAndDoesNotDivideByZero)
 {
     AudioTest::LogRecorder log;
     EXPECT_EQ("", Check("GetDataWithoutSound"));
+}
+
+// A clip loaded from bytes that give no playable sound says so with its name and is not ready;
+// its frequency never reads back negative.
+TEST_F(AudioComponentTest, AClipOfDamagedBytesIsReportedAtLoadAndNotReadyToPlay)
+{
+    const std::string real = DamagedWaveFiles::MakeWithSox(AudioTest::TempPath("real.wav"));
+    ASSERT_FALSE(real.empty()) << "sox made no WAV file";
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const DamagedWaveFiles::Damage& damage : DamagedWaveFiles::FormatDamages())
+        inputs.emplace_back(damage.name, DamagedWaveFiles::Damaged(real, damage));
+    inputs.emplace_back("not a sound", "This text is no sound file at all.");
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE(input.first);
+        AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetName("Click");
+        clip->SetAudioData(input.second.data(), input.second.size());
+        AudioTest::LogRecorder log;
+        clip->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(log.Has("AudioClip 'Click': its audio data gives no sound that can play (")) << log.Reports().size();
+        EXPECT_FALSE(clip->IsReadyToPlay());
+        EXPECT_EQ(nullptr, clip->GetSound());
+        EXPECT_EQ(0, clip->GetFrequency());
+        EXPECT_EQ(0, clip->GetChannelCount());
+        EXPECT_EQ(input.second.size(), clip->GetAudioData().size()) << "the bytes are kept";
+        DestroyObjectForScriptTests(clip);
+    }
+
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetAudioData(real.data(), real.size());
+    AudioTest::LogRecorder log;
+    clip->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(log.Reports().empty());
+    EXPECT_TRUE(clip->IsReadyToPlay());
+    EXPECT_EQ(22050, clip->GetFrequency());
+    EXPECT_EQ(1, clip->GetChannelCount());
+    EXPECT_EQ(2205u, clip->GetSampleCount());
 }
 
 // A 16-bit clip keeps values to 1/32768; beyond full scale they saturate instead of wrapping.

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -64,6 +65,20 @@ TEST_F(PersistentManagerTest, InstanceIDsAreEvenFromTwoAndReserveTheLowRange)
     // Run-time objects now count down from -10000.
     Object* runtime = Object::Produce(TestTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     EXPECT_EQ(-10002, runtime->GetInstanceID());
+}
+
+TEST_F(PersistentManagerTest, MessagesNameAnObjectWithItsFile)
+{
+    WriteTwoFiles();
+    Restart();
+    TestTexture* brick = PPtr<TestTexture>(IDOf("sharedassets0.assets", 3));
+    ASSERT_NE(nullptr, brick);
+    EXPECT_EQ("sharedassets0.assets", m_Manager->PathOfInstanceID(brick->GetInstanceID()));
+    EXPECT_EQ("Texture2D 'Brick' of 'sharedassets0.assets'", DescribeObjectAndFile(*brick));
+    Object* runtime = Object::Produce(TestTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_EQ("", m_Manager->PathOfInstanceID(runtime->GetInstanceID()));
+    EXPECT_EQ("a Texture2D without a name", DescribeObjectAndFile(*runtime));
+    DestroySingleObject(runtime);
 }
 
 TEST_F(PersistentManagerTest, IdentityRefusals)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -480,6 +482,83 @@ void ShaderLexer::SkipBlockComment()
             ++m_Position;
         }
     }
+}
+
+namespace {
+
+/// The kinds of the value tokens, as messages name them.
+const char* ValueKindName(int code)
+{
+    switch (code)
+    {
+        case kTokenCullMode: return "a cull mode";
+        case kTokenBlendFactor: return "a blend factor";
+        case kTokenBlendOpValue: return "a blend operation";
+        case kTokenCmpFunc: return "a comparison";
+        case kTokenStencilOp: return "a stencil operation";
+        case kTokenColorMaskValue: return "a colour mask";
+        case kTokenTexGenMode: return "a texture generation mode";
+        case kTokenTexDim: return "a texture dimension";
+        case kTokenFogMode: return "a fog mode";
+        case kTokenBindChannel: return "a vertex channel";
+        case kTokenCombinerSource: return "a combiner source";
+        case kTokenColorMaterialMode: return "a colour material mode";
+        default: return nullptr;
+    }
+}
+
+/// The first keyword rule of the token (and, when `value` is not negative, of that value).
+const KeywordRule* FindKeywordRule(int code, int value)
+{
+    for (const KeywordRule& rule : kKeywords)
+        if (rule.token == code && (value < 0 || rule.value == value))
+            return &rule;
+    return nullptr;
+}
+
+}  // namespace
+
+EngineString DescribeShaderTokenCode(int code)
+{
+    switch (code)
+    {
+        case kTokenEnd: return "end of text";
+        case kTokenID: return "a name";
+        case kTokenString: return "a quoted string";
+        case kTokenBracketName: return "a property name in brackets";
+        case kTokenNumber: return "a number";
+        default: break;
+    }
+    if (code > 0 && code < kTokenFirstNamed)
+        return EngineString("'") + char(code) + "'";
+    if (const char* kind = ValueKindName(code))
+        return kind;
+    const KeywordRule* rule = FindKeywordRule(code, -1);
+    return rule != nullptr ? EngineString("'") + rule->word + "'" : "a token of code " + std::to_string(code);
+}
+
+EngineString DescribeShaderToken(const ShaderToken& token)
+{
+    switch (token.code)
+    {
+        case kTokenID: return "'" + token.text + "'";
+        case kTokenString: return "\"" + token.text + "\"";
+        case kTokenBracketName: return "[" + token.text + "]";
+        case kTokenNumber:
+        {
+            char number[32];
+            std::snprintf(number, sizeof(number), "%g", double(token.number));
+            return EngineString("the number ") + number;
+        }
+        default: break;
+    }
+    if (ValueKindName(token.code) != nullptr)
+    {
+        const KeywordRule* rule = FindKeywordRule(token.code, token.intValue);
+        if (rule != nullptr)
+            return EngineString("'") + rule->word + "'";
+    }
+    return DescribeShaderTokenCode(token.code);
 }
 
 int ShaderLexer::Lex(ShaderToken& token)

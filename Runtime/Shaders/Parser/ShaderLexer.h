@@ -12,6 +12,12 @@
 
 class ShaderErrors;
 
+/// How a syntax error names the token it met: a keyword or value by its word, a name, string,
+/// property name or number with its text, a character quoted, or the end of the text.
+EngineString DescribeShaderToken(const ShaderToken& token);
+/// How a syntax error names what it expected of a token code: "'{'", "a quoted string", "'Pass'".
+EngineString DescribeShaderTokenCode(int code);
+
 enum ShaderLexMode {
     kLexInitial = 0,
     kLexTextureStage,

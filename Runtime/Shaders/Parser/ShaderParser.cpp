@@ -15,6 +15,8 @@ namespace {
 
 /// Alpha variant of both operands of a combiner word.
 const uint32_t kCombinerAlphaVariant = 0x00040004u;
+/// What may stand in a shader's (or a category's) body where a syntax error was met.
+const char* const kShaderBodyItems = "'SubShader', 'Category', 'Fallback', 'Dependency', 'CustomEditor' or '}'";
 /// Added to a combiner source for one minus the source.
 const int kCombinerOneMinus = 8;
 const int kCombinerLerp = 0x80;
@@ -92,23 +94,27 @@ public:
 private:
     void Next() { m_Lexer.Lex(m_Token); }
     bool Is(int code) const { return m_Token.code == code; }
-    bool SyntaxError()
+    /// "Parse error: syntax error, unexpected <token>, expecting <what>" at the token's line.
+    bool SyntaxError(const EngineString& expected)
     {
-        m_Errors.AddShaderError("Parse error: syntax error", m_Token.line, false);
+        m_Errors.AddShaderError("Parse error: syntax error, unexpected " + DescribeShaderToken(m_Token) + ", expecting " +
+                                    expected,
+                                m_Token.line, false);
         m_Result = kShaderParseSyntaxError;
         return false;
     }
-    bool Expect(int code)
+    /// The expected token, or what `expected` names when several would do.
+    bool Expect(int code, const char* expected = nullptr)
     {
         if (!Is(code))
-            return SyntaxError();
+            return SyntaxError(expected != nullptr ? EngineString(expected) : DescribeShaderTokenCode(code));
         Next();
         return true;
     }
     bool Take(int code, ShaderToken& taken)
     {
         if (!Is(code))
-            return SyntaxError();
+            return SyntaxError(DescribeShaderTokenCode(code));
         taken = m_Token;
         Next();
         return true;
@@ -116,7 +122,7 @@ private:
     bool TakeText(int code, EngineString& text)
     {
         if (!Is(code))
-            return SyntaxError();
+            return SyntaxError(DescribeShaderTokenCode(code));
         text.swap(m_Token.text);
         Next();
         return true;
@@ -124,7 +130,7 @@ private:
     bool TakeNumber(float& number)
     {
         if (!Is(kTokenNumber))
-            return SyntaxError();
+            return SyntaxError(DescribeShaderTokenCode(kTokenNumber));
         number = m_Token.number;
         Next();
         return true;
@@ -164,10 +170,10 @@ private:
             return false;
         if (Is(kTokenProperties) && !ParseProperties())
             return false;
-        if (!ParseShaderBody() || !Expect('}'))
+        if (!ParseShaderBody() || !Expect('}', kShaderBodyItems))
             return false;
         if (!Is(kTokenEnd))
-            return SyntaxError();
+            return SyntaxError(DescribeShaderTokenCode(kTokenEnd));
         return true;
     }
 
@@ -198,7 +204,7 @@ private:
         Next();
         if (!Expect('{') || !Push())
             return false;
-        if (!ParseStateList() || !ParseShaderBody() || !Expect('}'))
+        if (!ParseStateList() || !ParseShaderBody() || !Expect('}', kShaderBodyItems))
             return false;
         Pop();
         return true;
@@ -280,7 +286,7 @@ private:
             return true;
         }
         if (!Is(kTokenPass))
-            return SyntaxError();
+            return SyntaxError("'Pass', 'UsePass' or 'GrabPass'");
         Next();
         if (!Expect('{') || !Push())
             return false;
@@ -297,7 +303,7 @@ private:
             pass->stages.push_back(stage);
         }
         if (!Is('}'))
-            return SyntaxError();
+            return SyntaxError("a pass setting, 'SetTexture' or '}'");
         pass->state = Top();
         for (int slot = 0; slot < kParserProgramSlotCount; ++slot)
             pass->programs[slot] = std::move(m_Programs[slot]);
@@ -371,7 +377,7 @@ private:
             if (!Is(kTokenID))
             {
                 if (!attributes.empty())
-                    return SyntaxError();
+                    return SyntaxError("a property name after its attributes");
                 break;
             }
             if (!ParseProperty(properties, attributes))
@@ -437,7 +443,7 @@ private:
             AddTextureProperty(properties, name, description, attributes, texture);
             return true;
         }
-        return SyntaxError();
+        return SyntaxError("a property type ('Color', 'Vector', 'Float', 'Range' or a texture dimension)");
     }
 
     bool ParseTextureOptions(ParserTextureDefault& texture)
@@ -498,7 +504,7 @@ private:
         else if (Is(kTokenBracketName))
             value = StateValue(0.0f, GetShaderPropertyID(m_Token.text.c_str()));
         else
-            return SyntaxError();
+            return SyntaxError("a number or a property name in brackets");
         Next();
         return true;
     }
@@ -511,7 +517,7 @@ private:
         else if (Is(kTokenBracketName))
             value = StateValue(0.0f, GetShaderPropertyID(m_Token.text.c_str()));
         else
-            return SyntaxError();
+            return SyntaxError(DescribeShaderTokenCode(code) + " or a property name in brackets");
         Next();
         return true;
     }
@@ -525,7 +531,7 @@ private:
         else if (Is(kTokenBracketName))
             value = StateValue(0.0f, GetShaderPropertyID(m_Token.text.c_str()));
         else
-            return SyntaxError();
+            return SyntaxError("'On', 'Off' or a property name in brackets");
         Next();
         return true;
     }
@@ -533,7 +539,7 @@ private:
     bool ParseBool(uint8_t& flag)
     {
         if (!Is(kTokenTrue) && !Is(kTokenFalse))
-            return SyntaxError();
+            return SyntaxError("'On' or 'Off'");
         flag = Is(kTokenTrue) ? 1 : 0;
         Next();
         return true;
@@ -671,7 +677,7 @@ private:
             case kTokenOffset:
                 return ParseValue(state.offsetFactor) && Expect(',') && ParseValue(state.offsetUnits);
             case kTokenProgram: return ParseProgram();
-            default: return SyntaxError();
+            default: return SyntaxError("a setting");
         }
     }
 
@@ -879,7 +885,7 @@ private:
             if (!Expect('-'))
                 return false;
             if (!Is(kTokenCombinerSource))
-                return SyntaxError();
+                return SyntaxError(DescribeShaderTokenCode(kTokenCombinerSource));
             source = uint32_t(m_Token.intValue + kCombinerOneMinus);
         }
         else if (Is(kTokenCombinerSource))
@@ -888,7 +894,7 @@ private:
         }
         else
         {
-            return SyntaxError();
+            return SyntaxError(DescribeShaderTokenCode(kTokenCombinerSource) + " or 'One'");
         }
         Next();
         return true;
@@ -945,8 +951,10 @@ private:
             else if (Is(kTokenLerp))
             {
                 Next();
-                if (!Expect('(') || !Is(kTokenCombinerSource))
-                    return SyntaxError();
+                if (!Expect('('))
+                    return false;
+                if (!Is(kTokenCombinerSource))
+                    return SyntaxError(DescribeShaderTokenCode(kTokenCombinerSource));
                 op = uint32_t(kCombinerLerp + m_Token.intValue);
                 Next();
                 if (!Expect(')'))
@@ -1002,7 +1010,7 @@ private:
                 program->subPrograms.push_back(std::move(subProgram));
         }
         if (!Is('}'))
-            return SyntaxError();
+            return SyntaxError("'SubProgram' or '}'");
         const int kind = ProgramKindFromName(kindName);
         if (kind == 0)
         {

@@ -3,6 +3,9 @@
 // flag, the reload queue, release and rebuild, and lookups by name, old name and dependency.
 #include "MaterialTestSupport.h"
 
+#include "ContentShaderText.h"
+#include "Runtime/TestSupport/LogCapture.h"
+
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/SubShader.h"
@@ -29,6 +32,49 @@ TEST_F(ShaderAssetTest, TextThatFailsToParseDrawsWithTheErrorShader)
 
     Material* material = MakeMaterial(shader);
     EXPECT_NE(nullptr, material->SetPass(0, 0)) << "the error shader's pass draws";
+}
+
+TEST_F(ShaderAssetTest, DamagedCopiesOfABuiltInShaderAreLoggedWithTheShaderItsTextTheLineAndTheReason)
+{
+    const std::string real = ReadContentShader("Font.shader");
+    ASSERT_FALSE(real.empty()) << "Content/Shaders/Font.shader";
+    const size_t name = real.find("\"GUI/Text Shader\"");
+    const size_t properties = real.find("Properties");
+    ASSERT_NE(std::string::npos, name);
+    ASSERT_NE(std::string::npos, properties);
+    // Line 3 loses its opening brace; the declared name is wiped out (with its quotes).
+    std::string noBrace = real;
+    noBrace.erase(real.find('{', properties), 1);
+    std::string noName = real;
+    noName.replace(name, std::string("\"GUI/Text Shader\"").size(), "");
+    const struct {
+        const char* damage;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"brace", noBrace,
+         "Shader 'GUI/Text Shader' (text 'Font.shader'), line 4: Parse error: syntax error, unexpected '_MainTex', "
+         "expecting '{'"},
+        {"name", noName,
+         "Shader 'GUI/Text Shader' (text 'Font.shader'), line 2: Parse error: syntax error, unexpected '{', expecting a "
+         "quoted string"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        Shader* shader = MakeShader(real);
+        ASSERT_TRUE(shader->IsSupported());
+        shader->SetPathName("Font.shader");
+        LogCapture log;
+        ConsoleCapture console;
+        shader->SetScriptText(EngineString(c.text.c_str()));
+        EXPECT_FALSE(shader->IsSupported());
+        ASSERT_EQ(1u, log.Count());
+        EXPECT_EQ(c.message, log.GetMessages()[0]);
+        EXPECT_STREQ("GUI/Text Shader", shader->GetName()) << "the shader keeps its name";
+        EXPECT_TRUE(console.Contains("WARNING: Shader Unsupported: 'GUI/Text Shader' - Setting to default shader.\n"))
+            << console.Get();
+    }
 }
 
 TEST_F(ShaderAssetTest, AShaderWhoseSubshadersAllGoUsesTheErrorShader)

@@ -91,9 +91,48 @@ TEST(ShaderParser, AcceptsAndRejectsTheGrammarsForms)
         if (!c.accepted)
         {
             const std::vector<EngineString> messages = parsed->Messages();
-            const EngineString expected = "Parse error: syntax error @" + std::to_string(c.errorLine);
-            EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << c.text;
+            const EngineString prefix = "Parse error: syntax error, unexpected ";
+            const EngineString line = " @" + std::to_string(c.errorLine);
+            EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                                   [&](const EngineString& message) {
+                                       return message.compare(0, prefix.size(), prefix) == 0 &&
+                                              message.size() > line.size() &&
+                                              message.compare(message.size() - line.size(), line.size(), line) == 0;
+                                   }),
+                      messages.end())
+                << c.text;
         }
+    }
+}
+
+TEST(ShaderParser, ASyntaxErrorSaysWhatItMetAndWhatWasExpected)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Shader { }", "Parse error: syntax error, unexpected '{', expecting a quoted string @1"},
+        {"Shader \"A\"\n SubShader", "Parse error: syntax error, unexpected 'SubShader', expecting '{' @2"},
+        {"Shader \"A\" { SubShader { Tags { } } }",
+         "Parse error: syntax error, unexpected '}', expecting 'Pass', 'UsePass' or 'GrabPass' @1"},
+        {"Shader \"A\" {\n\n LOD 100 }",
+         "Parse error: syntax error, unexpected 'LOD', expecting 'SubShader', 'Category', 'Fallback', 'Dependency', "
+         "'CustomEditor' or '}' @3"},
+        {"Shader \"A\" { SubShader { Pass { Cull Sideways } } }",
+         "Parse error: syntax error, unexpected 'Sideways', expecting a cull mode or a property name in brackets @1"},
+        {"Shader \"A\" { SubShader { Pass { ZTest 3 } } }",
+         "Parse error: syntax error, unexpected the number 3, expecting a comparison or a property name in brackets @1"},
+        {"Shader \"A\" { } }", "Parse error: syntax error, unexpected '}', expecting end of text @1"},
+        {"Shader \"A\" {", "Parse error: syntax error, unexpected end of text, expecting 'SubShader', 'Category', "
+                           "'Fallback', 'Dependency', 'CustomEditor' or '}' @1"},
+    };
+    for (const auto& c : cases)
+    {
+        auto parsed = Parse(c.text);
+        EXPECT_NE(kShaderParseOK, parsed->result) << c.text;
+        const std::vector<EngineString> messages = parsed->Messages();
+        ASSERT_EQ(1u, messages.size()) << c.text;
+        EXPECT_EQ(c.message, messages[0]) << c.text;
     }
 }
 

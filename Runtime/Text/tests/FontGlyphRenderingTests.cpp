@@ -2,9 +2,12 @@
 // synthetic styles, rendering modes, and the embedded face across reloads.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Text/tests/DamagedFontFiles.h"
 #include "Runtime/Text/tests/FontFaceTestSupport.h"
 
 namespace {
@@ -215,13 +218,52 @@ TEST_F(FontFaceTest, DataFreeTypeRefusesIsLoggedAndTheFontFallsBackOnSystemFonts
     LogCapture log;
     font.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
     ASSERT_EQ(1u, log.Count());
-    EXPECT_EQ("Failed to load font from memory", log.GetMessages()[0]);
+    EXPECT_EQ("Failed to load font from memory: a Font without a name (unknown file format)", log.GetMessages()[0]);
     ASSERT_EQ(1u, font.GetFontNames().size());
     EXPECT_TRUE(font.GetFaceCache().IsEmpty());
 
     Glyph glyph = Render(font, 'A', 16);
     EXPECT_NE(nullptr, glyph.pixels);
     EXPECT_EQ(1u, font.GetFaceCache().GetEntryCount());
+}
+
+TEST_F(FontFaceTest, DamagedCopiesOfARealFontAreReportedWithTheFontsNameWhereFreeTypeFails)
+{
+    const std::vector<char> file = ReadFileBytes(DejaVuPath("DejaVuSans.ttf"));
+    std::map<std::string, std::string> damaged;
+    for (const DamagedFontFiles::Damage& damage : DamagedFontFiles::Damages(std::string(file.begin(), file.end())))
+        damaged[damage.name] = damage.bytes;
+    const auto make = [&](const std::string& bytes) -> Font& {
+        Font& font = MakeFont();
+        font.SetName("Face");
+        font.SetConvertCase(kConvertCaseDynamicFont);
+        font.SetFontNames({"DejaVu Sans"});
+        font.SetFontData(std::vector<char>(bytes.begin(), bytes.end()));
+        return font;
+    };
+
+    // A file FreeType refuses.
+    {
+        Font& font = make(damaged.at("cut in half"));
+        LogCapture log;
+        font.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+        ASSERT_EQ(1u, log.Count());
+        EXPECT_EQ("Failed to load font from memory: Font 'Face' (unknown file format)", log.GetMessages()[0]);
+    }
+
+    // A glyph FreeType can not load: reported once, at its first use, with the font's name.
+    Font& font = make(damaged.at("one glyph's outline scrambled"));
+    LogCapture log;
+    font.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    EXPECT_EQ(0u, log.Count()) << "the face opens";
+    EXPECT_EQ(nullptr, Render(font, 'A').pixels);
+    EXPECT_EQ(nullptr, Render(font, 'A', 32).pixels);
+    EXPECT_NE(nullptr, Render(font, 'B').pixels) << "the other glyphs still draw";
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("Font 'Face': glyph 36 (U+0041) of the face 'DejaVu Sans' can not be drawn at size 16 (invalid outline); "
+              "the face's data is damaged, and its texts miss the characters it can not draw (further glyphs of this "
+              "font are not reported)",
+              log.GetMessages()[0]);
 }
 
 TEST_F(FontFaceTest, DataWithoutAFamilyNameRegistersThePlaceholderFamily)

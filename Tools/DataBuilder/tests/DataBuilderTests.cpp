@@ -369,6 +369,61 @@ TEST_F(DataBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas)
     EXPECT_EQ(7, texture->width);
 }
 
+TEST_F(DataBuilderTest, AFileWhosePlaceHoldsAFolderOrWhoseFolderIsAFileChangesNothing)
+{
+    const std::string output = DataPath("Data");
+    ASSERT_TRUE(CreateDirectoryRecursive(output + "/Managed/Extra"));
+    ASSERT_TRUE(WriteBytesToFile("dll", 3, output + "/Managed/Game.dll"));
+    ASSERT_TRUE(WriteBytesToFile("pdb", 3, output + "/Managed/Extra/Game.pdb"));
+    ASSERT_TRUE(WriteBytesToFile("text", 4, output + "/Notes"));
+    ASSERT_TRUE(WriteBytesToFile("old", 3, output + "/mainData"));
+    const std::map<std::string, std::string> before = FolderContents(output);
+    const struct {
+        const char* files;
+        std::string error;
+    } cases[] = {
+        {"file \"mainData\" object 1 ResourceManager\nfile \"Managed\" object 1 ResourceManager\n",
+         "line 2: the file 'Managed' would replace the folder '" + output +
+             "/Managed'; the builder replaces only files, so nothing was changed"},
+        {"file \"./Managed/Extra\" object 1 ResourceManager\n",
+         "line 1: the file './Managed/Extra' would replace the folder '" + output +
+             "/Managed/Extra'; the builder replaces only files, so nothing was changed"},
+        {"file \"mainData\" object 1 ResourceManager\nfile \"Notes/level0\" object 1 ResourceManager\n",
+         "line 2: the file 'Notes/level0' needs the folder '" + output + "/Notes', which is a file; nothing was changed"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.files);
+        SceneDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseSceneDescription(testCase.files, description, error)) << error;
+        {
+            // The old "mainData" of the output is not a serialized file.
+            LogCapture log;
+            DataBuilder builder;
+            EXPECT_FALSE(builder.Build(description, output));
+            EXPECT_EQ(testCase.error, builder.GetError());
+        }
+        DestroyAllTestObjects();
+        EXPECT_EQ(before, FolderContents(output));
+        EXPECT_EQ(0, StagingFoldersBeside(output));
+    }
+
+    // The program says so and fails; the assemblies stay byte for byte.
+    const std::string description = DataPath("managed.txt");
+    const std::string text = "file \"Managed\"\n  object 1 ResourceManager\n";
+    ASSERT_TRUE(WriteBytesToFile(text.data(), text.size(), description));
+    FILE* pipe = popen((std::string(ORVEL_DATABUILDER_PATH) + " '" + description + "' '" + output + "' 2>&1").c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    char message[512] = {0};
+    const size_t length = fread(message, 1, sizeof(message) - 1, pipe);
+    EXPECT_EQ(1, WEXITSTATUS(pclose(pipe)));
+    EXPECT_EQ("orvel-databuilder: line 1: the file 'Managed' would replace the folder '" + output +
+                  "/Managed'; the builder replaces only files, so nothing was changed\n",
+              std::string(message, length));
+    EXPECT_EQ(before, FolderContents(output));
+}
+
 TEST_F(DataBuilderTest, AHugeListCostsASmallMultipleOfItsSize)
 {
     // Four million elements in 8 MB of text; refused by the field at the end.

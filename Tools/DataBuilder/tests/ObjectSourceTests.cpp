@@ -2,6 +2,7 @@
 // files, fonts from font files, byte arrays, and the resource paths that list them; and the
 // files that are refused.
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/tests/DamagedWaveFiles.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/tests/DamagedFontFiles.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,64 @@ TEST_F(ObjectSourceTest, FilesThatAreNotWhatTheirObjectNeedsFailTheBuildAndLeave
     ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing resource = 1 image = 2", description, error)) << error;
     EXPECT_NE(nullptr, description.files[0].objects[0].fields.FindField("image"));
     EXPECT_TRUE(description.files[0].objects[0].resourcePath.empty());
+}
+
+TEST_F(ObjectSourceTest, DamagedCopiesOfARealWaveFileAreRefusedAtBakeTime)
+{
+    const std::string real = DamagedWaveFiles::MakeWithSox(DataPath("real.wav"));
+    ASSERT_FALSE(real.empty()) << "sox made no WAV file";
+    Write("Files/real.wav", real);
+    ASSERT_EQ("", BuildText("file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/real.wav\")\n"));
+    const std::string before = ReadWhole(DataPath("Data/resources.assets"));
+    const std::string range = " Hz (a clip plays 1 to 8 channels at 1 to 1000000 Hz)";
+    const std::map<std::string, std::string> errors = {
+        {"extensible tag on a short chunk", "is a WAV file whose extensible format chunk is 16 bytes, too short to name its sample format"},
+        {"rate 0", "is a WAV file with 1 channels at 0" + range},
+        {"rate 0x7FFFFFFF", "is a WAV file with 1 channels at 2147483647" + range},
+        {"rate 0xFFFFFFFF", "is a WAV file with 1 channels at 4294967295" + range},
+    };
+    for (const DamagedWaveFiles::Damage& damage : DamagedWaveFiles::FormatDamages())
+    {
+        SCOPED_TRACE(damage.name);
+        Write("Files/damaged.wav", DamagedWaveFiles::Damaged(real, damage));
+        EXPECT_EQ("line 2: object 2 (AudioClip) of 'resources.assets': 'Files/damaged.wav' " + errors.at(damage.name),
+                  BuildText("file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/damaged.wav\")\n"));
+        EXPECT_TRUE(before == ReadWhole(DataPath("Data/resources.assets"))) << "the output stays as it was";
+    }
+}
+
+TEST_F(ObjectSourceTest, DamagedCopiesOfARealFontAreRefusedAtBakeTimeWithTheReason)
+{
+    const std::string real = ReadWhole(ORVEL_TEST_FONT_FILE);
+    ASSERT_FALSE(real.empty()) << ORVEL_TEST_FONT_FILE;
+    Write("Files/face.ttf", real);
+    const std::string description = "file \"resources.assets\"\n  object 4 Font font(\"Files/face.ttf\", 32)\n";
+    ASSERT_EQ("", BuildText(description));
+    const std::string before = ReadWhole(DataPath("Data/resources.assets"));
+    const std::map<std::string, std::string> reasons = {
+        {"maxp counts 5 glyphs", "its 'maxp' table counts 5 glyphs, but its 'loca' table holds places for 6253"},
+        {"maxp counts 65535 glyphs", "its 'maxp' table counts 65535 glyphs, but its 'loca' table holds places for 6253"},
+        {"glyf scrambled", "glyph 558 holds 136 bytes, but its header gives it no outline: its data is damaged"},
+        {"glyf zeroed", "glyph 0 holds 68 bytes, but its header gives it no outline: its data is damaged"},
+        {"one glyph zeroed", "glyph 36 holds 252 bytes, but its header gives it no outline: its data is damaged"},
+        {"one glyph's outline scrambled", "glyph 36 (U+0041) can not be drawn (invalid outline)"},
+        {"one glyph's point moved away",
+         "glyph 36 (U+0041) reaches outside the font's bounding box (16, -16320 to 1384, 1493 font units, the box is "
+         "-2090, -948 to 3673, 2524): its data is damaged"},
+        {"glyph places past the end",
+         "glyph 36's data (bytes 5432 to 2147483632) lies past the end of the 'glyf' table of 557508 bytes"},
+    };
+    for (const DamagedFontFiles::Damage& damage : DamagedFontFiles::Damages(real))
+    {
+        SCOPED_TRACE(damage.name);
+        Write("Files/face.ttf", damage.bytes);
+        const std::string error = BuildText(description);
+        const auto reason = reasons.find(damage.name);
+        const std::string expected = reason != reasons.end() ? "is a damaged font: " + reason->second
+                                                             : "is not a font file (unknown file format)";
+        EXPECT_EQ("line 2: object 4 (Font) of 'resources.assets': 'Files/face.ttf' " + expected, error);
+        EXPECT_TRUE(before == ReadWhole(DataPath("Data/resources.assets"))) << "the output stays as it was";
+    }
 }
 
 TEST_F(ObjectSourceTest, SeveralDescriptionsBuildAsOne)
