@@ -3,7 +3,6 @@
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GLES/BufferMemoryGLES20.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
@@ -220,17 +219,9 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
 {
     *outVertices = nullptr;
     *outIndices = nullptr;
-    if (maxVertices < 0 || maxIndices < 0) {
-        ErrorString("Dynamic vertex chunk requested with a negative size");
+    // The shared quad index buffer holds indices for kMaxQuads quads and no more.
+    if (!IsChunkRequestValid(maxVertices, maxIndices, renderMode))
         return false;
-    }
-    // The shared quad index buffer holds indices for this many vertices and no more.
-    if (renderMode == kDrawQuads && maxVertices > kMaxQuads * kQuadCorners) {
-        ErrorString(FormatString("Dynamic vertex chunk of %d quad vertices is larger than the %d that can be drawn",
-                                 maxVertices, kMaxQuads * kQuadCorners)
-                        .c_str());
-        return false;
-    }
     m_LendsChunk = true;
     m_RenderMode = renderMode;
     m_ChunkChannels = channelMask & kShaderChannelAllMask;

@@ -5,8 +5,8 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
@@ -384,8 +384,7 @@ GfxDevice* CreateGLESDevice(int apiLevel, int systemMemoryMB)
         return nullptr;
     if (apiLevel == 2)
         return CreateGfxDeviceGLES20(systemMemoryMB);
-    ProbeGraphicsCapsGLES(gGraphicsCaps, apiLevel, systemMemoryMB);
-    return new InterimGLESDevice(apiLevel);
+    return CreateGfxDeviceGLES30(systemMemoryMB);
 }
 
 GpuProgram* InterimGLESDevice::CreateGlslProgram(const char* source, GpuProgramCreateInfo& output)
