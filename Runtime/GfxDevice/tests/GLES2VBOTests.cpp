@@ -108,9 +108,9 @@ TEST_P(GLES2VBOTest, AQuadSubMeshDrawsAsTrianglesAndCountsTwoEach)
     CountCalls();
     m_Device->ResetFrameStats();
     vbo->DrawVBO(PositionAndColor(), 0, 8, kPrimitiveQuads, 0, 8);
-    ASSERT_EQ(1u, GetGLES20CallCounts().draws.size());
-    EXPECT_EQ(GLenum(GL_TRIANGLES), GetGLES20CallCounts().draws[0].first);
-    EXPECT_EQ(12, GetGLES20CallCounts().draws[0].second);
+    ASSERT_EQ(1u, GetGLESCallCounts().draws.size());
+    EXPECT_EQ(GLenum(GL_TRIANGLES), GetGLESCallCounts().draws[0].first);
+    EXPECT_EQ(12, GetGLESCallCounts().draws[0].second);
     EXPECT_EQ(4, m_Device->GetFrameStats().counters.triangles);
     EXPECT_EQ(1, m_Device->GetFrameStats().counters.drawCalls);
     EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), PixelAt(3, 4));
@@ -131,15 +131,15 @@ TEST_P(GLES2VBOTest, EqualSizesUpdateInPlaceAndLargerOnesRespecify)
     GLES2VBO* vbo = MakeVBO();
     CountCalls();
     vbo->UpdateVertexData(mesh.Data());
-    EXPECT_EQ(1, GetGLES20CallCounts().genBuffers);
-    EXPECT_EQ(1, GetGLES20CallCounts().bufferData);
+    EXPECT_EQ(1, GetGLESCallCounts().genBuffers);
+    EXPECT_EQ(1, GetGLESCallCounts().bufferData);
     vbo->UpdateVertexData(mesh.Data());
-    EXPECT_EQ(1, GetGLES20CallCounts().bufferData);
-    EXPECT_EQ(1, GetGLES20CallCounts().bufferSubData);
+    EXPECT_EQ(1, GetGLESCallCounts().bufferData);
+    EXPECT_EQ(1, GetGLESCallCounts().bufferSubData);
     AddQuad(mesh, 0, 1, 0, 255, 0);
     vbo->UpdateVertexData(mesh.Data());
-    EXPECT_EQ(2, GetGLES20CallCounts().bufferData);
-    EXPECT_EQ(1, GetGLES20CallCounts().genBuffers);
+    EXPECT_EQ(2, GetGLESCallCounts().bufferData);
+    EXPECT_EQ(1, GetGLESCallCounts().genBuffers);
     EXPECT_EQ(nullptr, vbo->GetCopyData()) << "a static buffer keeps no CPU copy";
     EXPECT_EQ(3, m_Device->GetFrameStats().counters.vboUploads);
 }

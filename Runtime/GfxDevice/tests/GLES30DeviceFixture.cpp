@@ -1,0 +1,49 @@
+#include "GLES30DeviceFixture.h"
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES30.h"
+
+void GLES30DeviceTest::SetUp()
+{
+    GLESContextTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_SavedFunctions = GetGLESStateFunctions();
+    DataBufferPoolGLES30::Get().DeleteAll();
+    m_Target.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kDepth24Stencil8);
+    InitGraphicsCapsGLES30(m_Caps->Caps(), 512);
+    RecreateDevice();
+}
+
+void GLES30DeviceTest::RecreateDevice()
+{
+    m_Device.reset();
+    m_Target.Bind();
+    m_Device.reset(new GfxDeviceGLES30());
+    m_Device->SetViewport(0, 0, kWidth, kHeight);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    m_Device->SetProjectionMatrix(identity);
+    m_Device->SetViewMatrix(identity);
+    m_Device->SetWorldMatrix(identity);
+}
+
+void GLES30DeviceTest::TearDown()
+{
+    GetGLESStateFunctions() = m_SavedFunctions;
+    m_Device.reset();
+    DataBufferPoolGLES30::Get().DeleteAll();
+    m_Target.Destroy();
+    GLESContextTest::TearDown();
+}
+
+void GLES30DeviceTest::CountCalls()
+{
+    CountGLESStateCalls(m_SavedFunctions);
+}
+
+void GLES30DeviceTest::StopCounting()
+{
+    GetGLESStateFunctions() = m_SavedFunctions;
+}
