@@ -3,6 +3,8 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 
+#include <algorithm>
+
 namespace {
 const int kQuadCorners = 4;
 }
@@ -18,6 +20,21 @@ bool DynamicVBO::IsChunkRequestValid(int maxVertices, int maxIndices, DynamicVBO
                                  maxVertices, kMaxQuads * kQuadCorners)
                         .c_str());
         return false;
+    }
+    return true;
+}
+
+bool DynamicVBO::EndChunkLoan(int& vertexCount, int& indexCount)
+{
+    if (!m_LendsChunk) {
+        ErrorString("ReleaseChunk called without a chunk");
+        return false;
+    }
+    m_LendsChunk = false;
+    if (vertexCount < 0 || vertexCount > m_ChunkMaxVertices || indexCount < 0 || indexCount > m_ChunkMaxIndices) {
+        ErrorString("ReleaseChunk counts exceed the chunk; the chunk is cut to its size");
+        vertexCount = std::max(0, std::min(vertexCount, int(m_ChunkMaxVertices)));
+        indexCount = std::max(0, std::min(indexCount, int(m_ChunkMaxIndices)));
     }
     return true;
 }

@@ -48,10 +48,16 @@ protected:
     /// False, with an error logged, for negative sizes and for Quads chunks of more than
     /// kMaxQuads quads.
     static bool IsChunkRequestValid(int maxVertices, int maxIndices, DynamicVBORenderMode renderMode);
+    /// Ends the loan at ReleaseChunk: false (logged) without one; counts beyond what was lent are
+    /// cut to it (logged), as nothing past it was written.
+    bool EndChunkLoan(int& vertexCount, int& indexCount);
 
     uint32_t m_ChunkChannels = 0;
     int32_t m_ChunkStride = 0;
     int32_t m_ChunkVertexCount = 0;
     int32_t m_ChunkIndexCount = 0;
+    /// What the chunk on loan may hold.
+    int32_t m_ChunkMaxVertices = 0;
+    int32_t m_ChunkMaxIndices = 0;
     bool m_LendsChunk = false;
 };

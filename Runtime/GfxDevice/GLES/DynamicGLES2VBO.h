@@ -79,6 +79,4 @@ private:
     uint8_t* m_ClientIndices = nullptr;
     int m_ClientIndexCapacity = 0;
     int m_CreatedBuffers = 0;
-    int m_ChunkMaxVertices = 0;
-    int m_ChunkMaxIndices = 0;
 };

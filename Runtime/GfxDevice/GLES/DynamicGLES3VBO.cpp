@@ -2,10 +2,12 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES/DynamicChunkDrawGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/VertexArraysGLES30.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
 
 #include <algorithm>
@@ -24,11 +26,6 @@ int RoundUp(int value, int multiple)
 bool IsIndexedMode(DynamicVBORenderMode mode)
 {
     return mode != kDrawTriangleStrip && mode != kDrawQuads;
-}
-
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
 }
 
 bool WritesMappedChunks()
@@ -144,17 +141,8 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
 
 void DynamicGLES3VBO::ReleaseChunk(int vertexCount, int indexCount)
 {
-    if (!m_LendsChunk) {
-        ErrorString("ReleaseChunk called without a chunk");
+    if (!EndChunkLoan(vertexCount, indexCount))
         return;
-    }
-    m_LendsChunk = false;
-    // More than was lent was not written into the lent memory.
-    if (vertexCount < 0 || vertexCount > m_ChunkMaxVertices || indexCount < 0 || indexCount > m_ChunkMaxIndices) {
-        ErrorString("ReleaseChunk counts exceed the chunk; the chunk is cut to its size");
-        vertexCount = std::max(0, std::min(vertexCount, m_ChunkMaxVertices));
-        indexCount = std::max(0, std::min(indexCount, m_ChunkMaxIndices));
-    }
     FinishChunkBuffer(m_VertexBuffer, m_VertexMapped, vertexCount * m_ChunkStride, m_ClientVertices.data(),
                       kDataBufferVertexDynamic);
     FinishChunkBuffer(m_IndexBuffer, m_IndexMapped, indexCount * int(sizeof(uint16_t)), m_ClientIndices.data(),
@@ -169,13 +157,7 @@ DataBufferGLES30* DynamicGLES3VBO::PrepareQuadIndexBuffer(int quads)
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->HasStorage() && m_QuadIndexBuffer->GetSize() >= bytes)
         return m_QuadIndexBuffer;
     std::vector<uint16_t> indices(size_t(quads) * kQuadTriangleIndices);
-    for (int quad = 0; quad < quads; ++quad) {
-        uint16_t* out = &indices[size_t(quad) * kQuadTriangleIndices];
-        const uint16_t first = uint16_t(kQuadCorners * quad);
-        const uint16_t pattern[kQuadTriangleIndices] = {uint16_t(first + 1), uint16_t(first + 2), first,
-                                                       uint16_t(first + 2), uint16_t(first + 3), first};
-        std::copy(pattern, pattern + kQuadTriangleIndices, out);
-    }
+    FillQuadTriangleIndices(indices.data(), quads);
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->IsBusy()) {
         m_QuadIndexBuffer->Release();
         m_QuadIndexBuffer = nullptr;
@@ -245,42 +227,20 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelBindings& bindings)
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         indices = m_ClientIndices.empty() ? nullptr : m_ClientIndices.data();
     }
-    int primitives = 0;
-    switch (m_RenderMode) {
-        case kDrawTriangleStrip:
-            GL().drawArrays(GL_TRIANGLE_STRIP, 0, v);
-            primitives = std::max(v - 2, 0);
-            break;
-        case kDrawQuads: {
-            const int quads = v / kQuadCorners;
-            DataBufferGLES30* quadIndices = PrepareQuadIndexBuffer(quads);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices->GetName());
-            GL().drawElements(GL_TRIANGLES, kQuadTriangleIndices * quads, GL_UNSIGNED_SHORT, nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-            quadIndices->MarkUsed();
-            primitives = v / 2;
-            break;
-        }
-        case kDrawIndexedTriangleStrip:
-            GL().drawElements(GL_TRIANGLE_STRIP, i, GL_UNSIGNED_SHORT, indices);
-            primitives = std::max(i - 2, 0);
-            break;
-        case kDrawIndexedLines:
-            GL().drawElements(GL_LINES, i, GL_UNSIGNED_SHORT, indices);
-            primitives = i / 2;
-            break;
-        case kDrawIndexedPoints:
-            GL().drawElements(GL_POINTS, i, GL_UNSIGNED_SHORT, indices);
-            primitives = i;
-            break;
-        case kDrawIndexedTriangles:
-        case kDrawIndexedQuadsAsTriangles:
-            GL().drawElements(GL_TRIANGLES, i, GL_UNSIGNED_SHORT, indices);
-            primitives = i / 3;
-            break;
-        default:
-            ResetChunk();
-            return;
+    DataBufferGLES30* quadIndices = nullptr;
+    if (m_RenderMode == kDrawQuads) {
+        quadIndices = PrepareQuadIndexBuffer(v / kQuadCorners);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices->GetName());
+    }
+    const int primitives =
+        DrawDynamicChunkGLES(m_RenderMode, v, i, indices, kQuadTriangleIndices * (v / kQuadCorners));
+    if (quadIndices != nullptr) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        quadIndices->MarkUsed();
+    }
+    if (primitives < 0) {
+        ResetChunk();
+        return;
     }
     if (m_VertexBuffer != nullptr)
         m_VertexBuffer->MarkUsed();

@@ -48,7 +48,5 @@ private:
     bool m_VertexMapped = false;
     bool m_IndexMapped = false;
     DynamicVBORenderMode m_RenderMode = kDrawIndexedTriangles;
-    int m_ChunkMaxVertices = 0;
-    int m_ChunkMaxIndices = 0;
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -14,22 +15,6 @@ const int kQuadCorners = 4;
 const int kQuadTriangleIndices = 6;
 const int kInputColor = 2;
 const int kRingKeyBits = 8;
-
-GLenum GLPrimitive(GfxPrimitiveType topology)
-{
-    switch (topology) {
-        case kPrimitiveTriangleStripDeprecated:
-            return GL_TRIANGLE_STRIP;
-        case kPrimitiveLines:
-            return GL_LINES;
-        case kPrimitiveLineStrip:
-            return GL_LINE_STRIP;
-        case kPrimitivePoints:
-            return GL_POINTS;
-        default:
-            return GL_TRIANGLES;
-    }
-}
 }
 
 GLES3VBO::GLES3VBO(GfxDeviceGLES30& device) : m_Device(device) {}
@@ -247,7 +232,7 @@ void GLES3VBO::DrawCommon(DataBufferGLES30* indexBuffer, const VertexChannelBind
         ApplyVertexAttribSetGLES30(BuildAttribSet(bindings));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->GetName());
     const uint64_t start = GetMonotonicNanoseconds();
-    GetGLESStateFunctions().drawElements(GLPrimitive(topology), indexCount, GL_UNSIGNED_SHORT,
+    GetGLESStateFunctions().drawElements(TranslatePrimitiveGLES(topology), indexCount, GL_UNSIGNED_SHORT,
                                          reinterpret_cast<const void*>(offset));
     GfxDeviceStats& stats = m_Device.GetFrameStats();
     stats.AddDrawCall(std::max(0, GetPrimitiveCount(indexCount, topology)), vertexCount);

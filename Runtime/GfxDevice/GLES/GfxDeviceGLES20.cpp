@@ -33,16 +33,7 @@ GLESStateFunctions& GL()
 GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(2, kGLSLLanguageVersion)
 {
     m_QuadIndices.resize(size_t(kQuadCount) * kIndicesPerQuad);
-    for (int i = 0; i < kQuadCount; ++i) {
-        uint16_t* quad = &m_QuadIndices[size_t(i) * kIndicesPerQuad];
-        const uint16_t first = uint16_t(4 * i);
-        quad[0] = uint16_t(first + 1);
-        quad[1] = uint16_t(first + 2);
-        quad[2] = first;
-        quad[3] = uint16_t(first + 2);
-        quad[4] = uint16_t(first + 3);
-        quad[5] = first;
-    }
+    FillQuadTriangleIndices(m_QuadIndices.data(), kQuadCount);
     PrintToConsole("Creating OpenGLES2.0 graphics device\n");
     m_PlaceholderColor.colorSurface = 1;
     m_DefaultBackColor.colorSurface = 1;
@@ -159,29 +150,12 @@ void GfxDeviceGLES20::ImmediateEnd()
                               base + offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i));
     }
     BeforeDrawCall(true);
-    int primitives = -1;
-    switch (m_ImmediateType) {
-        case kPrimitiveTriangles:
-            GL().drawArrays(GL_TRIANGLES, 0, n);
-            primitives = n / 3;
-            break;
-        case kPrimitiveTriangleStripDeprecated:
-            GL().drawArrays(GL_TRIANGLE_STRIP, 0, n);
-            primitives = std::max(n - 2, 0);
-            break;
-        case kPrimitiveQuads:
-            GL().drawElements(GL_TRIANGLES, 3 * (n / 2), GL_UNSIGNED_SHORT, nullptr);
-            primitives = n / 2;
-            break;
-        case kPrimitiveLines:
-            GL().drawArrays(GL_LINES, 0, n);
-            primitives = n / 2;
-            break;
-        default:
-            break;
+    if (m_ImmediateType == kPrimitiveQuads) {
+        GL().drawElements(GL_TRIANGLES, 3 * (n / 2), GL_UNSIGNED_SHORT, nullptr);
+        m_Stats.AddDrawCall(n / 2, n);
+    } else {
+        DrawImmediateArrays(n);
     }
-    if (primitives >= 0)
-        m_Stats.AddDrawCall(primitives, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttribsGLES20(caps.maxVertexAttribs);

@@ -66,6 +66,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESCommon(3, kGLSLLanguageVersion
 {
     SetDropsNearZeroAlphaTest(false);
     SetAlwaysAllowsBlendMinMax(true);
+    SetDisabledCompareFunction(GL_NEVER);
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     m_WindowFramebuffer = GLuint(framebuffer);
@@ -228,13 +229,7 @@ void GfxDeviceGLES30::ImmediateEnd()
     }
     if (m_ImmediateType == kPrimitiveQuads && m_QuadIndexBuffer == nullptr) {
         std::vector<uint16_t> indices(size_t(kImmediateQuads) * kQuadTriangleIndices);
-        for (int quad = 0; quad < kImmediateQuads; ++quad) {
-            uint16_t* out = &indices[size_t(quad) * kQuadTriangleIndices];
-            const uint16_t first = uint16_t(kQuadCorners * quad);
-            const uint16_t pattern[kQuadTriangleIndices] = {uint16_t(first + 1), uint16_t(first + 2), first,
-                                                           uint16_t(first + 2), uint16_t(first + 3), first};
-            std::copy(pattern, pattern + kQuadTriangleIndices, out);
-        }
+        FillQuadTriangleIndices(indices.data(), kImmediateQuads);
         const int indexBytes = int(indices.size() * sizeof(uint16_t));
         m_QuadIndexBuffer = pool.Acquire(indexBytes, kDataBufferIndexStatic);
         m_QuadIndexBuffer->AllocateStorage(indexBytes, indices.data());
@@ -254,32 +249,16 @@ void GfxDeviceGLES30::ImmediateEnd()
     BeforeDrawCall(true);
     ApplyVertexAttribSetGLES30(set);
 
-    int primitives = -1;
-    switch (m_ImmediateType) {
-        case kPrimitiveTriangles:
-            GL().drawArrays(GL_TRIANGLES, 0, n);
-            primitives = n / 3;
-            break;
-        case kPrimitiveTriangleStripDeprecated:
-            GL().drawArrays(GL_TRIANGLE_STRIP, 0, n);
-            primitives = std::max(n - 2, 0);
-            break;
-        case kPrimitiveQuads:
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
-            GL().drawElements(GL_TRIANGLES, kQuadTriangleIndices * (n / kQuadCorners), GL_UNSIGNED_SHORT, nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-            m_QuadIndexBuffer->MarkUsed();
-            primitives = 2 * (n / kQuadCorners);
-            break;
-        case kPrimitiveLines:
-            GL().drawArrays(GL_LINES, 0, n);
-            primitives = n / 2;
-            break;
-        default:
-            break;
+    if (m_ImmediateType == kPrimitiveQuads) {
+        const int quads = n / kQuadCorners;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
+        GL().drawElements(GL_TRIANGLES, kQuadTriangleIndices * quads, GL_UNSIGNED_SHORT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m_QuadIndexBuffer->MarkUsed();
+        m_Stats.AddDrawCall(2 * quads, n);
+    } else {
+        DrawImmediateArrays(n);
     }
-    if (primitives >= 0)
-        m_Stats.AddDrawCall(primitives, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (vertices != nullptr) {
         vertices->MarkUsed();

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 
@@ -38,32 +39,8 @@ Vector4f ToVector(const float values[4])
     return Vector4f(values[0], values[1], values[2], values[3]);
 }
 
-const GLenum kCompareFunctions[kFuncCount] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kStencilOps[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                             GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-const GLenum kBlendFactors[kBlendCount] = {GL_ZERO,
-                                           GL_ONE,
-                                           GL_DST_COLOR,
-                                           GL_SRC_COLOR,
-                                           GL_ONE_MINUS_DST_COLOR,
-                                           GL_SRC_ALPHA,
-                                           GL_ONE_MINUS_SRC_COLOR,
-                                           GL_DST_ALPHA,
-                                           GL_ONE_MINUS_DST_ALPHA,
-                                           GL_SRC_ALPHA_SATURATE,
-                                           GL_ONE_MINUS_SRC_ALPHA};
-const GLenum kBlendOps[kBlendOpCount] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT,
-                                         GL_MAX_EXT};
-const GLenum kMipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
 enum { kFilterPoint = 0, kFilterBilinear = 1, kFilterTrilinear = 2 };
 enum { kWrapRepeat = 0, kWrapClamp = 1 };
-
-template <typename T, size_t N>
-GLenum Lookup(const GLenum (&table)[N], T value, GLenum fallback)
-{
-    return int(value) >= 0 && static_cast<size_t>(value) < N ? table[value] : fallback;
-}
 
 GLESStateFunctions& GL()
 {
@@ -271,16 +248,15 @@ void GfxDeviceGLESCommon::SetBlendState(const DeviceBlendState* state, float alp
         const int factors[4] = {blend.srcBlend, blend.dstBlend, blend.srcBlendAlpha, blend.dstBlendAlpha};
         if (!std::equal(std::begin(factors), std::end(factors), m_BlendFactors)) {
             GL().blendFuncSeparate(
-                Lookup(kBlendFactors, factors[0], GL_ONE), Lookup(kBlendFactors, factors[1], GL_ZERO),
-                Lookup(kBlendFactors, factors[2], GL_ONE), Lookup(kBlendFactors, factors[3], GL_ZERO));
+                TranslateBlendFactorGLES(factors[0], GL_ONE), TranslateBlendFactorGLES(factors[1], GL_ZERO),
+                TranslateBlendFactorGLES(factors[2], GL_ONE), TranslateBlendFactorGLES(factors[3], GL_ZERO));
             std::copy(std::begin(factors), std::end(factors), m_BlendFactors);
         }
         const bool equationsDiffer = blend.blendOp != m_BlendOps[0] || blend.blendOpAlpha != m_BlendOps[1];
         const bool allowed = !(IsMinMax(blend.blendOp) || IsMinMax(blend.blendOpAlpha)) || caps.hasBlendMinMax ||
                              m_AlwaysAllowsBlendMinMax;
         if (equationsDiffer && allowed) {
-            GL().blendEquationSeparate(Lookup(kBlendOps, blend.blendOp, GL_FUNC_ADD),
-                                       Lookup(kBlendOps, blend.blendOpAlpha, GL_FUNC_ADD));
+            GL().blendEquationSeparate(TranslateBlendOpGLES(blend.blendOp), TranslateBlendOpGLES(blend.blendOpAlpha));
             m_BlendOps[0] = blend.blendOp;
             m_BlendOps[1] = blend.blendOpAlpha;
         }
@@ -298,7 +274,7 @@ void GfxDeviceGLESCommon::SetBlendState(const DeviceBlendState* state, float alp
         typedef void (*AlphaFuncQCOM)(GLenum, GLclampf);
         const AlphaFuncQCOM alphaFuncQCOM = reinterpret_cast<AlphaFuncQCOM>(GetGLFunction("glAlphaFuncQCOM"));
         if (alphaFunc != kFuncDisabled && alphaFuncQCOM != nullptr) {
-            alphaFuncQCOM(Lookup(kCompareFunctions, alphaFunc, GL_ALWAYS), alphaRef);
+            alphaFuncQCOM(TranslateCompareFunctionGLES(alphaFunc, GL_ALWAYS, m_DisabledCompareFunction), alphaRef);
             GL().enable(GL_ALPHA_TEST_QCOM);
         } else if (alphaFunc == kFuncDisabled) {
             GL().disable(GL_ALPHA_TEST_QCOM);
@@ -345,7 +321,7 @@ void GfxDeviceGLESCommon::SetDepthState(const DeviceDepthState* state)
         if (next.depthFunc != kDepthFuncDisabled) {
             if (previousFunc == kDepthFuncDisabled || previousFunc < 0)
                 GL().enable(GL_DEPTH_TEST);
-            GL().depthFunc(Lookup(kCompareFunctions, next.depthFunc, GL_LESS));
+            GL().depthFunc(TranslateCompareFunctionGLES(next.depthFunc, GL_LESS, m_DisabledCompareFunction));
         } else {
             GL().disable(GL_DEPTH_TEST);
         }
@@ -367,16 +343,18 @@ void GfxDeviceGLESCommon::SetStencilState(const DeviceStencilState* state, int s
         GL().enable(GL_STENCIL_TEST);
     else
         GL().disable(GL_STENCIL_TEST);
-    GL().stencilFuncSeparate(GL_FRONT, Lookup(kCompareFunctions, stencil.stencilFuncFront, GL_ALWAYS), stencilRef,
-                             stencil.readMask);
-    GL().stencilOpSeparate(GL_FRONT, Lookup(kStencilOps, stencil.stencilFailOpFront, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilZFailOpFront, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilPassOpFront, GL_KEEP));
-    GL().stencilFuncSeparate(GL_BACK, Lookup(kCompareFunctions, stencil.stencilFuncBack, GL_ALWAYS), stencilRef,
-                             stencil.readMask);
-    GL().stencilOpSeparate(GL_BACK, Lookup(kStencilOps, stencil.stencilFailOpBack, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilZFailOpBack, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilPassOpBack, GL_KEEP));
+    GL().stencilFuncSeparate(GL_FRONT,
+                             TranslateCompareFunctionGLES(stencil.stencilFuncFront, GL_ALWAYS, m_DisabledCompareFunction),
+                             stencilRef, stencil.readMask);
+    GL().stencilOpSeparate(GL_FRONT, TranslateStencilOpGLES(stencil.stencilFailOpFront),
+                           TranslateStencilOpGLES(stencil.stencilZFailOpFront),
+                           TranslateStencilOpGLES(stencil.stencilPassOpFront));
+    GL().stencilFuncSeparate(GL_BACK,
+                             TranslateCompareFunctionGLES(stencil.stencilFuncBack, GL_ALWAYS, m_DisabledCompareFunction),
+                             stencilRef, stencil.readMask);
+    GL().stencilOpSeparate(GL_BACK, TranslateStencilOpGLES(stencil.stencilFailOpBack),
+                           TranslateStencilOpGLES(stencil.stencilZFailOpBack),
+                           TranslateStencilOpGLES(stencil.stencilPassOpBack));
     GL().stencilMask(stencil.writeMask);
     m_StencilRef = stencilRef;
 }
@@ -443,7 +421,7 @@ void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, G
     const GLint mag = filter == kFilterPoint ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                    hasMipMap ? GLint(Lookup(kMipFilters, filter, GL_LINEAR_MIPMAP_LINEAR)) : mag);
+                    hasMipMap ? GLint(TranslateMipFilterGLES(filter)) : mag);
     if (unbindAfterwards)
         SetTexture(kShaderFragment, 0, 0, 0, kTexDim2D, mipBias);
 }
@@ -682,6 +660,28 @@ void GfxDeviceGLESCommon::ImmediateTexCoord(int unit, float x, float y, float z)
     coord[0] = x;
     coord[1] = y;
     coord[2] = z;
+}
+
+void GfxDeviceGLESCommon::DrawImmediateArrays(int n)
+{
+    int primitives = 0;
+    switch (m_ImmediateType) {
+        case kPrimitiveTriangles:
+            GL().drawArrays(GL_TRIANGLES, 0, n);
+            primitives = n / 3;
+            break;
+        case kPrimitiveTriangleStripDeprecated:
+            GL().drawArrays(GL_TRIANGLE_STRIP, 0, n);
+            primitives = std::max(n - 2, 0);
+            break;
+        case kPrimitiveLines:
+            GL().drawArrays(GL_LINES, 0, n);
+            primitives = n / 2;
+            break;
+        default:
+            return;
+    }
+    m_Stats.AddDrawCall(primitives, n);
 }
 
 TexGenChannelNeeds GfxDeviceGLESCommon::GetTexGenChannelNeeds() const

@@ -99,6 +99,9 @@ protected:
     /// Runs after the program's values and built-ins are set, before the draw.
     virtual void FinishDrawSetup(const GpuProgramParameters&) {}
 
+    /// Draws the recorded triangles, triangle strip or lines from the bound arrays and counts the
+    /// draw; other primitive types draw nothing here (quads are drawn by each device).
+    void DrawImmediateArrays(int vertexCount);
     /// The state reset both devices start InvalidateState with: every cached value forgotten,
     /// the fixed GL state put back, attribute arrays and buffer bindings cleared.
     void InvalidateCommonState();
@@ -119,6 +122,8 @@ protected:
     void SetDropsNearZeroAlphaTest(bool drops) { m_DropsNearZeroAlphaTest = drops; }
     /// Sets the minimum and maximum blend equations without asking `hasBlendMinMax`.
     void SetAlwaysAllowsBlendMinMax(bool allows) { m_AlwaysAllowsBlendMinMax = allows; }
+    /// What comparison function 0 (disabled) gives: GL_ALWAYS on OpenGL ES 2.0, GL_NEVER on 3.0.
+    void SetDisabledCompareFunction(GLenum function) { m_DisabledCompareFunction = function; }
 
     // Cached GL state; -1 (255 for bytes) is unset.
     int m_BlendEnabled = -1;
@@ -156,6 +161,7 @@ private:
     int m_GLSLVersion;
     bool m_DropsNearZeroAlphaTest = true;
     bool m_AlwaysAllowsBlendMinMax = false;
+    GLenum m_DisabledCompareFunction = GL_ALWAYS;
 
     // Generated fixed-function shaders and programs, kept until the context is lost.
     std::map<FixedFunctionStateGLES, GLuint> m_VertexShaders;

@@ -43,13 +43,6 @@ void SpecifyTexture(GfxDevice& device, TextureID texture, int dimension, int wid
                                            sized.type, nullptr);
     }
 }
-
-void AttachDepthTexture(GLenum target, GLuint name, GLenum format)
-{
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, name, 0);
-    if (IsDepthStencilFormatGLES30(format))
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, target, name, 0);
-}
 }
 
 GLenum GetColorSurfaceFormatGLES30(int format, bool srgb)
@@ -85,56 +78,39 @@ RenderSurfaceGLES30::RenderSurfaceGLES30(RenderSurfaceKindGLES30 surfaceKind, GL
     samples = sampleCount;
 }
 
-RenderTexture2DGLES30::RenderTexture2DGLES30(GfxDevice& owner, TextureID texture, int surfaceWidth,
-                                             int surfaceHeight, GLenum format, bool textureExists)
-    : RenderSurfaceGLES30(kSurfaceTexture2D, format, surfaceWidth, surfaceHeight, 1), device(owner)
+RenderTextureGLES30::RenderTextureGLES30(RenderSurfaceKindGLES30 surfaceKind, GfxDevice& owner, TextureID texture,
+                                         int surfaceWidth, int surfaceHeight, GLenum format, bool textureExists)
+    : RenderSurfaceGLES30(surfaceKind, format, surfaceWidth, surfaceHeight, 1), device(owner)
 {
     textureID = texture;
     if (!textureExists)
-        SpecifyTexture(device, texture, kTexDim2D, surfaceWidth, surfaceHeight, format);
+        SpecifyTexture(device, texture, surfaceKind == kSurfaceTextureCube ? kTexDimCube : kTexDim2D, surfaceWidth,
+                       surfaceHeight, format);
 }
 
-RenderTexture2DGLES30::~RenderTexture2DGLES30()
+RenderTextureGLES30::~RenderTextureGLES30()
 {
     device.DeleteTexture(textureID);
 }
 
-void RenderTexture2DGLES30::AttachColor(int index, int) const
+void RenderTextureGLES30::AttachColor(int index, int face) const
 {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(index), GL_TEXTURE_2D,
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(index), AttachTarget(face),
                            device.GetNativeTextureName(textureID), 0);
 }
 
-void RenderTexture2DGLES30::AttachDepth(int) const
+void RenderTextureGLES30::AttachDepth(int face) const
 {
-    AttachDepthTexture(GL_TEXTURE_2D, device.GetNativeTextureName(textureID), internalFormat);
+    const GLenum target = AttachTarget(face);
+    const GLuint name = device.GetNativeTextureName(textureID);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, name, 0);
+    if (IsDepthStencilFormatGLES30(internalFormat))
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, target, name, 0);
 }
 
-RenderTextureCubeGLES30::RenderTextureCubeGLES30(GfxDevice& owner, TextureID texture, int surfaceWidth,
-                                                 int surfaceHeight, GLenum format, bool textureExists)
-    : RenderSurfaceGLES30(kSurfaceTextureCube, format, surfaceWidth, surfaceHeight, 1), device(owner)
+GLenum RenderTextureCubeGLES30::AttachTarget(int face) const
 {
-    textureID = texture;
-    if (!textureExists)
-        SpecifyTexture(device, texture, kTexDimCube, surfaceWidth, surfaceHeight, format);
-}
-
-// Deleted like the 2D surface's texture: a cube render texture would otherwise keep its GL
-// texture (and the memory record of it) for the rest of the run.
-RenderTextureCubeGLES30::~RenderTextureCubeGLES30()
-{
-    device.DeleteTexture(textureID);
-}
-
-void RenderTextureCubeGLES30::AttachColor(int index, int face) const
-{
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(index), FaceTarget(face),
-                           device.GetNativeTextureName(textureID), 0);
-}
-
-void RenderTextureCubeGLES30::AttachDepth(int face) const
-{
-    AttachDepthTexture(FaceTarget(face), device.GetNativeTextureName(textureID), internalFormat);
+    return FaceTarget(face);
 }
 
 RenderBufferGLES30::RenderBufferGLES30(int surfaceWidth, int surfaceHeight, int sampleCount, GLenum format,

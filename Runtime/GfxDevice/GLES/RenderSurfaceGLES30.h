@@ -54,27 +54,37 @@ inline RenderSurfaceGLES30* AsRenderSurfaceGLES30(RenderSurfaceBase* surface)
     return static_cast<RenderSurfaceGLES30*>(surface);
 }
 
-/// The surface of a 2D texture: the engine texture's GL texture (made and specified unless it
-/// exists already), deleted with the surface.
-struct RenderTexture2DGLES30 : RenderSurfaceGLES30 {
-    RenderTexture2DGLES30(GfxDevice& device, TextureID texture, int surfaceWidth, int surfaceHeight, GLenum format,
-                          bool textureExists);
-    ~RenderTexture2DGLES30() override;
+/// A surface whose contents are an engine texture's GL texture: made and specified unless it
+/// exists already, deleted with the surface (cube maps too, so that none is left behind).
+struct RenderTextureGLES30 : RenderSurfaceGLES30 {
+    RenderTextureGLES30(RenderSurfaceKindGLES30 surfaceKind, GfxDevice& device, TextureID texture, int surfaceWidth,
+                        int surfaceHeight, GLenum format, bool textureExists);
+    ~RenderTextureGLES30() override;
     void AttachColor(int index, int face) const override;
     void AttachDepth(int face) const override;
+    /// The texture target attached for the face.
+    virtual GLenum AttachTarget(int face) const = 0;
 
     GfxDevice& device;
 };
 
-/// The surface of a cube texture, all six faces specified; deleted with the surface.
-struct RenderTextureCubeGLES30 : RenderSurfaceGLES30 {
-    RenderTextureCubeGLES30(GfxDevice& device, TextureID texture, int surfaceWidth, int surfaceHeight, GLenum format,
-                            bool textureExists);
-    ~RenderTextureCubeGLES30() override;
-    void AttachColor(int index, int face) const override;
-    void AttachDepth(int face) const override;
+struct RenderTexture2DGLES30 : RenderTextureGLES30 {
+    RenderTexture2DGLES30(GfxDevice& owner, TextureID texture, int surfaceWidth, int surfaceHeight, GLenum format,
+                          bool textureExists)
+        : RenderTextureGLES30(kSurfaceTexture2D, owner, texture, surfaceWidth, surfaceHeight, format, textureExists)
+    {
+    }
+    GLenum AttachTarget(int) const override { return GL_TEXTURE_2D; }
+};
 
-    GfxDevice& device;
+/// All six faces specified.
+struct RenderTextureCubeGLES30 : RenderTextureGLES30 {
+    RenderTextureCubeGLES30(GfxDevice& owner, TextureID texture, int surfaceWidth, int surfaceHeight, GLenum format,
+                            bool textureExists)
+        : RenderTextureGLES30(kSurfaceTextureCube, owner, texture, surfaceWidth, surfaceHeight, format, textureExists)
+    {
+    }
+    GLenum AttachTarget(int face) const override;
 };
 
 /// A render buffer, multisampled for two samples or more; made unless its name is given.

@@ -31,6 +31,26 @@ void AddUnits(VertexAttribSetGLES30& set, uint32_t units, const VertexAttribGLES
         if (units & (1u << unit))
             set.Set(kAttribFirstTexCoord + unit, source);
 }
+
+/// Points every attribute of the set at its data, binding each buffer once (enabling the
+/// arrays too when asked: in a new vertex array object).
+void PointAttribs(const VertexAttribSetGLES30& set, bool enable)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLuint bound = 0;
+    for (int attrib = 0; attrib < kVertexAttribCountGLES30; ++attrib) {
+        if (!(set.mask & (1u << attrib)))
+            continue;
+        const VertexAttribGLES30& value = set.attribs[attrib];
+        if (value.buffer != bound) {
+            glBindBuffer(GL_ARRAY_BUFFER, value.buffer);
+            bound = value.buffer;
+        }
+        if (enable)
+            glEnableVertexAttribArray(GLuint(attrib));
+        PointAttrib(GLuint(attrib), value);
+    }
+}
 }
 
 void VertexAttribSetGLES30::AddTexGenAttribs(const TexGenChannelNeeds& needs, bool usesPosition,
@@ -45,19 +65,8 @@ void VertexAttribSetGLES30::AddTexGenAttribs(const TexGenChannelNeeds& needs, bo
 
 void ApplyVertexAttribSetGLES30(const VertexAttribSetGLES30& set)
 {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     SetEnabledVertexAttribsGLES(set.mask);
-    GLuint bound = 0;
-    for (int attrib = 0; attrib < kVertexAttribCountGLES30; ++attrib) {
-        if (!(set.mask & (1u << attrib)))
-            continue;
-        const VertexAttribGLES30& value = set.attribs[attrib];
-        if (value.buffer != bound) {
-            glBindBuffer(GL_ARRAY_BUFFER, value.buffer);
-            bound = value.buffer;
-        }
-        PointAttrib(GLuint(attrib), value);
-    }
+    PointAttribs(set, false);
 }
 
 GLuint CreateVertexArrayGLES30(const VertexAttribSetGLES30& set)
@@ -65,19 +74,7 @@ GLuint CreateVertexArrayGLES30(const VertexAttribSetGLES30& set)
     GLuint name = 0;
     GetGLESStateFunctions().genVertexArrays(1, &name);
     glBindVertexArray(name);
-    GLuint bound = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    for (int attrib = 0; attrib < kVertexAttribCountGLES30; ++attrib) {
-        if (!(set.mask & (1u << attrib)))
-            continue;
-        const VertexAttribGLES30& value = set.attribs[attrib];
-        if (value.buffer != bound) {
-            glBindBuffer(GL_ARRAY_BUFFER, value.buffer);
-            bound = value.buffer;
-        }
-        glEnableVertexAttribArray(GLuint(attrib));
-        PointAttrib(GLuint(attrib), value);
-    }
+    PointAttribs(set, true);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return name;

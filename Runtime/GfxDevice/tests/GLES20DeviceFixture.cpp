@@ -1,6 +1,5 @@
 #include "GLES20DeviceFixture.h"
 
-#include "Runtime/Core/Math/Matrix4x4f.h"
 
 void GLES20DeviceTest::SetUp()
 {
@@ -18,12 +17,7 @@ void GLES20DeviceTest::RecreateDevice()
     m_Device.reset();
     m_Target.Bind();
     m_Device.reset(new GfxDeviceGLES20());
-    m_Device->SetViewport(0, 0, kWidth, kHeight);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    m_Device->SetProjectionMatrix(identity);
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetWorldMatrix(identity);
+    ResetDeviceView(*m_Device, kWidth, kHeight);
 }
 
 void GLES20DeviceTest::TearDown()

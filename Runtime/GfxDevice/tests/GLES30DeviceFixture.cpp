@@ -1,6 +1,5 @@
 #include "GLES30DeviceFixture.h"
 
-#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES30.h"
 
@@ -21,12 +20,7 @@ void GLES30DeviceTest::RecreateDevice()
     m_Device.reset();
     m_Target.Bind();
     m_Device.reset(new GfxDeviceGLES30());
-    m_Device->SetViewport(0, 0, kWidth, kHeight);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    m_Device->SetProjectionMatrix(identity);
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetWorldMatrix(identity);
+    ResetDeviceView(*m_Device, kWidth, kHeight);
 }
 
 void GLES30DeviceTest::TearDown()

@@ -2,6 +2,7 @@
 // triangles, at most eight vertex array objects per buffer, mapped and unmapped stream writes,
 // dynamic chunks from client memory, mapped or uploaded pooled buffers, and oversized quad chunks
 // refused.
+#include "ColoredMeshTestData.h"
 #include "GLES30DeviceFixture.h"
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -17,59 +18,7 @@
 #include <cstring>
 
 namespace {
-const int kInputPosition = 1;
-const int kInputColor = 2;
 const int kInputFirstTexCoord = 5;
-
-struct ColoredVertex {
-    float position[3];
-    uint8_t color[4];
-};
-
-/// Interleaved position and colour in stream 0; quads of 4 indices.
-struct Mesh {
-    std::vector<ColoredVertex> vertices;
-    std::vector<uint16_t> indices;
-
-    VertexBufferData Data() const
-    {
-        VertexBufferData data;
-        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-        data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
-        data.streams[0].channelMask = kShaderChannelVertexMask | kShaderChannelColorMask;
-        data.streams[0].stride = sizeof(ColoredVertex);
-        data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
-        data.bufferSize = int(vertices.size() * sizeof(ColoredVertex));
-        data.vertexCount = int(vertices.size());
-        return data;
-    }
-    IndexBufferData Indices() const
-    {
-        IndexBufferData data;
-        data.indices = indices.data();
-        data.count = int(indices.size());
-        return data;
-    }
-};
-
-/// A quad over x0..x1 of clip space in one colour.
-void AddQuad(Mesh& mesh, float x0, float x1, uint8_t r, uint8_t g, uint8_t b)
-{
-    const uint16_t first = uint16_t(mesh.vertices.size());
-    const float corners[4][2] = {{x0, -1}, {x0, 1}, {x1, 1}, {x1, -1}};
-    for (const auto& corner : corners)
-        mesh.vertices.push_back({{corner[0], corner[1], 0}, {r, g, b, 255}});
-    for (int i = 0; i < 4; ++i)
-        mesh.indices.push_back(uint16_t(first + i));
-}
-
-VertexChannelBindings PositionAndColor()
-{
-    VertexChannelBindings bindings;
-    bindings.Bind(kShaderChannelVertex, kInputPosition);
-    bindings.Bind(kShaderChannelColor, kInputColor);
-    return bindings;
-}
 
 class GLES3VBOTest : public GLES30DeviceTest {
 protected:
@@ -79,7 +28,7 @@ protected:
             m_Device->DeleteVBO(m_VBO);
         GLES30DeviceTest::TearDown();
     }
-    GLES3VBO* MakeVBO(const Mesh& mesh)
+    GLES3VBO* MakeVBO(const ColoredMesh& mesh)
     {
         m_VBO = static_cast<GLES3VBO*>(m_Device->CreateVBO());
         m_VBO->UpdateVertexData(mesh.Data());
@@ -91,15 +40,15 @@ protected:
 
 TEST_P(GLES3VBOTest, AQuadSubMeshDrawsTwelveTriangleIndicesAndCountsFourTriangles)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 0, 255, 0, 0);
-    AddQuad(mesh, 0, 1, 0, 0, 255);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 0, 255, 0, 0);
+    mesh.AddQuad(0, 1, 0, 0, 255);
     GLES3VBO* vbo = MakeVBO(mesh);
     Opaque();
     ClearTo(0, 0, 0);
     CountCalls();
     m_Device->ResetFrameStats();
-    vbo->DrawVBO(PositionAndColor(), 0, 8, kPrimitiveQuads, 0, 8);
+    vbo->DrawVBO(PositionAndColorBindings(), 0, 8, kPrimitiveQuads, 0, 8);
     ASSERT_EQ(1u, GetGLESCallCounts().draws.size());
     EXPECT_EQ(GLenum(GL_TRIANGLES), GetGLESCallCounts().draws[0].first);
     EXPECT_EQ(12, GetGLESCallCounts().draws[0].second);
@@ -111,20 +60,20 @@ TEST_P(GLES3VBOTest, AQuadSubMeshDrawsTwelveTriangleIndicesAndCountsFourTriangle
 
     // The second quad alone, from its index range.
     ClearTo(0, 0, 0);
-    vbo->DrawVBO(PositionAndColor(), 8, 4, kPrimitiveQuads, 4, 4);
+    vbo->DrawVBO(PositionAndColorBindings(), 8, 4, kPrimitiveQuads, 4, 4);
     EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), PixelAt(3, 4));
     EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), PixelAt(12, 4));
 }
 
 TEST_P(GLES3VBOTest, NineBindingSetsMakeEightVertexArraysAndTheNinthDrawsWithout)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 1, 0, 255, 0);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 1, 0, 255, 0);
     GLES3VBO* vbo = MakeVBO(mesh);
     Opaque();
     CountCalls();
     for (int set = 0; set < 9; ++set) {
-        VertexChannelBindings bindings = PositionAndColor();
+        VertexChannelBindings bindings = PositionAndColorBindings();
         // Each set feeds one more texture coordinate input (unused by the program) from the colour.
         for (int input = 0; input < set; ++input)
             bindings.Bind(kShaderChannelColor, kInputFirstTexCoord + input);
@@ -135,7 +84,7 @@ TEST_P(GLES3VBOTest, NineBindingSetsMakeEightVertexArraysAndTheNinthDrawsWithout
     }
     EXPECT_EQ(8, GetGLESCallCounts().genVertexArrays);
     // Drawing with a set seen before reuses its vertex array.
-    vbo->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveTriangleStripDeprecated, 0, 4);
+    vbo->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveTriangleStripDeprecated, 0, 4);
     EXPECT_EQ(8, GetGLESCallCounts().genVertexArrays);
     GLint bound = -1;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
@@ -147,15 +96,15 @@ TEST_P(GLES3VBOTest, MappedAndUnmappedStreamWritesGiveEqualPixels)
     for (bool mapped : {true, false}) {
         SCOPED_TRACE(mapped ? "mapped" : "CPU copy");
         m_Caps->Caps().useMappedBufferWrites = mapped;
-        Mesh mesh;
-        AddQuad(mesh, -1, 1, 255, 0, 0);
+        ColoredMesh mesh;
+        mesh.AddQuad(-1, 1, 255, 0, 0);
         m_VBO = static_cast<GLES3VBO*>(m_Device->CreateVBO());
         m_VBO->SetStreamMode(0, kStreamModeDynamic);
         m_VBO->UpdateVertexData(mesh.Data());
         m_VBO->UpdateIndexData(mesh.Indices());
         Opaque();
         ClearTo(0, 0, 0);
-        m_VBO->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
+        m_VBO->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4);
         EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), PixelAt(8, 4));
         const DataBufferGLES30* drawn = m_VBO->GetStreamBuffer(0);
 
@@ -176,7 +125,7 @@ TEST_P(GLES3VBOTest, MappedAndUnmappedStreamWritesGiveEqualPixels)
         m_VBO->UnmapStream(0);
         EXPECT_FALSE(m_VBO->IsStreamMapped(0));
         ClearTo(0, 0, 0);
-        m_VBO->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
+        m_VBO->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4);
         EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), PixelAt(8, 4));
         m_Device->DeleteVBO(m_VBO);
         m_VBO = nullptr;
@@ -204,7 +153,7 @@ protected:
         }
         dynamic.ReleaseChunk(count, 0);
         m_ReleasedFromPool = dynamic.GetChunkVertexBuffer() != nullptr;
-        dynamic.DrawChunk(PositionAndColor());
+        dynamic.DrawChunk(PositionAndColorBindings());
     }
     bool m_ReleasedFromPool = false;
 };
@@ -260,13 +209,13 @@ TEST_P(DynamicGLES3VBOTest, IndexedChunksDrawTheirIndicesAndEmptyOnesDrawNothing
     std::memcpy(indices, triangles, sizeof(triangles));
     dynamic.ReleaseChunk(4, 6);
     m_Device->ResetFrameStats();
-    dynamic.DrawChunk(PositionAndColor());
+    dynamic.DrawChunk(PositionAndColorBindings());
     EXPECT_EQ((std::vector<int>{0, 255, 255, 255}), PixelAt(8, 4));
     EXPECT_EQ(2, m_Device->GetFrameStats().counters.triangles);
 
     ASSERT_TRUE(dynamic.GetChunk(kShaderChannelVertexMask, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
     dynamic.ReleaseChunk(4, 0);
-    dynamic.DrawChunk(PositionAndColor());
+    dynamic.DrawChunk(PositionAndColorBindings());
     EXPECT_EQ(1, m_Device->GetFrameStats().counters.drawCalls) << "an indexed chunk without indices draws nothing";
 }
 

@@ -1,5 +1,6 @@
 #include "GLESTestContext.h"
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <cstring>
@@ -69,4 +70,14 @@ void SetOpaqueStates(GfxDevice& device)
     GfxDepthState depth;
     depth.depthFunc = kFuncAlways;
     device.SetDepthState(device.CreateDepthState(depth));
+}
+
+void ResetDeviceView(GfxDevice& device, int width, int height)
+{
+    device.SetViewport(0, 0, width, height);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
 }

@@ -60,6 +60,8 @@ class GfxDevice;
 std::vector<int> ReadDevicePixel(GfxDevice& device, int x, int y);
 /// Clears colour and depth.
 void ClearDeviceTo(GfxDevice& device, float r, float g, float b, float a = 1.0f);
+/// The viewport over the whole target and identity projection, view and world matrices.
+void ResetDeviceView(GfxDevice& device, int width, int height);
 /// No blending, no culling, depth test always.
 void SetOpaqueStates(GfxDevice& device);
 

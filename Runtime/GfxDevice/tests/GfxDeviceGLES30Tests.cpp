@@ -1,6 +1,7 @@
 // The OpenGL ES 3.0 device on a Mesa 3.x context: creation and capabilities, immediate mode
 // from client memory or a pooled buffer with its quad index buffer, no GL object made over
 // steady frames, and a lost context whose pooled buffers and framebuffers are abandoned.
+#include "ColoredMeshTestData.h"
 #include "GLES30DeviceFixture.h"
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -16,9 +17,6 @@
 #include <cstring>
 
 namespace {
-const int kInputPosition = 1;
-const int kInputColor = 2;
-
 /// Two triangles over the whole viewport and then small ones in a corner, in one colour. (No
 /// triangle is without area: Mesa's software rasterizer drops a whole draw that has one.)
 void ImmediateFullScreen(GfxDevice& device, int vertices, float r, float g, float b)
@@ -46,7 +44,34 @@ void ImmediateQuads(GfxDevice& device, int quads, float r, float g, float b)
     device.ImmediateEnd();
 }
 
-class GfxDeviceGLES30Test : public GLES30DeviceTest {};
+class GfxDeviceGLES30Test : public GLES30DeviceTest {
+protected:
+    void TearDown() override
+    {
+        if (m_VBO != nullptr) {
+            m_Device->DestroyRenderSurface(m_Color);
+            m_Device->DestroyRenderSurface(m_Depth);
+            m_Device->DeleteVBO(m_VBO);
+        }
+        GLES30DeviceTest::TearDown();
+    }
+    /// A vertex buffer of one full-screen quad in the colour, and an 8x8 render target.
+    void MakeQuadAndTarget(uint8_t r, uint8_t g, uint8_t b)
+    {
+        m_Mesh.AddQuad(-1, 1, r, g, b);
+        m_VBO = m_Device->CreateVBO();
+        m_VBO->UpdateVertexData(m_Mesh.Data());
+        m_VBO->UpdateIndexData(m_Mesh.Indices());
+        m_Color = m_Device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 8, 8, 1, 0, 2, kRTFormatARGB32, 0);
+        m_Depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, 2, kDepthFormat24, 0);
+    }
+    void DrawQuad() { m_VBO->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4); }
+
+    ColoredMesh m_Mesh;
+    VBO* m_VBO = nullptr;
+    RenderSurfaceBase* m_Color = nullptr;
+    RenderSurfaceBase* m_Depth = nullptr;
+};
 
 TEST_P(GfxDeviceGLES30Test, CreationLogsTheDeviceAndKeepsTheCapabilitiesOfOpenGLES3)
 {
@@ -141,52 +166,15 @@ TEST_P(GfxDeviceGLES30Test, QuadsShareOneIndexBufferOf512QuadsBuiltOnFirstUse)
     EXPECT_EQ(2, DataBufferPoolGLES30::Get().GetPendingCount()) << "the vertex and the index buffer";
 }
 
-struct ColoredVertex {
-    float position[3];
-    uint8_t color[4];
-};
-
-VertexBufferData FullScreenQuadData(std::vector<ColoredVertex>& vertices, uint8_t r, uint8_t g, uint8_t b)
-{
-    vertices = {{{-1, -1, 0}, {r, g, b, 255}}, {{-1, 1, 0}, {r, g, b, 255}}, {{1, 1, 0}, {r, g, b, 255}},
-                {{1, -1, 0}, {r, g, b, 255}}};
-    VertexBufferData data;
-    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
-    data.streams[0].channelMask = kShaderChannelVertexMask | kShaderChannelColorMask;
-    data.streams[0].stride = sizeof(ColoredVertex);
-    data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
-    data.bufferSize = int(vertices.size() * sizeof(ColoredVertex));
-    data.vertexCount = int(vertices.size());
-    return data;
-}
-
-VertexChannelBindings PositionAndColor()
-{
-    VertexChannelBindings bindings;
-    bindings.Bind(kShaderChannelVertex, kInputPosition);
-    bindings.Bind(kShaderChannelColor, kInputColor);
-    return bindings;
-}
-
 TEST_P(GfxDeviceGLES30Test, SteadyFramesMakeNoBufferFramebufferOrVertexArray)
 {
-    std::vector<ColoredVertex> vertices;
-    const uint16_t quad[] = {0, 1, 2, 3};
-    IndexBufferData indices;
-    indices.indices = quad;
-    indices.count = 4;
-    VBO* vbo = m_Device->CreateVBO();
-    vbo->UpdateVertexData(FullScreenQuadData(vertices, 0, 0, 255));
-    vbo->UpdateIndexData(indices);
-    const TextureID texture = GfxDevice::CreateTextureID();
-    RenderSurfaceBase* color =
-        m_Device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, kRTFormatARGB32, 0);
-    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, 2, kDepthFormat24, 0);
+    MakeQuadAndTarget(0, 0, 255);
+    RenderSurfaceBase* color = m_Color;
+    RenderSurfaceBase* depth = m_Depth;
     // Making the texture left it on unit 0, where untextured fixed-function draws would sample it.
     m_Device->InvalidateState();
     DynamicVBO* dynamic = m_Device->GetDynamicVBO();
-    const VertexChannelBindings bindings = PositionAndColor();
+    const VertexChannelBindings bindings = PositionAndColorBindings();
     const auto frame = [&](int index) {
         m_Device->BeginFrame();
         m_Device->SetRenderTargets(1, &color, depth);
@@ -199,7 +187,7 @@ TEST_P(GfxDeviceGLES30Test, SteadyFramesMakeNoBufferFramebufferOrVertexArray)
         Opaque();
         ClearTo(0, 0, 0);
         ImmediateFullScreen(*m_Device, 30, 0, 1, 0);
-        vbo->DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
+        DrawQuad();
         // A chunk of 60 coloured vertices (960 bytes) stays in client memory; 120 are pooled.
         for (int count : {60, 120}) {
             void* chunkVertices = nullptr;
@@ -225,25 +213,13 @@ TEST_P(GfxDeviceGLES30Test, SteadyFramesMakeNoBufferFramebufferOrVertexArray)
         frame(i);
     EXPECT_EQ(0, GetGLESCallCounts().Created()) << GetGLESCallCounts().genBuffers << " buffers, "
                                                 << GetGLESCallCounts().genFramebuffers << " framebuffers";
-    StopCounting();
-    m_Device->DestroyRenderSurface(color);
-    m_Device->DestroyRenderSurface(depth);
-    m_Device->DeleteVBO(vbo);
 }
 
 TEST_P(GfxDeviceGLES30Test, ALostContextAbandonsPooledBuffersAndFramebuffersAndTheNextFrameDrawsRight)
 {
-    std::vector<ColoredVertex> vertices;
-    const uint16_t quad[] = {0, 1, 2, 3};
-    IndexBufferData indices;
-    indices.indices = quad;
-    indices.count = 4;
-    VBO* vbo = m_Device->CreateVBO();
-    vbo->UpdateVertexData(FullScreenQuadData(vertices, 0, 255, 0));
-    vbo->UpdateIndexData(indices);
-    const TextureID texture = GfxDevice::CreateTextureID();
-    RenderSurfaceBase* color = m_Device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, kRTFormatARGB32, 0);
-    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, 2, kDepthFormat24, 0);
+    MakeQuadAndTarget(0, 255, 0);
+    RenderSurfaceBase* color = m_Color;
+    RenderSurfaceBase* depth = m_Depth;
     m_Device->SetRenderTargets(1, &color, depth);
     const GLuint framebuffer = m_Device->GetCurrentFramebuffer()->name;
     DataBufferGLES30* pooled = DataBufferPoolGLES30::Get().Acquire(512, kDataBufferVertexStatic);
@@ -267,13 +243,10 @@ TEST_P(GfxDeviceGLES30Test, ALostContextAbandonsPooledBuffersAndFramebuffersAndT
     m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface());
     Opaque();
     ClearTo(0, 0, 0);
-    vbo->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
+    DrawQuad();
     EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), PixelAt(5, 5));
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     glDeleteFramebuffers(1, &framebuffer);
-    m_Device->DestroyRenderSurface(color);
-    m_Device->DestroyRenderSurface(depth);
-    m_Device->DeleteVBO(vbo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLES30Test, ::testing::Values(3));
