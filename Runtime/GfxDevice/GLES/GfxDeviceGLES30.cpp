@@ -271,10 +271,12 @@ void GfxDeviceGLES30::UploadBuiltinMatrix(GLuint program, const GpuProgramParame
                                           const float* matrix, int rows)
 {
     const GLint location = glGetUniformLocation(program, name);
-    if (location >= 0 || params.GetConstantBuffers().empty()) {
-        GfxDeviceGLESCommon::UploadBuiltinMatrix(program, params, name, matrix, rows);
+    if (location >= 0) {
+        SetMatrixUniform(location, matrix, rows);
         return;
     }
+    if (params.GetConstantBuffers().empty())
+        return;
     int block = -1;
     int offset = -1;
     int builtin = 0;

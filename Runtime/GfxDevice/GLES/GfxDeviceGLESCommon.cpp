@@ -497,12 +497,8 @@ FixedFunctionProgramGLES* GfxDeviceGLESCommon::GetFixedFunctionProgram()
     return program.get();
 }
 
-void GfxDeviceGLESCommon::UploadBuiltinMatrix(GLuint program, const GpuProgramParameters&, const char* name,
-                                              const float* matrix, int rows)
+void GfxDeviceGLESCommon::SetMatrixUniform(GLint location, const float* matrix, int rows)
 {
-    const GLint location = glGetUniformLocation(program, name);
-    if (location < 0)
-        return;
     if (rows == kMatrix4Rows) {
         GetGLESProgramFunctions().uniformMatrix4fv(location, 1, GL_FALSE, matrix);
         return;
@@ -512,6 +508,14 @@ void GfxDeviceGLESCommon::UploadBuiltinMatrix(GLuint program, const GpuProgramPa
         for (int row = 0; row < kMatrix3Rows; ++row)
             upper[column * kMatrix3Rows + row] = matrix[column * kMatrix4Rows + row];
     GetGLESProgramFunctions().uniformMatrix3fv(location, 1, GL_FALSE, upper);
+}
+
+void GfxDeviceGLESCommon::UploadBuiltinMatrix(GLuint program, const GpuProgramParameters&, const char* name,
+                                              const float* matrix, int rows)
+{
+    const GLint location = glGetUniformLocation(program, name);
+    if (location >= 0)
+        SetMatrixUniform(location, matrix, rows);
 }
 
 void GfxDeviceGLESCommon::BeforeDrawCall(bool)

@@ -94,6 +94,8 @@ protected:
     /// this base sets uniforms outside blocks only.
     virtual void UploadBuiltinMatrix(GLuint program, const GpuProgramParameters& params, const char* name,
                                      const float* matrix, int rows);
+    /// Sets a uniform of the bound program from column-major 4x4 storage (`rows` 3 or 4).
+    static void SetMatrixUniform(GLint location, const float* matrix, int rows);
     /// The uniform buffers the fixed-function programs use; none on OpenGL ES 2.0.
     virtual ConstantBufferSetGLES* GetConstantBufferSet() { return nullptr; }
     /// Runs after the program's values and built-ins are set, before the draw.

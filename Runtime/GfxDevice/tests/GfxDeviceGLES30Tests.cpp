@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 /// Two triangles over the whole viewport and then small ones in a corner, in one colour. (No
@@ -247,6 +248,43 @@ TEST_P(GfxDeviceGLES30Test, ALostContextAbandonsPooledBuffersAndFramebuffersAndT
     EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), PixelAt(5, 5));
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     glDeleteFramebuffers(1, &framebuffer);
+}
+
+TEST_P(GfxDeviceGLES30Test, TexturesBindToTheTargetOfTheirDimensionAndKeepTheirBiasWithoutOne)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    const TextureID volume = GfxDevice::CreateTextureID();
+    m_Device->RegisterNativeTexture(volume, name);
+    const float kNoBias = std::numeric_limits<float>::infinity();
+    m_Device->SetTexture(1, 1, 1, volume, 3, 0.5f);
+    glActiveTexture(GL_TEXTURE1);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_3D, &bound);
+    EXPECT_EQ(GLint(name), bound);
+    EXPECT_EQ(2, m_Device->GetUsedTextureUnits());
+    EXPECT_EQ(0.5f, m_Device->GetTextureUnit(1).mipBias);
+    // Dimension 1 (none) and a texture without a GL name change nothing.
+    m_Device->SetTexture(1, 2, 2, volume, 1, 0.0f);
+    m_Device->SetTexture(1, 3, 3, GfxDevice::CreateTextureID(), 2, 0.0f);
+    EXPECT_EQ(2, m_Device->GetUsedTextureUnits());
+    // Another texture bound without a bias: the unit keeps the one it had.
+    GLuint otherName = 0;
+    glGenTextures(1, &otherName);
+    const TextureID other = GfxDevice::CreateTextureID();
+    m_Device->RegisterNativeTexture(other, otherName);
+    m_Device->SetTexture(1, 1, 1, other, 3, kNoBias);
+    glGetIntegerv(GL_TEXTURE_BINDING_3D, &bound);
+    EXPECT_EQ(GLint(otherName), bound);
+    EXPECT_EQ(0.5f, m_Device->GetTextureUnit(1).mipBias);
+    m_Device->DeleteTexture(other);
+    // Sampling set-up leaves the texture on unit 0.
+    m_Device->SetTextureParams(volume, 3, 1, 1, 1, false, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_3D, &bound);
+    EXPECT_EQ(GLint(name), bound);
+    m_Device->DeleteTexture(volume);
+    EXPECT_FALSE(glIsTexture(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLES30Test, ::testing::Values(3));
