@@ -23,6 +23,10 @@ enum DynamicVBORenderMode : int32_t {
 
 class DynamicVBO {
 public:
+    /// Quads a Quads chunk may hold at most (65520 vertices): their 16-bit triangle indices
+    /// would wrap past this.
+    static const int kMaxQuads = 16380;
+
     virtual ~DynamicVBO() = default;
 
     /// Lends room for `maxVertices` vertices of the channels and `maxIndices` indices (none for
@@ -41,9 +45,19 @@ public:
     int GetChunkStride() const { return m_ChunkStride; }
 
 protected:
+    /// False, with an error logged, for negative sizes and for Quads chunks of more than
+    /// kMaxQuads quads.
+    static bool IsChunkRequestValid(int maxVertices, int maxIndices, DynamicVBORenderMode renderMode);
+    /// Ends the loan at ReleaseChunk: false (logged) without one; counts beyond what was lent are
+    /// cut to it (logged), as nothing past it was written.
+    bool EndChunkLoan(int& vertexCount, int& indexCount);
+
     uint32_t m_ChunkChannels = 0;
     int32_t m_ChunkStride = 0;
     int32_t m_ChunkVertexCount = 0;
     int32_t m_ChunkIndexCount = 0;
+    /// What the chunk on loan may hold.
+    int32_t m_ChunkMaxVertices = 0;
+    int32_t m_ChunkMaxIndices = 0;
     bool m_LendsChunk = false;
 };

@@ -60,3 +60,16 @@ uint16_t* ExpandQuadsToTriangles(const uint16_t* quads, int quadCount, uint16_t*
     }
     return out;
 }
+
+void FillQuadTriangleIndices(uint16_t* out, int quadCount)
+{
+    for (int quad = 0; quad < quadCount; ++quad) {
+        const uint16_t first = uint16_t(kQuadCorners * quad);
+        *out++ = uint16_t(first + 1);
+        *out++ = uint16_t(first + 2);
+        *out++ = first;
+        *out++ = uint16_t(first + 2);
+        *out++ = uint16_t(first + 3);
+        *out++ = first;
+    }
+}

@@ -113,3 +113,6 @@ private:
 /// Writes (a, b, c, a, c, d) for each quad (a, b, c, d) of 16-bit indices, for as many quads
 /// as both `quadCount` and `outBytes` / 12 allow; returns the end of the written indices.
 uint16_t* ExpandQuadsToTriangles(const uint16_t* quads, int quadCount, uint16_t* out, size_t outBytes);
+/// Writes the triangle indices of `quadCount` consecutive quads of four vertices: quad i uses
+/// 4i+1, 4i+2, 4i, 4i+2, 4i+3, 4i.
+void FillQuadTriangleIndices(uint16_t* out, int quadCount);

@@ -40,10 +40,7 @@ void ConstantBufferSetGLES::SetConstantBufferInfo(int id, int size)
         return;
     Buffer buffer;
     buffer.data.assign(size_t(size), 0);
-    glGenBuffers(1, &buffer.buffer);
-    glBindBuffer(GL_UNIFORM_BUFFER, buffer.buffer);
-    glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
-    TrackAllocation(GLBufferMemoryKey(buffer.buffer), size_t(size), nullptr, __FILE__, __LINE__);
+    GenerateBuffer(buffer);
     m_Buffers.push_back(std::move(buffer));
     m_Keys.push_back(key);
 }
@@ -93,6 +90,23 @@ void ConstantBufferSetGLES::CommitBuffers()
         if (buffer.binding >= 0)
             glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(buffer.binding), buffer.buffer);
         buffer.dirty = false;
+    }
+}
+
+void ConstantBufferSetGLES::GenerateBuffer(Buffer& buffer)
+{
+    glGenBuffers(1, &buffer.buffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer.buffer);
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(buffer.data.size()), nullptr, GL_DYNAMIC_DRAW);
+    TrackAllocation(GLBufferMemoryKey(buffer.buffer), buffer.data.size(), nullptr, __FILE__, __LINE__);
+    buffer.dirty = true;
+}
+
+void ConstantBufferSetGLES::RecreateBuffers()
+{
+    for (Buffer& buffer : m_Buffers) {
+        UntrackAllocation(GLBufferMemoryKey(buffer.buffer));
+        GenerateBuffer(buffer);
     }
 }
 

@@ -30,8 +30,11 @@ public:
     void SetConstant(int index, int offset, const void* data, int size);
     /// Uploads the dirty buffers and binds every buffer that has a binding.
     void CommitBuffers();
-    /// Deletes every buffer (context loss, device destruction).
+    /// Deletes every buffer (device destruction).
     void Reset();
+    /// Makes every buffer anew, contents kept and uploaded at the next commit, abandoning the
+    /// old names (the context that made them is gone).
+    void RecreateBuffers();
 
     int Count() const { return int(m_Keys.size()); }
     bool IsDirty(int index) const { return m_Buffers[index].dirty; }
@@ -44,6 +47,7 @@ private:
         int16_t binding = -1;
         bool dirty = true;
     };
+    static void GenerateBuffer(Buffer& buffer);
 
     uint32_t m_BindingPoints[kBindingPointCount];
     std::vector<int32_t> m_Keys;

@@ -3,14 +3,15 @@
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GLES/BufferMemoryGLES20.h"
+#include "Runtime/GfxDevice/GLES/DynamicChunkDrawGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/VertexAttribsGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ const int kChunkGranularity = 1024;
 const int kPoolGranularity = 8;
 const int kMinChunkVertices = 8;
 const int kMemoryAlignment = 32;
-const int kQuadCorners = 4;
 const int kQuadTriangleIndices = 6;
 const int kColorComponents = 4;
 
@@ -220,17 +220,9 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
 {
     *outVertices = nullptr;
     *outIndices = nullptr;
-    if (maxVertices < 0 || maxIndices < 0) {
-        ErrorString("Dynamic vertex chunk requested with a negative size");
+    // The shared quad index buffer holds indices for kMaxQuads quads and no more.
+    if (!IsChunkRequestValid(maxVertices, maxIndices, renderMode))
         return false;
-    }
-    // The shared quad index buffer holds indices for this many vertices and no more.
-    if (renderMode == kDrawQuads && maxVertices > kMaxQuads * kQuadCorners) {
-        ErrorString(FormatString("Dynamic vertex chunk of %d quad vertices is larger than the %d that can be drawn",
-                                 maxVertices, kMaxQuads * kQuadCorners)
-                        .c_str());
-        return false;
-    }
     m_LendsChunk = true;
     m_RenderMode = renderMode;
     m_ChunkChannels = channelMask & kShaderChannelAllMask;
@@ -272,17 +264,8 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
 
 void DynamicGLES2VBO::ReleaseChunk(int vertexCount, int indexCount)
 {
-    if (!m_LendsChunk) {
-        ErrorString("ReleaseChunk called without a chunk");
+    if (!EndChunkLoan(vertexCount, indexCount))
         return;
-    }
-    m_LendsChunk = false;
-    // More than was lent was not written into the lent memory.
-    if (vertexCount < 0 || vertexCount > m_ChunkMaxVertices || indexCount < 0 || indexCount > m_ChunkMaxIndices) {
-        ErrorString("ReleaseChunk counts exceed the chunk; the chunk is cut to its size");
-        vertexCount = std::max(0, std::min(vertexCount, m_ChunkMaxVertices));
-        indexCount = std::max(0, std::min(indexCount, m_ChunkMaxIndices));
-    }
     m_ChunkVertexCount = vertexCount;
     m_ChunkIndexCount = indexCount;
     if (m_ChunkVertexPool != nullptr)
@@ -311,13 +294,7 @@ GLuint DynamicGLES2VBO::GetQuadIndexBuffer()
         return m_QuadIndexBuffer;
     if (m_QuadIndices.empty()) {
         m_QuadIndices.resize(size_t(kMaxQuads) * kQuadTriangleIndices);
-        for (int quad = 0; quad < kMaxQuads; ++quad) {
-            uint16_t* out = &m_QuadIndices[size_t(quad) * kQuadTriangleIndices];
-            const uint16_t first = uint16_t(kQuadCorners * quad);
-            const uint16_t pattern[kQuadTriangleIndices] = {uint16_t(first + 1), uint16_t(first + 2), first,
-                                                           uint16_t(first + 2), uint16_t(first + 3), first};
-            std::copy(pattern, pattern + kQuadTriangleIndices, out);
-        }
+        FillQuadTriangleIndices(m_QuadIndices.data(), kMaxQuads);
     }
     GL().genBuffers(1, &m_QuadIndexBuffer);
     ++m_CreatedBuffers;
@@ -372,36 +349,9 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& bindings)
     const uint64_t start = GetMonotonicNanoseconds();
     const int v = m_ChunkVertexCount;
     const int i = m_ChunkIndexCount;
-    int primitives = 0;
-    switch (m_RenderMode) {
-        case kDrawTriangleStrip:
-            GL().drawArrays(GL_TRIANGLE_STRIP, 0, v);
-            primitives = std::max(v - 2, 0);
-            break;
-        case kDrawQuads:
-            GL().drawElements(GL_TRIANGLES, 3 * (v / 2), GL_UNSIGNED_SHORT, nullptr);
-            primitives = v / 2;
-            break;
-        case kDrawIndexedTriangleStrip:
-            GL().drawElements(GL_TRIANGLE_STRIP, i, GL_UNSIGNED_SHORT, indices);
-            primitives = std::max(i - 2, 0);
-            break;
-        case kDrawIndexedLines:
-            GL().drawElements(GL_LINES, i, GL_UNSIGNED_SHORT, indices);
-            primitives = i / 2;
-            break;
-        case kDrawIndexedPoints:
-            GL().drawElements(GL_POINTS, i, GL_UNSIGNED_SHORT, indices);
-            primitives = i;
-            break;
-        case kDrawIndexedTriangles:
-        case kDrawIndexedQuadsAsTriangles:
-            GL().drawElements(GL_TRIANGLES, i, GL_UNSIGNED_SHORT, indices);
-            primitives = i / 3;
-            break;
-        default:
-            return;
-    }
+    const int primitives = DrawDynamicChunkGLES(m_RenderMode, v, i, indices, 3 * (v / 2));
+    if (primitives < 0)
+        return;
     GfxDeviceStats& stats = m_Device.GetFrameStats();
     stats.AddDrawCall(primitives, v);
     stats.counters.drawTicks += int64_t(GetMonotonicNanoseconds() - start);

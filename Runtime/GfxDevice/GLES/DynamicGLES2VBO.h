@@ -29,9 +29,6 @@ struct DynamicBufferPool {
 
 class DynamicGLES2VBO : public DynamicVBO {
 public:
-    /// Quads drawn from the shared quad index buffer at most (65520 vertices).
-    static const int kMaxQuads = 16380;
-
     explicit DynamicGLES2VBO(GfxDeviceGLES20& device);
     ~DynamicGLES2VBO() override;
 
@@ -82,6 +79,4 @@ private:
     uint8_t* m_ClientIndices = nullptr;
     int m_ClientIndexCapacity = 0;
     int m_CreatedBuffers = 0;
-    int m_ChunkMaxVertices = 0;
-    int m_ChunkMaxIndices = 0;
 };

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/VertexAttribsGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -24,22 +25,6 @@ const int kInputColor = 2;
 GLESStateFunctions& GL()
 {
     return GetGLESStateFunctions();
-}
-
-GLenum GLPrimitive(GfxPrimitiveType topology)
-{
-    switch (topology) {
-        case kPrimitiveTriangleStripDeprecated:
-            return GL_TRIANGLE_STRIP;
-        case kPrimitiveLines:
-            return GL_LINES;
-        case kPrimitiveLineStrip:
-            return GL_LINE_STRIP;
-        case kPrimitivePoints:
-            return GL_POINTS;
-        default:
-            return GL_TRIANGLES;
-    }
 }
 
 typedef void* (*MapBufferRangeFunction)(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access);
@@ -241,7 +226,7 @@ void GLES2VBO::DrawCommon(GLuint vertexBuffer, GLuint indexBuffer, const VertexC
     m_Device.BeforeDrawCall(false);
 
     const uint64_t start = GetMonotonicNanoseconds();
-    GL().drawElements(GLPrimitive(topology), indexCount, GL_UNSIGNED_SHORT, indices);
+    GL().drawElements(TranslatePrimitiveGLES(topology), indexCount, GL_UNSIGNED_SHORT, indices);
     GfxDeviceStats& stats = m_Device.GetFrameStats();
     // A quad draw arrives here as triangles: two a quad.
     const int primitives =

@@ -8,6 +8,7 @@
 
 namespace {
 GLESEntryPoints s_GLES2EntryPoints;
+GLESEntryPoints s_GLES3EntryPoints;
 const GLESEntryPoints* s_Current = nullptr;
 
 const GLenum kMaxSamplesIMG = 0x9135;
@@ -30,7 +31,9 @@ const GLESEntryPoints& GetGLESEntryPoints()
     return s_Current != nullptr ? *s_Current : s_Empty;
 }
 
-void FillGLESEntryPointsGLES2(GraphicsCaps& caps, const char* extensionList)
+namespace {
+/// A table with the entries every OpenGL ES device looks up the same way.
+GLESEntryPoints CommonEntryPoints()
 {
     GLESEntryPoints table;
     GLESCommonFunctions common;
@@ -42,6 +45,42 @@ void FillGLESEntryPointsGLES2(GraphicsCaps& caps, const char* extensionList)
     table.getQueryObjectui64v = common.getQueryObjectui64v;
     table.debugMessageControl = common.debugMessageControl;
     table.debugMessageCallback = common.debugMessageCallback;
+    return table;
+}
+
+template <typename Function>
+void* Entry(Function function)
+{
+    return reinterpret_cast<void*>(function);
+}
+}
+
+void FillGLESEntryPointsGLES3()
+{
+    GLESEntryPoints table = CommonEntryPoints();
+    table.genQueries = Entry(glGenQueries);
+    table.deleteQueries = Entry(glDeleteQueries);
+    table.beginQuery = Entry(glBeginQuery);
+    table.endQuery = Entry(glEndQuery);
+    table.getQueryObjectuiv = Entry(glGetQueryObjectuiv);
+    table.getProgramBinary = Entry(glGetProgramBinary);
+    table.programBinary = Entry(glProgramBinary);
+    table.getActiveUniformBlockiv = Entry(glGetActiveUniformBlockiv);
+    table.getActiveUniformBlockName = Entry(glGetActiveUniformBlockName);
+    table.uniformBlockBinding = Entry(glUniformBlockBinding);
+    table.getActiveUniformsiv = Entry(glGetActiveUniformsiv);
+    table.bindBufferBase = Entry(glBindBufferBase);
+    table.mapBufferRange = Entry(glMapBufferRange);
+    table.unmapBuffer = Entry(glUnmapBuffer);
+    table.flushMappedBufferRange = Entry(glFlushMappedBufferRange);
+    table.renderbufferStorageMultisample = Entry(glRenderbufferStorageMultisample);
+    s_GLES3EntryPoints = table;
+    s_Current = &s_GLES3EntryPoints;
+}
+
+void FillGLESEntryPointsGLES2(GraphicsCaps& caps, const char* extensionList)
+{
+    GLESEntryPoints table = CommonEntryPoints();
     table.genQueries = FindWithSuffixes("glGenQueries");
     table.deleteQueries = FindWithSuffixes("glDeleteQueries");
     table.beginQuery = FindWithSuffixes("glBeginQuery");

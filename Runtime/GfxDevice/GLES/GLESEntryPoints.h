@@ -43,3 +43,7 @@ const GLESEntryPoints& GetGLESEntryPoints();
 /// EXT and NV suffixes), probes the multisample extensions into `caps` and makes the table
 /// current. `extensions` is the context's extension list.
 void FillGLESEntryPointsGLES2(GraphicsCaps& caps, const char* extensions);
+/// Fills the OpenGL ES 3.0 table (the common entries and the core 3.0 functions; discard, map
+/// buffer, the APPLE resolve and the multisampled texture attachment stay empty) and makes it
+/// current.
+void FillGLESEntryPointsGLES3();

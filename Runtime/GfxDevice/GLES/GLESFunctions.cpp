@@ -101,6 +101,8 @@ GLESStateFunctions& GetGLESStateFunctions()
         glDepthFunc,        glDepthMask, glCullFace,          glFrontFace,             glPolygonOffset,
         glStencilFuncSeparate, glStencilOpSeparate, glStencilMask, glActiveTexture,     glBindTexture,
         glTexImage2D,       glCompressedTexImage2D, glDrawArrays, glDrawElements, glGenBuffers,
-        glBufferData,       glBufferSubData, glGenFramebuffers, glBindFramebuffer};
+        glBufferData,       glBufferSubData, glGenFramebuffers, glBindFramebuffer, glGenRenderbuffers,
+        glDrawBuffers,      glReadBuffer, glInvalidateFramebuffer, glBlitFramebuffer, glCopyTexSubImage2D,
+        glGenVertexArrays};
     return table;
 }

@@ -85,6 +85,16 @@ struct GLESStateFunctions {
     void (*bufferSubData)(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
     void (*genFramebuffers)(GLsizei count, GLuint* framebuffers);
     void (*bindFramebuffer)(GLenum target, GLuint framebuffer);
+    // OpenGL ES 3.0 core calls of the OpenGL ES 3.0 device's framebuffers and vertex arrays.
+    void (*genRenderbuffers)(GLsizei count, GLuint* renderbuffers);
+    void (*drawBuffers)(GLsizei count, const GLenum* buffers);
+    void (*readBuffer)(GLenum source);
+    void (*invalidateFramebuffer)(GLenum target, GLsizei count, const GLenum* attachments);
+    void (*blitFramebuffer)(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
+                            GLint dstY1, GLbitfield mask, GLenum filter);
+    void (*copyTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                              GLsizei width, GLsizei height);
+    void (*genVertexArrays)(GLsizei count, GLuint* arrays);
 };
 
 /// The process-wide table, filled with the core functions. Tests may replace entries and must

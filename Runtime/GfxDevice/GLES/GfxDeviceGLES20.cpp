@@ -2,22 +2,13 @@
 
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Math/MatrixKernels.h"
-#include "Runtime/Core/Memory/TrackedAllocation.h"
-#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
-#include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
-#include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
-#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureNameMap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -25,115 +16,24 @@ namespace {
 const int kQuadCount = 2048;
 const int kIndicesPerQuad = 6;
 const int kQuadIndexUploadBytes = 12288;
-const int kDepthFuncDisabled = kFuncDisabled;
 const int kAttribPosition = 0;
 const int kAttribColor = 1;
 const int kAttribNormal = 2;
 const int kAttribFirstTexCoord = 3;
 const int kGLSLLanguageVersion = 200;
-const float kNearZeroAlphaRef = 0.01f;
 const int kTexDim2D = 2;
 const int kShaderFragment = 1;
-const int kFogDisabled = 0;
-const int kFogLinear = 1;
-const int kNormalizationNormalize = 1;
-const float kMinFogRange = 0.0001f;
-// Density factors of the exponential-squared and exponential fog terms: sqrt(1 / ln 2), 1 / ln 2.
-const float kFogExp2Factor = 1.2011224f;
-const float kFogExpFactor = 1.442695f;
-const float kMaxSpecularExponent = 128.0f;
-
-Vector4f ToVector(const float values[4])
-{
-    return Vector4f(values[0], values[1], values[2], values[3]);
-}
-
-const GLenum kCompareFunctions[kFuncCount] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kStencilOps[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                             GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-const GLenum kBlendFactors[kBlendCount] = {GL_ZERO,
-                                           GL_ONE,
-                                           GL_DST_COLOR,
-                                           GL_SRC_COLOR,
-                                           GL_ONE_MINUS_DST_COLOR,
-                                           GL_SRC_ALPHA,
-                                           GL_ONE_MINUS_SRC_COLOR,
-                                           GL_DST_ALPHA,
-                                           GL_ONE_MINUS_DST_ALPHA,
-                                           GL_SRC_ALPHA_SATURATE,
-                                           GL_ONE_MINUS_SRC_ALPHA};
-const GLenum kBlendOps[kBlendOpCount] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT,
-                                         GL_MAX_EXT};
-const GLenum kMipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
-enum { kFilterPoint = 0, kFilterBilinear = 1, kFilterTrilinear = 2 };
-enum { kWrapRepeat = 0, kWrapClamp = 1 };
-
-template <typename T, size_t N>
-GLenum Lookup(const GLenum (&table)[N], T value, GLenum fallback)
-{
-    return int(value) >= 0 && static_cast<size_t>(value) < N ? table[value] : fallback;
-}
 
 GLESStateFunctions& GL()
 {
     return GetGLESStateFunctions();
 }
-
-bool IsMinMax(BlendOp op)
-{
-    return op == kBlendOpMin || op == kBlendOpMax;
 }
 
-GLuint CompileGenerated(GLenum type, const std::string& source)
-{
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    GetGLESProgramFunctions().compileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[512] = {0};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        ErrorString((EngineString("fixed-function shader did not compile: ") + log).c_str());
-    }
-    return shader;
-}
-
-FixedFunctionStateGLES VertexPart(const FixedFunctionStateGLES& state)
-{
-    FixedFunctionStateGLES key = state;
-    std::memset(key.colorCombiners, 0, sizeof(key.colorCombiners));
-    std::memset(key.alphaCombiners, 0, sizeof(key.alphaCombiners));
-    key.alphaTest = 0;
-    return key;
-}
-
-FixedFunctionStateGLES FragmentPart(const FixedFunctionStateGLES& state)
-{
-    FixedFunctionStateGLES key = state;
-    key.lightTypes = 0;
-    key.textureMatrixFlags = 0;
-    key.lightCount = 0;
-    key.switches = 0;
-    return key;
-}
-}
-
-GfxDeviceGLES20::GfxDeviceGLES20() : InterimGLESDevice(2)
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(2, kGLSLLanguageVersion)
 {
     m_QuadIndices.resize(size_t(kQuadCount) * kIndicesPerQuad);
-    for (int i = 0; i < kQuadCount; ++i) {
-        uint16_t* quad = &m_QuadIndices[size_t(i) * kIndicesPerQuad];
-        const uint16_t first = uint16_t(4 * i);
-        quad[0] = uint16_t(first + 1);
-        quad[1] = uint16_t(first + 2);
-        quad[2] = first;
-        quad[3] = uint16_t(first + 2);
-        quad[4] = uint16_t(first + 3);
-        quad[5] = first;
-    }
+    FillQuadTriangleIndices(m_QuadIndices.data(), kQuadCount);
     PrintToConsole("Creating OpenGLES2.0 graphics device\n");
     m_PlaceholderColor.colorSurface = 1;
     m_DefaultBackColor.colorSurface = 1;
@@ -155,7 +55,6 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
     if (EAGLContext::GetCurrentContext() == nullptr)
         return;
     ReleaseImmediateBuffers();
-    DeleteFixedFunctionCaches();
     m_DynamicVBO.reset();
     for (const auto& entry : m_Framebuffers)
         glDeleteFramebuffers(1, &entry.second);
@@ -170,278 +69,13 @@ void GfxDeviceGLES20::ReleaseImmediateBuffers()
     m_ImmediateVertices.clear();
 }
 
-void GfxDeviceGLES20::DeleteFixedFunctionCaches()
-{
-    m_Programs.clear();
-    for (auto& shader : m_VertexShaders)
-        glDeleteShader(shader.second);
-    for (auto& shader : m_FragmentShaders)
-        glDeleteShader(shader.second);
-    m_VertexShaders.clear();
-    m_FragmentShaders.clear();
-}
-
-void GfxDeviceGLES20::ResetStateRecord()
-{
-    m_AlphaFunc = 255;
-    m_BlendEnabled = -1;
-    std::fill(std::begin(m_BlendFactors), std::end(m_BlendFactors), -1);
-    std::fill(std::begin(m_BlendOps), std::end(m_BlendOps), -1);
-    m_CullMode = -1;
-    m_StencilRef = -1;
-    m_AlphaRef = -1.0f;
-    m_PolygonOffset[0] = m_PolygonOffset[1] = -1000.0f;
-    m_ColorMask = -1;
-    m_ActiveUnit = -1;
-    std::fill(std::begin(m_CurrentColor), std::end(m_CurrentColor), -1.0f);
-    for (TextureUnitStateGLES& unit : m_Units)
-        unit.Reset();
-    m_UsedUnits = 0;
-    m_LightCount = 0;
-    std::fill(std::begin(m_LightTypes), std::end(m_LightTypes), int32_t(GfxVertexLight::kDirectional));
-    m_PositionTexGenMask = 0;
-    m_NormalTexGenMask = 0;
-    m_CurrentProgram = nullptr;
-    m_CurrentParams = nullptr;
-    m_ParamsBuffer.clear();
-    m_CurrentBlend = nullptr;
-    m_CurrentStencil = nullptr;
-    m_CurrentRaster = nullptr;
-    m_ScissorEnabled = false;
-}
-
 void GfxDeviceGLES20::InvalidateState()
 {
-    m_FogParams.mode = -1;
-    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
-    ResetStateRecord();
-    InvalidateProgramCacheGLES();
-    ApplyBackfaceMode();
+    InvalidateCommonState();
     ReleaseImmediateBuffers();
-    DisableAllVertexAttribsGLES20(GetGraphicsCaps().maxVertexAttribs);
-    m_VertexColorPresent = true;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-
-    GfxDepthState depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = kFuncDisabled;
-    m_CurrentDepth = CreateDepthState(depth);
-    GL().depthFunc(GL_NEVER);
-    GL().disable(GL_DEPTH_TEST);
-    GL().depthMask(GL_FALSE);
-
-    BuiltinShaderParams& builtins = m_BuiltinParams;
-    const Vector4f ones(1, 1, 1, 1);
-    for (int i = kShaderVecFFMatEmission; i <= kShaderVecFFMatShininess; ++i)
-        builtins.SetVectorParam(i, ones);
-    builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(0, 0, 0, 0));
-    builtins.SetVectorParam(kShaderVecFFFogColor, Vector4f(0, 0, 0, 0));
-    builtins.SetVectorParam(kShaderVecFFColor, ones);
-    for (int i = 0; i < kMaxFixedFunctionUnitsGLES; ++i)
-        builtins.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, Vector4f(0, 0, 0, 0));
     // Foreign GL code may have bound any framebuffer.
     m_TargetsApplied = false;
     ApplyRenderTargets();
-}
-
-void GfxDeviceGLES20::ApplyBackfaceMode()
-{
-    GL().frontFace(IsFrontFaceClockwise() ? GL_CW : GL_CCW);
-}
-
-void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
-{
-    GLbitfield bits = 0;
-    ApplyRenderTargets();
-    if ((clearFlags & kGfxClearColor) && ActiveTargetHasColor()) {
-        if (m_ColorMask != kColorWriteAll) {
-            GL().colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_ColorMask = kColorWriteAll;
-            m_CurrentBlend = nullptr;
-        }
-        glClearColor(color[0], color[1], color[2], color[3]);
-        bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if (clearFlags & kGfxClearDepth) {
-        GfxDepthState state;
-        state.depthWrite = 1;
-        state.depthFunc = kFuncDisabled;
-        m_CurrentDepth = CreateDepthState(state);
-        GL().depthFunc(GL_NEVER);
-        GL().disable(GL_DEPTH_TEST);
-        GL().depthMask(GL_TRUE);
-        glClearDepthf(depth);
-        bits |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (clearFlags & kGfxClearStencil) {
-        glClearStencil(stencil);
-        bits |= GL_STENCIL_BUFFER_BIT;
-    }
-    glClear(bits);
-}
-
-void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
-{
-    if (state == m_CurrentBlend && alphaRef == m_AlphaRef)
-        return;
-    m_CurrentBlend = state;
-    if (state == nullptr)
-        return;
-    const GfxBlendState& blend = state->sourceState;
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool blending = !blend.IsBlendingOff();
-
-    int mask = ActiveTargetHasColor() ? int(blend.renderTargetWriteMask & kColorWriteAll) : 0;
-    if (caps.needsFullColorMaskWhenBlending && mask != 0 && mask != kColorWriteAll && blending &&
-        IsActiveTargetMultisampled())
-        mask = kColorWriteAll;
-    if (mask != m_ColorMask) {
-        GL().colorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                       (mask & kColorWriteA) != 0);
-        m_ColorMask = mask;
-    }
-
-    if (!blending) {
-        if (m_BlendEnabled != 0) {
-            GL().disable(GL_BLEND);
-            m_BlendEnabled = 0;
-        }
-    } else {
-        const int factors[4] = {blend.srcBlend, blend.dstBlend, blend.srcBlendAlpha, blend.dstBlendAlpha};
-        if (!std::equal(std::begin(factors), std::end(factors), m_BlendFactors)) {
-            GL().blendFuncSeparate(
-                Lookup(kBlendFactors, factors[0], GL_ONE), Lookup(kBlendFactors, factors[1], GL_ZERO),
-                Lookup(kBlendFactors, factors[2], GL_ONE), Lookup(kBlendFactors, factors[3], GL_ZERO));
-            std::copy(std::begin(factors), std::end(factors), m_BlendFactors);
-        }
-        const bool equationsDiffer = blend.blendOp != m_BlendOps[0] || blend.blendOpAlpha != m_BlendOps[1];
-        const bool allowed = !(IsMinMax(blend.blendOp) || IsMinMax(blend.blendOpAlpha)) || caps.hasBlendMinMax;
-        if (equationsDiffer && allowed) {
-            GL().blendEquationSeparate(Lookup(kBlendOps, blend.blendOp, GL_FUNC_ADD),
-                                       Lookup(kBlendOps, blend.blendOpAlpha, GL_FUNC_ADD));
-            m_BlendOps[0] = blend.blendOp;
-            m_BlendOps[1] = blend.blendOpAlpha;
-        }
-        if (m_BlendEnabled != 1) {
-            GL().enable(GL_BLEND);
-            m_BlendEnabled = 1;
-        }
-    }
-
-    int alphaFunc = blend.alphaTest;
-    if (caps.dropNearZeroAlphaTest && alphaFunc == kFuncGreater && alphaRef <= kNearZeroAlphaRef)
-        alphaFunc = kFuncDisabled;
-    if (caps.hasAlphaTestQCOM && (alphaFunc != m_AlphaFunc || alphaRef != m_AlphaRef)) {
-        typedef void (*AlphaFuncQCOM)(GLenum, GLclampf);
-        const AlphaFuncQCOM alphaFuncQCOM = reinterpret_cast<AlphaFuncQCOM>(GetGLFunction("glAlphaFuncQCOM"));
-        if (alphaFunc != kFuncDisabled && alphaFuncQCOM != nullptr) {
-            alphaFuncQCOM(Lookup(kCompareFunctions, alphaFunc, GL_ALWAYS), alphaRef);
-            GL().enable(GL_ALPHA_TEST_QCOM);
-        } else if (alphaFunc == kFuncDisabled) {
-            GL().disable(GL_ALPHA_TEST_QCOM);
-        }
-    }
-    m_AlphaFunc = alphaFunc;
-    m_AlphaRef = alphaRef;
-}
-
-void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
-{
-    m_CurrentRaster = state;
-    if (state == nullptr)
-        return;
-    const GfxRasterState& raster = state->sourceState;
-    if (raster.cullMode != m_CullMode) {
-        if (raster.cullMode == kCullOff) {
-            GL().disable(GL_CULL_FACE);
-        } else {
-            GL().cullFace(raster.cullMode == kCullFront ? GL_FRONT : GL_BACK);
-            GL().enable(GL_CULL_FACE);
-        }
-        m_CullMode = raster.cullMode;
-    }
-    if (raster.slopeScaledDepthBias != m_PolygonOffset[0] || raster.depthBias != m_PolygonOffset[1]) {
-        GL().polygonOffset(raster.slopeScaledDepthBias, raster.depthBias);
-        if (raster.slopeScaledDepthBias == 0.0f && raster.depthBias == 0.0f)
-            GL().disable(GL_POLYGON_OFFSET_FILL);
-        else
-            GL().enable(GL_POLYGON_OFFSET_FILL);
-        m_PolygonOffset[0] = raster.slopeScaledDepthBias;
-        m_PolygonOffset[1] = raster.depthBias;
-    }
-}
-
-void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
-{
-    if (state == m_CurrentDepth || state == nullptr)
-        return;
-    const GfxDepthState& next = state->sourceState;
-    const int previousFunc = m_CurrentDepth != nullptr ? m_CurrentDepth->sourceState.depthFunc : -1;
-    const int previousWrite = m_CurrentDepth != nullptr ? m_CurrentDepth->sourceState.depthWrite : -1;
-    if (next.depthFunc != previousFunc) {
-        if (next.depthFunc != kDepthFuncDisabled) {
-            if (previousFunc == kDepthFuncDisabled || previousFunc < 0)
-                GL().enable(GL_DEPTH_TEST);
-            GL().depthFunc(Lookup(kCompareFunctions, next.depthFunc, GL_LESS));
-        } else {
-            GL().disable(GL_DEPTH_TEST);
-        }
-    }
-    if (next.depthWrite != previousWrite)
-        GL().depthMask(next.depthWrite != 0 ? GL_TRUE : GL_FALSE);
-    m_CurrentDepth = state;
-}
-
-void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef)
-{
-    if (state == m_CurrentStencil && stencilRef == m_StencilRef)
-        return;
-    m_CurrentStencil = state;
-    if (state == nullptr)
-        return;
-    const GfxStencilState& stencil = state->sourceState;
-    if (stencil.stencilEnable)
-        GL().enable(GL_STENCIL_TEST);
-    else
-        GL().disable(GL_STENCIL_TEST);
-    GL().stencilFuncSeparate(GL_FRONT, Lookup(kCompareFunctions, stencil.stencilFuncFront, GL_ALWAYS), stencilRef,
-                             stencil.readMask);
-    GL().stencilOpSeparate(GL_FRONT, Lookup(kStencilOps, stencil.stencilFailOpFront, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilZFailOpFront, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilPassOpFront, GL_KEEP));
-    GL().stencilFuncSeparate(GL_BACK, Lookup(kCompareFunctions, stencil.stencilFuncBack, GL_ALWAYS), stencilRef,
-                             stencil.readMask);
-    GL().stencilOpSeparate(GL_BACK, Lookup(kStencilOps, stencil.stencilFailOpBack, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilZFailOpBack, GL_KEEP),
-                           Lookup(kStencilOps, stencil.stencilPassOpBack, GL_KEEP));
-    GL().stencilMask(stencil.writeMask);
-    m_StencilRef = stencilRef;
-}
-
-void GfxDeviceGLES20::SetColor(const float color[4])
-{
-    GfxDevice::SetColor(color);
-    std::copy(color, color + 4, m_CurrentColor);
-    ImmediateColor(color[0], color[1], color[2], color[3]);
-}
-
-void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
-                                  const float emissive[4], float shininess)
-{
-    const float opaqueAmbient[4] = {ambient[0], ambient[1], ambient[2], 1.0f};
-    const float opaqueSpecular[4] = {specular[0], specular[1], specular[2], 1.0f};
-    const float opaqueEmissive[4] = {emissive[0], emissive[1], emissive[2], 1.0f};
-    const float exponent = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * kMaxSpecularExponent;
-    GfxDevice::SetMaterial(opaqueAmbient, diffuse, opaqueSpecular, opaqueEmissive, exponent);
-}
-
-void GfxDeviceGLES20::DisableLights(int startLight)
-{
-    m_LightCount = std::max(0, std::min(startLight, GetGraphicsCaps().maxLights));
-    GfxDevice::DisableLights(startLight);
 }
 
 void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dimension, float)
@@ -453,280 +87,20 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
         GL().activeTexture(GL_TEXTURE0 + GLenum(unit));
         m_ActiveUnit = unit;
     }
-    TextureUnitStateGLES& record = m_Units[unit];
-    if (unit < m_UsedUnits && record.texture == int32_t(name))
+    if (unit < m_UsedUnits && m_Units[unit].texture == int32_t(name))
         return;
     if (dimension == kTexDimCubeGLES)
         GL().bindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == kTexDim2D)
         GL().bindTexture(GL_TEXTURE_2D, name);
-    m_UsedUnits = std::max(m_UsedUnits, unit + 1);
-    record.texture = int32_t(name);
-    record.dimension = dimension;
-    if (record.texGen < 0)
-        record.texGen = kTexGenNone;
-    const uint32_t bit = 1u << unit;
-    m_PositionTexGenMask = record.posNeeded ? (m_PositionTexGenMask | bit) : (m_PositionTexGenMask & ~bit);
-    m_NormalTexGenMask = record.normalNeeded ? (m_NormalTexGenMask | bit) : (m_NormalTexGenMask & ~bit);
-}
-
-GLuint GfxDeviceGLES20::GetOrCreateTextureName(TextureID texture)
-{
-    GLuint name = GetNativeTextureName(texture);
-    if (name == 0) {
-        glGenTextures(1, &name);
-        RegisterNativeTexture(texture, name);
-    }
-    return name;
+    RecordUnitTexture(unit, name, dimension);
 }
 
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                        bool hasMipMap, int)
 {
-    GetOrCreateTextureName(texture);
-    SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
     const GLenum target = dimension == kTexDimCubeGLES ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (caps.hasAnisoFilter)
-        glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, anisoLevel));
-    const GLint wrapMode = wrap == kWrapClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-    if (filter == kFilterTrilinear && !hasMipMap)
-        filter = kFilterBilinear;
-    const GLint mag = filter == kFilterPoint ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                    hasMipMap ? GLint(Lookup(kMipFilters, filter, GL_LINEAR_MIPMAP_LINEAR)) : mag);
-    SetTexture(kShaderFragment, 0, 0, 0, kTexDim2D, 0.0f);
-}
-
-void GfxDeviceGLES20::DeleteTexture(TextureID texture)
-{
-    GLuint name = GetNativeTextureName(texture);
-    if (name == 0)
-        return;
-    UntrackAllocation(reinterpret_cast<const void*>(intptr_t(texture)));
-    glDeleteTextures(1, &name);
-    for (TextureUnitStateGLES& unit : m_Units)
-        if (unit.texture == int32_t(name))
-            unit.Reset();
-    GetTextureNameMap().Erase(texture);
-}
-
-void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture) const
-{
-    return reinterpret_cast<void*>(uintptr_t(GetNativeTextureName(texture)));
-}
-
-void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
-                                           const uint8_t* const paramsBuffer[])
-{
-    GlslGpuProgramGLES* program = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderStageFragment]);
-    m_CurrentProgram = program;
-    m_CurrentParams = program != nullptr ? params[kShaderStageFragment] : nullptr;
-    m_ParamsBuffer.clear();
-    if (m_CurrentParams != nullptr && paramsBuffer[kShaderStageFragment] != nullptr) {
-        const uint8_t* values = paramsBuffer[kShaderStageFragment];
-        m_ParamsBuffer.assign(values, values + m_CurrentParams->GetValueBufferSize());
-    }
-}
-
-FixedFunctionProgramGLES* GfxDeviceGLES20::GetFixedFunctionProgram()
-{
-    FixedFunctionInputsGLES inputs;
-    inputs.lighting = m_FFLighting;
-    inputs.separateSpecular = m_FFSeparateSpecular;
-    inputs.colorMaterial = m_FFColorMaterial;
-    inputs.lightCount = m_LightCount;
-    for (int light = 0; light < kMaxFixedFunctionLights; ++light)
-        inputs.lightTypes[light] = m_LightTypes[light];
-    inputs.usedUnits = std::min(m_UsedUnits, int(kMaxFixedFunctionUnitsGLES));
-    inputs.units = m_Units;
-    inputs.fogMode = m_FogParams.mode;
-    inputs.alphaTest = m_AlphaFunc;
-    inputs.alphaTestByEntryPoint = GetGraphicsCaps().hasAlphaTestQCOM;
-    inputs.primitive = m_ImmediateType;
-    FixedFunctionStateGLES state;
-    BuildFixedFunctionState(inputs, state);
-
-    auto found = m_Programs.find(state);
-    if (found != m_Programs.end())
-        return found->second.get();
-    const FixedFunctionStateGLES vertexKey = VertexPart(state);
-    auto vertex = m_VertexShaders.find(vertexKey);
-    if (vertex == m_VertexShaders.end())
-        vertex =
-            m_VertexShaders
-                .emplace(vertexKey, CompileGenerated(GL_VERTEX_SHADER,
-                                                     GenerateFixedFunctionVertexShader(state, kGLSLLanguageVersion)))
-                .first;
-    const FixedFunctionStateGLES fragmentKey = FragmentPart(state);
-    auto fragment = m_FragmentShaders.find(fragmentKey);
-    if (fragment == m_FragmentShaders.end())
-        fragment = m_FragmentShaders
-                       .emplace(fragmentKey, CompileGenerated(GL_FRAGMENT_SHADER, GenerateFixedFunctionFragmentShader(
-                                                                                      state, kGLSLLanguageVersion)))
-                       .first;
-    auto& program = m_Programs[state];
-    program.reset(new FixedFunctionProgramGLES(vertex->second, fragment->second, this));
-    return program.get();
-}
-
-void GfxDeviceGLES20::BeforeDrawCall(bool)
-{
-    ApplyRenderTargets();
-    if (!m_VertexColorPresent)
-        glVertexAttrib4fv(kAttribColor, m_FFColor);
-    Matrix4x4f worldView;
-    GetWorldViewMatrix(worldView);
-    BuiltinShaderParams& builtins = m_BuiltinParams;
-    if (m_FFLighting) {
-        builtins.SetVectorParam(kShaderVecFFMatEmission, ToVector(m_FFMaterial[3]));
-        builtins.SetVectorParam(kShaderVecFFMatAmbient, ToVector(m_FFMaterial[0]));
-        builtins.SetVectorParam(kShaderVecFFMatDiffuse, ToVector(m_FFMaterial[1]));
-        builtins.SetVectorParam(kShaderVecFFMatSpecular, ToVector(m_FFMaterial[2]));
-        builtins.SetVectorParam(kShaderVecFFMatShininess,
-                                Vector4f(m_FFShininess, m_FFShininess, m_FFShininess, m_FFShininess));
-    }
-    if (m_FogParams.mode > kFogDisabled) {
-        const FogParams& fog = m_FogParams;
-        builtins.SetVectorParam(kShaderVecFFFogColor, Vector4f(fog.color.r, fog.color.g, fog.color.b, fog.color.a));
-        const float range = fog.end - fog.start;
-        const float scale = fog.mode == kFogLinear && std::fabs(range) > kMinFogRange ? 1.0f / range : 0.0f;
-        builtins.SetVectorParam(kShaderVecFFFogParams, Vector4f(fog.density * kFogExp2Factor,
-                                                                fog.density * kFogExpFactor, -scale, fog.end * scale));
-    }
-    builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(m_AlphaRef, m_AlphaRef, m_AlphaRef, m_AlphaRef));
-    for (int i = 0; i < std::min(m_UsedUnits, int(kMaxFixedFunctionUnitsGLES)); ++i)
-        builtins.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, ToVector(m_Units[i].envColor));
-
-    if (m_CurrentProgram != nullptr && m_CurrentParams != nullptr) {
-        m_CurrentProgram->ApplyGpuProgram(*this, const_cast<GpuProgramParameters&>(*m_CurrentParams),
-                                          m_ParamsBuffer.empty() ? nullptr : m_ParamsBuffer.data());
-    } else {
-        FixedFunctionProgramGLES* program = GetFixedFunctionProgram();
-        if (program == nullptr || program->GetGLProgram() == 0)
-            return;
-        program->Apply(builtins);
-    }
-    const GLuint glProgram = CurrentProgramGLES();
-    Matrix4x4f mvp;
-    MultiplyMatrices4x4(&builtins.GetMatrixParam(kShaderMatProj), &worldView, &mvp);
-    Matrix4x4f transposed;
-    TransposeMatrix4x4(&worldView, &transposed);
-    // With normalization mode 1 the inverses undo the object's uniform scale.
-    Matrix4x4f scaledWorldView = worldView;
-    Matrix4x4f scaledWorld = m_WorldMatrix;
-    if (m_NormalizationMode == kNormalizationNormalize) {
-        const float scale = builtins.GetInstanceScale().w;
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row) {
-                scaledWorldView.Get(row, column) *= scale;
-                scaledWorld.Get(row, column) *= scale;
-            }
-    }
-    Matrix4x4f inverseWorldView, invTrans, worldToObject;
-    InvertMatrix4x4General3D(scaledWorldView.GetPtr(), inverseWorldView.GetPtr());
-    TransposeMatrix4x4(&inverseWorldView, &invTrans);
-    InvertMatrix4x4General3D(scaledWorld.GetPtr(), worldToObject.GetPtr());
-    const struct {
-        const char* name;
-        const Matrix4x4f* matrix;
-    } uploads[] = {{"glstate_matrix_mvp", &mvp},
-                   {"glstate_matrix_modelview0", &worldView},
-                   {"glstate_matrix_transpose_modelview0", &transposed},
-                   {"glstate_matrix_invtrans_modelview0", &invTrans},
-                   {"_Object2World", &m_WorldMatrix},
-                   {"_World2Object", &worldToObject}};
-    for (const auto& upload : uploads) {
-        const GLint location = glGetUniformLocation(glProgram, upload.name);
-        if (location >= 0)
-            GetGLESProgramFunctions().uniformMatrix4fv(location, 1, GL_FALSE, upload.matrix->GetPtr());
-    }
-    const GLint normalMatrix = glGetUniformLocation(glProgram, "_glesNormalMatrix");
-    if (normalMatrix >= 0) {
-        float upper[9];
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row)
-                upper[column * 3 + row] = scaledWorldView.Get(row, column);
-        GetGLESProgramFunctions().uniformMatrix3fv(normalMatrix, 1, GL_FALSE, upper);
-    }
-    for (int unit = 0; unit < kMaxFixedFunctionUnitsGLES; ++unit) {
-        const GLint location = glGetUniformLocation(glProgram, FormatString("glstate_matrix_texture%d", unit).c_str());
-        if (location < 0)
-            continue;
-        Matrix4x4f matrix;
-        matrix.SetIdentity();
-        if (unit < m_UsedUnits) {
-            const TextureUnitStateGLES& record = m_Units[unit];
-            if (record.texGen == kTexGenEyeLinear)
-                MultiplyMatrices4x4(&record.textureMatrix, &worldView, &matrix);
-            else if (record.texGen <= kTexGenObject && !record.identityMatrix)
-                matrix = record.textureMatrix;
-            else if (record.texGen > kTexGenCubeNormal)
-                ErrorString(FormatString("Unknown TexGen mode %d", record.texGen).c_str());
-        }
-        GetGLESProgramFunctions().uniformMatrix4fv(location, 1, GL_FALSE, matrix.GetPtr());
-    }
-    m_MaterialProperties.clear();
-}
-
-void GfxDeviceGLES20::ImmediateBegin(GfxPrimitiveType type)
-{
-    m_ImmediateType = type;
-    m_ImmediateVertices.clear();
-}
-
-void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
-{
-    const size_t count = m_ImmediateVertices.size();
-    const size_t group = m_ImmediateType == kPrimitiveTriangles ? 3 : 4;
-    if (count >= size_t(kImmediateBatchVertices) && count % group == 0) {
-        ImmediateEnd();
-        ImmediateBegin(m_ImmediateType);
-    }
-    m_ImmediateCurrent.position[0] = x;
-    m_ImmediateCurrent.position[1] = y;
-    m_ImmediateCurrent.position[2] = z;
-    m_ImmediateVertices.push_back(m_ImmediateCurrent);
-}
-
-void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
-{
-    m_ImmediateCurrent.normal[0] = x;
-    m_ImmediateCurrent.normal[1] = y;
-    m_ImmediateCurrent.normal[2] = z;
-}
-
-void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
-{
-    const float components[4] = {r, g, b, a};
-    for (int i = 0; i < 4; ++i)
-        m_ImmediateCurrent.color[i] = uint8_t(std::min(std::max(components[i], 0.0f), 1.0f) * 255.0f);
-}
-
-void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
-{
-    const int units = std::min(GetGraphicsCaps().maxTexImageUnits, int(kImmediateTexCoordUnits));
-    for (int unit = 0; unit < units; ++unit) {
-        float* coord = m_ImmediateCurrent.texCoords[unit];
-        coord[0] = x;
-        coord[1] = y;
-        coord[2] = z;
-    }
-}
-
-void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
-{
-    if (unit < 0 || unit >= kMaxFixedFunctionUnitsGLES) {
-        ErrorString("Invalid unit for texcoord");
-        return;
-    }
-    float* coord = m_ImmediateCurrent.texCoords[unit];
-    coord[0] = x;
-    coord[1] = y;
-    coord[2] = z;
+    ApplyTextureParams(texture, dimension, target, filter, wrap, anisoLevel, hasMipMap, 0.0f, true);
 }
 
 void GfxDeviceGLES20::ImmediateEnd()
@@ -776,29 +150,12 @@ void GfxDeviceGLES20::ImmediateEnd()
                               base + offsetof(ImmediateVertexGLES, texCoords) + sizeof(float) * 3 * size_t(i));
     }
     BeforeDrawCall(true);
-    int primitives = -1;
-    switch (m_ImmediateType) {
-        case kPrimitiveTriangles:
-            GL().drawArrays(GL_TRIANGLES, 0, n);
-            primitives = n / 3;
-            break;
-        case kPrimitiveTriangleStripDeprecated:
-            GL().drawArrays(GL_TRIANGLE_STRIP, 0, n);
-            primitives = std::max(n - 2, 0);
-            break;
-        case kPrimitiveQuads:
-            GL().drawElements(GL_TRIANGLES, 3 * (n / 2), GL_UNSIGNED_SHORT, nullptr);
-            primitives = n / 2;
-            break;
-        case kPrimitiveLines:
-            GL().drawArrays(GL_LINES, 0, n);
-            primitives = n / 2;
-            break;
-        default:
-            break;
+    if (m_ImmediateType == kPrimitiveQuads) {
+        GL().drawElements(GL_TRIANGLES, 3 * (n / 2), GL_UNSIGNED_SHORT, nullptr);
+        m_Stats.AddDrawCall(n / 2, n);
+    } else {
+        DrawImmediateArrays(n);
     }
-    if (primitives >= 0)
-        m_Stats.AddDrawCall(primitives, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttribsGLES20(caps.maxVertexAttribs);
@@ -814,9 +171,7 @@ void GfxDeviceGLES20::RecreateGraphicsResources()
 {
     // The old context's names are gone: forget them without deleting.
     m_QuadIndexBuffer = 0;
-    m_Programs.clear();
-    m_VertexShaders.clear();
-    m_FragmentShaders.clear();
+    ForgetFixedFunctionCaches();
     ForgetFramebuffers();
     for (VBO* vbo = m_VBOList; vbo != nullptr; vbo = vbo->GetNextInList())
         vbo->ForgetGLBuffers();
@@ -839,20 +194,6 @@ DynamicVBO* GfxDeviceGLES20::GetDynamicVBO()
 DynamicGLES2VBO& GfxDeviceGLES20::GetDynamicVBOGLES20()
 {
     return *m_DynamicVBO;
-}
-
-void GfxDeviceGLES20::SetVertexColorPresent(bool present)
-{
-    m_VertexColorPresent = present;
-}
-
-TexGenChannelNeeds GfxDeviceGLES20::GetTexGenChannelNeeds() const
-{
-    TexGenChannelNeeds needs;
-    needs.positionUnits = m_PositionTexGenMask;
-    needs.normalUnits = m_NormalTexGenMask;
-    needs.unitCount = GetGraphicsCaps().maxTexUnits;
-    return needs;
 }
 
 GfxDevice* CreateGfxDeviceGLES20(int systemMemoryMB)

@@ -3,17 +3,14 @@
 // uploads textures (converting or decompressing formats the GPU lacks), draws vertex buffers
 // and the dynamic buffer, renders into render textures through cached framebuffers (target
 // changes are deferred to the next draw, clear or read) and rebuilds its GL resources after the
-// context is lost. The full-screen blit comes from the interim device it extends. Main thread
-// only, with the context current.
+// context is lost. The state caches, fixed-function programs and draw set-up are shared with
+// the OpenGL ES 3.0 device; the full-screen blit comes from the interim device. Main thread only,
+// with the context current.
 #pragma once
 
 #include "Platform/GL/GLES.h"
-#include "Runtime/GfxDevice/GLES/FixedFunctionStateGLES.h"
-#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
-#include "Runtime/GfxDevice/GLES/TextureUnitStateGLES.h"
-
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLESCommon.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GfxDevice/GLES/VertexAttribsGLES20.h"
 
 #include <cstring>
 #include <map>
@@ -21,8 +18,6 @@
 #include <vector>
 
 class DynamicGLES2VBO;
-class FixedFunctionProgramGLES;
-class GlslGpuProgramGLES;
 
 enum { kMaxRenderTargetsGLES20 = 4 };
 
@@ -44,38 +39,12 @@ struct RenderTargetSetupGLES20 {
     bool operator<(const RenderTargetSetupGLES20& other) const { return std::memcmp(this, &other, sizeof(*this)) < 0; }
 };
 
-enum { kMaxTextureUnitsGLES20 = 16, kImmediateTexCoordUnits = 16 };
-
-/// One immediate-mode vertex as it is streamed to GL (220 bytes).
-struct ImmediateVertexGLES {
-    float position[3];
-    float normal[3];
-    uint8_t color[4];
-    float texCoords[kImmediateTexCoordUnits][3];
-};
-
-class GfxDeviceGLES20 : public InterimGLESDevice {
+class GfxDeviceGLES20 : public GfxDeviceGLESCommon {
 public:
-    /// Batches are ended before the vertex count passes this (511 quads, 681 triangles).
-    static const int kImmediateBatchVertices = 2044;
-
     GfxDeviceGLES20();
     ~GfxDeviceGLES20() override;
 
     void InvalidateState() override;
-    void AfterPluginEvent() override { InvalidateState(); }
-    void BeforePluginEvent() override { }
-    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetColor(const float color[4]) override;
-    /// Ambient, specular and emissive are stored opaque; shininess 0..1 becomes 0..128.
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
-                     float shininess) override;
-    /// Lights from `startLight` on are switched off; fewer lights are drawn.
-    void DisableLights(int startLight) override;
 
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
                     float mipBias) override;
@@ -89,18 +58,8 @@ public:
     void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
                            int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
-    void DeleteTexture(TextureID texture) override;
-    void* GetNativeTexturePointer(TextureID texture) const override;
 
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
-
-    void BeforeDrawCall(bool immediateMode) override;
 
     // Render targets.
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
@@ -146,30 +105,14 @@ public:
     VBO* CreateVBO() override;
     DynamicVBO* GetDynamicVBO() override;
     DynamicGLES2VBO& GetDynamicVBOGLES20();
-    /// The primitive type of the draw being prepared (read by the fixed-function programs).
-    void SetDrawPrimitive(GfxPrimitiveType type) { m_ImmediateType = type; }
-    /// Whether the draw being prepared has a colour channel; without one, the colour attribute
-    /// reads the current colour.
-    void SetVertexColorPresent(bool present);
-    TexGenChannelNeeds GetTexGenChannelNeeds() const;
-    void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
-                              const uint8_t* const paramsBuffer[]) override;
-    bool IsShaderActive() const override { return m_CurrentProgram != nullptr; }
     void RecreateGraphicsResources() override;
 
-    /// Cached GL state, for tests.
-    int GetCachedColorMask() const { return m_ColorMask; }
-    int GetUsedTextureUnits() const { return m_UsedUnits; }
-    const TextureUnitStateGLES& GetTextureUnit(int unit) const { return m_Units[unit]; }
-    float GetCachedAlphaRef() const { return m_AlphaRef; }
-    int GetCachedAlphaFunc() const { return m_AlphaFunc; }
-    size_t GetFixedFunctionProgramCount() const { return m_Programs.size(); }
-
 protected:
-    void ApplyBackfaceMode() override;
+    void PrepareTargetForDraw() override { ApplyRenderTargets(); }
+    bool CurrentTargetHasColor() const override { return ActiveTargetHasColor(); }
+    bool IsCurrentTargetMultisampled() const override { return IsActiveTargetMultisampled(); }
 
 private:
-    void ResetStateRecord();
     RenderTargetSetupGLES20 BackBufferTargets() const;
     void PrepareWindowFramebuffer();
     GLuint GetFramebuffer(const RenderTargetSetupGLES20& targets);
@@ -181,45 +124,11 @@ private:
     void ResolveInto(RenderSurfaceGLES* destination);
     void DestroySurfaceGL(RenderSurfaceGLES* surface);
     void ReleaseImmediateBuffers();
-    void DeleteFixedFunctionCaches();
-    FixedFunctionProgramGLES* GetFixedFunctionProgram();
-    GLuint GetOrCreateTextureName(TextureID texture);
     void UploadLevel(GLenum target, int level, int format, int width, int height, const uint8_t* pixels, int colorSpace,
                      bool& failed);
 
-    // Cached GL state; -1 (255 for bytes) is unset.
-    int m_BlendEnabled = -1;
-    int m_BlendFactors[4] = {-1, -1, -1, -1};
-    int m_BlendOps[2] = {-1, -1};
-    int m_CullMode = -1;
-    float m_PolygonOffset[2] = {-1000.0f, -1000.0f};
-    int m_ColorMask = -1;
-    int m_ActiveUnit = -1;
-    int m_StencilRef = -1;
-    float m_AlphaRef = -1.0f;
-    int m_AlphaFunc = 255;
-    const DeviceBlendState* m_CurrentBlend = nullptr;
-    const DeviceDepthState* m_CurrentDepth = nullptr;
-    const DeviceStencilState* m_CurrentStencil = nullptr;
-    const DeviceRasterState* m_CurrentRaster = nullptr;
-
-    TextureUnitStateGLES m_Units[kMaxTextureUnitsGLES20];
-    int m_UsedUnits = 0;
-    int m_LightCount = 0;
-    uint32_t m_PositionTexGenMask = 0;
-    uint32_t m_NormalTexGenMask = 0;
-    float m_CurrentColor[4] = {-1, -1, -1, -1};
-    GlslGpuProgramGLES* m_CurrentProgram = nullptr;
-    const GpuProgramParameters* m_CurrentParams = nullptr;
-    std::vector<uint8_t> m_ParamsBuffer;
-
-    // Immediate mode.
-    std::vector<ImmediateVertexGLES> m_ImmediateVertices;
-    ImmediateVertexGLES m_ImmediateCurrent = {};
-    GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
-    bool m_VertexColorPresent = true;
 
     // Render targets: the current request, what GL has bound, and the framebuffer made for each
     // combination of render-texture surfaces (back-buffer surfaces carry their display's).
@@ -237,11 +146,6 @@ private:
     std::map<RenderTargetSetupGLES20, GLuint> m_Framebuffers;
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
-
-    // Generated fixed-function shaders and programs, kept until the context is lost.
-    std::map<FixedFunctionStateGLES, GLuint> m_VertexShaders;
-    std::map<FixedFunctionStateGLES, GLuint> m_FragmentShaders;
-    std::map<FixedFunctionStateGLES, std::unique_ptr<FixedFunctionProgramGLES>> m_Programs;
 };
 
 /// Probes the OpenGL ES 2.0 capabilities of the current context into the global record and

@@ -5,9 +5,10 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Image/PixelImage.h"
@@ -29,29 +30,6 @@ const char* const kBlitFragmentShader =
     "varying vec2 v_uv;\n"
     "uniform sampler2D u_texture;\n"
     "void main() { gl_FragColor = texture2D(u_texture, v_uv); }\n";
-
-const GLenum kCompareFunctions[kFuncCount] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kStencilOps[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                             GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-const GLenum kBlendFactors[kBlendCount] = {GL_ZERO,
-                                           GL_ONE,
-                                           GL_DST_COLOR,
-                                           GL_SRC_COLOR,
-                                           GL_ONE_MINUS_DST_COLOR,
-                                           GL_SRC_ALPHA,
-                                           GL_ONE_MINUS_SRC_COLOR,
-                                           GL_DST_ALPHA,
-                                           GL_ONE_MINUS_DST_ALPHA,
-                                           GL_SRC_ALPHA_SATURATE,
-                                           GL_ONE_MINUS_SRC_ALPHA};
-const GLenum kBlendOps[kBlendOpCount] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
-
-template <typename T, size_t N>
-GLenum Lookup(const GLenum (&table)[N], T value, GLenum fallback)
-{
-    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : fallback;
-}
 
 GLuint CompileShader(GLenum type, const char* source)
 {
@@ -140,13 +118,13 @@ void InterimGLESDevice::SetBlendState(const DeviceBlendState* state, float alpha
         return;
     }
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(Lookup(kBlendFactors, blend.srcBlend, GL_ONE), Lookup(kBlendFactors, blend.dstBlend, GL_ZERO),
-                        Lookup(kBlendFactors, blend.srcBlendAlpha, GL_ONE),
-                        Lookup(kBlendFactors, blend.dstBlendAlpha, GL_ZERO));
+    glBlendFuncSeparate(TranslateBlendFactorGLES(blend.srcBlend, GL_ONE), TranslateBlendFactorGLES(blend.dstBlend, GL_ZERO),
+                        TranslateBlendFactorGLES(blend.srcBlendAlpha, GL_ONE),
+                        TranslateBlendFactorGLES(blend.dstBlendAlpha, GL_ZERO));
     const bool minMax = gGraphicsCaps.hasBlendMinMax;
     const auto equation = [minMax](BlendOp op) {
         return (op == kBlendOpMin || op == kBlendOpMax) && !minMax ? GLenum(GL_FUNC_ADD)
-                                                                    : Lookup(kBlendOps, op, GL_FUNC_ADD);
+                                                                    : TranslateBlendOpGLES(op);
     };
     glBlendEquationSeparate(equation(blend.blendOp), equation(blend.blendOpAlpha));
 }
@@ -179,7 +157,7 @@ void InterimGLESDevice::SetDepthState(const DeviceDepthState* state)
         glDisable(GL_DEPTH_TEST);
     } else {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(Lookup(kCompareFunctions, depth.depthFunc, GL_LESS));
+        glDepthFunc(TranslateCompareFunctionGLES(depth.depthFunc, GL_LESS));
     }
     glDepthMask(depth.depthWrite != 0 ? GL_TRUE : GL_FALSE);
 }
@@ -194,16 +172,16 @@ void InterimGLESDevice::SetStencilState(const DeviceStencilState* state, int ste
         return;
     }
     glEnable(GL_STENCIL_TEST);
-    glStencilFuncSeparate(GL_FRONT, Lookup(kCompareFunctions, stencil.stencilFuncFront, GL_ALWAYS), stencilRef,
+    glStencilFuncSeparate(GL_FRONT, TranslateCompareFunctionGLES(stencil.stencilFuncFront, GL_ALWAYS), stencilRef,
                           stencil.readMask);
-    glStencilFuncSeparate(GL_BACK, Lookup(kCompareFunctions, stencil.stencilFuncBack, GL_ALWAYS), stencilRef,
+    glStencilFuncSeparate(GL_BACK, TranslateCompareFunctionGLES(stencil.stencilFuncBack, GL_ALWAYS), stencilRef,
                           stencil.readMask);
-    glStencilOpSeparate(GL_FRONT, Lookup(kStencilOps, stencil.stencilFailOpFront, GL_KEEP),
-                        Lookup(kStencilOps, stencil.stencilZFailOpFront, GL_KEEP),
-                        Lookup(kStencilOps, stencil.stencilPassOpFront, GL_KEEP));
-    glStencilOpSeparate(GL_BACK, Lookup(kStencilOps, stencil.stencilFailOpBack, GL_KEEP),
-                        Lookup(kStencilOps, stencil.stencilZFailOpBack, GL_KEEP),
-                        Lookup(kStencilOps, stencil.stencilPassOpBack, GL_KEEP));
+    glStencilOpSeparate(GL_FRONT, TranslateStencilOpGLES(stencil.stencilFailOpFront),
+                        TranslateStencilOpGLES(stencil.stencilZFailOpFront),
+                        TranslateStencilOpGLES(stencil.stencilPassOpFront));
+    glStencilOpSeparate(GL_BACK, TranslateStencilOpGLES(stencil.stencilFailOpBack),
+                        TranslateStencilOpGLES(stencil.stencilZFailOpBack),
+                        TranslateStencilOpGLES(stencil.stencilPassOpBack));
     glStencilMask(stencil.writeMask);
 }
 
@@ -384,8 +362,7 @@ GfxDevice* CreateGLESDevice(int apiLevel, int systemMemoryMB)
         return nullptr;
     if (apiLevel == 2)
         return CreateGfxDeviceGLES20(systemMemoryMB);
-    ProbeGraphicsCapsGLES(gGraphicsCaps, apiLevel, systemMemoryMB);
-    return new InterimGLESDevice(apiLevel);
+    return CreateGfxDeviceGLES30(systemMemoryMB);
 }
 
 GpuProgram* InterimGLESDevice::CreateGlslProgram(const char* source, GpuProgramCreateInfo& output)

@@ -1,10 +1,10 @@
-// The OpenGL ES device the shell runs on for API level 3 until the OpenGL ES 3.0 device exists,
-// and the base of the OpenGL ES 2.0 device (which takes its display surfaces, read-back and
-// full-screen blit): the base device over GL for what the shell and the player loop use
-// (render-state objects applied to GL, clears, viewport and scissor, display surfaces as render
-// targets, screenshots and read-back, a textured full-screen draw, present). GLSL programs are
-// built, but render textures, texture upload, drawing with GPU programs and immediate-mode
-// drawing are not provided here: those calls do nothing. Main thread only.
+// The base of the OpenGL ES 2.0 and 3.0 devices (which take its full-screen blit, its read of the
+// bound framebuffer and, on 3.0, its viewport and scissor calls): the base device over GL for
+// what the shell and the player loop use (render-state objects applied to GL, clears, viewport
+// and scissor, display surfaces as render targets, screenshots and read-back, a textured
+// full-screen draw, present). GLSL programs are built, but render textures, texture upload,
+// drawing with GPU programs and immediate-mode drawing are not provided here: those calls do
+// nothing (the OpenGL ES 3.0 device has no texture upload of its own yet). Main thread only.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -100,6 +100,6 @@ private:
 };
 
 /// The OpenGL ES device for the current context of the API level (the OpenGL ES 2.0 device for
-/// level 2, this interim device for level 3): probes the capabilities into the global record,
-/// then builds the device; null for other levels.
+/// level 2, the OpenGL ES 3.0 device for level 3): probes the capabilities into the global
+/// record, then builds the device; null for other levels.
 GfxDevice* CreateGLESDevice(int apiLevel, int systemMemoryMB);

@@ -117,6 +117,20 @@ void DisableAllVertexAttribsGLES20(int maxVertexAttribs)
     s_EnabledAttribs = 0;
 }
 
+void SetEnabledVertexAttribsGLES(uint32_t mask)
+{
+    const uint32_t changed = s_EnabledAttribs ^ mask;
+    for (int attrib = 0; attrib < 32; ++attrib) {
+        if (!(changed & (1u << attrib)))
+            continue;
+        if (mask & (1u << attrib))
+            glEnableVertexAttribArray(GLuint(attrib));
+        else
+            glDisableVertexAttribArray(GLuint(attrib));
+    }
+    s_EnabledAttribs = mask;
+}
+
 uint32_t GetEnabledVertexAttribsGLES20()
 {
     return s_EnabledAttribs;

@@ -34,6 +34,9 @@ void SetupVertexAttribsGLES20(const VertexChannelBindings& bindings, const Verte
 void DisableAllVertexAttribsGLES20(int maxVertexAttribs);
 /// The attributes enabled through SetupVertexAttribsGLES20 (bit = location).
 uint32_t GetEnabledVertexAttribsGLES20();
+/// Enables the attribute arrays of the mask and disables the others, calling GL only for those
+/// whose state changes (the OpenGL ES 3.0 device keeps the same record).
+void SetEnabledVertexAttribsGLES(uint32_t mask);
 /// The GL type of a vertex channel format; 0 (with an error when the channel is present) for
 /// an unknown format.
 GLenum GetVertexChannelTypeGLES20(int format, int dimension);

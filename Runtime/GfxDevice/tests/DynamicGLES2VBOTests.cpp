@@ -107,9 +107,9 @@ TEST_P(DynamicGLES2VBOTest, ChunksOfEachModeDrawAndCountTheirPrimitives)
         CountCalls();
         m_Device->ResetFrameStats();
         Buffer().DrawChunk(Bindings());
-        ASSERT_EQ(1u, GetGLES20CallCounts().draws.size());
-        EXPECT_EQ(c.drawn, GetGLES20CallCounts().draws[0].first);
-        EXPECT_EQ(c.drawnCount, GetGLES20CallCounts().draws[0].second);
+        ASSERT_EQ(1u, GetGLESCallCounts().draws.size());
+        EXPECT_EQ(c.drawn, GetGLESCallCounts().draws[0].first);
+        EXPECT_EQ(c.drawnCount, GetGLESCallCounts().draws[0].second);
         EXPECT_EQ(c.primitives, m_Device->GetFrameStats().counters.triangles);
         EXPECT_EQ(c.vertices, m_Device->GetFrameStats().counters.vertices);
     }
@@ -137,7 +137,7 @@ TEST_P(DynamicGLES2VBOTest, ChunkRoomFollowsTheModeAndEmptyChunksDrawNothing)
     Buffer().ReleaseChunk(4, 0);
     CountCalls();
     Buffer().DrawChunk(Bindings());
-    EXPECT_TRUE(GetGLES20CallCounts().draws.empty()) << "an indexed chunk without indices";
+    EXPECT_TRUE(GetGLESCallCounts().draws.empty()) << "an indexed chunk without indices";
 }
 
 TEST_P(DynamicGLES2VBOTest, AQuadsChunkBeyondTheSharedIndexBufferIsRefused)
@@ -188,7 +188,7 @@ TEST_P(DynamicGLES2VBOTest, SteadyFramesMakeNoGLBuffer)
             m_Device->ImmediateEnd();
             m_Device->EndFrame();
         }
-        EXPECT_EQ(0, GetGLES20CallCounts().genBuffers);
+        EXPECT_EQ(0, GetGLESCallCounts().genBuffers);
         EXPECT_EQ(before, Buffer().GetCreatedBufferCount());
         EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), PixelAt(8, 4)) << "the zeroed chunk covers nothing";
     }

@@ -2,6 +2,7 @@
 // the buffer, framebuffer and draw calls the device makes through its state entry table.
 #pragma once
 
+#include "GLESCallCounts.h"
 #include "GLESOffscreenTarget.h"
 #include "GLESTestContext.h"
 
@@ -12,16 +13,6 @@
 
 #include <memory>
 #include <vector>
-
-struct GLES20CallCounts {
-    int genBuffers = 0;
-    int bufferData = 0;
-    int bufferSubData = 0;
-    int genFramebuffers = 0;
-    /// (mode, count) of every draw.
-    std::vector<std::pair<GLenum, int>> draws;
-};
-GLES20CallCounts& GetGLES20CallCounts();
 
 class GLES20DeviceTest : public GLESContextTest {
 protected:

@@ -2,6 +2,7 @@
 // update paths (sub-data for equal sizes, respecification when grown), the ring of dynamic
 // streams, client memory for small dynamic data, attribute set-up from the bindings, mapping,
 // and recovery after a lost context.
+#include "ColoredMeshTestData.h"
 #include "GLES20DeviceFixture.h"
 
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
@@ -15,59 +16,7 @@
 #include <cstring>
 
 namespace {
-const int kInputPosition = 1;
-const int kInputColor = 2;
 const int kInputTexCoord2 = 7;
-
-struct ColoredVertex {
-    float position[3];
-    uint8_t color[4];
-};
-
-/// Interleaved position and colour in stream 0.
-struct Mesh {
-    std::vector<ColoredVertex> vertices;
-    std::vector<uint16_t> indices;
-
-    VertexBufferData Data() const
-    {
-        VertexBufferData data;
-        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-        data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
-        data.streams[0].channelMask = kShaderChannelVertexMask | kShaderChannelColorMask;
-        data.streams[0].stride = sizeof(ColoredVertex);
-        data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
-        data.bufferSize = int(vertices.size() * sizeof(ColoredVertex));
-        data.vertexCount = int(vertices.size());
-        return data;
-    }
-    IndexBufferData Indices() const
-    {
-        IndexBufferData data;
-        data.indices = indices.data();
-        data.count = int(indices.size());
-        return data;
-    }
-};
-
-/// A quad over x0..x1 of clip space, all of one colour, as a quad and as two triangles.
-void AddQuad(Mesh& mesh, float x0, float x1, uint8_t r, uint8_t g, uint8_t b)
-{
-    const uint16_t first = uint16_t(mesh.vertices.size());
-    const float corners[4][2] = {{x0, -1}, {x0, 1}, {x1, 1}, {x1, -1}};
-    for (const auto& corner : corners)
-        mesh.vertices.push_back({{corner[0], corner[1], 0}, {r, g, b, 255}});
-    for (int i = 0; i < 4; ++i)
-        mesh.indices.push_back(uint16_t(first + i));
-}
-
-VertexChannelBindings PositionAndColor()
-{
-    VertexChannelBindings bindings;
-    bindings.Bind(kShaderChannelVertex, kInputPosition);
-    bindings.Bind(kShaderChannelColor, kInputColor);
-    return bindings;
-}
 
 class GLES2VBOTest : public GLES20DeviceTest {
 protected:
@@ -97,9 +46,9 @@ protected:
 
 TEST_P(GLES2VBOTest, AQuadSubMeshDrawsAsTrianglesAndCountsTwoEach)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 0, 255, 0, 0);
-    AddQuad(mesh, 0, 1, 0, 0, 255);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 0, 255, 0, 0);
+    mesh.AddQuad(0, 1, 0, 0, 255);
     GLES2VBO* vbo = MakeVBO();
     vbo->UpdateVertexData(mesh.Data());
     vbo->UpdateIndexData(mesh.Indices());
@@ -107,10 +56,10 @@ TEST_P(GLES2VBOTest, AQuadSubMeshDrawsAsTrianglesAndCountsTwoEach)
     Opaque();
     CountCalls();
     m_Device->ResetFrameStats();
-    vbo->DrawVBO(PositionAndColor(), 0, 8, kPrimitiveQuads, 0, 8);
-    ASSERT_EQ(1u, GetGLES20CallCounts().draws.size());
-    EXPECT_EQ(GLenum(GL_TRIANGLES), GetGLES20CallCounts().draws[0].first);
-    EXPECT_EQ(12, GetGLES20CallCounts().draws[0].second);
+    vbo->DrawVBO(PositionAndColorBindings(), 0, 8, kPrimitiveQuads, 0, 8);
+    ASSERT_EQ(1u, GetGLESCallCounts().draws.size());
+    EXPECT_EQ(GLenum(GL_TRIANGLES), GetGLESCallCounts().draws[0].first);
+    EXPECT_EQ(12, GetGLESCallCounts().draws[0].second);
     EXPECT_EQ(4, m_Device->GetFrameStats().counters.triangles);
     EXPECT_EQ(1, m_Device->GetFrameStats().counters.drawCalls);
     EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), PixelAt(3, 4));
@@ -119,35 +68,35 @@ TEST_P(GLES2VBOTest, AQuadSubMeshDrawsAsTrianglesAndCountsTwoEach)
     // The same through client memory for the triangle indices.
     m_Caps->Caps().useClientArraysForDynamic = true;
     ClearTo(0, 0, 0);
-    vbo->DrawVBO(PositionAndColor(), 8, 4, kPrimitiveQuads, 0, 4);
+    vbo->DrawVBO(PositionAndColorBindings(), 8, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), PixelAt(3, 4));
     EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), PixelAt(12, 4));
 }
 
 TEST_P(GLES2VBOTest, EqualSizesUpdateInPlaceAndLargerOnesRespecify)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 0, 255, 0, 0);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 0, 255, 0, 0);
     GLES2VBO* vbo = MakeVBO();
     CountCalls();
     vbo->UpdateVertexData(mesh.Data());
-    EXPECT_EQ(1, GetGLES20CallCounts().genBuffers);
-    EXPECT_EQ(1, GetGLES20CallCounts().bufferData);
+    EXPECT_EQ(1, GetGLESCallCounts().genBuffers);
+    EXPECT_EQ(1, GetGLESCallCounts().bufferData);
     vbo->UpdateVertexData(mesh.Data());
-    EXPECT_EQ(1, GetGLES20CallCounts().bufferData);
-    EXPECT_EQ(1, GetGLES20CallCounts().bufferSubData);
-    AddQuad(mesh, 0, 1, 0, 255, 0);
+    EXPECT_EQ(1, GetGLESCallCounts().bufferData);
+    EXPECT_EQ(1, GetGLESCallCounts().bufferSubData);
+    mesh.AddQuad(0, 1, 0, 255, 0);
     vbo->UpdateVertexData(mesh.Data());
-    EXPECT_EQ(2, GetGLES20CallCounts().bufferData);
-    EXPECT_EQ(1, GetGLES20CallCounts().genBuffers);
+    EXPECT_EQ(2, GetGLESCallCounts().bufferData);
+    EXPECT_EQ(1, GetGLESCallCounts().genBuffers);
     EXPECT_EQ(nullptr, vbo->GetCopyData()) << "a static buffer keeps no CPU copy";
     EXPECT_EQ(3, m_Device->GetFrameStats().counters.vboUploads);
 }
 
 TEST_P(GLES2VBOTest, ADynamicStreamUsesARingOfThreeAndStaticGoesBackToOne)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 1, 0, 255, 0);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 1, 0, 255, 0);
     GLES2VBO* vbo = MakeVBO();
     vbo->UpdateVertexData(mesh.Data());
     EXPECT_EQ(1, vbo->GetVertexBufferCount());
@@ -169,7 +118,7 @@ TEST_P(GLES2VBOTest, ADynamicStreamUsesARingOfThreeAndStaticGoesBackToOne)
     vbo->UpdateIndexData(mesh.Indices());
     ClearTo(0, 0, 0);
     Opaque();
-    vbo->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
+    vbo->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), PixelAt(8, 4));
 
     vbo->SetStreamMode(0, kStreamModeStatic);
@@ -189,9 +138,9 @@ TEST_P(GLES2VBOTest, SmallDynamicDataIsDrawnFromClientMemoryWhereTheDriverPrefer
         bool usesGL;
     } cases[] = {{60, false}, {65, true}}; // 1024 and 1104 bytes with the quad
     for (const Case& c : cases) {
-        Mesh mesh;
+        ColoredMesh mesh;
         mesh.vertices.assign(size_t(c.vertices), ColoredVertex{{0, 0, 0}, {0, 0, 0, 255}});
-        AddQuad(mesh, -1, 1, 0, 0, 255);
+        mesh.AddQuad(-1, 1, 0, 0, 255);
         mesh.indices.assign({uint16_t(c.vertices), uint16_t(c.vertices + 1), uint16_t(c.vertices + 2),
                              uint16_t(c.vertices + 3)});
         vbo->UpdateVertexData(mesh.Data());
@@ -200,19 +149,19 @@ TEST_P(GLES2VBOTest, SmallDynamicDataIsDrawnFromClientMemoryWhereTheDriverPrefer
         EXPECT_FALSE(vbo->UsesGLIndexBuffer()) << "8 index bytes";
         ClearTo(0, 0, 0);
         Opaque();
-        vbo->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
+        vbo->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4);
         EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), PixelAt(8, 4));
     }
 }
 
 TEST_P(GLES2VBOTest, InputsFedByAMissingChannelStayDisabledAndBadFormatsAreReported)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 1, 255, 255, 255);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 1, 255, 255, 255);
     GLES2VBO* vbo = MakeVBO();
     vbo->UpdateVertexData(mesh.Data());
     vbo->UpdateIndexData(mesh.Indices());
-    VertexChannelBindings bindings = PositionAndColor();
+    VertexChannelBindings bindings = PositionAndColorBindings();
     bindings.Bind(kShaderChannelTangent, kInputTexCoord2);
     vbo->DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
     const uint32_t enabled = GetEnabledVertexAttribsGLES20();
@@ -233,8 +182,8 @@ TEST_P(GLES2VBOTest, InputsFedByAMissingChannelStayDisabledAndBadFormatsAreRepor
 
 TEST_P(GLES2VBOTest, ALostContextMakesTheMeshUploadAgain)
 {
-    Mesh mesh;
-    AddQuad(mesh, -1, 1, 0, 255, 0);
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 1, 0, 255, 0);
     GLES2VBO* vbo = MakeVBO();
     vbo->UpdateVertexData(mesh.Data());
     vbo->UpdateIndexData(mesh.Indices());
@@ -247,7 +196,7 @@ TEST_P(GLES2VBOTest, ALostContextMakesTheMeshUploadAgain)
     EXPECT_FALSE(vbo->IsVertexBufferLost());
     ClearTo(0, 0, 0);
     Opaque();
-    vbo->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
+    vbo->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), PixelAt(8, 4));
     EXPECT_EQ(vbo, m_Device->GetFirstVBO());
 }

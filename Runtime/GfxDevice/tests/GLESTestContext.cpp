@@ -1,5 +1,8 @@
 #include "GLESTestContext.h"
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
 #include <cstring>
 
 namespace {
@@ -43,4 +46,38 @@ void InstallGLCallCounter()
     table.uniform1iv = CountUniform1iv;
     table.compileShader = CountCompileShader;
     table.linkProgram = CountLinkProgram;
+}
+
+std::vector<int> ReadDevicePixel(GfxDevice& device, int x, int y)
+{
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(device.CaptureScreenshot(x, y, 1, 1, pixel));
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+void ClearDeviceTo(GfxDevice& device, float r, float g, float b, float a)
+{
+    const float color[4] = {r, g, b, a};
+    device.Clear(kGfxClearColor | kGfxClearDepth, color, 1.0f, 0);
+}
+
+void SetOpaqueStates(GfxDevice& device)
+{
+    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
+    GfxRasterState raster;
+    raster.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(raster));
+    GfxDepthState depth;
+    depth.depthFunc = kFuncAlways;
+    device.SetDepthState(device.CreateDepthState(depth));
+}
+
+void ResetDeviceView(GfxDevice& device, int width, int height)
+{
+    device.SetViewport(0, 0, width, height);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
 }

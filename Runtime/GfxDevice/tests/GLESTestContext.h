@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GLESContextTest : public ::testing::TestWithParam<int> {
 protected:
@@ -52,6 +53,17 @@ protected:
     GLESProgramFunctions m_SavedFunctions;
     std::string m_Root;
 };
+
+class GfxDevice;
+
+/// The pixel (x, y) of the device's current target, RGBA.
+std::vector<int> ReadDevicePixel(GfxDevice& device, int x, int y);
+/// Clears colour and depth.
+void ClearDeviceTo(GfxDevice& device, float r, float g, float b, float a = 1.0f);
+/// The viewport over the whole target and identity projection, view and world matrices.
+void ResetDeviceView(GfxDevice& device, int width, int height);
+/// No blending, no culling, depth test always.
+void SetOpaqueStates(GfxDevice& device);
 
 /// Counts of calls through the entry table while installed.
 struct GLCallCounts {

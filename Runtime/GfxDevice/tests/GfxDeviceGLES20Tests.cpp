@@ -141,10 +141,25 @@ void InstallStateCounter()
     s_Calls.clear();
     GLESStateFunctions& table = GetGLESStateFunctions();
     s_Real = table;
-    table = {CEnable,      CDisable,    CBlendFunc,     CBlendEq,     CColorMask,   CDepthFunc,   CDepthMask,
-             CCullFace,    CFrontFace,  CPolygonOffset, CStencilFunc, CStencilOp,   CStencilMask, CActiveTexture,
-             CBindTexture, CTexImage2D, CCompressed,    CDrawArrays,  CDrawElements, s_Real.genBuffers,
-             s_Real.bufferData, s_Real.bufferSubData, s_Real.genFramebuffers, s_Real.bindFramebuffer};
+    table.enable = CEnable;
+    table.disable = CDisable;
+    table.blendFuncSeparate = CBlendFunc;
+    table.blendEquationSeparate = CBlendEq;
+    table.colorMask = CColorMask;
+    table.depthFunc = CDepthFunc;
+    table.depthMask = CDepthMask;
+    table.cullFace = CCullFace;
+    table.frontFace = CFrontFace;
+    table.polygonOffset = CPolygonOffset;
+    table.stencilFuncSeparate = CStencilFunc;
+    table.stencilOpSeparate = CStencilOp;
+    table.stencilMask = CStencilMask;
+    table.activeTexture = CActiveTexture;
+    table.bindTexture = CBindTexture;
+    table.texImage2D = CTexImage2D;
+    table.compressedTexImage2D = CCompressed;
+    table.drawArrays = CDrawArrays;
+    table.drawElements = CDrawElements;
 }
 
 std::vector<StateCall> CallsNamed(const char* name)

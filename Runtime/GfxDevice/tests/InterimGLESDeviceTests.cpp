@@ -5,6 +5,8 @@
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Image/PixelImage.h"
@@ -68,6 +70,11 @@ TEST_P(InterimGLESDeviceTest, ProbeFillsTheStringsAndLimits)
     EXPECT_GE(gGraphicsCaps.maxRenderTextureSize, 1024);
     EXPECT_TRUE(gGraphicsCaps.isPowerVR);
     EXPECT_EQ(GetParam() == 3 ? kGfxRendererGLES30 : kGfxRendererGLES20, m_Device->GetRenderer());
+    // Each level gets its own device.
+    if (GetParam() == 3)
+        EXPECT_NE(nullptr, dynamic_cast<GfxDeviceGLES30*>(m_Device.get()));
+    else
+        EXPECT_NE(nullptr, dynamic_cast<GfxDeviceGLES20*>(m_Device.get()));
     if (gGraphicsCaps.driverVersionString.compare(0, 10, "OpenGL ES ") == 0) {
         EXPECT_NE("n/a", gGraphicsCaps.driverLibraryString);
     }

@@ -158,7 +158,7 @@ TEST_P(RenderTargetsGLES20Test, RedundantTargetChangesCountOnceAndFramebuffersAr
         UseBackBuffer();
         ClearTo(1, 1, 1);
     }
-    EXPECT_EQ(2, GetGLES20CallCounts().genFramebuffers);
+    EXPECT_EQ(2, GetGLESCallCounts().genFramebuffers);
     EXPECT_EQ(2u, m_Device->GetFramebufferCount());
     Destroy(a);
     EXPECT_EQ(1u, m_Device->GetFramebufferCount()) << "framebuffers of a destroyed surface go";

@@ -72,7 +72,7 @@ protected:
         for (int i = 0; i < kQuadCount; ++i)
             batch.Add(*m_Renderers[i], 0, bindings, m_Matrices[i], 0);
         batch.Flush();
-        return GetGLES20CallCounts().draws.size();
+        return GetGLESCallCounts().draws.size();
     }
     std::vector<std::vector<int>> Pixels()
     {
