@@ -1,8 +1,8 @@
 // The run-time navigation mesh: a grid of tiles on x/z, each a stored tile blob worked on in
-// place. It loads tile sets, inserts and erases single tiles, hands out polygon references
-// (salt, slot, polygon index) that stop resolving once their tile leaves its slot, links
-// polygons inside a tile, across tile borders and through baked off-mesh links, and answers
-// the spatial lookups the queries build on.
+// place, and the 32-bit polygon references (salt, slot, polygon index) that stop resolving once
+// their tile leaves its slot. This header holds the mesh's data and its lookups: reference
+// fields, tiles by cell and polygons by reference. Tile storage is in NavMeshTiles.h, spatial
+// lookups in NavMeshSpatial.h, links in NavMeshLinks.h and run-time links in NavOffMeshLinks.h.
 // The mesh takes no locks: changes (tile insertion, erasure, run-time links) must not overlap
 // any query; queries only read it.
 #pragma once
@@ -81,34 +81,19 @@ uint32_t decodePolyRefSlot(const dtNavMesh* mesh, NavPolyRef ref);
 uint32_t decodePolyRefPolygon(const dtNavMesh* mesh, NavPolyRef ref);
 /// 2^polygon bits - 1.
 uint32_t polyIndexMask(const dtNavMesh* mesh);
+/// 2^bits - 1 (all bits from 32 on).
+inline uint32_t navBitMask(uint32_t bits)
+{
+    return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
+}
 /// The reference of the tile's polygon 0 (0 for a null tile).
 NavPolyRef firstPolyRefOf(const dtNavMesh* mesh, const dtMeshTile* tile);
 NavTileRef tileRefOf(const dtNavMesh* mesh, const dtMeshTile* tile);
 /// The slot number of a tile of the mesh.
 int slotIndexOf(const dtNavMesh* mesh, const dtMeshTile* tile);
 
-/// An empty mesh (change stamp 1), or null when the memory cannot be had.
-dtNavMesh* createNavMesh();
-/// Null is ignored.
-void destroyNavMesh(dtNavMesh* mesh);
-/// Frees the run-time link stores, every owned blob, the hash and the slots.
-void releaseNavMesh(dtNavMesh* mesh);
-
-/// Sets up slotCount empty slots for the parameters (any previous storage is released first).
-NavStatus initTileStorage(dtNavMesh* mesh, const NavMeshParams& params, int slotCount);
-/// Loads a whole tile set. A set that does not hold its records is refused before anything
-/// changes.
-NavStatus loadTileSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size);
-/// Reloads record `index` of a tile set into slot `index`.
-NavStatus loadTileFromSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size, int index);
-/// Inserts a tile blob after checking every count and index in it. lastRef 0 takes any free
-/// slot, otherwise the slot and salt of lastRef. On failure the mesh is unchanged and the blob
-/// stays with the caller.
-NavStatus insertTile(dtNavMesh* mesh, uint8_t* blob, int32_t size, int32_t flags, NavTileRef lastRef,
-                     NavTileRef* outRef);
-/// Erases a tile; outBlob/outSize (may be null) receive a blob the mesh did not own.
-NavStatus eraseTile(dtNavMesh* mesh, NavTileRef ref, uint8_t** outBlob, int32_t* outSize);
-
+/// The hash bucket of a cell; every layer of the cell falls into it.
+uint32_t navTileHashBucket(const dtNavMesh* mesh, int x, int y);
 /// Slot i, unchecked.
 const dtMeshTile* tileAtIndex(const dtNavMesh* mesh, int index);
 const dtMeshTile* findTileAtCell(const dtNavMesh* mesh, int x, int y, int layer);
@@ -128,25 +113,3 @@ void resolvePolyRefUnchecked(const dtNavMesh* mesh, NavPolyRef ref, const dtMesh
 bool checkPolyRef(const dtNavMesh* mesh, NavPolyRef ref);
 /// The reference of off-mesh link i of the tile in a slot (0 when the slot holds no tile).
 NavPolyRef offMeshLinkRefInSlot(const dtNavMesh* mesh, int slot, int index);
-
-/// The tile column (or row) holding a position: floor((position - origin) / size), kept inside
-/// the int range (a position that is not a number gives 0).
-int navTileCoordinate(float position, float origin, float tileSize);
-
-/// Hands the tile's polygons in the box center +- extents to the callback.
-void visitPolysInTile(const dtNavMesh* mesh, const dtMeshTile* tile, const float* center, const float* extents,
-                      dtQueryCallback& callback);
-/// Visits every tile of every cell the box touches.
-NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const float* extents,
-                          dtQueryCallback& callback);
-/// The polygon of the tile in the box nearest to center (3D; the first of equals), 0 for none.
-/// outNearest (may be null) gets the nearest point, (0, 0, 0) when none.
-NavPolyRef findNearestPolyInTile(const dtNavMesh* mesh, const dtMeshTile* tile, const float* center,
-                                 const float* extents, float* outNearest);
-/// The closest point of the polygon's surface (its fan on height-mesh tiles, its detail
-/// triangles otherwise); out is left unchanged when the polygon has no triangle.
-void projectOntoTilePoly(const dtMeshTile* tile, const NavMeshPolygon* polygon, const float* point, float* out);
-
-/// The end points of an off-mesh link in the direction it is entered from prevRef.
-NavStatus offMeshLinkEndpoints(const dtNavMesh* mesh, NavPolyRef prevRef, NavPolyRef linkRef, float* outStart,
-                               float* outEnd);

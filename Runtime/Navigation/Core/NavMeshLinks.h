@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
 
 /// A link index from the tile's free list, kNavNullLink when the tile has none left.
 uint32_t allocTileLink(dtMeshTile* tile);

@@ -1,10 +1,11 @@
 // Spatial lookups of the navigation mesh: polygons of a tile or of a box, the nearest polygon of
 // a tile, and the closest point of a polygon's surface.
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/Navigation/Core/NavGeometry.h"
-#include "Runtime/Navigation/Core/NavMesh.h"
 
 namespace {
 
@@ -172,6 +173,26 @@ void keepCloser(const float* point, const float* a, const float* b, const float*
     }
 }
 
+/// The first cell after (afterX, afterY) in row-major order inside the range that holds a tile.
+bool nextOccupiedCell(const dtNavMesh* mesh, int minX, int maxX, int minY, int maxY, int64_t afterY, int64_t afterX,
+                      int& outX, int& outY)
+{
+    bool found = false;
+    for (int32_t i = 0; i < mesh->slotCount; ++i) {
+        const NavMeshTileHeader* header = mesh->slots[i].header;
+        if (header == nullptr || header->x < minX || header->x > maxX || header->y < minY || header->y > maxY)
+            continue;
+        if (header->y < afterY || (header->y == afterY && header->x <= afterX))
+            continue;
+        if (!found || header->y < outY || (header->y == outY && header->x < outX)) {
+            outX = header->x;
+            outY = header->y;
+            found = true;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 int navTileCoordinate(float position, float origin, float tileSize)
@@ -207,26 +228,23 @@ NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const floa
     int maxY = navTileCoordinate(center[2] + extents[2], mesh->origin[2], mesh->tileHeight);
     if (mesh->activeTileCount == 0)
         return kNavSuccess;
+    const dtMeshTile* tiles[kMaxTilesPerCell];
     int64_t columns = int64_t(maxX) - minX + 1;
     int64_t rows = int64_t(maxY) - minY + 1;
     if (columns > mesh->slotCount || rows > mesh->slotCount || columns * rows > mesh->slotCount) {
-        // A box wider than the mesh has tiles: walk only the cells tiles occupy.
-        int tilesMinX = 0x7FFFFFFF, tilesMaxX = int(0x80000000u), tilesMinY = 0x7FFFFFFF, tilesMaxY = int(0x80000000u);
-        for (int32_t i = 0; i < mesh->slotCount; ++i) {
-            const NavMeshTileHeader* header = mesh->slots[i].header;
-            if (header == nullptr)
-                continue;
-            tilesMinX = header->x < tilesMinX ? header->x : tilesMinX;
-            tilesMaxX = header->x > tilesMaxX ? header->x : tilesMaxX;
-            tilesMinY = header->y < tilesMinY ? header->y : tilesMinY;
-            tilesMaxY = header->y > tilesMaxY ? header->y : tilesMaxY;
+        // A box over more cells than the mesh has slots: visit only the cells that hold tiles,
+        // in the same row-major order.
+        int64_t afterY = minY, afterX = int64_t(minX) - 1;
+        int x = 0, y = 0;
+        while (nextOccupiedCell(mesh, minX, maxX, minY, maxY, afterY, afterX, x, y)) {
+            int count = collectTilesAtCell(mesh, x, y, tiles, kMaxTilesPerCell);
+            for (int i = 0; i < count; ++i)
+                visitPolysInTile(mesh, tiles[i], center, extents, callback);
+            afterY = y;
+            afterX = x;
         }
-        minX = minX > tilesMinX ? minX : tilesMinX;
-        maxX = maxX < tilesMaxX ? maxX : tilesMaxX;
-        minY = minY > tilesMinY ? minY : tilesMinY;
-        maxY = maxY < tilesMaxY ? maxY : tilesMaxY;
+        return kNavSuccess;
     }
-    const dtMeshTile* tiles[kMaxTilesPerCell];
     for (int64_t y = minY; y <= maxY; ++y) {
         for (int64_t x = minX; x <= maxX; ++x) {
             int count = collectTilesAtCell(mesh, int(x), int(y), tiles, kMaxTilesPerCell);

@@ -498,6 +498,30 @@ NavStatus dynamicLinkEndpoints(const dtNavMesh* mesh, NavPolyRef prevRef, NavPol
     return kNavFailure;
 }
 
+NavStatus offMeshLinkEndpoints(const dtNavMesh* mesh, NavPolyRef prevRef, NavPolyRef linkRef, float* outStart,
+                               float* outEnd)
+{
+    if (splitDynamicRef(mesh, linkRef, nullptr, nullptr))
+        return dynamicLinkEndpoints(mesh, prevRef, linkRef, outStart, outEnd);
+    const dtMeshTile* tile;
+    const NavMeshPolygon* polygon;
+    if (navStatusFailed(resolvePolyRef(mesh, linkRef, &tile, &polygon)) ||
+        polygon->type() != kNavPolygonOffMeshLink)
+        return kNavFailure;
+    // The link toward the start end decides the direction.
+    int startVertex = 0;
+    for (uint32_t i = polygon->firstLink; i != kNavNullLink; i = tile->links[i].next) {
+        if (tile->links[i].edge == 0) {
+            if (tile->links[i].target != prevRef)
+                startVertex = 1;
+            break;
+        }
+    }
+    std::memcpy(outStart, &tile->vertices[polygon->vertices[startVertex] * 3], 3 * sizeof(float));
+    std::memcpy(outEnd, &tile->vertices[polygon->vertices[1 - startVertex] * 3], 3 * sizeof(float));
+    return kNavSuccess;
+}
+
 bool tileOffMeshLinkOf(const dtNavMesh* mesh, NavPolyRef ref, const TileOffMeshLink** outLink,
                        const NavMeshPolygon** outPolygon)
 {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
 
 /// Run-time link entries (PolygonLink records; next -1 ends a list).
 struct RunTimeLinkPool {
@@ -94,6 +95,10 @@ const PolygonLink* nextRunTimeLinkOf(const dtNavMesh* mesh, const dtMeshTile* ti
 bool isReachedFromPrevious(const dtNavMesh* mesh, NavPolyRef prevRef, NavPolyRef linkRef);
 /// The snapped ends of a dynamic link in the direction it is entered from prevRef.
 NavStatus dynamicLinkEndpoints(const dtNavMesh* mesh, NavPolyRef prevRef, NavPolyRef linkRef, float* outStart,
+                               float* outEnd);
+
+/// The end points of an off-mesh link in the direction it is entered from prevRef.
+NavStatus offMeshLinkEndpoints(const dtNavMesh* mesh, NavPolyRef prevRef, NavPolyRef linkRef, float* outStart,
                                float* outEnd);
 
 /// True for a baked off-mesh link polygon; its link record and polygon.

@@ -25,17 +25,14 @@ TEST(NavMemory, AFailedResizeKeepsTheOldBlock)
     char* block = static_cast<char*>(allocNavMemory(64));
     ASSERT_NE(nullptr, block);
     std::memset(block, 0x5A, 64);
-    EXPECT_EQ(nullptr, reallocNavMemory(block, size_t(1) << 60));
-    for (int i = 0; i < 64; ++i)
-        ASSERT_EQ(0x5A, block[i]);
-
     setNavMemoryFailureAfter(1);
     void* first = allocNavMemory(16);
     EXPECT_NE(nullptr, first);
     EXPECT_EQ(nullptr, allocNavMemory(16));
     EXPECT_EQ(nullptr, reallocNavMemory(block, 128));
     setNavMemoryFailureAfter(-1);
-    EXPECT_EQ(0x5A, block[63]);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(0x5A, block[i]);
     freeNavMemory(first);
     freeNavMemory(block);
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
+#include "Runtime/Navigation/Core/NavMeshTiles.h"
+#include "Runtime/Navigation/Core/NavOffMeshLinks.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 
 namespace {
@@ -386,4 +389,27 @@ TEST(NavMeshLinks, OffMeshLinksIntoTheNeighbourTileLinkWhenItArrives)
     EXPECT_EQ(1u, linksOf(leftTile, linkPolygon).size());
     ASSERT_EQ(kNavSuccess, insertTile(mesh.get(), rightBlob.data(), int32_t(rightBlob.size()), 0, 0, nullptr));
     EXPECT_EQ(2u, linksOf(leftTile, linkPolygon).size());
+}
+
+TEST(NavMeshLinks, AWideBoxVisitsTheTilesInRowOrder)
+{
+    NavMeshPointer mesh = loadNavTileSet(nav2x2TileSet());
+    struct TileOrder : dtQueryCallback {
+        std::vector<const dtMeshTile*> tiles;
+        void visitPolygons(const dtMeshTile* tile, const NavPolyRef*, const NavMeshPolygon* const*, int) override
+        {
+            if (tiles.empty() || tiles.back() != tile)
+                tiles.push_back(tile);
+        }
+    };
+    const std::vector<const dtMeshTile*> rowOrder = {
+        findTileAtCell(mesh.get(), 0, 0, 0), findTileAtCell(mesh.get(), 1, 0, 0), findTileAtCell(mesh.get(), 0, 1, 0),
+        findTileAtCell(mesh.get(), 1, 1, 0)};
+    const float center[3] = {4, 0, 4};
+    const float fitting[3] = {3, 1, 3}, wide[3] = {1e9f, 1, 1e9f};
+    TileOrder near, far;
+    visitPolysInBox(mesh.get(), center, fitting, near);
+    visitPolysInBox(mesh.get(), center, wide, far);
+    EXPECT_EQ(rowOrder, near.tiles);
+    EXPECT_EQ(rowOrder, far.tiles);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Navigation/Core/NavMemory.h"
+#include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/NavOffMeshLinks.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 

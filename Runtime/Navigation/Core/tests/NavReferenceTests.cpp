@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
+#include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 
 namespace {

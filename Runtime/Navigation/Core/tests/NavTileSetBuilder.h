@@ -12,6 +12,7 @@
 
 #include "Runtime/Navigation/Core/NavMesh.h"
 #include "Runtime/Navigation/Core/NavMeshFormat.h"
+#include "Runtime/Navigation/Core/NavMeshTiles.h"
 
 /// One tile's layout: ground polygons over shared vertices, then off-mesh links.
 class NavTileBuilder {

@@ -2,9 +2,14 @@
 // truncated sets, duplicates, requested slots, and reloading one record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "Runtime/Navigation/Core/NavMemory.h"
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
+#include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 
 namespace {
@@ -155,6 +160,10 @@ TEST(NavTileSetLoading, RequestedSlotsMustExistAndBeFree)
     EXPECT_EQ(kNavFailure | kNavOutOfMemory,
               insertTile(mesh.get(), blob.data(), int32_t(blob.size()), 0, beyond, nullptr));
 
+    NavTileRef saltZero = encodePolyRef(mesh.get(), 0, 3, 0);
+    EXPECT_EQ(kNavFailure | kNavInvalidParam,
+              insertTile(mesh.get(), blob.data(), int32_t(blob.size()), 0, saltZero, nullptr));
+
     NavTileRef requested = encodePolyRef(mesh.get(), 77, 3, 0);
     NavTileRef given = 0;
     EXPECT_EQ(kNavSuccess, insertTile(mesh.get(), blob.data(), int32_t(blob.size()), 0, requested, &given));
@@ -208,4 +217,51 @@ TEST(NavTileSetLoading, ReloadingASkippedRecordFails)
     NavMeshPointer mesh = loadNavTileSet(set);
     EXPECT_EQ(kNavFailure, loadTileFromSet(mesh.get(), set.data(), set.size(), 1));
     EXPECT_EQ(1, mesh->activeTileCount);
+}
+
+TEST(NavTileSetLoading, WithoutMemoryTheTileStaysOutAndTheMeshUnchanged)
+{
+    std::vector<uint8_t> set = nav2x2TileSet();
+    NavMeshPointer mesh = loadNavTileSet(set);
+    const dtMeshTile* right = findTileAtCell(mesh.get(), 1, 0, 0);
+    ASSERT_EQ(kNavSuccess, eraseTile(mesh.get(), tileRefOf(mesh.get(), right), nullptr, nullptr));
+    std::vector<uint8_t> blob = navTileSetRecordBlob(set, 1);
+    const dtMeshTile* origin = findTileAtCell(mesh.get(), 0, 0, 0);
+    uint32_t firstLinkBefore = origin->polygons[3].firstLink;
+
+    setNavMemoryFailureAfter(0);  // the run-time link store of the slot cannot be set up
+    NavStatus status = insertTile(mesh.get(), blob.data(), int32_t(blob.size()), 0, 0, nullptr);
+    setNavMemoryFailureAfter(-1);
+    EXPECT_EQ(kNavFailure | kNavOutOfMemory, status);
+    EXPECT_EQ(3, mesh->activeTileCount);
+    EXPECT_EQ(nullptr, findTileAtCell(mesh.get(), 1, 0, 0));
+    EXPECT_EQ(firstLinkBefore, origin->polygons[3].firstLink);
+    EXPECT_EQ(kNavSuccess, insertTile(mesh.get(), blob.data(), int32_t(blob.size()), 0, 0, nullptr));
+
+    NavMeshPointer fresh(createNavMesh());
+    setNavMemoryFailureAfter(3);  // storage, but no copy of the first blob
+    status = loadTileSet(fresh.get(), set.data(), set.size());
+    setNavMemoryFailureAfter(-1);
+    EXPECT_EQ(kNavFailure | kNavOutOfMemory, status);
+    EXPECT_EQ(0, fresh->activeTileCount);
+}
+
+TEST(NavTileSetLoading, TheBuilderWritesSetsToFilesForTheDataBuilder)
+{
+    std::vector<uint8_t> set = navWalledGridTileSet();
+    std::string path = testing::TempDir() + "/walled-grid.navmesh";
+    ASSERT_TRUE(writeNavTileSetFile(path, set));
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::vector<uint8_t> read(set.size() + 1);
+    size_t count = std::fread(read.data(), 1, read.size(), file);
+    std::fclose(file);
+    std::remove(path.c_str());
+    read.resize(count);
+    EXPECT_EQ(set, read);
+    NavStatus status;
+    NavMeshPointer mesh = loadNavTileSet(read, &status);
+    EXPECT_EQ(kNavSuccess, status);
+    EXPECT_EQ(91, tileAtIndex(mesh.get(), 0)->header->polyCount);  // 100 cells less 9 of the wall
+    EXPECT_FALSE(writeNavTileSetFile(testing::TempDir() + "/no-such-folder/set", set));
 }

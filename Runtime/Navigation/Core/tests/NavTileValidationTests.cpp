@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshSpatial.h"
+#include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/NavTileValidation.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 
