@@ -34,6 +34,9 @@ struct dtMeshTile {
     dtMeshTile* next;  ///< hash chain, or free list
 };
 
+/// Tiles of one cell (its layers) looked at by the linking passes and the lookups.
+constexpr int kNavMaxTilesPerCell = 32;
+
 /// insertTile flag: the mesh takes the blob and frees it when the tile goes.
 constexpr int32_t kNavTileOwnsBlob = 1;
 

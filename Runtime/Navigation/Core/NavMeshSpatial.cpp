@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kVisitBatchSize = 32;
-constexpr int kMaxTilesPerCell = 32;
 constexpr float kFloatMax = 3.4028235e38f;
 
 /// Collects polygons into batches of 32 held on the stack.
@@ -228,7 +227,7 @@ NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const floa
     int maxY = navTileCoordinate(center[2] + extents[2], mesh->origin[2], mesh->tileHeight);
     if (mesh->activeTileCount == 0)
         return kNavSuccess;
-    const dtMeshTile* tiles[kMaxTilesPerCell];
+    const dtMeshTile* tiles[kNavMaxTilesPerCell];
     int64_t columns = int64_t(maxX) - minX + 1;
     int64_t rows = int64_t(maxY) - minY + 1;
     if (columns > mesh->slotCount || rows > mesh->slotCount || columns * rows > mesh->slotCount) {
@@ -237,7 +236,7 @@ NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const floa
         int64_t afterY = minY, afterX = int64_t(minX) - 1;
         int x = 0, y = 0;
         while (nextOccupiedCell(mesh, minX, maxX, minY, maxY, afterY, afterX, x, y)) {
-            int count = collectTilesAtCell(mesh, x, y, tiles, kMaxTilesPerCell);
+            int count = collectTilesAtCell(mesh, x, y, tiles, kNavMaxTilesPerCell);
             for (int i = 0; i < count; ++i)
                 visitPolysInTile(mesh, tiles[i], center, extents, callback);
             afterY = y;
@@ -247,7 +246,7 @@ NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const floa
     }
     for (int64_t y = minY; y <= maxY; ++y) {
         for (int64_t x = minX; x <= maxX; ++x) {
-            int count = collectTilesAtCell(mesh, int(x), int(y), tiles, kMaxTilesPerCell);
+            int count = collectTilesAtCell(mesh, int(x), int(y), tiles, kNavMaxTilesPerCell);
             for (int i = 0; i < count; ++i)
                 visitPolysInTile(mesh, tiles[i], center, extents, callback);
         }

@@ -12,9 +12,6 @@
 
 namespace {
 
-/// Tiles of one cell looked at by the linking passes.
-constexpr int kMaxTilesPerCell = 32;
-
 int nextPowerOfTwo(int value)
 {
     int power = 1;
@@ -162,8 +159,8 @@ void closeUnfilterableAreas(dtMeshTile* tile)
 void connectToNeighbours(dtNavMesh* mesh, dtMeshTile* tile)
 {
     const NavMeshTileHeader* header = tile->header;
-    const dtMeshTile* others[kMaxTilesPerCell];
-    int count = collectTilesAtCell(mesh, header->x, header->y, others, kMaxTilesPerCell);
+    const dtMeshTile* others[kNavMaxTilesPerCell];
+    int count = collectTilesAtCell(mesh, header->x, header->y, others, kNavMaxTilesPerCell);
     for (int i = 0; i < count; ++i) {
         dtMeshTile* other = mutableTile(others[i]);
         if (other == tile)
@@ -174,7 +171,7 @@ void connectToNeighbours(dtNavMesh* mesh, dtMeshTile* tile)
         linkNeighbourOffMeshEnds(mesh, other, tile, -1);
     }
     for (int side = 0; side < 8; ++side) {
-        count = collectNeighbourTiles(mesh, header->x, header->y, side, others, kMaxTilesPerCell);
+        count = collectNeighbourTiles(mesh, header->x, header->y, side, others, kNavMaxTilesPerCell);
         for (int i = 0; i < count; ++i) {
             dtMeshTile* neighbour = mutableTile(others[i]);
             linkBorderEdges(mesh, tile, neighbour, side);
@@ -188,13 +185,13 @@ void connectToNeighbours(dtNavMesh* mesh, dtMeshTile* tile)
 void disconnectFromNeighbours(dtNavMesh* mesh, const dtMeshTile* tile)
 {
     const NavMeshTileHeader* header = tile->header;
-    const dtMeshTile* others[kMaxTilesPerCell];
-    int count = collectTilesAtCell(mesh, header->x, header->y, others, kMaxTilesPerCell);
+    const dtMeshTile* others[kNavMaxTilesPerCell];
+    int count = collectTilesAtCell(mesh, header->x, header->y, others, kNavMaxTilesPerCell);
     for (int i = 0; i < count; ++i)
         if (others[i] != tile)
             unlinkBorderEdges(mesh, mutableTile(others[i]), tile);
     for (int side = 0; side < 8; ++side) {
-        count = collectNeighbourTiles(mesh, header->x, header->y, side, others, kMaxTilesPerCell);
+        count = collectNeighbourTiles(mesh, header->x, header->y, side, others, kNavMaxTilesPerCell);
         for (int i = 0; i < count; ++i)
             unlinkBorderEdges(mesh, mutableTile(others[i]), tile);
     }

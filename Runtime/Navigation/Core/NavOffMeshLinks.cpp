@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kMaxTilesPerCell = 32;
 constexpr int32_t kNoIndex = -1;
 constexpr int kFirstPoolCapacity = 4;
 
@@ -241,10 +240,10 @@ void releaseTileDynamicLinks(dtNavMesh* mesh, int slot)
     // Neighbours hold entries toward this slot's dynamic links only: without links in use
     // (every tile but a cell's layer 0, which alone starts links) their entries lead elsewhere.
     if (tile->header != nullptr && store.activeHead != kNoIndex) {
-        const dtMeshTile* neighbours[kMaxTilesPerCell];
+        const dtMeshTile* neighbours[kNavMaxTilesPerCell];
         for (int side = 0; side < 8; ++side) {
             int count = collectNeighbourTiles(mesh, tile->header->x, tile->header->y, side, neighbours,
-                                              kMaxTilesPerCell);
+                                              kNavMaxTilesPerCell);
             for (int i = 0; i < count; ++i)
                 dropRunTimeLinksOnSide(mesh, slotIndexOf(mesh, neighbours[i]), navOppositeSide(side));
         }
@@ -291,8 +290,8 @@ NavPolyRef addDynamicOffMeshLink(dtNavMesh* mesh, const float* start, const floa
     uint8_t side = classifyPointAgainstBounds(end, header->boundsMin, header->boundsMax);
     const dtMeshTile* endTile = startTile;
     if (side != kNavSideInsideTile) {
-        const dtMeshTile* neighbours[kMaxTilesPerCell];
-        int count = collectNeighbourTiles(mesh, header->x, header->y, side, neighbours, kMaxTilesPerCell);
+        const dtMeshTile* neighbours[kNavMaxTilesPerCell];
+        int count = collectNeighbourTiles(mesh, header->x, header->y, side, neighbours, kNavMaxTilesPerCell);
         endTile = firstLayerZeroTile(neighbours, count);
         if (endTile == nullptr)
             return 0;
