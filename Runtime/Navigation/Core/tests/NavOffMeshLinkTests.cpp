@@ -395,3 +395,43 @@ TEST(NavOffMeshLinks, PoolsGrowByDoublingAndResetInOrder)
     EXPECT_EQ(1, allocRunTimeLinkEntry(pool));
     freeNavMemory(pool.entries);
 }
+
+TEST(NavOffMeshLinks, ErasingAnotherLayerKeepsTheWayBackOfTheCellsLinks)
+{
+    NavTileSetBuilder set(navLayoutParams(4, 4));
+    for (int x = 0; x < 2; ++x) {
+        NavTileBuilder tile(x, 0);
+        tile.addGrid(4, 4, 1, 4.0f * x, 0, 0);
+        set.addTile(tile.build());
+    }
+    NavTileBuilder upper(0, 0, 1);
+    upper.addGrid(4, 4, 1, 0, 0, 3);
+    set.addTile(upper.build());
+    NavMeshPointer mesh = loadNavTileSet(set.build());
+    const float start[3] = {3.5f, 0, 1.5f}, end[3] = {5.5f, 0, 1.5f};
+    NavPolyRef endPolygon = polygonAt(mesh.get(), end);
+    NavPolyRef link = addDynamicOffMeshLink(mesh.get(), start, end, 0, true, 0);
+    ASSERT_NE(0u, link);
+
+    // Only the layer-0 tile starts links: the upper layer of the cell has none to take along.
+    ASSERT_EQ(kNavSuccess,
+              eraseTile(mesh.get(), tileRefOf(mesh.get(), findTileAtCell(mesh.get(), 0, 0, 1)), nullptr, nullptr));
+    EXPECT_TRUE(isReachedFromPrevious(mesh.get(), endPolygon, link));
+}
+
+TEST(NavOffMeshLinks, LinkIndicesStayInsideThePolygonBits)
+{
+    NavMeshParams params = navLayoutParams(16, 16);
+    params.maxPolys = 16;  // 4 polygon bits
+    NavTileSetBuilder set(params);
+    NavTileBuilder tile(0, 0);
+    tile.addGrid(15, 1, 1, 0, 0, 0);
+    set.addTile(tile.build());
+    NavMeshPointer mesh = loadNavTileSet(set.build());
+    const float start[3] = {0.5f, 0, 0.5f}, end[3] = {5.5f, 0, 0.5f};
+    NavPolyRef first = addDynamicOffMeshLink(mesh.get(), start, end, 0, false, 0);
+    EXPECT_EQ(firstPolyRefOf(mesh.get(), tileAtIndex(mesh.get(), 0)) | 15u, first);
+    // Index 16 would spill into the slot bits of the reference.
+    EXPECT_EQ(0u, addDynamicOffMeshLink(mesh.get(), start, end, 0, false, 0));
+    EXPECT_EQ(1, activeLinkCount(storeOf(mesh.get(), tileAtIndex(mesh.get(), 0))));
+}
