@@ -26,6 +26,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,7 @@ void InitPlayerNoGraphics(const char* bundlePath)
     EngineString managedFolder = JoinPath(dataFolder, "Managed");
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
+    InstallScriptBindings();
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         EndStartup("engine intialization failed");
     InstallScenePluginMessageReceiver();

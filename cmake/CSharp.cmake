@@ -143,7 +143,7 @@ function(orvel_csharp_tests name)
 
   add_executable(${name}Host "${ORVEL_MANAGED_TEST_HOST_SOURCE}")
   target_compile_options(${name}Host PRIVATE ${ORVEL_WARNINGS})
-  target_link_libraries(${name}Host PRIVATE Mono GTest::gtest)
+  target_link_libraries(${name}Host PRIVATE ScriptBindings Mono GTest::gtest)
   if(ARG_NATIVE_SOURCES)
     target_sources(${name}Host PRIVATE ${ARG_NATIVE_SOURCES})
   endif()

@@ -88,6 +88,3 @@ void SetCoroutineOperationFunctions(const CoroutineOperationFunctions* functions
 Coroutine* GetCoroutineOfScriptingObject(ScriptingObjectPtr object);
 /// A new managed Coroutine object (no constructor) holding the record, whose wrapper flag it sets.
 ScriptingObjectPtr CreateScriptingCoroutine(Coroutine* coroutine);
-
-/// Registers the internal calls of coroutine starts and stops and of the Coroutine release.
-void RegisterCoroutineInternalCalls();

@@ -12,18 +12,15 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptComponentBridge.h"
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingObjectOperations.h"
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -849,14 +846,6 @@ void InitializeMonoBehaviourClass()
     RegisterFieldNameAlias("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldNameAlias("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InstallScriptComponentSupport();
-    if (IsScriptingRuntimeRunning())
-    {
-        RegisterScriptingWrapperInternalCalls();
-        RegisterScriptingObjectInternalCalls();
-        RegisterTextAssetInternalCalls();
-        RegisterCoroutineInternalCalls();
-        RegisterNativeBackedClassInternalCalls();
-    }
 }
 
 }  // namespace

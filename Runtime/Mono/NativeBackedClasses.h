@@ -1,6 +1,7 @@
 // Managed classes that own one native record each (AnimationCurve, Gradient, RectOffset,
 // GUIStyle, GUIStyleState): the record's pointer is the instance's first field, set by the parameterless
-// constructor's internal call and freed by the finalizer's. Any attached thread may call these.
+// constructor's internal call and freed by the finalizer's (those calls are the classes' bindings
+// in Runtime/ScriptBindings). Any attached thread may call these.
 #pragma once
 
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -22,8 +23,10 @@ void InitNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
 template <class Record>
 void CleanupNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
 
+/// The instance's record for an internal call on it; raises the null-reference error (without a
+/// message) and gives null when the instance has none.
+template <class Record>
+Record* GetNativeRecordForBinding(ScriptingObjectPtr instance);
+
 /// A new instance of the class with its parameterless constructor run (which creates the record).
 ScriptingObjectPtr NewNativeBackedInstance(ScriptingClassPtr klass);
-
-/// Registers the records' construction, clean-up and field internal calls.
-void RegisterNativeBackedClassInternalCalls();

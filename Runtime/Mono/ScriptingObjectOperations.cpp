@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // A live game object only: nothing destroyed meanwhile is loaded again.
 GameObject* FindLiveGameObject(int instanceID)
 {
@@ -82,31 +81,6 @@ bool IsFoundInSceneSearch(Object& object)
         return true;
     GameObject* gameObject = static_cast<Component&>(object).GetGameObject();
     return gameObject != nullptr && gameObject->IsActive();
-}
-
-void Object_Destroy(MonoObject* target, float delay)
-{
-    DestroyObjectFromScripting(ResolveInstanceID(GetInstanceIDFromScriptingWrapper(target)), delay);
-}
-
-MonoObject* ScriptableObject_CreateInstanceFromType(MonoReflectionType* type)
-{
-    return CreateScriptableObjectFromType(reinterpret_cast<MonoObject*>(type));
-}
-
-void ScriptableObject_Internal_CreateScriptableObject(MonoObject* self)
-{
-    CreateScriptableObjectForInstance(self);
-}
-
-MonoArray* Object_FindObjectsOfType(MonoReflectionType* type)
-{
-    return FindAllObjectsOfType(reinterpret_cast<MonoObject*>(type), kFindActiveSceneObjects);
-}
-
-MonoArray* Resources_FindObjectsOfTypeAll(MonoReflectionType* type)
-{
-    return FindAllObjectsOfType(reinterpret_cast<MonoObject*>(type), kFindAnyObject);
 }
 
 }  // namespace
@@ -200,16 +174,4 @@ ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode)
     for (size_t i = 0; i < found.size(); ++i)
         mono_array_setref(array, i, found[i]);
     return array;
-}
-
-void RegisterScriptingObjectInternalCalls()
-{
-    AddScriptingInternalCall("OrvelEngine.Object::Destroy", reinterpret_cast<const void*>(&Object_Destroy));
-    AddScriptingInternalCall("OrvelEngine.Object::FindObjectsOfType", reinterpret_cast<const void*>(&Object_FindObjectsOfType));
-    AddScriptingInternalCall("OrvelEngine.Resources::FindObjectsOfTypeAll",
-                             reinterpret_cast<const void*>(&Resources_FindObjectsOfTypeAll));
-    AddScriptingInternalCall("OrvelEngine.ScriptableObject::CreateInstanceFromType",
-                             reinterpret_cast<const void*>(&ScriptableObject_CreateInstanceFromType));
-    AddScriptingInternalCall("OrvelEngine.ScriptableObject::Internal_CreateScriptableObject",
-                             reinterpret_cast<const void*>(&ScriptableObject_Internal_CreateScriptableObject));
 }

@@ -24,6 +24,3 @@ enum FindObjectsMode {
 /// A managed array of the type's wrappers in instance-ID order; null with an error for a type
 /// that is not an engine object type.
 ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode);
-
-/// The internal calls of these operations.
-void RegisterScriptingObjectInternalCalls();

@@ -5,12 +5,12 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Mono/EngineInternalCalls.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
+#include "Runtime/Objects/StaticModules.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     // exception of the calls it starts, so only exceptions of script-made threads meet the
     // runtime's own policy.
 
-    RegisterInternalCallsAndModules();
+    InitializeModules();
     if (s_InternalCallRegistration != nullptr)
         s_InternalCallRegistration();
     return true;

@@ -35,9 +35,10 @@ bool CheckCurrentThreadAttachedToScripting();
 void SetScriptingAheadOfTimeMode(bool enabled);
 bool IsScriptingAheadOfTimeMode();
 
-/// Further internal calls, run once by the start right after the root domain exists, the engine's
-/// internal calls and modules (RegisterInternalCallsAndModules) are registered, and before any
-/// managed code runs.
+/// Further internal calls, run once by the start right after the root domain exists and the
+/// runtime's own internal calls and the static modules' are registered, and before any managed
+/// code runs. (The engine classes' internal calls are the script bindings, which their host
+/// registers once the runtime runs: Runtime/ScriptBindings.)
 typedef void (*ScriptingInternalCallRegistration)();
 void SetScriptingInternalCallRegistration(ScriptingInternalCallRegistration registration);
 

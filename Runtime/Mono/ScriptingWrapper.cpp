@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // The two fields of the engine's Object, found on the class of the wrapper passed.
 struct WrapperFields {
     MonoClass* owner = nullptr;
@@ -40,11 +39,6 @@ ScriptingClassPtr EngineObjectClass()
 {
     ScriptingManager* manager = FindScriptingManager();
     return manager != nullptr ? manager->GetCommonClasses().object : nullptr;
-}
-
-MonoBoolean CompareBaseObjectsInternal(MonoObject* a, MonoObject* b)
-{
-    return CompareBaseObjects(a, b) ? 1 : 0;
 }
 
 }  // namespace
@@ -196,10 +190,4 @@ ScriptingObjectPtr GetOrCreateHandleWrapper(ScriptingGCHandle& handle, void* rec
     if (MonoClassField* first = mono_class_get_fields(klass, &iterator))
         mono_field_set_value(wrapper, first, &record);
     return wrapper;
-}
-
-void RegisterScriptingWrapperInternalCalls()
-{
-    AddScriptingInternalCall("OrvelEngine.Object::CompareBaseObjectsInternal",
-                             reinterpret_cast<const void*>(&CompareBaseObjectsInternal));
 }

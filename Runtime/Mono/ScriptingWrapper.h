@@ -68,6 +68,3 @@ int GetClassIDForScriptingClass(ScriptingClassPtr klass);
 /// handle, or a new object of the class pinned by a new handle and holding the record's address
 /// in its first field.
 ScriptingObjectPtr GetOrCreateHandleWrapper(ScriptingGCHandle& handle, void* record, ScriptingClassPtr klass);
-
-/// Registers the internal calls of the engine Object's wrapper operations.
-void RegisterScriptingWrapperInternalCalls();

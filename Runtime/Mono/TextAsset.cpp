@@ -1,12 +1,7 @@
-// Text assets: the ASCII fallback for text that is not UTF-8 and the script-facing accessors.
+// Text assets: the ASCII fallback for text that is not UTF-8.
 #include "Runtime/Mono/TextAsset.h"
 
-#include <cstring>
-
-#include "Runtime/Mono/MonoAdaptation.h"
-#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 
@@ -30,44 +25,10 @@ void TextAsset::SetScriptText(const EngineString& text, bool isBinary)
     m_Script = ascii;
 }
 
-namespace {
-
-MonoString* TextAsset_get_text(MonoObject* self)
-{
-    TextAsset* asset = ScriptingObjectToObjectRef<TextAsset>(self);
-    if (asset == nullptr)
-        return nullptr;
-    const EngineString& script = asset->GetScriptText();
-    size_t length = strnlen(script.data(), script.size());
-    if (!IsValidUtf8(script.data(), length))
-        return mono_string_new(mono_domain_get(), "");
-    return mono_string_new_len(mono_domain_get(), script.data(), unsigned(length));
-}
-
-MonoArray* TextAsset_get_bytes(MonoObject* self)
-{
-    TextAsset* asset = ScriptingObjectToObjectRef<TextAsset>(self);
-    if (asset == nullptr)
-        return nullptr;
-    size_t size = asset->GetScriptText().size();
-    MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
-    if (size > 0)
-        std::memcpy(mono_array_addr_with_size(bytes, 1, 0), asset->GetScriptText().data(), size);
-    return bytes;
-}
-
-}  // namespace
-
 void RegisterClass_TextAsset()
 {
     if (!Object::IsClassIDRegistered(NamedObject::kClassID))
         RegisterClass_NamedObject();
     Object::RegisterClass(TextAsset::kClassID, NamedObject::kClassID, "TextAsset", sizeof(TextAsset),
                           CreateObjectOfClass<TextAsset>, false);
-}
-
-void RegisterTextAssetInternalCalls()
-{
-    AddScriptingInternalCall("OrvelEngine.TextAsset::get_text", reinterpret_cast<const void*>(&TextAsset_get_text));
-    AddScriptingInternalCall("OrvelEngine.TextAsset::get_bytes", reinterpret_cast<const void*>(&TextAsset_get_bytes));
 }

@@ -49,5 +49,3 @@ void TextAsset::Transfer(TransferFunction& transfer)
 
 /// Registers class 49 "TextAsset" (NamedObject first when needed).
 void RegisterClass_TextAsset();
-/// Internal calls "OrvelEngine.TextAsset::get_text" and "get_bytes".
-void RegisterTextAssetInternalCalls();

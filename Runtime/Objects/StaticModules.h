@@ -20,8 +20,8 @@ void RegisterModule(const StaticModuleRecord& record);
 /// physics, terrain, 2D physics, audio and the canvas module.
 void RegisterStaticModules();
 /// Records the static modules when nothing is recorded yet, then calls every
-/// record's internal-call registration in record order. Called right after the
-/// engine's internal calls.
+/// record's internal-call registration in record order. Called by the start of
+/// the scripting runtime.
 void InitializeModules();
 int GetStaticModuleCount();
 const StaticModuleRecord& GetStaticModule(int index);

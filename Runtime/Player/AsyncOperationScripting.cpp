@@ -1,12 +1,10 @@
-// The managed AsyncOperation wrapper, its InternalDestroy binding and the operation functions
-// of coroutines, which reach the player's operations only through this table.
+// The managed AsyncOperation wrapper and the operation functions of coroutines, which reach the
+// player's operations only through this table.
 #include "Runtime/Player/AsyncOperationScripting.h"
 
 #include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Player/PreloadManager.h"
 
@@ -19,12 +17,6 @@ MonoClassField* GetNativePointerField()
     ScriptingManager* manager = FindScriptingManager();
     ScriptingClassPtr klass = manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr;
     return klass != nullptr ? mono_class_get_field_from_name(klass, kNativePointerFieldName) : nullptr;
-}
-
-void AsyncOperation_InternalDestroy(MonoObject* self)
-{
-    if (AsyncOperation* operation = GetAsyncOperationOfScriptingObject(self))
-        operation->Release();
 }
 
 // Clearing goes through SetCompletionCallback so that no clean-up runs.
@@ -43,9 +35,6 @@ const CoroutineOperationFunctions kCoroutineOperationFunctions = {
 void InstallAsyncOperationScripting()
 {
     SetCoroutineOperationFunctions(&kCoroutineOperationFunctions);
-    if (IsScriptingRuntimeRunning())
-        AddScriptingInternalCall("OrvelEngine.AsyncOperation::InternalDestroy",
-                                 reinterpret_cast<const void*>(&AsyncOperation_InternalDestroy));
 }
 
 ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation)

@@ -1,13 +1,13 @@
 // What scripts see of background operations: the managed "AsyncOperation" wrapper around a
-// native operation, its finalizer's release, and the operation functions coroutines wait with.
+// native operation, and the operation functions coroutines wait with (the wrapper's internal
+// call is in Runtime/ScriptBindings/AsyncOperationBindings).
 #pragma once
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class AsyncOperation;
 
-/// Installs the coroutines' operation functions and, while the scripting runtime runs,
-/// registers the AsyncOperation internal calls. Main thread, at engine start.
+/// Installs the coroutines' operation functions. Main thread, at engine start.
 void InstallAsyncOperationScripting();
 
 /// A new managed AsyncOperation (no constructor) holding the operation, which hands it the

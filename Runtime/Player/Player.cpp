@@ -38,7 +38,6 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
-#include "Runtime/Player/PlayerScriptingBindings.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GUIPlayerServices.h"
 #include "Runtime/Player/InputManager.h"
@@ -144,7 +143,6 @@ bool InitializeEngine()
     InitializeManagerContext();
     CallInitializeClassHooks();
     InstallAsyncOperationScripting();
-    InstallPlayerScriptingBindings();
     InstallGUIPlayerServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerClassHooks.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Serialization/DataFolderPath.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -540,6 +541,7 @@ bool DataBuilder::StartScripting(const std::string& dataFolder, MonoManager& man
     if (!IsScriptingRuntimeRunning() && !InitializeScriptingRuntime(std::vector<std::string>(1, managed), managed))
         return Fail(describedManager + ": the scripting runtime did not start from '" + managed +
                     "', which the fields of script components need");
+    InstallScriptBindings();
     // The manager loads the assemblies from "Managed" below the current folder, as in the player.
     const EngineString previous = GetCurrentDirectory();
     SetCurrentDirectory(dataFolder);

@@ -14,7 +14,6 @@
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
-#include "Runtime/Audio/AudioScriptingBindings.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
@@ -52,7 +51,6 @@ protected:
         if (Object::ClassIDToRTTI(AudioManager::kClassID) == nullptr)
             RegisterAudioClasses();
         ScriptComponentTest::SetUp();
-        RegisterAudioInternalCalls();
         AudioHost host;
         host.inverseDeltaTime = [] { return g_InverseDeltaTime; };
         SetAudioHost(host);

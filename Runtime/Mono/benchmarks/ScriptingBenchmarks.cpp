@@ -24,6 +24,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -55,6 +56,7 @@ MonoManager& Manager()
         const EngineString data = ORVEL_BENCHMARK_DATA_DIR;
         const EngineString managed = JoinPath(data, "Managed");
         InitializeScriptingRuntime({managed}, managed);
+        InstallScriptBindings();
         SetCurrentDirectory(data);
         manager = new MonoManager();
         manager->SetAssemblyNames({"OrvelEngine.dll", "", "MonoTestFixtures.dll"});
@@ -135,8 +137,7 @@ void StartScriptComponents()
     MonoManager& manager = Manager();
     // The player calls scripts through their direct entries.
     SetScriptingAheadOfTimeMode(true);
-    RegisterScriptingWrapperInternalCalls();
-    RegisterScriptingObjectInternalCalls();
+    InstallScriptBindings();
     RegisterMonoClasses();
     Object::InitializeAllClasses();
     CreateMessageRegistry();

@@ -6,7 +6,7 @@
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Mono/GUIBindings.h"
+#include "Runtime/Mono/GUIScripting.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"

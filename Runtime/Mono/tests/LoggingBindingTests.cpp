@@ -14,11 +14,12 @@
 
 #include "MonoTestEnvironment.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Mono/LoggingBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/ScriptBindings/DebugBindings.h"
+#include "Runtime/ScriptBindings/UnhandledExceptionHandlerBindings.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 // Under the leak checker: the runtime keeps its own allocations until the process ends (tests
 // never shut it down), so its library is not reported.
@@ -45,6 +46,7 @@ void StartTestScriptingRuntime()
     ConsoleCapture capture;
     const EngineString managed = GetTestManagedFolder();
     const bool running = InitializeScriptingRuntime({managed}, managed);
+    InstallScriptBindings();
     s_StartOutput = capture.Get();
     ASSERT_TRUE(running) << s_StartOutput;
 }

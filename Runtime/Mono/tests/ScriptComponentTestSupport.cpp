@@ -19,6 +19,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 void DestroyObjectForScriptTests(Object* object);
 
@@ -36,9 +37,7 @@ void ScriptComponentTest::SetUp()
         RunRuntimeInitializers();
     }
     GetFixtureMonoManager();
-    RegisterScriptingWrapperInternalCalls();
-    RegisterScriptingObjectInternalCalls();
-    RegisterTextAssetInternalCalls();
+    InstallScriptBindings();
     RegisterMonoClasses();
     Object::InitializeAllClasses();
     CreateMessageRegistry();

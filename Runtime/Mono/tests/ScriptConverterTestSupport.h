@@ -17,6 +17,7 @@
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Transfer/GenerateIDFunctor.h"
@@ -79,7 +80,7 @@ protected:
     void SetUp() override
     {
         ScriptComponentTest::SetUp();
-        RegisterNativeBackedClassInternalCalls();
+        InstallScriptBindings();
     }
 
     static MonoClass* FixtureClass(const char* name)

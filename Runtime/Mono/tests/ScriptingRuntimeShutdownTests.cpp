@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int CountRecords(MonoObject* const* instances, int count)
 void ShutDownWithHeldGradients()
 {
     StartTestScriptingRuntime();
-    RegisterNativeBackedClassInternalCalls();
+    InstallScriptBindings();
     ScriptingClassPtr gradientClass = GetFixtureClass("Gradient", true);
     MonoObject* gradients[kHeldGradients] = {};
     for (MonoObject*& gradient : gradients)

@@ -5,11 +5,11 @@
 
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Strings/EngineString.h"
-#include "Runtime/Mono/EngineInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,9 @@
 #include <string>
 
 /// A manager of [OrvelEngine.dll, "", assembly] loaded from the data folder (whose Managed folder
-/// holds the assemblies), the runtime started first when it is not running and the internal calls
-/// registered; never destroyed, as scripts of earlier tests may still name it.
-inline MonoManager* MakeTestScriptAssemblyManager(const EngineString& data, const char* assembly,
-                                                  void (*registerInternalCalls)())
+/// holds the assemblies), the runtime started first when it is not running and the script
+/// bindings registered; never destroyed, as scripts of earlier tests may still name it.
+inline MonoManager* MakeTestScriptAssemblyManager(const EngineString& data, const char* assembly)
 {
     ConsoleCapture capture;
     const EngineString managed = JoinPath(data, "Managed");
@@ -28,8 +27,7 @@ inline MonoManager* MakeTestScriptAssemblyManager(const EngineString& data, cons
     {
         EXPECT_TRUE(InitializeScriptingRuntime({managed}, managed)) << capture.Get();
     }
-    RegisterEngineInternalCalls();
-    registerInternalCalls();
+    InstallScriptBindings();
     const EngineString previous = GetCurrentDirectory();
     SetCurrentDirectory(data);
     MonoManager* manager = new MonoManager();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Runtime/Core/Files/PathUtility.h"
-#include "Runtime/Mono/EngineInternalCalls.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -14,7 +13,6 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
-#include "Runtime/Physics/PhysicsBindings.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -24,7 +22,7 @@ namespace {
 MonoManager& GetScriptManager()
 {
     static MonoManager* manager =
-        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, "PhysicsTestScripts.dll", RegisterPhysicsInternalCalls);
+        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, "PhysicsTestScripts.dll");
     return *manager;
 }
 

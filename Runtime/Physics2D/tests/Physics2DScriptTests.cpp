@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Runtime/Core/Files/PathUtility.h"
-#include "Runtime/Mono/EngineInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -21,7 +20,6 @@
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Collision2DScripting.h"
-#include "Runtime/Physics2D/Physics2DBindings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/tests/Physics2DTestSupport.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
@@ -35,7 +33,7 @@ const char* const kScriptNamespace = "Physics2DTestScripts";
 MonoManager& GetScriptManager()
 {
     static MonoManager* manager =
-        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, kScriptAssembly, RegisterPhysics2DInternalCalls);
+        MakeTestScriptAssemblyManager(ORVEL_TEST_DATA_DIR, kScriptAssembly);
     return *manager;
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +24,16 @@ inline int Check(bool condition, const char* what)
     return condition ? 0 : 1;
 }
 
-/// Starts the scripting runtime on the bundle's managed assemblies and the engine without
-/// graphics on its Data folder; the process exits when either does not start.
+/// Starts the scripting runtime on the bundle's managed assemblies, registers the script
+/// bindings, and starts the engine without graphics on its Data folder; the process exits when
+/// the runtime or the engine does not start.
 inline void StartEngineWithoutGraphics(const EngineString& bundle)
 {
     const EngineString managed = JoinPath(bundle, "Data/Managed");
     RuntimeStaticInitialize();
-    if (!InitializeScriptingRuntime({managed}, managed) || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
+    const bool scripting = InitializeScriptingRuntime({managed}, managed);
+    InstallScriptBindings();
+    if (!scripting || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {
         std::fprintf(stderr, "the engine did not start\n");
         std::exit(kEngineDidNotStartExitCode);
     }

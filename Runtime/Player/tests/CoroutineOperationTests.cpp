@@ -24,6 +24,7 @@
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ protected:
         BuildMessageHandlerTables();
         GetScriptManager().BuildClassIDTable();
         InstallAsyncOperationScripting();
+        InstallScriptBindings();
         m_DelayedCalls = static_cast<DelayedCallManager*>(
             Object::Produce(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(ManagerContext::kDelayedCallManager, m_DelayedCalls);

@@ -11,7 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
-#include "Runtime/Player/PlayerScriptingBindings.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST(EngineInternalCallTest, EveryDeclarationIsRegisteredAndEveryRegistrationDec
     const EngineString managed = JoinPath(JoinPath(ORVEL_BUILD_BUNDLE_DIR, "Data"), "Managed");
     if (!IsScriptingRuntimeRunning())
         ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
-    // The player's engine start adds the calls of its own classes.
+    // The player's start registers the calls of every engine class.
     InstallAsyncOperationScripting();
-    InstallPlayerScriptingBindings();
+    InstallScriptBindings();
     MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), JoinPath(managed, "OrvelEngine.dll").c_str());
     ASSERT_NE(nullptr, assembly);
 

@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #ifdef ORVEL_TEST_ENGINE_BUNDLE
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 #endif
@@ -190,6 +191,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The scripting runtime did not start from %s\n", managedFolder.c_str());
         return 1;
     }
+    InstallScriptBindings();
     SetCurrentDirectory(dataFolder);
     if (OrvelManagedTestHostPrepare != nullptr)
         OrvelManagedTestHostPrepare();

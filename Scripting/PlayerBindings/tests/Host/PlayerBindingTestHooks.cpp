@@ -29,7 +29,7 @@
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerClassHooks.h"
-#include "Runtime/Player/PlayerScriptingBindings.h"
+#include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -130,7 +130,7 @@ extern "C" void OrvelManagedTestHostPrepare()
     InitializeManagerContext();
     CallInitializeClassHooks();
     InstallAsyncOperationScripting();
-    InstallPlayerScriptingBindings();
+    InstallScriptBindings();
     AddScriptingInternalCall("PlayerBindingTests.NativeHooks::MakeDynamicFont",
                              reinterpret_cast<const void*>(&NativeHooks_MakeDynamicFont));
     AddScriptingInternalCall("PlayerBindingTests.NativeHooks::MakeMaterial",

@@ -22,9 +22,7 @@
 #include "Plugins/OrvelIPodCallbackListener.h"
 #include "Plugins/ServicesPlugin.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Player/ApplicationBindings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
-#include "Runtime/Player/TimeAndPreferencesBindings.h"
 
 #include <memory>
 #include <string>
@@ -94,8 +92,6 @@ private:
 
 extern "C" void OrvelManagedTestHostPrepare()
 {
-    RegisterApplicationInternalCalls();
-    RegisterTimeAndPreferencesInternalCalls();
     PlayerShellCallbacks callbacks = GetPlayerShellCallbacks();
     callbacks.openURL = OpenURL;
     callbacks.preferenceInt = [](const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); };

@@ -1,5 +1,0 @@
-// The internal calls of the managed AudioClip and AudioSource.
-#pragma once
-
-/// Registers them by name with the scripting runtime (once it runs; the player calls it at start).
-void RegisterAudioInternalCalls();

@@ -1,4 +1,0 @@
-// The mesh collider's script bindings.
-#pragma once
-
-void RegisterMeshColliderInternalCalls();

@@ -1,0 +1,4 @@
+// The internal calls of the managed BoxCollider, registered when the scripting runtime runs.
+#pragma once
+
+void RegisterBoxColliderBindings();

@@ -1,0 +1,5 @@
+// The internal calls of Camera.
+#pragma once
+
+/// Registers them; main thread, at engine start.
+void RegisterCameraBindings();

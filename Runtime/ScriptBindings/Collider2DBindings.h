@@ -1,0 +1,4 @@
+// The internal calls of the managed Collider2D, registered when the scripting runtime runs.
+#pragma once
+
+void RegisterCollider2DBindings();

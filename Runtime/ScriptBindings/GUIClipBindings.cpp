@@ -1,0 +1,33 @@
+// GUIClip bindings: points through the clip stack of the current GUI state, and its matrix.
+#include "Runtime/ScriptBindings/GUIClipBindings.h"
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/Mono/MonoAdaptation.h"
+
+namespace {
+
+void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point) { *point = GUIClip::Unclip(*point); }
+
+void GUIClip_INTERNAL_CALL_Clip_Vector2(Vector2f* point) { *point = GUIClip::Clip(*point); }
+
+Matrix4x4f GUIClip_GetMatrix() { return GUIClip::GetMatrix(); }
+
+void GUIClip_INTERNAL_CALL_SetMatrix(const Matrix4x4f* matrix) { GUIClip::SetMatrix(*matrix); }
+
+template <class Function>
+void Add(const char* name, Function* function)
+{
+    AddScriptingInternalCall(name, reinterpret_cast<const void*>(function));
+}
+
+}  // namespace
+
+void RegisterGUIClipBindings()
+{
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Unclip_Vector2", &GUIClip_INTERNAL_CALL_Unclip_Vector2);
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Clip_Vector2", &GUIClip_INTERNAL_CALL_Clip_Vector2);
+    Add("OrvelEngine.GUIClip::GetMatrix", &GUIClip_GetMatrix);
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_SetMatrix", &GUIClip_INTERNAL_CALL_SetMatrix);
+}

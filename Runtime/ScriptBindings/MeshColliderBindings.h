@@ -1,0 +1,4 @@
+// The mesh collider's script bindings.
+#pragma once
+
+void RegisterMeshColliderBindings();

@@ -1,0 +1,5 @@
+// The internal calls of RenderTexture.
+#pragma once
+
+/// Registers them; main thread, at engine start.
+void RegisterRenderTextureBindings();

@@ -1,0 +1,5 @@
+// The internal calls of Renderer.
+#pragma once
+
+/// Registers them; main thread, at engine start.
+void RegisterRendererBindings();

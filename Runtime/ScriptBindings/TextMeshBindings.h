@@ -1,0 +1,5 @@
+// The internal call of TextMesh.
+#pragma once
+
+/// Registers it; main thread, at engine start.
+void RegisterTextMeshBindings();

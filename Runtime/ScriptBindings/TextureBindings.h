@@ -1,0 +1,5 @@
+// The internal calls of Texture.
+#pragma once
+
+/// Registers them; main thread, at engine start.
+void RegisterTextureBindings();
