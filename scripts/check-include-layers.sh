@@ -14,9 +14,13 @@ find Runtime Platform Classes Plugins Tools Scripting -type f \
      \( -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.c' -o -name '*.cpp' -o -name '*.cc' -o -name '*.mm' \) \
   | LC_ALL=C sort \
   | awk -v table="$table" '
-# The layer a project path belongs to ("" for a path outside the layered folders).
+# The layer a project path belongs to ("" for a path outside the layered folders). A folder one
+# level deeper (Runtime/Navigation/Core) is a layer of its own when the table has a line for it.
 function layer_of(path,   n, part) {
     n = split(path, part, "/")
+    if ((part[1] == "Runtime" || part[1] == "Platform" || part[1] == "Tools") && n >= 4 &&
+        ((part[1] "/" part[2] "/" part[3]) in known))
+        return part[1] "/" part[2] "/" part[3]
     if ((part[1] == "Runtime" || part[1] == "Platform" || part[1] == "Tools") && n >= 3)
         return part[1] "/" part[2]
     if ((part[1] == "Classes" || part[1] == "Plugins" || part[1] == "Scripting") && n >= 2)

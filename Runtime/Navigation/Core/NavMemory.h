@@ -1,0 +1,18 @@
+// Memory of the navigation core: every block is charged to the "Navigation" label, aligned to 16
+// bytes, and taken from the engine's memory manager without its out-of-memory report (the core
+// answers with a status instead of logging).
+#pragma once
+
+#include <cstddef>
+
+/// Null when the memory cannot be had.
+void* allocNavMemory(size_t size);
+/// Resizes a block made by allocNavMemory (null allocates). On failure the result is null and
+/// the old block stays as it was.
+void* reallocNavMemory(void* block, size_t size);
+/// Null is ignored.
+void freeNavMemory(void* block);
+
+/// Test support: the next `count` allocations and resizes succeed and every later one fails,
+/// until the limit is lifted with a negative count.
+void setNavMemoryFailureAfter(int count);

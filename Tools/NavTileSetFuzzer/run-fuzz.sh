@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the navigation tile-set fuzz target and its seed writer with clang, ASan and UBSan in the
+# fuzz build folder, writes the seed corpus (the test layouts) and runs the target over the given
+# number of inputs.
+#     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
+set -euo pipefail
+source_dir="$1"
+build_dir="$2"
+runs="${3:-100000}"
+
+"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
+cmake --build "$build_dir" --target NavTileSetFuzzer NavTileSetFuzzSeeds -j3
+
+# libFuzzer adds what it finds to the first folder, so it starts from fresh seeds.
+corpus="$build_dir/nav-tile-set-corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$build_dir/Tools/NavTileSetFuzzer/NavTileSetFuzzSeeds" "$corpus"
+
+"$build_dir/Tools/NavTileSetFuzzer/NavTileSetFuzzer" \
+  -runs="$runs" -seed=1 -max_len=16384 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
