@@ -21,6 +21,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -838,6 +839,13 @@ void RegisterClass_MonoBehaviour()
 
 namespace {
 
+// The awake queue's order of a script component: its script's execution order, 0 without one.
+int ScriptComponentExecutionOrder(Object& component)
+{
+    MonoScript* script = static_cast<MonoBehaviour&>(component).GetScript();
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
 void InitializeMonoBehaviourClass()
 {
     if (MessageRegistry* registry = GetMessageRegistry())
@@ -846,6 +854,13 @@ void InitializeMonoBehaviourClass()
     RegisterFieldNameAlias("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldNameAlias("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InstallScriptComponentSupport();
+    SetScriptExecutionOrderFunction(ScriptComponentExecutionOrder);
+}
+
+void CleanupMonoBehaviourClass()
+{
+    SetScriptExecutionOrderFunction(nullptr);
+    RemoveScriptComponentSupport();
 }
 
 }  // namespace
@@ -853,5 +868,5 @@ void InitializeMonoBehaviourClass()
 void AddClassHook_MonoBehaviour()
 {
     AddClassRegistrationHook(MonoBehaviour::kClassID, RegisterClass_MonoBehaviour, InitializeMonoBehaviourClass, nullptr,
-                             RemoveScriptComponentSupport);
+                             CleanupMonoBehaviourClass);
 }

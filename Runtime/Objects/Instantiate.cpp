@@ -200,7 +200,8 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table)
         copy->SetHideFlags(0);
         queue.Add(*copy);
     }
-    queue.AwakeAll(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    // Clones wake in table order, their script components by script execution order.
+    queue.AwakeAllInExecutionOrder(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
 Object* Instantiate(Object& source)

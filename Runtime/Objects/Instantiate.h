@@ -68,5 +68,6 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
 /// A new object of the source's class with a fresh run-time ID; a script component gets the
 /// source's script. Null when the class cannot be produced.
 Object* ProduceCloneOf(Object& source);
-/// Clears the hide flags of every copy and wakes them all with mode 4.
+/// Clears the hide flags of every copy and wakes them all with mode 4, in table order but for
+/// the script components, which wake by script execution order.
 void AwakeAndActivateClonedObjects(const TempRemapTable& table);

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -97,6 +98,13 @@ int Application_get_platform() { return GetRuntimePlatform(); }
 void Application_CaptureScreenshot(MonoString* filename, int superSize)
 {
     RequestScreenshot(ConvertScriptingStringToUtf8(filename), superSize);
+}
+
+// A null or destroyed target is ignored.
+void Application_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = ScriptingObjectToObject<Object>(target))
+        DontDestroyOnLoad(object);
 }
 
 int Application_get_runInBackground() { return GetRunInBackground() ? 1 : 0; }
@@ -245,6 +253,7 @@ void RegisterApplicationBindings()
     Add("OrvelEngine.Application::CaptureScreenshot", reinterpret_cast<const void*>(&Application_CaptureScreenshot));
     Add("OrvelEngine.Application::get_runInBackground", reinterpret_cast<const void*>(&Application_get_runInBackground));
     Add("OrvelEngine.Application::set_runInBackground", reinterpret_cast<const void*>(&Application_set_runInBackground));
+    Add("OrvelEngine.Application::DontDestroyOnLoad", reinterpret_cast<const void*>(&Application_DontDestroyOnLoad));
     Add("OrvelEngine.Application::get_dataPath", reinterpret_cast<const void*>(&Application_get_dataPath));
     Add("OrvelEngine.Application::get_streamingAssetsPath",
         reinterpret_cast<const void*>(&Application_get_streamingAssetsPath));

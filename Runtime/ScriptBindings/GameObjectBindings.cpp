@@ -168,6 +168,7 @@ MonoArray* GameObject_FindGameObjectsWithTag(MonoString* tag)
     return array;
 }
 
+// The options (whether a receiver is required) are not used: an unreceived message is dropped.
 void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     if (GameObject* gameObject = ScriptingObjectToObjectRef<GameObject>(self))

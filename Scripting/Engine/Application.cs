@@ -159,6 +159,10 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void CaptureScreenshot(string filename, int superSize);
 
+        /// Keeps the object alive across the next level load.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DontDestroyOnLoad(Object target);
+
         public static extern bool runInBackground
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
@@ -342,6 +346,11 @@ namespace OrvelEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }
+
+        // RequestUserAuthorization and ReplyToUserAuthorizationRequest are not offered: their
+        // pending operation and the authorization dialog need a host that this player does not
+        // install (there is no dialog script), and every mode is granted from start-up, so a
+        // request would always answer at once.
 
         /// Whether every bit of the mode is granted; 0 always is.
         [MethodImpl(MethodImplOptions.InternalCall)]

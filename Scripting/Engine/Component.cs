@@ -104,19 +104,19 @@ namespace OrvelEngine
         extern Component[] GetComponentsWithCorrectReturnType(Type type);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessage(string methodName, object value, int options);
+        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
 
         public void SendMessage(string methodName, object value)
         {
-            SendMessage(methodName, value, 0);
+            SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void BroadcastMessage(string methodName, object parameter, int options);
+        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
 
         public void BroadcastMessage(string methodName, object parameter)
         {
-            BroadcastMessage(methodName, parameter, 0);
+            BroadcastMessage(methodName, parameter, SendMessageOptions.RequireReceiver);
         }
     }
 }

@@ -367,55 +367,55 @@ namespace OrvelEngine
         // Messages.
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessageUpwards(string methodName, object value, int options);
+        public extern void SendMessageUpwards(string methodName, object value, SendMessageOptions options);
 
         public void SendMessageUpwards(string methodName, object value)
         {
-            SendMessageUpwards(methodName, value, 0);
+            SendMessageUpwards(methodName, value, SendMessageOptions.RequireReceiver);
         }
 
         public void SendMessageUpwards(string methodName)
         {
-            SendMessageUpwards(methodName, null, 0);
+            SendMessageUpwards(methodName, null, SendMessageOptions.RequireReceiver);
         }
 
-        public void SendMessageUpwards(string methodName, int options)
+        public void SendMessageUpwards(string methodName, SendMessageOptions options)
         {
             SendMessageUpwards(methodName, null, options);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessage(string methodName, object value, int options);
+        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
 
         public void SendMessage(string methodName, object value)
         {
-            SendMessage(methodName, value, 0);
+            SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
         }
 
         public void SendMessage(string methodName)
         {
-            SendMessage(methodName, null, 0);
+            SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
         }
 
-        public void SendMessage(string methodName, int options)
+        public void SendMessage(string methodName, SendMessageOptions options)
         {
             SendMessage(methodName, null, options);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void BroadcastMessage(string methodName, object parameter, int options);
+        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
 
         public void BroadcastMessage(string methodName, object parameter)
         {
-            BroadcastMessage(methodName, parameter, 0);
+            BroadcastMessage(methodName, parameter, SendMessageOptions.RequireReceiver);
         }
 
         public void BroadcastMessage(string methodName)
         {
-            BroadcastMessage(methodName, null, 0);
+            BroadcastMessage(methodName, null, SendMessageOptions.RequireReceiver);
         }
 
-        public void BroadcastMessage(string methodName, int options)
+        public void BroadcastMessage(string methodName, SendMessageOptions options)
         {
             BroadcastMessage(methodName, null, options);
         }

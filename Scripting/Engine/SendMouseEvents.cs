@@ -9,8 +9,6 @@ namespace OrvelEngine
         const int kColliderChannel = 1;
         const int kChannelCount = 2;
         const int kMouseButton = 0;
-        // Send without requiring a receiver.
-        const int kDontRequireReceiver = 1;
         const int kClearSkybox = 1;
         const int kClearSolidColor = 2;
 
@@ -37,7 +35,7 @@ namespace OrvelEngine
 
             public void SendMessage(string name)
             {
-                target.SendMessage(name, null, kDontRequireReceiver);
+                target.SendMessage(name, null, SendMessageOptions.DontRequireReceiver);
             }
         }
 

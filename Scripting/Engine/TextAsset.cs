@@ -18,5 +18,10 @@ namespace OrvelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        public override string ToString()
+        {
+            return text;
+        }
     }
 }

@@ -8,7 +8,6 @@ public class UIScreenRoot : MonoBehaviour
 {
     /// Screen heights below this count as this.
     const int SmallestScreenHeight = 2;
-    const int DontRequireReceiver = 1;
 
     Transform rootTransform;
     public HeightMode heightMode = HeightMode.FixedHeight;
@@ -65,7 +64,7 @@ public class UIScreenRoot : MonoBehaviour
     {
         for (int i = 0; i < allRootsList.Count; ++i)
             if (allRootsList[i] != null)
-                allRootsList[i].BroadcastMessage(message, null, DontRequireReceiver);
+                allRootsList[i].BroadcastMessage(message, null, UIUtility.DontRequireReceiver);
     }
 
     /// A null argument is refused with an error.
@@ -78,7 +77,7 @@ public class UIScreenRoot : MonoBehaviour
         }
         for (int i = 0; i < allRootsList.Count; ++i)
             if (allRootsList[i] != null)
-                allRootsList[i].BroadcastMessage(message, argument, DontRequireReceiver);
+                allRootsList[i].BroadcastMessage(message, argument, UIUtility.DontRequireReceiver);
     }
 
     void Awake()

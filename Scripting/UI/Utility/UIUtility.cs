@@ -18,7 +18,7 @@ public static partial class UIUtility
     const string ToolkitClassPrefix = "UI";
     const string EngineNamespacePrefix = "OrvelEngine.";
     /// The send option under which no receiver is required.
-    internal const int DontRequireReceiver = 1;
+    internal const SendMessageOptions DontRequireReceiver = SendMessageOptions.DontRequireReceiver;
 
     /// A new empty object under the parent (reset local pose, the parent's layer), or at the
     /// scene root without one.
