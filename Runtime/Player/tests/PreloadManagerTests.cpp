@@ -118,22 +118,18 @@ TEST_F(PreloadManagerTest, HighestPriorityFirstQueueOrderAmongEqualsNeverOvertak
 
 TEST_F(PreloadManagerTest, AtQuitQueuedOperationsOnlyGetTheirCleanup)
 {
-    std::atomic<bool> gate(false);
-    Queue("running", false, 0, &gate);
+    // The running operation cannot finish before its main-thread part, which only Stop runs: the
+    // quit is requested by then, however the threads are scheduled.
+    Queue("running", true, 0);
     PreloadManager& preload = GetPreloadManager();
     preload.UpdatePreloadingSingleStep(false);
     while (Events().empty())
         std::this_thread::yield();
     Queue("queued", true, 0);
-    std::thread release([&gate]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        gate.store(true);
-    });
     preload.Stop();
-    release.join();
-    const std::vector<std::string> expected = {"perform running on OrvelPreload", "completed running",
-                                               "cleanup running", "delete running", "cleanup queued",
-                                               "delete queued"};
+    const std::vector<std::string> expected = {"perform running on OrvelPreload", "integrate running",
+                                               "completed running", "cleanup running", "delete running",
+                                               "cleanup queued", "delete queued"};
     EXPECT_EQ(expected, Events());
     EXPECT_FALSE(preload.IsBusy());
 }
