@@ -134,6 +134,39 @@ TEST_F(PreloadManagerTest, AtQuitQueuedOperationsOnlyGetTheirCleanup)
     EXPECT_FALSE(preload.IsBusy());
 }
 
+void CompletedThenWaitedForAll(Object*, void* userData)
+{
+    Record(std::string("completed ") + static_cast<const char*>(userData) + ", waiting for all");
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    Record("waited");
+}
+
+// Queued work that no loading thread will take after the quit: a wait for all from a callback
+// during Stop, and one after Stop, give it its clean-up and return.
+TEST_F(PreloadManagerTest, AWaitForAllAfterTheQuitDoesNotWaitForWorkThatCanNeverStart)
+{
+    PreloadManager& preload = GetPreloadManager();
+    RecordingOperation* running = new RecordingOperation("running", true);
+    running->SetCompletionCallback(CompletedThenWaitedForAll, nullptr, const_cast<char*>("running"), CleanedUp);
+    preload.AddToQueue(running);
+    running->Release();
+    preload.UpdatePreloadingSingleStep(false);
+    while (Events().empty())
+        std::this_thread::yield();
+    Queue("queued", false);
+    preload.Stop();
+    EXPECT_EQ((std::vector<std::string>{"perform running on OrvelPreload", "integrate running",
+                                        "completed running, waiting for all", "cleanup queued", "delete queued",
+                                        "waited", "cleanup running", "delete running"}),
+              Events());
+
+    s_Events.clear();
+    Queue("after the quit", false);
+    preload.WaitForAllAsyncOperationsToComplete();
+    EXPECT_EQ((std::vector<std::string>{"cleanup after the quit", "delete after the quit"}), Events());
+    EXPECT_FALSE(preload.IsBusy());
+}
+
 TEST_F(PreloadManagerTest, CallbacksRunOnceAndReferencesKeepTheOperation)
 {
     RecordingOperation* operation = new RecordingOperation("kept", false);
