@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 class MotionInputTest : public ShellViewTest {
 protected:
@@ -70,6 +72,32 @@ TEST_F(MotionInputTest, AccelerometerFrequencySetsTheIntervalAndASecondStartDoes
     SetAccelerometerFrequencySetting(0);
     StartMotionSensors();
     EXPECT_FALSE(GetSensorState().motionManager->isAccelerometerActive());
+}
+
+TEST_F(MotionInputTest, AFrequencyAboveTheSensorsFastestRunsAtTheFastest)
+{
+    struct {
+        int frequency;
+        double interval;
+    } const kCases[] = {{1, 1.0}, {60, 1.0 / 60.0}, {100, 0.01}, {101, 0.01}, {100000, 0.01}, {2147483647, 0.01}};
+    for (const auto& c : kCases) {
+        StopMotionSensors();
+        SetAccelerometerFrequencySetting(c.frequency);
+        StartMotionSensors();
+        CMMotionManager* manager = GetSensorState().motionManager;
+        ASSERT_TRUE(manager->isAccelerometerActive()) << c.frequency;
+        EXPECT_DOUBLE_EQ(c.interval, manager->accelerometerUpdateInterval()) << c.frequency;
+    }
+    // The manager itself never runs faster, whatever it is asked for.
+    CMMotionManager* manager = GetSensorState().motionManager;
+    for (double asked : {0.0, -1.0, 1e-9, std::nan("")}) {
+        manager->setAccelerometerUpdateInterval(asked);
+        manager->setGyroUpdateInterval(asked);
+        manager->setDeviceMotionUpdateInterval(asked);
+        EXPECT_EQ(kCMFastestMotionUpdateInterval, manager->accelerometerUpdateInterval()) << asked;
+        EXPECT_EQ(kCMFastestMotionUpdateInterval, manager->gyroUpdateInterval()) << asked;
+        EXPECT_EQ(kCMFastestMotionUpdateInterval, manager->deviceMotionUpdateInterval()) << asked;
+    }
 }
 
 TEST_F(MotionInputTest, AccelerationAxesFollowTheContentOrientation)

@@ -392,10 +392,8 @@ TEST_F(TouchScriptTest, AFolderAnEndlessFileAndAnOversizedScriptAreRefusedAtOnce
         ConsoleCapture log;
         TouchSource source;
         source.SetEntries(ParseTouchScript("1 0 began 1 2\n", "kept"));
-        const auto start = std::chrono::steady_clock::now();
+        // The refusal reads at most the bound, never the whole input: /dev/zero has no end.
         EXPECT_FALSE(source.LoadFile(testCase.path.c_str()));
-        // A generous bound: the refusal reads at most the bound, never the whole input.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(log.Contains(testCase.error)) << log.Get();
         // The script it had is kept.
         EXPECT_FALSE(source.IsFinished());

@@ -35,6 +35,10 @@ struct CMDeviceMotion {
     CMAcceleration userAcceleration;
 };
 
+/// The shortest update interval the simulated sensors run at (100 updates a second, as the
+/// phone's); a shorter interval asked for, or one that is not a positive number, runs at it.
+constexpr double kCMFastestMotionUpdateInterval = 0.01;
+
 /// The handler gets null for a missing sample.
 typedef std::function<void(const CMAccelerometerData* data)> CMAccelerometerHandler;
 
@@ -65,7 +69,7 @@ public:
     void stopAccelerometerUpdates();
     bool isAccelerometerActive() const { return m_AccelerometerQueue != nullptr; }
     double accelerometerUpdateInterval() const { return m_AccelerometerInterval; }
-    void setAccelerometerUpdateInterval(double seconds) { m_AccelerometerInterval = seconds; }
+    void setAccelerometerUpdateInterval(double seconds) { m_AccelerometerInterval = SupportedInterval(seconds); }
     /// How often accelerometer updates were started.
     int accelerometerStartCount() const { return m_AccelerometerStarts; }
 
@@ -73,7 +77,7 @@ public:
     void stopGyroUpdates() { m_GyroActive = false; }
     bool isGyroActive() const { return m_GyroActive; }
     double gyroUpdateInterval() const { return m_GyroInterval; }
-    void setGyroUpdateInterval(double seconds) { m_GyroInterval = seconds; }
+    void setGyroUpdateInterval(double seconds) { m_GyroInterval = SupportedInterval(seconds); }
     /// The latest reading while gyroscope updates run, else null.
     const CMGyroData* gyroData() const { return m_GyroActive ? &m_GyroData : nullptr; }
 
@@ -81,7 +85,7 @@ public:
     void stopDeviceMotionUpdates() { m_DeviceMotionActive = false; }
     bool isDeviceMotionActive() const { return m_DeviceMotionActive; }
     double deviceMotionUpdateInterval() const { return m_DeviceMotionInterval; }
-    void setDeviceMotionUpdateInterval(double seconds) { m_DeviceMotionInterval = seconds; }
+    void setDeviceMotionUpdateInterval(double seconds) { m_DeviceMotionInterval = SupportedInterval(seconds); }
     const CMDeviceMotion* deviceMotion() const { return m_DeviceMotionActive ? &m_DeviceMotion : nullptr; }
 
     // The system's side.
@@ -92,14 +96,19 @@ public:
     void SetDeviceMotion(const CMDeviceMotion& motion) { m_DeviceMotion = motion; }
 
 private:
+    static double SupportedInterval(double seconds)
+    {
+        return seconds >= kCMFastestMotionUpdateInterval ? seconds : kCMFastestMotionUpdateInterval;
+    }
+
     NSOperationQueue* m_AccelerometerQueue = nullptr;
     CMAccelerometerHandler m_AccelerometerHandler;
-    double m_AccelerometerInterval = 0.01;
+    double m_AccelerometerInterval = kCMFastestMotionUpdateInterval;
     int m_AccelerometerStarts = 0;
     bool m_GyroActive = false;
-    double m_GyroInterval = 0.01;
+    double m_GyroInterval = kCMFastestMotionUpdateInterval;
     CMGyroData m_GyroData;
     bool m_DeviceMotionActive = false;
-    double m_DeviceMotionInterval = 0.01;
+    double m_DeviceMotionInterval = kCMFastestMotionUpdateInterval;
     CMDeviceMotion m_DeviceMotion;
 };

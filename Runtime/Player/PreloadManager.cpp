@@ -204,6 +204,11 @@ void PreloadManager::UpdatePreloading()
 void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
     while (IsBusy()) {
+        // After the quit no loading thread takes queued work again: waiting for it would never end.
+        if (m_QuitRequested.load() && (m_LoopEnded.load() || !m_Thread.IsRunning()))
+            CancelQueuedOperations();
+        if (!IsBusy())
+            break;
         UpdatePreloadingSingleStep(true);
         // Nothing the main thread can do until the loading thread moves on: wait for it.
         if (!HasMainThreadWork() && IsBusy())
@@ -240,12 +245,21 @@ void PreloadManager::Stop()
     }
     m_Thread.WaitForExit(false);
     RunFinishedCallbacks();
-    MutexLocker lock(m_QueueLock);
-    for (PreloadManagerOperation* operation : m_Queue) {
+    CancelQueuedOperations();
+}
+
+void PreloadManager::CancelQueuedOperations()
+{
+    std::list<PreloadManagerOperation*> cancelled;
+    {
+        MutexLocker lock(m_QueueLock);
+        cancelled.swap(m_Queue);
+    }
+    // Outside the lock: a clean-up callback may queue new work.
+    for (PreloadManagerOperation* operation : cancelled) {
         operation->CancelCompletionCallback();
         operation->Release();
     }
-    m_Queue.clear();
 }
 
 PreloadManager& GetPreloadManager()

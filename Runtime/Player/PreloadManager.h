@@ -105,7 +105,8 @@ public:
     void WaitForAllAsyncOperationsToComplete();
     bool IsBusy();
     /// At quit: the thread ends after its current operation, finished operations get their
-    /// callbacks, queued ones only their clean-up.
+    /// callbacks, queued ones only their clean-up; so do operations queued after it, at the next
+    /// wait for all.
     void Stop();
 
     ThreadPriority GetThreadPriority() const { return m_Thread.GetPriority(); }
@@ -121,6 +122,8 @@ private:
     static int LoadingThreadMain(void* self);
     void LoadingThreadLoop();
     void RunFinishedCallbacks();
+    /// Queued operations that will never start get only their clean-up.
+    void CancelQueuedOperations();
     /// Whether a single step would find work: loaded objects it may integrate, or an operation
     /// awaiting its main-thread part.
     bool HasMainThreadWork();

@@ -15,11 +15,15 @@
 
 namespace {
 
-/// Head of the circular pending list: renderers whose registration is looked at next frame.
+/// Head of a circular list of renderers whose registration is to be looked at.
 struct PendingList {
     Renderer* first = nullptr;
 };
+/// Renderers for the next pass.
 PendingList s_Pending;
+/// What the running pass has still to look at: a renderer queued while the pass runs, even the
+/// one being processed, goes to s_Pending and waits for the next pass.
+PendingList s_Processing;
 
 int32_t s_IdentityTransformID = 0;
 
@@ -208,15 +212,12 @@ void Renderer::UnlinkPending()
 {
     if (m_PendingNext == nullptr)
         return;
-    if (m_PendingNext == this)
-        s_Pending.first = nullptr;
-    else
-    {
-        m_PendingPrev->m_PendingNext = m_PendingNext;
-        m_PendingNext->m_PendingPrev = m_PendingPrev;
-        if (s_Pending.first == this)
-            s_Pending.first = m_PendingNext;
-    }
+    // The renderer is in one of the two lists; only that list's head can point at it.
+    for (PendingList* list : {&s_Pending, &s_Processing})
+        if (list->first == this)
+            list->first = m_PendingNext == this ? nullptr : m_PendingNext;
+    m_PendingPrev->m_PendingNext = m_PendingNext;
+    m_PendingNext->m_PendingPrev = m_PendingPrev;
     m_PendingPrev = m_PendingNext = nullptr;
 }
 
@@ -232,11 +233,29 @@ void Renderer::ClearPendingSceneUpdates()
 {
     while (s_Pending.first != nullptr)
         s_Pending.first->UnlinkPending();
+    while (s_Processing.first != nullptr)
+        s_Processing.first->UnlinkPending();
 }
 
 void ProcessPendingSceneUpdates()
 {
-    while (Renderer* renderer = s_Pending.first)
+    // The pass takes the list as it stands (appended to what an outer pass still holds).
+    if (Renderer* taken = s_Pending.first)
+    {
+        s_Pending.first = nullptr;
+        if (Renderer* held = s_Processing.first)
+        {
+            Renderer* heldLast = held->m_PendingPrev;
+            Renderer* takenLast = taken->m_PendingPrev;
+            heldLast->m_PendingNext = taken;
+            taken->m_PendingPrev = heldLast;
+            takenLast->m_PendingNext = held;
+            held->m_PendingPrev = takenLast;
+        }
+        else
+            s_Processing.first = taken;
+    }
+    while (Renderer* renderer = s_Processing.first)
     {
         renderer->UnlinkPending();
         renderer->UpdateSceneRegistration();

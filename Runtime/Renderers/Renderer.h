@@ -161,7 +161,8 @@ protected:
 };
 
 /// Registers every renderer the pending list holds: each leaves the list, then updates its
-/// registration. Run once a frame by the render loop, before culling.
+/// registration. A renderer queued during the pass, the one being processed included, waits for
+/// the next pass. Run once a frame by the render loop, before culling.
 void ProcessPendingSceneUpdates();
 
 /// Local bounds of the game object's renderer (through the renderer's world matrix into the game

@@ -131,6 +131,11 @@ SerializedFile* PersistentManager::OpenFileOfIndex(int fileIndex)
     return file;
 }
 
+bool PersistentManager::IsExternalAllowed(const EngineString& pathName) const
+{
+    return IsPathInsideDataFolder(pathName) || m_PathRemaps.count(pathName) != 0;
+}
+
 void PersistentManager::SetupReferenceTables(int fileIndex)
 {
     SerializedFile& file = *m_Files[fileIndex];
@@ -142,7 +147,7 @@ void PersistentManager::SetupReferenceTables(int fileIndex)
         // A name from the file is opened only inside the data folder or through a path remap:
         // any other name is refused, and references through it read as null.
         const SerializedFileIdentifier& external = file.GetExternal(i);
-        if (!IsPathInsideDataFolder(external.pathName) && m_PathRemaps.count(external.pathName) == 0)
+        if (!IsExternalAllowed(external.pathName))
         {
             ErrorString(FormatString("The file '%s' refers to the file '%s', which lies outside the data folder: its "
                                      "references load as null.",
@@ -334,7 +339,16 @@ void PersistentManager::InstanceIDToLocalReference(int32_t instanceID, int32_t* 
             *fileID = found->second;
         else
         {
-            m_WriteContext->externals.push_back(IdentifierOfFileIndex(globalIndex));
+            // The same rule as for reads: a written name must open inside the data folder.
+            const SerializedFileIdentifier external = IdentifierOfFileIndex(globalIndex);
+            if (!IsExternalAllowed(external.pathName))
+            {
+                std::vector<EngineString>& refused = m_WriteContext->refusedExternals;
+                if (std::find(refused.begin(), refused.end(), external.pathName) == refused.end())
+                    refused.push_back(external.pathName);
+                return;
+            }
+            m_WriteContext->externals.push_back(external);
             *fileID = int32_t(m_WriteContext->externals.size());
             m_WriteContext->globalToLocal[globalIndex] = *fileID;
         }
@@ -455,6 +469,15 @@ bool PersistentManager::SerializeFile(const EngineString& path, const dynamic_ar
     }
     PopActiveFile();
     m_WriteContext = nullptr;
+    if (!context.refusedExternals.empty())
+    {
+        for (const EngineString& refused : context.refusedExternals)
+            ErrorString(FormatString("Can not write '%s': it refers to the file '%s', which lies outside the data "
+                                     "folder.",
+                                     path.c_str(), refused.c_str())
+                            .c_str());
+        return false;
+    }
     for (const SerializedFileIdentifier& external : context.externals)
         writer.AddExternal(external);
     return writer.Finish(out);

@@ -104,7 +104,9 @@ public:
     // Writing.
     /// Serializes the objects, which must all be stored in the path's file (instance IDs from
     /// InstanceIDForPathAndLocalID), into the bytes of a serialized file: references to objects of
-    /// other files become external records. False (with an error) for an object of another file.
+    /// other files become external records. False (with an error) for an object of another file,
+    /// and for a reference into a file that reads would refuse: outside the data folder and not a
+    /// path remap.
     bool SerializeFile(const EngineString& path, const dynamic_array<Object*>& objects, dynamic_array<uint8_t>& out);
     /// SerializeFile, then writes the bytes to the path's resolved place through a temporary file,
     /// so a failed write leaves the previous file whole. A file of the path that was open is closed.
@@ -188,10 +190,14 @@ private:
         int fileIndex;
         FileIDMap globalToLocal;
         std::vector<SerializedFileIdentifier> externals;
+        /// Names of referenced files outside the data folder: the write is refused.
+        std::vector<EngineString> refusedExternals;
     };
 
     SerializedFile* OpenFileOfIndex(int fileIndex);
     EngineString ResolvePath(const EngineString& path) const;
+    /// Whether a file name stored in a data file may be opened: inside the data folder or remapped.
+    bool IsExternalAllowed(const EngineString& pathName) const;
     void SetupReferenceTables(int fileIndex);
     void CloseFile(int fileIndex);
     void PushActiveFile(int fileIndex, bool writing);

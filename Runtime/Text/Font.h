@@ -149,6 +149,8 @@ public:
     /// glyph FreeType fails to draw is logged with the font's name (once per loaded face).
     const uint8_t* RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t& pitch, Rectf& placement,
                                      float& advance, int character, int size, unsigned style);
+    /// Whether the code is renderable and a face RenderGlyphBitmap would use has its glyph.
+    bool HasGlyphInFaces(int code, unsigned style);
 
     const CharacterTable& GetCharacterRects() const { return m_CharacterRects; }
     /// Replaces the character rectangles (last used frame 0) and rebuilds the lookup tables.
@@ -160,7 +162,8 @@ public:
     int GetCharacterIndex(int code) const;
     /// Whether the tables hold the character; a found entry is marked used in this frame.
     bool HasCharacterInTexture(int code, int size, unsigned style);
-    /// Dynamic fonts: whether the code is renderable at all; bitmap fonts: HasCharacterInTexture.
+    /// Dynamic fonts: HasGlyphInFaces (the font's files, fallbacks and system fonts are asked, not
+    /// the tables); bitmap fonts: HasCharacterInTexture.
     bool HasCharacter(int code, int size, unsigned style);
     /// The glyph's quad, texture rectangle and orientation; empty rectangles when absent.
     void GetCharacterRenderInfo(int code, int size, unsigned style, Rectf& vert, Rectf& uv, bool& flipped);
@@ -217,6 +220,8 @@ private:
     void ConvertNegativePixelScale();
     /// Logs, once per loaded face, a glyph FreeType failed to size, load or render.
     void ReportGlyphFailure(FT_Face face, uint32_t character, uint32_t glyphIndex, int size, int error);
+    /// The face that draws the code: the font's own search, then the built-in font's caches.
+    FT_Face FindFaceDrawing(uint32_t code, unsigned style);
 
     KerningValues m_KerningValues;
     float m_Kerning;

@@ -116,7 +116,7 @@ bool Font::HasCharacterInTexture(int code, int size, unsigned style)
 bool Font::HasCharacter(int code, int size, unsigned style)
 {
     if (IsDynamic())
-        return IsRenderableCharacter(code);
+        return HasGlyphInFaces(code, style);
     return HasCharacterInTexture(code, size, style);
 }
 

@@ -158,12 +158,8 @@ void Font::ReportGlyphFailure(FT_Face face, uint32_t character, uint32_t glyphIn
                       this);
 }
 
-const uint8_t* Font::RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t& pitch, Rectf& placement,
-                                       float& advance, int character, int size, unsigned style)
+FT_Face Font::FindFaceDrawing(uint32_t code, unsigned style)
 {
-    if (size == 0)
-        size = m_FontSize;
-    const uint32_t code = uint32_t(character);
     FT_Face face = FindFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, int32_t(style), code);
     if (face == nullptr)
     {
@@ -172,6 +168,21 @@ const uint8_t* Font::RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t&
             face = FindFaceForCharacter(builtin->m_FaceCache, m_FontNames, builtin->m_FallbackFonts, int32_t(style),
                                         code);
     }
+    return face;
+}
+
+bool Font::HasGlyphInFaces(int code, unsigned style)
+{
+    return IsRenderableCharacter(code) && FindFaceDrawing(uint32_t(code), style) != nullptr;
+}
+
+const uint8_t* Font::RenderGlyphBitmap(uint32_t& width, uint32_t& rows, int32_t& pitch, Rectf& placement,
+                                       float& advance, int character, int size, unsigned style)
+{
+    if (size == 0)
+        size = m_FontSize;
+    const uint32_t code = uint32_t(character);
+    FT_Face face = FindFaceDrawing(code, style);
     if (face == nullptr)
         return nullptr;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -227,8 +228,9 @@ TEST(PreferencesFileTest, OpeningTheStoreRemovesTheTemporariesOfUnfinishedWrites
 }
 
 // The writer stores generation n under every key and synchronises, for ever, continuing from the
-// generation it finds; a kill at any moment must leave one whole generation.
-[[noreturn]] void WriteGenerationsForever(const std::string& path, int keys)
+// generation it finds; a kill at any moment must leave one whole generation. Once its first
+// generation is stored it writes one byte to `stored`.
+[[noreturn]] void WriteGenerationsForever(const std::string& path, int keys, int stored)
 {
     NSUserDefaults store(path);
     for (int64_t generation = store.valueForKey("key 0").longLongValue() + 1;; ++generation) {
@@ -237,7 +239,24 @@ TEST(PreferencesFileTest, OpeningTheStoreRemovesTheTemporariesOfUnfinishedWrites
         store.setObject(PropertyListValue::String(std::string(generation % 512, 'x')), "padding");
         if (!store.synchronize())
             _exit(3);
+        if (stored >= 0) {
+            const char byte = 1;
+            while (write(stored, &byte, 1) < 0 && errno == EINTR) {
+            }
+            close(stored);
+            stored = -1;
+        }
     }
+}
+
+// Blocks until the writer reports its first generation; false when it ended before.
+bool WaitForFirstGeneration(int stored)
+{
+    char byte = 0;
+    ssize_t got;
+    while ((got = read(stored, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    return got == 1;
 }
 
 TEST(PreferencesFileTest, AWriterKilledAtRandomMomentsLeavesAWholeGenerationThatOnlyMovesForward)
@@ -261,15 +280,30 @@ TEST(PreferencesFileTest, AWriterKilledAtRandomMomentsLeavesAWholeGenerationThat
     std::uniform_int_distribution<int> delay(0, kLongestDelayMicroseconds);
     int64_t lastGeneration = 0;
     for (int round = 0; round < kKills; ++round) {
+        // The kills start once the first writer has stored a generation, however slowly it runs;
+        // after that each one comes at a random moment.
+        int stored[2] = {-1, -1};
+        if (round == 0)
+            ASSERT_EQ(0, pipe(stored));
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0)
-            WriteGenerationsForever(path, kKeys);
+        if (child == 0) {
+            if (stored[0] >= 0)
+                close(stored[0]);
+            WriteGenerationsForever(path, kKeys, stored[1]);
+        }
+        bool firstStored = true;
+        if (round == 0) {
+            close(stored[1]);
+            firstStored = WaitForFirstGeneration(stored[0]);
+            close(stored[0]);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ASSERT_EQ(0, kill(child, SIGKILL));
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(firstStored) << "the first writer ended before storing a generation";
 
         PropertyListValue::Dictionary read;
         std::string reason;

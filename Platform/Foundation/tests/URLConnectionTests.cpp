@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -167,22 +168,27 @@ TEST(URLConnection, ChallengeAnsweredWithCredentialsSendsThemAndAFailedAnswerIsC
 
 TEST(URLConnection, CancelDuringASlowBodyStopsEveryEventAndEndsQuickly)
 {
-    LoopbackHTTPServer server([](const LoopbackHTTPRequest&, LoopbackHTTPServer::Client& client) {
+    // The body never ends by itself: the server trickles until the client goes away (a send then
+    // fails); its cap of a minute only ends a run whose cancel never closed the connection.
+    std::atomic<bool> clientLeft{false};
+    std::atomic<bool> trickleEnded{false};
+    LoopbackHTTPServer server([&](const LoopbackHTTPRequest&, LoopbackHTTPServer::Client& client) {
         client.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nfirst");
-        // Trickles until the client goes away (a send then fails), for two seconds at most.
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 6000 && !clientLeft; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!client.Send("."))
-                break;
+            clientLeft = !client.Send(".");
         }
+        trickleEnded = true;
     });
     RecordingDelegate delegate;
     auto connection = std::make_unique<URLConnection>(Get(server.URL("/slow")), &delegate);
     delegate.onData = [](URLConnection* c) { c->cancel(); };
     ASSERT_TRUE(PumpURLConnectionsUntil([&] { return !delegate.body.empty(); }));
-    auto start = std::chrono::steady_clock::now();
+    // Returning at all shows the reset did not wait for the body.
     connection.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    while (!trickleEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(clientLeft) << "the cancelled connection stayed open";
     URLConnection::DeliverPendingEvents();
     ASSERT_GE(delegate.events.size(), 2u);
     EXPECT_EQ(std::vector<std::string>({"response 200", "data"}), delegate.events);

@@ -74,11 +74,13 @@ TEST_F(Files, RetryingOpenWaitsFourPausesBeforeReporting)
 {
     ConsoleCapture log;
     File file;
+    const uint64_t sleepsBefore = Thread::GetSleepCount();
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(file.Open("absent.bin", kReadPermission, kFileOpenRetry));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Four pauses, counted rather than timed: a loaded machine only makes each one longer.
+    EXPECT_EQ(4u, Thread::GetSleepCount() - sleepsBefore);
     EXPECT_GE(waited, 0.79);
-    EXPECT_LT(waited, 3.0);
     EXPECT_TRUE(log.Contains("Failed to open file at path: absent.bin"));
 }
 

@@ -118,23 +118,52 @@ TEST_F(PreloadManagerTest, HighestPriorityFirstQueueOrderAmongEqualsNeverOvertak
 
 TEST_F(PreloadManagerTest, AtQuitQueuedOperationsOnlyGetTheirCleanup)
 {
-    std::atomic<bool> gate(false);
-    Queue("running", false, 0, &gate);
+    // The running operation cannot finish before its main-thread part, which only Stop runs: the
+    // quit is requested by then, however the threads are scheduled.
+    Queue("running", true, 0);
     PreloadManager& preload = GetPreloadManager();
     preload.UpdatePreloadingSingleStep(false);
     while (Events().empty())
         std::this_thread::yield();
     Queue("queued", true, 0);
-    std::thread release([&gate]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        gate.store(true);
-    });
     preload.Stop();
-    release.join();
-    const std::vector<std::string> expected = {"perform running on OrvelPreload", "completed running",
-                                               "cleanup running", "delete running", "cleanup queued",
-                                               "delete queued"};
+    const std::vector<std::string> expected = {"perform running on OrvelPreload", "integrate running",
+                                               "completed running", "cleanup running", "delete running",
+                                               "cleanup queued", "delete queued"};
     EXPECT_EQ(expected, Events());
+    EXPECT_FALSE(preload.IsBusy());
+}
+
+void CompletedThenWaitedForAll(Object*, void* userData)
+{
+    Record(std::string("completed ") + static_cast<const char*>(userData) + ", waiting for all");
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    Record("waited");
+}
+
+// Queued work that no loading thread will take after the quit: a wait for all from a callback
+// during Stop, and one after Stop, give it its clean-up and return.
+TEST_F(PreloadManagerTest, AWaitForAllAfterTheQuitDoesNotWaitForWorkThatCanNeverStart)
+{
+    PreloadManager& preload = GetPreloadManager();
+    RecordingOperation* running = new RecordingOperation("running", true);
+    running->SetCompletionCallback(CompletedThenWaitedForAll, nullptr, const_cast<char*>("running"), CleanedUp);
+    preload.AddToQueue(running);
+    running->Release();
+    preload.UpdatePreloadingSingleStep(false);
+    while (Events().empty())
+        std::this_thread::yield();
+    Queue("queued", false);
+    preload.Stop();
+    EXPECT_EQ((std::vector<std::string>{"perform running on OrvelPreload", "integrate running",
+                                        "completed running, waiting for all", "cleanup queued", "delete queued",
+                                        "waited", "cleanup running", "delete running"}),
+              Events());
+
+    s_Events.clear();
+    Queue("after the quit", false);
+    preload.WaitForAllAsyncOperationsToComplete();
+    EXPECT_EQ((std::vector<std::string>{"cleanup after the quit", "delete after the quit"}), Events());
     EXPECT_FALSE(preload.IsBusy());
 }
 

@@ -269,12 +269,15 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
 // The yield table in a built level: a body without yield runs inside StartCoroutine, which gives
 // null; a wait of 0 seconds resumes in the next frame; of two waiters on one coroutine the second
 // gets the two-line warning and never resumes; a null enumerator and an inactive object are
-// refused with their texts; a level load resumes its waiter once the new level is in.
+// refused with their texts; a level load resumes its waiter once the new level is in. The
+// script quits a few frames after every row had its turn: the frame count only bounds a load
+// that never ends.
 TEST_F(CoroutinePlayerTest, CoroutinesFollowTheYieldTableInABuiltLevel)
 {
-    const PlayerRun run = RunPlayer(MakeBundle(kYieldLevel), "-frames 10");
+    const PlayerRun run = RunPlayer(MakeBundle(kYieldLevel), "-frames 5000");
     ASSERT_EQ(0, run.exitCode) << run.out;
     const std::vector<std::string> yield = TraceOf(run.out, "yield");
+    ASSERT_TRUE(InOrder(yield, {"level load resumed its waiter"})) << "the run ended at its frame limit\n" << run.out;
     EXPECT_TRUE(InOrder(yield, {"awake first", "no yield: ran True, result null True", "null enumerator: (null)",
                                 "inactive: result null True", "level load started"}))
         << run.out;

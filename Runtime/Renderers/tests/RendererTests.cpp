@@ -82,6 +82,55 @@ TEST_F(RendererSceneTest, DestroyedRendererLeavesTheScene)
     EXPECT_EQ(GetRendererScene().GetNodeCount(), nodes - 1);
 }
 
+// A renderer that queues itself again each time its registration is updated, and can queue
+// another renderer then.
+class RequeueingRenderer : public MeshRenderer {
+public:
+    explicit RequeueingRenderer(MemoryLabel label) : MeshRenderer(label) {}
+    void UpdateSceneRegistration() override
+    {
+        ++updates;
+        MeshRenderer::UpdateSceneRegistration();
+        QueueSceneUpdate(true);
+        if (alsoQueue != nullptr)
+            alsoQueue->QueueSceneUpdate(true);
+    }
+    int updates = 0;
+    Renderer* alsoQueue = nullptr;
+};
+
+TEST_F(RendererSceneTest, ARendererQueuedWhileThePassRunsWaitsForTheNextPass)
+{
+    GameObject& gameObject = NewObject();
+    RequeueingRenderer* requeueing = ORVEL_NEW(RequeueingRenderer, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(requeueing);
+    requeueing->Reset();
+    gameObject.AddComponentInternal(requeueing);
+    MeshRenderer& other = NewMeshRenderer(nullptr);
+    ProcessPendingSceneUpdates();
+    EXPECT_EQ(1, requeueing->updates);
+    EXPECT_TRUE(requeueing->IsInScene());
+    EXPECT_TRUE(other.IsInScene());
+    EXPECT_TRUE(requeueing->IsQueuedForSceneUpdate());
+    EXPECT_FALSE(other.IsQueuedForSceneUpdate());
+
+    // A renderer already registered, queued by another one's update, also waits.
+    requeueing->alsoQueue = &other;
+    ProcessPendingSceneUpdates();
+    EXPECT_EQ(2, requeueing->updates);
+    EXPECT_TRUE(requeueing->IsQueuedForSceneUpdate());
+    EXPECT_TRUE(other.IsQueuedForSceneUpdate());
+    requeueing->alsoQueue = nullptr;
+
+    // Leaving the object's renderers unqueues them wherever they wait.
+    gameObject.Deactivate(0);
+    other.GetGameObject()->Deactivate(0);
+    EXPECT_FALSE(requeueing->IsQueuedForSceneUpdate());
+    EXPECT_FALSE(other.IsQueuedForSceneUpdate());
+    ProcessPendingSceneUpdates();
+    EXPECT_EQ(2, requeueing->updates);
+}
+
 TEST_F(RendererSceneTest, SettingTheSameMaterialCountKeepsTheBounds)
 {
     MeshRenderer& renderer = NewMeshRenderer(&NewQuadStrip(1));

@@ -1,9 +1,11 @@
 // External file names read from a data file are resolved only inside the data folder: a file
 // that names an absolute path or one climbing out with ".." opens nothing outside it, and its
-// references through those names load as null with a logged error. Every path the process
-// opens or looks at during the load is recorded by wrappers of the C library's calls.
+// references through those names load as null with a logged error; a write that would store
+// such a name is refused. Every path the process opens or looks at during the load is recorded
+// by wrappers of the C library's calls.
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialization/DataFolderPath.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
@@ -124,6 +126,28 @@ protected:
         return !IsPathInsideDataFolder(path.substr(inside.size()));
     }
 
+    // Rewrites the data file with its externals renamed, in their order.
+    void RenameExternals(const char* name, const std::vector<std::string>& names)
+    {
+        std::vector<uint8_t> bytes = ReadBytes(name);
+        std::vector<uint8_t*> blocks = {bytes.data()};
+        SerializedFile file;
+        ASSERT_TRUE(file.OpenFromMemory("", blocks.data(), bytes.size(), 0, 0));
+        ASSERT_EQ(names.size(), file.GetExternalCount());
+        SerializedFileWriter writer;
+        for (const auto& entry : file.GetObjectTable())
+            writer.AddObject(entry.first, entry.second.classID, bytes.data() + entry.second.byteStart,
+                             entry.second.byteSize);
+        for (size_t i = 0; i < names.size(); ++i) {
+            SerializedFileIdentifier external = file.GetExternal(i);
+            external.pathName = names[i].c_str();
+            writer.AddExternal(external);
+        }
+        dynamic_array<uint8_t> renamed;
+        ASSERT_TRUE(writer.Finish(renamed));
+        WriteBytes(name, std::vector<uint8_t>(renamed.begin(), renamed.end()));
+    }
+
     std::string m_Outside;
     std::vector<std::string> m_Opened;
 };
@@ -166,10 +190,12 @@ TEST_F(ExternalFilePathTest, AbsoluteAndClimbingExternalsOpenNothingOutsideAndLo
     const std::string absolute = m_Outside + "/victim";
     const std::string outsideName = m_Outside.substr(m_Outside.rfind('/') + 1);
     const std::string climbing = "../" + outsideName + "/victim";
+    // The writer refuses such names, so the file is written with names inside and then renamed.
     TestMaterial& material = MakeInFile<TestMaterial>("mainData", 1);
-    material.shader = PPtr<Object>(IDOf(absolute.c_str(), 1));
-    material.textures = {PPtr<Object>(IDOf(climbing.c_str(), 1)), PPtr<Object>(IDOf("shared.assets", 1))};
+    material.shader = PPtr<Object>(IDOf("absolute placeholder", 1));
+    material.textures = {PPtr<Object>(IDOf("climbing placeholder", 1)), PPtr<Object>(IDOf("shared.assets", 1))};
     ASSERT_TRUE(Write("mainData", {&material}));
+    ASSERT_NO_FATAL_FAILURE(RenameExternals("mainData", {absolute, climbing, "shared.assets"}));
     Restart();
 
     LogCapture log;
@@ -201,4 +227,43 @@ TEST_F(ExternalFilePathTest, AbsoluteAndClimbingExternalsOpenNothingOutsideAndLo
         openedShared = openedShared || path == DataPath("shared.assets");
     }
     EXPECT_TRUE(openedShared);
+}
+
+TEST_F(ExternalFilePathTest, AWriteThatWouldNameAFileOutsideTheDataFolderIsRefusedAndKeepsTheOldFile)
+{
+    TestTexture& shared = MakeInFile<TestTexture>("shared.assets", 1);
+    TestMaterial& material = MakeInFile<TestMaterial>("mainData", 1);
+    material.textures = {PPtr<Object>(&shared)};
+    ASSERT_TRUE(Write("mainData", {&material}));
+    const std::vector<uint8_t> kept = ReadBytes("mainData");
+
+    const std::string absolute = m_Outside + "/victim";
+    const std::string climbing = "Managed/../../victim";
+    struct Case {
+        std::string name;
+        std::vector<std::string> refused;
+    } cases[] = {{"absolute", {absolute}}, {"climbing", {climbing}}, {"both, each named once", {absolute, climbing}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        material.textures = {PPtr<Object>(&shared)};
+        for (const std::string& refused : c.refused) {
+            material.textures.push_back(PPtr<Object>(IDOf(refused.c_str(), 1)));
+            material.textures.push_back(PPtr<Object>(IDOf(refused.c_str(), 2)));
+        }
+        LogCapture log;
+        EXPECT_FALSE(Write("mainData", {&material}));
+        std::vector<std::string> expected;
+        for (const std::string& refused : c.refused)
+            expected.push_back("Can not write 'mainData': it refers to the file '" + refused +
+                               "', which lies outside the data folder.");
+        EXPECT_EQ(expected, log.GetMessages());
+        EXPECT_EQ(kept, ReadBytes("mainData"));
+    }
+    // A path remap is a name reads accept, so writes do too.
+    m_Manager->SetPathRemap("remapped resources", m_Outside + "/remapped");
+    material.textures = {PPtr<Object>(IDOf("remapped resources", 1))};
+    dynamic_array<Object*> objects;
+    objects.push_back(&material);
+    dynamic_array<uint8_t> bytes;
+    ASSERT_TRUE(m_Manager->SerializeFile("mainData", objects, bytes));
 }

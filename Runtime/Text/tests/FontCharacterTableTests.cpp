@@ -116,13 +116,9 @@ TEST_F(FontCharacterTableTest, DynamicFontsKeepOneEntryPerSizeAndStyle)
     EXPECT_EQ(4u, font.GetCharacterRects().size());
 }
 
-TEST_F(FontCharacterTableTest, DynamicFontsHaveEveryRenderableCharacter)
+// Dynamic fonts answer from their faces (FontGlyphRenderingTests).
+TEST_F(FontCharacterTableTest, BitmapFontsHaveTheCharactersOfTheirTables)
 {
-    Font& font = DynamicFont();
-    const std::pair<int, bool> cases[] = {{32, true}, {'A', true}, {0x4E00, true}, {9, false}, {10, false}, {0, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(c.second, font.HasCharacter(c.first, 0, 0)) << c.first;
-
     Font& bitmap = BitmapFont({Entry('A', 6.0f)});
     EXPECT_TRUE(bitmap.HasCharacter('A', 0, 0));
     EXPECT_FALSE(bitmap.HasCharacter('B', 0, 0));

@@ -121,6 +121,25 @@ TEST_F(FontFaceTest, ACharacterNoFaceHasGivesNullAndLeavesTheOutputs)
     EXPECT_FLOAT_EQ(-1.0f, glyph.advance);
 }
 
+TEST_F(FontFaceTest, ADynamicFontHasTheCharactersItsFacesDraw)
+{
+    Font& font = MakeDynamicFont("DejaVuSans.ttf");
+    // 0xE000 (private use) and 0x4E00 (a CJK ideograph) are not in DejaVu Sans; control codes
+    // never count, whatever a face maps them to.
+    const std::pair<int, bool> cases[] = {{32, true},     {'A', true},   {0xE9, true}, {0xE000, false},
+                                          {0x4E00, false}, {9, false},    {10, false},  {0, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.second, font.HasCharacter(c.first, 0, 0)) << c.first;
+        EXPECT_EQ(c.second, font.HasCharacter(c.first, 0, kStyleBold)) << c.first;
+    }
+    // The tables are not asked: nothing was requested into the texture.
+    EXPECT_FALSE(font.HasCharacterInTexture('A', 0, 0));
+
+    // A font without data of its own, with no system font to fall back on, has nothing.
+    Font& bare = MakeDynamicFont("", {"DejaVu Sans"});
+    EXPECT_FALSE(bare.HasCharacter('A', 0, 0));
+}
+
 TEST_F(FontFaceTest, SyntheticStylesStretchAndShearARegularFaceButKeepItsAdvance)
 {
     Font& font = MakeDynamicFont("DejaVuSans.ttf");

@@ -98,8 +98,13 @@ bool StartTestEngine(const char* bundlePath)
 
 void StopTestEngine()
 {
-    // The process ends right after the tests (the runtime is not shut down); only the device
-    // folder of the run is removed.
+    // As the player's run ends: the application terminates, which cleans the player up and
+    // shuts the scripting runtime down; then the run's device folder goes.
+    if (UIApplication* application = UIApplication::sharedApplication()) {
+        application->Terminate();
+        application->setDelegate(nullptr);
+    }
+    s_Controller.reset();
     s_DeviceRoot.reset();
 }
 

@@ -8,7 +8,7 @@
 /// Starts the shell, the engine and its first level on the bundle (which holds Data/) in a
 /// temporary device root; false when the launch fails.
 bool StartTestEngine(const char* bundlePath);
-/// Removes the run's device folder.
+/// Terminates the application as the player's run ends, then removes the run's device folder.
 void StopTestEngine();
 /// The image of a loaded assembly of the engine's scripting manager, by file name; null when
 /// it is not loaded.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,8 +23,8 @@
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 #endif
 
-// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
-// never shut it down), so its library is not reported.
+// Under the leak checker: the scripting runtime does not free all of its own allocations when
+// it shuts down, so its library is not reported.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libmonoboehm-2.0.so\n";
@@ -176,9 +175,10 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // The run ends as the player's does: the application terminates (the player's clean-up and
+    // the scripting runtime's shut-down) and the process returns from main.
     StopTestEngine();
-    std::fflush(nullptr);
-    std::_Exit(result);
+    return result;
 }
 #else
 int main(int argc, char** argv)
@@ -214,8 +214,9 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // The runtime's own shut-down waits for its helper threads; a test process ends without it.
-    std::fflush(nullptr);
-    std::_Exit(result);
+    // The run ends as the player's does: the scripting runtime shuts down (the finalizers of
+    // objects still alive run) and the process returns from main.
+    CleanupScriptingRuntime();
+    return result;
 }
 #endif

@@ -1,6 +1,6 @@
 // Script components of the player's coroutine test: every row of the yield table it exercises
 // prints "trace yield ..." lines, frames counted by the script's LateUpdate, which comes after
-// the frame's coroutine steps.
+// the frame's coroutine steps; it quits a few frames after every row has had its turn.
 using System;
 using System.Collections;
 using OrvelEngine;
@@ -14,7 +14,10 @@ namespace PlayerTestScripts
 
     public class CoroutineYieldScript : MonoBehaviour
     {
+        const int kFramesAfterTheTable = 3;
         static bool s_LevelReloaded;
+        static bool s_WaitZeroResumed;
+        static bool s_FirstWaiterResumed;
         static int s_Frame;
         bool m_NoYieldRan;
 
@@ -69,6 +72,7 @@ namespace PlayerTestScripts
             int before = s_Frame;
             yield return new WaitForSeconds(0f);
             Trace("WaitForSeconds(0) resumed " + (s_Frame - before) + " frame(s) later");
+            s_WaitZeroResumed = true;
         }
 
         IEnumerator TwoFrames()
@@ -82,6 +86,8 @@ namespace PlayerTestScripts
         {
             yield return awaited;
             Trace(name + " waiter resumed");
+            if (name == "first")
+                s_FirstWaiterResumed = true;
         }
 
         IEnumerator LoadAndWait()
@@ -90,6 +96,13 @@ namespace PlayerTestScripts
             Trace("level load started");
             yield return load;
             Trace("level load resumed its waiter");
+            // The run ends once every row has had its turn, however long the load took, and a few
+            // frames later, in which a second waiter that wrongly resumed would show.
+            while (!s_WaitZeroResumed || !s_FirstWaiterResumed)
+                yield return null;
+            for (int frame = 0; frame < kFramesAfterTheTable; ++frame)
+                yield return null;
+            Application.Quit();
         }
     }
 }

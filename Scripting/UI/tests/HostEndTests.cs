@@ -1,0 +1,19 @@
+// The engine-mode host's end, checked from outside the process (cmake/CheckTestHostEnd.cmake):
+// an object alive at the end of the run is finalized when the player's clean-up shuts the
+// scripting runtime down.
+using System;
+using OrvelTesting;
+
+namespace OrvelUITests
+{
+    public class HostEndTests
+    {
+        [Test]
+        public void AnObjectAliveAtTheEndIsFinalizedByTheShutDown()
+        {
+            EndOfRunMarker.KeepUntilTheEnd();
+            Assert.AreEqual(!string.IsNullOrEmpty(Environment.GetEnvironmentVariable("ORVEL_TEST_END_MARKER")),
+                            EndOfRunMarker.IsKept);
+        }
+    }
+}
