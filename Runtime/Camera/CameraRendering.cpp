@@ -118,6 +118,7 @@ void Camera::Render(CullResults& results, int renderFlags)
 {
     if (!IsValidToRender() || !results.culled)
     {
+        // The one-frame renderers queued for this camera would otherwise pile up frame after frame.
         m_IntermediateRenderers.Clear(0);
         return;
     }
