@@ -267,3 +267,43 @@ TEST_F(CameraTargetTest, RenderObjectsAreAddedToTheDepthTexturesTheModeAsksFor)
     camera.RenderDepthTexturesForObjects(nullptr, &normals, objects, true, false, true);
     EXPECT_TRUE(Device().targets.empty()) << "nothing without a depth texture";
 }
+
+namespace {
+/// A recording device whose texture-coordinate convention and projection flip a test chooses.
+class ConventionDevice : public RecordingGfxDevice {
+public:
+    void Set(bool openGLCoords, bool inverted)
+    {
+        m_UsesOpenGLTextureCoords = openGLCoords;
+        m_InvertProjectionMatrix = inverted;
+    }
+};
+}
+
+TEST(FlipRectForDeviceTest, OnlyDevicesThatFlipMirrorAgainstTheBackBufferHeight)
+{
+    ConventionDevice device;
+    RenderSurfaceBase backBuffer;
+    backBuffer.height = 100;
+    backBuffer.backBuffer = true;
+    device.SetBackBufferColorSurface(&backBuffer);
+    struct Case {
+        bool openGLCoords, inverted;
+        RectInt rect, expected;
+    } cases[] = {
+        {true, false, {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {true, true, {10, 20, 30, 40}, {10, 40, 30, 40}},
+        {false, false, {10, 20, 30, 40}, {10, 40, 30, 40}},
+        {false, false, {0, 70, 10, 50}, {0, 0, 10, 30}},
+    };
+    for (const Case& c : cases)
+    {
+        device.Set(c.openGLCoords, c.inverted);
+        const RectInt flipped = FlipRectForDevice(&device, c.rect);
+        EXPECT_EQ(flipped.x, c.expected.x);
+        EXPECT_EQ(flipped.y, c.expected.y) << c.openGLCoords << c.inverted << " y " << c.rect.y;
+        EXPECT_EQ(flipped.height, c.expected.height) << c.openGLCoords << c.inverted << " y " << c.rect.y;
+        EXPECT_EQ(flipped.width, c.expected.width);
+    }
+    device.SetBackBufferColorSurface(nullptr);
+}
