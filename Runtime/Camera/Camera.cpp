@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
@@ -377,6 +378,9 @@ float Camera::GetProjectionFar() const
 
 Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const
 {
+    // A target texture counts with its size before its surfaces are created.
+    if (const RenderTexture* texture = dynamic_cast<const RenderTexture*>(GetTargetTexture()))
+        return Rectf(0.0f, 0.0f, float(texture->GetWidth()), float(texture->GetHeight()));
     const RenderSurfaceBase* color = m_TargetColorSurfaces[0];
     if (color != nullptr && !color->backBuffer && (HasTargetTexture() || m_TargetBuffersTexture != nullptr))
         return Rectf(0.0f, 0.0f, float(color->width), float(color->height));

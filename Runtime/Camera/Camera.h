@@ -25,6 +25,9 @@ struct SceneCullingParameters;
 class RenderLoop;
 class RenderTexture;
 class Shader;
+struct RenderObjectData;
+template <class T>
+class dynamic_array;
 
 /// Culling flags: cull an inactive or disabled camera too; use occlusion data; cull lights.
 enum CullingFlags { kCullFlagForceEvenIfCameraIsNotActive = 1, kCullFlagOcclusionCull = 2, kCullFlagNeedsLighting = 4 };
@@ -112,6 +115,10 @@ public:
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     int GetRenderingPath() const { return m_RenderingPath; }
     void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
+    uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    /// The face drawn into when the target texture is a cube map (-1: none chosen).
+    void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
+    int GetTargetCubeFace() const { return m_TargetCubeFace; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
 
@@ -196,6 +203,13 @@ public:
     Object* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(Object* texture) { m_CurrentTargetTexture = texture; }
     int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    /// Adds render objects to depth textures another pass made: the depth texture (bit 0 of the
+    /// mode, when depth-stencil textures exist and the objects are not the leftovers; drawn with
+    /// its own depth buffer or the current target's) and the depth-normals texture (bit 1, with
+    /// the current target's depth); each returns to the camera's set-up afterwards.
+    void RenderDepthTexturesForObjects(RenderTexture* depth, RenderTexture* depthNormals,
+                                       dynamic_array<RenderObjectData>& objects, bool depthHasOwnBuffer,
+                                       bool leftover, bool firstPass);
     void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
     int GetAntiAliasingForTarget() const;
     /// 0: by view or distance as the projection says; 1 by distance; 2 orthographic (by view depth).
@@ -235,6 +249,7 @@ private:
     RenderSurfaceBase* m_TargetDepthSurface = nullptr;
     Object* m_TargetBuffersTexture = nullptr;
     uint32_t m_TargetDisplay = 0;
+    int m_TargetCubeFace = -1;
     IntermediateRenderers m_IntermediateRenderers;
     int m_ClearFlags = 0;
     ColorRGBA m_BackGroundColor;

@@ -33,7 +33,9 @@ void Camera::UpdateDepthTextures(CullResults& results)
             mode &= ~kDepthTexDepthBit;
         mode &= ~kDepthTexDepthNormalsBit;
     }
-    if (mode == 0 || !RenderTexture::IsEnabled() || GetGraphicsCaps().shaderCaps < kMinDepthTextureShaderCaps)
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (mode == 0 || !RenderTexture::IsEnabled() || caps.shaderCaps < kMinDepthTextureShaderCaps ||
+        !caps.supportsRenderTextureFormat[kRTFormatDepth])
         return;
     if (soft && (mode & kDepthTexDepthBit) != 0)
         keywords.Enable(kKeywordSoftParticlesOn);

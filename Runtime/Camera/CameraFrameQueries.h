@@ -1,7 +1,10 @@
-// What camera rendering reads of the player's time manager and quality level; the player installs
-// the queries at start-up. Without them frame times and anti-aliasing count as 0 and soft
-// particles, soft vegetation and per-pixel lights as off.
+// What camera rendering reads of the player's time manager and quality level, and asks of the
+// platform's displays; the player installs the queries at start-up. Without them frame times and
+// anti-aliasing count as 0, soft particles, soft vegetation and per-pixel lights as off, and no
+// display but the main one exists.
 #pragma once
+
+#include <cstdint>
 
 struct CameraFrameQueries {
     float (*deltaTime)() = nullptr;
@@ -11,6 +14,10 @@ struct CameraFrameQueries {
     bool (*softVegetation)() = nullptr;
     /// The most per-pixel lights an object gets besides its main light.
     int (*pixelLightCount)() = nullptr;
+    /// Has the device draw to the platform's display of that number; false when the platform
+    /// reports no such display. This platform's display lookup never reports one, so the shell
+    /// installs nothing here.
+    bool (*drawToDisplay)(uint32_t display) = nullptr;
 };
 
 void SetCameraFrameQueries(const CameraFrameQueries& queries);

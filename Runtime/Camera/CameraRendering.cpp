@@ -18,6 +18,8 @@
 #include "Runtime/Camera/RenderingDeviceOperations.h"
 #include "Runtime/Camera/SkyboxGeometry.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/MatrixKernels.h"
+#include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -25,6 +27,8 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
@@ -114,6 +118,7 @@ void Camera::Render(CullResults& results, int renderFlags)
 {
     if (!IsValidToRender() || !results.culled)
     {
+        // The one-frame renderers queued for this camera would otherwise pile up frame after frame.
         m_IntermediateRenderers.Clear(0);
         return;
     }
@@ -203,14 +208,24 @@ void Camera::SetupRender(int renderFlags)
         return;
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {
+        if (m_TargetDisplay != 0 && s_FrameQueries.drawToDisplay != nullptr)
+            s_FrameQueries.drawToDisplay(m_TargetDisplay);
         if (!RenderTexture::IsEnabled())
             m_CurrentTargetTexture = nullptr;
         RenderTexture* current = dynamic_cast<RenderTexture*>(m_CurrentTargetTexture);
+        if (current != nullptr && !current->IsCreated())
+            current->Create();
         if (current != nullptr)
-            RenderTexture::SetActive(current);
+        {
+            const int face = current->GetDimension() == kTexDimCube ? m_TargetCubeFace : 0;
+            RenderTexture::SetActive(current, 0, face);
+        }
         else
+        {
             RenderTexture::SetActiveTargets(m_TargetColorSurfaceCount, m_TargetColorSurfaces, m_TargetDepthSurface,
                                             dynamic_cast<RenderTexture*>(m_TargetBuffersTexture), 0, 0, 0);
+            m_CurrentTargetTexture = m_TargetBuffersTexture;
+        }
         if (m_TargetDisplay == 0)
         {
             RectInt target;
@@ -218,7 +233,7 @@ void Camera::SetupRender(int renderFlags)
                 target = viewport;
             else
                 target = RectfToRectInt(GetRenderRectangle());
-            target = FlipRectForBackBuffer(device, target);
+            target = FlipRectForDevice(device, target);
             device->SetViewport(target.x, target.y, target.width, target.height);
         }
     }
@@ -252,6 +267,15 @@ void Camera::SetCameraShaderProps()
     }
     params.SetMatrixParam(kShaderMatWorldToCamera, worldToCamera);
     params.SetMatrixParam(kShaderMatCameraToWorld, cameraToWorld);
+    if (Quelmar::PropertySheet* globals = GetGlobalProperties())
+    {
+        Matrix4x4f rotation = cameraToWorld;
+        rotation.Get(0, 3) = rotation.Get(1, 3) = rotation.Get(2, 3) = 0.0f;
+        Matrix4x4f mirror, reflection;
+        mirror.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+        MultiplyMatrices4x4(&rotation, &mirror, &reflection);
+        globals->SetArray(FastPropertyName("_Reflection"), 16, reflection.GetPtr());
+    }
     SetClippingPlaneParams(*device);
 
     const float t = float(GetObjectModelTime());
@@ -300,10 +324,12 @@ void Camera::Clear(bool colorOnly)
     ColorRGBA color = m_BackGroundColor;
     if (IsActiveColorSpaceLinear())
         color = GammaToLinearSpace(color);
-    const RectInt rect = FlipRectForBackBuffer(device, RectfToRectInt(GetRenderRectangle()));
+    const RectInt rect = FlipRectForDevice(device, RectfToRectInt(GetRenderRectangle()));
     device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
     const float clearColor[4] = {color.r, color.g, color.b, color.a};
+    const uint64_t start = GetMonotonicNanoseconds();
     device->Clear(flags, clearColor, 1.0f, 0);
+    device->GetFrameStats().counters.clearTicks += int64_t(GetMonotonicNanoseconds() - start);
     device->DisableScissor();
 }
 

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/Material.h"
@@ -266,6 +267,35 @@ bool Camera::RenderDepthTextures(CullResults& results, int mode)
         drew = true;
     }
     return drew;
+}
+
+void Camera::RenderDepthTexturesForObjects(RenderTexture* depth, RenderTexture* depthNormals,
+                                           RenderObjectQueue& objects, bool depthHasOwnBuffer, bool leftover,
+                                           bool firstPass)
+{
+    if (depth == nullptr || objects.empty())
+        return;
+    const int restoreFlags = firstPass ? kRenderFlagSetRenderTarget
+                                       : kRenderFlagSetRenderTarget | kRenderFlagSetRenderTargetFinal;
+    auto drawInto = [&](RenderTexture& texture, bool ownDepth, const char* shaderName) {
+        if (ownDepth)
+        {
+            RenderTexture::SetActive(&texture);
+        }
+        else
+        {
+            RenderTexture* current = dynamic_cast<RenderTexture*>(m_CurrentTargetTexture);
+            RenderSurfaceBase* currentDepth = current != nullptr ? current->GetDepthSurface() : m_TargetDepthSurface;
+            RenderSurfaceBase* color = texture.GetColorSurface();
+            RenderTexture::SetActiveTargets(1, &color, currentDepth, &texture, 0, 0, 0);
+        }
+        RenderObjectsShaderReplacement(objects, FindBuiltinShader(shaderName), kRenderTypeTag);
+        SetupRender(restoreFlags);
+    };
+    if (GetGraphicsCaps().hasDepthStencilTexture && !leftover && (m_DepthTextureMode & kDepthTexDepthBit) != 0)
+        drawInto(*depth, depthHasOwnBuffer, kDepthTextureShader);
+    if (depthNormals != nullptr && (m_DepthTextureMode & kDepthTexDepthNormalsBit) != 0)
+        drawInto(*depthNormals, false, kDepthNormalsTextureShader);
 }
 
 void Camera::SetReplacementShader(Shader* shader, const char* tag)

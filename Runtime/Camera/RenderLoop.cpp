@@ -124,7 +124,9 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
 
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueRangeEnd;
-    // Deferred lighting draws through the forward path until a deferred path is installed.
+    // Deferred lighting draws through the forward path until a deferred path is installed; so
+    // there are no leftover objects and no deferred depth textures for
+    // Camera::RenderDepthTexturesForObjects to add the opaque or transparent lists to.
     if (renderPath == kRenderPathVertexLit)
         RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[0], true, true, linear);
     else

@@ -21,7 +21,7 @@ void Erase(RenderManager::CameraList& list, const PPtr<Camera>& camera)
 void GetBackBufferViewport(int viewport[4])
 {
     const RectInt rect = RectfToRectInt(s_RenderManager != nullptr ? s_RenderManager->GetWindowRect() : Rectf());
-    const RectInt flipped = FlipRectForBackBuffer(GetGfxDevice(), rect);
+    const RectInt flipped = FlipRectForDevice(GetGfxDevice(), rect);
     viewport[0] = flipped.x;
     viewport[1] = flipped.y;
     viewport[2] = flipped.width;
@@ -38,16 +38,20 @@ bool GetCurrentCameraPixelRect(Rectf& rect)
 }
 }
 
-RectInt FlipRectForBackBuffer(const GfxDevice* device, const RectInt& rect)
+RectInt FlipRectForDevice(const GfxDevice* device, const RectInt& rect)
 {
-    // Bottom-up devices need no flip, and render textures are never flipped here.
-    if (device == nullptr || device->UsesOpenGLTextureCoords() || device->GetActiveRenderTexture() != nullptr)
+    if (device == nullptr || device->GetActiveRenderTexture() != nullptr)
         return rect;
+    if (device->UsesOpenGLTextureCoords() && !device->GetInvertProjectionMatrixFlag())
+        return rect;
+    // The back buffer is the main display's surface, whose height is the screen's.
     const RenderSurfaceBase* backBuffer = device->GetBackBufferColorSurface();
     if (backBuffer == nullptr)
         return rect;
+    const int screenHeight = backBuffer->height;
     RectInt flipped = rect;
-    flipped.y = std::max(backBuffer->height - (rect.y + rect.height), 0);
+    flipped.y = std::max(screenHeight - rect.y - rect.height, 0);
+    flipped.height = screenHeight - rect.y - flipped.y;
     return flipped;
 }
 

@@ -101,6 +101,8 @@ void InitializeRenderManager();
 void CleanupRenderManager();
 
 class GfxDevice;
-/// A window rectangle in device coordinates: measured from the other edge of the back buffer
-/// (clamped at 0) unless a render texture is active or the device needs no flip.
-RectInt FlipRectForBackBuffer(const GfxDevice* device, const RectInt& rect);
+/// A window rectangle in device coordinates. With no render texture active, on a device that does
+/// not keep texture coordinates upright or whose projection is inverted, the rectangle is
+/// mirrored against the back buffer's height H: y becomes max(0, H - y - height) and the height
+/// (H - y) minus the new y; otherwise it is unchanged.
+RectInt FlipRectForDevice(const GfxDevice* device, const RectInt& rect);

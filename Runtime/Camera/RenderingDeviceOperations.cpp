@@ -79,7 +79,7 @@ void SetViewportFromRect(GfxDevice& device, const Rectf& rect)
     r.y = int(std::floor(rect.y + 0.5f));
     r.width = int(rect.width + 0.5f);
     r.height = int(rect.height + 0.5f);
-    r = FlipRectForBackBuffer(&device, r);
+    r = FlipRectForDevice(&device, r);
     device.SetViewport(r.x, r.y, r.width, r.height);
 }
 

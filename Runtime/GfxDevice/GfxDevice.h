@@ -109,6 +109,9 @@ public:
                             float mipBias) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                   bool hasMipMap, int colorSpace) = 0;
+    /// The fixed-function texture matrix and tex-gen mode of a unit (0-7); with `identity` the
+    /// matrix is taken as identity.
+    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetMaterialProperties(const std::vector<MaterialPropertyValue>& properties);
     const std::vector<MaterialPropertyValue>& GetMaterialProperties() const { return m_MaterialProperties; }
 

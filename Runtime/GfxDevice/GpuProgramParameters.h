@@ -20,13 +20,30 @@ const int32_t kTextureValueBytes = 80;
 const int32_t kBufferValueBytes = 4;
 const int kMaxMatrixValueFloats = 16;
 
-/// A texture's binding as the value buffer carries it.
+/// A texture's binding as the value buffer carries it (and what a texture property gives a
+/// fixed-function unit): the texture, the mip bias, a 16-bit field of dimension, tex-gen mode and
+/// identity flag, and the texture matrix.
 struct TextureBindingRecord {
+    enum : uint16_t { kDimensionMask = 0x000F, kTexGenShift = 4, kTexGenMask = 0x00F0, kIdentityMatrixBit = 0x0100 };
+
     TextureID textureID = 0;
-    int32_t dimension = 0;
-    int32_t texGen = 0;
+    /// Passed through from the caller; the device does not read it.
+    int32_t unitValue = 0;
     float mipBias = 0.0f;
+    /// Bits 0-3 dimension, bits 4-7 tex-gen mode (signed 4 bits), bit 8 identity matrix.
+    uint16_t flags = 0;
+    uint16_t reserved = 0;
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    int GetDimension() const { return flags & kDimensionMask; }
+    /// Sign-extended from its four bits, so an unset mode (-1) reads back as -1.
+    int GetTexGen() const { return int(int8_t(uint8_t(flags & kTexGenMask)) >> kTexGenShift); }
+    bool IsIdentityMatrix() const { return (flags & kIdentityMatrixBit) != 0; }
+    void SetFlags(int dimension, int texGen, bool identity)
+    {
+        flags = uint16_t((dimension & kDimensionMask) | ((texGen << kTexGenShift) & kTexGenMask) |
+                         (identity ? kIdentityMatrixBit : 0));
+    }
 };
 static_assert(sizeof(TextureBindingRecord) == kTextureValueBytes, "texture bindings take 80 bytes");
 

@@ -94,6 +94,12 @@ void RecordingGfxDevice::SetTextureParams(TextureID texture, int dimension, int 
     Record(Join("SetTextureParams", {texture, filter, wrap}));
 }
 
+void RecordingGfxDevice::SetTextureTransform(int unit, int dimension, int texGen, bool identity,
+                                             const float matrix[16])
+{
+    Record(Join("SetTextureTransform", {unit, dimension, texGen, identity ? 1 : 0}));
+}
+
 RenderSurfaceBase* RecordingGfxDevice::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
                                                                 int depth, int dimension, RenderTextureFormat format,
                                                                 uint32_t createFlags)

@@ -149,8 +149,7 @@ TextureBindingRecord RecordOfEntry(const SheetTextureEntry& entry, TextureID tex
 {
     TextureBindingRecord record;
     record.textureID = texture;
-    record.dimension = dimension;
-    record.texGen = entry.GetTexGen();
+    record.SetFlags(dimension, entry.GetTexGen(), entry.IsIdentityMatrix());
     record.mipBias = entry.GetMipBias();
     std::memcpy(record.matrix, entry.GetMatrix().GetPtr(), sizeof(record.matrix));
     return record;
@@ -171,8 +170,7 @@ bool BuiltinTexture(FastPropertyName name, int wanted, TextureBindingRecord& rec
     if (!Fits(env.textureID, env.dimension, wanted))
         return false;
     record.textureID = env.textureID;
-    record.dimension = env.dimension;
-    record.texGen = env.texGen;
+    record.SetFlags(env.dimension, env.texGen, env.identityMatrix);
     std::memcpy(record.matrix, env.matrix.GetPtr(), sizeof(record.matrix));
     return true;
 }
@@ -218,7 +216,7 @@ TextureBindingRecord LookupTexture(const Quelmar::PropertySheet* sheet, ShaderPr
     }
     // The default entry of the wanted dimension: no texture, identity placement.
     record = TextureBindingRecord();
-    record.dimension = dimension;
+    record.SetFlags(dimension, 0, true);
     Report(source, name.IsValid() ? kLookupDefault : kLookupNoProperty);
     return record;
 }

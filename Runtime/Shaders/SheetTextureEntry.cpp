@@ -228,10 +228,9 @@ void SheetTextureEntry::SetUVScale(float x, float y)
 }
 
 void SheetTextureEntry::MakeUnitRecord(int unitValue, ShaderPropertyID matrixProperty,
-                                       const Quelmar::PropertySheet* sheet, TextureUnitRecord& out)
+                                       const Quelmar::PropertySheet* sheet, TextureBindingRecord& out)
 {
-    out = TextureUnitRecord();
-    std::memset(out.matrix.GetPtr(), 0, sizeof(float) * kMatrixFloats);
+    out = TextureBindingRecord();
     if (m_EffectiveTextureID == 0) {
         const bool untyped = m_DeclaredDimension == kTexDimNone || m_DeclaredDimension == kTexDimAny;
         m_EffectiveTextureID = GetDefaultTextureForDimension(untyped ? int(kTexDim2D) : m_DeclaredDimension);
@@ -241,24 +240,21 @@ void SheetTextureEntry::MakeUnitRecord(int unitValue, ShaderPropertyID matrixPro
     out.textureID = m_EffectiveTextureID;
     out.unitValue = unitValue;
     out.mipBias = m_MipBias;
-    out.flags = uint16_t((m_Dimension & TextureUnitRecord::kDimensionMask) |
-                         ((m_TexGen << TextureUnitRecord::kTexGenShift) & TextureUnitRecord::kTexGenMask));
+    Matrix4x4f matrix = m_Matrix;
     bool identity = false;
-    if (matrixProperty != kNoShaderPropertyID) {
-        out.matrix = LookupMatrix(sheet, matrixProperty);
-    } else if (m_MatrixProperty != kNoShaderPropertyID) {
-        out.matrix = LookupMatrix(sheet, m_MatrixProperty);
-    } else {
-        out.matrix = m_Matrix;
+    if (matrixProperty != kNoShaderPropertyID)
+        matrix = LookupMatrix(sheet, matrixProperty);
+    else if (m_MatrixProperty != kNoShaderPropertyID)
+        matrix = LookupMatrix(sheet, m_MatrixProperty);
+    else
         identity = m_IdentityMatrix;
-    }
     if (m_UVScaleX != 1.0f || m_UVScaleY != 1.0f) {
         for (int column = 0; column < 4; ++column) {
-            out.matrix[column * 4 + 0] *= m_UVScaleX;
-            out.matrix[column * 4 + 1] *= m_UVScaleY;
+            matrix[column * 4 + 0] *= m_UVScaleX;
+            matrix[column * 4 + 1] *= m_UVScaleY;
         }
         identity = false;
     }
-    if (identity)
-        out.flags |= TextureUnitRecord::kIdentityMatrixBit;
+    std::memcpy(out.matrix, matrix.GetPtr(), sizeof(out.matrix));
+    out.SetFlags(m_Dimension, m_TexGen, identity);
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/SheetTextureEntryBase.h"
 #include "Runtime/Textures/TextureDimension.h"
@@ -19,23 +20,6 @@ class Texture;
 namespace Quelmar {
 class PropertySheet;
 }
-
-/// What an entry gives the graphics device for one texture unit.
-struct TextureUnitRecord {
-    enum : uint16_t { kDimensionMask = 0x000F, kTexGenShift = 4, kTexGenMask = 0x00F0, kIdentityMatrixBit = 0x0100 };
-
-    TextureID textureID = 0;
-    /// Passed through from the caller.
-    int32_t unitValue = 0;
-    float mipBias = 0.0f;
-    /// Bits 0-3 dimension, bits 4-7 tex-gen mode, bit 8 identity matrix.
-    uint16_t flags = 0;
-    Matrix4x4f matrix;
-
-    int GetDimension() const { return flags & kDimensionMask; }
-    int GetTexGen() const { return (flags & kTexGenMask) >> kTexGenShift; }
-    bool IsIdentityMatrix() const { return (flags & kIdentityMatrixBit) != 0; }
-};
 
 class SheetTextureEntry final : public SheetTextureEntryBase {
 public:
@@ -74,7 +58,7 @@ public:
     /// Fills the unit record. An entry with nothing to show takes the default texture of its
     /// declared dimension first (2D for "none" and "any").
     void MakeUnitRecord(int unitValue, ShaderPropertyID matrixProperty, const Quelmar::PropertySheet* sheet,
-                        TextureUnitRecord& out);
+                        TextureBindingRecord& out);
 
     int GetDimension() const { return m_Dimension; }
     int GetDeclaredDimension() const { return m_DeclaredDimension; }

@@ -114,7 +114,7 @@ protected:
         Caps().maxRenderTextureSize = 4096;
         Caps().supportsRenderTextureFormat[kRTFormatARGB32] = true;
         Caps().supportsRenderTextureFormat[kRTFormatARGBHalf] = true;
-        m_Device = new RecordingGfxDevice();
+        m_Device = MakeDevice();
         SetGfxDevice(m_Device);
         CallInitializeClassHooks();
         CallPostInitializeClassHooks();
@@ -142,6 +142,7 @@ protected:
 
     GraphicsCaps& Caps() { return m_Caps->Caps(); }
     virtual void RegisterExtraClasses() {}
+    virtual RecordingGfxDevice* MakeDevice() { return new RecordingGfxDevice(); }
 
     GameObject& NewGameObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0))
     {

@@ -426,6 +426,25 @@ void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, G
         SetTexture(kShaderFragment, 0, 0, 0, kTexDim2D, mipBias);
 }
 
+void GfxDeviceGLESCommon::SetTextureTransform(int unit, int dimension, int texGen, bool identity,
+                                              const float matrix[16])
+{
+    if (unit < 0 || unit >= kMaxFixedFunctionUnitsGLES)
+        return;
+    TextureUnitStateGLES& record = m_Units[unit];
+    record.SetTexGen(texGen);
+    std::memcpy(record.textureMatrix.GetPtr(), matrix, sizeof(float) * 16);
+    if (identity)
+        record.textureMatrix.SetIdentity();
+    record.identityMatrix = identity;
+    const Matrix4x4f& m = record.textureMatrix;
+    record.isProjected = dimension == kTexDim2D && !identity &&
+                         (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f);
+    const uint32_t bit = 1u << unit;
+    m_PositionTexGenMask = record.posNeeded ? (m_PositionTexGenMask | bit) : (m_PositionTexGenMask & ~bit);
+    m_NormalTexGenMask = record.normalNeeded ? (m_NormalTexGenMask | bit) : (m_NormalTexGenMask & ~bit);
+}
+
 void GfxDeviceGLESCommon::DeleteTexture(TextureID texture)
 {
     GLuint name = GetNativeTextureName(texture);

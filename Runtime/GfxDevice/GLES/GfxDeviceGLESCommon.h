@@ -53,6 +53,8 @@ public:
     /// Lights from `startLight` on are switched off; fewer lights are drawn.
     void DisableLights(int startLight) override;
     void DeleteTexture(TextureID texture) override;
+    /// Stores the unit's tex-gen mode and matrix for the draw set-up's texture matrices.
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void* GetNativeTexturePointer(TextureID texture) const override;
 
     void ImmediateVertex(float x, float y, float z) override;

@@ -18,6 +18,8 @@ const float kExp2FogScale = 1.2011224f;
 const float kExpFogScale = 1.442695f;
 const float kMinLinearFogRange = 0.0001f;
 const int kFogModeLinear = 1;
+/// Units whose texture matrix and tex-gen mode a binding also sets.
+const int kTextureTransformUnits = 8;
 
 bool Contains(const EngineString& text, const char* part)
 {
@@ -206,8 +208,11 @@ int GlslGpuProgramGLES::ApplyGpuProgram(GfxDevice& device, GpuProgramParameters&
             TextureBindingRecord record;
             std::memcpy(&record, cursor, sizeof(record));
             cursor += kTextureValueBytes;
-            device.SetTexture(kShaderStageFragment, texture.unit, texture.unit, record.textureID, record.dimension,
-                              record.mipBias);
+            device.SetTexture(kShaderStageFragment, texture.unit, texture.unit, record.textureID,
+                              record.GetDimension(), record.mipBias);
+            if (texture.unit >= 0 && texture.unit < kTextureTransformUnits)
+                device.SetTextureTransform(texture.unit, record.GetDimension(), record.GetTexGen(),
+                                           record.IsIdentityMatrix(), record.matrix);
         }
     }
     if (mode > 0) {

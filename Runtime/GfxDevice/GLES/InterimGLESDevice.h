@@ -31,6 +31,7 @@ public:
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
                     float mipBias) override;
     void SetTextureParams(TextureID, int, int, int, int, bool, int) override {}
+    void SetTextureTransform(int, int, int, bool, const float[16]) override {}
     void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int, int) override {}
     void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
     void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}

@@ -23,7 +23,7 @@ public:
     {
         TextureBindingRecord record;
         record.textureID = id;
-        record.dimension = dimension;
+        record.SetFlags(dimension, 0, true);
         return record;
     }
     int32_t GetBuffer(ShaderPropertyID id) const override { return id * 10; }
@@ -122,7 +122,7 @@ TEST(GpuProgramParametersTest, ConstantBuffersTexturesAndBuffersFollowThePlainLi
     TextureBindingRecord binding;
     std::memcpy(&binding, values.data() + 32, sizeof(binding));
     EXPECT_EQ(GetShaderPropertyID(texture.c_str()), binding.textureID);
-    EXPECT_EQ(2, binding.dimension);
+    EXPECT_EQ(2, binding.GetDimension());
 
     int found = 0;
     ASSERT_NE(nullptr, params.FindParam(GetShaderPropertyID(inBlock.c_str()), &found));

@@ -2,7 +2,7 @@
 // devices; on the 2.0 device (the level-3 device builds programs but does not draw with them
 // yet) the built-in "Diffuse" shader lights a quad, a changed property reaches the next draw
 // while an instance copy keeps its own values, and a shader that cannot be built draws with the
-// error shader.
+// error shader; a texture's scale and offset reach a GLSL pass as the texture matrices of its units.
 #include "MaterialTestSupport.h"
 
 #include "Platform/GL/EAGLContext.h"
@@ -12,10 +12,13 @@
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/GLTextureSettings.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SubShader.h"
 
+#include <cstring>
 #include <dirent.h>
 
 using namespace Quelmar;
@@ -215,5 +218,98 @@ TEST_F(MaterialGLESTest, AShaderThatCannotBeBuiltDrawsWithTheErrorShader)
     Material* empty = Material::GetEmptyMaterial();
     Track(empty);
     EXPECT_GT(Draw(*empty).b, 250) << "a material without shader draws with the error shader too";
+}
+/// Texture coordinates through the texture matrices of units 0 and 7: red from the first sampler,
+/// green from the last, times the six white samplers between (so that all eight are used).
+const char* const kTextureMatrixShader = R"(Shader "Test/TextureMatrices" {
+Properties {
+    _T0 ("0", 2D) = "white" {}
+    _T1 ("1", 2D) = "white" {}
+    _T2 ("2", 2D) = "white" {}
+    _T3 ("3", 2D) = "white" {}
+    _T4 ("4", 2D) = "white" {}
+    _T5 ("5", 2D) = "white" {}
+    _T6 ("6", 2D) = "white" {}
+    _T7 ("7", 2D) = "white" {}
+}
+SubShader { Pass { Cull Off ZTest Always
+Program "vp" { SubProgram { "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_texture0;
+uniform highp mat4 glstate_matrix_texture7;
+varying highp vec2 xlv_UV0;
+varying highp vec2 xlv_UV7;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_UV0 = (glstate_matrix_texture0 * _glesMultiTexCoord0).xy;
+    xlv_UV7 = (glstate_matrix_texture7 * _glesMultiTexCoord0).xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _T0;
+uniform sampler2D _T1;
+uniform sampler2D _T2;
+uniform sampler2D _T3;
+uniform sampler2D _T4;
+uniform sampler2D _T5;
+uniform sampler2D _T6;
+uniform sampler2D _T7;
+varying highp vec2 xlv_UV0;
+varying highp vec2 xlv_UV7;
+void main() {
+    lowp vec4 white = texture2D(_T1, xlv_UV0) * texture2D(_T2, xlv_UV0) * texture2D(_T3, xlv_UV0) *
+                      texture2D(_T4, xlv_UV0) * texture2D(_T5, xlv_UV0) * texture2D(_T6, xlv_UV0);
+    gl_FragColor = vec4(texture2D(_T0, xlv_UV0).r, texture2D(_T7, xlv_UV7).r, 0.0, 1.0) * white;
+}
+#endif
+" } } } } })";
+
+TEST_F(MaterialGLESTest, TextureScaleAndOffsetReachTheTextureMatricesOfUnitsZeroAndSeven)
+{
+    // Two texels, white then black, repeated: an offset of half the texture swaps them.
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    Track(texture);
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(2, 1, kTexFormatRGBA32, 0, 1, 0));
+    const uint8_t texels[8] = {255, 255, 255, 255, 0, 0, 0, 255};
+    std::memcpy(texture->GetRawImageData(), texels, sizeof(texels));
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->SetWrapMode(kTexWrapRepeat);
+    texture->UpdateImageData();
+
+    Shader* shader = MakeShader(kTextureMatrixShader);
+    ASSERT_TRUE(shader->IsSupported());
+    const FastPropertyName first("_T0"), last("_T7");
+    struct Case {
+        const char* name;
+        Vector2f firstOffset, lastOffset, lastScale;
+        int left[2], right[2];
+    } cases[] = {
+        {"no placement", Vector2f(0, 0), Vector2f(0, 0), Vector2f(1, 1), {255, 255}, {0, 0}},
+        {"unit 0 offset", Vector2f(0.5f, 0), Vector2f(0, 0), Vector2f(1, 1), {0, 255}, {255, 0}},
+        {"units 0 and 7 offset", Vector2f(0.5f, 0), Vector2f(0.5f, 0), Vector2f(1, 1), {0, 0}, {255, 255}},
+        {"unit 7 scale", Vector2f(0, 0), Vector2f(0, 0), Vector2f(0.5f, 1), {255, 255}, {0, 255}},
+    };
+    for (const Case& c : cases) {
+        Material* material = MakeMaterial(shader);
+        material->SetTexture(first, texture);
+        material->SetTexture(last, texture);
+        material->SetTextureOffset(first, c.firstOffset);
+        material->SetTextureOffset(last, c.lastOffset);
+        material->SetTextureScale(last, c.lastScale);
+        Draw(*material);
+        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
+        const uint8_t* left = &pixels[size_t((kSize / 2) * kSize + 1) * 4];
+        const uint8_t* right = &pixels[size_t((kSize / 2) * kSize + kSize - 2) * 4];
+        EXPECT_EQ(c.left[0], left[0]) << c.name << ": unit 0 at the left";
+        EXPECT_EQ(c.left[1], left[1]) << c.name << ": unit 7 at the left";
+        EXPECT_EQ(c.right[0], right[0]) << c.name << ": unit 0 at the right";
+        EXPECT_EQ(c.right[1], right[1]) << c.name << ": unit 7 at the right";
+    }
 }
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(PropertyLookupTest, ACubeMapInATwoDimensionalStageFallsThroughToTheDefaul
     TextureBindingRecord record = LookupTexture(m_Sheet, mainTex.index, kTexDim2D, &source);
     EXPECT_EQ(kLookupDefault, source) << "nothing fits: the default 2D entry";
     EXPECT_EQ(0u, record.textureID);
-    EXPECT_EQ(kTexDim2D, record.dimension);
+    EXPECT_EQ(kTexDim2D, record.GetDimension());
 
     m_Global->SetTexture(mainTex, &flat);
     record = LookupTexture(m_Sheet, mainTex.index, kTexDim2D, &source);

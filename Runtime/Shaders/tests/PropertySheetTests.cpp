@@ -239,7 +239,7 @@ TEST(SheetTextureEntryTest, UnboundEntriesTakeTheDefaultOfTheirDeclaredDimension
     } cases[] = {{kTexDim3D, 30, kTexDim3D}, {kTexDimAny, 20, kTexDim2D}, {kTexDim2D, 20, kTexDim2D}};
     for (const Case& c : cases) {
         SheetTextureEntry entry(c.declared, "", "", 0);
-        TextureUnitRecord record;
+        TextureBindingRecord record;
         entry.MakeUnitRecord(3, kNoShaderPropertyID, nullptr, record);
         EXPECT_EQ(c.expectedID, record.textureID) << c.declared;
         EXPECT_EQ(c.expectedDimension, record.GetDimension()) << c.declared;
@@ -257,7 +257,7 @@ TEST(SheetTextureEntryTest, UVScaleScalesTheFirstTwoMatrixRows)
     SheetTextureEntry entry(kTexDim2D, "", "", 2);
     entry.SetTexture(texture.GetTextureID(), kTexDim2D, &texture, nullptr);
     entry.SetOffset(0.5f, 1.0f);
-    TextureUnitRecord record;
+    TextureBindingRecord record;
     entry.MakeUnitRecord(0, kNoShaderPropertyID, nullptr, record);
     EXPECT_FALSE(record.IsIdentityMatrix());
     EXPECT_EQ(2, record.GetTexGen());
