@@ -4,6 +4,12 @@
 # (NativeTestSupport), benchmarks/*.cpp one Google Benchmark executable (ORVEL_BUILD_BENCHMARKS).
 set(ORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Each test executable compiles the test framework and the standard headers nearly every test
+# reads once, as its precompiled header (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON goes without);
+# cmake/Ccache.cmake sets what the compiler cache needs to hit with it.
+set(ORVEL_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <functional> <map> <memory>
+    <string> <unordered_map> <vector>)
+
 # A fuzz build over prebuilt libraries (ORVEL_FUZZ_PREBUILT_DIR: an unsanitized build folder of
 # the same sources, see Tools/build-fuzz-targets.sh) compiles only the subsystems the fuzz targets
 # read through, with the sanitizers and the fuzzer's coverage; every other engine subsystem
@@ -50,6 +56,7 @@ function(orvel_subsystem name)
     if(tests)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
+      target_precompile_headers(${name}Tests PRIVATE ${ORVEL_TEST_PRECOMPILED_HEADERS})
       target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
       gtest_discover_tests(${name}Tests
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
