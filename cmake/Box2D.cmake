@@ -35,6 +35,12 @@ if(NOT box2d_applied STREQUAL box2d_patch_hash)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${box2d_patch}")
 
+if(ORVEL_FUZZ_PREBUILT_DIR AND NOT "Physics2D" IN_LIST ORVEL_FUZZ_INSTRUMENTED)
+  # A fuzz build over prebuilt libraries links the prebuilt folder's copy.
+  orvel_prebuilt_library(box2d)
+  target_include_directories(box2d SYSTEM INTERFACE "${box2d_patched}/include")
+  return()
+endif()
 file(GLOB box2d_sources "${box2d_patched}/src/*/*.cpp")
 add_library(box2d STATIC ${box2d_sources})
 target_include_directories(box2d SYSTEM PUBLIC "${box2d_patched}/include")

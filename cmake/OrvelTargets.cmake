@@ -4,6 +4,28 @@
 # (NativeTestSupport), benchmarks/*.cpp one Google Benchmark executable (ORVEL_BUILD_BENCHMARKS).
 set(ORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Each test executable compiles the test framework and the standard headers nearly every test
+# reads once, as its precompiled header (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON goes without);
+# cmake/Ccache.cmake sets what the compiler cache needs to hit with it.
+set(ORVEL_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <functional> <map> <memory>
+    <string> <unordered_map> <vector>)
+
+# A fuzz build over prebuilt libraries (ORVEL_FUZZ_PREBUILT_DIR: an unsanitized build folder of
+# the same sources, see Tools/build-fuzz-targets.sh) compiles only the subsystems the fuzz targets
+# read through, with the sanitizers and the fuzzer's coverage; every other engine subsystem
+# (Runtime/, Platform/) is that folder's library of the same name.
+set(ORVEL_FUZZ_PREBUILT_DIR "" CACHE PATH "Build folder whose libraries a fuzz build links")
+set(ORVEL_FUZZ_INSTRUMENTED Core Transfer Objects Serialization Meshes Textures Image Text Shaders NavigationCore
+    CACHE STRING "Subsystems a fuzz build over prebuilt libraries compiles itself")
+
+# The library NAME of the prebuilt folder, at the place of the same CMake folder.
+function(orvel_prebuilt_library name)
+  file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION
+                        ${ORVEL_FUZZ_PREBUILT_DIR}/${folder}/${CMAKE_STATIC_LIBRARY_PREFIX}${name}${CMAKE_STATIC_LIBRARY_SUFFIX})
+endfunction()
+
 # orvel_subsystem(NAME [DEPS target...] [LIBS lib...])
 function(orvel_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
@@ -11,7 +33,13 @@ function(orvel_subsystem name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/benchmarks/")
-  if(sources)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(sources AND ORVEL_FUZZ_PREBUILT_DIR AND folder MATCHES "^(Runtime|Platform)/"
+     AND NOT name IN_LIST ORVEL_FUZZ_INSTRUMENTED)
+    orvel_prebuilt_library(${name})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_LIBS} Threads::Threads)
+  elseif(sources)
     add_library(${name} STATIC ${sources})
     target_compile_options(${name} PRIVATE ${ORVEL_WARNINGS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -28,6 +56,7 @@ function(orvel_subsystem name)
     if(tests)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
+      target_precompile_headers(${name}Tests PRIVATE ${ORVEL_TEST_PRECOMPILED_HEADERS})
       target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
       gtest_discover_tests(${name}Tests
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

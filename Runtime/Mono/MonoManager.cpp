@@ -23,6 +23,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 
@@ -126,6 +127,7 @@ int MonoManager::PrepareReload(double& startTime)
 
     ReleaseScriptComponentsInExecutionOrder();
     GetScriptingEngineInterface().DetachAllScriptingWrappers();
+    ForgetScriptingWrapperFields();
 
     m_CommonClasses = CommonScriptingClasses();
     m_MethodRegistry->Clear();

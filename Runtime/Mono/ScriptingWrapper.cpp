@@ -2,7 +2,9 @@
 // cached-wrapper slot.
 #include "Runtime/Mono/ScriptingWrapper.h"
 
+#include <atomic>
 #include <cstring>
+#include <unordered_map>
 
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -15,24 +17,36 @@
 
 namespace {
 
-// The two fields of the engine's Object, found on the class of the wrapper passed.
+// The two fields of the engine's Object, found by name once per class of the wrappers passed.
 struct WrapperFields {
-    MonoClass* owner = nullptr;
     MonoClassField* instanceID = nullptr;
     MonoClassField* nativeObject = nullptr;
 };
 
-WrapperFields FieldsOf(ScriptingObjectPtr wrapper)
+// Each thread keeps its own table, so the hot path takes no lock; a reload bumps the generation
+// and every table empties itself on its next use.
+std::atomic<unsigned> s_FieldTableGeneration{0};
+std::atomic<uint64_t> s_FieldLookupsByName{0};
+
+const WrapperFields& FieldsOf(ScriptingObjectPtr wrapper)
 {
-    static thread_local WrapperFields cached;
-    MonoClass* klass = mono_object_get_class(wrapper);
-    if (cached.owner != klass)
+    static thread_local std::unordered_map<MonoClass*, WrapperFields> table;
+    static thread_local unsigned generation = 0;
+    const unsigned current = s_FieldTableGeneration.load(std::memory_order_acquire);
+    if (generation != current)
     {
-        cached.owner = klass;
-        cached.instanceID = mono_class_get_field_from_name(klass, "m_ObjectInstanceID");
-        cached.nativeObject = mono_class_get_field_from_name(klass, "m_NativeObject");
+        table.clear();
+        generation = current;
     }
-    return cached;
+    MonoClass* klass = mono_object_get_class(wrapper);
+    auto found = table.find(klass);
+    if (found != table.end())
+        return found->second;
+    WrapperFields fields;
+    fields.instanceID = mono_class_get_field_from_name(klass, "m_ObjectInstanceID");
+    fields.nativeObject = mono_class_get_field_from_name(klass, "m_NativeObject");
+    s_FieldLookupsByName.fetch_add(2, std::memory_order_relaxed);
+    return table.emplace(klass, fields).first->second;
 }
 
 ScriptingClassPtr EngineObjectClass()
@@ -43,11 +57,21 @@ ScriptingClassPtr EngineObjectClass()
 
 }  // namespace
 
+void ForgetScriptingWrapperFields()
+{
+    s_FieldTableGeneration.fetch_add(1, std::memory_order_release);
+}
+
+uint64_t GetScriptingWrapperFieldLookupCount()
+{
+    return s_FieldLookupsByName.load(std::memory_order_relaxed);
+}
+
 int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr)
         return 0;
-    WrapperFields fields = FieldsOf(wrapper);
+    const WrapperFields& fields = FieldsOf(wrapper);
     int instanceID = 0;
     if (fields.instanceID != nullptr)
         mono_field_get_value(wrapper, fields.instanceID, &instanceID);
@@ -58,7 +82,7 @@ void* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr)
         return nullptr;
-    WrapperFields fields = FieldsOf(wrapper);
+    const WrapperFields& fields = FieldsOf(wrapper);
     void* pointer = nullptr;
     if (fields.nativeObject != nullptr)
         mono_field_get_value(wrapper, fields.nativeObject, &pointer);
@@ -67,14 +91,14 @@ void* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper)
 
 void SetInstanceIDOfScriptingWrapper(ScriptingObjectPtr wrapper, int instanceID)
 {
-    WrapperFields fields = FieldsOf(wrapper);
+    const WrapperFields& fields = FieldsOf(wrapper);
     if (fields.instanceID != nullptr)
         mono_field_set_value(wrapper, fields.instanceID, &instanceID);
 }
 
 void SetCachedPtrOfScriptingWrapper(ScriptingObjectPtr wrapper, void* object)
 {
-    WrapperFields fields = FieldsOf(wrapper);
+    const WrapperFields& fields = FieldsOf(wrapper);
     if (fields.nativeObject != nullptr)
         mono_field_set_value(wrapper, fields.nativeObject, &object);
 }

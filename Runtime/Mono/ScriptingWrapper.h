@@ -4,8 +4,15 @@
 // ID mapping. Attaching may run on any attached thread; the rest on the main thread.
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/Object.h"
+
+/// The wrapper fields are looked up by name once per managed class and thread; a reload of the
+/// assemblies forgets them. The count is of every by-name field lookup made for them.
+void ForgetScriptingWrapperFields();
+uint64_t GetScriptingWrapperFieldLookupCount();
 
 /// 0 / null for a null wrapper.
 int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper);

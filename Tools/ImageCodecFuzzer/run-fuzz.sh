@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Builds the image codec fuzz target with clang, ASan and UBSan in the fuzz build folder and runs
-# it over the given number of inputs, starting from the PNG and JPEG files in seeds/ (palette
+# Runs the image codec fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
+# Tools/build-fuzz-targets.sh) over the given number of inputs, starting from the PNG and JPEG files in seeds/ (palette
 # with transparency, 16-bit grey with gamma, interlaced, RGBA; colour, grey and progressive JPEG).
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
 runs="${3:-150000}"
-
-"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
-cmake --build "$build_dir" --target ImageCodecFuzzer -j3
 
 # libFuzzer adds what it finds to the first folder, so the seeds are copied.
 corpus="$build_dir/image-codec-corpus"

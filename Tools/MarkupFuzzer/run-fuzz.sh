@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# Builds the markup fuzz target with clang, ASan and UBSan in the fuzz build folder and runs it
-# over the given number of inputs, starting from a few markup texts.
+# Runs the markup fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
+# Tools/build-fuzz-targets.sh) over the given number of inputs, starting from a few markup texts.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
 runs="${3:-100000}"
-
-"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
-cmake --build "$build_dir" --target MarkupFuzzer -j3
 
 # Seeds: the first byte picks UTF-8 input and a scale of 1 (0) or 0.5 (1); raw UTF-16 has bit 7 set.
 corpus="$build_dir/markup-corpus"

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Builds the navigation tile-set fuzz target and its seed writer with clang, ASan and UBSan in the
-# fuzz build folder, writes the seed corpus (the test layouts) and runs the target over the given
-# number of inputs.
+# With the navigation tile-set fuzz target and its seed writer of the fuzz build folder (clang, ASan
+# and UBSan; built by Tools/build-fuzz-targets.sh), writes the seed corpus (the test layouts) and
+# runs the target over the given number of inputs.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
 runs="${3:-100000}"
-
-"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
-cmake --build "$build_dir" --target NavTileSetFuzzer NavTileSetFuzzSeeds -j3
 
 # libFuzzer adds what it finds to the first folder, so it starts from fresh seeds.
 corpus="$build_dir/nav-tile-set-corpus"

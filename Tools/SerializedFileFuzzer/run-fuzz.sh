@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the serialized-file fuzz target with clang, ASan and UBSan in its own build folder,
-# replays the broken-file corpus of its seeds once (every truncation, word set and seeded random
-# change, as the broken-file corpus test reads them) and runs it over the given number of inputs,
-# starting from the built data files (mainData, level0) and seeds the target writes itself.
+# With the serialized-file fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
+# Tools/build-fuzz-targets.sh), replays the broken-file corpus of its seeds once (every truncation,
+# word set and seeded random change, as the broken-file corpus test reads them) and runs it over
+# the given number of inputs, starting from the built data files (mainData, level0) and seeds the target writes itself.
 # Leaks are reported.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS [DATA_DIR]
 set -euo pipefail
@@ -10,9 +10,6 @@ source_dir="$1"
 build_dir="$2"
 runs="${3:-10000}"
 data_dir="${4:-}"
-
-"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
-cmake --build "$build_dir" --target SerializedFileFuzzer -j3
 
 corpus="$build_dir/serialized-file-corpus"
 broken="$build_dir/broken-file-corpus"

@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# Builds the shader parser fuzz target with clang, ASan and UBSan in the fuzz build folder and
-# runs it over the given number of inputs, starting from the parser's test shaders.
+# Runs the shader parser fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
+# Tools/build-fuzz-targets.sh) over the given number of inputs, starting from the parser's test shaders.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
 runs="${3:-15000}"
-
-"$source_dir/Tools/configure-fuzz-build.sh" "$source_dir" "$build_dir"
-cmake --build "$build_dir" --target ShaderParserFuzzer -j3
 
 # Seeds: the first byte picks the target renderer (8: OpenGL ES 2.0, 10: desktop GLES, 11: ES 3.0).
 corpus="$build_dir/shader-corpus"

@@ -1,7 +1,8 @@
 // Costs of the bridge's hot paths: string conversion on and off the short-ASCII fast path next to
 // a plain loop, calling a parameterless script method through its direct entry against the
 // runtime's invoke, a frame's empty script Update per behaviour next to the raw entry of the
-// method, and an internal call from managed code next to a managed call of the same shape.
+// method, an internal call from managed code next to a managed call of the same shape, and the
+// engine objects behind wrappers of mixed classes with the count of by-name field lookups.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectOperations.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -211,6 +213,32 @@ void EmptyScriptUpdateRawEntry(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(EmptyScriptUpdateRawEntry);
+
+// The engine objects behind wrappers of three classes in turn (a script component, its game
+// object, a text asset), as the bindings of a frame resolve them; the counter is the by-name
+// field lookups per resolution (0 once each class was met).
+void WrapperToEngineObjectMixedClasses(benchmark::State& state)
+{
+    const std::vector<MonoBehaviour*>& behaviours = EmptyUpdateBehaviours();
+    Object* asset = Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    const ScriptingObjectPtr wrappers[] = {behaviours[0]->GetInstance(),
+                                           GetScriptingWrapperForObject(behaviours[0]->GetGameObject()),
+                                           GetScriptingWrapperForObject(asset)};
+    for (ScriptingObjectPtr wrapper : wrappers)
+        ScriptingObjectToEngineObject(wrapper);
+    const uint64_t before = GetScriptingWrapperFieldLookupCount();
+    for (auto _ : state)
+    {
+        for (ScriptingObjectPtr wrapper : wrappers)
+            benchmark::DoNotOptimize(ScriptingObjectToEngineObject(wrapper));
+    }
+    const int64_t resolutions = state.iterations() * 3;
+    state.SetItemsProcessed(resolutions);
+    state.counters["lookups_by_name_per_resolution"] =
+        double(GetScriptingWrapperFieldLookupCount() - before) / double(resolutions);
+    DestroySingleObject(asset);
+}
+BENCHMARK(WrapperToEngineObjectMixedClasses);
 
 int32_t NativeAdd(int32_t value, int32_t step)
 {

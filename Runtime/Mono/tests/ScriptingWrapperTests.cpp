@@ -92,6 +92,36 @@ TEST_F(ScriptingWrapperTest, AttachingKeepsTheFirstWrapper)
     EXPECT_EQ(nullptr, GetCachedPtrFromScriptingWrapper(second));
 }
 
+TEST_F(ScriptingWrapperTest, WrapperFieldsAreLookedUpByNameOncePerClass)
+{
+    TextAsset* asset = NewTextAsset("a", false);
+    MonoBehaviour* behaviour = NewScriptedObject("TraceScript");
+    ScriptingObjectPtr wrappers[] = {GetScriptingWrapperForObject(asset), behaviour->GetInstance(),
+                                     GetScriptingWrapperForObject(behaviour->GetGameObject())};
+    for (ScriptingObjectPtr wrapper : wrappers)
+        ASSERT_NE(nullptr, wrapper);
+
+    // Wrappers of three classes in turn, as the bindings of a frame see them.
+    const uint64_t before = GetScriptingWrapperFieldLookupCount();
+    for (int round = 0; round < 50; ++round)
+    {
+        EXPECT_EQ(asset, ScriptingObjectToEngineObject(wrappers[0]));
+        EXPECT_EQ(behaviour->GetInstanceID(), GetInstanceIDFromScriptingWrapper(wrappers[1]));
+        EXPECT_EQ(behaviour->GetGameObject(), GetCachedPtrFromScriptingWrapper(wrappers[2]));
+    }
+    EXPECT_LE(GetScriptingWrapperFieldLookupCount() - before, 6u);
+
+    const uint64_t warm = GetScriptingWrapperFieldLookupCount();
+    EXPECT_EQ(asset, ScriptingObjectToEngineObject(wrappers[0]));
+    EXPECT_EQ(warm, GetScriptingWrapperFieldLookupCount());
+
+    // A reload forgets the fields: the next access finds both again, on the class it meets.
+    ForgetScriptingWrapperFields();
+    EXPECT_EQ(asset, ScriptingObjectToEngineObject(wrappers[0]));
+    EXPECT_EQ(asset, ScriptingObjectToEngineObject(wrappers[0]));
+    EXPECT_EQ(warm + 2, GetScriptingWrapperFieldLookupCount());
+}
+
 TEST_F(ScriptingWrapperTest, ClassIDsOfManagedClasses)
 {
     const struct {

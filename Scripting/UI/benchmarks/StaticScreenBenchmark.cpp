@@ -1,11 +1,14 @@
 // The toolkit's cost per frame for a static screen of 1,000 widgets over 4 materials, on the
 // engine started as the toolkit's engine-mode test host starts it (headless, on the test bundle):
 // the screen is built once, then each iteration runs one whole frame. The counters say how many
-// draw calls were rebuilt and how much managed memory grew while it ran (both should be 0).
+// draw calls were rebuilt and how much managed memory grew while it ran (both should be 0), and
+// how many fields the bridge looked up by name per frame to reach the engine objects of wrappers
+// (0: once per class).
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 
 #include <cstdio>
@@ -54,9 +57,12 @@ void StaticScreenFrame(benchmark::State& state)
     OrvelTestEngine_StepFrames(10);
     const int rebuildsBefore = RebuildFrames();
     const int64_t heapBefore = mono_gc_get_used_size();
+    const uint64_t lookupsBefore = GetScriptingWrapperFieldLookupCount();
     for (auto _ : state)
         OrvelTestEngine_StepFrames(1);
     state.counters["rebuilt_frames"] = RebuildFrames() - rebuildsBefore;
+    state.counters["field_lookups_by_name_per_frame"] =
+        double(GetScriptingWrapperFieldLookupCount() - lookupsBefore) / double(state.iterations());
     state.counters["managed_bytes_grown"] = double(mono_gc_get_used_size() - heapBefore);
 }
 BENCHMARK(StaticScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
