@@ -74,6 +74,10 @@ public class MainMenuScreen : ScreenController
     /// The main menu's own root: its title and clouds stay over the other menus, never over a round.
     static GameObject MainRootObject;
 
+    /// Makes the generator of a reminder's time of day, seeded from the system clock (tests give
+    /// their own).
+    public static System.Func<System.Random> NewReminderGenerator = () => new System.Random();
+
     public int[] soundOrder = new int[VoiceCount];
     public string[] buttonNames = {PlayButtonName, SettingsButtonName, LinkButtonName};
     public float soundTimer;
@@ -345,8 +349,10 @@ public class MainMenuScreen : ScreenController
     public static void ScheduleDailyReminder()
     {
         System.DateTime now = GameClock.Now;
-        int hour = FirstReminderHour + new System.Random().Next(0, ReminderHourCount);
-        int minute = new System.Random().Next(0, ReminderMinuteCount);
+        // One generator for both: two made back to back would share their clock seed.
+        System.Random draw = NewReminderGenerator();
+        int hour = FirstReminderHour + draw.Next(0, ReminderHourCount);
+        int minute = draw.Next(0, ReminderMinuteCount);
         if (!ProgressStore.RemindersEnabled || ProgressStore.IsDailyPlayedToday())
             return;
         System.DateTime at = NextReminderTime(now, hour, minute);
