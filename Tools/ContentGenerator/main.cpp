@@ -1,6 +1,6 @@
 // orvel-content-generator: builds the game's content from the installed public data, checks it
 // and writes it (content resources, daily table, string tables, map outlines, sounds, pictures,
-// the data builder's description of them).
+// the data builder's description of them) as the whole of the output folder.
 //   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
 //                           --overrides FILE --out DIR [--texts FILE] [--font FONT]
 //                           [--accent-font FONT] [--no-sounds]
@@ -21,7 +21,6 @@
 #include "Tools/ContentGenerator/MapLevelWriter.h"
 #include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/ResourceDescription.h"
-#include "Tools/ContentGenerator/SoundSynth.h"
 
 using namespace orvel::content;
 
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());
     return 1;
   }
-  if (!WriteFiles(outDir, files, error) || (sounds && !SynthesiseSounds(outDir, error))) {
+  if (!WriteContentFolder(outDir, files, sounds, error)) {
     std::fprintf(stderr, "content generator: %s\n", error.c_str());
     return 1;
   }

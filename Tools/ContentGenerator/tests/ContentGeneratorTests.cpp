@@ -438,6 +438,34 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   }
 }
 
+TEST_F(ContentGeneratorProgram, ARunOwnsItsOutputFolder) {
+  WritePackages(fixture_.texts);
+  ASSERT_EQ(Run("fresh", false), 0);
+  ASSERT_EQ(Run("out", false), 0);
+  // Files an earlier version wrote under names this run no longer writes.
+  std::string error;
+  ASSERT_TRUE(WriteFiles((root_ / "out").string(),
+                         {{"Silhouettes/Shape_Renamed.png", "old"}, {"Outdated/Notes.txt", "old"}},
+                         error))
+      << error;
+  ASSERT_EQ(Run("out", false), 0);
+  auto names = [](const std::map<std::string, std::string>& tree) {
+    std::vector<std::string> list;
+    for (const auto& entry : tree) list.push_back(entry.first);
+    return list;
+  };
+  const auto out = ReadTree("out"), fresh = ReadTree("fresh");
+  EXPECT_EQ(names(out), names(fresh));
+  EXPECT_TRUE(out == fresh) << "the same bytes as a run into a new folder";
+  EXPECT_FALSE(fs::exists(root_ / "out" / "Outdated"));
+  EXPECT_FALSE(fs::exists(root_ / "out.staging"));
+  EXPECT_FALSE(fs::exists(root_ / "out.previous"));
+  // A folder of other files is not the generator's to replace.
+  ASSERT_TRUE(WriteFiles((root_ / "notes").string(), {{"mine.txt", "mine"}}, error)) << error;
+  EXPECT_EQ(Run("notes", false), 1);
+  EXPECT_EQ(ReadTree("notes"), (std::map<std::string, std::string>{{"mine.txt", "mine"}}));
+}
+
 TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
   SourceTexts texts = fixture_.texts;
   const std::string name = "\"EC\":\"Terra EC\",";
@@ -445,6 +473,7 @@ TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
   WritePackages(texts);
   EXPECT_EQ(Run("out", false), 1);
   EXPECT_FALSE(fs::exists(root_ / "out"));
+  EXPECT_FALSE(fs::exists(root_ / "out.staging"));
 }
 
 // The installed public data (when the install step has fetched it) gives complete content for
