@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,101 @@ INSTANTIATE_TEST_SUITE_P(RoundScreens, GameScreenTest,
                                            ScreenCase {"results-en", "results", kResultsFrame, "en"},
                                            ScreenCase {"results-pt", "results", kResultsFrame, "pt"}),
                          ScreenCaseName);
+
+// One line of the game's label report: a label of a button, the box of its printed text and the
+// button's frame, both in the button's space.
+struct LabelFit {
+    std::string button, label, text;
+    float text0x = 0, text0y = 0, text1x = 0, text1y = 0;
+    float frame0x = 0, frame0y = 0, frame1x = 0, frame1y = 0;
+
+    bool Fits() const
+    {
+        const float slack = 0.5f;
+        return text0x >= frame0x - slack && text1x <= frame1x + slack && text0y >= frame0y - slack &&
+               text1y <= frame1y + slack;
+    }
+};
+
+std::vector<LabelFit> LabelFits(const std::string& output)
+{
+    std::vector<LabelFit> fits;
+    std::istringstream lines(output);
+    const std::string prefix = "label fit ";
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(prefix);
+        if (at == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(at + prefix.size()));
+        LabelFit fit;
+        std::string textWord, frameWord;
+        fields >> fit.button >> fit.label >> textWord >> fit.text0x >> fit.text0y >> fit.text1x >> fit.text1y >>
+            frameWord >> fit.frame0x >> fit.frame0y >> fit.frame1x >> fit.frame1y;
+        if (!fields || textWord != "text" || frameWord != "frame") {
+            ADD_FAILURE() << "a label line that does not read: " << line;
+            continue;
+        }
+        std::getline(fields, fit.text);
+        fits.push_back(fit);
+    }
+    return fits;
+}
+
+struct LabelFitCase {
+    const char* touchScript;
+    unsigned frames;
+    const char* languages;
+    /// Button/label pairs the run must report.
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const LabelFitCase& run, std::ostream* out)
+{
+    *out << run.touchScript << "-" << run.languages;
+}
+
+class ButtonLabelTest : public ::testing::TestWithParam<LabelFitCase> {};
+
+// Each label the game drew on a button or a tile lies inside the button's frame, by the font's
+// measured size of its text.
+TEST_P(ButtonLabelTest, EveryLabelFitsItsFrame)
+{
+    const LabelFitCase& run = GetParam();
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = run.frames;
+    options.languages = run.languages;
+    options.touchScript = TouchScript(run.touchScript);
+    options.labelReport = true;
+    const GamePlayRun played = session.Play(options);
+    ExpectCleanRun(played);
+    std::map<std::string, int> seen;
+    for (const LabelFit& fit : LabelFits(played.output)) {
+        ++seen[fit.button + "/" + fit.label];
+        EXPECT_TRUE(fit.Fits()) << "the label " << fit.label << fit.text << " of " << fit.button << " spans "
+                                << fit.text0x << ".." << fit.text1x << " x " << fit.text0y << ".." << fit.text1y
+                                << ", its frame " << fit.frame0x << ".." << fit.frame1x << " x " << fit.frame0y
+                                << ".." << fit.frame1y;
+    }
+    EXPECT_FALSE(seen.empty()) << "no label reported";
+    for (const std::string& label : run.expected)
+        EXPECT_GT(seen[label], 0) << "no report of " << label;
+}
+
+// The results script passes through the main menu, the selection screens, a round and its
+// results; the settings script through the settings and the information page.
+const std::vector<std::string> kRoundLabels = {
+    "MainPlay/MainPlayLabel", "GroupSlot2/GroupLabel2", "ModeTile0/ModeLabel0", "DetailsPlay/DetailsPlayLabel",
+    "level:0Button/level:0Name", "Answer0/Answer0Label", "ResultsReplay/ResultsReplayLabel",
+    "ResultsShare/ResultsShareLabel"};
+INSTANTIATE_TEST_SUITE_P(EveryScreenInBothLanguages, ButtonLabelTest,
+                         ::testing::Values(LabelFitCase {"results", kResultsFrame + 100, "en", kRoundLabels},
+                                           LabelFitCase {"results", kResultsFrame + 100, "pt", kRoundLabels},
+                                           LabelFitCase {"settings", 520, "en", {}},
+                                           LabelFitCase {"settings", 520, "pt", {}}),
+                         [](const ::testing::TestParamInfo<LabelFitCase>& info) {
+                             return std::string(info.param.touchScript) + "_" + info.param.languages;
+                         });
 
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
