@@ -26,6 +26,7 @@ public class MainMenuScreen : ScreenController
     public const string RingName = "MenuRing";
     public const string RingGroupName = "MenuRingGroup";
     public const string SpinnerName = "MenuSpinner";
+    public const string CloudName = "MenuCloud";
 
     public const string MainKey1 = "MainPlay";
     public const string MainKey2 = "MainSettings";
@@ -73,6 +74,9 @@ public class MainMenuScreen : ScreenController
     public static GameObject SpinnerObject;
     /// The main menu's own root: its title and clouds stay over the other menus, never over a round.
     static GameObject MainRootObject;
+    /// The cloud (where the scene has one), found while it shows: it is switched off while
+    /// another screen is shown.
+    static GameObject CloudObject;
 
     /// Makes the generator of a reminder's time of day, seeded from the system clock (tests give
     /// their own).
@@ -147,6 +151,8 @@ public class MainMenuScreen : ScreenController
         RingGroupObject = FindIfMissing(RingGroupObject, RingGroupName);
         SpinnerObject = FindIfMissing(SpinnerObject, SpinnerName);
         MainRootObject = FindIfMissing(MainRootObject, MainRootName);
+        if (!CloudObject)
+            CloudObject = GameObject.Find(CloudName);
     }
 
     protected override void OnEnable()
@@ -212,6 +218,24 @@ public class MainMenuScreen : ScreenController
         ShuffleVoices();
         if (FirstShow)
             SoundPlayer.Instance.PlaySound(WelcomeSound, SourceOf(WelcomeSoundSourceName), 1f, WelcomeVolumeScale);
+        else
+            ShowOwnPieces(true);
+    }
+
+    /// The menu's own pieces over the shared backdrop (the title, the light behind the emblem,
+    /// the cloud and the character's figure) show only while the menu is the screen shown; the
+    /// first show brings the title in with ShowTitle. The character keeps its voice.
+    static void ShowOwnPieces(bool show)
+    {
+        GameObject character = GameObject.Find(CharacterName);
+        SkeletonAnimator figure = character ? character.GetComponent<SkeletonAnimator>() : null;
+        if (figure != null)
+            figure.SetImagesShown(show);
+        TweenOf<UIAlphaTween>(TitlePieceAName).Play(show);
+        TweenOf<UIAlphaTween>(StretchBackdropName).Play(show);
+        FindDecorations();
+        if (CloudObject)
+            CloudObject.SetActive(show);
     }
 
     /// The voices 14 to 22 in a shuffled order; the last entry keeps its voice.
@@ -245,6 +269,7 @@ public class MainMenuScreen : ScreenController
             turn.Play(false);
             SoundPlayer.Instance.PlaySound(ExitSound, buttonSource, 1f, 1f);
         }
+        ShowOwnPieces(false);
     }
 
     protected override void Update()

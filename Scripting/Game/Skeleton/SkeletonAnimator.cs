@@ -15,6 +15,7 @@ public class SkeletonAnimator : MonoBehaviour
     SkeletonData m_Data;
     SkeletonPose m_Pose;
     SkeletonAnimationState m_State;
+    UIImageWidget[] m_Images = new UIImageWidget[0];
 
     public SkeletonAnimationState AnimationState
     {
@@ -61,6 +62,7 @@ public class SkeletonAnimator : MonoBehaviour
             boneObject.transform.localScale = Vector3.one;
             bones[i] = boneObject.transform;
         }
+        m_Images = new UIImageWidget[m_Data.slots.Count];
         for (int i = 0; i < m_Data.slots.Count; ++i)
         {
             SkeletonData.Slot slot = m_Data.slots[i];
@@ -73,9 +75,19 @@ public class SkeletonAnimator : MonoBehaviour
             image.imageName = slot.image;
             image.depth = baseDepth + i;
             image.color = new Color(slot.red / 255f, slot.green / 255f, slot.blue / 255f, 1f);
+            m_Images[i] = image;
         }
         m_Pose = new SkeletonPose(m_Data, bones);
         m_Pose.SetToSetupPose();
+    }
+
+    /// Shows or hides the character's images; its bones and tracks go on either way.
+    public void SetImagesShown(bool shown)
+    {
+        Build();
+        foreach (UIImageWidget image in m_Images)
+            if (image != null)
+                image.enabled = shown;
     }
 
     void Update()
