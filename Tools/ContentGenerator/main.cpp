@@ -21,6 +21,7 @@
 #include "Tools/ContentGenerator/MapLevelWriter.h"
 #include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/ResourceDescription.h"
+#include "Tools/ContentGenerator/TitleArt.h"
 
 using namespace orvel::content;
 
@@ -118,7 +119,24 @@ int main(int argc, char** argv) {
     else
       files[file] = text;
   }
-  const std::vector<AtlasEntry> atlas = AddAtlas(tables, files);
+  // The game's name, set in the accent font, in each string table's language.
+  std::vector<AtlasPicture> titles;
+  const std::string titleKey = settings.Get("TitleTextKey");
+  for (const auto& [language, table] :
+       {std::pair<const char*, const std::map<std::string, std::string>*>{"English", &content.english},
+        {"Portuguese", &content.portuguese}}) {
+    const auto text = table->find(titleKey);
+    if (accentFontPath.empty() || titleKey.empty() || text == table->end()) continue;
+    AtlasPicture title;
+    title.name = std::string(kTitleEntryPrefix) + language;
+    title.width = kTitleWidth;
+    title.height = kTitleHeight;
+    if (!RenderTitle(accentFontPath, text->second, title.width, title.height, title.rgba, error))
+      gaps.push_back(error);
+    else
+      titles.push_back(title);
+  }
+  const std::vector<AtlasEntry> atlas = AddAtlas(tables, titles, files);
   AddResourceDescription(tables, sounds, atlas, files);
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {

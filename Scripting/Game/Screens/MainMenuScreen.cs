@@ -34,6 +34,8 @@ public class MainMenuScreen : ScreenController
     public const string MainKey4 = "MainQuit";
     public const string ReminderTextKey = "ReminderText";
     public const string MenuIntroAnimation = "intro";
+    /// The atlas entry of the game's title in a language is this prefix and the language's name.
+    public const string TitleEntryPrefix = "GameTitle";
 
     /// Where the quit button waits on platforms without quitting.
     public const float QuitHiddenX = 4000f;
@@ -135,6 +137,22 @@ public class MainMenuScreen : ScreenController
     void Awake()
     {
         Instance = this;
+    }
+
+    /// The labels, and the title piece in the language shown (the default language's title
+    /// where the atlas has none of its own).
+    public override void Localize()
+    {
+        base.Localize();
+        UIImageWidget title = Find(TitlePieceAName).GetComponent<UIImageWidget>();
+        UIImageAtlas atlas = title != null ? title.imageAtlas : null;
+        if (atlas == null)
+            return;
+        string entry = TitleEntryPrefix + LanguageHelper.CurrentLanguage;
+        if (atlas.LookupEntry(entry) == null)
+            entry = TitleEntryPrefix + LanguageHelper.DefaultLanguageName;
+        if (atlas.LookupEntry(entry) != null)
+            title.imageName = entry;
     }
 
     static GameObject FindIfMissing(GameObject cached, string name)

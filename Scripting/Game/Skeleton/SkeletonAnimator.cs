@@ -68,7 +68,7 @@ public class SkeletonAnimator : MonoBehaviour
             SkeletonData.Slot slot = m_Data.slots[i];
             GameObject slotObject = new GameObject(slot.name);
             slotObject.transform.parent = bones[slot.bone];
-            slotObject.transform.localPosition = Vector3.zero;
+            slotObject.transform.localPosition = new Vector3(slot.x, slot.y, 0f);
             slotObject.transform.localScale = new Vector3(slot.width, slot.height, 1f);
             UIImageWidget image = slotObject.AddComponent<UIImageWidget>();
             image.imageAtlas = atlas;
