@@ -1,10 +1,10 @@
 // A development report of how the labels of buttons and tiles fit them. With the environment
 // variable ORVEL_LABEL_REPORT set, every frame logs each shown button label whose text or place
 // changed since its last line:
-//   label fit BUTTON LABEL text X0 Y0 X1 Y1 frame X0 Y0 X1 Y1 "TEXT"
+//   label fit BUTTON LABEL text X0 Y0 X1 Y1 frame X0 Y0 X1 Y1 whole|cut "TEXT"
 // both boxes in the button's own space (interface units, y up): the text's from the font's
 // measured size of what the label prints, the frame from the button's face widget (or its
-// collider without one). Without the variable nothing is measured. Main thread.
+// collider without one); "cut" when the label prints less than its text. Without the variable nothing is measured. Main thread.
 using System.Collections.Generic;
 using System.Globalization;
 using OrvelEngine;
@@ -44,8 +44,9 @@ public static class LabelFitReport
                 Rect text;
                 if (!label.enabled || label.font == null || !TextBoxIn(button.transform, label, out text))
                     continue;
+                string whole = Letters(label.processedText) >= Letters(label.text) ? " whole" : " cut";
                 string line = LinePrefix + button.name + " " + label.name + " text " + Box(text) + " frame " +
-                              Box(frame) + " \"" + label.processedText.Replace("\n", "\\n") + "\"";
+                              Box(frame) + whole + " \"" + label.text.Replace("\n", "\\n") + "\"";
                 string last;
                 if (s_LastLines.TryGetValue(label.GetInstanceID(), out last) && last == line)
                     continue;
@@ -53,6 +54,12 @@ public static class LabelFitReport
                 Debug.Log(line);
             }
         }
+    }
+
+    /// The characters of a text that wrapping keeps (line breaks and spaces aside).
+    static int Letters(string text)
+    {
+        return text.Replace("\n", "").Replace(" ", "").Length;
     }
 
     static string Box(Rect r)
