@@ -32,6 +32,12 @@ public class AppBootstrap : MonoBehaviour
         StartCoroutine(BootSequence());
     }
 
+    void LateUpdate()
+    {
+        if (LabelFitReport.Enabled)
+            LabelFitReport.ReportChanges();
+    }
+
     /// Loads the screens level, waits until its ready object exists (testing once a frame, at the
     /// frame's end) and shows screen 0. It cannot be reset.
     public IEnumerator BootSequence()

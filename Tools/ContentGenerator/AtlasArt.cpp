@@ -15,6 +15,12 @@ constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kRight = {64, 194, 16};
 constexpr Colour kWrong = {217, 48, 48};
 constexpr Colour kNeutral = {236, 236, 240};
+// Outlines and shading of the drawn parts, light to dark; parts are grey so a widget's tint
+// colours them.
+constexpr Colour kShadow = {70, 70, 96};
+constexpr Colour kOutline = {40, 36, 56};
+constexpr Colour kShade = {196, 196, 210};
+constexpr Colour kLight = {255, 255, 255};
 // The groups' colours, as the game's tables give them.
 constexpr Colour kGroupColours[kGroupCount] = {{64, 194, 16}, {239, 122, 29}, {217, 64, 144}};
 
@@ -35,6 +41,23 @@ class Sheet {
       p[2] = static_cast<uint8_t>((colour.b * a + p[2] * keep) / 255);
       p[3] = static_cast<uint8_t>(a + p[3] * keep / 255);
     }
+  }
+  // Fills the rings with a drop shadow below and to the right: the flat icons get depth.
+  void FillRaised(const std::vector<PixelRing>& rings, Colour colour) {
+    std::vector<PixelRing> shadow = rings;
+    for (PixelRing& ring : shadow)
+      for (PixelPoint& p : ring) p.x += 2, p.y += 3;
+    Fill(shadow, kShadow);
+    Fill(rings, colour);
+  }
+  // Copies a picture onto the sheet at (x, y).
+  void Place(const AtlasPicture& picture, int x, int y) {
+    for (int row = 0; row < picture.height; ++row)
+      for (int column = 0; column < picture.width; ++column) {
+        const size_t from = (static_cast<size_t>(row) * picture.width + column) * 4;
+        const size_t to = (static_cast<size_t>(y + row) * kAtlasWidth + x + column) * 4;
+        for (int c = 0; c < 4; ++c) m_Pixels[to + c] = picture.rgba[from + c];
+      }
   }
   const std::vector<uint8_t>& Pixels() const { return m_Pixels; }
 
@@ -138,9 +161,32 @@ std::vector<PixelRing> ModeIcon(int mode, double x, double y) {
   }
 }
 
+
+PixelRing Ellipse(double cx, double cy, double rx, double ry, int steps = 48) {
+  PixelRing ring;
+  for (int i = 0; i < steps; ++i) {
+    const double a = 2 * kPi * i / steps;
+    ring.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+  }
+  return Close(ring);
+}
+
+// A character's part drawn like the rest of the game's art: a dark outline, the body in light
+// grey with a shaded lower-right side and a highlight at the top left. shape(inset) gives the
+// part's ring shrunk by inset pixels.
+template <typename Shape>
+void DrawPart(Sheet& sheet, Shape shape) {
+  sheet.Fill({shape(0.0)}, kOutline);
+  sheet.Fill({shape(3.0)}, kShade);
+  PixelRing lit = shape(6.0);
+  for (PixelPoint& p : lit) p.x -= 2, p.y -= 2;
+  sheet.Fill({lit}, kLight);
+}
+
 }  // namespace
 
-std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string, std::string>& files) {
+std::vector<AtlasEntry> AddAtlas(const GameTables& tables, const std::vector<AtlasPicture>& titles,
+                                 std::map<std::string, std::string>& files) {
   Sheet sheet;
   std::vector<AtlasEntry> entries;
   auto add = [&](const std::string& name, int x, int y, int w, int h, int border) {
@@ -155,20 +201,20 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string,
   for (int mode = 0; mode < kModeCount; ++mode) {
     const int x = (mode % kIconsPerRow) * kIconSize;
     const int y = (mode / kIconsPerRow) * kIconSize;
-    sheet.Fill(ModeIcon(mode, x, y), kWhite);
+    sheet.FillRaised(ModeIcon(mode, x, y), kWhite);
     add(tables.modeIconNames[static_cast<size_t>(mode)], x, y, kIconSize, kIconSize, 0);
   }
   // Beside the second row of icons: the play icon, the tick and the cross, the daily marks and a
   // plain white square.
   int x = 4 * kIconSize;
   const int row = kIconSize;
-  sheet.Fill({Close({{x + 18.0, row + 12.0}, {x + 52.0, row + 32.0}, {x + 18.0, row + 52.0}})}, kWhite);
+  sheet.FillRaised({Close({{x + 18.0, row + 12.0}, {x + 52.0, row + 32.0}, {x + 18.0, row + 52.0}})}, kWhite);
   add("IconPlay", x, row, kIconSize, kIconSize, 0);
   x += kIconSize;
-  sheet.Fill({Bar(x + 12, row + 34, x + 26, row + 48, 9), Bar(x + 26, row + 48, x + 52, row + 16, 9)}, kRight);
+  sheet.FillRaised({Bar(x + 12, row + 34, x + 26, row + 48, 9), Bar(x + 26, row + 48, x + 52, row + 16, 9)}, kRight);
   add("Tick", x, row, kIconSize, kIconSize, 0);
   x += kIconSize;
-  sheet.Fill({Bar(x + 14, row + 14, x + 50, row + 50, 9), Bar(x + 50, row + 14, x + 14, row + 50, 9)}, kWrong);
+  sheet.FillRaised({Bar(x + 14, row + 14, x + 50, row + 50, 9), Bar(x + 50, row + 14, x + 14, row + 50, 9)}, kWrong);
   add("Cross", x, row, kIconSize, kIconSize, 0);
   x += kIconSize;
   sheet.Fill({Circle(x + 16, row + 16, 12)}, kRight);
@@ -209,6 +255,48 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, std::map<std::string,
   sheet.Fill({Star(badge + 32, tiles + 32, 30, 24, 12)}, {250, 200, 40});
   sheet.Fill({Circle(badge + 32, tiles + 32, 20)}, kWhite);
   add("LevelBadge", badge, tiles, kIconSize, kIconSize, 0);
+  // Rows 4 to 6: the game's title in each language.
+  int titleY = 4 * kIconSize;
+  for (const AtlasPicture& title : titles) {
+    if (title.width != kTitleWidth || title.height != kTitleHeight || titleY + kTitleHeight > 7 * kIconSize)
+      continue;
+    sheet.Place(title, 0, titleY);
+    add(title.name, 0, titleY, kTitleWidth, kTitleHeight, 0);
+    titleY += kTitleHeight;
+  }
+  // Row 7: the characters' parts (a head, a body, a limb with its hand, the eyes) and the modes
+  // icon of the results.
+  const int parts = 7 * kIconSize;
+  DrawPart(sheet, [&](double inset) { return Ellipse(32, parts + 32, 30 - inset, 30 - inset); });
+  add("FigureHead", 0, parts, kIconSize, kIconSize, 0);
+  add("Dot", 0, parts, kIconSize, kIconSize, 0);
+  DrawPart(sheet, [&](double inset) {
+    return RoundedRectangle(64 + 4 + inset, parts + 2 + inset, 56 - 2 * inset, 60 - 2 * inset, 18 - inset);
+  });
+  add("FigureBody", 64, parts, kIconSize, kIconSize, 0);
+  DrawPart(sheet, [&](double inset) {
+    return RoundedRectangle(128 + 4 + inset, parts + 2 + inset, 24 - 2 * inset, 60 - 2 * inset, 12 - inset);
+  });
+  add("FigureLimb", 128, parts, 32, kIconSize, 0);
+  sheet.Fill({Ellipse(160 + 18, parts + 16, 8, 10), Ellipse(160 + 46, parts + 16, 8, 10)}, kOutline);
+  sheet.Fill({Circle(160 + 20, parts + 13, 3), Circle(160 + 48, parts + 13, 3)}, kLight);
+  add("FigureEyes", 160, parts, kIconSize, 32, 0);
+  x = 224;
+  sheet.FillRaised({RoundedRectangle(x + 10, parts + 10, 20, 20, 5), RoundedRectangle(x + 34, parts + 10, 20, 20, 5),
+                    RoundedRectangle(x + 10, parts + 34, 20, 20, 5), RoundedRectangle(x + 34, parts + 34, 20, 20, 5)},
+                   kWhite);
+  add("IconModes", x, parts, kIconSize, kIconSize, 0);
+  // A cloud of three puffs over a flat base.
+  x = 288;
+  const std::vector<PixelRing> puffs = {Circle(x + 30, parts + 38, 20), Circle(x + 52, parts + 28, 24),
+                                        Circle(x + 72, parts + 40, 17), RoundedRectangle(x + 12, parts + 38, 78, 20, 10)};
+  for (const PixelRing& puff : puffs) sheet.Fill({puff}, kShade);
+  for (const PixelRing& puff : puffs) {
+    PixelRing lit = puff;
+    for (PixelPoint& p : lit) p.y -= 3;
+    sheet.Fill({lit}, kLight);
+  }
+  add("Cloud", x, parts, 96, kIconSize, 0);
   files[kAtlasSheetFile] = EncodePng(kAtlasWidth, kAtlasHeight, sheet.Pixels());
   return entries;
 }

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "Tools/ContentGenerator/MapLevelWriter.h"
+#include "Tools/ContentGenerator/ResourceDescription.h"
 #include "Tools/ContentGenerator/Silhouettes.h"
+#include "Tools/ContentGenerator/SoundSynth.h"
 
 namespace orvel::content {
 namespace {
@@ -155,6 +157,51 @@ bool WriteFiles(const std::string& outDir, const std::map<std::string, std::stri
       return false;
     }
   }
+  return true;
+}
+
+bool WriteContentFolder(const std::string& outDir, const std::map<std::string, std::string>& files,
+                        bool sounds, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::path out = fs::path(outDir).lexically_normal();
+  if (out.filename().empty()) out = out.parent_path();
+  std::error_code ec;
+  const bool exists = fs::exists(out, ec);
+  // Folders without files (the build makes the outputs' folders before the run) count as empty.
+  bool holdsFiles = false;
+  if (exists && fs::is_directory(out, ec))
+    for (auto it = fs::recursive_directory_iterator(out, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (!it->is_directory()) {
+        holdsFiles = true;
+        break;
+      }
+  if (exists && (!fs::is_directory(out, ec) || (holdsFiles && !fs::exists(out / kResourceDescriptionFile, ec)))) {
+    error = out.string() + " is not a folder of generated content; not replacing it";
+    return false;
+  }
+  const fs::path staging = out.string() + ".staging";
+  const fs::path previous = out.string() + ".previous";
+  fs::remove_all(staging, ec);
+  fs::remove_all(previous, ec);
+  fs::create_directories(staging, ec);
+  if (ec) {
+    error = "cannot make " + staging.string() + ": " + ec.message();
+    return false;
+  }
+  if (!WriteFiles(staging.string(), files, error) ||
+      (sounds && !SynthesiseSounds(staging.string(), error))) {
+    fs::remove_all(staging, ec);
+    return false;
+  }
+  if (exists) fs::rename(out, previous, ec);
+  if (!ec) fs::rename(staging, out, ec);
+  if (ec) {
+    error = "cannot move the content into " + out.string() + ": " + ec.message();
+    if (exists && !fs::exists(out)) fs::rename(previous, out, ec);
+    return false;
+  }
+  fs::remove_all(previous, ec);
   return true;
 }
 

@@ -24,4 +24,12 @@ std::map<std::string, std::string> RenderGameContent(const GameContent& content,
 bool WriteFiles(const std::string& outDir, const std::map<std::string, std::string>& files,
                 std::string& error);
 
+// Makes outDir hold exactly the files (and, with sounds, the synthesised clips and loops): they
+// are written into a staging folder beside it, which then takes its place, so no file of an
+// earlier run that this one does not write stays behind, and a failed run leaves outDir as it
+// was. An outDir that holds files but no earlier run's output (it has no resource description)
+// is refused. False with the reason.
+bool WriteContentFolder(const std::string& outDir, const std::map<std::string, std::string>& files,
+                        bool sounds, std::string& error);
+
 }  // namespace orvel::content

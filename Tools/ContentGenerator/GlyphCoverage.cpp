@@ -8,10 +8,8 @@
 #include <set>
 
 namespace orvel::content {
-namespace {
 
-// Decodes UTF-8; a malformed byte comes out as U+FFFD.
-std::vector<uint32_t> CodePoints(const std::string& text) {
+std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -34,8 +32,6 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
 bool FindMissingGlyphs(const std::string& fontPath, const std::map<std::string, std::string>& texts,
                        std::vector<std::string>& missing, std::string& error) {
   FT_Library library = nullptr;
@@ -51,7 +47,7 @@ bool FindMissingGlyphs(const std::string& fontPath, const std::map<std::string, 
   }
   std::set<uint32_t> reported;
   for (const auto& [key, text] : texts) {
-    for (uint32_t code : CodePoints(text)) {
+    for (uint32_t code : DecodeUtf8(text)) {
       if (code == ' ' || FT_Get_Char_Index(face, code) != 0 || !reported.insert(code).second)
         continue;
       char line[32];

@@ -1,10 +1,14 @@
 #pragma once
 // Whether a font has a glyph for every character of the string tables' texts.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace orvel::content {
+
+// The code points of a UTF-8 text; a malformed byte comes out as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(const std::string& text);
 
 // Lists the characters (as "U+XXXX in key") of the texts that the font at fontPath lacks, each
 // once. False, with the reason in error, when the font cannot be read.

@@ -140,7 +140,7 @@ void AddResourceDescription(const GameTables& tables, bool withSounds,
     if (path.compare(0, prefix.size(), prefix) != 0) continue;
     TextureObject(out, silhouette++, WithoutExtension(path), path);
   }
-  files["Resources.txt"] = out;
+  files[kResourceDescriptionFile] = out;
 }
 
 }  // namespace orvel::content

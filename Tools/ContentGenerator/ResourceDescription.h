@@ -22,6 +22,8 @@
 namespace orvel::content {
 
 constexpr const char* kResourcesFileName = "resources.assets";
+// The description itself, the last file of every run.
+constexpr const char* kResourceDescriptionFile = "Resources.txt";
 // The game's two fonts among the files, as the generator copies them in.
 constexpr const char* kRegularFontFile = "Fonts/Regular.ttf";
 constexpr const char* kAccentFontFile = "Fonts/Accent.ttf";

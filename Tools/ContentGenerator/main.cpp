@@ -1,6 +1,6 @@
 // orvel-content-generator: builds the game's content from the installed public data, checks it
 // and writes it (content resources, daily table, string tables, map outlines, sounds, pictures,
-// the data builder's description of them).
+// the data builder's description of them) as the whole of the output folder.
 //   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
 //                           --overrides FILE --out DIR [--texts FILE] [--font FONT]
 //                           [--accent-font FONT] [--no-sounds]
@@ -21,7 +21,7 @@
 #include "Tools/ContentGenerator/MapLevelWriter.h"
 #include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/ResourceDescription.h"
-#include "Tools/ContentGenerator/SoundSynth.h"
+#include "Tools/ContentGenerator/TitleArt.h"
 
 using namespace orvel::content;
 
@@ -119,14 +119,31 @@ int main(int argc, char** argv) {
     else
       files[file] = text;
   }
-  const std::vector<AtlasEntry> atlas = AddAtlas(tables, files);
+  // The game's name, set in the accent font, in each string table's language.
+  std::vector<AtlasPicture> titles;
+  const std::string titleKey = settings.Get("TitleTextKey");
+  for (const auto& [language, table] :
+       {std::pair<const char*, const std::map<std::string, std::string>*>{"English", &content.english},
+        {"Portuguese", &content.portuguese}}) {
+    const auto text = table->find(titleKey);
+    if (accentFontPath.empty() || titleKey.empty() || text == table->end()) continue;
+    AtlasPicture title;
+    title.name = std::string(kTitleEntryPrefix) + language;
+    title.width = kTitleWidth;
+    title.height = kTitleHeight;
+    if (!RenderTitle(accentFontPath, text->second, title.width, title.height, title.rgba, error))
+      gaps.push_back(error);
+    else
+      titles.push_back(title);
+  }
+  const std::vector<AtlasEntry> atlas = AddAtlas(tables, titles, files);
   AddResourceDescription(tables, sounds, atlas, files);
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());
   if (!gaps.empty()) {
     std::fprintf(stderr, "content generator: %zu gaps; nothing written\n", gaps.size());
     return 1;
   }
-  if (!WriteFiles(outDir, files, error) || (sounds && !SynthesiseSounds(outDir, error))) {
+  if (!WriteContentFolder(outDir, files, sounds, error)) {
     std::fprintf(stderr, "content generator: %s\n", error.c_str());
     return 1;
   }

@@ -26,6 +26,7 @@ public class MainMenuScreen : ScreenController
     public const string RingName = "MenuRing";
     public const string RingGroupName = "MenuRingGroup";
     public const string SpinnerName = "MenuSpinner";
+    public const string CloudName = "MenuCloud";
 
     public const string MainKey1 = "MainPlay";
     public const string MainKey2 = "MainSettings";
@@ -33,6 +34,8 @@ public class MainMenuScreen : ScreenController
     public const string MainKey4 = "MainQuit";
     public const string ReminderTextKey = "ReminderText";
     public const string MenuIntroAnimation = "intro";
+    /// The atlas entry of the game's title in a language is this prefix and the language's name.
+    public const string TitleEntryPrefix = "GameTitle";
 
     /// Where the quit button waits on platforms without quitting.
     public const float QuitHiddenX = 4000f;
@@ -73,6 +76,13 @@ public class MainMenuScreen : ScreenController
     public static GameObject SpinnerObject;
     /// The main menu's own root: its title and clouds stay over the other menus, never over a round.
     static GameObject MainRootObject;
+    /// The cloud (where the scene has one), found while it shows: it is switched off while
+    /// another screen is shown.
+    static GameObject CloudObject;
+
+    /// Makes the generator of a reminder's time of day, seeded from the system clock (tests give
+    /// their own).
+    public static System.Func<System.Random> NewReminderGenerator = () => new System.Random();
 
     public int[] soundOrder = new int[VoiceCount];
     public string[] buttonNames = {PlayButtonName, SettingsButtonName, LinkButtonName};
@@ -129,6 +139,22 @@ public class MainMenuScreen : ScreenController
         Instance = this;
     }
 
+    /// The labels, and the title piece in the language shown (the default language's title
+    /// where the atlas has none of its own).
+    public override void Localize()
+    {
+        base.Localize();
+        UIImageWidget title = Find(TitlePieceAName).GetComponent<UIImageWidget>();
+        UIImageAtlas atlas = title != null ? title.imageAtlas : null;
+        if (atlas == null)
+            return;
+        string entry = TitleEntryPrefix + LanguageHelper.CurrentLanguage;
+        if (atlas.LookupEntry(entry) == null)
+            entry = TitleEntryPrefix + LanguageHelper.DefaultLanguageName;
+        if (atlas.LookupEntry(entry) != null)
+            title.imageName = entry;
+    }
+
     static GameObject FindIfMissing(GameObject cached, string name)
     {
         return cached ? cached : Find(name);
@@ -143,6 +169,8 @@ public class MainMenuScreen : ScreenController
         RingGroupObject = FindIfMissing(RingGroupObject, RingGroupName);
         SpinnerObject = FindIfMissing(SpinnerObject, SpinnerName);
         MainRootObject = FindIfMissing(MainRootObject, MainRootName);
+        if (!CloudObject)
+            CloudObject = GameObject.Find(CloudName);
     }
 
     protected override void OnEnable()
@@ -208,6 +236,24 @@ public class MainMenuScreen : ScreenController
         ShuffleVoices();
         if (FirstShow)
             SoundPlayer.Instance.PlaySound(WelcomeSound, SourceOf(WelcomeSoundSourceName), 1f, WelcomeVolumeScale);
+        else
+            ShowOwnPieces(true);
+    }
+
+    /// The menu's own pieces over the shared backdrop (the title, the light behind the emblem,
+    /// the cloud and the character's figure) show only while the menu is the screen shown; the
+    /// first show brings the title in with ShowTitle. The character keeps its voice.
+    static void ShowOwnPieces(bool show)
+    {
+        GameObject character = GameObject.Find(CharacterName);
+        SkeletonAnimator figure = character ? character.GetComponent<SkeletonAnimator>() : null;
+        if (figure != null)
+            figure.SetImagesShown(show);
+        TweenOf<UIAlphaTween>(TitlePieceAName).Play(show);
+        TweenOf<UIAlphaTween>(StretchBackdropName).Play(show);
+        FindDecorations();
+        if (CloudObject)
+            CloudObject.SetActive(show);
     }
 
     /// The voices 14 to 22 in a shuffled order; the last entry keeps its voice.
@@ -241,6 +287,7 @@ public class MainMenuScreen : ScreenController
             turn.Play(false);
             SoundPlayer.Instance.PlaySound(ExitSound, buttonSource, 1f, 1f);
         }
+        ShowOwnPieces(false);
     }
 
     protected override void Update()
@@ -345,8 +392,10 @@ public class MainMenuScreen : ScreenController
     public static void ScheduleDailyReminder()
     {
         System.DateTime now = GameClock.Now;
-        int hour = FirstReminderHour + new System.Random().Next(0, ReminderHourCount);
-        int minute = new System.Random().Next(0, ReminderMinuteCount);
+        // One generator for both: two made back to back would share their clock seed.
+        System.Random draw = NewReminderGenerator();
+        int hour = FirstReminderHour + draw.Next(0, ReminderHourCount);
+        int minute = draw.Next(0, ReminderMinuteCount);
         if (!ProgressStore.RemindersEnabled || ProgressStore.IsDailyPlayedToday())
             return;
         System.DateTime at = NextReminderTime(now, hour, minute);

@@ -15,6 +15,7 @@ public class SkeletonAnimator : MonoBehaviour
     SkeletonData m_Data;
     SkeletonPose m_Pose;
     SkeletonAnimationState m_State;
+    UIImageWidget[] m_Images = new UIImageWidget[0];
 
     public SkeletonAnimationState AnimationState
     {
@@ -61,21 +62,32 @@ public class SkeletonAnimator : MonoBehaviour
             boneObject.transform.localScale = Vector3.one;
             bones[i] = boneObject.transform;
         }
+        m_Images = new UIImageWidget[m_Data.slots.Count];
         for (int i = 0; i < m_Data.slots.Count; ++i)
         {
             SkeletonData.Slot slot = m_Data.slots[i];
             GameObject slotObject = new GameObject(slot.name);
             slotObject.transform.parent = bones[slot.bone];
-            slotObject.transform.localPosition = Vector3.zero;
+            slotObject.transform.localPosition = new Vector3(slot.x, slot.y, 0f);
             slotObject.transform.localScale = new Vector3(slot.width, slot.height, 1f);
             UIImageWidget image = slotObject.AddComponent<UIImageWidget>();
             image.imageAtlas = atlas;
             image.imageName = slot.image;
             image.depth = baseDepth + i;
             image.color = new Color(slot.red / 255f, slot.green / 255f, slot.blue / 255f, 1f);
+            m_Images[i] = image;
         }
         m_Pose = new SkeletonPose(m_Data, bones);
         m_Pose.SetToSetupPose();
+    }
+
+    /// Shows or hides the character's images; its bones and tracks go on either way.
+    public void SetImagesShown(bool shown)
+    {
+        Build();
+        foreach (UIImageWidget image in m_Images)
+            if (image != null)
+                image.enabled = shown;
     }
 
     void Update()

@@ -3,8 +3,11 @@
 // is text, one statement a line ('#' starts a comment, words apart by spaces):
 //
 //     bone NAME PARENT X Y ROTATION           PARENT "-" for a root bone; degrees
-//     slot NAME BONE IMAGE WIDTH HEIGHT [RGB] drawn in the order listed, later ones on top; RGB is
-//                                             an optional tint, six hexadecimal digits
+//     slot NAME BONE IMAGE WIDTH HEIGHT [RGB] [at X Y]
+//                                             drawn in the order listed, later ones on top; RGB is
+//                                             an optional tint, six hexadecimal digits; X Y the
+//                                             image's centre in its bone's space (the origin
+//                                             without), so a limb turns about its joint
 //     animation NAME DURATION                 seconds
 //     key BONE TIME X Y ROTATION              a key of the animation above, times ascending
 //
@@ -17,6 +20,7 @@ using System.Globalization;
 public sealed class SkeletonData
 {
     public const string RootParent = "-";
+    const string SlotForm = "a slot is \"slot NAME BONE IMAGE WIDTH HEIGHT [RGB] [at X Y]\"";
 
     public sealed class Bone
     {
@@ -32,6 +36,8 @@ public sealed class SkeletonData
         public int bone;
         public string image;
         public float width, height;
+        /// The image's centre in its bone's space.
+        public float x, y;
         /// The image's tint, red, green and blue from 0 to 255; white without one.
         public int red = 255, green = 255, blue = 255;
     }
@@ -132,15 +138,23 @@ public sealed class SkeletonData
         case "slot":
         {
             float[] n = new float[2];
+            float[] at = new float[2];
             int tint = 0xFFFFFF;
-            if ((words.Length != 6 && words.Length != 7) || !ReadNumbers(words, 4, n) ||
-                (words.Length == 7 && (words[6].Length != 6 ||
-                                       !int.TryParse(words[6], NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture, out tint))))
-                return "a slot is \"slot NAME BONE IMAGE WIDTH HEIGHT [RGB]\"";
+            int length = words.Length;
+            if (length >= 9 && words[length - 3] == "at")
+            {
+                if (!ReadNumbers(words, length - 2, at))
+                    return SlotForm;
+                length -= 3;
+            }
+            if ((length != 6 && length != 7) || !ReadNumbers(words, 4, n) ||
+                (length == 7 && (words[6].Length != 6 ||
+                                 !int.TryParse(words[6], NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture, out tint))))
+                return SlotForm;
             int bone = FindBone(words[2]);
             if (bone < 0)
                 return "the slot's bone " + words[2] + " is not named before it";
-            slots.Add(new Slot {name = words[1], bone = bone, image = words[3], width = n[0], height = n[1],
+            slots.Add(new Slot {name = words[1], bone = bone, image = words[3], width = n[0], height = n[1], x = at[0], y = at[1],
                                 red = (tint >> 16) & 0xFF, green = (tint >> 8) & 0xFF, blue = tint & 0xFF});
             return null;
         }

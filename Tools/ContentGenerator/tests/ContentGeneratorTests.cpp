@@ -17,6 +17,7 @@
 #include "Tools/ContentGenerator/PictureArt.h"
 #include "Tools/ContentGenerator/ResourceDescription.h"
 #include "Tools/ContentGenerator/Silhouettes.h"
+#include "Tools/ContentGenerator/TitleArt.h"
 #include "Tools/ContentGenerator/tests/ContentFixture.h"
 
 namespace orvel::content {
@@ -213,6 +214,42 @@ TEST(ContentGenerator, GlyphCoverageNamesTheMissingCharacters) {
   EXPECT_NE(error.find("cannot read the font"), std::string::npos);
 }
 
+TEST(ContentGenerator, TitleIsTheTextInTheFontOverItsOutline) {
+  if (!fs::exists(ORVEL_CONTENT_FONT)) GTEST_SKIP() << "no font at " << ORVEL_CONTENT_FONT;
+  struct Case {
+    const char* text;
+    bool drawn;
+  } cases[] = {{"World Quiz", true}, {"Quiz do Mundo", true}, {"A much longer name than a title has", true},
+               {"\xe4\xb8\x96\xe7\x95\x8c", false}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> rgba;
+    std::string error;
+    EXPECT_EQ(RenderTitle(ORVEL_CONTENT_FONT, c.text, kTitleWidth, kTitleHeight, rgba, error), c.drawn) << c.text;
+    if (!c.drawn) {
+      EXPECT_NE(error.find("no glyph"), std::string::npos) << error;
+      continue;
+    }
+    int fill = 0, outline = 0, clear = 0, left = kTitleWidth, right = 0;
+    for (int y = 0; y < kTitleHeight; ++y)
+      for (int x = 0; x < kTitleWidth; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * kTitleWidth + x) * 4];
+        if (p[3] == 0) {
+          ++clear;
+          continue;
+        }
+        if (p[0] == kTitleColour.r && p[1] == kTitleColour.g && p[2] == kTitleColour.b) ++fill;
+        if (p[0] == kTitleOutlineColour.r && p[1] == kTitleOutlineColour.g && p[3] == 255) ++outline;
+        left = std::min(left, x), right = std::max(right, x);
+      }
+    EXPECT_GT(fill, 500) << c.text;
+    EXPECT_GT(outline, 500) << c.text;
+    EXPECT_GT(clear, kTitleWidth * kTitleHeight / 3) << c.text;
+    EXPECT_GT(left, 0) << c.text << ": inside the picture";
+    EXPECT_LT(right, kTitleWidth - 1) << c.text;
+    EXPECT_NEAR(left, kTitleWidth - 1 - right, 2) << c.text << ": centred";
+  }
+}
+
 TEST(ContentGenerator, ModePicturesDrawTheMapArt) {
   ContentFixture f = MakeContentFixture();
   ASSERT_EQ(f.error, "");
@@ -329,7 +366,7 @@ TEST(ResourceDescription, DescribesEveryBakedFileAtItsNumber) {
   std::map<std::string, std::string> files = {{"Pictures/Pic0.png", "png"},
                                               {"Silhouettes/Shape_EA.png", "png"},
                                               {"Fonts/Regular.ttf", "ttf"}};
-  const std::vector<AtlasEntry> atlas = AddAtlas(f.tables, files);
+  const std::vector<AtlasEntry> atlas = AddAtlas(f.tables, {}, files);
   ASSERT_EQ(files.count(kAtlasSheetFile), 1u);
   AddResourceDescription(f.tables, true, atlas, files);
   const std::string& d = files["Resources.txt"];
@@ -438,6 +475,34 @@ TEST_F(ContentGeneratorProgram, SecondRunWritesIdenticalFiles) {
   }
 }
 
+TEST_F(ContentGeneratorProgram, ARunOwnsItsOutputFolder) {
+  WritePackages(fixture_.texts);
+  ASSERT_EQ(Run("fresh", false), 0);
+  ASSERT_EQ(Run("out", false), 0);
+  // Files an earlier version wrote under names this run no longer writes.
+  std::string error;
+  ASSERT_TRUE(WriteFiles((root_ / "out").string(),
+                         {{"Silhouettes/Shape_Renamed.png", "old"}, {"Outdated/Notes.txt", "old"}},
+                         error))
+      << error;
+  ASSERT_EQ(Run("out", false), 0);
+  auto names = [](const std::map<std::string, std::string>& tree) {
+    std::vector<std::string> list;
+    for (const auto& entry : tree) list.push_back(entry.first);
+    return list;
+  };
+  const auto out = ReadTree("out"), fresh = ReadTree("fresh");
+  EXPECT_EQ(names(out), names(fresh));
+  EXPECT_TRUE(out == fresh) << "the same bytes as a run into a new folder";
+  EXPECT_FALSE(fs::exists(root_ / "out" / "Outdated"));
+  EXPECT_FALSE(fs::exists(root_ / "out.staging"));
+  EXPECT_FALSE(fs::exists(root_ / "out.previous"));
+  // A folder of other files is not the generator's to replace.
+  ASSERT_TRUE(WriteFiles((root_ / "notes").string(), {{"mine.txt", "mine"}}, error)) << error;
+  EXPECT_EQ(Run("notes", false), 1);
+  EXPECT_EQ(ReadTree("notes"), (std::map<std::string, std::string>{{"mine.txt", "mine"}}));
+}
+
 TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
   SourceTexts texts = fixture_.texts;
   const std::string name = "\"EC\":\"Terra EC\",";
@@ -445,6 +510,7 @@ TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
   WritePackages(texts);
   EXPECT_EQ(Run("out", false), 1);
   EXPECT_FALSE(fs::exists(root_ / "out"));
+  EXPECT_FALSE(fs::exists(root_ / "out.staging"));
 }
 
 // The installed public data (when the install step has fetched it) gives complete content for

@@ -122,6 +122,35 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheReminderDrawsItsHourAndMinuteFromOneGenerator()
+        {
+            // Generators made within one tick of a clock-seeded class library share their seed,
+            // so a second generator repeats the first one's draw.
+            const int seed = 3;
+            MenuScene.Build();
+            GameClock.Set(new DateTime(2026, 3, 31, 6, 0, 0));
+            ProgressStore.RemindersEnabled = true;
+            Func<System.Random> clockSeeded = MainMenuScreen.NewReminderGenerator;
+            MainMenuScreen.NewReminderGenerator = () => new System.Random(seed);
+            try
+            {
+                MainMenuScreen.ScheduleDailyReminder();
+            }
+            finally
+            {
+                MainMenuScreen.NewReminderGenerator = clockSeeded;
+                GameClock.Reset();
+            }
+            System.Random one = new System.Random(seed);
+            int hour = MainMenuScreen.FirstReminderHour + one.Next(0, MainMenuScreen.ReminderHourCount);
+            int minute = one.Next(0, MainMenuScreen.ReminderMinuteCount);
+            string[] reminders = ScheduledReminders();
+            Assert.AreEqual(1, reminders.Length);
+            Assert.AreEqual(new DateTime(2026, 3, 31, hour, minute, 0).ToString("yyyy-MM-dd HH:mm"),
+                            Field(reminders[0], "localFireDate"));
+        }
+
+        [Test]
         public void TheNextReminderTimeIsTodayUntilItHasPassed()
         {
             DateTime morning = new DateTime(2026, 3, 31, 8, 0, 0);

@@ -50,6 +50,8 @@ namespace GameEngineTests
                 new[] {"bone a - 0 0 0\nwiggle a", "unknown statement wiggle"},
                 new[] {"bone a - 0 0 0\nslot s a Img 1 1 F80", "line 2"},
                 new[] {"bone a - 0 0 0\nslot s a Img 1 1 GG0000", "line 2"},
+                new[] {"bone a - 0 0 0\nslot s a Img 1 1 at 0", "line 2"},
+                new[] {"bone a - 0 0 0\nslot s a Img 1 1 FFFFFF at x 2", "line 2"},
             };
             foreach (string[] c in cases)
             {
@@ -82,6 +84,26 @@ namespace GameEngineTests
             Assert.AreEqual(8, hand.depth, "later slots on top");
             Assert.AreEqual(Color.white, body.color, "untinted");
             Assert.AreEqual(new Color(1f, 128f / 255f, 0f, 1f), hand.color);
+        }
+
+        [Test]
+        public void AnImageAwayFromItsJointTurnsWithItsBoneAboutTheJoint()
+        {
+            // An arm hanging 30 below its shoulder; raising the bone by 90 degrees swings the hand
+            // out to the side while the shoulder stays where it was.
+            Make("bone body - 0 0 0\nbone arm body 40 50 0\nslot torso body Body 60 90\n" +
+                 "slot limb arm Limb 20 60 F2A65A at 0 -30\nanimation raise 1\nkey arm 0 40 50 0\nkey arm 1 40 50 90\n");
+            Transform limb = GameObject.Find("limb").transform, arm = Bone("arm");
+            Assert.AreEqual(new Vector3(0f, -30f, 0f), limb.localPosition);
+            Assert.AreEqual(new Vector3(20f, 60f, 1f), limb.localScale);
+            Vector3 hanging = limb.position;
+            Assert.AreNear(40f, hanging.x, 1e-3);
+            Assert.AreNear(20f, hanging.y, 1e-3);
+            arm.localEulerAngles = new Vector3(0f, 0f, 90f);
+            Vector3 raised = limb.position;
+            Assert.AreNear(70f, raised.x, 1e-3, "swung out about the shoulder");
+            Assert.AreNear(50f, raised.y, 1e-3);
+            Assert.AreEqual(new Vector3(40f, 50f, 0f), arm.localPosition, "the joint stays");
         }
 
         [Test]

@@ -18,6 +18,8 @@ struct GamePlayOptions {
     std::vector<std::pair<unsigned, std::string>> screenshots;
     /// The device's preferred languages ("en", "pt", ...).
     std::string languages = "en";
+    /// The game logs how each button's labels fit it (LabelFitReport).
+    bool labelReport = false;
 };
 
 struct GamePlayRun {

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,159 @@ INSTANTIATE_TEST_SUITE_P(RoundScreens, GameScreenTest,
                                            ScreenCase {"results-en", "results", kResultsFrame, "en"},
                                            ScreenCase {"results-pt", "results", kResultsFrame, "pt"}),
                          ScreenCaseName);
+
+// One line of the game's label report: a label of a button, the box of its printed text and the
+// button's frame, both in the button's space.
+struct LabelFit {
+    std::string button, label, text;
+    bool whole = false;
+    float text0x = 0, text0y = 0, text1x = 0, text1y = 0;
+    float frame0x = 0, frame0y = 0, frame1x = 0, frame1y = 0;
+
+    bool Fits() const
+    {
+        const float slack = 0.5f;
+        return text0x >= frame0x - slack && text1x <= frame1x + slack && text0y >= frame0y - slack &&
+               text1y <= frame1y + slack;
+    }
+};
+
+std::vector<LabelFit> LabelFits(const std::string& output)
+{
+    std::vector<LabelFit> fits;
+    std::istringstream lines(output);
+    const std::string prefix = "label fit ";
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(prefix);
+        if (at == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(at + prefix.size()));
+        LabelFit fit;
+        std::string textWord, frameWord, wholeWord;
+        fields >> fit.button >> fit.label >> textWord >> fit.text0x >> fit.text0y >> fit.text1x >> fit.text1y >>
+            frameWord >> fit.frame0x >> fit.frame0y >> fit.frame1x >> fit.frame1y >> wholeWord;
+        fit.whole = wholeWord == "whole";
+        if (!fields || textWord != "text" || frameWord != "frame" || (!fit.whole && wholeWord != "cut")) {
+            ADD_FAILURE() << "a label line that does not read: " << line;
+            continue;
+        }
+        std::getline(fields, fit.text);
+        fits.push_back(fit);
+    }
+    return fits;
+}
+
+struct LabelFitCase {
+    const char* touchScript;
+    unsigned frames;
+    const char* languages;
+    /// Button/label pairs the run must report.
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const LabelFitCase& run, std::ostream* out)
+{
+    *out << run.touchScript << "-" << run.languages;
+}
+
+class ButtonLabelTest : public ::testing::TestWithParam<LabelFitCase> {};
+
+// Each label the game drew on a button or a tile lies inside the button's frame, by the font's
+// measured size of its text.
+TEST_P(ButtonLabelTest, EveryLabelFitsItsFrame)
+{
+    const LabelFitCase& run = GetParam();
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = run.frames;
+    options.languages = run.languages;
+    options.touchScript = TouchScript(run.touchScript);
+    options.labelReport = true;
+    const GamePlayRun played = session.Play(options);
+    ExpectCleanRun(played);
+    std::map<std::string, int> seen;
+    for (const LabelFit& fit : LabelFits(played.output)) {
+        ++seen[fit.button + "/" + fit.label];
+        EXPECT_TRUE(fit.whole) << "the label " << fit.label << " of " << fit.button << " prints only a part of"
+                               << fit.text;
+        EXPECT_TRUE(fit.Fits()) << "the label " << fit.label << fit.text << " of " << fit.button << " spans "
+                                << fit.text0x << ".." << fit.text1x << " x " << fit.text0y << ".." << fit.text1y
+                                << ", its frame " << fit.frame0x << ".." << fit.frame1x << " x " << fit.frame0y
+                                << ".." << fit.frame1y;
+    }
+    EXPECT_FALSE(seen.empty()) << "no label reported";
+    for (const std::string& label : run.expected)
+        EXPECT_GT(seen[label], 0) << "no report of " << label;
+}
+
+// The results script passes through the main menu, the selection screens, a round and its
+// results; the settings script through the settings and the information page.
+const std::vector<std::string> kRoundLabels = {
+    "MainPlay/MainPlayLabel", "GroupSlot2/GroupLabel2", "ModeTile0/ModeLabel0", "DetailsPlay/DetailsPlayLabel",
+    "level:0Button/level:0Name", "Answer0/Answer0Label", "ResultsReplay/ResultsReplayLabel",
+    "ResultsShare/ResultsShareLabel"};
+INSTANTIATE_TEST_SUITE_P(EveryScreenInBothLanguages, ButtonLabelTest,
+                         ::testing::Values(LabelFitCase {"results", kResultsFrame + 100, "en", kRoundLabels},
+                                           LabelFitCase {"results", kResultsFrame + 100, "pt", kRoundLabels},
+                                           LabelFitCase {"settings", 520, "en", {}},
+                                           LabelFitCase {"settings", 520, "pt", {}}),
+                         [](const ::testing::TestParamInfo<LabelFitCase>& info) {
+                             return std::string(info.param.touchScript) + "_" + info.param.languages;
+                         });
+
+RgbImage Reference(const std::string& name)
+{
+    RgbImage image;
+    std::string reason;
+    EXPECT_TRUE(ReadRgbPng(std::string(ORVEL_REFERENCE_IMAGE_DIR) + "/" + name + ".png", image, reason))
+        << name << ": " << reason;
+    return image;
+}
+
+/// The pixels of the box (x0 <= x < x1, y0 <= y < y1) whose colour is within 24 of (r, g, b).
+int PixelsNear(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1, int r, int g, int b)
+{
+    int count = 0;
+    for (unsigned y = y0; y < y1 && y < image.height; ++y)
+        for (unsigned x = x0; x < x1 && x < image.width; ++x) {
+            const unsigned char* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+            if (std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24)
+                ++count;
+        }
+    return count;
+}
+
+/// Whether a square of side pixels, all near white, lies inside the box.
+bool HasWhiteBlock(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1, unsigned side)
+{
+    for (unsigned y = y0; y + side <= y1 && y + side <= image.height; y += 2)
+        for (unsigned x = x0; x + side <= x1 && x + side <= image.width; x += 2)
+            if (PixelsNear(image, x, y, x + side, y + side, 255, 255, 255) == int(side * side))
+                return true;
+    return false;
+}
+
+// The reviewed pictures show the finished art: the main menu's title piece holds the game's
+// name in the title font's colour (the content generator's title colour), and where the menu's
+// and the results' figure stands, and on the results' corner button, no white block of a part's
+// size is left.
+TEST(GamePlayThroughTest, TheReferencePicturesShowTheTitleAndADrawnFigure)
+{
+    const int titleR = 255, titleG = 206, titleB = 48;
+    for (const char* menu : {"menu-en", "menu-pt"}) {
+        const RgbImage image = Reference(menu);
+        // The title piece: 480 x 90 at (0, 480) from the screen's centre, 1136 high.
+        EXPECT_GT(PixelsNear(image, 80, 43, 560, 133, titleR, titleG, titleB), 2000) << menu << ": the title's glyphs";
+        EXPECT_LT(PixelsNear(image, 80, 43, 560, 133, titleR, titleG, titleB), 480 * 90 / 2)
+            << menu << ": glyphs, not a bar";
+        EXPECT_FALSE(HasWhiteBlock(image, 40, 240, 260, 560, 24)) << menu << ": the figure";
+    }
+    for (const char* results : {"results-en", "results-pt"}) {
+        const RgbImage image = Reference(results);
+        EXPECT_FALSE(HasWhiteBlock(image, 40, 520, 260, 820, 24)) << results << ": the figure";
+        EXPECT_FALSE(HasWhiteBlock(image, 40, 950, 180, 1060, 30)) << results << ": the corner button's icon";
+    }
+}
 
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
