@@ -21,14 +21,19 @@ namespace {
 NSUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
 
 // In the order the runtime registers them. The engine's and the class libraries' names are
-// their assembly names in Data/Managed; the others name the game's script modules.
+// their assembly names in Data/Managed; the others name the game's script modules. Assemblies
+// are compiled just in time from Data/Managed, so there are no ahead-of-time tables to hand the
+// runtime: the modules are recorded by name, and the ahead-of-time mode is only the flag the
+// scripting bridge reads.
 const char* const kManagedModules[] = {
     "GameFirstPass", "Game", "Tween", "CrossPlatformPlugin", "System.Core",
     "System.Xml",    "System", "SpriteSheets", "OrvelEngine", "mscorlib",
 };
 
 // Entry points scripts call through platform invoke: the music-library listener, then the
-// game's services plugin.
+// game's services plugin. Platform invoke with "__Internal" resolves against the executable's
+// exported symbols, so each is only recorded with its address. The advertising clients have no
+// script binding in this build (no script declares their entry points), so none is listed.
 const char* const kPluginEntryPoints[] = {
     "IsIPodMusicPlaying", "RegisterOrvelIPodCallbackListener",
     "startAnalytics", "startGameStats", "endAnalytics", "endGameStats", "showOkPopup", "askUserForRating",

@@ -17,6 +17,8 @@ namespace {
 const char kConstantDataMarker[] = "orvel-player";
 }
 
+// No autorelease pool wraps the process: the platform layer's objects are plain C++ objects with
+// owned lifetimes, so nothing is ever autoreleased.
 int main(int argc, char* argv[])
 {
     InitShellEarly();
