@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <string>
 
@@ -84,6 +85,38 @@ void InitShellEarly()
 
     setenv("XDG_CONFIG_HOME", Device::GetDocumentsFolder().c_str(), 1);
     ProbeGameControllers();
+}
+
+bool IsUsageRequested(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
+const char* GetPlayerUsage()
+{
+    return "Usage: orvel-player [options]\n"
+           "Plays the game on the simulated device, headless unless -window is given.\n"
+           "\n"
+           "  -frames N             end the run after frame N (0 or absent: run until the game quits)\n"
+           "  -screenshot N:FILE    write the picture of frame N to FILE as an RGB PNG (repeatable)\n"
+           "  -touchScript FILE     play the touches of FILE, one a line: \"N FINGER PHASE X Y\" is\n"
+           "                        delivered before frame N, X Y in points from the top left\n"
+           "  -window               show the frames in a window on DISPLAY, scaled to fit; the left\n"
+           "                        mouse button is one finger, Escape the back key, and closing the\n"
+           "                        window quits the game\n"
+           "  -realtime             pace frames and game time by the wall clock (default: one frame\n"
+           "                        interval per frame, reproducible)\n"
+           "  -device NAME          the device: iphone5s (default), iphone4, iphone5, iphone6, ipad2,\n"
+           "                        ipadair, ipod5\n"
+           "  -maxGles N            the highest OpenGL ES version the device offers\n"
+           "  -lifecycle LIST       system events at display refreshes, as resign@10,active@12\n"
+           "  -externalScreen WxH[@S]  the screen a screenconnect event connects\n"
+           "\n"
+           "-frames, -screenshot and -touchScript count the same frames, from 1: the frames scripts\n"
+           "see, the two of the start-up included.\n";
 }
 
 int ParsePlayerCommandLine(int argc, char* argv[])

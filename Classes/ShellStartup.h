@@ -10,6 +10,11 @@
 #include <cstdarg>
 #include <vector>
 
+/// Whether the command line asks for the usage ("--help", "-help" or "-h").
+bool IsUsageRequested(int argc, char* argv[]);
+/// The player's options and how its frames are counted, as "--help" prints them.
+const char* GetPlayerUsage();
+
 /// Exception hook, version flags, console to the system log when standard output cannot be
 /// written, and XDG_CONFIG_HOME set to the Documents folder.
 void InitShellEarly();

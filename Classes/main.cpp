@@ -5,6 +5,8 @@
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIApplication.h"
 
+#include <cstdio>
+
 // Under the leak checker: the scripting runtime does not free all of its own allocations when
 // it shuts down, so its library is not reported.
 extern "C" const char* __lsan_default_suppressions()
@@ -21,6 +23,10 @@ const char kConstantDataMarker[] = "orvel-player";
 // owned lifetimes, so nothing is ever autoreleased.
 int main(int argc, char* argv[])
 {
+    if (IsUsageRequested(argc, argv)) {
+        std::fputs(GetPlayerUsage(), stdout);
+        return 0;
+    }
     InitShellEarly();
     if (ParsePlayerCommandLine(argc, argv) != 1)
         return -1;

@@ -12,6 +12,7 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/TouchScript.h"
+#include "Classes/UI/WindowInput.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Runtime/Player/Player.h"
@@ -57,6 +58,7 @@ void OrvelAppController::repaint()
     if (_orvelView != nullptr)
         _orvelView->recreateGLESSurfaceIfNeeded();
     DeliverScheduledTouches();
+    DeliverWindowInput();
     UpdatePlayerInput();
     RunPlayerFrame();
 }

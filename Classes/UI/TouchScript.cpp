@@ -11,6 +11,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/CommandLine.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Player/PlayerLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,10 +180,11 @@ bool TouchSource::LoadFile(const char* path)
     return true;
 }
 
-void TouchSource::SetEntries(const std::vector<TouchScriptEntry>& entries)
+void TouchSource::SetEntries(const std::vector<TouchScriptEntry>& entries, unsigned framesBefore)
 {
     m_Entries = entries;
     m_Next = 0;
+    m_FramesBefore = framesBefore;
     m_Frame = 0;
 }
 
@@ -282,7 +284,7 @@ void TouchSource::Dispatch(OrvelView* view, std::vector<Change>& changes)
             continue;
         Finger& finger = *change.finger;
         if (finger.touch == change.touch && !finger.down) {
-            m_Retired.push_back(std::make_pair(finger.touch, m_Frame));
+            m_Retired.push_back(std::make_pair(finger.touch, m_Deliveries));
             finger.touch = nullptr;
         }
     }
@@ -293,7 +295,7 @@ void TouchSource::RetireEnded()
 {
     size_t kept = 0;
     for (size_t i = 0; i < m_Retired.size(); ++i) {
-        if (m_Frame - m_Retired[i].second >= kRetiredFrames)
+        if (m_Deliveries - m_Retired[i].second >= kRetiredFrames)
             delete m_Retired[i].first;
         else
             m_Retired[kept++] = m_Retired[i];
@@ -301,9 +303,10 @@ void TouchSource::RetireEnded()
     m_Retired.resize(kept);
 }
 
-void TouchSource::DeliverFrame(OrvelView* view, double now)
+void TouchSource::DeliverFrame(OrvelView* view, unsigned frame, double now)
 {
-    ++m_Frame;
+    ++m_Deliveries;
+    m_Frame = frame > m_FramesBefore ? frame - m_FramesBefore : 0;
     RetireEnded();
     std::vector<Change> changes;
     while (m_Next < m_Entries.size()) {
@@ -368,6 +371,7 @@ void TouchSource::Reset(OrvelView* view, double now)
     Dispatch(view, changes);
     m_Entries.clear();
     m_Next = 0;
+    m_FramesBefore = 0;
     m_Frame = 0;
 }
 
@@ -375,5 +379,5 @@ void DeliverScheduledTouches()
 {
     AppControllerInterface* controller = GetAppControllerInterface();
     OrvelView* view = controller != nullptr ? static_cast<OrvelView*>(controller->engineView()) : nullptr;
-    TouchSource::Instance().DeliverFrame(view, NSRunLoop::mainRunLoop()->GetTime());
+    TouchSource::Instance().DeliverFrame(view, GetPlayerLoopFrameCount() + 1, NSRunLoop::mainRunLoop()->GetTime());
 }

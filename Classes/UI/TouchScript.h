@@ -11,8 +11,9 @@
 //   WHEN accel X Y Z                 an accelerometer sample, in g, device axes
 //   WHEN alert BUTTON                the user presses button BUTTON (0 is the cancel button
 //                                    when there is one) of the frontmost system alert
-// WHEN is a frame number N (delivered before the N-th frame of the run, from 1) or a time
-// "Ts" in seconds on the run loop's clock. Entries run in file order; an entry waits for its
+// WHEN is a frame number N (delivered before the N-th frame of the run, counted from 1 as
+// "-frames" and "-screenshot" count them: the frames scripts see, the two of the start-up
+// included) or a time "Ts" in seconds on the run loop's clock. Entries run in file order; an entry waits for its
 // frame or time, and the ones after it wait with it. A script holds at most
 // kMaxTouchScriptBytes and holds down at most as many fingers as the device has touch slots; a
 // begin beyond them is reported and skipped.
@@ -61,13 +62,17 @@ public:
     /// False (reported) when the file cannot be read, is a folder or is longer than
     /// kMaxTouchScriptBytes; the entries are then left as they were.
     bool LoadFile(const char* path);
-    void SetEntries(const std::vector<TouchScriptEntry>& entries);
+    /// The entries' frame numbers count the frames after the first `framesBefore` of the run.
+    void SetEntries(const std::vector<TouchScriptEntry>& entries, unsigned framesBefore = 0);
 
-    /// One frame is about to run: delivers the entries due by this frame and time to the view.
-    void DeliverFrame(OrvelView* view, double now);
+    /// The `frame`-th frame of the run (from 1) is about to run: delivers the entries due by this
+    /// frame and time to the view. A frame announced again (it did not run) delivers only what
+    /// became due since.
+    void DeliverFrame(OrvelView* view, unsigned frame, double now);
     /// A real window's mouse as one finger: down begins, moves while down, up ends.
     void DeliverMouse(OrvelView* view, CGPoint location, bool down, double now);
 
+    /// The frame last announced, in the script's numbering.
     unsigned GetFrame() const { return m_Frame; }
     bool IsFinished() const { return m_Next >= m_Entries.size(); }
     /// Ends every finger that is down (cancelled) and forgets the script.
@@ -98,7 +103,10 @@ private:
 
     std::vector<TouchScriptEntry> m_Entries;
     size_t m_Next = 0;
+    unsigned m_FramesBefore = 0;
     unsigned m_Frame = 0;
+    /// DeliverFrame calls, which age the retired touches.
+    unsigned m_Deliveries = 0;
     /// Every finger the script or the mouse used, by id; the ones down, in the order they began.
     std::map<int, Finger> m_Fingers;
     std::vector<Finger*> m_Down;
@@ -110,5 +118,6 @@ private:
     bool m_CommandLineRead = false;
 };
 
-/// The touch source's step before each engine frame of the display link.
+/// The touch source's step before each engine frame of the display link, with the number of the
+/// frame about to run.
 void DeliverScheduledTouches();

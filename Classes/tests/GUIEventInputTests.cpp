@@ -38,7 +38,7 @@ protected:
     std::vector<InputEvent> Frame(TouchSource& source, int frame)
     {
         GetInputEventQueue().Clear();
-        source.DeliverFrame(controller->orvelView(), 0.1 * frame);
+        source.DeliverFrame(controller->orvelView(), unsigned(frame), 0.1 * frame);
         EndTouchFrame();
         std::vector<InputEvent> events;
         for (int i = 0; i < GetInputEventQueue().GetCount(); ++i)

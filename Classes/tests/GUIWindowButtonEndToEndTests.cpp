@@ -168,7 +168,7 @@ protected:
         GfxDevice& device = *GetGfxDevice();
         for (int frame = 1; frame <= 5; ++frame) {
             GetInputEventQueue().Clear();
-            source.DeliverFrame(controller->orvelView(), 0.1 * frame);
+            source.DeliverFrame(controller->orvelView(), unsigned(frame), 0.1 * frame);
             EndTouchFrame();
             GetGUIManager().SendQueuedEvents();
             target.Bind();

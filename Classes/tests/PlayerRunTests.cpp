@@ -164,4 +164,33 @@ TEST(PlayerRunTest, TouchScriptsItCannotUseAreReportedAndTheRunGoesOn)
     std::remove(fingers.c_str());
     std::remove(folder.c_str());
 }
+
+// A touch script's frame N is the N-th frame of the run as "-frames" counts it: with six frames,
+// an entry of frame 6 is delivered and one of frame 7 is not. The entry is the 17th finger, which
+// is reported when it is delivered. The usage says so.
+TEST(PlayerRunTest, TouchScriptFramesAreTheFramesOfTheFrameLimit)
+{
+    const std::string script = testing::TempDir() + "orvel-touch-frames-" + std::to_string(getpid()) + ".txt";
+    const struct {
+        int frame;
+        bool delivered;
+    } cases[] = {{6, true}, {7, false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.frame);
+        {
+            std::ofstream file(script);
+            for (int finger = 0; finger <= 16; ++finger)
+                file << testCase.frame << " " << finger << " began 10 10\n";
+        }
+        PlayerRun run = RunPlayer("-frames 6 -touchScript '" + script + "'");
+        EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+        EXPECT_EQ(testCase.delivered ? 1u : 0u, CountOf(run.out, "finger 16 cannot go down")) << run.out;
+    }
+    std::remove(script.c_str());
+
+    PlayerRun help = RunPlayer("--help");
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_NE(std::string::npos, help.out.find("-frames, -screenshot and -touchScript count the same frames")) << help.out;
+    EXPECT_EQ(std::string::npos, help.out.find("applicationDidFinishLaunching")) << "the usage only";
+}
 }

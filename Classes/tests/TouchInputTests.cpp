@@ -280,7 +280,7 @@ protected:
         source.SetEntries(ParseTouchScript(script, "test"));
         std::string seen;
         for (int f = 0; f < frames; ++f) {
-            source.DeliverFrame(controller->orvelView(), 0.1 * f);
+            source.DeliverFrame(controller->orvelView(), unsigned(f + 1), 0.1 * f);
             EndTouchFrame();
             for (int i = 0; i < GetFrameTouchCount(); ++i) {
                 OrvelTouchValue touch;
@@ -355,12 +355,12 @@ TEST_F(TouchScriptTest, AnAlertEntryPressesAButtonOfTheFrontAlertInItsFrame)
     EXPECT_EQ(TouchScriptEntry::kAlertButton, entries[0].kind);
     TouchSource source;
     source.SetEntries(entries);
-    source.DeliverFrame(controller->orvelView(), 0.0);
+    source.DeliverFrame(controller->orvelView(), 1, 0.0);
     EXPECT_TRUE(delegate.pressed.empty());
-    source.DeliverFrame(controller->orvelView(), 0.1);
+    source.DeliverFrame(controller->orvelView(), 2, 0.1);
     EXPECT_EQ(std::vector<int>({1}), delegate.pressed);
     EXPECT_TRUE(UIAlertView::GetVisibleAlerts().empty());
-    source.DeliverFrame(controller->orvelView(), 0.2);
+    source.DeliverFrame(controller->orvelView(), 3, 0.2);
     EXPECT_TRUE(log.Contains("No alert is shown to answer")) << log.Get();
     EXPECT_TRUE(log.Contains("Touch script alerts, line 3: malformed entry, skipped")) << log.Get();
 }
@@ -442,9 +442,9 @@ TEST_F(TouchScriptTest, ManyFingersAndEntriesInOneFrameAreDeliveredInLinearTime)
     TouchSource source;
     source.SetEntries(entries);
     const auto start = std::chrono::steady_clock::now();
-    source.DeliverFrame(controller->orvelView(), 0.0);
+    source.DeliverFrame(controller->orvelView(), 1, 0.0);
     EndTouchFrame();
-    source.DeliverFrame(controller->orvelView(), 0.1);
+    source.DeliverFrame(controller->orvelView(), 2, 0.1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_TRUE(source.IsFinished());
 }

@@ -9,6 +9,7 @@
 
 #include <EGL/eglext.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,10 +30,13 @@ struct PlatformState {
     GLWindowSystem* windowSystem = nullptr;  ///< the one whose display is open
     bool windowCreated = false;
     EGLSurface windowSurface = EGL_NO_SURFACE;
-    unsigned windowWidth = 0;
-    unsigned windowHeight = 0;
-    bool closeRequested = false;
+    GLWindowEvents windowEvents;
+    /// The size of the picture last shown; 0 before the first.
+    unsigned pictureWidth = 0;
+    unsigned pictureHeight = 0;
 };
+/// Input kept for the shell at most; older input is dropped first.
+const size_t kMaxPendingWindowInput = 4096;
 PlatformState s_State;
 }
 
@@ -232,9 +236,44 @@ bool CreateWindow(unsigned width, unsigned height)
         ReportFailure("the window surface could not be created");
         return false;
     }
-    s_State.windowWidth = width;
-    s_State.windowHeight = height;
+    s_State.windowEvents.width = width;
+    s_State.windowEvents.height = height;
     return true;
+}
+
+void PumpWindowEvents()
+{
+    GLWindowEvents& events = s_State.windowEvents;
+    s_State.windowSystem->PumpEvents(events);
+    if (events.input.size() > kMaxPendingWindowInput)
+        events.input.erase(events.input.begin(), events.input.end() - kMaxPendingWindowInput);
+}
+
+// Clears the window to black and draws the picture into its place; the GL state it touches is
+// put back as it was.
+void BlitPicture(GLuint readFramebuffer, unsigned width, unsigned height)
+{
+    const unsigned windowW = s_State.windowEvents.width, windowH = s_State.windowEvents.height;
+    const GLWindowPictureRect fit = FitPictureToWindow(width, height, windowW, windowH);
+    GLfloat clearColor[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    GLboolean colorMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    // GL counts rows from the bottom.
+    const GLint bottom = static_cast<GLint>(windowH) - fit.y - fit.height;
+    glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), fit.x, bottom, fit.x + fit.width,
+                      bottom + fit.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 }
 
@@ -252,7 +291,7 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
     } else if (eglGetCurrentSurface(EGL_DRAW) != s_State.windowSurface) {
         eglMakeCurrent(s_State.display, s_State.windowSurface, s_State.windowSurface, context);
     }
-    s_State.windowSystem->PumpEvents(s_State.windowWidth, s_State.windowHeight, s_State.closeRequested);
+    PumpWindowEvents();
 
     GLint previousRead = 0, previousDraw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
@@ -261,10 +300,9 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
     glGenFramebuffers(1, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
-                      static_cast<GLint>(s_State.windowWidth), static_cast<GLint>(s_State.windowHeight),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    BlitPicture(readFramebuffer, width, height);
+    s_State.pictureWidth = width;
+    s_State.pictureHeight = height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
     glDeleteFramebuffers(1, &readFramebuffer);
@@ -273,7 +311,46 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
 
 bool IsWindowCloseRequested()
 {
-    return s_State.closeRequested;
+    return s_State.windowEvents.closeRequested;
+}
+
+GLWindowPictureRect FitPictureToWindow(unsigned pictureW, unsigned pictureH, unsigned windowW, unsigned windowH)
+{
+    GLWindowPictureRect fit = {0, 0, static_cast<int>(windowW), static_cast<int>(windowH)};
+    if (pictureW == 0 || pictureH == 0 || windowW == 0 || windowH == 0)
+        return fit;
+    // The side that limits the scale takes the window's whole length; the other is rounded.
+    if (uint64_t(windowW) * pictureH <= uint64_t(windowH) * pictureW) {
+        fit.height = static_cast<int>((uint64_t(windowW) * pictureH + pictureW / 2) / pictureW);
+        fit.y = (static_cast<int>(windowH) - fit.height) / 2;
+    } else {
+        fit.width = static_cast<int>((uint64_t(windowH) * pictureW + pictureH / 2) / pictureH);
+        fit.x = (static_cast<int>(windowW) - fit.width) / 2;
+    }
+    return fit;
+}
+
+std::vector<GLWindowInput> TakeWindowInput()
+{
+    std::vector<GLWindowInput> taken;
+    if (!IsWindowed() || s_State.windowSurface == EGL_NO_SURFACE)
+        return taken;
+    PumpWindowEvents();
+    GLWindowEvents& events = s_State.windowEvents;
+    if (s_State.pictureWidth != 0 && s_State.pictureHeight != 0) {
+        const GLWindowPictureRect fit =
+            FitPictureToWindow(s_State.pictureWidth, s_State.pictureHeight, events.width, events.height);
+        for (const GLWindowInputEvent& event : events.input) {
+            GLWindowInput input;
+            input.kind = event.kind;
+            // The centre of the pixel the event names.
+            input.x = fit.width > 0 ? (static_cast<float>(event.x - fit.x) + 0.5f) / static_cast<float>(fit.width) : 0.0f;
+            input.y = fit.height > 0 ? (static_cast<float>(event.y - fit.y) + 0.5f) / static_cast<float>(fit.height) : 0.0f;
+            taken.push_back(input);
+        }
+    }
+    events.input.clear();
+    return taken;
 }
 
 }

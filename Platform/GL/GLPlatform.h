@@ -6,11 +6,40 @@
 
 #include <EGL/egl.h>
 
+#include <vector>
+
 struct GLPlatformConfig {
     /// The highest OpenGL ES major version the simulated GPU offers; 0 offers none.
     int maxApi = 3;
     /// Show the main layer's frames in a window when a display is present.
     bool window = false;
+};
+
+/// The user's input in the window, in window pixels from the top left.
+struct GLWindowInputEvent {
+    enum Kind { kPointerDown, kPointerMove, kPointerUp, kBackKeyDown, kBackKeyUp };
+    Kind kind;
+    int x, y;
+};
+
+/// What the window reports between two pumps.
+struct GLWindowEvents {
+    unsigned width = 0, height = 0;  ///< the window's size, updated by a resize
+    bool closeRequested = false;
+    /// Appended in the order the input happened.
+    std::vector<GLWindowInputEvent> input;
+};
+
+/// A picture's place in a window, in window pixels from the top left.
+struct GLWindowPictureRect {
+    int x, y, width, height;
+};
+
+/// An input of the window at its place on the picture shown: x and y from 0 to 1 across and
+/// down the picture, outside that range off it.
+struct GLWindowInput {
+    GLWindowInputEvent::Kind kind;
+    float x, y;
 };
 
 /// The native window system frames are shown in; the application object installs the X11 one.
@@ -24,8 +53,9 @@ public:
     /// EGL_NO_SURFACE.
     virtual EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned width,
                                            unsigned height) = 0;
-    /// Handles the pending events: a resize updates the size, a close sets the flag.
-    virtual void PumpEvents(unsigned& width, unsigned& height, bool& closeRequested) = 0;
+    /// Handles the pending events: a resize updates the size, a close sets the flag, the left
+    /// mouse button (its press, its moves while pressed, its release) and the back key are input.
+    virtual void PumpEvents(GLWindowEvents& events) = 0;
     /// Destroys the window, if any, and closes the native display.
     virtual void Close() = 0;
 };
@@ -55,11 +85,20 @@ EGLSurface GetCurrentDrawSurface();
 
 /// Whether frames are shown in a window (asked for and a display is present).
 bool IsWindowed();
-/// Copies the colour renderbuffer (width x height) to the window and swaps; creates the
-/// window on first use. Needs the context current and GLES 3.0 blits; false when headless.
+/// Copies the colour renderbuffer (width x height) to the window, scaled to fit with its aspect
+/// kept on black, and swaps; creates the window on first use. Needs the context current and
+/// GLES 3.0 blits; false when headless.
 bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned height);
 /// True once the user closed the window.
 bool IsWindowCloseRequested();
+
+/// Where a picture of pictureW x pictureH is shown in a window of windowW x windowH: as large as
+/// fits with its aspect kept, centred.
+GLWindowPictureRect FitPictureToWindow(unsigned pictureW, unsigned pictureH, unsigned windowW, unsigned windowH);
+
+/// Handles the window's pending events and hands over its input since the last call, oldest
+/// first; none when headless or before the first picture was shown.
+std::vector<GLWindowInput> TakeWindowInput();
 
 /// Whether the space-separated extension list names `name`.
 bool HasExtension(const char* list, const char* name);

@@ -1,9 +1,12 @@
-// The X11 display, its one window titled "orvel-player" and the window's close and resize events.
+// The X11 display, its one window titled "orvel-player" and the window's events: close, resize,
+// the left mouse button and the Escape key.
 #include "Platform/UIKit/X11WindowSystem.h"
 
 #include <EGL/eglext.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +47,8 @@ public:
         XSetWindowAttributes attributes;
         std::memset(&attributes, 0, sizeof(attributes));
         unsigned long mask = CWEventMask;
-        attributes.event_mask = StructureNotifyMask;
+        attributes.event_mask =
+            StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask | KeyReleaseMask;
         int depth = CopyFromParent;
         Visual* xVisual = CopyFromParent;
         if (visual != nullptr) {
@@ -59,22 +63,49 @@ public:
         XStoreName(x, m_Window, "orvel-player");
         m_DeleteAtom = XInternAtom(x, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(x, m_Window, &m_DeleteAtom, 1);
+        // A key held down repeats its presses without releases in between.
+        XkbSetDetectableAutoRepeat(x, True, nullptr);
         XMapWindow(x, m_Window);
         XFlush(x);
         return eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(m_Window), nullptr);
     }
 
-    void PumpEvents(unsigned& width, unsigned& height, bool& closeRequested) override
+    void PumpEvents(GLWindowEvents& events) override
     {
         Display* x = m_Display;
         while (XPending(x) > 0) {
             XEvent event;
             XNextEvent(x, &event);
-            if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == m_DeleteAtom)
-                closeRequested = true;
-            else if (event.type == ConfigureNotify) {
-                width = static_cast<unsigned>(event.xconfigure.width);
-                height = static_cast<unsigned>(event.xconfigure.height);
+            switch (event.type) {
+            case ClientMessage:
+                if (static_cast<Atom>(event.xclient.data.l[0]) == m_DeleteAtom)
+                    events.closeRequested = true;
+                break;
+            case ConfigureNotify:
+                events.width = static_cast<unsigned>(event.xconfigure.width);
+                events.height = static_cast<unsigned>(event.xconfigure.height);
+                break;
+            case ButtonPress:
+            case ButtonRelease:
+                if (event.xbutton.button == Button1)
+                    events.input.push_back({event.type == ButtonPress ? GLWindowInputEvent::kPointerDown
+                                                                      : GLWindowInputEvent::kPointerUp,
+                                            event.xbutton.x, event.xbutton.y});
+                break;
+            case MotionNotify:
+                events.input.push_back({GLWindowInputEvent::kPointerMove, event.xmotion.x, event.xmotion.y});
+                break;
+            case KeyPress:
+            case KeyRelease:
+                if (XLookupKeysym(&event.xkey, 0) == XK_Escape && (event.type == KeyRelease || !m_BackKeyDown)) {
+                    m_BackKeyDown = event.type == KeyPress;
+                    events.input.push_back({m_BackKeyDown ? GLWindowInputEvent::kBackKeyDown
+                                                          : GLWindowInputEvent::kBackKeyUp,
+                                            event.xkey.x, event.xkey.y});
+                }
+                break;
+            default:
+                break;
             }
         }
     }
@@ -89,12 +120,15 @@ public:
         m_Display = nullptr;
         m_Window = 0;
         m_DeleteAtom = 0;
+        m_BackKeyDown = false;
     }
 
 private:
     Display* m_Display = nullptr;
     Window m_Window = 0;
     Atom m_DeleteAtom = 0;
+    /// Presses that repeat while the key is held are not new presses.
+    bool m_BackKeyDown = false;
 };
 }
 

@@ -9,6 +9,8 @@
 
 /// Mouse buttons 0, 1, 2 as key codes of the input manager.
 const int kMouseButtonKeyCode0 = 323;
+/// The Escape key's code, the device's back key.
+const int kEscapeKeyCode = 27;
 
 class ShellInputTarget {
 public:

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 // Mesa's driver (loaded by the EGL display, unloaded when the last display is terminated) leaves
@@ -153,7 +154,8 @@ TEST_F(EAGLContextTest, RenderbufferTakesTheDrawablesSizeAndFormatAndPresents)
 }
 
 namespace {
-// Stands in for the native window system: a pbuffer of the window's size is its window.
+// Stands in for the native window system: a pbuffer is its window, of the size asked for or of
+// the size the user gave it; its pumps report that size and the input handed to it.
 class RecordingWindowSystem : public GLWindowSystem {
 public:
     EGLDisplay OpenDisplay() override
@@ -164,18 +166,27 @@ public:
     EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned width, unsigned height) override
     {
         ++creates;
-        const EGLint size[] = {EGL_WIDTH, EGLint(width), EGL_HEIGHT, EGLint(height), EGL_NONE};
+        const EGLint size[] = {EGL_WIDTH, EGLint(userWidth != 0 ? userWidth : width), EGL_HEIGHT,
+                               EGLint(userHeight != 0 ? userHeight : height), EGL_NONE};
         return eglCreatePbufferSurface(display, config, size);
     }
-    void PumpEvents(unsigned& width, unsigned& height, bool& closeRequested) override
+    void PumpEvents(GLWindowEvents& events) override
     {
         ++pumps;
-        closeRequested = closeOnPump;
+        events.closeRequested = closeOnPump;
+        if (userWidth != 0) {
+            events.width = userWidth;
+            events.height = userHeight;
+        }
+        events.input.insert(events.input.end(), input.begin(), input.end());
+        input.clear();
     }
     void Close() override { ++closes; }
 
     int opens = 0, creates = 0, pumps = 0, closes = 0;
     bool closeOnPump = false;
+    unsigned userWidth = 0, userHeight = 0;
+    std::vector<GLWindowInputEvent> input;
 };
 
 TEST(GLWindowSystemTest, TheInstalledSystemOpensOnlyWhenAWindowIsAskedForAndMakesItsWindowOnce)
@@ -217,6 +228,102 @@ TEST(GLWindowSystemTest, TheInstalledSystemOpensOnlyWhenAWindowIsAskedForAndMake
     EXPECT_EQ(1, system.closes);
     EXPECT_FALSE(GLPlatform::IsWindowCloseRequested());
 
+    GLPlatform::SetWindowSystem(nullptr);
+    GLPlatform::Configure(GLPlatformConfig());
+}
+TEST(GLWindowSystemTest, APictureFitsTheWindowWithItsAspectKeptAndCentred)
+{
+    const struct {
+        unsigned pictureW, pictureH, windowW, windowH;
+        GLWindowPictureRect fit;
+    } cases[] = {
+        {640, 1136, 640, 1136, {0, 0, 640, 1136}},   // the device's own size
+        {640, 1136, 320, 568, {0, 0, 320, 568}},     // smaller, same aspect
+        {640, 1136, 1000, 1136, {180, 0, 640, 1136}}, // wider: bars left and right
+        {640, 1136, 640, 2000, {0, 432, 640, 1136}}, // taller: bars above and below
+        {640, 1136, 400, 400, {87, 0, 225, 400}},    // smaller and wider
+        {64, 32, 80, 80, {0, 20, 80, 40}},
+        {64, 32, 0, 0, {0, 0, 0, 0}},                // a window of no size
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.windowW << "x" << testCase.windowH);
+        const GLWindowPictureRect fit =
+            GLPlatform::FitPictureToWindow(testCase.pictureW, testCase.pictureH, testCase.windowW, testCase.windowH);
+        EXPECT_EQ(testCase.fit.x, fit.x);
+        EXPECT_EQ(testCase.fit.y, fit.y);
+        EXPECT_EQ(testCase.fit.width, fit.width);
+        EXPECT_EQ(testCase.fit.height, fit.height);
+    }
+}
+
+// A 64 x 32 red picture in an 80 x 80 window: 80 x 40 of it from row 20, black above and below;
+// the window's input is handed over at its place on the picture, once.
+TEST(GLWindowSystemTest, APresentLetterboxesThePictureAndInputIsPlacedOnIt)
+{
+    GLPlatform::Shutdown();
+    RecordingWindowSystem system;
+    system.userWidth = 80;
+    system.userHeight = 80;
+    GLPlatform::SetWindowSystem(&system);
+    GLPlatformConfig config;
+    config.window = true;
+    GLPlatform::Configure(config);
+    ASSERT_TRUE(GLPlatform::Initialize());
+    {
+        std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+        ASSERT_NE(nullptr, context);
+        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+        EXPECT_TRUE(GLPlatform::TakeWindowInput().empty()) << "no window yet";
+        GLuint renderbuffer = 0, framebuffer = 0;
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The engine's scissor and clear colour stay as they were.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        ASSERT_TRUE(GLPlatform::PresentRenderbufferToWindow(renderbuffer, 64, 32));
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        GLfloat clearColor[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        EXPECT_EQ(1.0f, clearColor[2]);
+
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        std::vector<unsigned char> pixels(80 * 80 * 4);
+        glReadPixels(0, 0, 80, 80, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        auto red = [&](int x, int rowFromTop) { return int(pixels[(size_t(79 - rowFromTop) * 80 + x) * 4]); };
+        EXPECT_EQ(255, red(40, 40));
+        EXPECT_EQ(255, red(0, 20));
+        EXPECT_EQ(255, red(79, 59));
+        EXPECT_EQ(0, red(40, 19)) << "the bar above";
+        EXPECT_EQ(0, red(40, 60)) << "the bar below";
+
+        system.input = {{GLWindowInputEvent::kPointerDown, 39, 20},
+                        {GLWindowInputEvent::kPointerMove, 79, 59},
+                        {GLWindowInputEvent::kPointerUp, 39, 5},
+                        {GLWindowInputEvent::kBackKeyDown, 0, 0}};
+        const std::vector<GLWindowInput> input = GLPlatform::TakeWindowInput();
+        ASSERT_EQ(4u, input.size());
+        EXPECT_EQ(GLWindowInputEvent::kPointerDown, input[0].kind);
+        EXPECT_FLOAT_EQ(39.5f / 80, input[0].x);
+        EXPECT_FLOAT_EQ(0.5f / 40, input[0].y);
+        EXPECT_FLOAT_EQ(79.5f / 80, input[1].x);
+        EXPECT_FLOAT_EQ(39.5f / 40, input[1].y);
+        EXPECT_LT(input[2].y, 0.0f) << "off the picture, in the bar above";
+        EXPECT_EQ(GLWindowInputEvent::kBackKeyDown, input[3].kind);
+        EXPECT_TRUE(GLPlatform::TakeWindowInput().empty()) << "handed over once";
+
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &renderbuffer);
+        EAGLContext::SetCurrentContext(nullptr);
+    }
+    GLPlatform::Shutdown();
     GLPlatform::SetWindowSystem(nullptr);
     GLPlatform::Configure(GLPlatformConfig());
 }

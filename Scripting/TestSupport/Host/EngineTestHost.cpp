@@ -17,6 +17,7 @@
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -201,7 +202,8 @@ ENGINE_TEST_EXPORT const char* OrvelTestEngine_CaptureFrame(const char* fileName
 /// Hands a touch script to the shell's touch source; its frame numbers count from the next frame.
 ENGINE_TEST_EXPORT void OrvelTestEngine_PlayTouchScript(const char* script)
 {
-    TouchSource::Instance().SetEntries(ParseTouchScript(script != nullptr ? script : "", "test touch script"));
+    TouchSource::Instance().SetEntries(ParseTouchScript(script != nullptr ? script : "", "test touch script"),
+                                       GetPlayerLoopFrameCount());
 }
 
 /// A key, mouse button or joystick button going down or up, as the shell reports it.
