@@ -252,15 +252,13 @@ void DisplayManager::registerScreen(UIScreen* screen)
     if (display(screen) != nullptr)
         return;
     m_Connections.push_back(std::unique_ptr<DisplayConnection>(new DisplayConnection(screen)));
+    m_ConnectionByScreen[screen] = m_Connections.back().get();
 }
 
 DisplayConnection* DisplayManager::display(const void* screen) const
 {
-    for (const auto& connection : m_Connections) {
-        if (connection->screen == screen)
-            return connection.get();
-    }
-    return nullptr;
+    auto found = m_ConnectionByScreen.find(screen);
+    return found != m_ConnectionByScreen.end() ? found->second : nullptr;
 }
 
 std::vector<UIScreen*> DisplayManager::ConnectedScreens() const
@@ -310,15 +308,15 @@ void DisplayManager::screenDidConnect(const NSNotification& notification)
 
 void DisplayManager::screenDidDisconnect(const NSNotification& notification)
 {
-    auto found = std::find_if(m_Connections.begin(), m_Connections.end(),
-                              [&](const std::unique_ptr<DisplayConnection>& connection) {
-                                  return connection->screen == notification.object;
-                              });
-    if (found != m_Connections.end() && found->get() != m_MainDisplay) {
-        DisplayConnection* connection = found->get();
+    DisplayConnection* connection = display(notification.object);
+    if (connection != nullptr && connection != m_MainDisplay) {
         if (connection->surface.systemFB != 0)
             DisplayDisconnectedFromShell(connection->surface.orvelColorBuffer, connection->surface.orvelDepthBuffer);
-        m_Connections.erase(found);
+        m_ConnectionByScreen.erase(notification.object);
+        m_Connections.erase(std::find_if(m_Connections.begin(), m_Connections.end(),
+                                         [connection](const std::unique_ptr<DisplayConnection>& candidate) {
+                                             return candidate.get() == connection;
+                                         }));
     }
     updateDisplayListInOrvel();
 }

@@ -11,6 +11,7 @@
 #include "Platform/UIKit/CGGeometry.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class GLView;
@@ -90,6 +91,9 @@ private:
     void registerScreen(UIScreen* screen);
 
     std::vector<std::unique_ptr<DisplayConnection>> m_Connections;
+    /// The connections by screen pointer: every notification looks screens up, and a scan per
+    /// lookup made many screens cost their number cubed.
+    std::unordered_map<const void*, DisplayConnection*> m_ConnectionByScreen;
     DisplayConnection* m_MainDisplay = nullptr;
 };
 

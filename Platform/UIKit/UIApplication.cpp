@@ -14,6 +14,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -66,7 +67,15 @@ UIApplicationDelegate* CreateApplicationDelegate(const char* name)
     return found == DelegateClasses().end() ? nullptr : found->second();
 }
 
-UIApplication::UIApplication(const PlatformOptions& options) : m_Options(options) {}
+UIApplication::UIApplication(const PlatformOptions& options) : m_Options(options)
+{
+    m_LifeCycleByFrame.resize(m_Options.lifeCycle.size());
+    for (size_t i = 0; i < m_LifeCycleByFrame.size(); ++i)
+        m_LifeCycleByFrame[i] = i;
+    std::stable_sort(m_LifeCycleByFrame.begin(), m_LifeCycleByFrame.end(), [this](size_t a, size_t b) {
+        return m_Options.lifeCycle[a].frame < m_Options.lifeCycle[b].frame;
+    });
+}
 
 UIApplication* UIApplication::sharedApplication()
 {
@@ -247,11 +256,15 @@ void UIApplication::SendLifeCycleEvent(PlatformLifeCycleEvent event)
 void UIApplication::NoteDisplayRefresh()
 {
     ++m_DisplayRefreshCount;
-    for (const ScheduledLifeCycleEvent& scheduled : m_Options.lifeCycle) {
-        if (scheduled.frame == m_DisplayRefreshCount) {
-            PlatformLifeCycleEvent event = scheduled.event;
-            NSRunLoop::mainRunLoop()->PerformAfterDelay([this, event]() { SendLifeCycleEvent(event); }, 0.0);
-        }
+    const std::vector<ScheduledLifeCycleEvent>& events = m_Options.lifeCycle;
+    // Frames already passed (frame 0 among them) never come.
+    while (m_NextLifeCycleEvent < m_LifeCycleByFrame.size() &&
+           events[m_LifeCycleByFrame[m_NextLifeCycleEvent]].frame < m_DisplayRefreshCount)
+        ++m_NextLifeCycleEvent;
+    while (m_NextLifeCycleEvent < m_LifeCycleByFrame.size() &&
+           events[m_LifeCycleByFrame[m_NextLifeCycleEvent]].frame == m_DisplayRefreshCount) {
+        PlatformLifeCycleEvent event = events[m_LifeCycleByFrame[m_NextLifeCycleEvent++]].event;
+        NSRunLoop::mainRunLoop()->PerformAfterDelay([this, event]() { SendLifeCycleEvent(event); }, 0.0);
     }
     if (m_Options.frames > 0 && m_DisplayRefreshCount >= m_Options.frames)
         RequestTermination();

@@ -4,6 +4,8 @@
 // limit. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "Platform/UIKit/NSObject.h"
 #include "Platform/UIKit/PlatformOptions.h"
 #include "Platform/UIKit/UIApplicationDelegate.h"
@@ -78,6 +80,10 @@ private:
     int m_StatusBarStyle = 0;
     bool m_IdleTimerDisabled = false;
     unsigned m_DisplayRefreshCount = 0;
+    /// Indices of m_Options.lifeCycle by frame (list order within a frame), and the first one
+    /// not sent yet: each refresh looks only at its own events.
+    std::vector<size_t> m_LifeCycleByFrame;
+    size_t m_NextLifeCycleEvent = 0;
     bool m_TerminationRequested = false;
     bool m_Terminated = false;
 };

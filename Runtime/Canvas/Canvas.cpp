@@ -13,6 +13,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Canvas)
@@ -27,22 +28,18 @@ RectTransform* RectOn(GameObject* gameObject)
 /// Every enabled canvas on the transform's descendants, depth first.
 void CollectNestedCanvases(Transform& transform, std::vector<Canvas*>& out)
 {
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-    {
-        Transform* child = transform.GetChild(i);
-        if (child == nullptr)
-            continue;
-        GameObject* gameObject = child->GetGameObject();
-        if (gameObject != nullptr)
-            for (int c = 0; c < gameObject->GetComponentCount(); ++c)
-            {
-                Component* component = gameObject->GetComponentPtrAtIndex(c);
-                if (component != nullptr && component->IsDerivedFrom(Canvas::kClassID) &&
-                    static_cast<Canvas*>(component)->IsAddedToManager())
-                    out.push_back(static_cast<Canvas*>(component));
-            }
-        CollectNestedCanvases(*child, out);
-    }
+    WalkTransformHierarchy(transform, [&out](Transform& node, int depth) {
+        GameObject* gameObject = depth == 0 ? nullptr : node.GetGameObject();
+        if (gameObject == nullptr)
+            return;
+        for (int c = 0; c < gameObject->GetComponentCount(); ++c)
+        {
+            Component* component = gameObject->GetComponentPtrAtIndex(c);
+            if (component != nullptr && component->IsDerivedFrom(Canvas::kClassID) &&
+                static_cast<Canvas*>(component)->IsAddedToManager())
+                out.push_back(static_cast<Canvas*>(component));
+        }
+    });
 }
 
 bool SetIfDifferent(Vector2f value, Vector2f current, void (RectTransform::*set)(const Vector2f&), RectTransform& rect)

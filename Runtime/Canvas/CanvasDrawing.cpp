@@ -16,6 +16,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
@@ -28,23 +29,32 @@ const float kOverlayFar = 1000.0f;
 const int kQueuedBatchSortShift = 16;
 
 /// Every renderer on the game object and its descendants, depth first, inactive ones included.
-void CollectRenderers(GameObject& gameObject, std::vector<UIRenderer*>& out)
+void CollectRenderers(GameObject& root, std::vector<UIRenderer*>& out)
 {
-    for (int c = 0; c < gameObject.GetComponentCount(); ++c)
-    {
-        Component* component = gameObject.GetComponentPtrAtIndex(c);
-        if (component != nullptr && component->IsDerivedFrom(kUIRendererClassID))
-            out.push_back(static_cast<UIRenderer*>(component));
-    }
-    Transform* transform = gameObject.QueryTransform();
+    auto collect = [&out](GameObject& gameObject) {
+        for (int c = 0; c < gameObject.GetComponentCount(); ++c)
+        {
+            Component* component = gameObject.GetComponentPtrAtIndex(c);
+            if (component != nullptr && component->IsDerivedFrom(kUIRendererClassID))
+                out.push_back(static_cast<UIRenderer*>(component));
+        }
+    };
+    Transform* transform = root.QueryTransform();
     if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
     {
-        Transform* child = transform->GetChild(i);
-        if (child != nullptr && child->GetGameObject() != nullptr)
-            CollectRenderers(*child->GetGameObject(), out);
+        collect(root);
+        return;
     }
+    WalkTransformHierarchy(
+        *transform,
+        [&root, &collect](Transform& node, int depth) {
+            GameObject* gameObject = depth == 0 ? &root : node.GetGameObject();
+            if (gameObject == nullptr)
+                return false;
+            collect(*gameObject);
+            return true;
+        },
+        [](Transform&, int) {});
 }
 
 Transform* TransformOf(Component& component)

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(RectTransform)
 
@@ -79,17 +80,16 @@ int RectTransform::UpdateRect(Transform& transform)
 
 void RectTransform::UpdateChildRects(Transform& transform)
 {
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-    {
-        Transform* child = transform.GetChild(i);
-        if (child == nullptr)
-            continue;
-        RectTransform* rectTransform = FindRectTransform(child->GetGameObject());
-        if (rectTransform == nullptr)
-            continue;
-        if ((rectTransform->UpdateRect(*child) & kRectChangedRect) != 0)
-            UpdateChildRects(*child);
-    }
+    // Below a child whose rectangle did not change nothing moves.
+    WalkTransformHierarchy(
+        transform,
+        [](Transform& node, int depth) {
+            if (depth == 0)
+                return true;
+            RectTransform* rectTransform = FindRectTransform(node.GetGameObject());
+            return rectTransform != nullptr && (rectTransform->UpdateRect(node) & kRectChangedRect) != 0;
+        },
+        [](Transform&, int) {});
 }
 
 void RectTransform::UpdateRectAndNotify()

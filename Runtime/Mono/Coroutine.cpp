@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -35,6 +36,14 @@ Mutex& GetWrapperHandOffMutex()
 {
     static Mutex s_Mutex;
     return s_Mutex;
+}
+
+/// Finished records that wait for their wrapper's finalizer to free them; guarded by the
+/// hand-off mutex.
+std::unordered_set<Coroutine*>& RecordsLeftToWrappers()
+{
+    static std::unordered_set<Coroutine*> s_Records;
+    return s_Records;
 }
 
 DelayedCallManager* FindDelayedCalls()
@@ -287,6 +296,8 @@ void Coroutine::Finish()
         MutexLocker lock(GetWrapperHandOffMutex());
         m_Finished = true;
         wrapperAlive = m_WrapperAlive != 0;
+        if (wrapperAlive)
+            RecordsLeftToWrappers().insert(this);
     }
     if (!wrapperAlive)
         delete this;
@@ -305,6 +316,7 @@ void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
             coroutine->m_WrapperAlive = 0;
             return;
         }
+        RecordsLeftToWrappers().erase(coroutine);
     }
     if (coroutine->IsInList())
     {
@@ -312,6 +324,17 @@ void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
         coroutine->m_ListNode.RemoveFromList();
     }
     delete coroutine;
+}
+
+void Coroutine::DeleteRecordsLeftToWrappers()
+{
+    std::unordered_set<Coroutine*> records;
+    {
+        MutexLocker lock(GetWrapperHandOffMutex());
+        records.swap(RecordsLeftToWrappers());
+    }
+    for (Coroutine* coroutine : records)
+        delete coroutine;
 }
 
 void Coroutine::Stop()

@@ -30,6 +30,9 @@ public:
     static void Release(void* userData);
     /// The managed wrapper's finalizer: frees a finished record, or leaves it to its end.
     static void ReleaseFromManaged(Coroutine* coroutine);
+    /// Frees the finished records whose wrapper was never finalized (a wrapper still reachable
+    /// when the runtime stops is not). Only once no finalizer can run any more.
+    static void DeleteRecordsLeftToWrappers();
 
     /// Takes the coroutine from its owner and ends its wait for a coroutine or an operation.
     void Stop();

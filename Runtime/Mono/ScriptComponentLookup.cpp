@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 namespace {
 
@@ -33,19 +34,25 @@ void CollectMatches(GameObject& gameObject, const ComponentSearchType& search, b
     }
 }
 
-void CollectSubtree(GameObject& gameObject, const ComponentSearchType& search, bool includeInactive,
+void CollectSubtree(GameObject& root, const ComponentSearchType& search, bool includeInactive,
                     std::vector<Component*>& out)
 {
-    CollectMatches(gameObject, search, includeInactive, out);
-    Transform* transform = gameObject.QueryTransform();
+    Transform* transform = root.QueryTransform();
     if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
     {
-        Transform* child = transform->GetChild(i);
-        if (GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr)
-            CollectSubtree(*childObject, search, includeInactive, out);
+        CollectMatches(root, search, includeInactive, out);
+        return;
     }
+    WalkTransformHierarchy(
+        *transform,
+        [&root, &search, includeInactive, &out](Transform& node, int depth) {
+            GameObject* gameObject = depth == 0 ? &root : node.GetGameObject();
+            if (gameObject == nullptr)
+                return false;
+            CollectMatches(*gameObject, search, includeInactive, out);
+            return true;
+        },
+        [](Transform&, int) {});
 }
 
 GameObject* ParentGameObject(GameObject& gameObject)
@@ -190,18 +197,28 @@ bool SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scr
     return found;
 }
 
-bool BroadcastMessageToHierarchy(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
+bool BroadcastMessageToHierarchy(GameObject& root, const char* methodName, ScriptingObjectPtr argument)
 {
-    const int gameObjectID = gameObject.GetInstanceID();
-    bool found = SendMessageToGameObject(gameObject, methodName, argument);
-    if (InstanceIDMap::Lookup(gameObjectID) == nullptr)
-        return found;
-    Transform* transform = gameObject.QueryTransform();
-    for (int i = 0; transform != nullptr && i < transform->GetChildCount(); ++i)
+    // Depth first in child order on a stack of instance IDs: a receiver may destroy objects,
+    // its own included, and the walk then leaves out what is gone.
+    bool found = false;
+    std::vector<int> pending(1, root.GetInstanceID());
+    while (!pending.empty())
     {
-        Transform* child = transform->GetChild(i);
-        if (GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr)
-            found = BroadcastMessageToHierarchy(*childObject, methodName, argument) || found;
+        const int gameObjectID = pending.back();
+        pending.pop_back();
+        Object* object = InstanceIDMap::Lookup(gameObjectID);
+        if (object == nullptr)
+            continue;
+        found = SendMessageToGameObject(*static_cast<GameObject*>(object), methodName, argument) || found;
+        GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(gameObjectID));
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        for (int i = transform != nullptr ? transform->GetChildCount() - 1 : -1; i >= 0; --i)
+        {
+            Transform* child = transform->GetChild(i);
+            if (GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr)
+                pending.push_back(childObject->GetInstanceID());
+        }
     }
     return found;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
@@ -108,6 +109,9 @@ void CleanupScriptingRuntime()
     if (!ShutDownScriptingRuntime(s_RootDomain, kQuitFinalizerTimeoutMilliseconds))
         ErrorString(FormatString("The scripting runtime's finalizers did not finish within %u ms at shut-down",
                                  unsigned(kQuitFinalizerTimeoutMilliseconds)).c_str());
+    else
+        // A coroutine's wrapper still reachable at the end is never finalized: its record goes here.
+        Coroutine::DeleteRecordsLeftToWrappers();
     RemoveScriptingWrapperHooks();
     s_RootDomain = nullptr;
     s_ShutDown = true;

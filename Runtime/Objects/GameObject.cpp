@@ -12,6 +12,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 GameObject::GameObject(MemoryLabel label)
     : EditorExtension(label),
@@ -322,22 +323,29 @@ Component* FindComponentUpwards(GameObject& gameObject, Query query)
     return nullptr;
 }
 
-void CollectComponents(GameObject& gameObject, bool includeInactive, int classID, dynamic_array<Component*>& out)
+void CollectComponents(GameObject& root, bool includeInactive, int classID, dynamic_array<Component*>& out)
 {
-    if (includeInactive || gameObject.IsActive())
-    {
+    auto collect = [includeInactive, classID, &out](GameObject& gameObject) {
+        if (!includeInactive && !gameObject.IsActive())
+            return;
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
             if (Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID))
                 if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                     out.push_back(component);
-    }
-    Transform* transform = gameObject.QueryTransform();
+    };
+    Transform* transform = root.QueryTransform();
     if (transform == nullptr)
+    {
+        collect(root);
         return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObject())
-                CollectComponents(*childObject, includeInactive, classID, out);
+    }
+    WalkTransformHierarchy(*transform, [&root, &collect](Transform& node, int depth) {
+        GameObject* gameObject = depth == 0 ? &root : node.GetGameObject();
+        if (gameObject == nullptr)
+            return false;
+        collect(*gameObject);
+        return true;
+    }, [](Transform&, int) {});
 }
 }
 

@@ -118,15 +118,20 @@ public:
     /// then runs one activation pass.
     void SetActiveRecursively(bool active);
     void SetIsActiveRecursive(bool active);
-    /// Runs an activation pass when the cached state is known (after a parent change).
-    void RefreshActivation();
+    /// Runs an activation pass when the cached state is known (after a parent change); true
+    /// when one ran.
+    bool RefreshActivation();
     /// Recomputes the activity of this object and its descendants, wakes the components that
     /// became active (after-load mode 8, through an awake queue) and deactivates those that
     /// became inactive with the mode.
     void UpdateActivation(int mode);
-    /// One object of an activation pass: children first, then its own components. A nested pass
-    /// on the same object is refused with an error.
-    void UpdateActivationRecursive(int mode, AwakeQueue& queue);
+    /// The first half of one object's step of an activation pass, before its children: marks it
+    /// activating and recomputes its cached state; `changed` tells whether the state changed.
+    /// False (with an error) for an object already activating: its subtree is skipped.
+    bool BeginActivationStep(bool& changed, bool& nowActive);
+    /// The second half, after its children: wakes or deactivates its components when the state
+    /// changed, updates its active-list node and clears the activating mark.
+    void EndActivationStep(int mode, AwakeQueue& queue, bool changed, bool nowActive);
     /// Unlinks the active-list node, then appends it to its tag's list when the object is active.
     void UpdateActiveListNode();
     /// Set once destruction has begun; never cleared.

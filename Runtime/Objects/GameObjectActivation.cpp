@@ -1,12 +1,15 @@
 // Activation of game objects: the cached active state along the parent chain, the activation
 // pass that tells every affected component (children first, through an awake queue), and the
 // repairs that loaded game objects and components make to themselves.
+#include <vector>
+
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Objects/AwakeQueue.h"
 
 namespace {
@@ -34,18 +37,45 @@ bool GameObject::IsActive() const
 {
     if (m_IsActiveCached != kActiveStateUnknown)
         return m_IsActiveCached != 0;
-    m_IsActiveCached = (m_IsActive != 0 && !IsPersistent()) ? 1 : 0;
-    if (m_IsActiveCached == 1)
+    // Up the chain to the first object whose state decides (inactive, persistent, a root or
+    // already known), then the chain below it takes that state; no recursion on depth.
+    std::vector<const GameObject*> undecided;
+    const GameObject* current = this;
+    uint8_t state = 0;
+    for (;;)
     {
-        // Resolving the Transform entry caches it in place; the object itself does not change.
-        Transform* transform = const_cast<GameObject*>(this)->QueryTransform();
-        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-        if (parent != nullptr)
+        if (current->m_IsActive == 0 || current->IsPersistent())
         {
-            GameObject* parentObject = parent->GetGameObject();
-            m_IsActiveCached = parentObject != nullptr && parentObject->IsActive() ? 1 : 0;
+            state = 0;
+            break;
         }
+        // Resolving the Transform entry caches it in place; the object itself does not change.
+        Transform* transform = const_cast<GameObject*>(current)->QueryTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        if (parent == nullptr)
+        {
+            state = 1;
+            break;
+        }
+        const GameObject* parentObject = parent->GetGameObject();
+        if (parentObject == nullptr)
+        {
+            state = 0;
+            break;
+        }
+        undecided.push_back(current);
+        if (parentObject->m_IsActiveCached != kActiveStateUnknown)
+        {
+            state = parentObject->m_IsActiveCached != 0 ? 1 : 0;
+            current = nullptr;
+            break;
+        }
+        current = parentObject;
     }
+    if (current != nullptr)
+        current->m_IsActiveCached = state;
+    for (const GameObject* object : undecided)
+        object->m_IsActiveCached = state;
     return m_IsActiveCached != 0;
 }
 
@@ -84,40 +114,79 @@ void GameObject::SetActiveRecursively(bool active)
 
 void GameObject::SetIsActiveRecursive(bool active)
 {
-    if (Transform* transform = QueryTransform())
+    Transform* transform = QueryTransform();
+    if (transform == nullptr)
     {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            if (Transform* child = transform->GetChild(i))
-                if (GameObject* childObject = child->GetGameObject())
-                    childObject->SetIsActiveRecursive(active);
+        m_IsActive = active ? 1 : 0;
+        return;
     }
-    m_IsActive = active ? 1 : 0;
+    // Children before their parents, this object last.
+    WalkTransformHierarchy(
+        *transform, [](Transform& node, int depth) { return depth == 0 || node.GetGameObject() != nullptr; },
+        [this, active](Transform& node, int depth) {
+            GameObject* gameObject = depth == 0 ? this : node.GetGameObject();
+            gameObject->m_IsActive = active ? 1 : 0;
+        });
 }
 
-void GameObject::RefreshActivation()
+bool GameObject::RefreshActivation()
 {
-    if (m_IsActiveCached != kActiveStateUnknown)
-        UpdateActivation(0);
+    if (m_IsActiveCached == kActiveStateUnknown)
+        return false;
+    UpdateActivation(0);
+    return true;
 }
 
 void GameObject::UpdateActivation(int mode)
 {
     AwakeQueue queue;
     queue.Init(kMemTempAlloc);
-    UpdateActivationRecursive(mode, queue);
+    Transform* transform = QueryTransform();
+    if (transform == nullptr)
+    {
+        bool changed = false;
+        bool nowActive = false;
+        if (BeginActivationStep(changed, nowActive))
+            EndActivationStep(mode, queue, changed, nowActive);
+    }
+    else
+    {
+        // Children before their parent's components: the deepest objects are told first. The
+        // states found before the children wait on a stack beside the walk's.
+        enum { kChanged = 1, kNowActive = 2 };
+        std::vector<uint8_t> stateAtDepth;
+        WalkTransformHierarchy(
+            *transform,
+            [this, &stateAtDepth](Transform& node, int depth) {
+                GameObject* gameObject = depth == 0 ? this : node.GetGameObject();
+                bool changed = false;
+                bool nowActive = false;
+                if (gameObject == nullptr || !gameObject->BeginActivationStep(changed, nowActive))
+                    return false;
+                stateAtDepth.resize(size_t(depth) + 1);
+                stateAtDepth[size_t(depth)] = uint8_t((changed ? kChanged : 0) | (nowActive ? kNowActive : 0));
+                return true;
+            },
+            [this, mode, &queue, &stateAtDepth](Transform& node, int depth) {
+                GameObject* gameObject = depth == 0 ? this : node.GetGameObject();
+                const uint8_t state = stateAtDepth[size_t(depth)];
+                if (gameObject != nullptr)
+                    gameObject->EndActivationStep(mode, queue, (state & kChanged) != 0, (state & kNowActive) != 0);
+            });
+    }
     queue.AwakeAllInExecutionOrder(kActivateAwakeFromLoad);
 }
 
-void GameObject::UpdateActivationRecursive(int mode, AwakeQueue& queue)
+bool GameObject::BeginActivationStep(bool& changed, bool& nowActive)
 {
     if (m_IsActivating != 0)
     {
         ErrorStringObject("GameObject is already being activated or deactivated.", this);
-        return;
+        return false;
     }
     m_IsActivating = 1;
 
-    bool changed = true;
+    changed = true;
     if (m_IsActiveCached == kActiveStateUnknown)
         IsActive();
     else
@@ -126,17 +195,12 @@ void GameObject::UpdateActivationRecursive(int mode, AwakeQueue& queue)
         m_IsActiveCached = kActiveStateUnknown;
         changed = uint8_t(IsActive()) != old;
     }
-    const bool nowActive = m_IsActiveCached != 0;
+    nowActive = m_IsActiveCached != 0;
+    return true;
+}
 
-    // Children before this object's own components: the deepest objects are told first.
-    if (Transform* transform = QueryTransform())
-    {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            if (Transform* child = transform->GetChild(i))
-                if (GameObject* childObject = child->GetGameObject())
-                    childObject->UpdateActivationRecursive(mode, queue);
-    }
-
+void GameObject::EndActivationStep(int mode, AwakeQueue& queue, bool changed, bool nowActive)
+{
     if (changed)
     {
         // The count is read again on every step: handlers may add or remove components.

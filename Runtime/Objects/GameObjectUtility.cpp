@@ -3,6 +3,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 namespace {
 const char kEnginePrefix[] = "OrvelEngine.";
@@ -214,46 +216,62 @@ void RemoveAddedComponents(const std::vector<int32_t>& added)
             DestroyDetachedOrAttachedComponent(*static_cast<Component*>(object));
 }
 
-void PrepareHierarchy(GameObject& gameObject, int& count)
+void PrepareHierarchy(GameObject& root, int& count)
 {
-    if (gameObject.IsActivating())
+    // Depth first in child order on a stack of instance IDs: a handler of WillBeDestroyed may
+    // destroy objects the walk has not reached yet.
+    std::vector<int32_t> pending(1, root.GetInstanceID());
+    while (!pending.empty())
     {
-        ErrorStringObject(kCannotDestroyActivatingGameObject, &gameObject);
-        return;
-    }
-    const int32_t instanceID = gameObject.GetInstanceID();
-    gameObject.PrepareForDestruction();
-    if (!IsAlive(instanceID))
-        return;
-    count += 1 + gameObject.GetComponentCount();
-    Transform* transform = gameObject.QueryTransform();
-    if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObject())
-                PrepareHierarchy(*childObject, count);
-}
-
-void CollectHierarchy(GameObject& gameObject, std::vector<Object*>& out)
-{
-    Transform* transform = gameObject.QueryTransform();
-    if (transform != nullptr)
-        for (int i = 0; i < transform->GetChildCount(); ++i)
+        const int32_t instanceID = pending.back();
+        pending.pop_back();
+        Object* object = InstanceIDMap::Lookup(instanceID);
+        if (object == nullptr)
+            continue;
+        GameObject& gameObject = *static_cast<GameObject*>(object);
+        if (gameObject.IsActivating())
+        {
+            ErrorStringObject(kCannotDestroyActivatingGameObject, &gameObject);
+            continue;
+        }
+        gameObject.PrepareForDestruction();
+        if (!IsAlive(instanceID))
+            continue;
+        count += 1 + gameObject.GetComponentCount();
+        Transform* transform = gameObject.QueryTransform();
+        for (int i = transform != nullptr ? transform->GetChildCount() - 1 : -1; i >= 0; --i)
             if (Transform* child = transform->GetChild(i))
                 if (GameObject* childObject = child->GetGameObject())
-                    CollectHierarchy(*childObject, out);
-    if (gameObject.IsActivating())
+                    pending.push_back(childObject->GetInstanceID());
+    }
+}
+
+/// The hierarchy's components and game objects, children before their parents, each object's
+/// components before it.
+void CollectHierarchy(GameObject& root, std::vector<Object*>& out)
+{
+    auto collect = [&out](GameObject& gameObject) {
+        if (gameObject.IsActivating())
+        {
+            if (Transform* transform = gameObject.QueryTransform())
+                transform->RemoveFromParentList();
+            ErrorStringObject(kCannotDestroyActivatingGameObject, &gameObject);
+            return;
+        }
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                out.push_back(component);
+        out.push_back(&gameObject);
+    };
+    Transform* transform = root.QueryTransform();
+    if (transform == nullptr)
     {
-        if (transform != nullptr)
-            transform->RemoveFromParentList();
-        ErrorStringObject(kCannotDestroyActivatingGameObject, &gameObject);
+        collect(root);
         return;
     }
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            out.push_back(component);
-    out.push_back(&gameObject);
+    WalkTransformHierarchy(
+        *transform, [](Transform& node, int depth) { return depth == 0 || node.GetGameObject() != nullptr; },
+        [&root, &collect](Transform& node, int depth) { collect(depth == 0 ? root : *node.GetGameObject()); });
 }
 
 bool IsActivationRunningOnParent(GameObject& gameObject)

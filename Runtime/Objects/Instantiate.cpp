@@ -3,6 +3,7 @@
 #include "Runtime/Objects/Instantiate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Transfer/BlockMemoryCacheWriter.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptComponentSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
@@ -87,7 +89,9 @@ Object* ProduceCloneOf(Object& source)
     return copy;
 }
 
-Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table)
+namespace {
+/// Copies the game object and its components; returns the copied Transform (null without one).
+Transform* CloneGameObjectAndComponents(GameObject& gameObject, Transform* transform, TempRemapTable& table)
 {
     GameObject* newGameObject = static_cast<GameObject*>(ProduceCloneOf(gameObject));
     if (newGameObject == nullptr)
@@ -109,21 +113,35 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
 
     if (transform == nullptr)
         return nullptr;
-    Transform* newTransform = static_cast<Transform*>(newGameObject->QueryComponentExactClass(Transform::kClassID));
-    if (newTransform == nullptr)
-        return nullptr;
-    const int childCount = transform->GetChildCount();
-    for (int i = 0; i < childCount; ++i)
-    {
-        Transform* child = transform->GetChild(i);
-        GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr;
-        if (childGameObject == nullptr)
-            continue;
-        Transform* childCopy = CloneGameObjectHierarchy(*childGameObject, child, table);
-        if (childCopy != nullptr)
-            childCopy->SetParent(newTransform, Transform::kDisableTransformMessage);
-    }
-    return newTransform;
+    return static_cast<Transform*>(newGameObject->QueryComponentExactClass(Transform::kClassID));
+}
+} // namespace
+
+Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table)
+{
+    Transform* rootCopy = CloneGameObjectAndComponents(gameObject, transform, table);
+    if (rootCopy == nullptr || transform == nullptr)
+        return rootCopy;
+    // Depth first in child order, each copy attached as soon as it exists: attaching a leaf
+    // walks nothing, so the copy costs the size of the hierarchy, not its depth squared.
+    std::vector<Transform*> copyAtDepth(1, rootCopy);
+    WalkTransformHierarchy(
+        *transform,
+        [&table, &copyAtDepth](Transform& node, int depth) {
+            if (depth == 0)
+                return true;
+            GameObject* childGameObject = node.GetGameObject();
+            Transform* childCopy =
+                childGameObject != nullptr ? CloneGameObjectAndComponents(*childGameObject, &node, table) : nullptr;
+            if (childCopy == nullptr)
+                return false;
+            childCopy->SetParent(copyAtDepth[size_t(depth) - 1], Transform::kDisableTransformMessage);
+            copyAtDepth.resize(size_t(depth) + 1);
+            copyAtDepth[size_t(depth)] = childCopy;
+            return true;
+        },
+        [](Transform&, int) {});
+    return rootCopy;
 }
 
 void CollectAndProduceClonedIsland(Object& source, TempRemapTable& table)

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 namespace {
 const float kScaleTolerance = 1e-4f;
@@ -96,31 +97,34 @@ void Transform::SetLocalScale(const Vector3f& scale)
 
 void Transform::SendTransformChanged(int flags)
 {
-    m_HasCachedMatrix = 0;
-    m_HasChanged = 1;
-    if (GameObject* gameObject = GetGameObject())
-    {
-        if (m_WantsChangeMessage != 0)
+    // An activation pass covers the whole subtree below the object it runs on, so below one
+    // only the messages are sent: a pass per descendant would cost depth squared.
+    int refreshedDepth = -1;
+    WalkTransformHierarchy(*this, [flags, &refreshedDepth](Transform& transform, int depth) {
+        if (depth <= refreshedDepth)
+            refreshedDepth = -1;
+        const int sent = depth == 0 ? flags : flags | ChangePosition;
+        transform.m_HasCachedMatrix = 0;
+        transform.m_HasChanged = 1;
+        GameObject* gameObject = transform.GetGameObject();
+        if (gameObject == nullptr)
+            return;
+        if (transform.m_WantsChangeMessage != 0)
         {
-            MessageData data(kMessageParameterInt, flags);
+            MessageData data(kMessageParameterInt, sent);
             gameObject->SendEngineMessage(kOnTransformChanged, data);
         }
-        if ((flags & ChangeParent) != 0)
-            gameObject->RefreshActivation();
-    }
-    // The count is read again on every step: a handler may have changed the children.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Resolve())
-            child->SendTransformChanged(flags | ChangePosition);
+        if ((sent & ChangeParent) != 0 && refreshedDepth < 0 && gameObject->RefreshActivation())
+            refreshedDepth = depth;
+    });
 }
 
 void Transform::InvalidateCacheRecursively()
 {
-    m_HasCachedMatrix = 0;
-    m_HasChanged = 1;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Resolve())
-            child->InvalidateCacheRecursively();
+    WalkTransformHierarchy(*this, [](Transform& transform, int) {
+        transform.m_HasCachedMatrix = 0;
+        transform.m_HasChanged = 1;
+    });
 }
 
 int Transform::FindChildIndex(const Transform* child) const

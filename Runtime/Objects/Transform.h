@@ -151,7 +151,7 @@ public:
     /// The cached local-to-world matrix.
     Matrix4x4f GetLocalToWorldMatrix() const;
     /// Fills the caches of this transform and its uncached ancestors top-down, 31 levels per
-    /// window, and returns the world matrix and its scale kind.
+    /// window (no recursion), and returns the world matrix and its scale kind.
     int CalculateTransformMatrix(Matrix4x4f& matrix) const;
     /// The uncached walk up to the first cached ancestor; stores its result in this cache.
     int CalculateTransformMatrixIterative(Matrix4x4f& matrix) const;
@@ -227,6 +227,9 @@ private:
     /// Index of the child in m_Children, or -1; nothing is resolved.
     int FindChildIndex(const Transform* child) const;
     void SetCachedMatrix(const Matrix4x4f& matrix, int kind) const;
+    /// Fills the caches of this transform and up to 30 uncached ancestors above it, top-down
+    /// from the first cached ancestor or the root.
+    void FillCachedMatrixWindow() const;
     void RepairLoadedChildren();
     void GetSerializedChildren(SerializedTransformList& out) const;
     void SetChildrenUnresolved(const SerializedTransformList& children);

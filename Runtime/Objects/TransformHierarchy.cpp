@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ActiveGameObjectLists.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 namespace {
 /// The canvas module's rectangle component.
@@ -71,20 +72,32 @@ bool Transform::SetParent(Transform* newParent, int options)
         ErrorStringObject("Cannot change GameObject hierarchy while activating or deactivating the parent.", this);
         return false;
     }
-    for (const Transform* ancestor = newParent; ancestor != nullptr; ancestor = ancestor->GetParent())
-        if (ancestor == this)
-            return false;
+    // Without children only this transform itself can be a descendant: appending to a deep
+    // chain does not walk it.
+    if (newParent == this)
+        return false;
+    if (!m_Children.empty())
+        for (const Transform* ancestor = newParent; ancestor != nullptr; ancestor = ancestor->GetParent())
+            if (ancestor == this)
+                return false;
 
-    Vector3f worldPosition;
-    Quaternionf worldRotation;
-    GetPositionAndRotation(worldPosition, worldRotation);
-    const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
-
+    // The world pose is saved only where it is used: the walks up the chain cost its depth.
     GameObject* gameObject = GetGameObject();
+    Component* rectTransform = s_BeforeReparent != nullptr || s_AfterReparent != nullptr
+                                   ? FindRectTransform(gameObject)
+                                   : nullptr;
+    const bool restoreWorldPose = (options & kDisableTransformMessage) == 0 && (options & kWorldPositionStays) != 0;
+    Vector3f worldPosition = Vector3f::zero;
+    Quaternionf worldRotation = Quaternionf::identity;
+    Matrix3x3f worldRotationAndScale;
+    if (restoreWorldPose || rectTransform != nullptr)
+        GetPositionAndRotation(worldPosition, worldRotation);
+    if (restoreWorldPose)
+        worldRotationAndScale = GetWorldRotationAndScale();
+
     uint8_t rectScratch[16] = {};
-    if (Component* rectTransform = FindRectTransform(gameObject))
-        if (s_BeforeReparent != nullptr)
-            s_BeforeReparent(*rectTransform, worldPosition, rectScratch);
+    if (rectTransform != nullptr && s_BeforeReparent != nullptr)
+        s_BeforeReparent(*rectTransform, worldPosition, rectScratch);
 
     if (oldParent != nullptr)
     {
@@ -107,9 +120,9 @@ bool Transform::SetParent(Transform* newParent, int options)
             SetRotation(worldRotation);
             SetPosition(worldPosition);
             SetWorldRotationAndScale(worldRotationAndScale);
-            if (Component* rectTransform = FindRectTransform(gameObject))
+            if (Component* movedRectTransform = FindRectTransform(gameObject))
                 if (s_AfterReparent != nullptr)
-                    s_AfterReparent(*rectTransform, worldPosition, rectScratch);
+                    s_AfterReparent(*movedRectTransform, worldPosition, rectScratch);
             SendTransformChanged(ChangeParent);
         }
         else
@@ -301,9 +314,8 @@ void Transform::RemoveFromParentList()
 
 void Transform::SendEngineMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
 {
-    if (GameObject* gameObject = GetGameObject())
-        gameObject->SendEngineMessage(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Resolve())
-            child->SendEngineMessageToHierarchy(message, data);
+    WalkTransformHierarchy(*this, [&message, &data](Transform& transform, int) {
+        if (GameObject* gameObject = transform.GetGameObject())
+            gameObject->SendEngineMessage(message, data);
+    });
 }

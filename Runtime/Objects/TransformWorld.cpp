@@ -4,6 +4,7 @@
 #include "Runtime/Objects/Transform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Core/Math/Rotations.h"
 
@@ -46,6 +47,34 @@ void ClearTranslation(Matrix4x4f& matrix)
     matrix[13] = 0.0f;
     matrix[14] = 0.0f;
 }
+
+/// A transform and its ancestors, that transform first: the walks that combine from the root
+/// down visit it backwards. Shallow chains need no allocation.
+class AncestorChain {
+public:
+    explicit AncestorChain(const Transform* bottom)
+    {
+        for (const Transform* transform = bottom; transform != nullptr; transform = transform->GetParent())
+        {
+            if (m_Count < kInlineCount)
+                m_Inline[m_Count] = transform;
+            else
+                m_More.push_back(transform);
+            ++m_Count;
+        }
+    }
+    int size() const { return m_Count; }
+    const Transform* operator[](int index) const
+    {
+        return index < kInlineCount ? m_Inline[index] : m_More[size_t(index - kInlineCount)];
+    }
+
+private:
+    enum { kInlineCount = 32 };
+    const Transform* m_Inline[kInlineCount];
+    std::vector<const Transform*> m_More;
+    int m_Count = 0;
+};
 }
 
 Vector3f Transform::GetPosition() const
@@ -92,16 +121,22 @@ int Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotat
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    Matrix3x3f local;
-    QuaternionToMatrix(m_LocalRotation, local);
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row)
-            local.Get(row, column) *= m_LocalScale[column];
-    const Transform* parent = GetParent();
-    if (parent == nullptr)
-        return local;
-    Matrix3x3f world = parent->GetWorldRotationAndScale();
-    world *= local;
+    // Combined from the root down, the order of the parent-times-local products.
+    const AncestorChain chain(this);
+    Matrix3x3f world;
+    for (int i = chain.size() - 1; i >= 0; --i)
+    {
+        const Transform* transform = chain[i];
+        Matrix3x3f local;
+        QuaternionToMatrix(transform->m_LocalRotation, local);
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                local.Get(row, column) *= transform->m_LocalScale[column];
+        if (i == chain.size() - 1)
+            world = local;
+        else
+            world *= local;
+    }
     return world;
 }
 
@@ -146,42 +181,53 @@ int Transform::CombineTransformType(int kind) const
     return kind;
 }
 
+void Transform::FillCachedMatrixWindow() const
+{
+    const Transform* window[kMaxCachedChain];
+    int count = 0;
+    const Transform* top = this;
+    while (top != nullptr && top->m_HasCachedMatrix == 0 && count < kMaxCachedChain)
+    {
+        window[count++] = top;
+        top = top->GetParent();
+    }
+    const Matrix4x4f* above = top != nullptr ? &top->m_CachedLocalToWorld : nullptr;
+    int kind = top != nullptr ? int(top->m_CachedTransformType) : int(NoScale);
+    for (int i = count - 1; i >= 0; --i)
+    {
+        const Transform* transform = window[i];
+        Matrix4x4f local;
+        transform->GetLocalMatrix(local);
+        Matrix4x4f world;
+        if (above != nullptr)
+            MultiplyMatrices3x4(*above, local, world);
+        else
+            world = local;
+        kind = transform->CombineTransformType(kind | transform->m_LocalTransformType);
+        transform->SetCachedMatrix(world, kind);
+        above = &transform->m_CachedLocalToWorld;
+    }
+}
+
 int Transform::CalculateTransformMatrix(Matrix4x4f& matrix) const
 {
     if (m_HasCachedMatrix == 0)
     {
-        const Transform* chain[kMaxCachedChain];
-        int count = 0;
+        // A longer uncached chain is filled window by window from the top, each window starting
+        // from the cache the one above it filled.
+        std::vector<const Transform*> higherWindows;
         const Transform* top = this;
-        while (top != nullptr && top->m_HasCachedMatrix == 0 && count < kMaxCachedChain)
+        for (;;)
         {
-            chain[count++] = top;
-            top = top->GetParent();
+            for (int count = 0; top != nullptr && top->m_HasCachedMatrix == 0 && count < kMaxCachedChain; ++count)
+                top = top->GetParent();
+            if (top == nullptr || top->m_HasCachedMatrix != 0)
+                break;
+            higherWindows.push_back(top);
         }
-        // A deeper chain is filled window by window from the top, so every transform of it ends
-        // with a valid cache and the recursion is depth / 31 calls deep.
-        if (top != nullptr && top->m_HasCachedMatrix == 0)
-        {
-            Matrix4x4f topMatrix;
-            top->CalculateTransformMatrix(topMatrix);
-        }
-
-        const Matrix4x4f* above = top != nullptr ? &top->m_CachedLocalToWorld : nullptr;
-        int kind = top != nullptr ? int(top->m_CachedTransformType) : int(NoScale);
-        for (int i = count - 1; i >= 0; --i)
-        {
-            const Transform* transform = chain[i];
-            Matrix4x4f local;
-            transform->GetLocalMatrix(local);
-            Matrix4x4f world;
-            if (above != nullptr)
-                MultiplyMatrices3x4(*above, local, world);
-            else
-                world = local;
-            kind = transform->CombineTransformType(kind | transform->m_LocalTransformType);
-            transform->SetCachedMatrix(world, kind);
-            above = &transform->m_CachedLocalToWorld;
-        }
+        for (size_t i = higherWindows.size(); i-- > 0;)
+            higherWindows[i]->FillCachedMatrixWindow();
+        FillCachedMatrixWindow();
     }
     matrix = m_CachedLocalToWorld;
     return m_CachedTransformType;
@@ -221,23 +267,33 @@ Matrix4x4f Transform::GetLocalToWorldMatrix() const
 
 Matrix4x4f Transform::GetWorldToLocalMatrix() const
 {
-    Matrix4x4f inverse;
-    inverse.SetTRInverse(m_LocalPosition, m_LocalRotation);
-    if (m_LocalTransformType != NoScale)
-    {
-        Matrix4x4f inverseScale;
-        inverseScale.SetScale(Vector3f(InverseScaleFactor(m_LocalScale.x), InverseScaleFactor(m_LocalScale.y),
-                                       InverseScaleFactor(m_LocalScale.z)));
-        Matrix4x4f scaled;
-        MultiplyMatrices3x4(inverseScale, inverse, scaled);
-        inverse = scaled;
-    }
-    const Transform* parent = GetParent();
-    if (parent == nullptr)
-        return inverse;
-    const Matrix4x4f parentInverse = parent->GetWorldToLocalMatrix();
+    // Each level's inverse times the inverse above it, from the root down.
+    const AncestorChain chain(this);
     Matrix4x4f result;
-    MultiplyMatrices3x4(inverse, parentInverse, result);
+    for (int i = chain.size() - 1; i >= 0; --i)
+    {
+        const Transform* transform = chain[i];
+        Matrix4x4f inverse;
+        inverse.SetTRInverse(transform->m_LocalPosition, transform->m_LocalRotation);
+        if (transform->m_LocalTransformType != NoScale)
+        {
+            const Vector3f& scale = transform->m_LocalScale;
+            Matrix4x4f inverseScale;
+            inverseScale.SetScale(
+                Vector3f(InverseScaleFactor(scale.x), InverseScaleFactor(scale.y), InverseScaleFactor(scale.z)));
+            Matrix4x4f scaled;
+            MultiplyMatrices3x4(inverseScale, inverse, scaled);
+            inverse = scaled;
+        }
+        if (i == chain.size() - 1)
+            result = inverse;
+        else
+        {
+            Matrix4x4f product;
+            MultiplyMatrices3x4(inverse, result, product);
+            result = product;
+        }
+    }
     return result;
 }
 
@@ -324,12 +380,20 @@ Vector3f Transform::TransformPoint(const Vector3f& localPoint) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& worldPoint) const
 {
-    const Transform* parent = GetParent();
-    Vector3f point = parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
-    point = RotateVectorByQuaternion(Conjugate(m_LocalRotation), point - m_LocalPosition);
-    if (m_LocalTransformType != NoScale)
-        point = Scale(point, Vector3f(InverseScaleFactor(m_LocalScale.x), InverseScaleFactor(m_LocalScale.y),
-                                      InverseScaleFactor(m_LocalScale.z)));
+    // From the root down into each level's local space.
+    const AncestorChain chain(this);
+    Vector3f point = worldPoint;
+    for (int i = chain.size() - 1; i >= 0; --i)
+    {
+        const Transform* transform = chain[i];
+        point = RotateVectorByQuaternion(Conjugate(transform->m_LocalRotation), point - transform->m_LocalPosition);
+        if (transform->m_LocalTransformType != NoScale)
+        {
+            const Vector3f& scale = transform->m_LocalScale;
+            point = Scale(point,
+                          Vector3f(InverseScaleFactor(scale.x), InverseScaleFactor(scale.y), InverseScaleFactor(scale.z)));
+        }
+    }
     return point;
 }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
@@ -38,20 +39,23 @@ float EulerZ(const Quaternionf& rotation)
 }
 
 /// Every collider on the game object and on its descendants whose game objects are active.
-void CollectColliders(Transform& transform, dynamic_array<Collider2D*>& colliders)
+void CollectColliders(Transform& root, dynamic_array<Collider2D*>& colliders)
 {
-    GameObject* gameObject = transform.GetGameObject();
-    if (gameObject == nullptr || !gameObject->IsActive())
-        return;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-    {
-        Component* component = gameObject->GetComponentPtrAtIndex(i);
-        if (component != nullptr && component->IsDerivedFrom(kCollider2DClassID))
-            colliders.push_back(static_cast<Collider2D*>(component));
-    }
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectColliders(*child, colliders);
+    WalkTransformHierarchy(
+        root,
+        [&colliders](Transform& transform, int) {
+            GameObject* gameObject = transform.GetGameObject();
+            if (gameObject == nullptr || !gameObject->IsActive())
+                return false;
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Component* component = gameObject->GetComponentPtrAtIndex(i);
+                if (component != nullptr && component->IsDerivedFrom(kCollider2DClassID))
+                    colliders.push_back(static_cast<Collider2D*>(component));
+            }
+            return true;
+        },
+        [](Transform&, int) {});
 }
 }  // namespace
 

@@ -212,6 +212,15 @@ void Transform_set_parent(MonoObject* self, MonoObject* parent)
         transform->SetParent(ScriptingObjectToObject<Transform>(parent), Transform::kWorldPositionStays);
 }
 
+// Without the world pose kept the local values stay, and the walks up the new parent's chain
+// that restoring the pose needs are skipped.
+void Transform_SetParent(MonoObject* self, MonoObject* parent, MonoBoolean worldPositionStays)
+{
+    if (Transform* transform = Self(self))
+        transform->SetParent(ScriptingObjectToObject<Transform>(parent),
+                             worldPositionStays != 0 ? Transform::kWorldPositionStays : 0);
+}
+
 MonoObject* Transform_get_root(MonoObject* self)
 {
     Transform* transform = Self(self);
@@ -321,6 +330,7 @@ void RegisterTransformBindings()
         {"INTERNAL_CALL_InverseTransformPoint", reinterpret_cast<const void*>(&Transform_INTERNAL_CALL_InverseTransformPoint)},
         {"get_parent", reinterpret_cast<const void*>(&Transform_get_parent)},
         {"set_parent", reinterpret_cast<const void*>(&Transform_set_parent)},
+        {"SetParent", reinterpret_cast<const void*>(&Transform_SetParent)},
         {"get_root", reinterpret_cast<const void*>(&Transform_get_root)},
         {"get_childCount", reinterpret_cast<const void*>(&Transform_get_childCount)},
         {"GetChildCount", reinterpret_cast<const void*>(&Transform_get_childCount)},

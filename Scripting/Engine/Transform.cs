@@ -113,6 +113,10 @@ namespace OrvelEngine
             set;
         }
 
+        /// Without keeping the world pose the local position, rotation and scale stay as they are.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetParent(Transform parent, bool worldPositionStays);
+
         public extern Transform root
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -54,20 +54,27 @@ public class SkeletonAnimator : MonoBehaviour
         m_State = new SkeletonAnimationState(m_Data);
         m_State.TimeScale = timeScale;
         Transform[] bones = new Transform[m_Data.bones.Count];
+        m_Pose = new SkeletonPose(m_Data, bones);
         for (int i = 0; i < bones.Length; ++i)
         {
             SkeletonData.Bone bone = m_Data.bones[i];
             GameObject boneObject = new GameObject(bone.name);
-            boneObject.transform.parent = bone.parent < 0 ? transform : bones[bone.parent];
-            boneObject.transform.localScale = Vector3.one;
+            // Attached with its local values as they are and posed while it is still a leaf: a
+            // change notifies the whole subtree below, and keeping the world pose walks the chain
+            // above, so a deep skeleton builds in time linear in its bones.
+            boneObject.transform.SetParent(bone.parent < 0 ? transform : bones[bone.parent], false);
             bones[i] = boneObject.transform;
+            m_Pose.SetBoneToSetupPose(i);
         }
         m_Images = new UIImageWidget[m_Data.slots.Count];
+        // The images keep the world rotation of the skeleton's unposed bones: none of their own.
+        Quaternion imageRotation = Quaternion.Inverse(transform.rotation);
         for (int i = 0; i < m_Data.slots.Count; ++i)
         {
             SkeletonData.Slot slot = m_Data.slots[i];
             GameObject slotObject = new GameObject(slot.name);
-            slotObject.transform.parent = bones[slot.bone];
+            slotObject.transform.SetParent(bones[slot.bone], false);
+            slotObject.transform.localRotation = imageRotation;
             slotObject.transform.localPosition = new Vector3(slot.x, slot.y, 0f);
             slotObject.transform.localScale = new Vector3(slot.width, slot.height, 1f);
             UIImageWidget image = slotObject.AddComponent<UIImageWidget>();
@@ -77,8 +84,6 @@ public class SkeletonAnimator : MonoBehaviour
             image.color = new Color(slot.red / 255f, slot.green / 255f, slot.blue / 255f, 1f);
             m_Images[i] = image;
         }
-        m_Pose = new SkeletonPose(m_Data, bones);
-        m_Pose.SetToSetupPose();
     }
 
     /// Shows or hides the character's images; its bones and tracks go on either way.

@@ -58,13 +58,14 @@ public sealed class SkeletonData
     public readonly List<Bone> bones = new List<Bone>();
     public readonly List<Slot> slots = new List<Slot>();
     public readonly List<Animation> animations = new List<Animation>();
+    /// Bone indices by name, filled as the bones are read: a file of many bones reads in time
+    /// linear in its length.
+    readonly Dictionary<string, int> m_BoneIndices = new Dictionary<string, int>();
 
     public int FindBone(string name)
     {
-        for (int i = 0; i < bones.Count; ++i)
-            if (bones[i].name == name)
-                return i;
-        return -1;
+        int index;
+        return name != null && m_BoneIndices.TryGetValue(name, out index) ? index : -1;
     }
 
     public Animation FindAnimation(string name)
@@ -132,6 +133,7 @@ public sealed class SkeletonData
             int parent = words[2] == RootParent ? -1 : FindBone(words[2]);
             if (words[2] != RootParent && parent < 0)
                 return "the parent bone " + words[2] + " comes later or not at all";
+            m_BoneIndices.Add(words[1], bones.Count);
             bones.Add(new Bone {name = words[1], parent = parent, x = n[0], y = n[1], rotation = n[2]});
             return null;
         }

@@ -25,13 +25,17 @@ public sealed class SkeletonPose
         bone.localEulerAngles = new Vector3(0f, 0f, key.rotation);
     }
 
-    /// Every bone back to the pose the file gives it.
+    /// Every bone back to the pose the file gives it. Each bone's change reaches its whole
+    /// subtree, so on a chain of bones this costs its length squared.
     public void SetToSetupPose()
     {
         for (int i = 0; i < m_Bones.Length; ++i)
-        {
-            SkeletonData.Bone bone = m_Data.bones[i];
-            SetBone(i, new SkeletonData.Key {x = bone.x, y = bone.y, rotation = bone.rotation});
-        }
+            SetBoneToSetupPose(i);
+    }
+
+    public void SetBoneToSetupPose(int index)
+    {
+        SkeletonData.Bone bone = m_Data.bones[index];
+        SetBone(index, new SkeletonData.Key {x = bone.x, y = bone.y, rotation = bone.rotation});
     }
 }

@@ -168,5 +168,47 @@ namespace GameEngineTests
             skeleton.Skeleton.SetToSetupPose();
             EngineHost.StepFrames(2);
         }
+
+        /// A chain of bones, each the child of the last and one unit further along x; the deepest
+        /// carries an image and the last key of an animation.
+        static string Chain(int bones)
+        {
+            System.Text.StringBuilder text = new System.Text.StringBuilder("bone b0 - 0 0 0\n");
+            for (int i = 1; i < bones; ++i)
+                text.Append("bone b").Append(i).Append(" b").Append(i - 1).Append(" 1 0 0\n");
+            int last = bones - 1;
+            text.Append("slot tip b").Append(last).Append(" Tip 2 2\n");
+            text.Append("animation lift 1\nkey b").Append(last).Append(" 0 1 0 0\nkey b").Append(last).Append(" 1 1 4 0\n");
+            return text.ToString();
+        }
+
+        [Test]
+        public void ASixtyThousandBoneChainIsBuiltPosedAndAnimated()
+        {
+            const int Bones = 60000;
+            SkeletonAnimator skeleton = Make(Chain(Bones));
+            Transform tip = GameObject.Find("tip").transform;
+            Transform deepest = tip.parent;
+            Assert.AreEqual("b" + (Bones - 1), deepest.name);
+            Assert.AreEqual(skeleton.transform.root, tip.root);
+            Assert.AreNear(Bones - 1, deepest.position.x, 1e-3, "each bone one unit further");
+            skeleton.AnimationState.SetAnimation(0, "lift", false);
+            EngineHost.StepFrames(90);
+            Assert.AreNear(4f, deepest.localPosition.y, 1e-3, "the deepest bone's key");
+            Assert.AreNear(4f, tip.position.y, 1e-3, "its image follows it");
+            Object.DestroyImmediate(skeleton.gameObject);
+            Assert.IsTrue(tip == null);
+        }
+
+        [Test]
+        public void ADamagedDeepChainIsRefusedWithTheLineOfItsBrokenLink()
+        {
+            string text = Chain(60000).Replace("bone b30000 b29999 ", "bone b30000 b2999x ");
+            string error;
+            Assert.IsNull(SkeletonData.Parse(text, out error));
+            Assert.IsTrue(error.StartsWith("line 30001: the parent bone b2999x"), error);
+            SkeletonAnimator skeleton = Make(text);
+            Assert.AreEqual(0, skeleton.transform.childCount, "a character without bones");
+        }
     }
 }

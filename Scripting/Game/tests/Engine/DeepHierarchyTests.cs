@@ -1,0 +1,56 @@
+// A chain of 100,000 game objects, each the child of the last, through every walk of a hierarchy
+// a script starts: parenting, world positions, messages down and up, component searches,
+// deactivation and destruction. Each walk once ran on the machine stack, one frame per level.
+using OrvelEngine;
+using OrvelTesting;
+using Object = OrvelEngine.Object;
+
+namespace GameEngineTests
+{
+    public class DeepHierarchyTests
+    {
+        const int Depth = 100000;
+
+        [Test]
+        public void AChainOfAHundredThousandIsMovedMessagedSwitchedAndDestroyed()
+        {
+            Transform leaf;
+            GameObject root = DeepHierarchyScene.Build(Depth, out leaf);
+            Assert.AreEqual(root.transform, leaf.root);
+            Assert.AreNear(Depth - 1, leaf.position.x, 1e-3, "each link one unit further");
+
+            GameObject holder = new GameObject("deep holder");
+            holder.transform.position = new Vector3(0f, 5f, 0f);
+            root.transform.parent = holder.transform;
+            Assert.AreEqual(holder.transform, leaf.root);
+            Assert.AreEqual(Vector3.zero, root.transform.position, "the world pose stays");
+            Assert.AreNear(Depth - 1, leaf.position.x, 1e-3);
+            Assert.AreNear(-(Depth - 1), leaf.InverseTransformPoint(Vector3.zero).x, 1e-3, "world to local");
+            Assert.AreNear(-(Depth - 1), leaf.worldToLocalMatrix.MultiplyPointAffine(Vector3.zero).x, 1e-3);
+            holder.transform.position = new Vector3(0f, 7f, 0f);
+            Assert.AreNear(2f, leaf.position.y, 1e-3, "the chain follows its new parent");
+
+            DeepHierarchyReceiver top = root.GetComponent<DeepHierarchyReceiver>();
+            DeepHierarchyReceiver bottom = leaf.GetComponent<DeepHierarchyReceiver>();
+            root.BroadcastMessage("Ping");
+            Assert.AreEqual(1, top.pings);
+            Assert.AreEqual(1, bottom.pings, "broadcast down to the deepest object");
+            leaf.gameObject.SendMessageUpwards("Ping");
+            Assert.AreEqual(2, bottom.pings);
+            Assert.AreEqual(2, top.pings, "sent up to the root");
+            Assert.AreEqual(2, root.GetComponentsInSubtree<DeepHierarchyReceiver>().Length, "searched active");
+
+            // Switching it on again would wake every Transform, each notifying its whole
+            // subtree: depth squared.
+            root.SetActive(false);
+            Assert.IsFalse(leaf.gameObject.activeInHierarchy);
+            Assert.AreEqual(2, root.GetComponentsInSubtree<DeepHierarchyReceiver>(true).Length, "searched inactive");
+
+            root.transform.parent = null;
+            Object.DestroyImmediate(root);
+            Assert.IsTrue(leaf == null, "the deepest object went with the root");
+            Assert.IsTrue(holder != null);
+            Object.DestroyImmediate(holder);
+        }
+    }
+}
