@@ -78,6 +78,10 @@ public:
     /// Makes the path open from another place; an empty absolute path removes the entry. No lock:
     /// set at start-up before any load.
     void SetPathRemap(const EngineString& path, const EngineString& absolutePath);
+    /// Where the path's file is opened from: its remap, else the path made absolute.
+    EngineString ResolvePath(const EngineString& path) const;
+    /// Some file opened so far refers to the path's file.
+    bool IsReferredToByOpenedFile(const EngineString& path) const;
     /// Takes in a serialized file held in memory blocks of 102400 bytes (which must outlive it).
     /// The caller holds the lock and has checked that the path is not open.
     bool LoadFileFromMemory(const EngineString& path, uint8_t** blocks, uint32_t baseOffset, size_t length);
@@ -191,7 +195,6 @@ private:
     };
 
     SerializedFile* OpenFileOfIndex(int fileIndex);
-    EngineString ResolvePath(const EngineString& path) const;
     void SetupReferenceTables(int fileIndex);
     void CloseFile(int fileIndex);
     void PushActiveFile(int fileIndex, bool writing);
@@ -214,6 +217,7 @@ private:
     std::vector<FileIDMap> m_LocalToGlobal;
     Remapper m_Remapper;
     std::map<EngineString, EngineString, PathLessIgnoringCase> m_PathRemaps;
+    std::set<EngineString, PathLessIgnoringCase> m_ReferredToPaths;
     int m_CacheBlockCount;
     std::vector<ActiveFile> m_ActiveFiles;
     // The thread whose reads m_ActiveFiles describes; any other thread sees no active file.
