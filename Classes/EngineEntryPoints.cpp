@@ -1,5 +1,6 @@
 // Start-up stages and frames as the shell drives them. Start-up failures print
-// "   <reason>" and end the process with exit code 1; a quit request ends it with 0.
+// "   <reason>" and end the process with exit code 1; a quit request ends it with 0, a run whose
+// data refer to built-in resources that are missing with 1.
 #include "Classes/EngineEntryPoints.h"
 
 #include "Classes/Orvel/AppControllerInterface.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,19 @@ int RequestedOrientationFromSetting(int setting)
 }
 
 OrvelWWWConnectionDelegate* s_HardwareStatsRequest = nullptr;
+
+// Data that refer to the built-in resources draw no text, GUI or error shader without them: once
+// the engine has said that their file is missing, the run ends.
+void EndRunWithoutBuiltinResources()
+{
+    if (!AreBuiltinResourcesInitialized() || !GetBuiltinResourceManager().IsResourceFileMissingForData())
+        return;
+    PrintToConsole("   the built-in resources are missing: the run ends\n");
+    PlayerCleanup(true);
+    RuntimeStaticCleanup();
+    std::fflush(stdout);
+    std::exit(1);
+}
 
 // Once the run is ending (its frame limit reached, or the system terminating it) no frame runs.
 bool IsRunEnding()
@@ -154,6 +169,7 @@ void InitPlayerGraphics()
 void LoadFirstLevelFromShell()
 {
     PlayerLoadFirstLevel();
+    EndRunWithoutBuiltinResources();
     if (GfxDevice* device = GetGfxDevice())
         device->ResetFrameStats();
 }
@@ -169,6 +185,7 @@ void PlayerLoopOnResign()
     if (IsRunEnding())
         return;
     PlayerLoop();
+    EndRunWithoutBuiltinResources();
     EndRunAtFrameLimit();
 }
 
@@ -191,6 +208,7 @@ void RunPlayerFrame()
     if (GetPlayerPause() != kPlayerRunning || IsRunEnding())
         return;
     PlayerLoop();
+    EndRunWithoutBuiltinResources();
     if (GetInputManager().GetShouldQuit()) {
         PlayerCleanup(true);
         RuntimeStaticCleanup();

@@ -171,11 +171,40 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name)
         std::lower_bound(m_Resources.begin(), m_Resources.end(), probe, ByNameThenClass);
     if (found == m_Resources.end() || found->classID != classID || std::strcmp(found->name, name) != 0)
         return nullptr;
+    if (m_ResourceFileMissing)
+        return nullptr;
     Object* object = PPtr<Object>(found->instanceID);
     if (object != nullptr && object->IsDerivedFrom(classID))
         return object;
-    ErrorString((EngineString("The resource ") + name + " could not be loaded from the resource file!").c_str());
+    if (!ResourceFileOpens()) {
+        m_ResourceFileMissing = true;
+        PersistentManager* manager = GetPersistentManagerPtr();
+        const EngineString file = manager != nullptr ? manager->ResolvePath(m_ResourcePath) : m_ResourcePath;
+        ErrorString((EngineString("The built-in resources file ") + file + " (" + m_ResourcePath +
+                     ") is missing or cannot be read: no built-in shader, font or skin can load (first asked for: " +
+                     name + ")").c_str());
+        return nullptr;
+    }
+    if (m_ReportedNames.insert(name).second)
+        ErrorString((EngineString("The resource ") + name + " could not be loaded from the resource file!").c_str());
     return nullptr;
+}
+
+bool BuiltinResourceManager::IsResourceFileMissingForData() const
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return m_ResourceFileMissing && manager != nullptr && manager->IsReferredToByOpenedFile(m_ResourcePath);
+}
+
+bool BuiltinResourceManager::ResourceFileOpens()
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    if (manager == nullptr)
+        return false;
+    manager->Lock();
+    const bool opens = manager->GetSerializedFile(m_ResourcePath) != nullptr;
+    manager->Unlock();
+    return opens;
 }
 
 BuiltinResourceManager& GetBuiltinResourceManager()

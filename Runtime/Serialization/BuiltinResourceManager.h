@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
@@ -27,8 +29,15 @@ public:
     void RegisterResource(int32_t localID, const char* name, const char* className);
     /// Sets the path and the ready flag, registers the built-in table in its order and sorts it.
     void InitializeResources();
-    /// The object, loaded from the default-resources file when needed, or null.
+    /// The object, loaded from the default-resources file when needed, or null. A listed object
+    /// that does not load is reported once a name; when the file itself does not open, that is
+    /// reported once and nothing more is loaded from it.
     Object* GetResource(int classID, const char* name);
+    /// A resource was asked for and the default-resources file could not be opened.
+    bool IsResourceFileMissing() const { return m_ResourceFileMissing; }
+    /// The file is missing and the loaded data refer to it: their built-in shaders, font and skin
+    /// load as null.
+    bool IsResourceFileMissingForData() const;
 
     const EngineString& GetResourcePath() const { return m_ResourcePath; }
     const std::vector<Resource>& GetResources() const { return m_Resources; }
@@ -39,7 +48,11 @@ public:
 private:
     EngineString m_ResourcePath;
     bool m_Ready = false;
+    bool m_ResourceFileMissing = false;
     std::vector<Resource> m_Resources;
+    std::set<std::string> m_ReportedNames;
+
+    bool ResourceFileOpens();
 };
 
 /// The single instance; it exists between the runtime's start-up and clean-up.

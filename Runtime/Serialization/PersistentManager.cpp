@@ -92,6 +92,11 @@ EngineString PersistentManager::ResolvePath(const EngineString& path) const
     return MakeAbsolutePath(path);
 }
 
+bool PersistentManager::IsReferredToByOpenedFile(const EngineString& path) const
+{
+    return m_ReferredToPaths.count(path) != 0;
+}
+
 SerializedFile* PersistentManager::OpenFileOfIndex(int fileIndex)
 {
     if (fileIndex < 0 || size_t(fileIndex) >= m_Files.size())
@@ -147,6 +152,7 @@ void PersistentManager::SetupReferenceTables(int fileIndex)
         // A name from the file is opened only inside the data folder or through a path remap:
         // any other name is refused, and references through it read as null.
         const SerializedFileIdentifier& external = file.GetExternal(i);
+        m_ReferredToPaths.insert(external.pathName);
         if (!IsExternalAllowed(external.pathName))
         {
             ErrorString(FormatString("The file '%s' refers to the file '%s', which lies outside the data folder: its "

@@ -78,6 +78,10 @@ public:
     /// Makes the path open from another place; an empty absolute path removes the entry. No lock:
     /// set at start-up before any load.
     void SetPathRemap(const EngineString& path, const EngineString& absolutePath);
+    /// Where the path's file is opened from: its remap, else the path made absolute.
+    EngineString ResolvePath(const EngineString& path) const;
+    /// Some file opened so far refers to the path's file.
+    bool IsReferredToByOpenedFile(const EngineString& path) const;
     /// Takes in a serialized file held in memory blocks of 102400 bytes (which must outlive it).
     /// The caller holds the lock and has checked that the path is not open.
     bool LoadFileFromMemory(const EngineString& path, uint8_t** blocks, uint32_t baseOffset, size_t length);
@@ -195,7 +199,6 @@ private:
     };
 
     SerializedFile* OpenFileOfIndex(int fileIndex);
-    EngineString ResolvePath(const EngineString& path) const;
     /// Whether a file name stored in a data file may be opened: inside the data folder or remapped.
     bool IsExternalAllowed(const EngineString& pathName) const;
     void SetupReferenceTables(int fileIndex);
@@ -220,6 +223,7 @@ private:
     std::vector<FileIDMap> m_LocalToGlobal;
     Remapper m_Remapper;
     std::map<EngineString, EngineString, PathLessIgnoringCase> m_PathRemaps;
+    std::set<EngineString, PathLessIgnoringCase> m_ReferredToPaths;
     int m_CacheBlockCount;
     std::vector<ActiveFile> m_ActiveFiles;
     // The thread whose reads m_ActiveFiles describes; any other thread sees no active file.

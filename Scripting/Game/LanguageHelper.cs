@@ -61,6 +61,22 @@ public class LanguageHelper : MonoBehaviour
         PlatformCommunicator.TextLookup = Localize;
     }
 
+    /// The loaded language's name; null when no string table holds a language, and every key
+    /// shows as itself.
+    public static string LoadedLanguage()
+    {
+        if (!UIStringTable.Exists)
+            return null;
+        string language = UIStringTable.Shared.activeLanguage;
+        return string.IsNullOrEmpty(language) ? null : language;
+    }
+
+    /// Whether the loaded language has a text for the key; true when no language is loaded.
+    public static bool HasText(string key)
+    {
+        return LoadedLanguage() == null || UIStringTable.Shared.HasText(key);
+    }
+
     /// The shown text of a key in the current language; the key itself when no string table
     /// exists.
     public static string Localize(string key)

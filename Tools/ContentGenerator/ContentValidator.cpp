@@ -239,10 +239,9 @@ void CheckMapObjects(const GameContent& c, const GeneratorSettings& s, const Gam
     if (o.kind == MapObject::kOutline && !outlines.count(o.outline))
       errors.push_back("map object '" + o.name + "' has no outline");
   }
-  const char* const shapeAttributes[] = {"AttrShape", "AttrLabelShape", "AttrRelatedShape"};
   for (int f = 0; f < kContentFileCount; ++f) {
     for (size_t i = 0; i < c.files[f].size(); ++i) {
-      for (const char* attribute : shapeAttributes) {
+      for (const char* attribute : kMapShapeAttributes) {
         const std::string* name = c.files[f][i].Find(s.Get(attribute));
         if (name && *name != t.noneMarker && !names.count(*name))
           errors.push_back(Where(f, i) + ": map object '" + *name + "' does not exist");
@@ -254,12 +253,10 @@ void CheckMapObjects(const GameContent& c, const GeneratorSettings& s, const Gam
 void CheckKeys(const GameContent& c, const GeneratorSettings& s, const GameTables& t,
                std::vector<std::string>& errors) {
   const std::string& none = t.noneMarker;
-  const char* const keyAttributes[] = {"AttrName", "AttrInfoKey", "AttrRelated",
-                                       "AttrAnswerMode11"};
   std::set<std::string> keys;
   for (const auto& file : c.files)
     for (const ContentRecord& r : file)
-      for (const char* attribute : keyAttributes) {
+      for (const char* attribute : kTextKeyAttributes) {
         const std::string* key = r.Find(s.Get(attribute));
         if (key && !key->empty() && *key != none) keys.insert(*key);
       }

@@ -9,6 +9,12 @@
 
 namespace orvel::content {
 
+// The settings keys of the record attributes that hold text keys (shown through the string
+// tables) and of those that name map objects.
+constexpr const char* kTextKeyAttributes[] = {"AttrName", "AttrInfoKey", "AttrRelated",
+                                              "AttrAnswerMode11"};
+constexpr const char* kMapShapeAttributes[] = {"AttrShape", "AttrLabelShape", "AttrRelatedShape"};
+
 // One text per gap found; empty when the content is complete:
 // - every place the atlas draws is known, every country is in P1 and every territory in P4, each
 //   with an outline, a capital (countries) and its name in both languages;

@@ -4,16 +4,21 @@
 //   orvel-content-generator --packages MODULES --tables GAMETABLES --settings FILE
 //                           --overrides FILE --out DIR [--texts FILE] [--font FONT]
 //                           [--accent-font FONT] [--no-sounds]
+//   orvel-content-generator --check DIR --tables GAMETABLES --settings FILE
 // --texts merges the hand-written interface texts into the string tables (every key the tables
 // name must then have a text). With --font, every character of both string tables must have a
 // glyph in FONT; the fonts are copied beside the content as the game's regular and accent fonts.
 // Exits 1 with every gap listed when the content is incomplete.
+// --check reads a written content folder as the bake will take it and exits 1 with every gap
+// listed when its string tables lack a key its records name or its records name map shapes
+// the map does not have.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Tools/ContentGenerator/AtlasArt.h"
 #include "Tools/ContentGenerator/ContentBuilder.h"
+#include "Tools/ContentGenerator/ContentFileValidator.h"
 #include "Tools/ContentGenerator/ContentValidator.h"
 #include "Tools/ContentGenerator/ContentWriter.h"
 #include "Tools/ContentGenerator/GlyphCoverage.h"
@@ -25,9 +30,39 @@
 
 using namespace orvel::content;
 
+namespace {
+
+int CheckWrittenContent(const std::string& folder, const std::string& tablesPath,
+                        const std::string& settingsPath) {
+  if (tablesPath.empty() || settingsPath.empty()) {
+    std::fprintf(stderr,
+                 "usage: orvel-content-generator --check DIR --tables GAMETABLES --settings FILE\n");
+    return 2;
+  }
+  std::string error, text;
+  GeneratorSettings settings;
+  GameTables tables;
+  if (!ReadTextFile(tablesPath, text) || !ParseGameTables(text, tables, error) ||
+      !ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error)) {
+    std::fprintf(stderr, "content generator: %s\n",
+                 error.empty() ? "cannot read the tables or settings" : error.c_str());
+    return 1;
+  }
+  const std::vector<std::string> gaps =
+      ValidateContentFiles(ReadContentFiles(folder, tables), settings, tables);
+  for (const std::string& gap : gaps)
+    std::fprintf(stderr, "content generator: %s/%s\n", folder.c_str(), gap.c_str());
+  if (gaps.empty()) return 0;
+  std::fprintf(stderr, "content generator: %zu gaps in %s; it is not baked\n", gaps.size(),
+               folder.c_str());
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string packages, tablesPath, settingsPath, overridesPath, outDir, fontPath, accentFontPath,
-      textsPath;
+      textsPath, checkDir;
   bool sounds = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -50,6 +85,8 @@ int main(int argc, char** argv) {
       next(accentFontPath);
     else if (a == "--texts")
       next(textsPath);
+    else if (a == "--check")
+      next(checkDir);
     else if (a == "--no-sounds")
       sounds = false;
     else {
@@ -57,6 +94,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!checkDir.empty()) return CheckWrittenContent(checkDir, tablesPath, settingsPath);
   if (packages.empty() || tablesPath.empty() || settingsPath.empty() || overridesPath.empty() ||
       outDir.empty()) {
     std::fprintf(stderr,
@@ -136,6 +174,7 @@ int main(int argc, char** argv) {
     else
       titles.push_back(title);
   }
+  for (const std::string& gap : ValidateContentFiles(files, settings, tables)) gaps.push_back(gap);
   const std::vector<AtlasEntry> atlas = AddAtlas(tables, titles, files);
   AddResourceDescription(tables, sounds, atlas, files);
   for (const std::string& gap : gaps) std::fprintf(stderr, "content generator: %s\n", gap.c_str());

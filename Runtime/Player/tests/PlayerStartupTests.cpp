@@ -1,4 +1,5 @@
-// orvel-player run headless: a bundle without "mainData" stops with its line, a first data file
+// orvel-player run headless: a bundle without "mainData" stops with its line, the game's bundle
+// without its built-in resources says so once and stops, a first data file
 // without player settings prints the loading error, the build's own bundle loads every global
 // manager and its first level from its data, runs its frames and quits cleanly without printing
 // a problem, script components of a built level get their messages in the player loop and find
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +42,33 @@ TEST_F(PlayerStartupTest, AFirstFileWithoutPlayerSettingsPrintsTheLoadingError)
     EXPECT_NE(std::string::npos, run.out.find("PlayerInitEngineNoGraphics settings: Could..... not preload global "
                                               "game manager #0   i=0\n   engine intialization failed\n"))
         << run.out;
+}
+
+// The game's bundle with every file of the build but its built-in resources: the player says once
+// which file is missing and stops after the first level with exit code 1.
+TEST_F(PlayerStartupTest, TheGamesBundleWithoutItsBuiltinResourcesSaysSoOnceAndStops)
+{
+    const std::string bundle = BundleFolder();
+    CreateDirectoryRecursive(bundle + "/Data");
+    DIR* data = opendir((std::string(ORVEL_BUILD_BUNDLE_DIR) + "/Data").c_str());
+    ASSERT_NE(nullptr, data);
+    for (dirent* entry = readdir(data); entry != nullptr; entry = readdir(data)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "orvel default resources")
+            continue;
+        EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + "/Data/" + name).c_str(),
+                             (bundle + "/Data/" + name).c_str()));
+    }
+    closedir(data);
+    PlayerRun run = RunPlayer(bundle, "-frames 300");
+    EXPECT_EQ(1, run.exitCode) << run.out;
+    EXPECT_EQ(1u, CountOf(run.out, "The built-in resources file ")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("The built-in resources file " + bundle +
+                                              "/Data/orvel default resources (Library/orvel default resources) is "
+                                              "missing or cannot be read"))
+        << run.out;
+    EXPECT_EQ(0u, CountOf(run.out, "could not be loaded")) << run.out;
+    EXPECT_EQ(1u, CountOf(run.out, "   the built-in resources are missing: the run ends\n")) << run.out;
 }
 
 TEST_F(PlayerStartupTest, TheBuildsBundleLoadsItsFirstLevelAndRunsFrames)

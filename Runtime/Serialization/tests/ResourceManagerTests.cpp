@@ -224,6 +224,44 @@ TEST_F(ResourceManagerTest, BuiltinResourcesByNameAndClass)
               log.GetMessages());
 }
 
+// A missing file is said once, naming it, and nothing more is tried; an object the file lacks
+// is said once a name however often it is asked for.
+TEST_F(ResourceManagerTest, AMissingBuiltinFileOrObjectIsSaidOnce)
+{
+    BuiltinResourceManager resources;
+    resources.InitializeResources();
+    {
+        LogCapture log;
+        for (int ask = 0; ask < 3; ++ask) {
+            EXPECT_EQ(nullptr, resources.GetResource(kShaderClassID, "Internal-ErrorShader.shader"));
+            EXPECT_EQ(nullptr, resources.GetResource(kFontClassID, "Arial.ttf"));
+        }
+        ASSERT_EQ(1u, log.GetMessages().size());
+        const std::string message = log.GetMessages()[0];
+        EXPECT_NE(std::string::npos, message.find("The built-in resources file ")) << message;
+        EXPECT_NE(std::string::npos, message.find("/Library/orvel default resources (Library/orvel default resources) "
+                                                  "is missing or cannot be read"))
+            << message;
+        EXPECT_NE(std::string::npos, message.find("(first asked for: Internal-ErrorShader.shader)")) << message;
+        EXPECT_TRUE(resources.IsResourceFileMissing());
+        EXPECT_FALSE(resources.IsResourceFileMissingForData()) << "no loaded file refers to it";
+    }
+
+    ASSERT_TRUE(CreateDirectoryRecursive(DataPath("Library")));
+    const char* path = BuiltinResourceManager::kDefaultResourcesPath;
+    TestMaterial& wrongClass = MakeInFile<TestMaterial>(path, 10001);
+    ASSERT_TRUE(Write(path, {&wrongClass}));
+    Restart();
+    BuiltinResourceManager present;
+    present.InitializeResources();
+    LogCapture log;
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_EQ(nullptr, present.GetResource(TestTexture::kClassID, "Soft.psd"));
+    EXPECT_EQ((std::vector<std::string>{"The resource Soft.psd could not be loaded from the resource file!"}),
+              log.GetMessages());
+    EXPECT_FALSE(present.IsResourceFileMissing());
+}
+
 TEST_F(ResourceManagerTest, TheGlobalManagersLoadFromTheFirstDataFile)
 {
     ResourceManager& manager = MakeResourceManager("mainData", 1);

@@ -7,7 +7,9 @@
 // The XML is read without a document type definition and without resolving anything outside the
 // text. Every loop that draws or searches is bounded: content that cannot fill a question (no
 // accepted record, too few distinct answers, no partner place) is logged and the record skipped,
-// or the question offers fewer options, so NextQuestion always returns.
+// or the question offers fewer options, so NextQuestion always returns. A record the round could
+// not show (a text key the loaded language lacks, a map shape the shown map lacks) takes no part
+// in it; what is missing is logged once a run.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -91,6 +93,15 @@ public class ContentProvider : MonoBehaviour
 
     static readonly Dictionary<string, string> s_NoRecord = new Dictionary<string, string>();
 
+    /// The records of the loaded content that the current mode cannot show, with what they were
+    /// checked against (the records, the mode, the loaded language and whether the map is shown).
+    static readonly Dictionary<Dictionary<string, string>, bool> s_Unshowable = new Dictionary<Dictionary<string, string>, bool>();
+    static List<Dictionary<string, string>> s_CheckedRecords;
+    static string s_CheckedAgainst;
+    static string s_RecordsSource = "";
+    /// The gaps already logged this run.
+    static readonly Dictionary<string, bool> s_ReportedGaps = new Dictionary<string, bool>();
+
     static Dictionary<string, string> Current
     {
         get
@@ -133,6 +144,9 @@ public class ContentProvider : MonoBehaviour
         int mode = GameData.CurrentMode;
         string path = mode >= 0 && mode < GameData.ModeCount ? GameData.ContentResourcePaths[mode] : null;
         TextAsset asset = path != null ? Resources.Load(path, typeof(TextAsset)) as TextAsset : null;
+        s_RecordsSource = path ?? "";
+        s_CheckedRecords = null;
+        s_Unshowable.Clear();
         if (asset == null)
         {
             Debug.LogError("The content of mode " + mode + " (" + path + ") is missing");
@@ -213,6 +227,7 @@ public class ContentProvider : MonoBehaviour
             Debug.LogError("There is no content to ask a question from");
             return new List<string>();
         }
+        LeaveOutUnshowableRecords();
         int mode = GameData.CurrentMode, level = GameData.CurrentLevel;
         bool daily = mode == GameData.DailyMode;
         int dailyIndex = daily ? DailyRecordIndex() : 0;
@@ -248,6 +263,114 @@ public class ContentProvider : MonoBehaviour
         }
         Debug.LogError("No record of mode " + mode + " level " + level + " makes a question");
         return new List<string>();
+    }
+
+    static bool IsNone(string text)
+    {
+        return string.IsNullOrEmpty(text) || text == GameData.NoneMarker;
+    }
+
+    /// The attributes whose text keys the mode shows: the name, the information line, the
+    /// neighbour's name and the answer when it is a text (not a picture or a number).
+    static List<string> ShownTextKeyAttributes(int mode)
+    {
+        List<string> attributes = new List<string> {AttrName, AttrInfoKey};
+        if (mode == 6)
+            attributes.Add(AttrRelated);
+        string answer = mode >= 0 && mode < GameData.ModeCount ? GameData.AnswerAttributes[mode] : null;
+        if (!IsNone(answer) && answer != AttrShape && answer != AttrValue && !attributes.Contains(answer))
+            attributes.Add(answer);
+        return attributes;
+    }
+
+    /// The attributes whose map shapes the mode frames or highlights.
+    static List<string> ShownShapeAttributes(int mode)
+    {
+        List<string> attributes = new List<string> {AttrShape};
+        if (mode == 1)
+            attributes.Add(AttrLabelShape);
+        if (mode == 6)
+            attributes.Add(AttrRelatedShape);
+        return attributes;
+    }
+
+    /// Finds the records the current mode cannot show, once for the loaded records, the mode, the
+    /// loaded language and the shown map: one naming a text key the language has no text for
+    /// (it would show as the raw key) or a map shape the map does not have (nothing would be
+    /// framed or highlighted). Without a loaded language or a shown map that part is not checked.
+    static void LeaveOutUnshowableRecords()
+    {
+        int mode = GameData.CurrentMode;
+        string language = LanguageHelper.LoadedLanguage();
+        bool map = GameObject.Find(GameSceneNames.MapRoot) != null;
+        string against = mode + "\n" + language + "\n" + map;
+        if (s_CheckedRecords == Records && s_CheckedAgainst == against)
+            return;
+        s_CheckedRecords = Records;
+        s_CheckedAgainst = against;
+        s_Unshowable.Clear();
+        List<string> keyAttributes = ShownTextKeyAttributes(mode), shapeAttributes = ShownShapeAttributes(mode);
+        List<string> missingKeys = new List<string>(), missingShapes = new List<string>();
+        Dictionary<string, bool> shapeFound = new Dictionary<string, bool>();
+        int keyRecords = 0, shapeRecords = 0;
+        foreach (Dictionary<string, string> record in Records)
+        {
+            bool keysShown = true, shapesShown = true;
+            if (language != null)
+            {
+                foreach (string attribute in keyAttributes)
+                {
+                    string key = Attr(record, attribute);
+                    if (IsNone(key) || LanguageHelper.HasText(key))
+                        continue;
+                    keysShown = false;
+                    if (!missingKeys.Contains(key))
+                        missingKeys.Add(key);
+                }
+            }
+            if (map)
+            {
+                foreach (string attribute in shapeAttributes)
+                {
+                    string shape = WithoutLabelSuffix(Attr(record, attribute));
+                    if (IsNone(shape))
+                        continue;
+                    bool found;
+                    if (!shapeFound.TryGetValue(shape, out found))
+                        shapeFound[shape] = found = GameObject.Find(shape) != null;
+                    if (found)
+                        continue;
+                    shapesShown = false;
+                    if (!missingShapes.Contains(shape))
+                        missingShapes.Add(shape);
+                }
+            }
+            keyRecords += keysShown ? 0 : 1;
+            shapeRecords += shapesShown ? 0 : 1;
+            if (!keysShown || !shapesShown)
+                s_Unshowable[record] = true;
+        }
+        ReportGapOnce("the " + language + " string table has no text for", missingKeys, "keys", keyRecords);
+        ReportGapOnce("the map has no object for", missingShapes, "shapes", shapeRecords);
+    }
+
+    const int ReportedNames = 5;
+
+    /// Logs what is missing unless the same was logged before in this run.
+    static void ReportGapOnce(string lacking, List<string> names, string what, int records)
+    {
+        if (names.Count == 0)
+            return;
+        string listed = string.Join(", ", names.GetRange(0, Math.Min(names.Count, ReportedNames)).ToArray());
+        if (names.Count > ReportedNames)
+            listed += " and " + (names.Count - ReportedNames) + " more";
+        string message = "The content " + s_RecordsSource + ": " + lacking + " " + names.Count + " of the " + what +
+                         " it names (" + listed + "); " + records + (records == 1 ? " record is" : " records are") +
+                         " left out of mode " + GameData.CurrentMode;
+        if (s_ReportedGaps.ContainsKey(message))
+            return;
+        s_ReportedGaps[message] = true;
+        Debug.LogError(message);
     }
 
     /// The record of today's daily round (document order); -1, logged, when the table names none.
@@ -444,9 +567,12 @@ public class ContentProvider : MonoBehaviour
         return category == ExcludedCategoryA || category == ExcludedCategoryB;
     }
 
-    /// Whether a record suits the mode and level. A mode outside 0-11 ends the application.
+    /// Whether a record suits the mode and level and the current mode can show it. A mode
+    /// outside 0-11 ends the application.
     public static bool Accepts(Dictionary<string, string> record, int mode, int level)
     {
+        if (s_Unshowable.ContainsKey(record))
+            return false;
         if ((int)Application.systemLanguage == ExcludingLanguage)
         {
             string name = Attr(record, AttrName);

@@ -111,6 +111,12 @@ public class UIStringTable : MonoBehaviour
         UIScreenRoot.BroadcastToRoots(LanguageChangedMessage, this);
     }
 
+    /// Whether the loaded language has a text (or a variant text) for the key.
+    public bool HasText(string key)
+    {
+        return key != null && (strings.ContainsKey(key + VariantKeySuffix) || strings.ContainsKey(key));
+    }
+
     /// The variant text of the key, else its text, else the key itself; "" for a null key.
     public string Translate(string key)
     {

@@ -181,7 +181,8 @@ namespace GameEngineTests
         {
             ContentProvider.ShapeCentre = AtOrigin;
             Assert.IsTrue(EngineHost.CreateTextAsset(LanguageHelper.DefaultLanguageName,
-                                                     ContentProvider.PairValueTemplateKey + " = " + ContentProvider.ValuePlaceholder + " km\n",
+                                                     ContentProvider.PairValueTemplateKey + " = " + ContentProvider.ValuePlaceholder +
+                                                         " km\nplace.A = A\nplace.B = B\n",
                                                      true));
             UIStringTable.Shared.activeLanguage = LanguageHelper.DefaultLanguageName;
             string[] records = {"name=\"place.A\" shape=\"Shape_A\" category=\"country\" value=\"1234567\" valueB=\"8850.5\"",
