@@ -65,7 +65,14 @@ void BlobWriter::StoreOffset(size_t outputOffset, int64_t value)
 {
     uint8_t bytes[8];
     size_t width = m_Offsets64 ? 8 : 4;
-    if (m_Offsets64)
+    if (IsTargetUnset())
+    {
+        // The in-memory pointer: the offset and its reserved word form one signed 64-bit
+        // distance, so an offset back to earlier bytes carries its sign into the high word.
+        std::memcpy(bytes, &value, 8);
+        width = 8;
+    }
+    else if (m_Offsets64)
     {
         // The value in the low word, the high word zero; swapping reverses all eight bytes.
         const uint64_t word = uint64_t(uint32_t(int32_t(value)));

@@ -1,12 +1,14 @@
 // A pointer stored as a signed offset from its own first byte, so that a block of structures
-// pointing at each other can be copied anywhere and used in place. In memory it is two words:
-// the 32-bit offset and a reserved word, the form the blob writer produces for the running
-// platform.
+// pointing at each other can be copied anywhere and used in place. In memory it is one signed
+// 64-bit distance kept in two 32-bit words (low word first, 4-byte alignment), so that the blob
+// writer's running-platform form (offset, then the high word) reads back unchanged and targets
+// anywhere in the address space resolve. No resolved address is cached.
 #pragma once
 
 #include "Runtime/Transfer/SerializeTraits.h"
 
 #include <cstdint>
+#include <cstring>
 
 template <class T>
 class OffsetPtr
@@ -18,27 +20,36 @@ public:
     OffsetPtr(const OffsetPtr&) = delete;
     OffsetPtr& operator=(const OffsetPtr&) = delete;
 
-    bool IsNull() const { return m_Offset == 0; }
+    bool IsNull() const { return Distance() == 0; }
     T* Get() const
     {
-        if (m_Offset == 0)
+        const int64_t distance = Distance();
+        if (distance == 0)
             return nullptr;
-        return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + m_Offset);
+        return reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + intptr_t(distance));
     }
-    /// Points at `target` (null clears); the target must lie within 2 GiB of this pointer.
+    /// Points at `target` (null clears).
     void Set(T* target)
     {
-        m_Offset = target ? int32_t(reinterpret_cast<char*>(target) - reinterpret_cast<char*>(this)) : 0;
+        const int64_t distance =
+            target ? int64_t(reinterpret_cast<intptr_t>(target) - reinterpret_cast<intptr_t>(this)) : 0;
+        std::memcpy(m_Words, &distance, sizeof(distance));
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
 
 private:
-    int32_t m_Offset = 0;
-    int32_t m_Reserved = 0;
+    int64_t Distance() const
+    {
+        int64_t distance;
+        std::memcpy(&distance, m_Words, sizeof(distance));
+        return distance;
+    }
+
+    uint32_t m_Words[2] = {0, 0};
 };
 
-static_assert(sizeof(OffsetPtr<int>) == 8, "an offset pointer is an offset and a reserved word");
+static_assert(sizeof(OffsetPtr<int>) == 8 && alignof(OffsetPtr<int>) == 4, "an offset pointer is two 32-bit words");
 
 template <class T>
 struct SerializeTraits<OffsetPtr<T>>

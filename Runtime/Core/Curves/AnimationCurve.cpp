@@ -288,14 +288,14 @@ int AnimationCurveTpl<T>::FindIndex(int hint, float time) const
     return std::max(0, std::min(index, count - 2));
 }
 
-template <>
-float AnimationCurveTpl<float>::Evaluate(float time) const
+template <class T>
+T AnimationCurveTpl<T>::Evaluate(float time) const
 {
     Cache& cache = m_Cache;
     if (cache.time <= time && time < cache.timeEnd)
         return EvaluateCache(cache, time);
     if (m_Curve.empty())
-        return 0.0f;
+        return T();
     if (m_Curve.size() == 1)
         return m_Curve[0].value;
 
@@ -337,36 +337,50 @@ float AnimationCurveTpl<float>::Evaluate(float time) const
     return EvaluateCache(cache, time);
 }
 
-template <>
-float AnimationCurveTpl<float>::EvaluateWithoutCache(float time) const
+template <class T>
+T AnimationCurveTpl<T>::EvaluateWithoutCache(float time) const
 {
     if (m_Curve.empty())
-        return 0.0f;
+        return T();
     float wrapped = WrapTime(time);
     std::pair<int, int> segment = FindIndexForSampling(m_Cache, wrapped);
-    const Keyframe& left = m_Curve[size_t(segment.first)];
-    const Keyframe& right = m_Curve[size_t(segment.second)];
+    const KeyframeType& left = m_Curve[size_t(segment.first)];
+    const KeyframeType& right = m_Curve[size_t(segment.second)];
 
     float dx = right.time - left.time;
-    float s = 0.0f, m1 = 0.0f, m2 = 0.0f;
+    float s = 0.0f;
     if (dx != 0.0f)
-    {
         s = (wrapped - left.time) / dx;
-        m1 = left.outSlope * dx;
-        m2 = right.inSlope * dx;
-    }
-    float p1 = left.value, p2 = right.value;
     float s2 = s * s;
     float s3 = s2 * s;
-    float value = (m2 * (s3 - s2) + (m1 * ((s3 - 2.0f * s2) + s) + p1 * ((2.0f * s3 - 3.0f * s2) + 1.0f))) +
-                  p2 * (3.0f * s2 - 2.0f * s3);
-    if (left.outSlope == kInfinity || right.inSlope == kInfinity)
-        value = p1;
-    return value;
+    T result;
+    bool anyStep = false;
+    for (int i = 0; i < CurveComponents<T>::count; ++i)
+    {
+        float m1 = 0.0f, m2 = 0.0f;
+        const float outSlope = CurveComponents<T>::At(left.outSlope, i);
+        const float inSlope = CurveComponents<T>::At(right.inSlope, i);
+        if (dx != 0.0f)
+        {
+            m1 = outSlope * dx;
+            m2 = inSlope * dx;
+        }
+        float p1 = CurveComponents<T>::At(left.value, i), p2 = CurveComponents<T>::At(right.value, i);
+        float value = (m2 * (s3 - s2) + (m1 * ((s3 - 2.0f * s2) + s) + p1 * ((2.0f * s3 - 3.0f * s2) + 1.0f))) +
+                      p2 * (3.0f * s2 - 2.0f * s3);
+        bool step = outSlope == kInfinity || inSlope == kInfinity;
+        anyStep = anyStep || step;
+        if (step)
+            value = p1;
+        CurveComponents<T>::At(result, i) = value;
+    }
+    if (anyStep && !CurveComponents<T>::stepPerComponent)
+        result = left.value;
+    return result;
 }
 
-template <>
-float AnimationCurveTpl<float>::WrapTime(float time) const
+template <class T>
+float AnimationCurveTpl<T>::WrapTime(float time) const
 {
     if (m_Curve.empty())
         return time;
@@ -389,11 +403,12 @@ float AnimationCurveTpl<float>::WrapTime(float time) const
     return first + (offset - length * std::floor(offset / length));
 }
 
-template <>
-void AnimationCurveTpl<float>::RemoveKeys(int first, int last)
+template <class T>
+int AnimationCurveTpl<T>::RemoveKeys(int first, int last)
 {
     InvalidateCache();
     m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
+    return GetKeyCount();
 }
 
 template <>
@@ -408,16 +423,30 @@ void AnimationCurveTpl<float>::ScaleTime(float factor)
     InvalidateCache();
 }
 
-template <>
-int AnimationCurveTpl<float>::GetPreInfinity() const
+template <class T>
+int AnimationCurveTpl<T>::GetPreInfinity() const
 {
     return ToPublicWrapMode(m_PreInfinity);
 }
 
-template <>
-int AnimationCurveTpl<float>::GetPostInfinity() const
+template <class T>
+int AnimationCurveTpl<T>::GetPostInfinity() const
 {
     return ToPublicWrapMode(m_PostInfinity);
+}
+
+template <class T>
+void AnimationCurveTpl<T>::SetStoredPreInfinity(int mode)
+{
+    m_PreInfinity = mode;
+    InvalidateCache();
+}
+
+template <class T>
+void AnimationCurveTpl<T>::SetStoredPostInfinity(int mode)
+{
+    m_PostInfinity = mode;
+    InvalidateCache();
 }
 
 template class AnimationCurveTpl<float>;

@@ -84,20 +84,28 @@ public:
     /// As FindIndex(time) without its −1 cases, trying the neighbours of `hint` first (−1: no hint).
     int FindIndex(int hint, float time) const;
 
-    // Float curves only.
-    /// The value at `time`, through the evaluation cache.
+    /// The value at `time`, through the evaluation cache; vectors and quaternions per component
+    /// (a quaternion is not renormalised).
     T Evaluate(float time) const;
     /// The value at `time` from the keys alone, for the ping-pong (and unknown) wrap modes.
     T EvaluateWithoutCache(float time) const;
     /// `time` moved into the key range by the wrap mode of its side.
     float WrapTime(float time) const;
-    /// Erases the keys [first, last) (positions within the keys) and invalidates the caches.
-    void RemoveKeys(int first, int last);
-    /// Multiplies every key time by `factor` (non-zero) and divides both slopes by it.
-    void ScaleTime(float factor);
+    /// Erases the keys [first, last) (positions within the keys), invalidates the caches and
+    /// answers the new key count.
+    int RemoveKeys(int first, int last);
     /// To the script-facing values: repeat 2, ping-pong 4, clamp (or anything else) 8.
     int GetPreInfinity() const;
     int GetPostInfinity() const;
+    /// The stored modes (CurveWrapMode values) as they are; setting invalidates the caches.
+    int GetStoredPreInfinity() const { return m_PreInfinity; }
+    int GetStoredPostInfinity() const { return m_PostInfinity; }
+    void SetStoredPreInfinity(int mode);
+    void SetStoredPostInfinity(int mode);
+
+    // Float curves only.
+    /// Multiplies every key time by `factor` (non-zero) and divides both slopes by it.
+    void ScaleTime(float factor);
 
 private:
     static T EvaluateCache(const Cache& cache, float time);
@@ -114,13 +122,7 @@ typedef AnimationCurveTpl<float> AnimationCurve;
 typedef AnimationCurveTpl<Vector3f> AnimationCurveVector3;
 typedef AnimationCurveTpl<Quaternionf> AnimationCurveQuaternion;
 
-template <> float AnimationCurveTpl<float>::Evaluate(float time) const;
-template <> float AnimationCurveTpl<float>::EvaluateWithoutCache(float time) const;
-template <> float AnimationCurveTpl<float>::WrapTime(float time) const;
-template <> void AnimationCurveTpl<float>::RemoveKeys(int first, int last);
 template <> void AnimationCurveTpl<float>::ScaleTime(float factor);
-template <> int AnimationCurveTpl<float>::GetPreInfinity() const;
-template <> int AnimationCurveTpl<float>::GetPostInfinity() const;
 
 extern template class AnimationCurveTpl<float>;
 extern template class AnimationCurveTpl<Vector3f>;

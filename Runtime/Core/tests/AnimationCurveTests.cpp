@@ -330,3 +330,46 @@ TEST(AnimationCurve, QuaternionCurvesStepAsAWholeAndAreNotNormalised)
     curve.Assign(keys, keys + 2);
     EXPECT_EQ(curve.EvaluateClamped(0.5f), Quaternionf(0, 0, 0, 1)) << "all four components held";
 }
+
+TEST(AnimationCurve, VectorAndQuaternionFormsEvaluateWrapAndRemoveKeys)
+{
+    typedef KeyframeTpl<Vector3f> Key3;
+    Key3 keys[3] = {Key3(0, Vector3f(0, 0, 0)), Key3(1, Vector3f(2, 4, 6)), Key3(2, Vector3f(0, 0, 0))};
+    AnimationCurveVector3 curve;
+    curve.Assign(keys, keys + 3);
+    EXPECT_EQ(curve.Evaluate(1.0f), Vector3f(2, 4, 6));
+    const Vector3f inside = curve.Evaluate(0.5f);
+    EXPECT_NEAR(inside.y, 2.0f * inside.x, 1e-6f) << "per component over one segment";
+    EXPECT_EQ(curve.Evaluate(5.0f), Vector3f(0, 0, 0)) << "clamped after the last key";
+
+    curve.SetPostInfinity(kLoop);
+    EXPECT_NEAR(curve.Evaluate(2.5f).z, curve.Evaluate(0.5f).z, 1e-5f);
+    curve.SetPostInfinity(kPingPong);
+    EXPECT_NEAR(curve.Evaluate(2.5f).z, curve.Evaluate(1.5f).z, 1e-5f) << "uncached ping-pong";
+
+    EXPECT_EQ(2, curve.RemoveKeys(0, 1));
+    EXPECT_EQ(curve.Evaluate(0.5f), Vector3f(2, 4, 6)) << "held before the new first key";
+
+    typedef KeyframeTpl<Quaternionf> Key4;
+    Key4 rotations[2] = {Key4(0, Quaternionf(0, 0, 0, 1)), Key4(1, Quaternionf(0, 1, 0, 0))};
+    rotations[0].outSlope.x = kInf;
+    AnimationCurveQuaternion rotation;
+    rotation.Assign(rotations, rotations + 2);
+    rotation.SetPreInfinity(kPingPong);
+    EXPECT_EQ(rotation.Evaluate(0.5f), Quaternionf(0, 0, 0, 1)) << "one stepped component holds all four";
+    EXPECT_EQ(rotation.Evaluate(-0.5f), Quaternionf(0, 0, 0, 1)) << "uncached path steps the same";
+    EXPECT_EQ(1, rotation.RemoveKeys(1, 2));
+    EXPECT_EQ(rotation.Evaluate(3.0f), Quaternionf(0, 0, 0, 1));
+}
+
+TEST(AnimationCurve, StoredWrapModesAreKeptAsGiven)
+{
+    AnimationCurveVector3 curve;
+    EXPECT_EQ(kCurveWrapClamp, curve.GetStoredPreInfinity());
+    curve.SetStoredPreInfinity(kCurveWrapPingPong);
+    curve.SetStoredPostInfinity(kCurveWrapRepeat);
+    EXPECT_EQ(kCurveWrapPingPong, curve.GetStoredPreInfinity());
+    EXPECT_EQ(kCurveWrapRepeat, curve.GetStoredPostInfinity());
+    EXPECT_EQ(kPingPong, curve.GetPreInfinity());
+    EXPECT_EQ(kLoop, curve.GetPostInfinity());
+}

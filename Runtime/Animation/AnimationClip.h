@@ -1,0 +1,139 @@
+// The animation clip asset: legacy curve sets addressed by transform path and property (rotation,
+// position, scale, float and object-reference curves), its sample rate, wrap mode and bounds, the
+// cached time range, and the chained allocator that owns its relocatable records. Every change
+// ends in one notification: users hear "OnDidModifyMotion", the cached range is reset and the
+// clip-changed callback refreshes the states that play the clip. Main thread only.
+#pragma once
+
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/PlenwickAllocators.h"
+#include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Core/Curves/AnimationCurve.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Strings/EngineString.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class AnimationState;
+
+struct QuaternionCurve {
+    EngineString path;
+    AnimationCurveQuaternion curve;
+    uint32_t hash = 0;
+};
+
+struct Vector3Curve {
+    EngineString path;
+    AnimationCurveVector3 curve;
+    uint32_t hash = 0;
+};
+
+struct FloatCurve {
+    EngineString path;
+    EngineString attribute;
+    int classID = 0;
+    /// Instance ID of the script for script properties, else 0.
+    int script = 0;
+    AnimationCurve curve;
+    uint32_t hash = 0;
+};
+
+struct PPtrKeyframe {
+    float time;
+    int32_t value;
+};
+
+struct PPtrCurve {
+    EngineString path;
+    EngineString attribute;
+    int classID = 0;
+    int script = 0;
+    std::vector<PPtrKeyframe> keys;
+};
+
+class AnimationClip;
+/// Told about a changed clip and the states that play it; the clip is null when it is destroyed.
+typedef void (*AnimationClipChangedCallback)(AnimationClip* clip, List<AnimationState>& states);
+/// The one process-wide callback slot; null calls nothing.
+void SetAnimationClipChangedCallback(AnimationClipChangedCallback callback);
+
+class AnimationClip : public Motion {
+public:
+    typedef Motion Super;
+    enum { kClassID = kAnimationClipClassID };
+    enum AnimationType { kLegacy = 1, kGeneric = 2, kHumanoid = 3 };
+    /// Clip records are carved out of blocks of this size.
+    enum { kClipBlockSize = 4096 };
+
+    explicit AnimationClip(MemoryLabel label);
+    ~AnimationClip() override;
+
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// An unknown animation type becomes legacy; its relocatable records are dropped.
+    void CheckConsistency() override;
+    bool IsAnimatorClip() const { return m_AnimationType == kGeneric || m_AnimationType == kHumanoid; }
+
+    /// Tells users and states about a change; `clearRecords` first releases the relocatable
+    /// records built from the curves.
+    void NotifyModified(bool clearRecords);
+    /// (start, stop) of every curve's keys; object-reference curves hold their last key one
+    /// sample; (0, 1) for an empty clip. Cached until the next change.
+    std::pair<float, float> GetRange();
+    /// The stop time of the range (not stop minus start).
+    float GetLength() { return GetRange().second; }
+
+    /// Assigns (curve set) or removes (null) the curve of one property; see the messages logged
+    /// for non-legacy clips, non-component types and invalid transform properties.
+    void SetCurve(const char* path, int classID, int script, const char* property, const AnimationCurve* curve);
+    /// Empties every curve set, then notifies.
+    void ClearCurves();
+    /// Makes every rotation curve continuous; calls the clip-changed callback only.
+    void EnsureQuaternionContinuity();
+
+    float GetSampleRate() const { return m_SampleRate; }
+    /// Also resets the cached range, whose object-reference stop times depend on the rate.
+    void SetSampleRate(float rate);
+    int GetWrapMode() const { return m_WrapMode; }
+    void SetWrapMode(int mode) { m_WrapMode = mode; }
+    int GetAnimationType() const { return m_AnimationType; }
+    void SetAnimationType(int type) { m_AnimationType = type; }
+    const AABB& GetBounds() const { return m_Bounds; }
+    void SetBounds(const AABB& bounds) { m_Bounds = bounds; }
+
+    std::vector<QuaternionCurve>& GetRotationCurves() { return m_RotationCurves; }
+    std::vector<Vector3Curve>& GetPositionCurves() { return m_PositionCurves; }
+    std::vector<Vector3Curve>& GetScaleCurves() { return m_ScaleCurves; }
+    std::vector<FloatCurve>& GetFloatCurves() { return m_FloatCurves; }
+    std::vector<PPtrCurve>& GetPPtrCurves() { return m_PPtrCurves; }
+    List<AnimationState>& GetStateList() { return m_StateList; }
+    plenwick::memory::ChainedAllocator& GetClipAllocator() { return m_ClipAllocator; }
+
+    /// Copies the curves of `source` between times a and b into `destination`, each starting at
+    /// 0 and clamped at both ends, with a loop frame one sample after the end when asked.
+    /// Object-reference curves are not copied; the caller notifies the destination.
+    static void CopyCurvesInRange(const AnimationClip& source, AnimationClip& destination, float a, float b, bool addLoopFrame);
+
+private:
+    void ClearRecords();
+
+    plenwick::memory::ChainedAllocator m_ClipAllocator;
+    List<AnimationState> m_StateList;
+    float m_SampleRate = 60.0f;
+    bool m_Compressed = false;
+    bool m_UseHighQualityCurve = true;
+    int m_WrapMode = 0;
+    std::vector<QuaternionCurve> m_RotationCurves;
+    std::vector<Vector3Curve> m_PositionCurves;
+    std::vector<Vector3Curve> m_ScaleCurves;
+    std::vector<FloatCurve> m_FloatCurves;
+    std::vector<PPtrCurve> m_PPtrCurves;
+    int m_AnimationType = kLegacy;
+    std::pair<float, float> m_CachedRange;
+    AABB m_Bounds;
+};
+
+void RegisterClass_AnimationClip();

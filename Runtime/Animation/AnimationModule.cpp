@@ -1,0 +1,22 @@
+#include "Runtime/Animation/AnimationModule.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/StaticModules.h"
+
+namespace {
+void NoInternalCalls()
+{
+}
+}
+
+void RegisterAnimationClasses()
+{
+    AddClassRegistrationHook(AnimationClip::kClassID, RegisterClass_AnimationClip, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
+}
+
+void RegisterAnimationModule()
+{
+    RegisterModule(StaticModuleRecord{RegisterAnimationClasses, NoInternalCalls});
+}
