@@ -9,6 +9,8 @@
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GlesHelper.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
+#include "Classes/Orvel/TouchInput.h"
+#include "Classes/Orvel/TouchMouseEmulation.h"
 #include "Classes/Orvel/ActivityIndicator.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/SplashScreen.h"
@@ -24,6 +26,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ShellInputTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +158,28 @@ protected:
 
     TestBundle bundle;
     ViewOnlyAppController* controller = nullptr;
+};
+
+/// The application's views launched on an iPhone 4, with the shell's touches going to recorders.
+class ShellTouchTest : public ShellViewTest {
+protected:
+    void SetUp() override
+    {
+        StartApplication(Profile("iphone4"));
+        controller->LaunchViews();
+        ResetTouchSlots();
+        ResetTouchMouseEmulation();
+        SetShellInputTarget(&input);
+        SetShellInputEventQueue(&events);
+    }
+    void TearDown() override
+    {
+        SetShellInputTarget(nullptr);
+        SetShellInputEventQueue(nullptr);
+        ResetTouchSlots();
+        ShellViewTest::TearDown();
+    }
+
+    RecordingShellInputTarget input;
+    RecordingShellInputEventQueue events;
 };

@@ -255,24 +255,8 @@ TEST_F(TouchSlotTest, ADoubleTapReportsClickCountTwo)
     EXPECT_EQ(2, events.events.back().clickCount);
 }
 
-class TouchScriptTest : public ShellViewTest {
+class TouchScriptTest : public ShellTouchTest {
 protected:
-    void SetUp() override
-    {
-        StartApplication(Profile("iphone4"));
-        controller->LaunchViews();
-        ResetTouchSlots();
-        ResetTouchMouseEmulation();
-        SetShellInputTarget(&input);
-        SetShellInputEventQueue(&events);
-    }
-    void TearDown() override
-    {
-        SetShellInputTarget(nullptr);
-        SetShellInputEventQueue(nullptr);
-        ResetTouchSlots();
-        ShellViewTest::TearDown();
-    }
     /// Runs the script for `frames` frames; one line per frame of what the frame saw.
     std::string Run(const std::string& script, int frames)
     {
@@ -292,8 +276,6 @@ protected:
         }
         return seen;
     }
-    RecordingShellInputTarget input;
-    RecordingShellInputEventQueue events;
 };
 
 TEST_F(TouchScriptTest, AScriptDrivesTheEngineViewTheSameWayOnEveryRun)

@@ -16,24 +16,8 @@
 #include <vector>
 
 namespace {
-class WindowInputTest : public ShellViewTest {
+class WindowInputTest : public ShellTouchTest {
 protected:
-    void SetUp() override
-    {
-        StartApplication(Profile("iphone4"));
-        controller->LaunchViews();
-        ResetTouchSlots();
-        ResetTouchMouseEmulation();
-        SetShellInputTarget(&input);
-        SetShellInputEventQueue(&events);
-    }
-    void TearDown() override
-    {
-        SetShellInputTarget(nullptr);
-        SetShellInputEventQueue(nullptr);
-        ResetTouchSlots();
-        ShellViewTest::TearDown();
-    }
     /// One frame of window input; the frame's touches as "phase@x,y" in the view's points.
     std::string Frame(const std::vector<GLWindowInput>& frameInput)
     {
@@ -48,8 +32,6 @@ protected:
         }
         return seen;
     }
-    RecordingShellInputTarget input;
-    RecordingShellInputEventQueue events;
     TouchSource source;
     WindowInput window;
     int frame = 0;
