@@ -18,11 +18,12 @@ namespace GameContentTests
             Texture sheet = atlas.atlasMaterial.mainTexture;
             Assert.IsNotNull(sheet, "the material shows the sheet");
             Assert.AreEqual(512, sheet.width);
-            Assert.AreEqual(256, sheet.height);
+            Assert.AreEqual(512, sheet.height);
             string[] names = {"IconCountry", "IconMarkedPlace", "IconLarger", "IconDailyWord", "IconOutline", "IconArea",
                               "IconNeighbour", "IconTerritory", "IconDistance", "IconContinent", "IconBareOutline",
                               "IconCapital", "IconPlay", "DailyMarkOpen", "DailyMarkDone", "TileBack0", "TileBack1",
-                              "TileBack2", "LevelBadge", "ButtonNeutral", "ButtonRight", "ButtonWrong", "Tick", "Cross"};
+                              "TileBack2", "LevelBadge", "ButtonNeutral", "ButtonRight", "ButtonWrong", "Tick", "Cross", "FigureHead", "FigureBody",
+                              "FigureLimb", "FigureEyes", "IconModes", "Cloud"};
             foreach (string name in names)
             {
                 UIAtlasEntry entry = null;
