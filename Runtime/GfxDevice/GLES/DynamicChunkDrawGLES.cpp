@@ -31,3 +31,18 @@ int DrawDynamicChunkGLES(DynamicVBORenderMode mode, int v, int i, const void* in
             return -1;
     }
 }
+
+GfxPrimitiveType DynamicChunkPrimitive(DynamicVBORenderMode mode)
+{
+    switch (mode) {
+        case kDrawTriangleStrip:
+        case kDrawIndexedTriangleStrip:
+            return kPrimitiveTriangleStripDeprecated;
+        case kDrawIndexedLines:
+            return kPrimitiveLines;
+        case kDrawIndexedPoints:
+            return kPrimitivePoints;
+        default:
+            return kPrimitiveTriangles;
+    }
+}

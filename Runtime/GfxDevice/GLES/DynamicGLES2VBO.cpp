@@ -324,14 +324,7 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& bindings)
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
 
-    GfxPrimitiveType primitive = kPrimitiveTriangles;
-    if (m_RenderMode == kDrawTriangleStrip || m_RenderMode == kDrawIndexedTriangleStrip)
-        primitive = kPrimitiveTriangleStripDeprecated;
-    else if (m_RenderMode == kDrawIndexedLines)
-        primitive = kPrimitiveLines;
-    else if (m_RenderMode == kDrawIndexedPoints)
-        primitive = kPrimitivePoints;
-    m_Device.SetDrawPrimitive(primitive);
+    m_Device.SetDrawPrimitive(DynamicChunkPrimitive(m_RenderMode));
     m_Device.SetVertexColorPresent((m_ChunkChannels & kShaderChannelColorMask) != 0);
     m_Device.BeforeDrawCall(false);
 

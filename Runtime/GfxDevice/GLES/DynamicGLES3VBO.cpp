@@ -207,14 +207,7 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelBindings& bindings)
                          (bindings.sourceMask & kShaderChannelNormalMask) != 0,
                          present(kShaderChannelNormal) ? &channels[kShaderChannelNormal] : nullptr);
 
-    GfxPrimitiveType primitive = kPrimitiveTriangles;
-    if (m_RenderMode == kDrawTriangleStrip || m_RenderMode == kDrawIndexedTriangleStrip)
-        primitive = kPrimitiveTriangleStripDeprecated;
-    else if (m_RenderMode == kDrawIndexedLines)
-        primitive = kPrimitiveLines;
-    else if (m_RenderMode == kDrawIndexedPoints)
-        primitive = kPrimitivePoints;
-    m_Device.SetDrawPrimitive(primitive);
+    m_Device.SetDrawPrimitive(DynamicChunkPrimitive(m_RenderMode));
     m_Device.SetVertexColorPresent(bindings.inputs[kVertexAttribInputsGLES30[1]] == kShaderChannelColor &&
                                    present(kShaderChannelColor));
     m_Device.BeforeDrawCall(false);
