@@ -22,7 +22,7 @@ std::vector<std::string> s_AssemblyFolders;
 MonoDomain* s_RootDomain = nullptr;
 // Set by the shut-down: the runtime cannot start twice in one process.
 bool s_ShutDown = false;
-const uint32_t kQuitFinalizerTimeoutMilliseconds = 2000;
+uint32_t s_QuitFinalizerTimeoutMilliseconds = 2000;
 bool s_AheadOfTime = false;
 ScriptingInternalCallRegistration s_InternalCallRegistration = nullptr;
 thread_local bool t_AttachedToScripting = false;
@@ -106,9 +106,9 @@ void CleanupScriptingRuntime()
     SetLogPreprocessHook(nullptr);
     // The finalizers release the native records of managed objects still alive, so the wrapper
     // hooks stay until they have run.
-    if (!ShutDownScriptingRuntime(s_RootDomain, kQuitFinalizerTimeoutMilliseconds))
+    if (!ShutDownScriptingRuntime(s_RootDomain, s_QuitFinalizerTimeoutMilliseconds))
         ErrorString(FormatString("The scripting runtime's finalizers did not finish within %u ms at shut-down",
-                                 unsigned(kQuitFinalizerTimeoutMilliseconds)).c_str());
+                                 unsigned(s_QuitFinalizerTimeoutMilliseconds)).c_str());
     else
         // A coroutine's wrapper still reachable at the end is never finalized: its record goes here.
         Coroutine::DeleteRecordsLeftToWrappers();
@@ -118,6 +118,11 @@ void CleanupScriptingRuntime()
     t_AttachedToScripting = false;
     s_AssemblyFolders.clear();
     s_AssemblyFolders.shrink_to_fit();
+}
+
+void SetScriptingQuitFinalizerTimeout(uint32_t milliseconds)
+{
+    s_QuitFinalizerTimeoutMilliseconds = milliseconds;
 }
 
 bool IsScriptingRuntimeRunning()

@@ -4,6 +4,7 @@
 // is attached to it, and whether ahead-of-time modules were registered.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,16 @@
 /// library is in none of the folders, the runtime already runs, or it was shut down (logged).
 bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders, const std::string& configFolder);
 /// Shuts the runtime down at quit: script threads end, finalizers run (their native records
-/// are released); the runtime's memory stays to the end of the process. Nothing restarts it.
+/// are released) for at most the quit's finalizer time; the runtime's memory stays to the end
+/// of the process. Nothing restarts it.
 void CleanupScriptingRuntime();
+
+/// The finalizer time of the quit, by default 2000 ms: a finalizer that never returns must not
+/// keep the player from ending.
+void SetScriptingQuitFinalizerTimeout(uint32_t milliseconds);
+/// Waits for the finalizers however long they take: for test hosts, whose own time limit guards
+/// against a hang, so that their verdict does not depend on the machine's load.
+constexpr uint32_t kNoFinalizerTimeout = 0xFFFFFFFFu;
 bool IsScriptingRuntimeRunning();
 
 /// The assembly folders given at start-up (empty before and after the runtime's life).

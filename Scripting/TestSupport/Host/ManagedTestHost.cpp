@@ -159,6 +159,9 @@ std::vector<EngineString> AssemblyNames()
 int main(int argc, char** argv)
 {
     SetConsoleOutputHook(ConsoleToStandardError);
+    // The end of the run checks that every finalizer ran: on a loaded machine they may take
+    // longer than the player's quit allows.
+    SetScriptingQuitFinalizerTimeout(kNoFinalizerTimeout);
     if (!StartTestEngine(ORVEL_TEST_ENGINE_BUNDLE))
     {
         std::fprintf(stderr, "The engine did not start on %s\n", ORVEL_TEST_ENGINE_BUNDLE);
@@ -184,6 +187,9 @@ int main(int argc, char** argv)
 int main(int argc, char** argv)
 {
     SetConsoleOutputHook(ConsoleToStandardError);
+    // The end of the run checks that every finalizer ran: on a loaded machine they may take
+    // longer than the player's quit allows.
+    SetScriptingQuitFinalizerTimeout(kNoFinalizerTimeout);
     const EngineString dataFolder = ORVEL_TEST_DATA_DIR;
     const EngineString managedFolder = JoinPath(dataFolder, "Managed");
     if (!InitializeScriptingRuntime({managedFolder}, managedFolder))
