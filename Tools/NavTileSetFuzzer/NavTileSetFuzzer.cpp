@@ -1,16 +1,24 @@
 // libFuzzer target of the navigation tile-set loader. Every input is loaded as a tile set; the
 // mesh that results is then worked as the engine would: spatial visits and nearest polygons
-// over each tile, baked off-mesh link ends, a dynamic link added and removed, one record
-// reloaded, and every tile erased. Link lists must stay finite and inside their tiles.
+// over each tile, baked off-mesh link ends, a dynamic link added and removed, the queries
+// (projections, heights, portals, a path search with its corner path, a slide and a cast), one
+// record reloaded, and every tile erased. Link lists must stay finite and inside their tiles,
+// and query results inside their buffers.
 #include <cstdint>
 #include <cstdlib>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Navigation/Core/NavCornerPath.h"
 #include "Runtime/Navigation/Core/NavMesh.h"
+#include "Runtime/Navigation/Core/NavMeshQuery.h"
 #include "Runtime/Navigation/Core/NavMeshSpatial.h"
 #include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/NavOffMeshLinks.h"
+#include "Runtime/Navigation/Core/NavPathSearch.h"
+#include "Runtime/Navigation/Core/NavQueryPortals.h"
+#include "Runtime/Navigation/Core/NavQueryPositions.h"
+#include "Runtime/Navigation/Core/NavSurfaceMoves.h"
 
 namespace {
 
@@ -45,7 +53,72 @@ void RequireFiniteLinkLists(const dtMeshTile* tile)
     }
 }
 
-void WorkTile(dtNavMesh* mesh, const dtMeshTile* tile)
+constexpr int kMaxPath = 32;
+constexpr int kMaxCorners = 8;
+
+/// Every query over a tile's polygons, from the polygon nearest its center toward its far corner.
+void QueryTile(dtNavMeshQuery* query, const dtMeshTile* tile, NavPolyRef nearestRef, const float* center)
+{
+    const dtNavMesh* mesh = query->mesh;
+    const NavMeshTileHeader* header = tile->header;
+    dtQueryFilter filter;
+    for (int area = 0; area < kNavAreaCount; ++area)
+        filter.areaCosts[area] = 1.0f + float(area);
+    filter.includeMask = 0xFFFFFFFFu;
+
+    float extents[3] = {2.0f, 2.0f, 2.0f};
+    NavPolyRef ref = 0;
+    float nearest[3];
+    findNearestPoly(query, center, extents, &filter, &ref, nearest);
+    Require(ref == 0 || checkPolyRef(mesh, ref));
+
+    NavPolyRef first = firstPolyRefOf(mesh, tile);
+    for (int32_t p = 0; p < header->polyCount && p < 16; ++p) {
+        NavPolyRef polygon = first | uint32_t(p);
+        float point[3], height;
+        projectOntoPoly(query, polygon, header->boundsMax, point);
+        projectOntoPolyBoundary(query, polygon, header->boundsMin, point);
+        surfaceHeightAt(query, polygon, center, &height);
+        passesFilter(query, polygon, &filter);
+        traversalCost(mesh, &filter, polygon);
+        int links = 0;
+        for (uint32_t i = tile->polygons[p].firstLink; i != kNavNullLink && links < 8; i = tile->links[i].next, ++links) {
+            float left[3], right[3];
+            uint8_t fromType, toType;
+            portalBetween(query, polygon, tile->links[i].target, left, right, &fromType, &toType);
+        }
+    }
+
+    NavPolyRef goalRef = first | uint32_t(header->polyCount - 1);
+    if (nearestRef == 0 || !checkPolyRef(mesh, goalRef))
+        return;
+    NavPolyRef path[kMaxPath];
+    int count = -1;
+    NavStatus status = beginPathSearch(query, nearestRef, goalRef, center, header->boundsMax, &filter);
+    for (int slice = 0; slice < 8 && navStatusInProgress(status); ++slice)
+        status = continuePathSearch(query, 64, nullptr);
+    endPathSearch(query, path, &count, kMaxPath);
+    Require(count >= 0 && count <= kMaxPath);
+    if (count > 0) {
+        float corners[kMaxCorners * 3];
+        uint8_t flags[kMaxCorners];
+        NavPolyRef refs[kMaxCorners];
+        int cornerCount = -1;
+        buildCornerPath(query, center, header->boundsMax, path, count, corners, flags, refs, &cornerCount, kMaxCorners);
+        Require(cornerCount >= 0 && cornerCount <= kMaxCorners);
+    }
+
+    float result[3];
+    NavPolyRef visited[kMaxPath];
+    int visitedCount = -1;
+    slideAlongSurface(query, nearestRef, center, header->boundsMax, &filter, result, visited, &visitedCount, kMaxPath);
+    Require(visitedCount >= 0 && visitedCount <= kMaxPath);
+    float t, normal[3], cost, hitHeight;
+    uint32_t lastFlags;
+    castAlongSurface(query, nearestRef, center, header->boundsMax, &filter, &t, normal, &lastFlags, &cost, &hitHeight);
+}
+
+void WorkTile(dtNavMesh* mesh, dtNavMeshQuery* query, const dtMeshTile* tile)
 {
     RequireFiniteLinkLists(tile);
     const NavMeshTileHeader* header = tile->header;
@@ -77,6 +150,10 @@ void WorkTile(dtNavMesh* mesh, const dtMeshTile* tile)
         float start[3], end[3];
         offMeshLinkEndpoints(mesh, ref, dynamicLink, start, end);
         isReachedFromPrevious(mesh, ref, dynamicLink);
+    }
+    // The queries run with the dynamic link in place, so the searches walk it too.
+    QueryTile(query, tile, ref, center);
+    if (dynamicLink != 0) {
         removeDynamicOffMeshLink(mesh, dynamicLink);
         Require(dynamicOffMeshLinkOf(mesh, dynamicLink) == nullptr);
     }
@@ -97,9 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(mesh != nullptr);
     NavStatus status = loadTileSet(mesh, data, size);
     Require(navStatusFailed(status) != navStatusSucceeded(status));
+    dtNavMeshQuery* query = createNavMeshQuery(mesh, 128);
+    Require(query != nullptr);
     for (int32_t slot = 0; slot < mesh->slotCount; ++slot)
         if (tileAtIndex(mesh, slot)->header != nullptr)
-            WorkTile(mesh, tileAtIndex(mesh, slot));
+            WorkTile(mesh, query, tileAtIndex(mesh, slot));
+    destroyNavMeshQuery(query);
 
     if (navStatusSucceeded(status) && mesh->slotCount > 0)
         loadTileFromSet(mesh, data, size, 0);

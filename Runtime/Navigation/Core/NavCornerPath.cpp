@@ -98,7 +98,13 @@ NavStatus buildCornerPath(const dtNavMeshQuery* query, const float* startPos, co
         navCopy3(apex, startPos);
         FunnelSide leftSide = {{startPos[0], startPos[1], startPos[2]}, path[0], 0, 0};
         FunnelSide rightSide = leftSide;
-        for (int i = 0; i < pathCount; ++i) {
+        // Each corner restarts the scan after the side that made it, and with finite points the
+        // next corner comes from a later portal, so the scan takes fewer steps than this. A side
+        // whose portal points are not numbers never tightens and can make the same corner again
+        // and again; the funnel then ends here.
+        const int64_t maxSteps = (int64_t(pathCount) + 1) * (int64_t(pathCount) + 1);
+        int64_t steps = 0;
+        for (int i = 0; i < pathCount && steps < maxSteps; ++i, ++steps) {
             float left[3], right[3];
             uint8_t toType = 0;
             if (i + 1 < pathCount) {

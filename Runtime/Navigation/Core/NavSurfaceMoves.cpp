@@ -56,6 +56,16 @@ int slideNeighbours(const dtNavMesh* mesh, const dtMeshTile* tile, const NavMesh
     return count;
 }
 
+/// The polygons of every tile of the mesh.
+int64_t polygonsInMesh(const dtNavMesh* mesh)
+{
+    int64_t count = 0;
+    for (int32_t slot = 0; slot < mesh->slotCount; ++slot)
+        if (const NavMeshTileHeader* header = mesh->slots[slot].header)
+            count += header->polyCount;
+    return count;
+}
+
 /// The first tile link of a polygon across an edge, 0 for none.
 NavPolyRef linkAcrossEdge(const dtMeshTile* tile, const NavMeshPolygon* polygon, int edge)
 {
@@ -175,10 +185,13 @@ NavStatus castAlongSurface(const dtNavMeshQuery* query, NavPolyRef startRef, con
     NavPolyRef current = startRef, previous = 0, heightRef = 0;
     uint32_t lastFlags = 0;
     float vertices[kNavMaxPolygonVertices * 3];
-    for (;;) {
+    // A straight line enters each convex polygon once, so a walk over more polygons than the
+    // mesh holds follows links that contradict the geometry; it ends there like at a wall.
+    const int64_t maxSteps = polygonsInMesh(mesh);
+    for (int64_t step = 0;; ++step) {
         const dtMeshTile* tile;
         const NavMeshPolygon* polygon;
-        if (navStatusFailed(resolvePolyRef(mesh, current, &tile, &polygon))) {
+        if (step >= maxSteps || navStatusFailed(resolvePolyRef(mesh, current, &tile, &polygon))) {
             heightRef = previous;  // a link into nothing ends the walk like a wall
             break;
         }

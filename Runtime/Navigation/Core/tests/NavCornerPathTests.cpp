@@ -2,6 +2,7 @@
 // corridor and full buffers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Runtime/Navigation/Core/NavCornerPath.h"
@@ -147,4 +148,28 @@ TEST(NavCornerPath, TheStartOfAnOffMeshLinkIsACornerNamingTheLink)
     expectCorner({0.5f, 0, 0.5f, kNavCornerOffMeshLink, path[1]}, result.corners[1]);
     expectCorner({3.5f, 0, 0.5f, 0, path[2]}, result.corners[2]);
     expectCorner({3.8f, 0, 0.2f, kNavCornerEnd, 0}, result.corners[3]);
+}
+
+TEST(NavCornerPath, PortalPointsThatAreNotNumbersStillEndThePath)
+{
+    // A strip of four cells whose upper vertices inside the tile have no number for z: every
+    // left portal point is one, so the left side never tightens.
+    NavTileBuilder tile(0, 0);
+    tile.addGrid(4, 1, 1, 0, 0, 0);
+    NavTileSetBuilder set(navLayoutParams(4, 4));
+    std::vector<uint8_t> blob = tile.build();
+    NavTileBlobView view(blob);
+    for (int v = 0; v < view.header().vertCount; ++v) {
+        float* vertex = &view.vertices()[v * 3];
+        if (vertex[2] == 1 && vertex[0] > 0 && vertex[0] < 4)
+            vertex[2] = std::nanf("");
+    }
+    set.addTile(blob);
+    NavMeshPointer mesh = loadNavTileSet(set.build());
+    NavQueryPointer query = makeNavQuery(mesh.get());
+    const float start[3] = {0.5f, 0, 0.5f}, end[3] = {3.5f, 0, 0.5f};
+    CornerPath result = cornersOf(query.get(), start, end, cellRefs(mesh.get(), {0, 1, 2, 3}), 8);
+    EXPECT_FALSE(navStatusFailed(result.status));
+    EXPECT_GE(result.corners.size(), 1u);
+    EXPECT_LE(result.corners.size(), 8u);
 }

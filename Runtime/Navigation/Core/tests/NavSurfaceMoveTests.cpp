@@ -200,3 +200,22 @@ TEST(NavCast, AStartTheFilterRefusesCostsTheMostWithoutMoving)
     EXPECT_EQ(2u, result.lastFlags);
     EXPECT_EQ(-7.0f, result.height);  // no polygon before it to take a height from
 }
+
+TEST(NavCast, LinksAgainstTheGeometryEndTheCastInsteadOfLoopingOnIt)
+{
+    // The second cell's far edge claims the first cell as its neighbour, so crossing it leads
+    // back to where the line has already been.
+    std::vector<uint8_t> blob = navTileSetRecordBlob(twoFlagsTileSet(), 0);
+    NavTileBlobView view(blob);
+    ASSERT_EQ(kNavBorderEdge | kNavSidePlusX, view.polygons()[1].neighbours[2]);
+    view.polygons()[1].neighbours[2] = 1;
+    NavTileSetBuilder set(navLayoutParams(2, 2));
+    set.addTile(blob);
+    NavMeshPointer mesh = loadNavTileSet(set.build());
+    NavQueryPointer query = makeNavQuery(mesh.get());
+    const float start[3] = {0.5f, 0, 0.5f}, end[3] = {4.5f, 0, 0.5f};
+    Cast result = castOf(query.get(), start, end, navUniformFilter(1, 3));
+    EXPECT_EQ(kNavSuccess, result.status);
+    EXPECT_FLOAT_EQ(0.375f, result.t);
+    EXPECT_EQ(0u, result.lastFlags);
+}
