@@ -147,19 +147,21 @@ bool expandNode(dtNavMeshQuery* query, NavSearchNode* node)
     return true;
 }
 
-/// The path of a finished search when start and goal are one polygon.
-int writeSinglePolygon(NavPathSearchState& state, NavPolyRef* outPath, int maxPath)
+/// Writes the way from the start to `last` (the start alone when start and goal are one
+/// polygon) and ends the search.
+NavStatus finishSearch(dtNavMeshQuery* query, NavSearchNode* last, NavPolyRef* outPath, int* outCount, int maxPath)
 {
-    if (maxPath < 1) {
-        state.status |= kNavBufferTooSmall;
-        return 0;
+    NavPathSearchState& state = query->search;
+    int count = 0;
+    bool filled = maxPath < 1;
+    if (state.startRef == state.endRef) {
+        if (!filled)
+            outPath[count++] = state.startRef;
+    } else {
+        count = query->nodePool->writeReversedChain(last, outPath, maxPath, filled);
     }
-    outPath[0] = state.startRef;
-    return 1;
-}
-
-NavStatus finishSearch(NavPathSearchState& state, int count, int* outCount)
-{
+    if (filled)
+        state.status |= kNavBufferTooSmall;
     NavStatus details = state.status & kDetailBits;
     resetSearch(state);
     if (outCount != nullptr)
@@ -254,18 +256,9 @@ NavStatus endPathSearch(dtNavMeshQuery* query, NavPolyRef* outPath, int* outCoun
         resetSearch(state);
         return kNavFailure;
     }
-    int count;
-    if (state.startRef == state.endRef) {
-        count = writeSinglePolygon(state, outPath, maxPath);
-    } else {
-        if (state.bestNode->polygon != state.endRef)
-            state.status |= kNavPartialResult;
-        bool filled;
-        count = query->nodePool->writeReversedChain(state.bestNode, outPath, maxPath, filled);
-        if (filled)
-            state.status |= kNavBufferTooSmall;
-    }
-    return finishSearch(state, count, outCount);
+    if (state.startRef != state.endRef && state.bestNode->polygon != state.endRef)
+        state.status |= kNavPartialResult;
+    return finishSearch(query, state.bestNode, outPath, outCount, maxPath);
 }
 
 NavStatus endPathSearchToward(dtNavMeshQuery* query, const NavPolyRef* existingPath, int existingCount,
@@ -280,13 +273,10 @@ NavStatus endPathSearchToward(dtNavMeshQuery* query, const NavPolyRef* existingP
         resetSearch(state);
         return kNavFailure;
     }
-    int count;
-    if (state.startRef == state.endRef) {
-        count = writeSinglePolygon(state, outPath, maxPath);
-    } else {
-        // The last polygon of the existing path that the search reached; a node that was handed
-        // out but never placed on a portal was not reached.
-        NavSearchNode* reached = nullptr;
+    // The last polygon of the existing path that the search reached; a node that was handed out
+    // but never placed on a portal was not reached.
+    NavSearchNode* reached = nullptr;
+    if (state.startRef != state.endRef) {
         for (int i = existingCount - 1; i >= 0 && reached == nullptr; --i) {
             NavSearchNode* node = query->nodePool->lookupNode(existingPath[i]);
             if (node != nullptr && (node->parentAndFlags & (kNavNodeOpen | kNavNodeClosed)) != 0)
@@ -294,10 +284,6 @@ NavStatus endPathSearchToward(dtNavMeshQuery* query, const NavPolyRef* existingP
         }
         if (reached == nullptr)
             return kNavFailure;
-        bool filled;
-        count = query->nodePool->writeReversedChain(reached, outPath, maxPath, filled);
-        if (filled)
-            state.status |= kNavBufferTooSmall;
     }
-    return finishSearch(state, count, outCount);
+    return finishSearch(query, reached, outPath, outCount, maxPath);
 }

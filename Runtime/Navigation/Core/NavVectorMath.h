@@ -46,6 +46,14 @@ inline float navDistance3(const float* a, const float* b)
     return std::sqrt(navDistanceSq3(a, b));
 }
 
+/// out = base + direction * scale.
+inline void navAddScaled3(float* out, const float* base, const float* direction, float scale)
+{
+    out[0] = base[0] + direction[0] * scale;
+    out[1] = base[1] + direction[1] * scale;
+    out[2] = base[2] + direction[2] * scale;
+}
+
 /// out = a + (b - a) * t.
 inline void navLerp3(float* out, const float* a, const float* b, float t)
 {

@@ -48,21 +48,13 @@ void expectCorner(const Corner& expected, const Corner& corner)
     EXPECT_EQ(expected.ref, corner.ref);
 }
 
-std::vector<NavPolyRef> cellRefs(const dtNavMesh* mesh, const std::vector<uint32_t>& cells)
-{
-    std::vector<NavPolyRef> refs;
-    for (uint32_t cell : cells)
-        refs.push_back(navTilePolygon(mesh, 0, cell));
-    return refs;
-}
-
 }  // namespace
 
 TEST(NavCornerPath, AnLCorridorTurnsAtItsInnerCorner)
 {
     NavMeshPointer mesh = loadNavTileSet(navLCorridorTileSet());
     NavQueryPointer query = makeNavQuery(mesh.get());
-    std::vector<NavPolyRef> path = cellRefs(mesh.get(), {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<NavPolyRef> path = navCellRefs(mesh.get(), {0, 1, 2, 3, 4, 5, 6, 7, 8});
     const float start[3] = {0.5f, 0, 0.5f}, end[3] = {4.5f, 0, 4.5f};
     CornerPath result = cornersOf(query.get(), start, end, path, 8);
     EXPECT_EQ(kNavSuccess, result.status);
@@ -76,7 +68,7 @@ TEST(NavCornerPath, OnePolygonGivesTheStartAndTheEnd)
 {
     NavMeshPointer mesh = loadNavTileSet(navLCorridorTileSet());
     NavQueryPointer query = makeNavQuery(mesh.get());
-    std::vector<NavPolyRef> path = cellRefs(mesh.get(), {0});
+    std::vector<NavPolyRef> path = navCellRefs(mesh.get(), {0});
     const float start[3] = {0.2f, 0, 0.2f}, end[3] = {0.8f, 0, 0.6f};
     CornerPath result = cornersOf(query.get(), start, end, path, 4);
     EXPECT_EQ(kNavSuccess, result.status);
@@ -96,7 +88,7 @@ TEST(NavCornerPath, TheStartPointAloneFillsABufferOfOne)
     NavQueryPointer query = makeNavQuery(mesh.get());
     const float start[3] = {0.5f, 0, 0.5f}, end[3] = {4.5f, 0, 4.5f};
     for (const std::vector<uint32_t>& cells : {std::vector<uint32_t>{0}, std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}}) {
-        CornerPath result = cornersOf(query.get(), start, end, cellRefs(mesh.get(), cells), 1);
+        CornerPath result = cornersOf(query.get(), start, end, navCellRefs(mesh.get(), cells), 1);
         EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, result.status);
         ASSERT_EQ(1u, result.corners.size());
         EXPECT_EQ(kNavCornerStart, result.corners[0].flag);
@@ -109,7 +101,7 @@ TEST(NavCornerPath, ConformanceAnExactlyFilledBufferIsReportedTooSmall)
     NavMeshPointer mesh = loadNavTileSet(navLCorridorTileSet());
     NavQueryPointer query = makeNavQuery(mesh.get());
     const float start[3] = {0.2f, 0, 0.2f}, end[3] = {0.8f, 0, 0.6f};
-    CornerPath result = cornersOf(query.get(), start, end, cellRefs(mesh.get(), {0}), 2);
+    CornerPath result = cornersOf(query.get(), start, end, navCellRefs(mesh.get(), {0}), 2);
     EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, result.status);
     EXPECT_EQ(2u, result.corners.size());
 }
@@ -118,7 +110,7 @@ TEST(NavCornerPath, ABrokenCorridorEndsPartiallyOnTheLastReachableBoundary)
 {
     NavMeshPointer mesh = loadNavTileSet(navLCorridorTileSet());
     NavQueryPointer query = makeNavQuery(mesh.get());
-    std::vector<NavPolyRef> path = cellRefs(mesh.get(), {0, 8});  // not neighbours
+    std::vector<NavPolyRef> path = navCellRefs(mesh.get(), {0, 8});  // not neighbours
     const float start[3] = {0.5f, 0, 0.5f}, end[3] = {4.5f, 0, 4.5f};
     CornerPath result = cornersOf(query.get(), start, end, path, 8);
     EXPECT_EQ(kNavSuccess | kNavPartialResult, result.status);
@@ -139,7 +131,7 @@ TEST(NavCornerPath, TheStartOfAnOffMeshLinkIsACornerNamingTheLink)
 {
     NavMeshPointer mesh = loadNavTileSet(navOffMeshLinkTileSet());
     NavQueryPointer query = makeNavQuery(mesh.get());
-    std::vector<NavPolyRef> path = cellRefs(mesh.get(), {0, 12, 2});
+    std::vector<NavPolyRef> path = navCellRefs(mesh.get(), {0, 12, 2});
     const float start[3] = {0.2f, 0, 0.8f}, end[3] = {3.8f, 0, 0.2f};
     CornerPath result = cornersOf(query.get(), start, end, path, 8);
     EXPECT_EQ(kNavSuccess, result.status);
@@ -168,7 +160,7 @@ TEST(NavCornerPath, PortalPointsThatAreNotNumbersStillEndThePath)
     NavMeshPointer mesh = loadNavTileSet(set.build());
     NavQueryPointer query = makeNavQuery(mesh.get());
     const float start[3] = {0.5f, 0, 0.5f}, end[3] = {3.5f, 0, 0.5f};
-    CornerPath result = cornersOf(query.get(), start, end, cellRefs(mesh.get(), {0, 1, 2, 3}), 8);
+    CornerPath result = cornersOf(query.get(), start, end, navCellRefs(mesh.get(), {0, 1, 2, 3}), 8);
     EXPECT_FALSE(navStatusFailed(result.status));
     EXPECT_GE(result.corners.size(), 1u);
     EXPECT_LE(result.corners.size(), 8u);

@@ -36,14 +36,6 @@ SearchResult searchPath(dtNavMeshQuery* query, const float* start, const float* 
     return result;
 }
 
-std::vector<NavPolyRef> cellRefs(const dtNavMesh* mesh, const std::vector<uint32_t>& cells)
-{
-    std::vector<NavPolyRef> refs;
-    for (uint32_t cell : cells)
-        refs.push_back(navTilePolygon(mesh, 0, cell));
-    return refs;
-}
-
 }  // namespace
 
 TEST(NavPathSearch, AStraightWayThroughTheGapIsTheColumnOfCells)
@@ -57,7 +49,7 @@ TEST(NavPathSearch, AStraightWayThroughTheGapIsTheColumnOfCells)
     std::vector<uint32_t> cells;
     for (int row = 0; row < 10; ++row)
         cells.push_back(navWalledGridCell(8, row));
-    EXPECT_EQ(cellRefs(mesh.get(), cells), result.path);
+    EXPECT_EQ(navCellRefs(mesh.get(), cells), result.path);
 }
 
 TEST(NavPathSearch, AWayAroundTheWallPassesTheGapThroughLinkedPolygons)
@@ -89,7 +81,7 @@ TEST(NavPathSearch, StartAndGoalInOnePolygonGiveThatPolygon)
     SearchResult result = searchPath(query.get(), start, goal, navUniformFilter());
     EXPECT_EQ(kNavSuccess, result.begin);
     EXPECT_EQ(kNavSuccess, result.end);
-    EXPECT_EQ(cellRefs(mesh.get(), {11}), result.path);
+    EXPECT_EQ(navCellRefs(mesh.get(), {11}), result.path);
 }
 
 TEST(NavPathSearch, AnUnreachableGoalEndsPartiallyAtThePolygonNearestToIt)
@@ -105,7 +97,7 @@ TEST(NavPathSearch, AnUnreachableGoalEndsPartiallyAtThePolygonNearestToIt)
     NavPolyRef path[16];
     int count = 0;
     EXPECT_EQ(kNavSuccess | kNavPartialResult, endPathSearch(query.get(), path, &count, 16));
-    EXPECT_EQ(cellRefs(mesh.get(), {11, 21, 31, 41}), std::vector<NavPolyRef>(path, path + count));
+    EXPECT_EQ(navCellRefs(mesh.get(), {11, 21, 31, 41}), std::vector<NavPolyRef>(path, path + count));
 }
 
 TEST(NavPathSearch, AStartTheFilterRefusesFailsAtOnce)
@@ -144,25 +136,18 @@ TEST(NavPathSearch, QueriesWithoutNodesCannotSearch)
     EXPECT_EQ(kNavFailure, result.end);
 }
 
-TEST(NavPathSearch, AFullPathBufferKeepsTheFirstPolygonsAndSaysSo)
-{
-    NavMeshPointer mesh = loadNavTileSet(navLCorridorTileSet());
-    NavQueryPointer query = makeNavQuery(mesh.get());
-    const float start[3] = {0.5f, 0, 0.5f}, fifthCell[3] = {4.5f, 0, 0.5f};
-    SearchResult result = searchPath(query.get(), start, fifthCell, navUniformFilter(), 3);
-    EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, result.end);
-    EXPECT_EQ(cellRefs(mesh.get(), {0, 1, 2}), result.path);
-}
-
 // Conformance: a path that exactly fills its buffer is also reported as too small for it.
-TEST(NavPathSearch, ConformanceAnExactlyFilledBufferIsReportedTooSmall)
+TEST(NavPathSearch, ConformanceAFullPathBufferKeepsTheFirstPolygonsAndSaysSoEvenWhenTheyFit)
 {
     NavMeshPointer mesh = loadNavTileSet(navLCorridorTileSet());
     NavQueryPointer query = makeNavQuery(mesh.get());
-    const float start[3] = {0.5f, 0, 0.5f}, thirdCell[3] = {2.5f, 0, 0.5f};
-    SearchResult result = searchPath(query.get(), start, thirdCell, navUniformFilter(), 3);
-    EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, result.end);
-    EXPECT_EQ(cellRefs(mesh.get(), {0, 1, 2}), result.path);
+    const float start[3] = {0.5f, 0, 0.5f};
+    for (float goalX : {4.5f, 2.5f}) {  // five polygons, then exactly three
+        const float goal[3] = {goalX, 0, 0.5f};
+        SearchResult result = searchPath(query.get(), start, goal, navUniformFilter(), 3);
+        EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, result.end) << goalX;
+        EXPECT_EQ(navCellRefs(mesh.get(), {0, 1, 2}), result.path) << goalX;
+    }
 }
 
 TEST(NavPathSearch, OneIterationSlicesReachTheResultOfOneCall)
@@ -205,7 +190,7 @@ TEST(NavPathSearch, AnUnfinishedSearchEndsAtItsBestNodeSoFar)
     NavPolyRef path[16];
     int count = 0;
     EXPECT_EQ(kNavSuccess | kNavPartialResult, endPathSearch(query.get(), path, &count, 16));
-    EXPECT_EQ(cellRefs(mesh.get(), {0, 1, 2, 3}), std::vector<NavPolyRef>(path, path + count));
+    EXPECT_EQ(navCellRefs(mesh.get(), {0, 1, 2, 3}), std::vector<NavPolyRef>(path, path + count));
     EXPECT_EQ(0u, query->search.status);  // ending resets the state
 }
 
@@ -248,7 +233,7 @@ TEST(NavPathSearch, EndingTowardAnUnvisitedPathFailsAndKeepsTheSearch)
     const NavPolyRef older[3] = {navTilePolygon(mesh.get(), 0, 11), navTilePolygon(mesh.get(), 0, 12),
                                  navTilePolygon(mesh.get(), 0, 13)};
     EXPECT_EQ(kNavSuccess, endPathSearchToward(query.get(), older, 3, path, &count, 32));
-    EXPECT_EQ(cellRefs(mesh.get(), {11, 12, 13}), std::vector<NavPolyRef>(path, path + count));
+    EXPECT_EQ(navCellRefs(mesh.get(), {11, 12, 13}), std::vector<NavPolyRef>(path, path + count));
 }
 
 TEST(NavPathSearch, ALinkWithACostOverrideCostsItPerUnitInsideIt)
@@ -261,7 +246,7 @@ TEST(NavPathSearch, ALinkWithACostOverrideCostsItPerUnitInsideIt)
     const float start[3] = {0.5f, 0, 0.5f}, goal[3] = {3.5f, 0, 0.5f};
     SearchResult result = searchPath(query.get(), start, goal, navUniformFilter(1));
     EXPECT_EQ(kNavSuccess, result.end);
-    EXPECT_EQ(cellRefs(mesh.get(), {0, 12, 2}), result.path);
+    EXPECT_EQ(navCellRefs(mesh.get(), {0, 12, 2}), result.path);
 
     const NavSearchNode* linkNode = query->nodePool->lookupNode(link);
     const NavSearchNode* landing = query->nodePool->lookupNode(navTilePolygon(mesh.get(), 0, 2));

@@ -13,13 +13,6 @@ namespace {
 
 constexpr float kFloatMax = 3.4028235e38f;
 
-void expectPoint(const float* expected, const float* point)
-{
-    EXPECT_FLOAT_EQ(expected[0], point[0]);
-    EXPECT_FLOAT_EQ(expected[1], point[1]);
-    EXPECT_FLOAT_EQ(expected[2], point[2]);
-}
-
 struct Portal {
     NavStatus status;
     float left[3];
@@ -64,8 +57,8 @@ TEST(NavQueryPortals, AnInternalEdgeIsThePortalOfItsLink)
     Portal portal = portalOf(query.get(), navTilePolygon(mesh.get(), 0, 0), navTilePolygon(mesh.get(), 0, 1));
     EXPECT_EQ(kNavSuccess, portal.status);
     const float left[3] = {1, 0, 1}, right[3] = {1, 0, 0};
-    expectPoint(left, portal.left);
-    expectPoint(right, portal.right);
+    expectNavPoint(left, portal.left);
+    expectNavPoint(right, portal.right);
     EXPECT_EQ(0, portal.fromType);
     EXPECT_EQ(0, portal.toType);
 
@@ -82,8 +75,8 @@ TEST(NavQueryPortals, ABorderLinkGivesTheWholeEdgeOrThePartItsPortalBytesName)
     Portal full = portalOf(query.get(), from, to);
     EXPECT_EQ(kNavSuccess, full.status);
     const float a[3] = {4, 0, 1}, b[3] = {4, 0, 0};
-    expectPoint(a, full.left);
-    expectPoint(b, full.right);
+    expectNavPoint(a, full.left);
+    expectNavPoint(b, full.right);
 
     PolygonLink* link = tileLinkTo(tileAtIndex(mesh.get(), 0), 3, to);
     ASSERT_NE(nullptr, link);
@@ -92,8 +85,8 @@ TEST(NavQueryPortals, ABorderLinkGivesTheWholeEdgeOrThePartItsPortalBytesName)
     link->portalMax = 191;
     Portal part = portalOf(query.get(), from, to);
     const float left[3] = {4, 0, 1 - 64.0f / 255.0f}, right[3] = {4, 0, 1 - 191.0f / 255.0f};
-    expectPoint(left, part.left);
-    expectPoint(right, part.right);
+    expectNavPoint(left, part.left);
+    expectNavPoint(right, part.right);
 }
 
 TEST(NavQueryPortals, AnOffMeshLinkMeetsItsPolygonsAtItsEnds)
@@ -106,15 +99,15 @@ TEST(NavQueryPortals, AnOffMeshLinkMeetsItsPolygonsAtItsEnds)
 
     Portal into = portalOf(query.get(), start, link);
     EXPECT_EQ(kNavSuccess, into.status);
-    expectPoint(startEnd, into.left);
-    expectPoint(startEnd, into.right);
+    expectNavPoint(startEnd, into.left);
+    expectNavPoint(startEnd, into.right);
     EXPECT_EQ(0, into.fromType);
     EXPECT_EQ(kNavPolygonOffMeshLink, into.toType);
 
     Portal out = portalOf(query.get(), link, landing);
     EXPECT_EQ(kNavSuccess, out.status);
-    expectPoint(landingEnd, out.left);
-    expectPoint(landingEnd, out.right);
+    expectNavPoint(landingEnd, out.left);
+    expectNavPoint(landingEnd, out.right);
     EXPECT_EQ(kNavPolygonOffMeshLink, out.fromType);
     EXPECT_EQ(0, out.toType);
 }
@@ -140,8 +133,8 @@ TEST(NavQueryPortals, ADynamicLinkMeetsItsPolygonsAtTheEndsItsCallerGave)
     for (const Case& c : cases) {
         Portal portal = portalOf(query.get(), c.from, c.to);
         EXPECT_EQ(kNavSuccess, portal.status);
-        expectPoint(c.point, portal.left);
-        expectPoint(c.point, portal.right);
+        expectNavPoint(c.point, portal.left);
+        expectNavPoint(c.point, portal.right);
         EXPECT_EQ(c.fromType, portal.fromType);
         EXPECT_EQ(c.toType, portal.toType);
     }

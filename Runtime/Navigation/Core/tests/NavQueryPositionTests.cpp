@@ -54,13 +54,6 @@ private:
     float m_Height;
 };
 
-void expectPoint(float x, float y, float z, const float* point)
-{
-    EXPECT_FLOAT_EQ(x, point[0]);
-    EXPECT_FLOAT_EQ(y, point[1]);
-    EXPECT_FLOAT_EQ(z, point[2]);
-}
-
 }  // namespace
 
 TEST(NavQueryNearest, AFilterWithoutFlagsFindsNothing)
@@ -73,7 +66,7 @@ TEST(NavQueryNearest, AFilterWithoutFlagsFindsNothing)
     float nearest[3] = {9, 9, 9};
     EXPECT_EQ(kNavSuccess, findNearestPoly(query.get(), center, extents, &filter, &ref, nearest));
     EXPECT_EQ(0u, ref);
-    expectPoint(0, 0, 0, nearest);
+    expectNavPoint(0, 0, 0, nearest);
     EXPECT_EQ(kInvalid, findNearestPoly(query.get(), center, extents, nullptr, &ref, nearest));
 }
 
@@ -87,15 +80,15 @@ TEST(NavQueryNearest, FindsThePolygonUnderAPointAtItsSurfaceHeight)
     float nearest[3];
     EXPECT_EQ(kNavSuccess, findNearestPoly(query.get(), above, extents, &filter, &ref, nearest));
     EXPECT_EQ(navTilePolygon(mesh.get(), 0, 0), ref);
-    expectPoint(1, 0.5f, 1.5f, nearest);
+    expectNavPoint(1, 0.5f, 1.5f, nearest);
 
     float projected[3];
     EXPECT_EQ(kNavSuccess, projectOntoPoly(query.get(), ref, above, projected));
-    expectPoint(1, 0.5f, 1.5f, projected);
+    expectNavPoint(1, 0.5f, 1.5f, projected);
     // Outside on x/z: the nearest boundary point, at the surface height there.
     const float beside[3] = {3, 0, 1};
     EXPECT_EQ(kNavSuccess, projectOntoPoly(query.get(), ref, beside, projected));
-    expectPoint(2, 1, 1, projected);
+    expectNavPoint(2, 1, 1, projected);
 }
 
 TEST(NavQueryNearest, AmongEquallyNearPolygonsTheFirstVisitedWins)
@@ -119,9 +112,9 @@ TEST(NavQueryProjection, TheBoundaryProjectionKeepsInsidePointsAndInterpolatesHe
     const float inside[3] = {1, 5, 1}, outside[3] = {3, 7, 0.5f};
     float result[3];
     EXPECT_EQ(kNavSuccess, projectOntoPolyBoundary(query.get(), ref, inside, result));
-    expectPoint(1, 5, 1, result);
+    expectNavPoint(1, 5, 1, result);
     EXPECT_EQ(kNavSuccess, projectOntoPolyBoundary(query.get(), ref, outside, result));
-    expectPoint(2, 1, 0.5f, result);
+    expectNavPoint(2, 1, 0.5f, result);
 }
 
 TEST(NavQueryProjection, AnOffMeshLinkProjectsToAWholeEndAndItsEndOnATie)
@@ -140,7 +133,7 @@ TEST(NavQueryProjection, AnOffMeshLinkProjectsToAWholeEndAndItsEndOnATie)
         const float position[3] = {c.x, 0.5f, 0.5f};
         float result[3];
         EXPECT_EQ(kNavSuccess, projectOntoPoly(query.get(), link, position, result));
-        expectPoint(c.expectedX, c.expectedY, 0.5f, result);
+        expectNavPoint(c.expectedX, c.expectedY, 0.5f, result);
     }
 }
 
@@ -190,13 +183,13 @@ TEST(NavQueryHeights, AHeightMeshTileWithoutAHeightQueryProjectsOntoItsFan)
     float projected[3];
     const dtMeshTile* tile = tileAtIndex(mesh.get(), 0);
     projectOntoGroundPoly(query.get(), tile, &tile->polygons[0], ref, above, projected);
-    expectPoint(1, 0.5f, 1, projected);
+    expectNavPoint(1, 0.5f, 1, projected);
 
     // A height query that has no height there leaves the fan to answer as well.
     FixedHeight noHeight(kNavFailure, 7.0f);
     query->heightQuery = &noHeight;
     EXPECT_EQ(kNavSuccess, projectOntoPoly(query.get(), ref, above, projected));
-    expectPoint(1, 0.5f, 1, projected);
+    expectNavPoint(1, 0.5f, 1, projected);
 }
 
 TEST(NavQueryHeights, AnAttachedHeightQueryDecidesGroundHeights)
@@ -209,14 +202,14 @@ TEST(NavQueryHeights, AnAttachedHeightQueryDecidesGroundHeights)
     const float above[3] = {1, 5, 1};
     float projected[3];
     EXPECT_EQ(kNavSuccess, projectOntoPoly(query.get(), ref, above, projected));
-    expectPoint(1, 7, 1, projected);
+    expectNavPoint(1, 7, 1, projected);
 
     // On a detail-mesh tile a failing height query leaves the boundary height as it was.
     FixedHeight noHeight(kNavFailure, 7.0f);
     query->heightQuery = &noHeight;
     const float beside[3] = {3, 9, 0.5f};
     EXPECT_EQ(kNavSuccess, projectOntoPoly(query.get(), ref, beside, projected));
-    expectPoint(2, 1, 0.5f, projected);
+    expectNavPoint(2, 1, 0.5f, projected);
 }
 
 TEST(NavQueryHeights, DetailAndFanHeightsReportWhatTheyCannotAnswer)

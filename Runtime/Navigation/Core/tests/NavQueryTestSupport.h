@@ -2,7 +2,10 @@
 // the layouts of NavTileSetBuilder.h.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <vector>
 
 #include "Runtime/Navigation/Core/NavMeshQuery.h"
 #include "Runtime/Navigation/Core/NavQueryPositions.h"
@@ -54,4 +57,25 @@ inline uint32_t navWalledGridCell(int column, int row)
     if (row == 5)
         return 50u;
     return uint32_t(51 + (row - 6) * 10 + column);
+}
+
+/// The references of polygons `cells` of the tile in slot 0.
+inline std::vector<NavPolyRef> navCellRefs(const dtNavMesh* mesh, const std::vector<uint32_t>& cells)
+{
+    std::vector<NavPolyRef> refs;
+    for (uint32_t cell : cells)
+        refs.push_back(navTilePolygon(mesh, 0, cell));
+    return refs;
+}
+
+inline void expectNavPoint(float x, float y, float z, const float* point)
+{
+    EXPECT_FLOAT_EQ(x, point[0]);
+    EXPECT_FLOAT_EQ(y, point[1]);
+    EXPECT_FLOAT_EQ(z, point[2]);
+}
+
+inline void expectNavPoint(const float* expected, const float* point)
+{
+    expectNavPoint(expected[0], expected[1], expected[2], point);
 }

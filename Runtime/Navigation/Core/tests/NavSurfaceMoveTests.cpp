@@ -50,21 +50,6 @@ Cast castOf(const dtNavMeshQuery* query, const float* start, const float* end, c
     return result;
 }
 
-void expectPoint(float x, float y, float z, const float* point)
-{
-    EXPECT_FLOAT_EQ(x, point[0]);
-    EXPECT_FLOAT_EQ(y, point[1]);
-    EXPECT_FLOAT_EQ(z, point[2]);
-}
-
-std::vector<NavPolyRef> cellRefs(const dtNavMesh* mesh, const std::vector<uint32_t>& cells)
-{
-    std::vector<NavPolyRef> refs;
-    for (uint32_t cell : cells)
-        refs.push_back(navTilePolygon(mesh, 0, cell));
-    return refs;
-}
-
 /// Cell x 0..1 with flags 1 beside cell x 1..2 with flags 2.
 std::vector<uint8_t> twoFlagsTileSet()
 {
@@ -85,8 +70,8 @@ TEST(NavSlide, IntoANeighbourReachesTheTargetAndVisitsBothPolygons)
     const float start[3] = {1.5f, 0, 1.5f}, end[3] = {2.5f, 0, 1.5f};
     Slide result = slideOf(query.get(), start, end);
     EXPECT_EQ(kNavSuccess, result.status);
-    expectPoint(2.5f, 0, 1.5f, result.position);
-    EXPECT_EQ(cellRefs(mesh.get(), {11, 12}), result.visited);
+    expectNavPoint(2.5f, 0, 1.5f, result.position);
+    EXPECT_EQ(navCellRefs(mesh.get(), {11, 12}), result.visited);
 }
 
 // Conformance: visited polygons that exactly fill the buffer are also reported as too many.
@@ -97,11 +82,11 @@ TEST(NavSlide, ConformanceAnExactlyFilledBufferIsReportedTooSmall)
     const float start[3] = {1.5f, 0, 1.5f}, end[3] = {2.5f, 0, 1.5f};
     Slide result = slideOf(query.get(), start, end, 2);
     EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, result.status);
-    EXPECT_EQ(cellRefs(mesh.get(), {11, 12}), result.visited);
+    EXPECT_EQ(navCellRefs(mesh.get(), {11, 12}), result.visited);
 
     Slide one = slideOf(query.get(), start, end, 1);
     EXPECT_EQ(kNavSuccess | kNavBufferTooSmall, one.status);
-    EXPECT_EQ(cellRefs(mesh.get(), {11}), one.visited);
+    EXPECT_EQ(navCellRefs(mesh.get(), {11}), one.visited);
 }
 
 TEST(NavSlide, BeyondAWallEndsOnTheNearestEdgePoint)
@@ -111,8 +96,8 @@ TEST(NavSlide, BeyondAWallEndsOnTheNearestEdgePoint)
     const float start[3] = {8.5f, 0, 4.5f}, intoWall[3] = {6.5f, 0, 5.5f};
     Slide result = slideOf(query.get(), start, intoWall);
     EXPECT_EQ(kNavSuccess, result.status);
-    expectPoint(6.5f, 0, 5, result.position);
-    EXPECT_EQ(cellRefs(mesh.get(), {48, 47, 46}), result.visited);
+    expectNavPoint(6.5f, 0, 5, result.position);
+    EXPECT_EQ(navCellRefs(mesh.get(), {48, 47, 46}), result.visited);
 }
 
 TEST(NavSlide, AStartTheFilterRefusesFailsAndNoStartIsInvalid)
@@ -135,7 +120,7 @@ TEST(NavCast, InsideOnePolygonGetsThroughAtTheAreaCost)
     Cast result = castOf(query.get(), start, end, navUniformFilter(2));
     EXPECT_EQ(kNavSuccess, result.status);
     EXPECT_EQ(1.0f, result.t);
-    expectPoint(0, 0, 0, result.normal);
+    expectNavPoint(0, 0, 0, result.normal);
     EXPECT_FLOAT_EQ(0.6f * 2, result.cost);
     EXPECT_EQ(1u, result.lastFlags);
     EXPECT_FLOAT_EQ(0, result.height);
@@ -150,7 +135,7 @@ TEST(NavCast, AWallHalfwayStopsItWithTheWallsNormal)
     EXPECT_EQ(kNavSuccess, result.status);
     EXPECT_FLOAT_EQ(0.5f, result.t);
     EXPECT_EQ(0u, result.lastFlags);
-    expectPoint(0, 0, -1, result.normal);
+    expectNavPoint(0, 0, -1, result.normal);
     EXPECT_FLOAT_EQ(0.5f, result.cost);
     EXPECT_FLOAT_EQ(0, result.height);
 }
@@ -164,7 +149,7 @@ TEST(NavCast, CrossesNeighboursBeforeTheWall)
     Cast result = castOf(query.get(), start, end, filter);
     EXPECT_FLOAT_EQ(0.75f, result.t);
     EXPECT_EQ(0u, result.lastFlags);
-    expectPoint(0, 0, -1, result.normal);
+    expectNavPoint(0, 0, -1, result.normal);
     EXPECT_FLOAT_EQ(1.5f * 3, result.cost);
 }
 
@@ -178,7 +163,7 @@ TEST(NavCast, AnExcludedPolygonCostsTheMostAndStopsAtItsBorder)
     EXPECT_FLOAT_EQ(0.5f, result.t);
     EXPECT_EQ(kFloatMax, result.cost);
     EXPECT_EQ(2u, result.lastFlags);
-    expectPoint(-1, 0, 0, result.normal);
+    expectNavPoint(-1, 0, 0, result.normal);
     EXPECT_FLOAT_EQ(0, result.height);  // from the polygon it left
 
     // Both cells passing: through at cost 1.
