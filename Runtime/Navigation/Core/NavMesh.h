@@ -2,7 +2,8 @@
 // place, and the 32-bit polygon references (salt, slot, polygon index) that stop resolving once
 // their tile leaves its slot. This header holds the mesh's data and its lookups: reference
 // fields, tiles by cell and polygons by reference. Tile storage is in NavMeshTiles.h, spatial
-// lookups in NavMeshSpatial.h, links in NavMeshLinks.h and run-time links in NavOffMeshLinks.h.
+// lookups in NavMeshSpatial.h, links in NavMeshLinks.h and run-time links in NavOffMeshLinks.h;
+// the queries over the mesh start from NavMeshQuery.h.
 // The mesh takes no locks: changes (tile insertion, erasure, run-time links) must not overlap
 // any query; queries only read it.
 #pragma once

@@ -37,17 +37,6 @@ PolygonLink* tileLinkTo(const dtMeshTile* tile, uint32_t polygon, NavPolyRef tar
     return nullptr;
 }
 
-/// A cell of area 0 beside a cell of area 40 (x 1..2), both asking for flags 1.
-std::vector<uint8_t> areaFortyTileSet()
-{
-    NavTileBuilder tile(0, 0);
-    tile.addRectangle(0, 0, 1, 1, 0, 0, 1);
-    tile.addRectangle(1, 0, 2, 1, 0, 40, 1);
-    NavTileSetBuilder set(navLayoutParams(2, 2));
-    set.addTile(tile.build());
-    return set.build();
-}
-
 }  // namespace
 
 TEST(NavQueryPortals, AnInternalEdgeIsThePortalOfItsLink)
@@ -184,7 +173,7 @@ TEST(NavQueryCosts, AreasCostWhatTheFilterSaysAndLinkOverridesWin)
 
 TEST(NavQueryCosts, AreasWithoutACostEntryNeverReadPastTheCosts)
 {
-    NavMeshPointer mesh = loadNavTileSet(areaFortyTileSet());
+    NavMeshPointer mesh = loadNavTileSet(navTwoCellTileSet(40, 1));
     NavQueryPointer query = makeNavQuery(mesh.get());
     dtQueryFilter filter = navUniformFilter(1);
     NavPolyRef plain = navTilePolygon(mesh.get(), 0, 0), areaForty = navTilePolygon(mesh.get(), 0, 1);

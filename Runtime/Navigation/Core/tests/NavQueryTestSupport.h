@@ -59,6 +59,18 @@ inline uint32_t navWalledGridCell(int column, int row)
     return uint32_t(51 + (row - 6) * 10 + column);
 }
 
+/// One tile of two unit cells: x 0..1 (area 0, flags 1), then x 1..2 with the given area and
+/// flags.
+inline std::vector<uint8_t> navTwoCellTileSet(uint8_t secondArea, uint32_t secondFlags)
+{
+    NavTileBuilder tile(0, 0);
+    tile.addRectangle(0, 0, 1, 1, 0, 0, 1);
+    tile.addRectangle(1, 0, 2, 1, 0, secondArea, secondFlags);
+    NavTileSetBuilder set(navLayoutParams(2, 2));
+    set.addTile(tile.build());
+    return set.build();
+}
+
 /// The references of polygons `cells` of the tile in slot 0.
 inline std::vector<NavPolyRef> navCellRefs(const dtNavMesh* mesh, const std::vector<uint32_t>& cells)
 {

@@ -50,17 +50,6 @@ Cast castOf(const dtNavMeshQuery* query, const float* start, const float* end, c
     return result;
 }
 
-/// Cell x 0..1 with flags 1 beside cell x 1..2 with flags 2.
-std::vector<uint8_t> twoFlagsTileSet()
-{
-    NavTileBuilder tile(0, 0);
-    tile.addRectangle(0, 0, 1, 1, 0, 0, 1);
-    tile.addRectangle(1, 0, 2, 1, 0, 0, 2);
-    NavTileSetBuilder set(navLayoutParams(2, 2));
-    set.addTile(tile.build());
-    return set.build();
-}
-
 }  // namespace
 
 TEST(NavSlide, IntoANeighbourReachesTheTargetAndVisitsBothPolygons)
@@ -155,7 +144,7 @@ TEST(NavCast, CrossesNeighboursBeforeTheWall)
 
 TEST(NavCast, AnExcludedPolygonCostsTheMostAndStopsAtItsBorder)
 {
-    NavMeshPointer mesh = loadNavTileSet(twoFlagsTileSet());
+    NavMeshPointer mesh = loadNavTileSet(navTwoCellTileSet(0, 2));
     NavQueryPointer query = makeNavQuery(mesh.get());
     const float start[3] = {0.5f, 0, 0.5f}, end[3] = {1.5f, 0, 0.5f};
     Cast result = castOf(query.get(), start, end, navUniformFilter(1, 1));
@@ -175,7 +164,7 @@ TEST(NavCast, AnExcludedPolygonCostsTheMostAndStopsAtItsBorder)
 
 TEST(NavCast, AStartTheFilterRefusesCostsTheMostWithoutMoving)
 {
-    NavMeshPointer mesh = loadNavTileSet(twoFlagsTileSet());
+    NavMeshPointer mesh = loadNavTileSet(navTwoCellTileSet(0, 2));
     NavQueryPointer query = makeNavQuery(mesh.get());
     const float start[3] = {1.5f, 0, 0.5f}, end[3] = {0.5f, 0, 0.5f};
     Cast result = castOf(query.get(), start, end, navUniformFilter(1, 1));
@@ -190,7 +179,7 @@ TEST(NavCast, LinksAgainstTheGeometryEndTheCastInsteadOfLoopingOnIt)
 {
     // The second cell's far edge claims the first cell as its neighbour, so crossing it leads
     // back to where the line has already been.
-    std::vector<uint8_t> blob = navTileSetRecordBlob(twoFlagsTileSet(), 0);
+    std::vector<uint8_t> blob = navTileSetRecordBlob(navTwoCellTileSet(0, 2), 0);
     NavTileBlobView view(blob);
     ASSERT_EQ(kNavBorderEdge | kNavSidePlusX, view.polygons()[1].neighbours[2]);
     view.polygons()[1].neighbours[2] = 1;
