@@ -145,19 +145,20 @@ TEST(NavCornerPath, TheStartOfAnOffMeshLinkIsACornerNamingTheLink)
 TEST(NavCornerPath, PortalPointsThatAreNotNumbersStillEndThePath)
 {
     // A strip of four cells whose upper vertices inside the tile have no number for z: every
-    // left portal point is one, so the left side never tightens.
+    // left portal point is one, so the left side never tightens. Loading refuses such tiles, so
+    // the vertices of the loaded tile are damaged in place.
     NavTileBuilder tile(0, 0);
     tile.addGrid(4, 1, 1, 0, 0, 0);
     NavTileSetBuilder set(navLayoutParams(4, 4));
-    std::vector<uint8_t> blob = tile.build();
-    NavTileBlobView view(blob);
-    for (int v = 0; v < view.header().vertCount; ++v) {
-        float* vertex = &view.vertices()[v * 3];
+    set.addTile(tile.build());
+    NavMeshPointer mesh = loadNavTileSet(set.build());
+    const dtMeshTile* loaded = tileAtIndex(mesh.get(), 0);
+    ASSERT_NE(nullptr, loaded->header);
+    for (int v = 0; v < loaded->header->vertCount; ++v) {
+        float* vertex = &loaded->vertices[v * 3];
         if (vertex[2] == 1 && vertex[0] > 0 && vertex[0] < 4)
             vertex[2] = std::nanf("");
     }
-    set.addTile(blob);
-    NavMeshPointer mesh = loadNavTileSet(set.build());
     NavQueryPointer query = makeNavQuery(mesh.get());
     const float start[3] = {0.5f, 0, 0.5f}, end[3] = {3.5f, 0, 0.5f};
     CornerPath result = cornersOf(query.get(), start, end, navCellRefs(mesh.get(), {0, 1, 2, 3}), 8);
