@@ -117,3 +117,6 @@ void resolvePolyRefUnchecked(const dtNavMesh* mesh, NavPolyRef ref, const dtMesh
 bool checkPolyRef(const dtNavMesh* mesh, NavPolyRef ref);
 /// The reference of off-mesh link i of the tile in a slot (0 when the slot holds no tile).
 NavPolyRef offMeshLinkRefInSlot(const dtNavMesh* mesh, int slot, int index);
+/// The polygons of every tile of the mesh. A straight walk across convex polygons enters each
+/// at most once, so walks that take more steps follow links that contradict the geometry.
+int64_t countMeshPolygons(const dtNavMesh* mesh);

@@ -56,16 +56,6 @@ int slideNeighbours(const dtNavMesh* mesh, const dtMeshTile* tile, const NavMesh
     return count;
 }
 
-/// The polygons of every tile of the mesh.
-int64_t polygonsInMesh(const dtNavMesh* mesh)
-{
-    int64_t count = 0;
-    for (int32_t slot = 0; slot < mesh->slotCount; ++slot)
-        if (const NavMeshTileHeader* header = mesh->slots[slot].header)
-            count += header->polyCount;
-    return count;
-}
-
 /// The first tile link of a polygon across an edge, 0 for none.
 NavPolyRef linkAcrossEdge(const dtMeshTile* tile, const NavMeshPolygon* polygon, int edge)
 {
@@ -187,7 +177,7 @@ NavStatus castAlongSurface(const dtNavMeshQuery* query, NavPolyRef startRef, con
     float vertices[kNavMaxPolygonVertices * 3];
     // A straight line enters each convex polygon once, so a walk over more polygons than the
     // mesh holds follows links that contradict the geometry; it ends there like at a wall.
-    const int64_t maxSteps = polygonsInMesh(mesh);
+    const int64_t maxSteps = countMeshPolygons(mesh);
     for (int64_t step = 0;; ++step) {
         const dtMeshTile* tile;
         const NavMeshPolygon* polygon;
