@@ -331,45 +331,47 @@ void AvoidanceSampler::scoreCandidatesVector(const float* candidateX, const floa
     }
 }
 
-int AvoidanceSampler::sampleVelocity(const float* position, float radius, float maxSpeed, const float* velocity,
-                                     const float* desiredVelocity, float* outVelocity,
-                                     const AvoidancePreset& presetToUse)
+namespace {
+
+/// The shortcuts, the preparation, the pattern and the passes, with `score` scoring each pass.
+template <typename Score>
+int sampleWith(AvoidanceSampler& sampler, const float* position, float maxSpeed, const float* desiredVelocity,
+               float* outVelocity, const AvoidancePreset& presetToUse, Score score)
 {
-    if (discCount == 0 && wallCount == 0) {
+    if (sampler.discCount == 0 && sampler.wallCount == 0) {
         navCopy3(outVelocity, desiredVelocity);
         return 0;
     }
     navSet3(outVelocity, 0.0f, 0.0f, 0.0f);
     if (maxSpeed < kMinMaxSpeed)
         return 0;
-    prepareObstacles(position, desiredVelocity, maxSpeed, presetToUse);
+    sampler.prepareObstacles(position, desiredVelocity, maxSpeed, presetToUse);
     float pattern[kNavMaxAvoidancePatternPoints * 2];
-    int patternCount = buildPattern(preset, desiredVelocity, pattern);
-    return runPasses(preset, maxSpeed, desiredVelocity, pattern, patternCount, outVelocity,
-                     [&](const float* xs, const float* zs, int count, float* penalties) {
-                         scoreCandidatesVector(xs, zs, count, position, radius, velocity, desiredVelocity, penalties);
-                     });
+    int patternCount = buildPattern(sampler.preset, desiredVelocity, pattern);
+    return runPasses(sampler.preset, maxSpeed, desiredVelocity, pattern, patternCount, outVelocity, score);
+}
+
+}  // namespace
+
+int AvoidanceSampler::sampleVelocity(const float* position, float radius, float maxSpeed, const float* velocity,
+                                     const float* desiredVelocity, float* outVelocity,
+                                     const AvoidancePreset& presetToUse)
+{
+    return sampleWith(*this, position, maxSpeed, desiredVelocity, outVelocity, presetToUse,
+                      [&](const float* xs, const float* zs, int count, float* penalties) {
+                          scoreCandidatesVector(xs, zs, count, position, radius, velocity, desiredVelocity, penalties);
+                      });
 }
 
 int AvoidanceSampler::sampleVelocityScalar(const float* position, float radius, float maxSpeed,
                                            const float* velocity, const float* desiredVelocity, float* outVelocity,
                                            const AvoidancePreset& presetToUse)
 {
-    if (discCount == 0 && wallCount == 0) {
-        navCopy3(outVelocity, desiredVelocity);
-        return 0;
-    }
-    navSet3(outVelocity, 0.0f, 0.0f, 0.0f);
-    if (maxSpeed < kMinMaxSpeed)
-        return 0;
-    prepareObstacles(position, desiredVelocity, maxSpeed, presetToUse);
-    float pattern[kNavMaxAvoidancePatternPoints * 2];
-    int patternCount = buildPattern(preset, desiredVelocity, pattern);
-    return runPasses(preset, maxSpeed, desiredVelocity, pattern, patternCount, outVelocity,
-                     [&](const float* xs, const float* zs, int count, float* penalties) {
-                         for (int c = 0; c < count; ++c) {
-                             const float candidate[3] = {xs[c], 0.0f, zs[c]};
-                             penalties[c] = scoreCandidate(candidate, position, radius, velocity, desiredVelocity);
-                         }
-                     });
+    return sampleWith(*this, position, maxSpeed, desiredVelocity, outVelocity, presetToUse,
+                      [&](const float* xs, const float* zs, int count, float* penalties) {
+                          for (int c = 0; c < count; ++c) {
+                              const float candidate[3] = {xs[c], 0.0f, zs[c]};
+                              penalties[c] = scoreCandidate(candidate, position, radius, velocity, desiredVelocity);
+                          }
+                      });
 }

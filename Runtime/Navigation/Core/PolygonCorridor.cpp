@@ -189,40 +189,35 @@ void PolygonCorridor::followPosition(const float* point, dtNavMeshQuery* query, 
 {
     if (distanceSq2D(m_Position, point) == 0.0f)
         return;
-    float result[3];
-    NavPolyRef visited[kMaxSlideVisited];
-    int visitedCount = 0;
-    if (navStatusFailed(slideAlongSurface(query, firstPolygon(), m_Position, point, filter, result, visited,
-                                          &visitedCount, kMaxSlideVisited))) {
-        markValid(false);
-        return;
-    }
-    m_PathCount = spliceAfterMove(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
-    float height;
-    if (m_PathCount > 0 && !navStatusFailed(surfaceHeightAt(query, m_Path[0], result, &height)))
-        result[1] = height;
-    else
-        result[1] = m_Position[1];
-    navCopy3(m_Position, result);
+    slideEnd(true, point, query, filter);
 }
 
 void PolygonCorridor::followTarget(const float* point, dtNavMeshQuery* query, const dtQueryFilter* filter)
 {
+    slideEnd(false, point, query, filter);
+}
+
+void PolygonCorridor::slideEnd(bool head, const float* point, dtNavMeshQuery* query, const dtQueryFilter* filter)
+{
+    float* end = head ? m_Position : m_Target;
     float result[3];
     NavPolyRef visited[kMaxSlideVisited];
     int visitedCount = 0;
-    if (navStatusFailed(slideAlongSurface(query, lastPolygon(), m_Target, point, filter, result, visited,
-                                          &visitedCount, kMaxSlideVisited))) {
+    if (navStatusFailed(slideAlongSurface(query, head ? firstPolygon() : lastPolygon(), end, point, filter, result,
+                                          visited, &visitedCount, kMaxSlideVisited))) {
         markValid(false);
         return;
     }
-    m_PathCount = spliceTargetMove(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
+    m_PathCount = head ? spliceAfterMove(m_Path, m_PathCount, m_Capacity, visited, visitedCount)
+                       : spliceTargetMove(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
+    // The end takes the surface height of its new polygon, or keeps its old height.
     float height;
-    if (m_PathCount > 0 && !navStatusFailed(surfaceHeightAt(query, m_Path[m_PathCount - 1], result, &height)))
+    NavPolyRef endPolygon = head ? firstPolygon() : lastPolygon();
+    if (endPolygon != 0 && !navStatusFailed(surfaceHeightAt(query, endPolygon, result, &height)))
         result[1] = height;
     else
-        result[1] = m_Target[1];
-    navCopy3(m_Target, result);
+        result[1] = end[1];
+    navCopy3(end, result);
 }
 
 NavStatus PolygonCorridor::cornerPoints(float* outPoints, uint8_t* outFlags, NavPolyRef* outPolygons, int* outCount,

@@ -89,6 +89,8 @@ public:
     void setMeshStamp(uint32_t stamp) { m_MeshStamp = stamp; }
 
 private:
+    /// Slides the position (head) or the target toward the point and splices the polygons crossed.
+    void slideEnd(bool head, const float* point, dtNavMeshQuery* query, const dtQueryFilter* filter);
     void setFlag(uint8_t flag, bool on) { m_Flags = on ? uint8_t(m_Flags | flag) : uint8_t(m_Flags & ~flag); }
     uint32_t currentMeshStamp() const;
 
