@@ -52,6 +52,14 @@ public:
     }
     /// A value in [low, high] in 1/256 steps.
     float bounded(float low, float high) { return low + (high - low) * (float(byte()) / 255.0f); }
+    /// A value in [low, high], or now and then one that is not a number or infinite.
+    float coordinate(float low, float high)
+    {
+        if (byte() != 0xFF)
+            return bounded(low, high);
+        static const float kSpecials[3] = {std::nanf(""), INFINITY, -INFINITY};
+        return kSpecials[byte() % 3];
+    }
 
 private:
     const uint8_t* m_Data;
@@ -125,17 +133,18 @@ void FuzzGrid(InputReader& input)
             break;
         }
         case 1:
-            cellSize = input.number(0.05f, 8);
+            // Any size, 0 and sizes that are not numbers included.
+            cellSize = input.number(0, 8);
             grid->resetCells(cellSize, cellSize);
             entered.clear();
             truncated = false;
             break;
         case 2:
         case 3: {
-            // Boxes span a few cells at most, as the crowd's cell sizes make them.
-            float x = input.number(-20, 20), z = input.number(-20, 20);
-            const float box[4] = {x, z, x + input.bounded(0, 3) * cellSize, z + input.bounded(0, 3) * cellSize};
-            float inverse = 1.0f / cellSize;
+            // Boxes on the mesh, no wider than a cell, as the crowd's cell sizes make them.
+            float x = input.coordinate(-1000, 1000), z = input.coordinate(-1000, 1000);
+            const float box[4] = {x, z, x + input.bounded(0, 1) * cellSize, z + input.bounded(0, 1) * cellSize};
+            float inverse = std::isfinite(1.0f / cellSize) ? 1.0f / cellSize : 1.0f;
             int cells[4] = {navGridCell(box[0], inverse), navGridCell(box[1], inverse), navGridCell(box[2], inverse),
                             navGridCell(box[3], inverse)};
             if (input.byte() & 1) {

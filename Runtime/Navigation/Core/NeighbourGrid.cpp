@@ -20,6 +20,15 @@ bool alreadyCollected(const uint16_t* ids, int count, uint16_t id)
     return false;
 }
 
+/// 1 / size. A size of 0 (bodies that are points and stand still) or one too small to invert
+/// would put every coordinate into the outermost cells, and a box around 0 would then span all
+/// 65536 x 65536 of them; such boxes are points, which cells of size 1 hold as well.
+float inverseCellSize(float size)
+{
+    float inverse = 1.0f / size;
+    return std::isfinite(inverse) ? inverse : 1.0f;
+}
+
 }  // namespace
 
 int navGridCell(float value, float inverseCellSize)
@@ -82,8 +91,8 @@ bool NeighbourGrid::reserveGrid(int poolSize)
 
 void NeighbourGrid::resetCells(float cellSizeX, float cellSizeZ)
 {
-    m_InverseCellSizeX = 1.0f / cellSizeX;
-    m_InverseCellSizeZ = 1.0f / cellSizeZ;
+    m_InverseCellSizeX = inverseCellSize(cellSizeX);
+    m_InverseCellSizeZ = inverseCellSize(cellSizeZ);
     if (m_Buckets != nullptr)
         std::memset(m_Buckets, 0xFF, sizeof(uint16_t) * size_t(m_BucketCount));
     m_NextFreeItem = 0;

@@ -36,7 +36,7 @@ public:
     /// not below it, then emptied with cell sizes 1. False, with the grid as it was, when the
     /// memory cannot be had.
     bool reserveGrid(int poolSize);
-    /// Empties every cell and sets the cell sizes.
+    /// Empties every cell and sets the cell sizes (one of 0, or too small to invert, counts as 1).
     void resetCells(float cellSizeX, float cellSizeZ);
     /// Enters an id into every cell the box (min x, min z, max x, max z) covers, stopping when
     /// the pool is used up.

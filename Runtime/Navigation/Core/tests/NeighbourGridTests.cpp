@@ -121,3 +121,13 @@ TEST(NavNeighbourGrid, CellsFarOutStayFindable)
     EXPECT_EQ(-32768, navGridCell(-1e30f, 1));
     EXPECT_EQ(0, navGridCell(std::nanf(""), 1));
 }
+
+TEST(NavNeighbourGrid, ACellSizeOfZeroCountsAsOne)
+{
+    // Still bodies of radius 0 make cells of size 0: the points keep their own cells.
+    GridPointer grid = makeGrid(16, 0);
+    insert(*grid, 1, -0.5f, -0.5f, -0.5f, -0.5f);
+    insert(*grid, 2, 3.5f, 0.5f, 3.5f, 0.5f);
+    EXPECT_EQ(std::vector<uint16_t>{1}, idsIn(*grid, -0.5f, -0.5f, 0.5f, 0.5f));
+    EXPECT_EQ((std::vector<uint16_t>{1, 2}), idsIn(*grid, -1, -1, 4, 1));
+}
