@@ -11,6 +11,10 @@
 constexpr int kNavPathQueueSlots = 8;
 /// Updates a finished, uncollected search is kept.
 constexpr int kNavPathQueueKeepAlive = 2;
+/// The crowd's queue: paths of 256 polygons, a query of 4096 nodes, 100 iterations per update.
+constexpr int kNavCrowdQueuePathLength = 256;
+constexpr int kNavCrowdQueueNodes = 4096;
+constexpr int kNavCrowdQueueBudget = 100;
 
 /// One submitted search.
 struct PathRequest {

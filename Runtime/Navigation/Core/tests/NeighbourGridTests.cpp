@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Navigation/Core/NavMemory.h"
 #include "Runtime/Navigation/Core/NeighbourGrid.h"
 
 namespace {
@@ -130,4 +131,17 @@ TEST(NavNeighbourGrid, ACellSizeOfZeroCountsAsOne)
     insert(*grid, 2, 3.5f, 0.5f, 3.5f, 0.5f);
     EXPECT_EQ(std::vector<uint16_t>{1}, idsIn(*grid, -0.5f, -0.5f, 0.5f, 0.5f));
     EXPECT_EQ((std::vector<uint16_t>{1, 2}), idsIn(*grid, -1, -1, 4, 1));
+}
+
+TEST(NavNeighbourGrid, AFailedReserveKeepsTheGridItHad)
+{
+    GridPointer grid = makeGrid(16);
+    insert(*grid, 4, 0.2f, 0.2f, 0.8f, 0.8f);
+    for (int allowed : {0, 1}) {
+        setNavMemoryFailureAfter(allowed);
+        EXPECT_FALSE(grid->reserveGrid(64)) << allowed;
+        setNavMemoryFailureAfter(-1);
+        EXPECT_EQ(16, grid->poolSize());
+        EXPECT_EQ(std::vector<uint16_t>{4}, idsIn(*grid, 0, 0, 0.9f, 0.9f));
+    }
 }

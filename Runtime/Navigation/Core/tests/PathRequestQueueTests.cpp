@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Runtime/Navigation/Core/NavMemory.h"
 #include "Runtime/Navigation/Core/NavOffMeshLinks.h"
 #include "Runtime/Navigation/Core/PathRequestQueue.h"
 #include "Runtime/Navigation/Core/tests/NavQueryTestSupport.h"
@@ -20,7 +21,7 @@ protected:
         NavTileSetBuilder set(navLayoutParams(20, 20));
         set.addTile(tile.build());
         m_Mesh = loadNavTileSet(set.build());
-        ASSERT_TRUE(m_Queue.reserve(256, 4096, m_Mesh.get()));
+        ASSERT_TRUE(m_Queue.reserve(kNavCrowdQueuePathLength, kNavCrowdQueueNodes, m_Mesh.get()));
     }
 
     NavPolyRef cell(uint32_t index) const { return navTilePolygon(m_Mesh.get(), 0, index); }
@@ -158,4 +159,17 @@ TEST_F(NavPathQueue, AFailedSearchKeepsItsFailureUntilDropped)
     int count = -1;
     EXPECT_EQ(kNavSuccess, m_Queue.takePath(handle, path, &count, nullptr, 4));
     EXPECT_EQ(0, count);
+}
+
+TEST_F(NavPathQueue, AFailedReserveLeavesAQueueThatRefusesSubmissions)
+{
+    for (int allowed : {0, 3, 8}) {
+        setNavMemoryFailureAfter(allowed);
+        EXPECT_FALSE(m_Queue.reserve(16, 64, m_Mesh.get())) << allowed;
+        setNavMemoryFailureAfter(-1);
+        EXPECT_EQ(0u, submitTo(3)) << allowed;
+        m_Queue.advanceSearches(100);
+    }
+    ASSERT_TRUE(m_Queue.reserve(16, 64, m_Mesh.get()));
+    EXPECT_NE(0u, submitTo(3));
 }
