@@ -4,34 +4,9 @@
 #include <cmath>
 
 #include "Runtime/Navigation/Core/NavMeshFormat.h"
+#include "Runtime/Navigation/Core/NavVectorMath.h"
 
 namespace {
-
-inline void subtract(float* out, const float* a, const float* b)
-{
-    out[0] = a[0] - b[0];
-    out[1] = a[1] - b[1];
-    out[2] = a[2] - b[2];
-}
-
-inline float dot(const float* a, const float* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-inline void addScaled(float* out, const float* base, const float* direction, float scale)
-{
-    out[0] = base[0] + direction[0] * scale;
-    out[1] = base[1] + direction[1] * scale;
-    out[2] = base[2] + direction[2] * scale;
-}
-
-inline void copy(float* out, const float* in)
-{
-    out[0] = in[0];
-    out[1] = in[1];
-    out[2] = in[2];
-}
 
 constexpr float kOverlapEpsilon = 0.0001f;
 constexpr float kParallelEpsilon = 1e-8f;
@@ -41,52 +16,52 @@ constexpr float kParallelEpsilon = 1e-8f;
 void nearestPointOnTriangle(const float* p, const float* a, const float* b, const float* c, float* out)
 {
     float ab[3], ac[3], ap[3];
-    subtract(ab, b, a);
-    subtract(ac, c, a);
-    subtract(ap, p, a);
-    float d1 = dot(ab, ap);
-    float d2 = dot(ac, ap);
+    navSubtract3(ab, b, a);
+    navSubtract3(ac, c, a);
+    navSubtract3(ap, p, a);
+    float d1 = navDot3(ab, ap);
+    float d2 = navDot3(ac, ap);
     if (d1 <= 0.0f && d2 <= 0.0f) {
-        copy(out, a);
+        navCopy3(out, a);
         return;
     }
     float bp[3];
-    subtract(bp, p, b);
-    float d3 = dot(ab, bp);
-    float d4 = dot(ac, bp);
+    navSubtract3(bp, p, b);
+    float d3 = navDot3(ab, bp);
+    float d4 = navDot3(ac, bp);
     if (d3 >= 0.0f && d4 <= d3) {
-        copy(out, b);
+        navCopy3(out, b);
         return;
     }
     float vc = d1 * d4 - d3 * d2;
     if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
-        addScaled(out, a, ab, d1 / (d1 - d3));
+        navAddScaled3(out, a, ab, d1 / (d1 - d3));
         return;
     }
     float cp[3];
-    subtract(cp, p, c);
-    float d5 = dot(ab, cp);
-    float d6 = dot(ac, cp);
+    navSubtract3(cp, p, c);
+    float d5 = navDot3(ab, cp);
+    float d6 = navDot3(ac, cp);
     if (d6 >= 0.0f && d5 <= d6) {
-        copy(out, c);
+        navCopy3(out, c);
         return;
     }
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
-        addScaled(out, a, ac, d2 / (d2 - d6));
+        navAddScaled3(out, a, ac, d2 / (d2 - d6));
         return;
     }
     float va = d3 * d6 - d5 * d4;
     if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) {
         float bc[3];
-        subtract(bc, c, b);
-        addScaled(out, b, bc, (d4 - d3) / ((d4 - d3) + (d5 - d6)));
+        navSubtract3(bc, c, b);
+        navAddScaled3(out, b, bc, (d4 - d3) / ((d4 - d3) + (d5 - d6)));
         return;
     }
     float s = 1.0f / (va + vb + vc);
     float onAb[3];
-    addScaled(onAb, a, ab, vb * s);
-    addScaled(out, onAb, ac, vc * s);
+    navAddScaled3(onAb, a, ab, vb * s);
+    navAddScaled3(out, onAb, ac, vc * s);
 }
 
 bool heightOnTriangle(const float* p, const float* a, const float* b, const float* c, float& outHeight)

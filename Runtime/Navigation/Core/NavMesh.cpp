@@ -182,3 +182,12 @@ NavPolyRef offMeshLinkRefInSlot(const dtNavMesh* mesh, int slot, int index)
         return 0;
     return encodePolyRef(mesh, tile->salt, uint32_t(slot), uint32_t(tile->header->offMeshBase + index));
 }
+
+int64_t countMeshPolygons(const dtNavMesh* mesh)
+{
+    int64_t count = 0;
+    for (int32_t slot = 0; slot < mesh->slotCount; ++slot)
+        if (const NavMeshTileHeader* header = mesh->slots[slot].header)
+            count += header->polyCount;
+    return count;
+}

@@ -2,7 +2,8 @@
 // place, and the 32-bit polygon references (salt, slot, polygon index) that stop resolving once
 // their tile leaves its slot. This header holds the mesh's data and its lookups: reference
 // fields, tiles by cell and polygons by reference. Tile storage is in NavMeshTiles.h, spatial
-// lookups in NavMeshSpatial.h, links in NavMeshLinks.h and run-time links in NavOffMeshLinks.h.
+// lookups in NavMeshSpatial.h, links in NavMeshLinks.h and run-time links in NavOffMeshLinks.h;
+// the queries over the mesh start from NavMeshQuery.h.
 // The mesh takes no locks: changes (tile insertion, erasure, run-time links) must not overlap
 // any query; queries only read it.
 #pragma once
@@ -116,3 +117,6 @@ void resolvePolyRefUnchecked(const dtNavMesh* mesh, NavPolyRef ref, const dtMesh
 bool checkPolyRef(const dtNavMesh* mesh, NavPolyRef ref);
 /// The reference of off-mesh link i of the tile in a slot (0 when the slot holds no tile).
 NavPolyRef offMeshLinkRefInSlot(const dtNavMesh* mesh, int slot, int index);
+/// The polygons of every tile of the mesh. A straight walk across convex polygons enters each
+/// at most once, so walks that take more steps follow links that contradict the geometry.
+int64_t countMeshPolygons(const dtNavMesh* mesh);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Navigation/Core/NavGeometry.h"
+#include "Runtime/Navigation/Core/NavVectorMath.h"
 
 namespace {
 
@@ -115,12 +116,6 @@ void visitWithoutBoundsTree(const dtNavMesh* mesh, const dtMeshTile* tile, const
     }
 }
 
-float distanceSq(const float* a, const float* b)
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return dx * dx + dy * dy + dz * dz;
-}
-
 /// Keeps the polygon nearest to a point; the first of equals wins.
 class NearestQuery : public dtQueryCallback {
 public:
@@ -136,7 +131,7 @@ public:
         for (int i = 0; i < count; ++i) {
             float closest[3] = {kFloatMax, kFloatMax, kFloatMax};
             projectOntoTilePoly(tile, polygons[i], m_Center, closest);
-            float d = distanceSq(closest, m_Center);
+            float d = navDistanceSq3(closest, m_Center);
             if (d < m_BestDistanceSq) {
                 m_BestDistanceSq = d;
                 m_BestRef = references[i];
@@ -165,7 +160,7 @@ void keepCloser(const float* point, const float* a, const float* b, const float*
 {
     float closest[3];
     nearestPointOnTriangle(point, a, b, c, closest);
-    float d = distanceSq(closest, point);
+    float d = navDistanceSq3(closest, point);
     if (d < bestSq) {
         bestSq = d;
         std::memcpy(out, closest, sizeof(closest));
@@ -279,14 +274,27 @@ void projectOntoTilePoly(const dtMeshTile* tile, const NavMeshPolygon* polygon, 
     int index = int(polygon - tile->polygons);
     const PolygonDetailRange& range = tile->detailRanges[index];
     for (int t = 0; t < range.triangleCount; ++t) {
-        const DetailTriangle& triangle = tile->detailTriangles[range.triangleBase + t];
         const float* corners[3];
-        for (int k = 0; k < 3; ++k) {
-            uint16_t vertex = triangle.vertices[k];
-            corners[k] = vertex < polygon->vertexCount
-                             ? polygonVertex(tile, polygon, vertex)
-                             : &tile->detailVertices[(range.vertexBase + vertex - polygon->vertexCount) * 3];
-        }
+        detailTriangleCorners(tile, polygon, range, tile->detailTriangles[range.triangleBase + t], corners);
         keepCloser(point, corners[0], corners[1], corners[2], out, bestSq);
+    }
+}
+
+int copyPolygonVertices(const dtMeshTile* tile, const NavMeshPolygon* polygon, float* out)
+{
+    int count = polygon->vertexCount;
+    for (int i = 0; i < count; ++i)
+        navCopy3(&out[i * 3], polygonVertex(tile, polygon, i));
+    return count;
+}
+
+void detailTriangleCorners(const dtMeshTile* tile, const NavMeshPolygon* polygon, const PolygonDetailRange& range,
+                           const DetailTriangle& triangle, const float** outCorners)
+{
+    for (int k = 0; k < 3; ++k) {
+        uint16_t vertex = triangle.vertices[k];
+        outCorners[k] = vertex < polygon->vertexCount
+                            ? polygonVertex(tile, polygon, vertex)
+                            : &tile->detailVertices[(range.vertexBase + vertex - polygon->vertexCount) * 3];
     }
 }

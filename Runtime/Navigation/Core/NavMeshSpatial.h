@@ -19,6 +19,12 @@ NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const floa
 /// outNearest (may be null) gets the nearest point, (0, 0, 0) when none.
 NavPolyRef findNearestPolyInTile(const dtNavMesh* mesh, const dtMeshTile* tile, const float* center,
                                  const float* extents, float* outNearest);
+/// Copies the polygon's vertices (at most 6) as consecutive points; their count.
+int copyPolygonVertices(const dtMeshTile* tile, const NavMeshPolygon* polygon, float* out);
+/// The three corners of one of the polygon's detail triangles (its own vertices or detail
+/// vertices of its range).
+void detailTriangleCorners(const dtMeshTile* tile, const NavMeshPolygon* polygon, const PolygonDetailRange& range,
+                           const DetailTriangle& triangle, const float** outCorners);
 /// The closest point of the polygon's surface (its fan on height-mesh tiles, its detail
 /// triangles otherwise); out is left unchanged when the polygon has no triangle.
 void projectOntoTilePoly(const dtMeshTile* tile, const NavMeshPolygon* polygon, const float* point, float* out);

@@ -1,6 +1,8 @@
 // Checks of a stored tile blob before insertion.
 #include "Runtime/Navigation/Core/NavTileValidation.h"
 
+#include <cmath>
+
 #include "Runtime/Navigation/Core/NavMeshFormat.h"
 
 namespace {
@@ -64,6 +66,16 @@ bool detailValid(const NavMeshTileHeader& header, const NavMeshPolygon* polygons
     return true;
 }
 
+/// Every coordinate a finite number: points that are not let the searches and walks over the
+/// tile build loops that only their step caps end.
+bool coordinatesFinite(const float* coordinates, int64_t count)
+{
+    for (int64_t i = 0; i < count; ++i)
+        if (!std::isfinite(coordinates[i]))
+            return false;
+    return true;
+}
+
 bool boundsTreeValid(const NavMeshTileHeader& header, const BoundsTreeNode* nodes)
 {
     for (int32_t i = 0; i < header.boundsNodeCount; ++i) {
@@ -109,6 +121,10 @@ NavStatus validateNavTileBlob(const uint8_t* blob, int32_t size, uint64_t maxPol
     if (uint64_t(header.polyCount) > maxPolygons)
         return kInvalid;
 
+    if (!coordinatesFinite(reinterpret_cast<const float*>(blob + layout.vertices), int64_t(header.vertCount) * 3) ||
+        !coordinatesFinite(reinterpret_cast<const float*>(blob + layout.detailVertices),
+                           int64_t(header.detailVertCount) * 3))
+        return kInvalid;
     const NavMeshPolygon* polygons = reinterpret_cast<const NavMeshPolygon*>(blob + layout.polygons);
     if (!polygonsValid(header, polygons))
         return kInvalid;

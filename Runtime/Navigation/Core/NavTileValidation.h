@@ -1,7 +1,7 @@
 // The check a tile blob passes before the mesh works on it in place: the header's magic and
-// version, the size against the sections its counts imply, and every index the mesh follows
-// (polygon vertices and neighbours, bounds-tree leaves and escapes, detail ranges and triangles,
-// off-mesh links and their polygons).
+// version, the size against the sections its counts imply, finite vertex and detail vertex
+// coordinates, and every index the mesh follows (polygon vertices and neighbours, bounds-tree
+// leaves and escapes, detail ranges and triangles, off-mesh links and their polygons).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "Runtime/Navigation/Core/NavMesh.h"
 #include "Runtime/Navigation/Core/NavMeshSpatial.h"
@@ -43,6 +44,18 @@ std::vector<uint8_t> linkBytes(const dtMeshTile* tile)
         bytes.insert(bytes.end(), first, first + sizeof(uint32_t));
     }
     return bytes;
+}
+
+/// Adds one detail vertex (referenced by no triangle) at the given height; the sections after it
+/// move up.
+void addDetailVertex(std::vector<uint8_t>& blob, float height)
+{
+    NavTileLayout layout;
+    computeNavTileLayout(NavTileBlobView(blob).header(), layout);
+    const float vertex[3] = {0.5f, height, 0.5f};
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(vertex);
+    blob.insert(blob.begin() + long(layout.detailVertices), bytes, bytes + sizeof(vertex));
+    NavTileBlobView(blob).header().detailVertCount += 1;
 }
 
 }  // namespace
@@ -91,6 +104,12 @@ TEST(NavTileValidation, DamagedBlobsAreRefusedAndLeaveTheMeshAsItWas)
          [](std::vector<uint8_t>& b) { NavTileBlobView(b).offMeshLinks()[0].polygon = 0; }},
         {"off-mesh link naming no polygon",
          [](std::vector<uint8_t>& b) { NavTileBlobView(b).offMeshLinks()[0].polygon = 200; }},
+        {"vertex x not a number",
+         [](std::vector<uint8_t>& b) { NavTileBlobView(b).vertices()[3] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"vertex z infinite",
+         [](std::vector<uint8_t>& b) { NavTileBlobView(b).vertices()[5] = std::numeric_limits<float>::infinity(); }},
+        {"detail vertex height infinite",
+         [](std::vector<uint8_t>& b) { addDetailVertex(b, -std::numeric_limits<float>::infinity()); }},
         {"off-mesh polygon with one vertex",
          [](std::vector<uint8_t>& b) {
              NavTileBlobView view(b);
@@ -120,6 +139,7 @@ TEST(NavTileValidation, DamagedBlobsAreRefusedAndLeaveTheMeshAsItWas)
 
     NavMeshPointer mesh = meshWithOneTile();
     std::vector<uint8_t> sound = neighbourBlob();
+    addDetailVertex(sound, 0.25f);
     EXPECT_EQ(kNavSuccess, insertTile(mesh.get(), sound.data(), int32_t(sound.size()), 0, 0, nullptr));
 }
 
