@@ -200,7 +200,7 @@ namespace OrvelEngine
         }
 
         /// A rectangle of the innermost clip's coordinates in screen coordinates; the size is kept.
-        internal static Rect GUIToScreenRect(Rect guiRect)
+        public static Rect GUIToScreenRect(Rect guiRect)
         {
             Vector2 corner = GUIClip.Unclip(new Vector2(guiRect.x, guiRect.y));
             return new Rect(corner.x, corner.y, guiRect.width, guiRect.height);

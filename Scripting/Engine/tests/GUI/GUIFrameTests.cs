@@ -55,21 +55,32 @@ namespace OrvelEngineGUITests
 
             int depthInside = 0;
             GUISkin skinInside = null;
-            bool skinRead = false;
+            GUISkin mine = ScriptableObject.CreateInstance<GUISkin>();
+            GUISkin afterMine = null;
+            GUISkin destroyed = ScriptableObject.CreateInstance<GUISkin>();
+            OrvelEngine.Object.DestroyImmediate(destroyed);
+            GUISkin afterDestroyed = null;
             GUICallProbe.Make("skin", () =>
             {
                 depthInside = GUIUtility.Internal_GetGUIDepth();
                 skinInside = GUI.skin;
-                skinRead = true;
-                GUI.skin = null;
+                GUI.skin = mine;
+                afterMine = GUISkin.current;
+                GUI.skin = destroyed;
+                afterDestroyed = GUI.skin;
             });
             EngineHost.StepFrames(1);
             Assert.AreEqual(1, depthInside);
-            Assert.IsTrue(skinRead);
-            Assert.IsTrue(skinInside == GUIUtility.GetDefaultSkin(), "each call starts with the default skin");
-            Assert.IsTrue(GUISkin.current == skinInside || skinInside == null);
+            GUISkin builtin = GUIUtility.GetDefaultSkin();
+            Assert.IsNotNull(builtin);
+            Assert.IsTrue(skinInside == builtin, "each call starts with the default skin");
+            Assert.IsTrue(ReferenceEquals(mine, afterMine), "a skin set becomes the current one");
+            Assert.IsTrue(afterDestroyed == builtin, "a destroyed skin installs the default one");
+            Assert.IsTrue(ReferenceEquals(GUISkin.current, builtin));
         }
 
+        // The first script's depth puts it first in the repaint, so the second one's last call of
+        // the frame comes after the first one's.
         [Test]
         public void ColoursFlagsAndDepthStartOverInTheNextScriptsCall()
         {
@@ -81,7 +92,7 @@ namespace OrvelEngineGUITests
                 GUI.contentColor = Color.blue;
                 GUI.enabled = false;
                 GUI.changed = true;
-                GUI.depth = 1;
+                GUI.depth = 5;
             });
             GUICallProbe.Make("second", () =>
             {
