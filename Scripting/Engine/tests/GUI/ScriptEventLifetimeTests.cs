@@ -2,6 +2,7 @@
 // so when it is dropped and collected the engine's GUI code never reaches its freed record.
 using System;
 using System.Runtime.CompilerServices;
+using System.Runtime.Serialization;
 using OrvelEngine;
 using OrvelTesting;
 
@@ -55,6 +56,21 @@ namespace OrvelEngineGUITests
             Assert.IsTrue(masterAtStart, "every later call starts with the master event");
             Assert.IsFalse(ReferenceEquals(s_Dropped.Target, Event.current));
             s_Dropped = null;
+        }
+
+        [Test]
+        public void AnEventWithoutRecordMadeCurrentLeavesTheGUICodeItsRecord()
+        {
+            Event bare = (Event)FormatterServices.GetUninitializedObject(typeof(Event));
+            GC.SuppressFinalize(bare);
+            int id = 0;
+            GUICallProbe.Make("bare", () =>
+            {
+                Event.current = bare;
+                id = GUIUtility.GetControlID(FocusType.Passive);
+            });
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(id > 0, "the GUI code still reads the master event's record");
         }
     }
 }
