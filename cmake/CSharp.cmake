@@ -63,14 +63,14 @@ function(orvel_copy_class_libraries)
 endfunction()
 
 # orvel_csharp_assembly(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...]
-#                       [RESOURCES file...] [EXCLUDE_TESTS])
-# Compiles every .cs below SOURCES_DIR (without its tests/ folder when EXCLUDE_TESTS is given)
-# into Data/Managed/NAME.dll with its debug symbols. REFERENCES names other assemblies built by
+#                       [RESOURCES file...] [EXCLUDE_TESTS] [EXCLUDE_DIRS dir...])
+# Compiles every .cs below SOURCES_DIR (without its tests/ folder when EXCLUDE_TESTS is given,
+# and without the folders EXCLUDE_DIRS names) into Data/Managed/NAME.dll with its debug symbols. REFERENCES names other assemblies built by
 # this function; SYSTEM_REFERENCES class libraries besides mscorlib; RESOURCES files embedded as
 # manifest resources named by their file names. The target is NAME; the
 # assembly is rebuilt only when one of its sources or referenced assemblies changes.
 function(orvel_csharp_assembly name)
-  cmake_parse_arguments(ARG "EXCLUDE_TESTS" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_TESTS" "SOURCES_DIR" "REFERENCES;SYSTEM_REFERENCES;RESOURCES;EXCLUDE_DIRS" ${ARGN})
   if(NOT ARG_SOURCES_DIR)
     message(FATAL_ERROR "orvel_csharp_assembly(${name}): SOURCES_DIR is required")
   endif()
@@ -78,6 +78,9 @@ function(orvel_csharp_assembly name)
   if(ARG_EXCLUDE_TESTS)
     list(FILTER sources EXCLUDE REGEX "/tests/")
   endif()
+  foreach(excluded ${ARG_EXCLUDE_DIRS})
+    list(FILTER sources EXCLUDE REGEX "^${excluded}/")
+  endforeach()
   list(SORT sources)
   if(NOT sources)
     message(FATAL_ERROR "orvel_csharp_assembly(${name}): no sources below ${ARG_SOURCES_DIR}")
@@ -112,7 +115,7 @@ function(orvel_csharp_assembly name)
 endfunction()
 
 # orvel_csharp_tests(NAME SOURCES_DIR dir [REFERENCES assembly...] [SYSTEM_REFERENCES library...]
-#                    [NATIVE_LIBS target...] [NATIVE_SOURCES file...])
+#                    [NATIVE_LIBS target...] [NATIVE_SOURCES file...] [EXCLUDE_DIRS dir...])
 # Compiles the test assembly NAME.dll (against OrvelTestSupport) and a native host NAMEHost that
 # starts the embedded runtime, loads it and registers one GoogleTest test per [Test] method;
 # each becomes a CTest test "NAME.<Class>.<Method>". The host relinks, and its tests are
@@ -136,9 +139,9 @@ set(ORVEL_ENGINE_TEST_HOST_SOURCES "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestS
     "${CMAKE_CURRENT_LIST_DIR}/../Platform/Foundation/tests/DeviceRootTestSupport.cpp"
     CACHE INTERNAL "Native sources of the managed test host's engine mode")
 function(orvel_csharp_tests name)
-  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES;ENGINE_DATA_FILES;ENGINE_DATA_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES;ENGINE_DATA_FILES;ENGINE_DATA_LINKS;EXCLUDE_DIRS" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
-                        SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
+                        SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES} EXCLUDE_DIRS ${ARG_EXCLUDE_DIRS})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
 
   add_executable(${name}Host "${ORVEL_MANAGED_TEST_HOST_SOURCE}")

@@ -20,13 +20,16 @@ int GUIControlIDList::GetNext(GUIState& state, int hint, bool keyboardFocusable)
             return entries[i].id;
         break;
     }
+    // The new entry goes in at the cursor, not at the end: the controls after an inserted one
+    // still find their entries further on and keep their ids.
     GUIControlIDEntry entry;
     entry.hint = hint;
     entry.id = state.persistent->nextPermanentControlID++;
     entry.keyboardFocusable = keyboardFocusable;
     entry.rect = Rectf(-1.0f, -1.0f, -1.0f, -1.0f);
-    entries.push_back(entry);
-    cursor = static_cast<uint32_t>(entries.size());
+    const uint32_t at = cursor < entries.size() ? cursor : static_cast<uint32_t>(entries.size());
+    entries.insert(entries.begin() + at, entry);
+    cursor = at + 1;
     return entry.id;
 }
 

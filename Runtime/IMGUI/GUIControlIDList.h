@@ -37,7 +37,8 @@ struct GUIControlIDList {
 
     /// Matching starts over from the first entry; the entries stay.
     void ResetForEvent();
-    /// The next entry of `hint` from the cursor on, else a new entry with a fresh permanent id.
+    /// The next entry of `hint` from the cursor on, else a new entry with a fresh permanent id,
+    /// inserted at the cursor.
     int GetNext(GUIState& state, int hint, bool keyboardFocusable);
     /// -1 during a Used event; else GetNext, with the focus bookkeeping of KeyDown events.
     int GetControlID(GUIState& state, int hint, int focusType);

@@ -40,9 +40,9 @@ const ContentFields& FieldsOf(MonoObject* content)
     MonoClass* klass = mono_object_get_class(content);
     if (fields.klass != klass) {
         fields.klass = klass;
-        fields.text = mono_class_get_field_from_name(klass, "m_Text");
-        fields.image = mono_class_get_field_from_name(klass, "m_Image");
-        fields.tooltip = mono_class_get_field_from_name(klass, "m_Tooltip");
+        fields.text = mono_class_get_field_from_name(klass, "textValue");
+        fields.image = mono_class_get_field_from_name(klass, "imageValue");
+        fields.tooltip = mono_class_get_field_from_name(klass, "tooltipValue");
     }
     return fields;
 }

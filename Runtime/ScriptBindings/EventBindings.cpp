@@ -181,9 +181,11 @@ void Event_set_commandName(MonoObject* self, MonoString* value)
         record->SetCommandName(ConvertScriptingStringToUtf8(value).c_str());
 }
 
+// An event without a record leaves the current record in place: GUI code always has one.
 void Event_Internal_SetNativeEvent(InputEvent* nativeEvent)
 {
-    if (GUIState* state = GetGUIStatePtr())
+    GUIState* state = GetGUIStatePtr();
+    if (state != nullptr && nativeEvent != nullptr)
         state->SetNativeEvent(nativeEvent);
 }
 

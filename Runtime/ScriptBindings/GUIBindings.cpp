@@ -1,5 +1,5 @@
-// GUI bindings: the controls, windows and colours of the current GUI state, and the GUI
-// renderer's materials and clip texture.
+// GUI bindings: the controls, windows, colours, flags, depth and tooltips of the current GUI
+// state, and the GUI renderer's materials and clip texture.
 #include "Runtime/ScriptBindings/GUIBindings.h"
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Text/UTF16String.h"
 
 namespace {
 
@@ -104,6 +105,48 @@ void GUI_INTERNAL_set_backgroundColor(const ColorRGBA* value) { GetGUIState().ba
 void GUI_INTERNAL_get_contentColor(ColorRGBA* value) { *value = GetGUIState().contentColor; }
 void GUI_INTERNAL_set_contentColor(const ColorRGBA* value) { GetGUIState().contentColor = *value; }
 
+// The flags and depth of the current GUI state; the flags are stored as 0 or 1.
+
+MonoBoolean GUI_get_changed() { return GetGUIState().changed != 0 ? 1 : 0; }
+void GUI_set_changed(MonoBoolean value) { GetGUIState().changed = value != 0 ? 1 : 0; }
+MonoBoolean GUI_get_enabled() { return GetGUIState().enabled != 0 ? 1 : 0; }
+void GUI_set_enabled(MonoBoolean value) { GetGUIState().enabled = value != 0 ? 1 : 0; }
+int GUI_get_depth() { return GetGUIState().depth; }
+void GUI_set_depth(int value) { GetGUIState().depth = value; }
+
+// Tooltips: an empty text reads as none.
+
+ScriptingStringPtr TooltipText(const UTF16String* tooltip)
+{
+    if (tooltip == nullptr || tooltip->IsEmpty())
+        return nullptr;
+    return mono_string_new_utf16(mono_domain_get(), tooltip->GetText(), tooltip->GetLength());
+}
+
+// A mouse tooltip that is set, even to an empty text, hides the keyboard tooltip.
+ScriptingStringPtr GUI_Internal_GetTooltip()
+{
+    const GUIState& state = GetGUIState();
+    return TooltipText(state.mouseTooltip != nullptr ? state.mouseTooltip : state.keyboardTooltip);
+}
+
+ScriptingStringPtr GUI_Internal_GetMouseTooltip() { return TooltipText(GetGUIState().mouseTooltip); }
+
+// A null text is stored as an empty one.
+void GUI_Internal_SetTooltip(ScriptingStringPtr value)
+{
+    const UTF16String text = value != nullptr ? UTF16String(reinterpret_cast<const uint16_t*>(mono_string_chars(value)),
+                                                             mono_string_length(value))
+                                              : UTF16String();
+    GUIState& state = GetGUIState();
+    state.SetMouseTooltip(text);
+    state.SetKeyboardTooltip(text);
+}
+
+// The touch screen pages a scroll bar by presses in its trough; there is no host window to repaint.
+MonoBoolean GUI_get_usePageScrollbars() { return 1; }
+void GUI_InternalRepaintEditorWindow() {}
+
 // The GUI renderer's materials and clip texture.
 
 ScriptingObjectPtr GUI_get_blitMaterial()
@@ -151,6 +194,17 @@ void RegisterGUIBindings()
     Add("OrvelEngine.GUI::INTERNAL_set_backgroundColor", &GUI_INTERNAL_set_backgroundColor);
     Add("OrvelEngine.GUI::INTERNAL_get_contentColor", &GUI_INTERNAL_get_contentColor);
     Add("OrvelEngine.GUI::INTERNAL_set_contentColor", &GUI_INTERNAL_set_contentColor);
+    Add("OrvelEngine.GUI::get_changed", &GUI_get_changed);
+    Add("OrvelEngine.GUI::set_changed", &GUI_set_changed);
+    Add("OrvelEngine.GUI::get_enabled", &GUI_get_enabled);
+    Add("OrvelEngine.GUI::set_enabled", &GUI_set_enabled);
+    Add("OrvelEngine.GUI::get_depth", &GUI_get_depth);
+    Add("OrvelEngine.GUI::set_depth", &GUI_set_depth);
+    Add("OrvelEngine.GUI::Internal_GetTooltip", &GUI_Internal_GetTooltip);
+    Add("OrvelEngine.GUI::Internal_GetMouseTooltip", &GUI_Internal_GetMouseTooltip);
+    Add("OrvelEngine.GUI::Internal_SetTooltip", &GUI_Internal_SetTooltip);
+    Add("OrvelEngine.GUI::get_usePageScrollbars", &GUI_get_usePageScrollbars);
+    Add("OrvelEngine.GUI::InternalRepaintEditorWindow", &GUI_InternalRepaintEditorWindow);
     Add("OrvelEngine.GUI::get_blitMaterial", &GUI_get_blitMaterial);
     Add("OrvelEngine.GUI::get_blendMaterial", &GUI_get_blendMaterial);
     Add("OrvelEngine.GUI::InitializeGUIClipTexture", &GUI_InitializeGUIClipTexture);

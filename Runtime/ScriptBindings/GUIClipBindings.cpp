@@ -1,12 +1,23 @@
-// GUIClip bindings: points through the clip stack of the current GUI state, and its matrix.
+// GUIClip bindings: the clip stack of the current GUI state (pushing and popping levels, points
+// through it) and its matrix.
 #include "Runtime/ScriptBindings/GUIClipBindings.h"
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoIncludes.h"
 
 namespace {
+
+void GUIClip_INTERNAL_CALL_Push(const Rectf* screenRect, const Vector2f* scrollOffset, const Vector2f* renderOffset,
+                                MonoBoolean resetOffset)
+{
+    GUIClip::Push(*screenRect, *scrollOffset, *renderOffset, resetOffset != 0);
+}
+
+void GUIClip_Pop() { GUIClip::Pop(); }
 
 void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point) { *point = GUIClip::Unclip(*point); }
 
@@ -26,6 +37,8 @@ void Add(const char* name, Function* function)
 
 void RegisterGUIClipBindings()
 {
+    Add("OrvelEngine.GUIClip::INTERNAL_CALL_Push", &GUIClip_INTERNAL_CALL_Push);
+    Add("OrvelEngine.GUIClip::Pop", &GUIClip_Pop);
     Add("OrvelEngine.GUIClip::INTERNAL_CALL_Unclip_Vector2", &GUIClip_INTERNAL_CALL_Unclip_Vector2);
     Add("OrvelEngine.GUIClip::INTERNAL_CALL_Clip_Vector2", &GUIClip_INTERNAL_CALL_Clip_Vector2);
     Add("OrvelEngine.GUIClip::GetMatrix", &GUIClip_GetMatrix);

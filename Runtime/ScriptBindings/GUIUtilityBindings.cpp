@@ -1,11 +1,16 @@
-// GUIUtility bindings: scripts read and write the engine's copy buffer through the explicit
-// property GUIUtility.systemCopyBuffer, get the built-in skins, and tell the GUI manager that the
+// GUIUtility bindings: control IDs, the hot and keyboard controls, the mouse-used and
+// text-field-input flags and the script GUI nesting depth of the GUI state; the engine's copy
+// buffer (GUIUtility.systemCopyBuffer), the built-in skins, and the GUI manager's note that the
 // windows took the last event.
 #include "Runtime/ScriptBindings/GUIUtilityBindings.h"
 
+#include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Startup/CopyBuffer.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -43,10 +48,68 @@ ScriptingObjectPtr GUIUtility_Internal_GetDefaultSkin()
     return GUIUtility_Internal_GetBuiltinSkin(0);
 }
 
+int GUIUtility_GetControlID(int hint, int focus) { return GetGUIState().GetControlID(hint, focus); }
+
+int GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2(int hint, int focus, const Rectf* rect)
+{
+    return GetGUIState().GetControlID(hint, focus, *rect);
+}
+
+int GUIUtility_GetPermanentControlID() { return GetGUIPersistentState().nextPermanentControlID++; }
+
+int GUIUtility_Internal_GetHotControl() { return GetGUIPersistentState().hotControl; }
+void GUIUtility_Internal_SetHotControl(int id) { GetGUIPersistentState().hotControl = id; }
+int GUIUtility_get_keyboardControl() { return GetGUIState().keyboardControl; }
+void GUIUtility_set_keyboardControl(int id) { GetGUIState().keyboardControl = id; }
+
+MonoBoolean GUIUtility_get_mouseUsed() { return GetGUIState().mouseUsed != 0 ? 1 : 0; }
+void GUIUtility_set_mouseUsed(MonoBoolean value) { GetGUIState().mouseUsed = value != 0 ? 1 : 0; }
+
+MonoBoolean GUIUtility_get_hasModalWindow()
+{
+    const GUIState& state = GetGUIState();
+    return state.windows != nullptr && state.windows->m_ModalWindow != nullptr ? 1 : 0;
+}
+
+// The flag belongs to the input manager; without one it reads false and keeps nothing.
+MonoBoolean GUIUtility_get_textFieldInput()
+{
+    InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->GetTextFieldInput() ? 1 : 0;
+}
+
+void GUIUtility_set_textFieldInput(MonoBoolean value)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetTextFieldInput(value != 0);
+}
+
+int GUIUtility_Internal_GetGUIDepth() { return GetGUIState().scriptGUIDepth; }
+
+// There is no undo here, and leaving a GUI call needs no native step.
+void GUIUtility_UpdateUndoName() {}
+void GUIUtility_Internal_ExitGUI() {}
+
 }  // namespace
 
 void RegisterGUIUtilityBindings()
 {
+    Add("OrvelEngine.GUIUtility::GetControlID", reinterpret_cast<const void*>(&GUIUtility_GetControlID));
+    Add("OrvelEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2",
+        reinterpret_cast<const void*>(&GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2));
+    Add("OrvelEngine.GUIUtility::GetPermanentControlID", reinterpret_cast<const void*>(&GUIUtility_GetPermanentControlID));
+    Add("OrvelEngine.GUIUtility::Internal_GetHotControl", reinterpret_cast<const void*>(&GUIUtility_Internal_GetHotControl));
+    Add("OrvelEngine.GUIUtility::Internal_SetHotControl", reinterpret_cast<const void*>(&GUIUtility_Internal_SetHotControl));
+    Add("OrvelEngine.GUIUtility::get_keyboardControl", reinterpret_cast<const void*>(&GUIUtility_get_keyboardControl));
+    Add("OrvelEngine.GUIUtility::set_keyboardControl", reinterpret_cast<const void*>(&GUIUtility_set_keyboardControl));
+    Add("OrvelEngine.GUIUtility::get_mouseUsed", reinterpret_cast<const void*>(&GUIUtility_get_mouseUsed));
+    Add("OrvelEngine.GUIUtility::set_mouseUsed", reinterpret_cast<const void*>(&GUIUtility_set_mouseUsed));
+    Add("OrvelEngine.GUIUtility::get_hasModalWindow", reinterpret_cast<const void*>(&GUIUtility_get_hasModalWindow));
+    Add("OrvelEngine.GUIUtility::get_textFieldInput", reinterpret_cast<const void*>(&GUIUtility_get_textFieldInput));
+    Add("OrvelEngine.GUIUtility::set_textFieldInput", reinterpret_cast<const void*>(&GUIUtility_set_textFieldInput));
+    Add("OrvelEngine.GUIUtility::Internal_GetGUIDepth", reinterpret_cast<const void*>(&GUIUtility_Internal_GetGUIDepth));
+    Add("OrvelEngine.GUIUtility::UpdateUndoName", reinterpret_cast<const void*>(&GUIUtility_UpdateUndoName));
+    Add("OrvelEngine.GUIUtility::Internal_ExitGUI", reinterpret_cast<const void*>(&GUIUtility_Internal_ExitGUI));
     Add("OrvelEngine.GUIUtility::get_systemCopyBuffer", reinterpret_cast<const void*>(&GUIUtility_get_systemCopyBuffer));
     Add("OrvelEngine.GUIUtility::set_systemCopyBuffer", reinterpret_cast<const void*>(&GUIUtility_set_systemCopyBuffer));
     Add("OrvelEngine.GUIUtility::SetDidGUIWindowsEatLastEvent", reinterpret_cast<const void*>(&GUIUtility_SetDidGUIWindowsEatLastEvent));

@@ -1,5 +1,5 @@
-// What an event is: the pointer and key events, the passes the GUI runs itself, and the two
-// states an event can be left in.
+// What an event is: the pointer and key events, the passes the GUI runs itself, the two states an
+// event can be left in, and the commands (a named action such as "Copy", asked about, then done).
 namespace OrvelEngine
 {
     public enum EventType
@@ -17,5 +17,7 @@ namespace OrvelEngine
         DragPerform = 10,
         Ignore = 11,
         Used = 12,
+        ValidateCommand = 13,
+        ExecuteCommand = 14,
     }
 }

@@ -1,11 +1,155 @@
-// Immediate-mode GUI controls. The engine runs each window's content function through
-// CallWindowDelegate.
+// Immediate-mode GUI for scripts: the state the controls share (the active skin, the tint
+// colours, the changed and enabled flags, the draw depth, the GUI matrix, the tooltips), the
+// built-in controls and windows. Colours, enabled and depth start over for every script GUI call
+// and window; a tooltip can be read only in the call that set it. The engine runs each window's
+// content function through CallWindowDelegate.
+using System;
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
 {
     public static class GUI
     {
+        /// How far a scroll-bar arrow button moves the value per step.
+        internal static float arrowStepSize;
+        /// The scroll-bar arrow button whose press started the current repeat.
+        internal static int repeatingArrowID;
+        /// The text field that has the on-screen keyboard open; -1 for none.
+        internal static int activeFieldEditor;
+        static GUISkin activeSkin;
+        static Rect s_ScratchWindowRect;
+
+        // The control-ID hints of the controls that ask for their IDs by hint.
+        internal static readonly int boxControlHint;
+        internal static readonly int repeatButtonControlHint;
+        internal static readonly int toggleControlHint;
+        internal static readonly int buttonGridControlHint;
+        internal static readonly int sliderControlHint;
+        internal static readonly int groupControlHint;
+        internal static readonly int scrollViewControlHint;
+
+        /// The open scroll views, innermost on top.
+        internal static readonly Stack scrollViewRecordStack;
+        static DateTime s_NextRepeatTime;
+        static int s_TrackClickSide;
+
+        static GUI()
+        {
+            arrowStepSize = 10f;
+            activeFieldEditor = -1;
+            boxControlHint = "Box".GetHashCode();
+            repeatButtonControlHint = "repeatButton".GetHashCode();
+            toggleControlHint = "Toggle".GetHashCode();
+            buttonGridControlHint = "ButtonGrid".GetHashCode();
+            sliderControlHint = "Slider".GetHashCode();
+            groupControlHint = "BeginGroup".GetHashCode();
+            scrollViewControlHint = "scrollView".GetHashCode();
+            scrollViewRecordStack = new Stack();
+            s_NextRepeatTime = DateTime.Now;
+        }
+
+        /// The skin the controls take their styles from; only inside a GUI call (ArgumentException
+        /// elsewhere). Null, or a destroyed skin, installs the default skin.
+        public static GUISkin skin
+        {
+            get
+            {
+                GUIUtility.CheckGUICall();
+                return activeSkin;
+            }
+            set
+            {
+                GUIUtility.CheckGUICall();
+                if (value == null)
+                    value = GUIUtility.GetDefaultSkin();
+                activeSkin = value;
+                if (value != null)
+                    value.MakeCurrent();
+            }
+        }
+
+        /// Whether a control changed its value since the flag was last cleared; false at the start
+        /// of every GUI call.
+        public static extern bool changed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        /// While false the controls see no input; true at the start of every GUI call.
+        public static extern bool enabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        /// The drawing order of the script's GUI among the others: smaller depths get input first
+        /// and draw on top. 1 at the start of every GUI call.
+        public static extern int depth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        /// The tooltip of the control under the pointer, else of the focused control; "" for none.
+        /// Setting it replaces what the controls set.
+        public static string tooltip
+        {
+            get
+            {
+                string text = Internal_GetTooltip();
+                return text ?? string.Empty;
+            }
+            set { Internal_SetTooltip(value); }
+        }
+
+        /// The tooltip of the control under the pointer; null for none.
+        public static string mouseTooltip
+        {
+            get { return Internal_GetMouseTooltip(); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetTooltip();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_SetTooltip(string value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetMouseTooltip();
+
+        /// When the held scroll-bar arrow button may step next.
+        internal static DateTime nextRepeatTime
+        {
+            get { return s_NextRepeatTime; }
+            set { s_NextRepeatTime = value; }
+        }
+
+        /// The side of the thumb (-1, 0 or 1) whose trough the pointer pressed on the dragged slider.
+        internal static int trackClickSide
+        {
+            get { return s_TrackClickSide; }
+            set { s_TrackClickSide = value; }
+        }
+
+        /// A stored rectangle; nothing here reads it.
+        internal static Rect scratchWindowRect
+        {
+            get { return s_ScratchWindowRect; }
+            set { s_ScratchWindowRect = value; }
+        }
+
+        /// Presses in a scroll bar's trough page its value (always here).
+        internal static extern bool usePageScrollbars
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        /// Asks the host window for another repaint; there is none here.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void InternalRepaintEditorWindow();
+
         // The GUI's built-in materials (Material objects).
         internal static extern Object blitMaterial
         {
@@ -133,8 +277,16 @@ namespace OrvelEngine
         static void CallWindowDelegate(WindowFunction func, int id, object skin, int forceRect, float width,
                                        float height, GUIStyle style)
         {
-            if (func != null)
-                func(id);
+            try
+            {
+                if (func != null)
+                    func(id);
+            }
+            finally
+            {
+                // An event the window function made current is current only inside it.
+                Event.Internal_MakeMasterEventCurrent();
+            }
         }
     }
 }

@@ -7,6 +7,19 @@ namespace OrvelEngine
 {
     internal static class GUIClip
     {
+        /// Opens a clip level over screenRect (in the current level's coordinates): drawing outside
+        /// it is cut away, and points inside are relative to it, moved by scrollOffset.
+        /// renderOffset moves the drawing when the target starts elsewhere; resetOffset starts the
+        /// render offset over from this level.
+        internal static void Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, bool resetOffset)
+        {
+            INTERNAL_CALL_Push(ref screenRect, ref scrollOffset, ref renderOffset, resetOffset);
+        }
+
+        /// Closes the innermost level; with none open it logs an error and changes nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Pop();
+
         /// A point of the innermost clip's coordinates in screen coordinates.
         internal static Vector2 Unclip(Vector2 pos)
         {
@@ -29,6 +42,10 @@ namespace OrvelEngine
         {
             INTERNAL_CALL_SetMatrix(ref m);
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Push(ref Rect screenRect, ref Vector2 scrollOffset, ref Vector2 renderOffset,
+                                              bool resetOffset);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Unclip_Vector2(ref Vector2 pos);

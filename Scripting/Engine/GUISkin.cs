@@ -39,5 +39,15 @@ namespace OrvelEngine
         public GUIStyle textField { get { return m_textField; } set { m_textField = value; } }
         public GUIStyle textArea { get { return m_textArea; } set { m_textArea = value; } }
         public GUIStyle window { get { return m_window; } set { m_window = value; } }
+
+        /// The skin made current last.
+        internal static GUISkin current;
+
+        /// Makes this the current skin; its font becomes the styles' default font.
+        internal void MakeCurrent()
+        {
+            current = this;
+            GUIStyle.SetDefaultFont(m_Font);
+        }
     }
 }

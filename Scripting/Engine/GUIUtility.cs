@@ -1,5 +1,10 @@
-// Frames every script GUI call: the engine calls BeginGUI before a behaviour's GUI method and
-// EndGUI after it. The copy buffer is the engine's own (text copied and pasted inside the game).
+// The hub of the immediate-mode GUI: it frames every script GUI call (the engine calls BeginGUI
+// before a behaviour's GUI method and EndGUI after it, or EndGUIFromException when it threw),
+// hands out control IDs, holds the hot control (the control that owns the pointer) and the
+// keyboard control, the built-in skins, the nesting depth of GUI calls and the conversions between
+// GUI and screen coordinates. The copy buffer is the engine's own (text copied and pasted inside
+// the game).
+using System;
 using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
@@ -8,33 +13,159 @@ namespace OrvelEngine
     {
         static int s_SkinMode;
         static int s_OwnerInstanceID;
-        static bool s_UsesLayout;
 
-        /// The skin mode of the running GUI call.
-        public static int activeSkinMode { get { return s_SkinMode; } }
-        /// The instance ID of the behaviour whose GUI method runs; 0 outside one.
-        public static int frameInstanceID { get { return s_OwnerInstanceID; } }
+        /// The skin mode of the running GUI call; it selects the default skin.
+        internal static int activeSkinMode { get { return s_SkinMode; } }
+        /// The instance ID of the behaviour whose GUI method runs.
+        internal static int frameInstanceID { get { return s_OwnerInstanceID; } }
 
         static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
         {
             s_SkinMode = skinMode;
             s_OwnerInstanceID = instanceID;
-            s_UsesLayout = useGUILayout != 0;
+            GUI.skin = null;
+            // With useGUILayout set the script's layout cache is selected and its layout started
+            // here, once the automatic layout exists.
+            GUI.changed = false;
         }
 
         static void EndGUI(int layoutType)
         {
-            s_UsesLayout = false;
-            s_OwnerInstanceID = 0;
+            try
+            {
+                // In a layout event, layoutType 1 lays the script's controls out and 2 lays them out
+                // to the screen's width, once the automatic layout exists.
+                GUIContent.ResetLayoutCaches();
+            }
+            finally
+            {
+                EndGUICall();
+            }
         }
 
-        // A GUI call ended by an exception: true when the exception is the GUI's own way of
-        // leaving a call, which is then not reported.
-        static bool EndGUIFromException(System.Exception exception)
+        // A GUI call ended by an exception: true when the exception (or the one inside it) is the
+        // GUI's own way of leaving a call, which is then not reported.
+        static bool EndGUIFromException(Exception exception)
         {
-            s_UsesLayout = false;
-            s_OwnerInstanceID = 0;
-            return false;
+            EndGUICall();
+            if (exception == null)
+                return false;
+            if (!(exception is GUIExitException) && !(exception.InnerException is GUIExitException))
+                return false;
+            Internal_ExitGUI();
+            return true;
+        }
+
+        // A script's event made current during the call is current only until the call ends: the
+        // native GUI code goes back to the master event, so a dropped event is never used after its
+        // finalizer freed its record.
+        static void EndGUICall()
+        {
+            Event.Internal_MakeMasterEventCurrent();
+            Internal_ExitGUI();
+        }
+
+        /// An ID for a control that is asked for in the same order in every event of a GUI call, so
+        /// that the control gets the same ID in each; -1 in a used event.
+        public static int GetControlID(FocusType focus)
+        {
+            return GetControlID(0, focus);
+        }
+
+        /// The same, matched by hint as well: a control inserted or left out between events does
+        /// not change the IDs of the controls after it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GetControlID(int hint, FocusType focus);
+
+        public static int GetControlID(GUIContent contents, FocusType focus)
+        {
+            return GetControlID(contents.hash, focus);
+        }
+
+        /// The forms with the control's rectangle keep it for keyboard-focusable controls.
+        public static int GetControlID(FocusType focus, Rect position)
+        {
+            return Internal_GetNextControlID2(0, focus, position);
+        }
+
+        public static int GetControlID(int hint, FocusType focus, Rect position)
+        {
+            return Internal_GetNextControlID2(hint, focus, position);
+        }
+
+        public static int GetControlID(GUIContent contents, FocusType focus, Rect position)
+        {
+            return Internal_GetNextControlID2(contents.hash, focus, position);
+        }
+
+        static int Internal_GetNextControlID2(int hint, FocusType focus, Rect rect)
+        {
+            return INTERNAL_CALL_Internal_GetNextControlID2(hint, focus, ref rect);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int INTERNAL_CALL_Internal_GetNextControlID2(int hint, FocusType focus, ref Rect rect);
+
+        /// A fresh ID that does not depend on the order of requests.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GetPermanentControlID();
+
+        /// The control that owns the pointer (for example a pressed button); 0 for none. Shared by
+        /// every script.
+        public static int hotControl
+        {
+            get { return Internal_GetHotControl(); }
+            set { Internal_SetHotControl(value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetHotControl();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_SetHotControl(int value);
+
+        /// The control with keyboard focus; 0 for none.
+        public static extern int keyboardControl
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        /// The object a control keeps under its ID, made anew when it is not exactly of type t.
+        public static object GetStateObject(Type t, int controlID)
+        {
+            return GUIControlStateCache.GetStateObject(t, controlID);
+        }
+
+        /// The object a control keeps under its ID when it is a t, else null.
+        public static object QueryStateObject(Type t, int controlID)
+        {
+            return GUIControlStateCache.QueryStateObject(t, controlID);
+        }
+
+        /// Leaves the rest of the running GUI call at once; the engine ends the call quietly.
+        public static void ExitGUI()
+        {
+            throw new GUIExitException();
+        }
+
+        internal static GUISkin GetDefaultSkin()
+        {
+            // One default skin serves every skin mode here.
+            return Internal_GetDefaultSkin() as GUISkin;
+        }
+
+        /// The built-in skin of the number, or null.
+        internal static GUISkin GetBuiltinSkin(int skin)
+        {
+            return Internal_GetBuiltinSkin(skin) as GUISkin;
+        }
+
+        /// Throws ArgumentException outside a GUI call.
+        internal static void CheckGUICall()
+        {
+            if (Internal_GetGUIDepth() <= 0)
+                throw new ArgumentException("You can only call GUI functions from inside OnGUI.");
         }
 
         /// Turns the GUI matrix by angle degrees (clockwise on the screen, whose y runs down) about
@@ -68,14 +199,25 @@ namespace OrvelEngine
             return GUIClip.Unclip(guiPoint);
         }
 
+        /// A rectangle of the innermost clip's coordinates in screen coordinates; the size is kept.
+        public static Rect GUIToScreenRect(Rect guiRect)
+        {
+            Vector2 corner = GUIClip.Unclip(new Vector2(guiRect.x, guiRect.y));
+            return new Rect(corner.x, corner.y, guiRect.width, guiRect.height);
+        }
+
         /// A point of screen coordinates in the innermost clip's coordinates.
         public static Vector2 ScreenToGUIPoint(Vector2 screenPoint)
         {
             return GUIClip.Clip(screenPoint);
         }
 
-        /// Whether the running GUI call lays its controls out automatically.
-        public static bool usesLayout { get { return s_UsesLayout; } }
+        /// A rectangle of screen coordinates in the innermost clip's coordinates; the size is kept.
+        public static Rect ScreenToGUIRect(Rect screenRect)
+        {
+            Vector2 corner = GUIClip.Clip(new Vector2(screenRect.x, screenRect.y));
+            return new Rect(corner.x, corner.y, screenRect.width, screenRect.height);
+        }
 
         /// The text of the engine's copy buffer; null writes an empty one.
         public static extern string systemCopyBuffer
@@ -84,14 +226,45 @@ namespace OrvelEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        // The skin object of a built-in skin (0 to 2; only 0 exists), or null.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern Object Internal_GetBuiltinSkin(int skin);
+        /// Whether GUI took the current pointer press or release (or a control was under the pointer).
+        internal static extern bool mouseUsed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern Object Internal_GetDefaultSkin();
+        /// Whether a modal window is shown.
+        public static extern bool hasModalWindow
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        /// The input manager's note that a text field takes the typed text this frame.
+        internal static extern bool textFieldInput
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void SetDidGUIWindowsEatLastEvent(bool value);
+
+        /// Nothing to do here: there is no undo.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void UpdateUndoName();
+
+        /// How many script GUI calls are running, one inside another; 0 outside GUI code.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern int Internal_GetGUIDepth();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_ExitGUI();
+
+        // The skin object of a built-in skin (0 to 2; only 0 exists), or null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Object Internal_GetBuiltinSkin(int skin);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Object Internal_GetDefaultSkin();
     }
 }

@@ -69,6 +69,30 @@ TEST_F(GUIStateTest, IdsFollowTheirHintsFromOneEventToTheNext)
     EXPECT_EQ(0, State().scriptGUIDepth);
 }
 
+TEST_F(GUIStateTest, AControlInsertedBeforeOthersLeavesTheirIdsAlone)
+{
+    GUIControlIDList list;
+    const int kHintC = kHintB + 1;
+    const int kHintNew = kHintB + 2;
+    State().BeginScriptGUI(list);
+    const std::vector<int> first = {State().GetControlID(kHintA, kGUIFocusNative),
+                                    State().GetControlID(kHintB, kGUIFocusNative),
+                                    State().GetControlID(kHintC, kGUIFocusNative)};
+    State().EndScriptGUI();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        State().BeginScriptGUI(list);
+        EXPECT_EQ(first[0], State().GetControlID(kHintA, kGUIFocusNative));
+        const int inserted = State().GetControlID(kHintNew, kGUIFocusNative);
+        EXPECT_EQ(first[1], State().GetControlID(kHintB, kGUIFocusNative));
+        EXPECT_EQ(first[2], State().GetControlID(kHintC, kGUIFocusNative));
+        State().EndScriptGUI();
+        EXPECT_EQ(4, inserted) << "a fresh id the first time, the same one after";
+    }
+    EXPECT_EQ(4u, list.entries.size());
+}
+
 TEST_F(GUIStateTest, AUsedEventGetsNoIdButStillTakesThePendingName)
 {
     GUIControlIDList list;

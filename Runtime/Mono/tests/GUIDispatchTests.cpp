@@ -78,7 +78,7 @@ TEST(GUIContentConversion, TheTextsBorrowTheManagedStrings)
     MonoObject* managed = mono_object_new(mono_domain_get(), klass);
     mono_runtime_object_init(managed);
     MonoString* text = mono_string_new(mono_domain_get(), "Play");
-    mono_field_set_value(managed, mono_class_get_field_from_name(klass, "m_Text"), text);
+    mono_field_set_value(managed, mono_class_get_field_from_name(klass, "textValue"), text);
     GUIContent& content = ManagedGUIContentToTempNative(managed);
     ASSERT_EQ(4, content.text.GetLength());
     EXPECT_EQ(reinterpret_cast<const uint16_t*>(mono_string_chars(text)), content.text.GetText());

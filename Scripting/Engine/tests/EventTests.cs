@@ -84,7 +84,7 @@ namespace OrvelEngineTests
         {
             Event owner = new Event();
             owner.button = 3;
-            IntPtr record = (IntPtr)typeof(Event).GetField("m_Ptr", kPrivate).GetValue(owner);
+            IntPtr record = (IntPtr)typeof(Event).GetField("nativeEventPtr", kPrivate).GetValue(owner);
             Event view = (Event)typeof(Event).GetConstructor(kPrivate, null, new[] { typeof(IntPtr) }, null)
                 .Invoke(new object[] { record });
             Assert.AreEqual(3, view.button);

@@ -1,0 +1,5 @@
+// The engine module's test assemblies reach its internal members.
+using System.Runtime.CompilerServices;
+
+[assembly: InternalsVisibleTo("OrvelEngineTests")]
+[assembly: InternalsVisibleTo("OrvelEngineGUITests")]
