@@ -48,3 +48,43 @@ if(ORVEL_BUILD_TESTS)
   add_dependencies(MapLevelPlayerTests orvel-player orvel-databuilder OrvelDefaultResources OrvelMapLevel MapLevelProbes)
   gtest_discover_tests(MapLevelPlayerTests DISCOVERY_TIMEOUT 60)
 endif()
+
+# The map's detail on the built level in the engine test host, whose bundle links the level and
+# holds the same level without its scripts (level0: the description less its script objects, for
+# the load benchmark's reference).
+if(ORVEL_BUILD_TESTS)
+  orvel_csharp_tests(MapLevelEngineTests SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/MapEngine ENGINE
+    ENGINE_DATA ${CMAKE_CURRENT_SOURCE_DIR}/tests/MapEngine/MapBundle.txt
+    ENGINE_DATA_LINKS level2
+    REFERENCES OrvelEngine OrvelUI OrvelVectorShapes Game SYSTEM_REFERENCES System)
+  set(orvel_map_bench_bundle "${CMAKE_CURRENT_BINARY_DIR}/MapLevelEngineTestsBundle")
+  set(orvel_plain_level_script "${CMAKE_CURRENT_SOURCE_DIR}/tests/MapEngine/PlainLevel.awk")
+  set(orvel_plain_level "${CMAKE_CURRENT_BINARY_DIR}/MapLevel/PlainLevel.txt")
+  add_custom_command(
+    OUTPUT "${orvel_map_bench_bundle}/Data/level0"
+    COMMAND awk -f "${orvel_plain_level_script}" "${orvel_map_description}" > "${orvel_plain_level}"
+    COMMAND orvel-databuilder "${orvel_plain_level}" "${orvel_map_bench_bundle}/Data"
+    DEPENDS orvel-databuilder "${orvel_plain_level_script}" "${orvel_data_folder}/level2"
+            "${orvel_map_bench_bundle}/Data/mainData"
+    COMMENT "Baking the map level without its scripts"
+    VERBATIM)
+  add_custom_target(MapLevelPlainLevel DEPENDS "${orvel_map_bench_bundle}/Data/level0")
+  add_dependencies(MapLevelEngineTestsHost MapLevelPlainLevel OrvelMapLevel)
+endif()
+if(ORVEL_BUILD_TESTS AND ORVEL_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  add_executable(orvel-drawlist-replay ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/DrawListReplay.cpp)
+  target_compile_options(orvel-drawlist-replay PRIVATE ${ORVEL_WARNINGS})
+  target_link_libraries(orvel-drawlist-replay PRIVATE ${ORVEL_EGL_LIBRARY} ${ORVEL_GLES_LIBRARY})
+  add_executable(MapLevelBenchmarks ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/MapLevelBenchmarks.cpp
+    ${ORVEL_ENGINE_TEST_HOST_SOURCES})
+  target_compile_options(MapLevelBenchmarks PRIVATE ${ORVEL_WARNINGS})
+  target_include_directories(MapLevelBenchmarks PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(MapLevelBenchmarks PRIVATE Classes Mono benchmark::benchmark GTest::gtest)
+  set_target_properties(MapLevelBenchmarks PROPERTIES ENABLE_EXPORTS ON)
+  target_compile_definitions(MapLevelBenchmarks PRIVATE
+    ORVEL_TEST_ENGINE_BUNDLE="${orvel_map_bench_bundle}"
+    ORVEL_BENCHMARK_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+    ORVEL_DRAWLIST_REPLAY="$<TARGET_FILE:orvel-drawlist-replay>")
+  add_dependencies(MapLevelBenchmarks MapLevelEngineTestsHost orvel-drawlist-replay)
+endif()

@@ -309,10 +309,18 @@ void Mesh::RecalculateSubMeshBounds(int subMesh)
         target.localAABB = AABBZero;
         return;
     }
+    // Over the raw channel: a sub-mesh of a shape's mesh is visited index by index at every
+    // setter and bounds refresh.
+    const uint8_t* base = static_cast<const uint8_t*>(positions.GetPointer());
+    const size_t stride = size_t(positions.GetStride());
+    const uint32_t vertexCount = GetVertexCount();
     MinMaxAABB box;
     for (uint32_t i = 0; i < target.indexCount; ++i)
-        if (indices[i] < GetVertexCount())
-            box.Encapsulate(positions[indices[i]]);
+    {
+        const uint32_t index = indices[i];
+        if (index < vertexCount)
+            box.Encapsulate(*reinterpret_cast<const Vector3f*>(base + index * stride));
+    }
     target.localAABB = box.IsEmpty() ? AABBZero : BoxFromMinMax(box.GetMin(), box.GetMax());
 }
 

@@ -34,8 +34,12 @@ namespace OrvelEngine
             return CompareBaseObjects(this, other as Object);
         }
 
+        // The same reference (two null references among them) is equal without asking the engine,
+        // whether or not its native object is alive.
         static bool CompareBaseObjects(Object x, Object y)
         {
+            if (ReferenceEquals(x, y))
+                return true;
             return CompareBaseObjectsInternal(x, y);
         }
 

@@ -1,7 +1,7 @@
 // Ear clipping of a simple polygon into triangle indices. A scriptable object so that a
 // triangulator can be stored as an asset and swapped; the algorithm itself is static and needs
 // no engine.
-using System.Collections.Generic;
+using System;
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -18,51 +18,60 @@ namespace OrvelVectorShapes
         }
 
         // Three indices into points per triangle. A polygon that is not simple ends after 2·nv
-        // fruitless tries with the triangles found so far.
+        // fruitless tries with the triangles found so far. The corners in play are walked as a
+        // ring and found near a candidate ear through a grid (EarGrid): the same ears in the same
+        // order as clipping from an array of all corners, without its cost of a scan of every
+        // corner per candidate and a shift of the array per ear.
         public static int[] TriangulatePolygon(Vector2[] points)
         {
-            var result = new List<int>();
             int n = points.Length;
             if (n < 3)
-                return result.ToArray();
+                return new int[0];
 
             var order = new int[n];
             bool counterClockwise = SignedArea(points) > 0f;
             for (int k = 0; k < n; ++k)
                 order[k] = counterClockwise ? k : n - 1 - k;
 
-            int nv = n;
-            int budget = 2 * nv;
-            int v = nv - 1;
-            while (nv > 2)
+            var ring = new EarGrid(points, order);
+            var result = new int[3 * (n - 2)];
+            int count = 0;
+            int budget = 2 * n;
+            // The walk starts at the last corner: its first candidate is (last, first, second).
+            int u = n - 1;
+            while (ring.Remaining > 2)
             {
                 if (budget <= 0)
-                    return result.ToArray();
+                    return Prefix(result, count);
                 --budget;
 
-                int u = v;
-                if (u >= nv)
-                    u = 0;
-                v = u + 1;
-                if (v >= nv)
-                    v = 0;
-                int w = v + 1;
-                if (w >= nv)
-                    w = 0;
-
-                if (IsEar(u, v, w, nv, order, points))
+                int v = ring.Next(u);
+                int w = ring.Next(v);
+                if (ring.IsEar(u, v, w, kSmallestNormal))
                 {
-                    result.Add(order[u]);
-                    result.Add(order[v]);
-                    result.Add(order[w]);
-                    for (int k = v + 1; k < nv; ++k)
-                        order[k - 1] = order[k];
-                    --nv;
-                    budget = 2 * nv;
+                    result[count++] = order[u];
+                    result[count++] = order[v];
+                    result[count++] = order[w];
+                    ring.RemoveNext(u);
+                    budget = 2 * ring.Remaining;
+                    u = w;
+                }
+                else
+                {
+                    u = v;
                 }
             }
-            result.Reverse();
-            return result.ToArray();
+            Array.Reverse(result, 0, count);
+            return Prefix(result, count);
+        }
+
+        static int[] Prefix(int[] values, int count)
+        {
+            if (count == values.Length)
+                return values;
+            var prefix = new int[count];
+            Array.Copy(values, prefix, count);
+            return prefix;
         }
 
         public static float SignedArea(Vector2[] points)

@@ -11,6 +11,9 @@ namespace OrvelVectorShapes
         // Squared distance to the nearest control point below which a sample is always kept.
         const float kKeepNearPointSqrDistance = 0.1f;
         const float kStraightAngle = 180f;
+        // Wider than any x difference VectorMath.NearlyEqual accepts; a difference that is not a
+        // number (of infinite or undefined coordinates) is compared too.
+        const float kCoincidenceWindow = 1e-6f;
 
         int meshBuildCount;
 
@@ -172,6 +175,8 @@ namespace OrvelVectorShapes
             movedPointIndices.Clear();
             int count = GetPointCount();
             positionsBeforeSeparation = null;
+            if (!HasCoincidentPoints(count))
+                return;
             for (int i = 0; i < count; ++i)
             {
                 for (int j = i + 1; j < count; ++j)
@@ -188,6 +193,32 @@ namespace OrvelVectorShapes
                     movedPointIndices.Add(j);
                 }
             }
+        }
+
+        // Whether two of the first count points lie on each other as the separation compares them:
+        // the points sorted by x, each compared with those after it that are near in x, so that a
+        // shape without such points (nearly every one) is not compared pair by pair.
+        bool HasCoincidentPoints(int count)
+        {
+            var xs = new float[count];
+            var indices = new int[count];
+            for (int i = 0; i < count; ++i)
+            {
+                xs[i] = GetPointPosition(i).x;
+                indices[i] = i;
+            }
+            System.Array.Sort(xs, indices);
+            for (int s = 0; s < count; ++s)
+            {
+                for (int t = s + 1; t < count && !(xs[t] - xs[s] > kCoincidenceWindow); ++t)
+                {
+                    Vector3 a = GetPointPosition(System.Math.Min(indices[s], indices[t]));
+                    Vector3 b = GetPointPosition(System.Math.Max(indices[s], indices[t]));
+                    if (VectorMath.NearlyEqual(a.x, b.x) && VectorMath.NearlyEqual(a.y, b.y))
+                        return true;
+                }
+            }
+            return false;
         }
 
         /// Puts the moved points back exactly where they were before the separation.

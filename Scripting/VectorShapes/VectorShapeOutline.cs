@@ -176,11 +176,12 @@ namespace OrvelVectorShapes
             bool second = GetTexture2Mode() == kTextureOnOutline;
             if (fringe)
             {
-                float[] v = { 1f, 1f - ratio * kHalf, ratio * kHalf, 0f };
+                float inset = ratio * kHalf;
                 for (int row = 0; row < 4; ++row)
                 {
-                    list[row * e + i].uv = first ? new Vector2(u, v[row]) : Vector2.zero;
-                    list[row * e + i].uv2 = second ? new Vector2(u, v[row]) : Vector2.zero;
+                    float v = row == 0 ? 1f : (row == 1 ? 1f - inset : (row == 2 ? inset : 0f));
+                    list[row * e + i].uv = first ? new Vector2(u, v) : Vector2.zero;
+                    list[row * e + i].uv2 = second ? new Vector2(u, v) : Vector2.zero;
                 }
                 return;
             }
