@@ -6,7 +6,7 @@
 # program's own leaks fail its run the same way.
 # ORVEL_SANITIZE_BUILD_DIR picks the build folder (default build-asan/), configured here once with
 # -DORVEL_SANITIZE=ON; only what the play-through needs is built. Extra arguments go to ctest
-# (default -j3). The sanitized build and the play-through under it take about an hour on two
+# (default -j3). The sanitized build and the play-through under it take an hour or more on two
 # cores, so CI's run (scripts/test.sh) does not include this.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
