@@ -26,6 +26,7 @@
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 #include "Runtime/Transfer/TypeTree.h"
+#include "Tools/SerializedFileFuzzer/InputCpuTimeLimit.h"
 
 #include <unistd.h>
 
@@ -181,6 +182,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Object::InitializeAllClasses();
     CallInitializeClassHooks();
     SetConsoleOutputHook(Silence);
+    fuzzlimits::InstallInputCpuTimeLimit();
     const char* seeds = std::getenv("ORVEL_FUZZ_WRITE_SEEDS");
     const char* broken = std::getenv("ORVEL_FUZZ_WRITE_BROKEN");
     if (seeds != nullptr || broken != nullptr)
@@ -196,6 +198,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzlimits::InputCpuTimeScope limit;
     if (!WriteBytesToFile(data, size, s_DataFolder + "/mainData"))
         return 0;
     LoadEveryObjectOfDataFile();
