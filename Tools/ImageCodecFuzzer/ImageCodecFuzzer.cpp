@@ -6,22 +6,17 @@
 #include <cstring>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Image/ImageDecodeTarget.h"
 #include "Runtime/Image/JPEGCodec.h"
 #include "Runtime/Image/PNGCodec.h"
+#include "Tools/FuzzSupport/FuzzTarget.h"
+
+using fuzzlimits::Require;
 
 namespace {
 
 /// Larger images cost time without reaching other code.
 constexpr int kMaxFuzzImageSize = 1024;
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 /// The decoded image encodes to PNG and decodes to equal pixels; RGB24 images gain opaque alpha.
 void RequireRoundTrip(const PixelImage& image)
@@ -52,13 +47,13 @@ void RequireRoundTrip(const PixelImage& image)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InitializeMemoryManager();
-    RunRuntimeInitializers();
+    fuzzlimits::StartFuzzTarget();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzlimits::InputCpuTimeScope limit;
     ImageBufferDecodeTarget png(kMaxFuzzImageSize);
     if (DecodePNGImage(data, size, png))
         RequireRoundTrip(png.GetImage());

@@ -9,12 +9,13 @@
 #include <limits>
 #include <vector>
 
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Text/RichText.h"
 #include "Runtime/Text/TextFormat.h"
 #include "Runtime/Text/UTF16String.h"
 #include "Runtime/Text/UTF8Conversion.h"
+#include "Tools/FuzzSupport/FuzzTarget.h"
+
+using fuzzlimits::Require;
 
 namespace {
 
@@ -22,12 +23,6 @@ const float kScales[] = {1.0f, 0.5f, 0.75f, 2.0f, 1e9f, -1.0f, 0.0f, std::numeri
 constexpr size_t kScaleCount = sizeof(kScales) / sizeof(kScales[0]);
 /// Bit of the first byte that selects raw UTF-16 input.
 constexpr uint8_t kRawUnitsBit = 0x80;
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 /// Decodes into a target of exactly `room` units, so that a write past it is caught.
 void DecodeIntoTightTarget(const uint8_t* bytes, size_t size, size_t room)
@@ -82,13 +77,13 @@ void CheckRecords(const UTF16String& text, const TextFormatChanges& changes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InitializeMemoryManager();
-    RunRuntimeInitializers();
+    fuzzlimits::StartFuzzTarget();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzlimits::InputCpuTimeScope limit;
     if (size == 0)
         return 0;
     uint8_t mode = data[0];

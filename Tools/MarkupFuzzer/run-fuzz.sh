@@ -2,6 +2,8 @@
 # Runs the markup fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
 # Tools/build-fuzz-targets.sh) over the given number of inputs, starting from a few markup texts.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
+# No input has a wall-clock limit (-timeout=0), which a loaded machine could exceed: the target
+# limits each input's CPU time itself (Tools/FuzzSupport/InputCpuTimeLimit.h).
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
@@ -20,4 +22,4 @@ printf '\200<\000b\000>\000x\000<\000/\000b\000>\000' > "$corpus/utf16"
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$build_dir/Tools/MarkupFuzzer/MarkupFuzzer" \
-  -runs="$runs" -seed=1 -max_len=512 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
+  -runs="$runs" -seed=1 -max_len=512 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 "$corpus"

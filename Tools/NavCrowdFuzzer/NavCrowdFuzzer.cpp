@@ -9,21 +9,16 @@
 #include <set>
 #include <vector>
 
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Navigation/Core/AvoidanceSampler.h"
 #include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/NeighbourGrid.h"
 #include "Runtime/Navigation/Core/PathRequestQueue.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
+#include "Tools/FuzzSupport/FuzzTarget.h"
+
+using fuzzlimits::Require;
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 /// Reads the input as a stream of values; past its end every value is 0.
 class InputReader {
@@ -244,8 +239,7 @@ Unit g_Unit = Unit::Sampler;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InitializeMemoryManager();
-    RunRuntimeInitializers();
+    fuzzlimits::StartFuzzTarget();
     const char* unit = std::getenv("ORVEL_NAV_CROWD_UNIT");
     if (unit != nullptr && std::strcmp(unit, "grid") == 0)
         g_Unit = Unit::Grid;
@@ -264,6 +258,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzlimits::InputCpuTimeScope limit;
     InputReader input(data, size);
     switch (g_Unit) {
     case Unit::Sampler:

@@ -3,6 +3,8 @@
 # by Tools/build-fuzz-targets.sh), runs each unit (sampler, grid, queue) over the given number of
 # inputs from a fixed seed.
 #     run-fuzz.sh BUILD_DIR RUNS
+# No input has a wall-clock limit (-timeout=0), which a loaded machine could exceed: the target
+# limits each input's CPU time itself (Tools/FuzzSupport/InputCpuTimeLimit.h).
 set -euo pipefail
 build_dir="$1"
 runs="${2:-10000}"
@@ -16,6 +18,6 @@ for unit in sampler grid queue; do
   mkdir -p "$corpus"
   echo "unit $unit"
   ORVEL_NAV_CROWD_UNIT="$unit" "$build_dir/Tools/NavCrowdFuzzer/NavCrowdFuzzer" \
-    -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
+    -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 \
     "$corpus"
 done

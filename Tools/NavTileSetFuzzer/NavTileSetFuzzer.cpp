@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Navigation/Core/NavCornerPath.h"
 #include "Runtime/Navigation/Core/NavLocalQueries.h"
 #include "Runtime/Navigation/Core/NavMesh.h"
@@ -25,14 +23,11 @@
 #include "Runtime/Navigation/Core/NearbyWalls.h"
 #include "Runtime/Navigation/Core/PathRequestQueue.h"
 #include "Runtime/Navigation/Core/PolygonCorridor.h"
+#include "Tools/FuzzSupport/FuzzTarget.h"
+
+using fuzzlimits::Require;
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 struct CountingVisitor : dtQueryCallback {
     int polygons = 0;
@@ -274,13 +269,13 @@ void WorkTile(dtNavMesh* mesh, dtNavMeshQuery* query, const dtMeshTile* tile)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InitializeMemoryManager();
-    RunRuntimeInitializers();
+    fuzzlimits::StartFuzzTarget();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzlimits::InputCpuTimeScope limit;
     dtNavMesh* mesh = createNavMesh();
     Require(mesh != nullptr);
     NavStatus status = loadTileSet(mesh, data, size);

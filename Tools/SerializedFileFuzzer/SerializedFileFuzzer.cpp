@@ -14,8 +14,6 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -26,7 +24,7 @@
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 #include "Runtime/Transfer/TypeTree.h"
-#include "Tools/SerializedFileFuzzer/InputCpuTimeLimit.h"
+#include "Tools/FuzzSupport/FuzzTarget.h"
 
 #include <unistd.h>
 
@@ -172,8 +170,7 @@ void LoadEveryObjectOfDataFile()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InitializeMemoryManager();
-    RunRuntimeInitializers();
+    fuzzlimits::StartFuzzTarget();
     RegisterPlayerClasses();
     Object::InitializeAllClasses();
     Object::RegisterClass(FuzzAsset::kClassID, NamedObject::kClassID, "FuzzAsset", sizeof(FuzzAsset),
@@ -182,7 +179,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Object::InitializeAllClasses();
     CallInitializeClassHooks();
     SetConsoleOutputHook(Silence);
-    fuzzlimits::InstallInputCpuTimeLimit();
     const char* seeds = std::getenv("ORVEL_FUZZ_WRITE_SEEDS");
     const char* broken = std::getenv("ORVEL_FUZZ_WRITE_BROKEN");
     if (seeds != nullptr || broken != nullptr)

@@ -4,34 +4,29 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Shaders/Parser/ParseTreeDump.h"
 #include "Runtime/Shaders/Parser/ShaderErrors.h"
 #include "Runtime/Shaders/Parser/ShaderParser.h"
+#include "Tools/FuzzSupport/FuzzTarget.h"
+
+using fuzzlimits::Require;
 
 namespace {
 
 /// Renderer numbers tried, the unnamed ones included.
 constexpr int kRendererRange = 16;
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InitializeMemoryManager();
-    RunRuntimeInitializers();
+    fuzzlimits::StartFuzzTarget();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzlimits::InputCpuTimeScope limit;
     if (size == 0)
         return 0;
     const int renderer = data[0] % kRendererRange;

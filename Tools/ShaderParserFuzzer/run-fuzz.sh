@@ -2,6 +2,8 @@
 # Runs the shader parser fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
 # Tools/build-fuzz-targets.sh) over the given number of inputs, starting from the parser's test shaders.
 #     run-fuzz.sh SOURCE_DIR BUILD_DIR RUNS
+# No input has a wall-clock limit (-timeout=0), which a loaded machine could exceed: the target
+# limits each input's CPU time itself (Tools/FuzzSupport/InputCpuTimeLimit.h).
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
@@ -23,4 +25,4 @@ printf '\010Shader "A" { /* a /* b */ */ #warning w\n#line 9\n SubShader { Pass 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$build_dir/Tools/ShaderParserFuzzer/ShaderParserFuzzer" \
-  -dict="$source_dir/Tools/ShaderParserFuzzer/shader.dict" -runs="$runs" -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 "$corpus"
+  -dict="$source_dir/Tools/ShaderParserFuzzer/shader.dict" -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 "$corpus"

@@ -1,4 +1,4 @@
-// The fuzz target's guard against an input that never ends. It counts the CPU time the process
+// The fuzz targets' guard against an input that never ends. It counts the CPU time the process
 // spends on one input (ITIMER_PROF), not the wall clock: on a loaded machine an input that takes a
 // tenth of a second can wait far longer for a processor, or inside the sanitizer allocator's
 // release of memory to the system, and a wall-clock limit would fail the run for that. An input
@@ -12,7 +12,7 @@
 
 namespace fuzzlimits {
 
-/// CPU seconds one input may use; the reader needs well under one for any input the fuzzer makes.
+/// CPU seconds one input may use; every target needs well under one for any input the fuzzer makes.
 constexpr long kInputCpuSeconds = 60;
 
 inline void AbortOnCpuLimit(int)
