@@ -1,6 +1,8 @@
 // Cooking of triangle and convex meshes into the kit's cooked format.
 #include "Platform/PhysX/NxCooking.h"
 
+#include <atomic>
+
 #include "Platform/PhysX/ConvexHullBuilder.h"
 #include "Platform/PhysX/NxCookedMeshFormat.h"
 #include "Platform/PhysX/NxKitServices.h"
@@ -8,6 +10,7 @@
 namespace {
 
 bool gCookingInitialised = false;
+std::atomic<uint32_t> gCookedMeshCount{0};
 
 bool CheckInitialised()
 {
@@ -70,6 +73,7 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
     writer.Write(points.data(), points.size() * sizeof(Vector3f));
     writer.Write(indices.data(), indices.size() * sizeof(uint32_t));
     writer.Finish();
+    ++gCookedMeshCount;
     return true;
 }
 
@@ -118,5 +122,11 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream)
         writer.WriteU32(plane.face);
     }
     writer.Finish();
+    ++gCookedMeshCount;
     return true;
+}
+
+uint32_t NxGetCookedMeshCount()
+{
+    return gCookedMeshCount.load();
 }

@@ -2,6 +2,8 @@
 // SDK creates its meshes. Cooking must be initialised once before use.
 #pragma once
 
+#include <cstdint>
+
 #include "Platform/PhysX/NxMeshDesc.h"
 
 class NxStream;
@@ -16,3 +18,5 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
 /// Writes a cooked convex mesh: the hull of the points with NX_CF_COMPUTE_CONVEX, else the given
 /// triangles; false (with an error report) for an invalid description or points that span no area.
 bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
+/// Meshes cooked successfully (both kinds) since the process started; any thread may cook.
+uint32_t NxGetCookedMeshCount();

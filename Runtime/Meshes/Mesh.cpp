@@ -46,10 +46,9 @@ Mesh::Mesh(MemoryLabel label)
 
 Mesh::~Mesh()
 {
-    // A mesh destroyed without its clean-up still gives its buffer and number back.
-    DeleteVBO();
-    FreeMeshID(m_MeshID);
-    m_MeshID = 0;
+    // However the mesh ends, its users hear of it first and its buffer, collision meshes and
+    // number go back; a clean-up already done leaves nothing more to release.
+    Mesh::CleanupBeforeDelete();
 }
 
 bool Mesh::CleanupBeforeDelete()

@@ -67,6 +67,7 @@ enum ClassID {
     kSphereColliderClassID = 135,
     kCapsuleColliderClassID = 136,
     kSkinnedMeshRendererClassID = 137,
+    kRaycastColliderClassID = 140,
     kBuildSettingsClassID = 141,
     kAssetBundleClassID = 142,
     kResourceManagerClassID = 147,

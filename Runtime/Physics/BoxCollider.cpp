@@ -1,8 +1,8 @@
 // The box collider: its descriptor, scaled half extents and centre.
 #include "Runtime/Physics/BoxCollider.h"
 
-#include "Platform/PhysX/NxShapeTypes.h"
 #include "Platform/PhysX/NxShapeDesc.h"
+#include "Platform/PhysX/NxShapeTypes.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -29,19 +29,27 @@ void BoxCollider::Reset()
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
 
+void BoxCollider::ResetToDefaults()
+{
+    AABB bounds;
+    if (GetLocalRendererBounds(bounds))
+    {
+        SetSize(bounds.GetExtent() * 2.0f);
+        SetCenter(bounds.GetCenter());
+        return;
+    }
+    SetSize(Vector3f(1.0f, 1.0f, 1.0f));
+    SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 Vector3f BoxCollider::GetWorldHalfExtents() const
 {
-    GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-    const Vector3f scale = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1.0f, 1.0f, 1.0f);
-    return Abs(Scale(scale, m_Size) * 0.5f);
+    return Abs(Scale(GetLossyScale(), m_Size) * 0.5f);
 }
 
 Vector3f BoxCollider::GetWorldCenter() const
 {
-    GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-    return transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
+    return TransformLocalPoint(m_Center);
 }
 
 void BoxCollider::CreateShape()
@@ -54,15 +62,31 @@ void BoxCollider::CreateShape()
 
 void BoxCollider::ApplyScale()
 {
-    if (m_Shape != nullptr)
-        if (NxBoxShape* box = m_Shape->isBox())
-            box->setDimensions(GetWorldHalfExtents());
+    if (m_Shape == nullptr)
+        return;
+    if (NxBoxShape* box = m_Shape->isBox())
+        box->setDimensions(GetWorldHalfExtents());
+    RefreshCCDSkeleton();
 }
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
     m_Size = size;
+    if (m_Shape == nullptr)
+        return;
     ApplyScale();
+    RefreshRigidbodyMass();
+}
+
+NxCCDSkeleton* BoxCollider::BuildCCDSkeleton(float scale)
+{
+    const Vector3f half = GetWorldHalfExtents() * scale;
+    const float a = half.x, b = half.y, c = half.z;
+    const Vector3f vertices[] = {Vector3f(a, -b, -c), Vector3f(a, -b, c),  Vector3f(a, b, -c),  Vector3f(a, b, c),
+                                 Vector3f(-a, -b, -c), Vector3f(-a, -b, c), Vector3f(-a, b, -c), Vector3f(-a, b, c)};
+    static const uint32_t kTriangles[] = {0, 1, 3, 0, 3, 2, 3, 7, 6, 3, 6, 2, 1, 5, 7, 1, 7, 3,
+                                          4, 6, 7, 4, 7, 5, 1, 0, 4, 5, 1, 4, 4, 0, 2, 4, 2, 6};
+    return CreateCCDSkeleton(vertices, 8, kTriangles, 12);
 }
 
 void BoxCollider::SetCenter(const Vector3f& center)

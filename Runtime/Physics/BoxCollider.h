@@ -23,10 +23,14 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Size (1, 1, 1), centre (0, 0, 0).
     void Reset() override;
+    /// Size and centre of the renderer's bounds, else those of Reset.
+    void ResetToDefaults() override;
 
     void CreateShape() override;
     void ApplyScale() override;
     Vector3f GetWorldCenter() const override;
+    /// The box's eight corners at scale times the world half extents, twelve triangles.
+    NxCCDSkeleton* BuildCCDSkeleton(float scale) override;
 
     const Vector3f& GetSize() const { return m_Size; }
     const Vector3f& GetCenter() const { return m_Center; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxMeshDesc.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShape.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHit.h"
 
@@ -116,8 +118,7 @@ AABB Collider::GetBounds()
         m_Shape->getWorldBounds(bounds);
         return AABB((bounds.m_Min + bounds.m_Max) * 0.5f, (bounds.m_Max - bounds.m_Min) * 0.5f);
     }
-    GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    Transform* transform = QueryTransform();
     return AABB(transform != nullptr ? transform->GetPosition() : Vector3f(), Vector3f());
 }
 
@@ -156,19 +157,77 @@ void Collider::ApplyTransformChange(int flags)
         ApplyScale();
 }
 
-Vector3f Collider::GetWorldCenter() const
+Transform* Collider::QueryTransform() const
 {
     GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    return gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+}
+
+Vector3f Collider::TransformLocalPoint(const Vector3f& localPoint) const
+{
+    Transform* transform = QueryTransform();
+    return transform != nullptr ? transform->TransformPoint(localPoint) : localPoint;
+}
+
+Vector3f Collider::GetLossyScale() const
+{
+    Transform* transform = QueryTransform();
+    return transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1.0f, 1.0f, 1.0f);
+}
+
+bool Collider::GetLocalRendererBounds(AABB& bounds) const
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && GetPhysicsLocalAABBFromRenderer(*gameObject, bounds);
+}
+
+Vector3f Collider::GetWorldCenter() const
+{
+    Transform* transform = QueryTransform();
     return transform != nullptr ? transform->GetPosition() : Vector3f();
+}
+
+Quaternionf Collider::GetWorldRotation() const
+{
+    Transform* transform = QueryTransform();
+    return transform != nullptr ? transform->GetRotation() : Quaternionf::identity;
+}
+
+NxCCDSkeleton* Collider::BuildCCDSkeleton(float)
+{
+    return nullptr;
+}
+
+NxCCDSkeleton* Collider::CreateCCDSkeleton(const Vector3f* vertices, uint32_t vertexCount, const uint32_t* triangles,
+                                           uint32_t triangleCount)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    NxSimpleTriangleMesh mesh;
+    mesh.numVertices = vertexCount;
+    mesh.numTriangles = triangleCount;
+    mesh.pointStrideBytes = sizeof(Vector3f);
+    mesh.triangleStrideBytes = 3 * sizeof(uint32_t);
+    mesh.points = vertices;
+    mesh.triangles = triangles;
+    mesh.flags = 0;
+    return sdk->createCCDSkeleton(mesh);
+}
+
+void Collider::RefreshRigidbodyMass()
+{
+    // Only a rigidbody's actor has mass; every shape here sits on a static actor of its own.
+}
+
+void Collider::RefreshCCDSkeleton()
+{
+    // Skeletons belong to shapes on continuously detecting rigidbodies; static shapes carry none.
 }
 
 bool Collider::ComputeStaticPose(NxPose& pose) const
 {
-    GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-    const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity;
-    pose = NxPose::FromQuaternion(rotation, GetWorldCenter());
+    pose = NxPose::FromQuaternion(GetWorldRotation(), GetWorldCenter());
     if (!pose.IsFinite())
     {
         ErrorString(kNonFinitePose);

@@ -3,10 +3,14 @@
 // fields (trigger flags, raycast exclusion, collision group = layer, material, user data),
 // enables, disables and re-creates the shape, keeps its pose and group in step with the transform
 // and the layer, and answers the collider's own raycast and bounds. Subclasses supply the shape
-// descriptor, its scaled dimensions and the point the shape is centred on. Main thread only.
+// descriptor, its scaled dimensions, the point the shape is centred on, the rotation it carries
+// and the skeleton continuous collision detection sweeps. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
@@ -26,6 +30,8 @@ struct RaycastHit;
 
 /// Change flag a collider adds to the transform flags for a change of its own centre or orientation.
 enum { kColliderOwnChange = int(0x80000000u) };
+/// The smallest radius, height or length a collider hands the kit.
+inline constexpr float kMinColliderDimension = 0.00001f;
 /// The trigger flags of a shape and the raycast exclusion of triggers.
 enum { kShapeTriggerFlags = 7, kShapeRaycastExclusionFlag = 0x40 };
 
@@ -74,6 +80,11 @@ public:
     virtual void PlaceStaticActor();
     /// The world point the shape is centred on: the transform's position unless the subclass has a centre.
     virtual Vector3f GetWorldCenter() const;
+    /// The world rotation the shape carries: the transform's unless the subclass turns its shape.
+    virtual Quaternionf GetWorldRotation() const;
+    /// A closed triangle set inside the shape, its dimensions times scale, in the shape's frame,
+    /// created by the SDK (the caller releases it); null for classes without one.
+    virtual NxCCDSkeleton* BuildCCDSkeleton(float scale);
 
     bool GetEnabled() const { return m_Enabled; }
     bool GetIsTrigger() const { return m_IsTrigger; }
@@ -88,6 +99,11 @@ public:
     bool Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit) const;
     /// Creates the shape when there is none, the game object is active and the collider enabled.
     void CreateShapeIfActive();
+    /// After a change of the shape's volume: the mass of the rigidbody whose actor holds the shape.
+    void RefreshRigidbodyMass();
+    /// After a change of the shape's dimensions: a new skeleton for a rigidbody that detects
+    /// collisions continuously.
+    void RefreshCCDSkeleton();
 
     // Message handlers.
     void TransformChanged(int flags) { ApplyTransformChange(flags); }
@@ -106,12 +122,22 @@ protected:
     void AttachShape(NxShapeDesc& desc, bool setMaterial);
     /// The static pose of the shape, or false (logged) when it is not finite.
     bool ComputeStaticPose(NxPose& pose) const;
+    /// The game object's transform, or null.
+    Transform* QueryTransform() const;
+    /// A point of the transform's local space in world space (unchanged without a transform).
+    Vector3f TransformLocalPoint(const Vector3f& localPoint) const;
+    /// The transform's approximate world scale; (1, 1, 1) without a transform.
+    Vector3f GetLossyScale() const;
+    /// The game object's renderer bounds in its local space; false without a game object or bounds.
+    bool GetLocalRendererBounds(AABB& bounds) const;
+    /// A skeleton of the SDK from 12-byte vertices and 32-bit index triples; null without an SDK.
+    static NxCCDSkeleton* CreateCCDSkeleton(const Vector3f* vertices, uint32_t vertexCount, const uint32_t* triangles,
+                                            uint32_t triangleCount);
+    bool IsActiveAndEnabled();
 
     NxShape* m_Shape;
 
 private:
-    bool IsActiveAndEnabled();
-
     PPtr<PhysicMaterial> m_Material;
     bool m_IsTrigger;
     bool m_Enabled;

@@ -1,126 +1,181 @@
-// The mesh collider: cooking its mesh into a kit mesh and the shape over it.
+// The mesh collider: choosing shared or private cooked data, the shape over it, and its upkeep.
 #include "Runtime/Physics/MeshCollider.h"
 
-#include <vector>
-
-#include "Platform/PhysX/MemoryStream.h"
-#include "Platform/PhysX/NxConvexMesh.h"
-#include "Platform/PhysX/NxCooking.h"
-#include "Platform/PhysX/NxPhysicsSDK.h"
 #include "Platform/PhysX/NxShapeDesc.h"
-#include "Platform/PhysX/NxTriangleMesh.h"
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Platform/PhysX/NxShapeTypes.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Physics/PhysicsManager.h"
-
-namespace {
-const char* const kCookingFailed = "The mesh collider's mesh could not be cooked; the collider has no shape.";
-const int kTriangleCorners = 3;
-}  // namespace
+#include "Runtime/Physics/MeshCooking.h"
+#include "Runtime/Physics/PhysicsHost.h"
 
 MeshCollider::MeshCollider(MemoryLabel label)
-    : Collider(label), m_Convex(false), m_KitMesh(nullptr), m_KitMeshIsConvex(false)
+    : Collider(label),
+      m_SmoothSphereCollisions(false),
+      m_Convex(false),
+      m_SharedMeshData(false),
+      m_BuiltFromMesh(0),
+      m_MeshUser(this)
 {
 }
 
-MeshCollider::~MeshCollider() { MeshCollider::Cleanup(); }
+MeshCollider::~MeshCollider()
+{
+    MeshCollider::Cleanup();
+}
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
 
-void MeshCollider::ReleaseKitMesh()
+void* MeshCollider::GetKitMesh() const
 {
-    if (m_KitMesh == nullptr)
-        return;
-    if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+    if (m_Shape == nullptr)
+        return nullptr;
+    if (NxConvexShape* convex = m_Shape->isConvexMesh())
+        return &convex->getConvexMesh();
+    if (NxTriangleMeshShape* triangles = m_Shape->isTriangleMesh())
+        return &triangles->getTriangleMesh();
+    return nullptr;
+}
+
+void MeshCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    if (m_Shape != nullptr)
     {
-        if (m_KitMeshIsConvex)
-            sdk->releaseConvexMesh(*static_cast<NxConvexMesh*>(m_KitMesh));
-        else
-            sdk->releaseTriangleMesh(*static_cast<NxTriangleMesh*>(m_KitMesh));
+        if ((m_Shape->isConvexMesh() != nullptr) != m_Convex)
+            CreateShape();
+        if (m_Shape != nullptr)
+        {
+            uint32_t meshFlags = 0;
+            if (NxConvexShape* convex = m_Shape->isConvexMesh())
+                meshFlags = convex->getMeshFlags();
+            else if (NxTriangleMeshShape* triangles = m_Shape->isTriangleMesh())
+                meshFlags = triangles->getMeshFlags();
+            if (((meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS) != 0) != m_SmoothSphereCollisions)
+                CreateShape();
+            SetSharedMesh(m_Mesh);
+        }
     }
-    m_KitMesh = nullptr;
+    Super::AwakeAfterLoad(mode);
 }
 
-void MeshCollider::Cleanup()
+void MeshCollider::Reset()
 {
-    Collider::Cleanup();
-    ReleaseKitMesh();
-}
-
-void* MeshCollider::CookKitMesh(Mesh& mesh)
-{
-    NxPhysicsSDK* sdk = GetPhysicsSDK();
-    const uint32_t vertexCount = mesh.GetVertexCount();
-    if (sdk == nullptr || vertexCount == 0)
-        return nullptr;
-    std::vector<uint32_t> indices;
-    mesh.GetTriangles(indices);
-    if (indices.size() < size_t(kTriangleCorners) && !m_Convex)
-        return nullptr;
+    Super::Reset();
+    // The flags go first, so that a shape made here already has them.
+    m_SmoothSphereCollisions = false;
+    m_Convex = false;
     GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-    const Vector3f scale = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1.0f, 1.0f, 1.0f);
-    std::vector<Vector3f> points;
-    points.reserve(vertexCount);
-    StrideIterator<Vector3f> vertex = mesh.GetVertexBegin();
-    for (uint32_t i = 0; i < vertexCount; ++i, ++vertex)
-        points.push_back(Scale(*vertex, scale));
-
-    MemoryStream stream;
-    m_KitMeshIsConvex = m_Convex;
-    if (m_Convex)
-    {
-        NxConvexMeshDesc desc;
-        desc.numVertices = vertexCount;
-        desc.pointStrideBytes = sizeof(Vector3f);
-        desc.points = points.data();
-        desc.flags = NX_CF_COMPUTE_CONVEX;
-        if (!NxCookConvexMesh(desc, stream))
-            return nullptr;
-        return sdk->createConvexMesh(stream);
-    }
-    NxTriangleMeshDesc desc;
-    desc.numVertices = vertexCount;
-    desc.numTriangles = uint32_t(indices.size() / kTriangleCorners);
-    desc.pointStrideBytes = sizeof(Vector3f);
-    desc.triangleStrideBytes = sizeof(uint32_t) * kTriangleCorners;
-    desc.points = points.data();
-    desc.triangles = indices.data();
-    if (!NxCookTriangleMesh(desc, stream))
-        return nullptr;
-    return sdk->createTriangleMesh(stream);
+    if (gameObject == nullptr || !m_Mesh.IsNull())
+        return;
+    const PPtr<Mesh> filterMesh = GetPhysicsMeshFilterMesh(*gameObject);
+    if (filterMesh == m_Mesh)
+        return;
+    m_Mesh = filterMesh;
+    Cleanup();
+    CreateShapeIfActive();
 }
 
 void MeshCollider::CreateShape()
 {
-    Cleanup();
+    if (m_Shape != nullptr)
+        Cleanup();
     Mesh* mesh = m_Mesh;
     if (mesh == nullptr)
-        return;
-    m_KitMesh = CookKitMesh(*mesh);
-    if (m_KitMesh == nullptr)
     {
-        ErrorStringObject(kCookingFailed, this);
+        m_BuiltFromMesh = 0;
         return;
     }
-    if (m_KitMeshIsConvex)
+    m_BuiltFromMesh = mesh->GetInstanceID();
+    if (mesh->GetVertexCount() == 0 || mesh->GetPrimitiveCount() == 0)
+        return;
+
+    Matrix4x4f scale;
+    scale.SetIdentity();
+    Transform* transform = QueryTransform();
+    const int typeBits = transform != nullptr ? transform->GetWorldScaleMatrix(scale) : 0;
+    void* kitMesh;
+    if (typeBits != 0 || mesh->GetCollisionCache().IsStale())
+    {
+        m_SharedMeshData = false;
+        kitMesh = CookAndCreateCollisionMesh(*mesh, m_Convex, scale, typeBits);
+    }
+    else
+    {
+        m_SharedMeshData = true;
+        kitMesh = m_Convex ? mesh->GetSharedConvexMesh() : mesh->GetSharedTriangleMesh();
+    }
+    if (kitMesh == nullptr)
+        return;
+    mesh->AddObjectUser(m_MeshUser);
+    CreateShapeFromMeshData(kitMesh, m_Convex);
+}
+
+void MeshCollider::CreateShapeFromMeshData(void* kitMesh, bool convex)
+{
+    const uint32_t meshFlags = m_SmoothSphereCollisions ? NX_MESH_SMOOTH_SPHERE_COLLISIONS : 0;
+    if (convex)
     {
         NxConvexShapeDesc desc;
-        desc.meshData = static_cast<NxConvexMesh*>(m_KitMesh);
+        desc.meshData = static_cast<NxConvexMesh*>(kitMesh);
+        desc.meshFlags = meshFlags;
         AttachShape(desc, true);
     }
     else
     {
         NxTriangleMeshShapeDesc desc;
-        desc.meshData = static_cast<NxTriangleMesh*>(m_KitMesh);
+        desc.meshData = static_cast<NxTriangleMesh*>(kitMesh);
+        desc.meshFlags = meshFlags;
         AttachShape(desc, true);
     }
+    // An attach that failed (logged) leaves a private kit mesh nothing uses.
     if (m_Shape == nullptr)
-        ReleaseKitMesh();
+    {
+        m_MeshUser.Clear();
+        ReleaseUnusedPrivateMesh(kitMesh, convex);
+    }
+}
+
+void MeshCollider::ReleaseUnusedPrivateMesh(void* kitMesh, bool convex)
+{
+    if (!m_SharedMeshData)
+        ReleaseCollisionMesh(convex, kitMesh);
+}
+
+void MeshCollider::Cleanup()
+{
+    m_MeshUser.Clear();
+    m_BuiltFromMesh = 0;
+    if (m_Shape == nullptr)
+        return;
+    const bool convex = m_Shape->isConvexMesh() != nullptr;
+    void* kitMesh = GetKitMesh();
+    Collider::Cleanup();
+    ReleaseUnusedPrivateMesh(kitMesh, convex);
+}
+
+void MeshCollider::Rebuild()
+{
+    if (m_Shape == nullptr)
+        return;
+    const bool convex = m_Shape->isConvexMesh() != nullptr;
+    void* kitMesh = GetKitMesh();
+    Collider::Cleanup();
+    CreateShapeFromMeshData(kitMesh, convex);
+}
+
+void MeshCollider::ApplyTransformChange(int flags)
+{
+    if (m_Shape == nullptr)
+    {
+        CreateShapeIfActive();
+        return;
+    }
+    Super::ApplyTransformChange(flags);
 }
 
 void MeshCollider::ApplyScale()
@@ -131,6 +186,8 @@ void MeshCollider::ApplyScale()
 
 void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
 {
+    if (m_BuiltFromMesh != 0 && mesh.GetInstanceID() == m_BuiltFromMesh)
+        return;
     m_Mesh = mesh;
     Cleanup();
     CreateShapeIfActive();
@@ -138,11 +195,9 @@ void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
 
 void MeshCollider::SetConvex(bool convex)
 {
-    if (convex == m_Convex)
-        return;
     m_Convex = convex;
-    Cleanup();
-    CreateShapeIfActive();
+    if (m_Shape != nullptr)
+        CreateShape();
 }
 
 void RegisterClass_MeshCollider()
@@ -151,4 +206,9 @@ void RegisterClass_MeshCollider()
         RegisterClass_Collider();
     Object::RegisterClass(MeshCollider::kClassID, Collider::kClassID, "MeshCollider", sizeof(MeshCollider),
                           CreateObjectOfClass<MeshCollider>, false);
+}
+
+void InitializeClass_MeshCollider()
+{
+    RegisterMessageHandler<&MeshCollider::MeshDeleted>(kOnDidModifyMeshDelete);
 }

@@ -1,12 +1,16 @@
-// The 3D physics module's registration hooks, in the module's class order.
+// The 3D physics module's registration hooks, in the module's class order (classes not built here
+// are left out of it).
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/RaycastCollider.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialization/NameAliases.h"
 
 namespace {
@@ -21,9 +25,13 @@ void RegisterPhysicsClasses()
 {
     AddClassRegistrationHook(PhysicsManager::kClassID, RegisterClass_PhysicsManager, InitializeClass_PhysicsManager,
                              nullptr, CleanupPhysics);
+    AddClassRegistrationHook(Collider::kClassID, RegisterClass_Collider, InitializeClass_Collider, nullptr, nullptr);
+    AddClassRegistrationHook(MeshCollider::kClassID, RegisterClass_MeshCollider, InitializeClass_MeshCollider, nullptr,
+                             nullptr);
+    AddClassRegistrationHook(BoxCollider::kClassID, RegisterClass_BoxCollider, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(PhysicMaterial::kClassID, RegisterClass_PhysicMaterial, InitializeClass_PhysicMaterial,
                              nullptr, nullptr);
-    AddClassRegistrationHook(Collider::kClassID, RegisterClass_Collider, InitializeClass_Collider, nullptr, nullptr);
-    AddClassRegistrationHook(BoxCollider::kClassID, RegisterClass_BoxCollider, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(MeshCollider::kClassID, RegisterClass_MeshCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(SphereCollider::kClassID, RegisterClass_SphereCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(CapsuleCollider::kClassID, RegisterClass_CapsuleCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(RaycastCollider::kClassID, RegisterClass_RaycastCollider, nullptr, nullptr, nullptr);
 }

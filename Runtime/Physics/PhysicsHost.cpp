@@ -1,6 +1,8 @@
 // The installed host and its readings.
 #include "Runtime/Physics/PhysicsHost.h"
 
+#include "Runtime/Core/Math/AABB.h"
+
 namespace {
 PhysicsHost s_Host;
 const float kDefaultFixedDeltaTime = 0.02f;
@@ -34,4 +36,15 @@ double GetPhysicsFrameTime()
 double GetPhysicsLastFixedStepTime()
 {
     return s_Host.lastFixedStepTime != nullptr ? s_Host.lastFixedStepTime() : 0.0;
+}
+
+bool GetPhysicsLocalAABBFromRenderer(GameObject& gameObject, AABB& bounds)
+{
+    bounds = AABB();
+    return s_Host.localAABBFromRenderer != nullptr && s_Host.localAABBFromRenderer(gameObject, bounds);
+}
+
+PPtr<Mesh> GetPhysicsMeshFilterMesh(GameObject& gameObject)
+{
+    return s_Host.meshFilterMesh != nullptr ? s_Host.meshFilterMesh(gameObject) : PPtr<Mesh>();
 }

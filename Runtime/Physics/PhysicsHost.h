@@ -1,11 +1,16 @@
 // What 3D physics needs of the layers above it: the player installs these before the classes
-// initialise. Physics publishes its module interface and its player-loop hooks through them and
-// reads the time manager's clocks; every entry may be null (tests), and is then skipped or read
-// as its default. Main thread only.
+// initialise. Physics publishes its module interface and its player-loop hooks through them,
+// reads the time manager's clocks and asks the renderers of a game object for its bounds and
+// mesh; every entry may be null (tests), and is then skipped or read as its default. Main thread only.
 #pragma once
 
+#include "Runtime/Objects/PPtr.h"
+
+struct AABB;
+class GameObject;
 class IPhysics;
 class IRaycast;
+class Mesh;
 
 typedef void (*PhysicsLoopCallback)();
 
@@ -38,6 +43,11 @@ struct PhysicsHost {
     /// The frame's time and the time of the last fixed step, in seconds (0 without one).
     double (*frameTime)() = nullptr;
     double (*lastFixedStepTime)() = nullptr;
+    /// The game object's renderer bounds in its transform's local space (or its mesh filter's
+    /// mesh bounds); false without either.
+    bool (*localAABBFromRenderer)(GameObject& gameObject, AABB& bounds) = nullptr;
+    /// The mesh of the game object's mesh filter; empty without a filter.
+    PPtr<Mesh> (*meshFilterMesh)(GameObject& gameObject) = nullptr;
 };
 
 /// Replaces the installed host (a default-constructed one removes it).
@@ -49,3 +59,6 @@ float GetPhysicsFixedDeltaTime();
 float GetPhysicsDeltaTime();
 double GetPhysicsFrameTime();
 double GetPhysicsLastFixedStepTime();
+/// False (and a zero box) without the query.
+bool GetPhysicsLocalAABBFromRenderer(GameObject& gameObject, AABB& bounds);
+PPtr<Mesh> GetPhysicsMeshFilterMesh(GameObject& gameObject);

@@ -1,12 +1,13 @@
-// The module's operations. Those whose components (rigidbodies, colliders, mesh cooking, terrain,
-// cloth) are not part of this program yet answer their neutral result.
+// The module's operations. Those whose components (rigidbodies, collision reports, terrain, cloth)
+// are not part of this program yet answer their neutral result.
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include "Platform/PhysX/MemoryStream.h"
-#include "Platform/PhysX/NxConvexMesh.h"
-#include "Platform/PhysX/NxPhysicsSDK.h"
-#include "Platform/PhysX/NxTriangleMesh.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 void PhysicsModule::SetRigidbodyState(Rigidbody&, const RigidbodyState&) {}
@@ -29,58 +30,52 @@ Vector3f PhysicsModule::GetGravity()
 
 void* PhysicsModule::CreateCollisionMesh(int type, MemoryStream& stream)
 {
-    NxPhysicsSDK* sdk = GetPhysicsSDK();
-    if (sdk == nullptr)
-        return nullptr;
-    if (type == kConvexCollisionMesh)
-        return sdk->createConvexMesh(stream);
-    return sdk->createTriangleMesh(stream);
+    return CreateCollisionMeshFromStream(type == kConvexCollisionMesh, stream);
 }
 
 void PhysicsModule::ReleaseTriangleMesh(NxTriangleMesh* mesh)
 {
-    NxPhysicsSDK* sdk = GetPhysicsSDK();
-    if (sdk != nullptr && mesh != nullptr)
-        sdk->releaseTriangleMesh(*mesh);
+    ReleaseCollisionMesh(false, mesh);
 }
 
 void PhysicsModule::ReleaseConvexMesh(NxConvexMesh* mesh)
 {
-    NxPhysicsSDK* sdk = GetPhysicsSDK();
-    if (sdk != nullptr && mesh != nullptr)
-        sdk->releaseConvexMesh(*mesh);
+    ReleaseCollisionMesh(true, mesh);
 }
 
-void PhysicsModule::SetCapsuleHeight(CapsuleCollider&, float) {}
+void PhysicsModule::SetCapsuleHeight(CapsuleCollider& collider, float height)
+{
+    collider.SetHeight(height);
+}
 
 ScriptingObjectPtr PhysicsModule::ConvertCollision(Collision&)
 {
     return nullptr;
 }
 
-PPtr<PhysicMaterial> PhysicsModule::GetColliderMaterial(Collider&)
+PPtr<PhysicMaterial> PhysicsModule::GetColliderMaterial(Collider& collider)
 {
-    return PPtr<PhysicMaterial>();
+    return collider.GetMaterialReference();
 }
 
-PPtr<Mesh> PhysicsModule::GetMeshColliderMesh(MeshCollider&)
+PPtr<Mesh> PhysicsModule::GetMeshColliderMesh(MeshCollider& collider)
 {
-    return PPtr<Mesh>();
+    return collider.GetSharedMeshReference();
 }
 
-bool PhysicsModule::CookMesh(Mesh&, bool, const Matrix4x4f&, int, MemoryStream&)
+bool PhysicsModule::CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int typeBits, MemoryStream& stream)
 {
-    return false;
+    return CookMeshIntoStream(mesh, convex, scale, typeBits, stream);
 }
 
-void* PhysicsModule::CookAndCreateMesh(Mesh&, bool, const Matrix4x4f&, int)
+void* PhysicsModule::CookAndCreateMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int typeBits)
 {
-    return nullptr;
+    return CookAndCreateCollisionMesh(mesh, convex, scale, typeBits);
 }
 
-MemoryStream* PhysicsModule::CookMeshToNewStream(Mesh&, bool)
+MemoryStream* PhysicsModule::CookMeshToNewStream(Mesh& mesh, bool convex)
 {
-    return ORVEL_NEW(MemoryStream, kMemPhysics)();
+    return CookMeshIntoNewStream(mesh, convex);
 }
 
 void PhysicsModule::DeleteStream(MemoryStream* stream)

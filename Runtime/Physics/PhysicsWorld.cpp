@@ -13,8 +13,11 @@
 #include "Platform/PhysX/NxScene.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshCollisionCache.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsHost.h"
@@ -45,6 +48,7 @@ NxScene* s_InactiveScene = nullptr;
 std::vector<NxScene*> s_ClothScenes;
 PhysicsModule* s_Module = nullptr;
 PhysXRaycast* s_Raycast = nullptr;
+PhysicsMeshCollisionCooker s_MeshCooker;
 bool s_ForceSdkFailure = false;
 int s_ProcessorCountOverride = 0;
 
@@ -114,6 +118,15 @@ std::vector<SavedMaterial> SaveAndReleaseMaterials()
         saved.push_back(entry);
     }
     return saved;
+}
+
+// Every mesh's shared kit meshes go back to the SDK; the shapes that used them are gone.
+void ReleaseMeshCollisionCaches()
+{
+    dynamic_array<Object*> meshes;
+    Object::FindObjectsOfClass(Mesh::kClassID, &meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->GetCollisionCache().Release();
 }
 
 void CallZeroTimeUpdate()
@@ -332,6 +345,7 @@ void InitializePhysics()
         ErrorString("Couldn't load physics ");
     s_Sdk->setParameter(NX_ADAPTIVE_FORCE, 0.0f);
     CreatePhysicsScenes();
+    SetMeshCollisionCooker(&s_MeshCooker);
 
     PhysicsLoopHooks hooks;
     hooks.zeroTimeUpdate = CallZeroTimeUpdate;
@@ -370,6 +384,8 @@ void CleanupPhysics()
     if (s_InactiveScene != nullptr)
         s_Sdk->releaseScene(*s_InactiveScene);
     s_MainScene = s_InactiveScene = nullptr;
+    ReleaseMeshCollisionCaches();
+    SetMeshCollisionCooker(nullptr);
     s_Sdk->release();
     s_Sdk = nullptr;
     NxCloseCooking();

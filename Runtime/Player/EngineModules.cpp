@@ -25,6 +25,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -39,7 +40,8 @@
 
 namespace {
 
-// 3D physics reaches the module slot, the loop's physics passes and the time manager through its host.
+// 3D physics reaches the module slot, the loop's physics passes, the time manager and the
+// renderers' bounds and meshes through its host.
 void InstallPhysicsLoopHooks(const PhysicsLoopHooks& hooks)
 {
     PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
@@ -71,6 +73,11 @@ PhysicsHost MakePhysicsHost()
     host.lastFixedStepTime = [] {
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetFixedTime().curTime : 0.0;
+    };
+    host.localAABBFromRenderer = CalculateLocalAABBFromRenderer;
+    host.meshFilterMesh = [](GameObject& gameObject) {
+        MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+        return filter != nullptr ? filter->GetSharedMeshPPtr() : PPtr<Mesh>();
     };
     return host;
 }

@@ -18,7 +18,7 @@ MonoObject* MeshCollider_get_sharedMesh(MonoObject* self)
     MeshCollider* collider = Self(self);
     if (collider == nullptr)
         return nullptr;
-    Mesh* mesh = collider->GetSharedMesh();
+    Mesh* mesh = collider->GetSharedMeshReference();
     return mesh != nullptr ? GetScriptingWrapperForObject(mesh) : nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptBindings/BoundsBindings.h"
 #include "Runtime/ScriptBindings/BoxColliderBindings.h"
 #include "Runtime/ScriptBindings/CameraBindings.h"
+#include "Runtime/ScriptBindings/CapsuleColliderBindings.h"
 #include "Runtime/ScriptBindings/Collider2DBindings.h"
 #include "Runtime/ScriptBindings/ColliderBindings.h"
 #include "Runtime/ScriptBindings/CombineInstanceBindings.h"
@@ -58,6 +59,7 @@
 #include "Runtime/ScriptBindings/ScriptableObjectBindings.h"
 #include "Runtime/ScriptBindings/ShaderBindings.h"
 #include "Runtime/ScriptBindings/SkinnedMeshRendererBindings.h"
+#include "Runtime/ScriptBindings/SphereColliderBindings.h"
 #include "Runtime/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/ScriptBindings/TextGeneratorBindings.h"
 #include "Runtime/ScriptBindings/TextMeshBindings.h"
@@ -86,6 +88,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterBoundsBindings,
     &RegisterBoxColliderBindings,
     &RegisterCameraBindings,
+    &RegisterCapsuleColliderBindings,
     &RegisterColliderBindings,
     &RegisterCollider2DBindings,
     &RegisterCombineInstanceBindings,
@@ -131,6 +134,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterScriptableObjectBindings,
     &RegisterShaderBindings,
     &RegisterSkinnedMeshRendererBindings,
+    &RegisterSphereColliderBindings,
     &RegisterTextAssetBindings,
     &RegisterTextGeneratorBindings,
     &RegisterTextMeshBindings,

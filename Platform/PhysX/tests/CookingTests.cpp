@@ -136,8 +136,9 @@ TEST_F(KitTest, DamagedOrForeignStreamsCreateNoMesh)
     EXPECT_EQ(sdk->getNbTriangleMeshes(), 1u);
 }
 
-TEST_F(KitTest, CookingRefusesInvalidDescriptions)
+TEST_F(KitTest, CookingRefusesInvalidDescriptionsAndCountsOnlyWhatItCooked)
 {
+    const uint32_t cooked = NxGetCookedMeshCount();
     CubeMesh cube;
     NxTriangleMeshDesc desc = TrianglesOf(cube, false);
     cube.indices[4] = 8;  // past the vertex count
@@ -148,6 +149,9 @@ TEST_F(KitTest, CookingRefusesInvalidDescriptions)
     NxCloseCooking();
     cube.indices[4] = 1;
     EXPECT_FALSE(NxCookTriangleMesh(desc, stream));  // cooking not initialised
+    EXPECT_EQ(NxGetCookedMeshCount(), cooked);
     EXPECT_TRUE(NxInitCooking(nullptr, &output));
     EXPECT_TRUE(NxCookTriangleMesh(desc, stream));
+    EXPECT_TRUE(NxCookConvexMesh(HullOf(cube.points), stream));
+    EXPECT_EQ(NxGetCookedMeshCount(), cooked + 2);
 }

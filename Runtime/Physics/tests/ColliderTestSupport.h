@@ -1,10 +1,11 @@
-// Fixture of the collider tests: the object model's classes and the message tables beside the
-// physics classes, a physics manager, and game objects with box colliders made in code.
+// Fixture of the collider tests: the object model's and the mesh's classes and the message tables
+// beside the physics classes, a physics manager, and game objects with colliders made in code.
 #pragma once
 
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageRegistry.h"
@@ -24,6 +25,7 @@ protected:
         ResetClassRegistryForTests();
         SetPhysicsHost(RecordingHost::Make());
         RegisterObjectsClasses();
+        RegisterMeshesClasses();
         RegisterPhysicsClasses();
         Object::InitializeAllClasses();
         CreateMessageRegistry();
@@ -39,8 +41,10 @@ protected:
         Stop();
     }
 
-    /// A root with a box collider (reset: size 1) at the position.
-    BoxCollider& MakeBox(const char* name, const Vector3f& position, Transform* parent = nullptr)
+    /// A game object at the position (a root unless a parent is given) with a collider of the
+    /// class, added as a script adds it (reset, then reset to the renderer's bounds).
+    template <class T>
+    T& MakeCollider(const char* name, const Vector3f& position, Transform* parent = nullptr)
     {
         GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
         if (parent == nullptr)
@@ -49,8 +53,14 @@ protected:
         if (parent != nullptr)
             transform->SetParent(parent, 0);
         transform->SetPosition(position);
-        AddComponentsByName(*gameObject, "BoxCollider", nullptr);
-        return *gameObject->QueryComponent<BoxCollider>();
+        AddComponentsByName(*gameObject, Object::ClassIDToString(T::kClassID).c_str(), nullptr);
+        return *gameObject->QueryComponent<T>();
+    }
+
+    /// A root with a box collider (reset: size 1) at the position.
+    BoxCollider& MakeBox(const char* name, const Vector3f& position, Transform* parent = nullptr)
+    {
+        return MakeCollider<BoxCollider>(name, position, parent);
     }
 
     static Transform& TransformOf(Collider& collider) { return *collider.GetGameObject()->QueryTransform(); }

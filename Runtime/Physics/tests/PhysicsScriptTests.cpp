@@ -1,8 +1,11 @@
-// Scripts cast rays at box colliders built here: a camera ray hitting the front box with the hit
+// Scripts cast rays at colliders built here: a camera ray hitting the front box with the hit
 // filled in, layer masks and zero directions, triggers and disabled colliders, the collider
-// properties and its own raycast, and the empty null-reference exception of destroyed colliders.
+// properties and its own raycast, the sphere's and capsule's properties, and the empty
+// null-reference exception of destroyed colliders.
 #include <cstddef>
 #include <string>
+
+#include "Platform/PhysX/NxShapeTypes.h"
 
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -13,6 +16,8 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -76,6 +81,26 @@ TEST_F(PhysicsScriptTest, EveryCallOnADestroyedColliderRaisesTheEmptyNullReferen
     DestroyObjectImmediateChecked(m_Back);
     void* arguments[] = {wrapper};
     EXPECT_EQ("", Check("DestroyedColliderRaises", arguments));
+}
+
+TEST_F(PhysicsScriptTest, SphereAndCapsulePropertiesReachTheirShapes)
+{
+    SphereCollider& sphere = MakeCollider<SphereCollider>("Sphere", Vector3f(10, 0, 0));
+    CapsuleCollider& capsule = MakeCollider<CapsuleCollider>("Capsule", Vector3f(20, 0, 0));
+    void* arguments[] = {GetScriptingWrapperForObject(&sphere), GetScriptingWrapperForObject(&capsule)};
+    EXPECT_EQ("", Check("SphereAndCapsuleProperties", arguments));
+    EXPECT_EQ(2.0f, sphere.GetShape()->isSphere()->getRadius());
+    EXPECT_EQ(0, capsule.GetDirection());
+}
+
+TEST_F(PhysicsScriptTest, CallsOnADestroyedSphereOrCapsuleRaiseTheEmptyNullReferenceException)
+{
+    SphereCollider& sphere = MakeCollider<SphereCollider>("Sphere", Vector3f(10, 0, 0));
+    CapsuleCollider& capsule = MakeCollider<CapsuleCollider>("Capsule", Vector3f(20, 0, 0));
+    void* arguments[] = {GetScriptingWrapperForObject(&sphere), GetScriptingWrapperForObject(&capsule)};
+    DestroyObjectImmediateChecked(&sphere);
+    DestroyObjectImmediateChecked(&capsule);
+    EXPECT_EQ("", Check("DestroyedSphereAndCapsuleRaise", arguments));
 }
 
 TEST_F(PhysicsScriptTest, TheManagedHitHasTheNativeLayout)

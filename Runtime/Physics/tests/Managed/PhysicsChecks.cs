@@ -1,6 +1,7 @@
-// Scripts that cast rays at the box colliders a test built: a ray through a pixel of a camera
-// with a known pose and field of view, layer masks, zero directions, triggers, disabled
-// colliders, the collider's own raycast and destroyed colliders. Each check answers "" or what failed.
+// Scripts that cast rays at the colliders a test built: a ray through a pixel of a camera with a
+// known pose and field of view, layer masks, zero directions, triggers, disabled colliders, the
+// collider's own raycast, the sphere's and capsule's properties and destroyed colliders. Each
+// check answers "" or what failed.
 using System;
 using OrvelEngine;
 
@@ -104,7 +105,6 @@ namespace PhysicsTestScripts
         public static string DestroyedColliderRaises(BoxCollider destroyed)
         {
             s_Failures = "";
-            int raised = 0;
             Action[] calls = {
                 () => { var s = destroyed.size; }, () => destroyed.size = Vector3.one,
                 () => { var c = destroyed.center; }, () => destroyed.center = Vector3.one,
@@ -113,6 +113,13 @@ namespace PhysicsTestScripts
                 () => { var b = destroyed.bounds; },
                 () => { RaycastHit hit; destroyed.Raycast(new Ray(Vector3.zero, Vector3.forward), out hit, 1f); },
             };
+            ExpectEveryCallRaisesTheEmptyNullReference(calls);
+            return s_Failures;
+        }
+
+        static void ExpectEveryCallRaisesTheEmptyNullReference(Action[] calls)
+        {
+            int raised = 0;
             foreach (Action call in calls)
             {
                 try
@@ -126,6 +133,54 @@ namespace PhysicsTestScripts
                 }
             }
             Expect(raised == calls.Length, "raised " + raised + " of " + calls.Length);
+        }
+
+        static bool Near(float a, float b)
+        {
+            return Math.Abs(a - b) < 1e-4f;
+        }
+
+        /// The sphere sits at (10, 0, 0) and the capsule at (20, 0, 0), both unscaled.
+        public static string SphereAndCapsuleProperties(SphereCollider sphere, CapsuleCollider capsule)
+        {
+            s_Failures = "";
+            sphere.radius = 2f;
+            sphere.center = new Vector3(0f, 1f, 0f);
+            Expect(sphere.radius == 2f, "sphere radius reads back");
+            Expect(sphere.center == new Vector3(0f, 1f, 0f), "sphere center reads back");
+            RaycastHit hit;
+            Expect(Physics.Raycast(new Ray(new Vector3(10f, 1f, -10f), Vector3.forward), out hit) &&
+                   object.ReferenceEquals(hit.collider, sphere), "a ray hits the sphere");
+            Expect(Near(hit.distance, 8f), "at its new radius: " + hit.distance);
+
+            capsule.radius = 0.25f;
+            capsule.height = 3f;
+            capsule.direction = 0;
+            capsule.center = new Vector3(0f, 0f, 1f);
+            Expect(capsule.radius == 0.25f && capsule.height == 3f && capsule.direction == 0, "capsule values read back");
+            Expect(capsule.center == new Vector3(0f, 0f, 1f), "capsule center reads back");
+            Bounds bounds = capsule.bounds;
+            Expect(Near(bounds.center.x, 20f) && Near(bounds.center.z, 1f), "capsule bounds centre " + bounds.center);
+            Expect(Near(bounds.extents.x, 1.5f) && Near(bounds.extents.y, 0.25f), "capsule lies along x " + bounds.extents);
+            Expect(capsule.Raycast(new Ray(new Vector3(18.9f, 0f, -10f), Vector3.forward), out hit, 100f) &&
+                   object.ReferenceEquals(hit.collider, capsule), "the capsule's cap is hit");
+            Expect(!capsule.Raycast(new Ray(new Vector3(18.4f, 0f, -10f), Vector3.forward), out hit, 100f),
+                   "and missed beyond it");
+            return s_Failures;
+        }
+
+        public static string DestroyedSphereAndCapsuleRaise(SphereCollider sphere, CapsuleCollider capsule)
+        {
+            s_Failures = "";
+            Action[] calls = {
+                () => { var c = sphere.center; }, () => sphere.center = Vector3.one,
+                () => { var r = sphere.radius; }, () => sphere.radius = 1f,
+                () => { var c = capsule.center; }, () => capsule.center = Vector3.one,
+                () => { var r = capsule.radius; }, () => capsule.radius = 1f,
+                () => { var h = capsule.height; }, () => capsule.height = 1f,
+                () => { var d = capsule.direction; }, () => capsule.direction = 2,
+            };
+            ExpectEveryCallRaisesTheEmptyNullReference(calls);
             return s_Failures;
         }
     }

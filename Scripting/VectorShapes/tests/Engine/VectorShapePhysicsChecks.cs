@@ -1,5 +1,6 @@
 // The colliders a shape builds: the box chain and its reuse, the extruded fill and outline meshes
-// with their counts, the 2D polygon and a point test against it, and the vertex-count floor.
+// with their counts and their refresh after the outline changed, the 2D polygon and a point test
+// against it, and the vertex-count floor.
 using System.Collections.Generic;
 using OrvelEngine;
 using OrvelTesting;
@@ -183,6 +184,35 @@ namespace OrvelVectorShapesTests
             kept.physicsVertexCount = 1;
             kept.RefreshPhysics();
             Assert.IsTrue(kept.GetComponent<MeshCollider>() != null, "the previous mesh collider stays");
+        }
+
+        /// A ray along z through (x, 0.1) from either side.
+        static bool HitsAlongZ(Collider collider, float x)
+        {
+            RaycastHit hit;
+            return collider.Raycast(new Ray(new Vector3(x, 0.1f, -200f), Vector3.forward), out hit, 1000f) ||
+                   collider.Raycast(new Ray(new Vector3(x, 0.1f, 200f), -Vector3.forward), out hit, 1000f);
+        }
+
+        [EngineCheck]
+        public void AMeshColliderRefreshedAfterTheOutlineChangedIsHitAtTheNewOutline()
+        {
+            int[] kinds = { 2, 3 };
+            foreach (int kind in kinds)
+            {
+                VectorShape shape = PhysicsShape("Grown" + kind, kind, 16);
+                MeshCollider collider = shape.GetComponent<MeshCollider>();
+                int meshId = collider.sharedMesh.GetInstanceID();
+                // Inside the grown fill, or on the grown outline; outside the square before.
+                float probe = kind == 2 ? 6f : 8f;
+                Assert.IsFalse(HitsAlongZ(collider, probe), "kind " + kind + ": nothing there yet");
+                shape.spline = Square(8f);
+                shape.RefreshMesh();
+                collider = shape.GetComponent<MeshCollider>();
+                Assert.AreEqual(meshId, collider.sharedMesh.GetInstanceID(), "kind " + kind + ": the mesh is refilled");
+                Assert.IsTrue(HitsAlongZ(collider, probe), "kind " + kind + ": the new outline is hit");
+                Assert.IsFalse(HitsAlongZ(collider, 9.5f), "kind " + kind + ": and nothing beyond it");
+            }
         }
 
         [EngineCheck]

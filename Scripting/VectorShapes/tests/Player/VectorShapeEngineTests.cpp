@@ -218,7 +218,7 @@ TEST(VectorShapeEngineChecks, Geometry) { ExpectAllPassed("VectorShapeGeometryCh
 TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 2); }
 TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 18); }
 TEST(VectorShapeEngineChecks, Style) { ExpectAllPassed("VectorShapeStyleChecks", 2); }
-TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 8); }
+TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 9); }
 TEST(VectorShapeEngineChecks, Gizmos) { ExpectAllPassed("VectorShapeGizmoChecks", 3); }
 TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 2); }
 TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }

@@ -1,0 +1,154 @@
+// The serialized form of the sphere, capsule, raycast and mesh colliders: their type trees against
+// dumps of the fields as the file format lays them out, and write-read-write round trips that
+// reproduce the same bytes and values. A loaded mesh collider whose shape no longer matches its
+// fields is made anew.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Platform/PhysX/NxShape.h"
+#include "Platform/PhysX/NxShapeTypes.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/RaycastCollider.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/tests/ColliderTestSupport.h"
+#include "Runtime/Transfer/TypeTree.h"
+
+namespace {
+
+using ColliderSerializationTest = ColliderTest;
+
+void DumpNode(const TypeTree& node, int depth, std::string& out)
+{
+    char flags[16];
+    std::snprintf(flags, sizeof(flags), "0x%x", node.metaFlags & ~uint32_t(kMetaAlignBytes | kMetaChildAligned));
+    out += std::string(size_t(depth) * 2, ' ') + node.name + " " + node.type + " " + std::to_string(node.byteSize) +
+           " " + flags + ((node.metaFlags & kMetaAlignBytes) ? " align" : "") + "\n";
+    for (const TypeTree* child : node.children)
+        DumpNode(*child, depth + 1, out);
+}
+
+/// The root line names the class and version; every field below it its name, type, size and flags.
+std::string DumpTypeTree(const TypeTree& tree)
+{
+    std::string out = "Base " + tree.type + " v" + std::to_string(tree.version) + "\n";
+    for (const TypeTree* child : tree.children)
+        DumpNode(*child, 1, out);
+    return out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+/// Writes the object, reads the bytes into a fresh one of its class and writes that again.
+void ExpectByteIdenticalRoundTrip(Object& object, Object& fresh)
+{
+    dynamic_array<uint8_t> bytes, again;
+    WriteObjectToVector(object, bytes);
+    ReadObjectFromVector(fresh, bytes);
+    WriteObjectToVector(fresh, again);
+    ASSERT_EQ(bytes.size(), again.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.begin()));
+}
+
+/// Set ORVEL_UPDATE_GOLDEN=1 to rewrite the dumps after a deliberate change of the format.
+TEST_F(ColliderSerializationTest, TypeTreesMatchTheDumpsOfTheFileFormat)
+{
+    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
+    ASSERT_NE(nullptr, sourceDir);
+    const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
+    Collider* colliders[] = {&MakeCollider<SphereCollider>("Sphere", Vector3f()),
+                             &MakeCollider<CapsuleCollider>("Capsule", Vector3f()),
+                             &MakeCollider<RaycastCollider>("Probe", Vector3f()),
+                             &MakeCollider<MeshCollider>("Mesh", Vector3f())};
+    for (Collider* collider : colliders)
+    {
+        const std::string name = Object::ClassIDToString(collider->GetClassID()).c_str();
+        SCOPED_TRACE(name);
+        TypeTree tree;
+        GenerateTypeTree(*collider, tree);
+        const std::string dump = DumpTypeTree(tree);
+        const std::string path = std::string(sourceDir) + "/tests/data/" + name + ".typetree";
+        if (update)
+            std::ofstream(path, std::ios::binary) << dump;
+        EXPECT_EQ(ReadFile(path), dump);
+    }
+}
+
+TEST_F(ColliderSerializationTest, PrimitiveCollidersRoundTripByteIdentical)
+{
+    SphereCollider& sphere = MakeCollider<SphereCollider>("Sphere", Vector3f());
+    sphere.SetRadius(1.25f);
+    sphere.SetCenter(Vector3f(1, 2, 3));
+    sphere.SetIsTrigger(true);
+    SphereCollider& sphereCopy = Make<SphereCollider>();
+    ExpectByteIdenticalRoundTrip(sphere, sphereCopy);
+    EXPECT_EQ(1.25f, sphereCopy.GetRadius());
+    EXPECT_EQ(Vector3f(1, 2, 3), sphereCopy.GetCenter());
+    EXPECT_TRUE(sphereCopy.GetIsTrigger());
+
+    CapsuleCollider& capsule = MakeCollider<CapsuleCollider>("Capsule", Vector3f());
+    capsule.SetRadius(0.75f);
+    capsule.SetHeight(3.5f);
+    capsule.SetDirection(2);
+    capsule.SetCenter(Vector3f(-1, 0, 4));
+    CapsuleCollider& capsuleCopy = Make<CapsuleCollider>();
+    ExpectByteIdenticalRoundTrip(capsule, capsuleCopy);
+    EXPECT_EQ(0.75f, capsuleCopy.GetRadius());
+    EXPECT_EQ(3.5f, capsuleCopy.GetHeight());
+    EXPECT_EQ(2, capsuleCopy.GetDirection());
+    EXPECT_EQ(Vector3f(-1, 0, 4), capsuleCopy.GetCenter());
+
+    RaycastCollider& probe = MakeCollider<RaycastCollider>("Probe", Vector3f());
+    probe.SetLength(2.5f);
+    probe.SetCenter(Vector3f(0, 1, 0));
+    RaycastCollider& probeCopy = Make<RaycastCollider>();
+    ExpectByteIdenticalRoundTrip(probe, probeCopy);
+    EXPECT_EQ(2.5f, probeCopy.GetLength());
+    EXPECT_EQ(Vector3f(0, 1, 0), probeCopy.GetCenter());
+}
+
+TEST_F(ColliderSerializationTest, ALoadedMeshColliderWhoseShapeNoLongerMatchesIsMadeAnew)
+{
+    Mesh& mesh = Make<Mesh>();
+    const Vector3f corners[] = {Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(1, 1, 0), Vector3f(-1, 1, 0)};
+    mesh.SetVertices(corners, 4);
+    mesh.SetSubMeshCount(1);
+    const uint32_t quad[] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(mesh.SetTriangles(quad, 6, 0));
+
+    MeshCollider& collider = MakeCollider<MeshCollider>("Mesh", Vector3f());
+    collider.SetSharedMesh(PPtr<Mesh>(&mesh));
+    ASSERT_NE(nullptr, collider.GetShape());
+    ASSERT_NE(nullptr, collider.GetShape()->isTriangleMesh());
+
+    // The same collider's data with the hull asked for, as a changed file would bring it.
+    MeshCollider& convex = Make<MeshCollider>();
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(collider, bytes);
+    ReadObjectFromVector(convex, bytes);
+    convex.SetConvex(true);
+    WriteObjectToVector(convex, bytes);
+    ReadObjectFromVector(collider, bytes);
+    collider.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    ASSERT_NE(nullptr, collider.GetShape());
+    EXPECT_NE(nullptr, collider.GetShape()->isConvexMesh());
+    EXPECT_EQ(mesh.GetInstanceID(), collider.GetSharedMeshReference().GetInstanceID());
+
+    MeshCollider& copy = Make<MeshCollider>();
+    ExpectByteIdenticalRoundTrip(collider, copy);
+    EXPECT_TRUE(copy.GetConvex());
+    EXPECT_EQ(mesh.GetInstanceID(), copy.GetSharedMeshReference().GetInstanceID());
+}
+
+}  // namespace

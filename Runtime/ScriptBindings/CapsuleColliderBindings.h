@@ -1,0 +1,4 @@
+// The internal calls of the managed CapsuleCollider, registered when the scripting runtime runs.
+#pragma once
+
+void RegisterCapsuleColliderBindings();

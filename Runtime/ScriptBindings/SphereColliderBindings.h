@@ -1,0 +1,4 @@
+// The internal calls of the managed SphereCollider, registered when the scripting runtime runs.
+#pragma once
+
+void RegisterSphereColliderBindings();
