@@ -1,6 +1,9 @@
 // The compiled clip an animator evaluates: the records of a clip's muscle constant as they lie in
 // the blocks of the clip's chained allocator, linked by offset pointers, with their stored form.
-// What the sample stores mean belongs to the animator; here are their layout and defaults.
+// What the sample stores mean belongs to the animator; here are their layout and defaults. Array
+// counts are checked when read, but the indices inside (m_IndexArray entries, the curve indices
+// of streamed frames, the dense frame and curve counts) are kept as stored: whatever samples the
+// clip checks them against the arrays first.
 #pragma once
 
 #include "Runtime/Transfer/BlobArray.h"
