@@ -131,7 +131,7 @@ AnimationClip::~AnimationClip()
 {
     if (s_ClipChangedCallback)
         s_ClipChangedCallback(nullptr, m_StateList);
-    ClearRecords();
+    ClearMuscleClip();
     NotifyUsers(kOnDidModifyMotion);
     m_StateList.Clear();
 }
@@ -147,21 +147,24 @@ void AnimationClip::CheckConsistency()
     Super::CheckConsistency();
     if (m_AnimationType != kLegacy && m_AnimationType != kGeneric && m_AnimationType != kHumanoid)
     {
-        ClearRecords();
+        ClearMuscleClip();
         m_AnimationType = kLegacy;
     }
 }
 
-void AnimationClip::ClearRecords()
+void AnimationClip::ClearMuscleClip()
 {
-    // The relocatable records built from the curves all live in the clip's blocks.
+    // Every record of the muscle clip lives in the clip's blocks.
+    m_MuscleClip = nullptr;
+    m_MuscleClipSize = 0;
     m_ClipAllocator.Release();
+    m_ClipBindingConstant.Clear();
 }
 
-void AnimationClip::NotifyModified(bool clearRecords)
+void AnimationClip::NotifyModified(bool clearMuscleClip)
 {
-    if (clearRecords)
-        ClearRecords();
+    if (clearMuscleClip)
+        ClearMuscleClip();
     NotifyUsers(kOnDidModifyMotion);
     m_CachedRange = kRangeUnknown;
     if (s_ClipChangedCallback)
@@ -188,11 +191,19 @@ std::pair<float, float> AnimationClip::GetRange()
         // The last reference holds for one sample.
         Widen(range, std::make_pair(record.keys.front().time, record.keys.back().time + 1.0f / m_SampleRate));
     }
-    // Animation events widen the range as well once clips carry them.
+    if (!m_Events.empty())
+        Widen(range, std::make_pair(m_Events.front().time, m_Events.back().time));
     if (range == kRangeUnknown)
         range = std::make_pair(0.0f, 1.0f);
     m_CachedRange = range;
     return range;
+}
+
+float AnimationClip::GetLength()
+{
+    if (m_AnimationType != kLegacy && m_MuscleClip != nullptr)
+        return m_MuscleClip->m_StopTime - m_MuscleClip->m_StartTime;
+    return GetRange().second;
 }
 
 void AnimationClip::SetSampleRate(float rate)

@@ -1,10 +1,15 @@
 // The animation clip asset: legacy curve sets addressed by transform path and property (rotation,
-// position, scale, float and object-reference curves), its sample rate, wrap mode and bounds, the
-// cached time range, and the chained allocator that owns its relocatable records. Every change
-// ends in one notification: users hear "OnDidModifyMotion", the cached range is reset and the
-// clip-changed callback refreshes the states that play the clip. Main thread only.
+// position, scale, float and object-reference curves), its events, sample rate, wrap mode and
+// bounds, the cached time range, and the compiled muscle clip an animator evaluates, which lives
+// in the clip's own chained allocator. Every change ends in one notification: users hear
+// "OnDidModifyMotion", the cached range is reset and the clip-changed callback refreshes the
+// states that play the clip. Main thread only.
 #pragma once
 
+#include "Runtime/Animation/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/ClipCurveTransfer.h"
+#include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/PlenwickAllocators.h"
 #include "Runtime/Core/Containers/LinkedList.h"
@@ -18,16 +23,41 @@
 
 class AnimationState;
 
+/// An object reference held as its instance ID, stored as a reference of type `typeName`.
+template <class TransferFunction>
+void TransferInstanceID(TransferFunction& transfer, int32_t& instanceID, const char* name, const char* typeName)
+{
+    PPtr<Object> reference(instanceID);
+    transfer.TransferWithTypeString(reference, name, typeName);
+    instanceID = reference.GetInstanceID();
+}
+
 struct QuaternionCurve {
     EngineString path;
     AnimationCurveQuaternion curve;
     uint32_t hash = 0;
+
+    static const char* GetTypeString() { return "QuaternionCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferStoredCurve(transfer, curve, "curve");
+        TransferFlaggedString(transfer, path, "path", kMetaFileIdentity);
+    }
 };
 
 struct Vector3Curve {
     EngineString path;
     AnimationCurveVector3 curve;
     uint32_t hash = 0;
+
+    static const char* GetTypeString() { return "Vector3Curve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferStoredCurve(transfer, curve, "curve");
+        TransferFlaggedString(transfer, path, "path", kMetaFileIdentity);
+    }
 };
 
 struct FloatCurve {
@@ -38,11 +68,30 @@ struct FloatCurve {
     int script = 0;
     AnimationCurve curve;
     uint32_t hash = 0;
+
+    static const char* GetTypeString() { return "FloatCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferStoredCurve(transfer, curve, "curve");
+        TransferFlaggedString(transfer, attribute, "attribute", kMetaFileIdentity);
+        TransferFlaggedString(transfer, path, "path", kMetaFileIdentity);
+        transfer.Transfer(classID, "classID");
+        TransferInstanceID(transfer, script, "script", "PPtr<MonoScript>");
+    }
 };
 
 struct PPtrKeyframe {
     float time;
     int32_t value;
+
+    static const char* GetTypeString() { return "PPtrKeyframe"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(time, "time");
+        TransferInstanceID(transfer, value, "value", "PPtr<Object>");
+    }
 };
 
 struct PPtrCurve {
@@ -51,6 +100,17 @@ struct PPtrCurve {
     int classID = 0;
     int script = 0;
     std::vector<PPtrKeyframe> keys;
+
+    static const char* GetTypeString() { return "PPtrCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(keys, "curve");
+        TransferFlaggedString(transfer, attribute, "attribute", kMetaFileIdentity);
+        TransferFlaggedString(transfer, path, "path", kMetaFileIdentity);
+        transfer.Transfer(classID, "classID");
+        TransferInstanceID(transfer, script, "script", "PPtr<MonoScript>");
+    }
 };
 
 class AnimationClip;
@@ -70,6 +130,11 @@ public:
     explicit AnimationClip(MemoryLabel label);
     ~AnimationClip() override;
 
+    /// The stored form: curve sets (rotations compressed when m_Compressed is set), rate, wrap
+    /// mode, bounds, the muscle clip (read into the clip's allocator), its bindings and the
+    /// events. Damaged compressed curves refuse the object.
+    DECLARE_OBJECT_SERIALIZE()
+
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
@@ -77,14 +142,24 @@ public:
     void CheckConsistency() override;
     bool IsAnimatorClip() const { return m_AnimationType == kGeneric || m_AnimationType == kHumanoid; }
 
-    /// Tells users and states about a change; `clearRecords` first releases the relocatable
-    /// records built from the curves.
-    void NotifyModified(bool clearRecords);
-    /// (start, stop) of every curve's keys; object-reference curves hold their last key one
-    /// sample; (0, 1) for an empty clip. Cached until the next change.
+    /// Tells users and states about a change; `clearMuscleClip` first drops the muscle clip
+    /// (releasing the clip's allocator) and its bindings.
+    void NotifyModified(bool clearMuscleClip);
+    /// (start, stop) of every curve's keys and the events; object-reference curves hold their
+    /// last key one sample; (0, 1) for an empty clip. Cached until the next change.
     std::pair<float, float> GetRange();
-    /// The stop time of the range (not stop minus start).
-    float GetLength() { return GetRange().second; }
+    /// An animator clip with a muscle clip: its stop minus start time; otherwise the stop time of
+    /// the range (not stop minus start).
+    float GetLength();
+    /// The muscle clip when it is set and has a reserved size, else null.
+    const ClipMuscleConstant* GetMuscleClip() const
+    {
+        return m_MuscleClip != nullptr && m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
+    }
+    /// The muscle clip record whatever its reserved size (null until the clip is first read or
+    /// written), for tools that fill its sample stores.
+    ClipMuscleConstant* GetMuscleClipRecord() { return m_MuscleClip; }
+    bool HasEvents() const { return !m_Events.empty(); }
 
     /// Assigns (curve set) or removes (null) the curve of one property; see the messages logged
     /// for non-legacy clips, non-component types and invalid transform properties.
@@ -99,6 +174,8 @@ public:
     void SetSampleRate(float rate);
     int GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int mode) { m_WrapMode = mode; }
+    bool IsCompressed() const { return m_Compressed; }
+    void SetCompressed(bool compressed) { m_Compressed = compressed; }
     int GetAnimationType() const { return m_AnimationType; }
     void SetAnimationType(int type) { m_AnimationType = type; }
     const AABB& GetBounds() const { return m_Bounds; }
@@ -109,6 +186,8 @@ public:
     std::vector<Vector3Curve>& GetScaleCurves() { return m_ScaleCurves; }
     std::vector<FloatCurve>& GetFloatCurves() { return m_FloatCurves; }
     std::vector<PPtrCurve>& GetPPtrCurves() { return m_PPtrCurves; }
+    std::vector<AnimationEvent>& GetEvents() { return m_Events; }
+    AnimationClipBindingConstant& GetClipBindingConstant() { return m_ClipBindingConstant; }
     List<AnimationState>& GetStateList() { return m_StateList; }
     plenwick::memory::ChainedAllocator& GetClipAllocator() { return m_ClipAllocator; }
 
@@ -118,7 +197,11 @@ public:
     static void CopyCurvesInRange(const AnimationClip& source, AnimationClip& destination, float a, float b, bool addLoopFrame);
 
 private:
-    void ClearRecords();
+    void ClearMuscleClip();
+    template <class TransferFunction>
+    void TransferRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
 
     plenwick::memory::ChainedAllocator m_ClipAllocator;
     List<AnimationState> m_StateList;
@@ -131,7 +214,11 @@ private:
     std::vector<Vector3Curve> m_ScaleCurves;
     std::vector<FloatCurve> m_FloatCurves;
     std::vector<PPtrCurve> m_PPtrCurves;
+    std::vector<AnimationEvent> m_Events;
     int m_AnimationType = kLegacy;
+    ClipMuscleConstant* m_MuscleClip = nullptr;
+    uint32_t m_MuscleClipSize = 0;
+    AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_CachedRange;
     AABB m_Bounds;
 };

@@ -1,26 +1,16 @@
-// The allocators of the animation records: an interface of two operations, one implementation on
-// the memory manager and one that carves allocations out of a chain of large blocks and frees
-// them all at once. An allocator is used by one thread at a time.
+// The allocators of the animation records (the interface lives with the transfers that carry it):
+// one implementation on the memory manager and one that carves allocations out of a chain of
+// large blocks and frees them all at once. An allocator is used by one thread at a time.
 #pragma once
 
 #include "Runtime/Core/Memory/MemoryLabel.h"
+#include "Runtime/Transfer/RecordAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace plenwick {
 namespace memory {
-
-class Allocator {
-public:
-    /// `size` bytes aligned to `alignment` (a power of two), or null.
-    virtual void* Allocate(uint32_t size, uint32_t alignment) = 0;
-    /// Gives a block back; null is allowed.
-    virtual void Deallocate(void* pointer) = 0;
-
-protected:
-    ~Allocator() = default;
-};
 
 /// Every block from the memory manager under one label; running out of memory ends in the
 /// memory manager's report.

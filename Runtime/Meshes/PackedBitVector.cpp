@@ -115,6 +115,37 @@ void PackedFloatVector::PackFloats(const void* data, int itemsPerChunk, int chun
         }
 }
 
+void PackedFloatVector::PackFloatsUnadjusted(const float* values, uint32_t count, int bitSize)
+{
+    float minimum = std::numeric_limits<float>::infinity();
+    float maximum = -std::numeric_limits<float>::infinity();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        minimum = values[i] < minimum ? values[i] : minimum;
+        maximum = values[i] > maximum ? values[i] : maximum;
+    }
+    m_Start = minimum;
+    m_Range = maximum - minimum;
+    bitSize = bitSize < 0 ? 0 : (bitSize > kMaxPackedBitSize ? kMaxPackedBitSize : bitSize);
+    m_BitSize = uint8_t(bitSize);
+    m_NumItems = count;
+    m_Data.assign(size_t(ByteCountFor(m_NumItems, m_BitSize)), 0);
+    if (m_BitSize == 0 || m_NumItems == 0)
+        return;
+    const float maxQuantised = float(MaxQuantised(m_BitSize));
+    const float inverseRange = 1.0f / m_Range;
+    BitWriter writer(m_Data);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        float x = m_Range == 0.0f ? 0.0f : (values[i] - m_Start) * inverseRange;
+        if (std::isnan(x))
+            x = 0.0f;
+        x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+        const float quantised = maxQuantised * x;
+        writer.Write(quantised >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(quantised), m_BitSize);
+    }
+}
+
 bool PackedFloatVector::IsValid() const
 {
     return m_BitSize <= kMaxPackedBitSize && m_Data.size() >= ByteCountFor(m_NumItems, m_BitSize);

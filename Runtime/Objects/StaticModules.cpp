@@ -1,6 +1,7 @@
-// The module table and the seven module records of this program. Every module's
-// internal calls are bound elsewhere, and the classes that exist are those of
-// the shell's class list, so the records' functions are empty.
+// The module table and the seven module records of this program. A module built
+// above the object layer makes its own record through the recorder it installs;
+// the others' internal calls are bound elsewhere and their classes come from the
+// shell's class list, so their records' functions are empty.
 #include "Runtime/Objects/StaticModules.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -8,6 +9,7 @@
 namespace {
 StaticModuleRecord s_Modules[kMaxStaticModules];
 int s_ModuleCount;
+ModuleFunction* s_Recorders[kStaticModuleCount];
 
 void NothingToRegister()
 {
@@ -27,11 +29,30 @@ void RegisterModule(const StaticModuleRecord& record)
     s_Modules[s_ModuleCount++] = record;
 }
 
+void SetStaticModuleRecorder(StaticModule module, ModuleFunction* recorder)
+{
+    if (module >= 0 && module < kStaticModuleCount)
+        s_Recorders[module] = recorder;
+}
+
 void RegisterStaticModules()
 {
-    // Navigation, animation, 3D physics, terrain, 2D physics, audio, canvas.
-    for (int module = 0; module < 7; ++module)
-        RegisterModule(kEmptyModule);
+    for (int module = 0; module < kStaticModuleCount; ++module)
+    {
+        if (s_Recorders[module] != nullptr)
+            s_Recorders[module]();
+        else
+            RegisterModule(kEmptyModule);
+    }
+}
+
+void RegisterStaticModuleClasses()
+{
+    if (s_ModuleCount == 0)
+        RegisterStaticModules();
+    for (int i = 0; i < s_ModuleCount; ++i)
+        if (s_Modules[i].registerClasses != nullptr)
+            s_Modules[i].registerClasses();
 }
 
 void InitializeModules()

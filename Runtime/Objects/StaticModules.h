@@ -14,11 +14,31 @@ struct StaticModuleRecord {
 
 enum { kMaxStaticModules = 16 };
 
+/// The statically linked modules of this program, in the order their records are made.
+enum StaticModule {
+    kNavigationModule,
+    kAnimationModule,
+    kPhysicsModule,
+    kTerrainModule,
+    kPhysics2DModule,
+    kAudioModule,
+    kCanvasModule,
+    kStaticModuleCount
+};
+
+/// Installs the function that makes the module's record (it calls RegisterModule), for a module
+/// built above this layer; a module without one gets a record whose functions do nothing.
+void SetStaticModuleRecorder(StaticModule module, ModuleFunction* recorder);
+
 /// Appends the record; beyond kMaxStaticModules it is refused with an error.
 void RegisterModule(const StaticModuleRecord& record);
-/// Records the seven modules of this program: navigation, animation, 3D
-/// physics, terrain, 2D physics, audio and the canvas module.
+/// Records the seven modules of this program in StaticModule order, each
+/// through its installed recorder or as an empty record.
 void RegisterStaticModules();
+/// Records the static modules when nothing is recorded yet, then calls every
+/// record's class registration in record order. Part of the engine's class
+/// registration, before the classes are initialised.
+void RegisterStaticModuleClasses();
 /// Records the static modules when nothing is recorded yet, then calls every
 /// record's internal-call registration in record order. Called by the start of
 /// the scripting runtime.

@@ -2,6 +2,7 @@
 // adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/BuiltinLightTextures.h"
@@ -13,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/StaticModules.h"
 #include "Platform/PhysX/NxMath.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
@@ -302,6 +304,7 @@ void InstallModuleHosts()
     SetPhysics2DHost(MakePhysics2DHost());
     SetAudioHost(MakeAudioHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
+    SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
 }
 
 void CleanupGeneratedTextures()

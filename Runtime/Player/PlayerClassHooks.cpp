@@ -8,6 +8,7 @@
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Particles/ParticlesClassRegistration.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics2D/Physics2DClassRegistration.h"
@@ -33,6 +34,7 @@
 void RegisterPlayerClasses()
 {
     InstallModuleHosts();
+    RegisterStaticModuleClasses();
     RegisterMonoClasses();
     RegisterAudioClasses();
     RegisterMeshesClasses();

@@ -1,6 +1,7 @@
 // Count checks, typeless data and object references of the read transfer.
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Transfer/InstanceIDFileMapping.h"
 
 bool BinaryReadTransfer::IsCountReadable(int32_t count, size_t minimumByteSize)
@@ -18,6 +19,13 @@ bool BinaryReadTransfer::IsCountReadable(int32_t count, size_t minimumByteSize)
         return true;
     m_Cache.ValidateRange(position, size_t(count) * minimumByteSize);
     return false;
+}
+
+void BinaryReadTransfer::RefuseData(const char* message)
+{
+    if (!m_Cache.IsOutOfBounds())
+        ErrorString(message);
+    m_Cache.MarkDamaged();
 }
 
 void BinaryReadTransfer::TransferTypelessData(uint32_t& byteSize, const char* name, uint32_t metaFlags)

@@ -5,10 +5,14 @@
 #pragma once
 
 #include "Runtime/Transfer/CacheStreamReader.h"
+#include "Runtime/Transfer/RecordAllocator.h"
 #include "Runtime/Transfer/SerializeTraits.h"
 #include "Runtime/Transfer/TransferFlags.h"
 
 #include <type_traits>
+
+template <class T>
+class OffsetPtr;
 
 class BinaryReadTransfer : public TransferBase
 {
@@ -131,11 +135,24 @@ public:
         reference.SetInstanceID(instanceID);
     }
 
-private:
+    /// Reads the target record (stored inline) into the pointer's record, first made from the
+    /// transfer's allocator when the pointer is null; without an allocator the record is read
+    /// and dropped.
+    template <class T>
+    void TransferOffsetPtr(OffsetPtr<T>& pointer)
+    {
+        T dropped{};
+        T* target = plenwick::memory::PlaceRecord(pointer, m_Allocator);
+        SerializeTraits<T>::Transfer(target != nullptr ? *target : dropped, *this);
+    }
+
     /// Whether `count` elements of at least `minimumByteSize` bytes can lie in what the object may
     /// still read; logs the corruption message and sets the out-of-bounds flag when not.
     bool IsCountReadable(int32_t count, size_t minimumByteSize);
+    /// Refuses the object being read: logs the message as an error and marks the read damaged.
+    void RefuseData(const char* message);
 
+private:
     template <class Container>
     void ReadArrayFromResourceImage(Container& data)
     {

@@ -3,8 +3,13 @@
 #pragma once
 
 #include "Runtime/Transfer/CacheStreamWriter.h"
+#include "Runtime/Transfer/RecordAllocator.h"
 #include "Runtime/Transfer/SerializeTraits.h"
 #include "Runtime/Transfer/TransferFlags.h"
+
+
+template <class T>
+class OffsetPtr;
 
 class BinaryWriteTransfer : public TransferBase
 {
@@ -94,6 +99,16 @@ public:
     {
         int32_t instanceID = reference.GetInstanceID();
         TransferPPtrInstanceID(instanceID);
+    }
+
+    /// The target record inline. A null pointer first gets a new empty record from the
+    /// transfer's allocator, so that an empty record is written (also when there is none).
+    template <class T>
+    void TransferOffsetPtr(OffsetPtr<T>& pointer)
+    {
+        T empty{};
+        T* target = plenwick::memory::PlaceRecord(pointer, m_Allocator);
+        SerializeTraits<T>::Transfer(target != nullptr ? *target : empty, *this);
     }
 
 private:

@@ -60,6 +60,13 @@ public:
     /// corruption message and setting the out-of-bounds flag on failure. False once out of bounds.
     bool ValidateRange(size_t position, size_t size);
     bool IsOutOfBounds() const { return m_OutOfBounds; }
+    /// Marks the read as damaged, as a range past the object's end would: every later read
+    /// yields zeros and the object is refused.
+    void MarkDamaged()
+    {
+        m_OutOfBounds = true;
+        m_BlockValid = 0;
+    }
     /// Bytes between the position and the end of what the stream may read.
     size_t GetBytesLeft() const;
 

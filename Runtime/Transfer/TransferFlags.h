@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+namespace plenwick {
+namespace memory {
+class Allocator;
+}
+}
+
 /// Transfer flags with an effect. Other bits of a serialized file's options are carried unchanged.
 enum TransferFlags : uint32_t {
     kTransferNoFlags = 0,
@@ -57,6 +63,13 @@ public:
     bool NeedsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
     bool IsCopyingLiveObject() const { return (m_Flags & kTransferCopyLiveObject) != 0; }
 
+    /// The allocator that records read through offset pointers come from (null: none; such
+    /// records are read and dropped). The object that owns a record blob sets it before
+    /// transferring the blob.
+    plenwick::memory::Allocator* GetAllocator() const { return m_Allocator; }
+    void SetAllocator(plenwick::memory::Allocator* allocator) { m_Allocator = allocator; }
+
 protected:
     uint32_t m_Flags;
+    plenwick::memory::Allocator* m_Allocator = nullptr;
 };

@@ -109,6 +109,14 @@ public:
         TransferPPtrInstanceID(instanceID);
     }
 
+    /// The target's layout as the pointer's one child, "data".
+    template <class T>
+    void TransferOffsetPtr(T& pointer)
+    {
+        typename T::value_type target{};
+        Transfer(target, "data");
+    }
+
 private:
     /// Records the element just described as the default of the current array's element node.
     template <class T>

@@ -21,6 +21,7 @@
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Serialization/DataFolderPath.h"
+#include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferUtility.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -99,6 +101,31 @@ size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
     return at;
+}
+
+/// `fields` with every name the class stored a field under before replaced by the field's
+/// current name, into `resolved`; false (nothing made) when no name needs it.
+bool ResolveFieldNameAliases(const char* className, const SceneValue& fields, SceneValue& resolved)
+{
+    const FieldNameAliasMap* aliases = GetFieldNameAliases();
+    if (aliases == nullptr || fields.kind != SceneValue::kStruct)
+        return false;
+    bool renamed = false;
+    for (size_t i = 0; i < fields.GetFields().size(); ++i)
+    {
+        const char* name = fields.GetFields()[i].first.c_str();
+        for (const auto& alias : *aliases)
+        {
+            if (std::strcmp(alias.first.first, className) != 0 || alias.second.count(name) == 0)
+                continue;
+            if (!renamed)
+                resolved = CloneSceneValue(fields);
+            renamed = true;
+            resolved.MutableFields()[i].first = alias.first.second;
+            break;
+        }
+    }
+    return renamed;
 }
 
 } // namespace
@@ -520,6 +547,10 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
     if (live.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(live).GetInstance() != nullptr)
         scriptClass = static_cast<MonoBehaviour&>(live).GetClass();
     const SceneValue* fields = &object == m_ListingManager ? &m_ResourceFields : &object.fields;
+    // A field may be named as the class stored it before.
+    SceneValue currentNames;
+    if (ResolveFieldNameAliases(Object::ClassIDToString(live.GetClassID()).c_str(), *fields, currentNames))
+        fields = &currentNames;
     TypeTree tree;
     DefaultArrayElements nativeElements;
     for (int pass = 0;; ++pass)

@@ -2,14 +2,15 @@
 // first data file of a data folder and opened from disk by a persistent manager of its own, with
 // every class the player registers; each object it lists is loaded, described by its type tree,
 // followed through its references and written back, then everything is destroyed again.
-// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files are written there
-// as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
+// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files and built animation
+// clips are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
 // the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -125,6 +126,71 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     DestroySingleObject(resources);
 }
 
+// A clip with a curve of every kind, an event and a muscle clip with filled sample stores, written
+// plain and with its rotation curves compressed.
+void WriteClipSeeds(const std::string& folder, const std::string& brokenFolder)
+{
+    PathNamePersistentManager manager(2);
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(
+        AnimationClip::kClassID, manager.InstanceIDForPathAndLocalID("clips", 1), kMemBaseObject, kCreateObjectDefault));
+    clip->SetIsPersistent(true);
+    clip->SetName("clip");
+    AnimationCurve x;
+    x.AddKey(Keyframe(-0.5f, 0.25f));
+    x.AddKey(Keyframe(0.37f, -0.5f));
+    x.AddKey(Keyframe(1.0f, 0.75f));
+    clip->SetCurve("Body/Arm", 4, 0, "localRotation.x", &x);
+    clip->SetCurve("Body/Arm", 4, 0, "localRotation.w", &x);
+    clip->SetCurve("Body", 4, 0, "localPosition.y", &x);
+    clip->SetCurve("", 4, 0, "localScale.z", &x);
+    clip->SetCurve("Body", 114, 0, "m_Alpha", &x);
+    PPtrCurve sprites;
+    sprites.path = "Body";
+    sprites.attribute = "m_Sprite";
+    sprites.keys = {{0.0f, clip->GetInstanceID()}, {0.5f, 0}};
+    clip->GetPPtrCurves().push_back(sprites);
+    AnimationEvent step;
+    step.time = 0.25f;
+    step.functionName = "Step";
+    step.data = "left";
+    step.objectReferenceParameter = PPtr<Object>(clip);
+    clip->GetEvents().push_back(step);
+    GenericBinding binding;
+    binding.path = 7;
+    binding.classID = 4;
+    clip->GetClipBindingConstant().genericBindings.push_back(binding);
+    dynamic_array<uint8_t> bytes;
+    // The first write makes the muscle clip; its sample stores get a few values for the next ones.
+    dynamic_array<Object*> objects;
+    objects.push_back(clip);
+    manager.SerializeFile("clips", objects, bytes);
+    if (ClipMuscleConstant* muscle = clip->GetMuscleClipRecord())
+    {
+        plenwick::memory::ChainedAllocator& allocator = clip->GetClipAllocator();
+        Clip& samples = *muscle->m_Clip;
+        samples.m_StreamedClip.data.Allocate(allocator, 7);
+        samples.m_StreamedClip.curveCount = 1;
+        samples.m_DenseClip.m_FrameCount = 2;
+        samples.m_DenseClip.m_CurveCount = 1;
+        samples.m_DenseClip.m_SampleArray.Allocate(allocator, 2);
+        samples.m_ConstantClip.data.Allocate(allocator, 1);
+        samples.m_Binding->m_ValueArray.Allocate(allocator, 3);
+        muscle->m_ValueArrayDelta.Allocate(allocator, 2);
+        muscle->m_IndexArray[7] = 0;
+    }
+    const char* names[2] = {"clip", "compressed-clip"};
+    for (int compressed = 0; compressed < 2; ++compressed)
+    {
+        clip->SetCompressed(compressed != 0);
+        if (manager.SerializeFile("clips", objects, bytes))
+        {
+            WriteFile(bytes, folder, names[compressed]);
+            WriteBrokenFiles(bytes, brokenFolder, names[compressed]);
+        }
+    }
+    DestroySingleObject(clip);
+}
+
 // The data folder every input is written to as its first data file.
 std::string s_DataFolder;
 
@@ -182,7 +248,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const char* seeds = std::getenv("ORVEL_FUZZ_WRITE_SEEDS");
     const char* broken = std::getenv("ORVEL_FUZZ_WRITE_BROKEN");
     if (seeds != nullptr || broken != nullptr)
+    {
         WriteSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
+        WriteClipSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
+    }
     // A data folder of this process's own (in memory-backed storage when there is some).
     const char* base = IsDirectoryCreated("/dev/shm") ? "/dev/shm" : "/tmp";
     s_DataFolder = std::string(base) + "/orvel-fuzz-data-" + std::to_string(getpid());

@@ -50,10 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        for (AnimationClip* clip : m_Clips)
-            ORVEL_DELETE(clip, kMemBaseObject);
-        SetAnimationClipChangedCallback(nullptr);
         GameObjectTest::TearDown();
+        SetAnimationClipChangedCallback(nullptr);
     }
     void RegisterHandlers() override
     {
@@ -62,23 +60,15 @@ protected:
 
     AnimationClip* NewClip()
     {
-        // The object model's test class list holds a stand-in for class 74, so clips are made here.
-        AnimationClip* clip = ORVEL_NEW(AnimationClip, kMemBaseObject)(kMemBaseObject);
-        m_Clips.push_back(clip);
+        Object* clip = Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_NE(nullptr, dynamic_cast<AnimationClip*>(clip)) << "the real class is registered";
         clip->AwakeAfterLoad(kDefaultAwakeFromLoad);
-        return clip;
+        return static_cast<AnimationClip*>(clip);
     }
     RecordingComponent* NewUser()
     {
         return static_cast<RecordingComponent*>(Object::Produce(kRecordingComponentA, 0, kMemBaseObject, kCreateObjectDefault));
     }
-    void DestroyClip(AnimationClip* clip)
-    {
-        m_Clips.erase(std::find(m_Clips.begin(), m_Clips.end(), clip));
-        ORVEL_DELETE(clip, kMemBaseObject);
-    }
-
-    std::vector<AnimationClip*> m_Clips;
 };
 }
 
@@ -174,6 +164,11 @@ TEST_F(AnimationClipTest, ModificationReachesUsersNewestFirstThenTheCallback)
     RecordingComponent* newer = NewUser();
     UserList olderList(older, kMemDynamicArray), newerList(newer, kMemDynamicArray);
     clip->AddUser(olderList);
+    {
+        // A user that goes away first takes its link with it.
+        UserList shortLived(NewUser(), kMemDynamicArray);
+        clip->AddUser(shortLived);
+    }
     clip->AddUser(newerList);
     Deliveries().clear();
     s_CallbackCalls.clear();
@@ -194,7 +189,7 @@ TEST_F(AnimationClipTest, ModificationReachesUsersNewestFirstThenTheCallback)
     // Destroying the motion leaves no link behind on the users' side.
     Deliveries().clear();
     s_CallbackCalls.clear();
-    DestroyClip(clip);
+    DestroySingleObject(clip);
     EXPECT_EQ(0, olderList.GetLinkCount());
     EXPECT_EQ(0, newerList.GetLinkCount());
     ASSERT_EQ(1u, s_CallbackCalls.size());
@@ -228,14 +223,16 @@ TEST_F(AnimationClipTest, CopyCurvesInRangeStartsAtZeroAndClamps)
     EXPECT_TRUE(copy->GetPPtrCurves().empty());
 }
 
-TEST(AnimationModule, EntersTheClassHooksOfItsClasses)
+TEST(AnimationModule, TheStaticModuleTableEntersTheClassHooksOfItsClasses)
 {
     ForgetAllClassesForTests();
     ResetStaticModulesForTests();
-    RegisterAnimationModule();
-    ASSERT_EQ(1, GetStaticModuleCount());
-    GetStaticModule(0).registerClasses();
-    EXPECT_EQ(Motion::kClassID + 1, GetClassRegistrationHookCount());
+    SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
+    RegisterStaticModuleClasses();
+    SetStaticModuleRecorder(kAnimationModule, nullptr);
+    ASSERT_EQ(int(kStaticModuleCount), GetStaticModuleCount()) << "one record per module";
+    EXPECT_EQ(&RegisterAnimationClasses, GetStaticModule(kAnimationModule).registerClasses);
+    EXPECT_EQ(Motion::kClassID + 1, GetClassRegistrationHookCount()) << "the module's hooks are entered";
     RegisterClass_Object();
     RegisterClass_AnimationClip();
     EXPECT_TRUE(Object::IsClassIDRegistered(Motion::kClassID)) << "the clip registers its base first";

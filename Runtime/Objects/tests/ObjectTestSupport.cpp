@@ -110,6 +110,12 @@ constexpr std::array<ObjectFactory, sizeof...(Index)> MakeFactories(std::index_s
 
 const auto kFactories = MakeFactories(std::make_index_sequence<sizeof(kTestClassRows) / sizeof(kTestClassRows[0])>());
 
+std::map<int, void (*)()>& RealClassRegistrations()
+{
+    static std::map<int, void (*)()> registrations;
+    return registrations;
+}
+
 void RegisterRow(int classID)
 {
     switch (classID)
@@ -125,6 +131,12 @@ void RegisterRow(int classID)
     case 18: RegisterClass_EditorExtension(); return;
     case 130: RegisterClass_NamedObject(); return;
     default: break;
+    }
+    const auto real = RealClassRegistrations().find(classID);
+    if (real != RealClassRegistrations().end())
+    {
+        real->second();
+        return;
     }
     int index = FindRowIndex(classID);
     const TestClassRow* row = &kTestClassRows[index];
@@ -196,6 +208,14 @@ std::vector<std::string>& StandInClassCalls()
 void ForgetAllClassesForTests()
 {
     ResetClassRegistryForTests();
+}
+
+void SetTestClassRegistration(int classID, void (*registerClass)())
+{
+    if (registerClass != nullptr)
+        RealClassRegistrations()[classID] = registerClass;
+    else
+        RealClassRegistrations().erase(classID);
 }
 
 void RegisterProgramClassesForTests()

@@ -78,6 +78,10 @@ static_assert(sizeof(kTestHookClassIDs) / sizeof(kTestHookClassIDs[0]) == 73, "t
 void RegisterProgramClassesForTests();
 /// Forgets every class and hook.
 void ForgetAllClassesForTests();
+/// From now on class `classID` of the list registers through `registerClass` (the real class,
+/// for the test programs of the layer that owns it) instead of as a stand-in; null restores the
+/// stand-in.
+void SetTestClassRegistration(int classID, void (*registerClass)());
 
 /// What the stand-in concrete classes heard, in order, across all objects ("Reset 5",
 /// "AwakeAfterLoad 5 0", ...).

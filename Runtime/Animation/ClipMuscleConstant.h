@@ -1,0 +1,286 @@
+// The compiled clip an animator evaluates: the records of a clip's muscle constant as they lie in
+// the blocks of the clip's chained allocator, linked by offset pointers, with their stored form.
+// What the sample stores mean belongs to the animator; here are their layout and defaults. Array
+// counts are checked when read, but the indices inside (m_IndexArray entries, the curve indices
+// of streamed frames, the dense frame and curve counts) are kept as stored: whatever samples the
+// clip checks them against the arrays first.
+#pragma once
+
+#include "Runtime/Transfer/BlobArray.h"
+#include "Runtime/Transfer/OffsetPtr.h"
+#include "Runtime/Transfer/StaticVector.h"
+
+#include <cstdint>
+
+/// Four floats ("float4").
+struct Float4 {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+
+    static const char* GetTypeString() { return "float4"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
+};
+
+/// Translation, rotation quaternion (x, y, z, w) and scale; identity by default.
+struct xform {
+    Float4 t;
+    Float4 q{0.0f, 0.0f, 0.0f, 1.0f};
+    Float4 s{1.0f, 1.0f, 1.0f, 1.0f};
+
+    static const char* GetTypeString() { return "xform"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(t, "t");
+        transfer.Transfer(q, "q");
+        transfer.Transfer(s, "s");
+    }
+};
+
+struct HumanGoal {
+    xform m_X;
+    float m_WeightT = 0.0f;
+    float m_WeightR = 0.0f;
+
+    static const char* GetTypeString() { return "HumanGoal"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_WeightT, "m_WeightT");
+        transfer.Transfer(m_WeightR, "m_WeightR");
+    }
+};
+
+enum { kHumanGoalCount = 4, kHandDoFCount = 20, kBodyDoFCount = 52 };
+
+struct HandPose {
+    xform m_GrabX;
+    StaticVector<float, kHandDoFCount> m_DoFArray{};
+    float m_Override = 0.0f;
+    float m_CloseOpen = 0.0f;
+    float m_InOut = 0.0f;
+    float m_Grab = 0.0f;
+
+    static const char* GetTypeString() { return "HandPose"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_GrabX, "m_GrabX");
+        transfer.Transfer(m_DoFArray, "m_DoFArray");
+        transfer.Transfer(m_Override, "m_Override");
+        transfer.Transfer(m_CloseOpen, "m_CloseOpen");
+        transfer.Transfer(m_InOut, "m_InOut");
+        transfer.Transfer(m_Grab, "m_Grab");
+    }
+};
+
+/// The humanoid pose; constructed as the neutral pose (identity transforms, zero weights, zero
+/// muscles).
+struct HumanPose {
+    xform m_RootX;
+    Float4 m_LookAtPosition;
+    Float4 m_LookAtWeight;
+    StaticVector<HumanGoal, kHumanGoalCount> m_GoalArray;
+    HandPose m_LeftHandPose;
+    HandPose m_RightHandPose;
+    StaticVector<float, kBodyDoFCount> m_DoFArray{};
+
+    static const char* GetTypeString() { return "HumanPose"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_RootX, "m_RootX");
+        transfer.Transfer(m_LookAtPosition, "m_LookAtPosition");
+        transfer.Transfer(m_LookAtWeight, "m_LookAtWeight");
+        transfer.Transfer(m_GoalArray, "m_GoalArray");
+        transfer.Transfer(m_LeftHandPose, "m_LeftHandPose");
+        transfer.Transfer(m_RightHandPose, "m_RightHandPose");
+        transfer.Transfer(m_DoFArray, "m_DoFArray");
+    }
+};
+
+/// One value of a value array: its name hash, type hash, value type and index.
+struct ValueConstant {
+    uint32_t m_ID = 0;
+    uint32_t m_TypeID = 0;
+    uint32_t m_Type = 10;
+    uint32_t m_Index = 0;
+
+    static const char* GetTypeString() { return "ValueConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_TypeID, "m_TypeID");
+        transfer.Transfer(m_Type, "m_Type");
+        transfer.Transfer(m_Index, "m_Index");
+    }
+};
+
+struct ValueArrayConstant {
+    BlobArray<ValueConstant> m_ValueArray;
+
+    static const char* GetTypeString() { return "ValueArrayConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ValueArray, "m_ValueArray");
+    }
+};
+
+/// Frames of cubic segments: per frame its time, a key count n and n keys of (curve index, a, b,
+/// c, d), all in 32-bit words.
+struct StreamedClip {
+    BlobArray<uint32_t> data;
+    uint32_t curveCount = 0;
+
+    static const char* GetTypeString() { return "StreamedClip"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data, "data");
+        transfer.Transfer(curveCount, "curveCount");
+    }
+};
+
+/// m_FrameCount rows of m_CurveCount samples, row after row.
+struct DenseClip {
+    int32_t m_FrameCount = 0;
+    uint32_t m_CurveCount = 0;
+    float m_SampleRate = 0.0f;
+    float m_BeginTime = 0.0f;
+    BlobArray<float> m_SampleArray;
+
+    static const char* GetTypeString() { return "DenseClip"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_FrameCount, "m_FrameCount");
+        transfer.Transfer(m_CurveCount, "m_CurveCount");
+        transfer.Transfer(m_SampleRate, "m_SampleRate");
+        transfer.Transfer(m_BeginTime, "m_BeginTime");
+        transfer.Transfer(m_SampleArray, "m_SampleArray");
+    }
+};
+
+struct ConstantClip {
+    BlobArray<float> data;
+
+    static const char* GetTypeString() { return "ConstantClip"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data, "data");
+    }
+};
+
+/// The clip's value curves: streamed, then dense, then constant ones, with their bindings.
+struct Clip {
+    StreamedClip m_StreamedClip;
+    DenseClip m_DenseClip;
+    ConstantClip m_ConstantClip;
+    OffsetPtr<ValueArrayConstant> m_Binding;
+
+    static const char* GetTypeString() { return "Clip"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_StreamedClip, "m_StreamedClip");
+        transfer.Transfer(m_DenseClip, "m_DenseClip");
+        transfer.Transfer(m_ConstantClip, "m_ConstantClip");
+        transfer.Transfer(m_Binding, "m_Binding");
+    }
+};
+
+struct ValueDelta {
+    float m_Start = 0.0f;
+    float m_Stop = 0.0f;
+
+    static const char* GetTypeString() { return "ValueDelta"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Start, "m_Start");
+        transfer.Transfer(m_Stop, "m_Stop");
+    }
+};
+
+/// The number of animator curve names, one m_IndexArray slot each.
+enum { kAnimatorCurveNameCount = 134 };
+
+/// Constructed with the defaults of a clip that has no compiled curves: neutral delta pose,
+/// identity transforms, stop time 1, every index −1, only m_KeepOriginalPositionY set.
+struct ClipMuscleConstant {
+    ClipMuscleConstant();
+
+    HumanPose m_DeltaPose;
+    xform m_StartX;
+    xform m_LeftFootStartX;
+    xform m_RightFootStartX;
+    xform m_MotionStartX;
+    xform m_MotionStopX;
+    Float4 m_AverageSpeed;
+    OffsetPtr<Clip> m_Clip;
+    float m_StartTime = 0.0f;
+    float m_StopTime = 1.0f;
+    float m_OrientationOffsetY = 0.0f;
+    float m_Level = 0.0f;
+    float m_CycleOffset = 0.0f;
+    float m_AverageAngularSpeed = 0.0f;
+    StaticVector<int32_t, kAnimatorCurveNameCount> m_IndexArray;
+    BlobArray<ValueDelta> m_ValueArrayDelta;
+    bool m_Mirror = false;
+    bool m_LoopTime = false;
+    bool m_LoopBlend = false;
+    bool m_LoopBlendOrientation = false;
+    bool m_LoopBlendPositionY = false;
+    bool m_LoopBlendPositionXZ = false;
+    bool m_KeepOriginalOrientation = false;
+    bool m_KeepOriginalPositionY = true;
+    bool m_KeepOriginalPositionXZ = false;
+    bool m_HeightFromFeet = false;
+
+    static const char* GetTypeString() { return "ClipMuscleConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(m_DeltaPose, "m_DeltaPose");
+        transfer.Transfer(m_StartX, "m_StartX");
+        transfer.Transfer(m_LeftFootStartX, "m_LeftFootStartX");
+        transfer.Transfer(m_RightFootStartX, "m_RightFootStartX");
+        transfer.Transfer(m_MotionStartX, "m_MotionStartX");
+        transfer.Transfer(m_MotionStopX, "m_MotionStopX");
+        transfer.Transfer(m_AverageSpeed, "m_AverageSpeed");
+        transfer.Transfer(m_Clip, "m_Clip");
+        transfer.Transfer(m_StartTime, "m_StartTime");
+        transfer.Transfer(m_StopTime, "m_StopTime");
+        transfer.Transfer(m_OrientationOffsetY, "m_OrientationOffsetY");
+        transfer.Transfer(m_Level, "m_Level");
+        transfer.Transfer(m_CycleOffset, "m_CycleOffset");
+        transfer.Transfer(m_AverageAngularSpeed, "m_AverageAngularSpeed");
+        transfer.Transfer(m_IndexArray, "m_IndexArray");
+        transfer.Transfer(m_ValueArrayDelta, "m_ValueArrayDelta");
+        transfer.Transfer(m_Mirror, "m_Mirror");
+        transfer.Transfer(m_LoopTime, "m_LoopTime");
+        transfer.Transfer(m_LoopBlend, "m_LoopBlend");
+        transfer.Transfer(m_LoopBlendOrientation, "m_LoopBlendOrientation");
+        transfer.Transfer(m_LoopBlendPositionY, "m_LoopBlendPositionY");
+        transfer.Transfer(m_LoopBlendPositionXZ, "m_LoopBlendPositionXZ");
+        transfer.Transfer(m_KeepOriginalOrientation, "m_KeepOriginalOrientation");
+        transfer.Transfer(m_KeepOriginalPositionY, "m_KeepOriginalPositionY");
+        transfer.Transfer(m_KeepOriginalPositionXZ, "m_KeepOriginalPositionXZ");
+        transfer.Transfer(m_HeightFromFeet, "m_HeightFromFeet");
+        transfer.Align();
+    }
+};
+
+/// Releases nothing: the records live in their allocator's blocks until it is released.
+ClipMuscleConstant* CreateClipMuscleConstant(plenwick::memory::Allocator& allocator);
