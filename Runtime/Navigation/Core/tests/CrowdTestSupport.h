@@ -41,9 +41,10 @@ inline bool crowdPointIsFinite(const float* point)
     return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
 }
 
-/// A crowd over one tile set. Query half-extents (1, 0.75, 1).
-class CrowdTest : public ::testing::Test {
-protected:
+/// A crowd over one tile set. Query half-extents (1, 0.75, 1). Only one crowd may live at a
+/// time: the job queries are the process's.
+class CrowdHarness {
+public:
     /// Loads the set and makes the crowd as the engine does: init(capacity, 100), then the mesh.
     void attach(const std::vector<uint8_t>& set, int capacity = 4)
     {
@@ -83,3 +84,5 @@ protected:
     NavMeshPointer m_Mesh;
     CrowdSimulation m_Crowd;
 };
+
+class CrowdTest : public ::testing::Test, public CrowdHarness {};
