@@ -19,12 +19,6 @@ constexpr float kLinkApproachShare = 0.15f;
 /// A link no longer than this (x/z) is crossed at once.
 constexpr float kShortestLink = 1e-6f;
 
-float distance2D(const float* a, const float* b)
-{
-    float dx = a[0] - b[0], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 }  // namespace
 
 void CrowdSimulation::triggerLinks()
@@ -36,7 +30,7 @@ void CrowdSimulation::triggerLinks()
             continue;
         const int last = member.cornerCount - 1;
         const bool atLink = last >= 0 && (member.cornerFlags[last] & kNavCornerOffMeshLink) != 0 &&
-                            distance2D(&member.cornerPoints[last * 3], member.position) <
+                            navDistance2D(&member.cornerPoints[last * 3], member.position) <
                                 kLinkTriggerRadii * member.settings.radius;
         if (!atLink) {
             if (member.state == kCrowdWaitingForLink)
@@ -59,7 +53,7 @@ void CrowdSimulation::triggerLinks()
         navCopy3(traversal.linkEnd, end);
         traversal.link = link;
         traversal.progress = 0.0f;
-        traversal.length = distance2D(start, end);
+        traversal.length = navDistance2D(start, end);
         member.state = kCrowdOnLink;
         member.cornerCount = 0;
         member.neighbourCount = 0;

@@ -156,9 +156,8 @@ void crowdUpdateWalls(const CrowdJobContext& context, int index, dtNavMeshQuery*
         return;
     }
     const float range = 2.0f * length3(member.velocity) + member.settings.radius;
-    const float dx = member.walls.centre[0] - member.position[0], dz = member.walls.centre[2] - member.position[2];
     const float regather = kWallRegatherShare * range;
-    if (dx * dx + dz * dz >= regather * regather)
+    if (navDistanceSq2D(member.walls.centre, member.position) >= regather * regather)
         member.walls.rebuildWalls(corridor.firstPolygon(), member.position, range, query, &context.filters[slot]);
 }
 
@@ -197,8 +196,7 @@ void crowdSteer(const CrowdJobContext& context, int index)
         else if (member.cornerFlags[last] & kNavCornerEnd)
             end = &member.cornerPoints[last * 3];
         if (end != nullptr) {
-            const float gx = end[0] - member.position[0], gz = end[2] - member.position[2];
-            const float g = std::sqrt(gx * gx + gz * gz);
+            const float g = navDistance2D(end, member.position);
             const float speed = length3(member.velocity);
             const float step = speed * context.deltaTime;
             const float stopRange = 2.0f * settings.radius;

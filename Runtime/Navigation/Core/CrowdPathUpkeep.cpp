@@ -16,12 +16,6 @@ constexpr int kShortcutCorners = 3;
 /// A corner this close to the position (squared, x/z) is not worth a shortcut.
 constexpr float kShortcutMinDistanceSq = 0.0001f;
 
-float distanceSq2D(const float* a, const float* b)
-{
-    float dx = a[0] - b[0], dz = a[2] - b[2];
-    return dx * dx + dz * dz;
-}
-
 /// The travel cost of a straight walk on the surface, and whether it got through unblocked.
 bool castCost(const dtNavMeshQuery* query, NavPolyRef from, const float* start, const float* end,
               const dtQueryFilter* filter, float& outCost)
@@ -50,11 +44,11 @@ void crowdUpdateCorners(const CrowdJobContext& context, int index, const dtNavMe
     if (member.cornerCount == 1) {
         if (navStatusHasDetail(status, kNavPartialResult))
             corridor.markValid(false);
-        else if (distanceSq2D(corner0, position) >= kShortcutMinDistanceSq)
+        else if (navDistanceSq2D(corner0, position) >= kShortcutMinDistanceSq)
             corridor.shortcutToPoint(corner0, query, filter);
     } else if (member.cornerCount >= 2) {
         const float* corner1 = &member.cornerPoints[3];
-        if (distanceSq2D(corner1, position) < kShortcutMinDistanceSq)
+        if (navDistanceSq2D(corner1, position) < kShortcutMinDistanceSq)
             return;
         float direct, first, second;
         // Cut the corner when the straight way to the second corner is clear and cheaper than
