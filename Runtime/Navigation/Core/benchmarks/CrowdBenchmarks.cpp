@@ -11,6 +11,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/NavQueryPositions.h"
+#include "Runtime/Navigation/Core/tests/CrowdTestSettings.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 
 namespace {
@@ -18,25 +19,10 @@ namespace {
 constexpr int kTiles = 4;
 constexpr int kCells = 16;
 constexpr float kSide = float(kTiles * kCells);
-constexpr float kStep = 1.0f / 30.0f;
 /// Updates between turns of every member's destination, so that the crowd keeps walking.
 constexpr int kUpdatesPerLeg = 240;
 /// Search iterations of the untimed update that serves every destination at once.
 constexpr int kUnboundedBudget = 1 << 30;
-
-CrowdMemberSettings benchmarkSettings()
-{
-    CrowdMemberSettings settings;
-    settings.radius = 0.3f;
-    settings.height = 2.0f;
-    settings.maxAcceleration = 8.0f;
-    settings.maxSpeed = 3.5f;
-    settings.priority = 49;
-    settings.flags = kCrowdAvoidObstacles | kCrowdTraverseLinks | kCrowdAutoBrake;
-    settings.avoidancePreset = 0;
-    settings.walkableMask = 0xFFFFFFFFu;
-    return settings;
-}
 
 /// Members spread over the mesh, each with its start and the start mirrored through the centre.
 class BenchmarkCrowd {
@@ -56,7 +42,7 @@ public:
         for (int i = 0; i < members; ++i) {
             const float start[3] = {1.0f + spacing * float(i % columns), 0, 1.0f + spacing * float(i / columns)};
             int handle = -1;
-            if (!m_Crowd.addMember(start, benchmarkSettings(), handle))
+            if (!m_Crowd.addMember(start, crowdTestSettings(), handle))
                 continue;
             m_Handles.push_back(handle);
             m_Ends.push_back({start[0], start[1], start[2], kSide - start[0], 0, kSide - start[2]});
@@ -97,7 +83,7 @@ void BM_CrowdSimulate(benchmark::State& state)
     auto turn = [&crowd](int end) {
         crowd.sendAll(end);
         for (int i = 0; i < 100000 && crowd.crowd().moveRequestCount() > 0; ++i)
-            crowd.crowd().simulate(kStep, nullptr);
+            crowd.crowd().simulate(kCrowdTestStep, nullptr);
     };
     turn(leg);
     for (auto _ : state) {
@@ -107,7 +93,7 @@ void BM_CrowdSimulate(benchmark::State& state)
             turn(leg);
             state.ResumeTiming();
         }
-        crowd.crowd().simulate(kStep, nullptr);
+        crowd.crowd().simulate(kCrowdTestStep, nullptr);
     }
     state.counters["jobs"] = crowd.crowd().lastJobCount();
 }
@@ -131,7 +117,7 @@ void BM_CrowdDestinationToPath(benchmark::State& state)
         int frames = 0, waiting = members;
         double sum = 0;
         while (waiting > 0 && frames < 100000) {
-            crowd.crowd().simulate(kStep, nullptr);
+            crowd.crowd().simulate(kCrowdTestStep, nullptr);
             ++frames;
             for (int handle = 0; handle < crowd.crowd().memberCapacity(); ++handle) {
                 const CrowdMember* member = crowd.crowd().memberAt(handle);

@@ -9,11 +9,7 @@ namespace {
 /// An open floor of 10 x 10 unit cells.
 std::vector<uint8_t> openFloorTileSet()
 {
-    NavTileBuilder tile(0, 0);
-    tile.addGrid(10, 10, 1.0f, 0.0f, 0.0f, 0.0f);
-    NavTileSetBuilder set(navLayoutParams(10, 10));
-    set.addTile(tile.build());
-    return set.build();
+    return navTileGridSet(1, 10);
 }
 
 /// A corridor 2 m long and 1.2 m wide.
@@ -35,7 +31,7 @@ int stepUntilStill(CrowdSimulation& crowd, int handle, int maxUpdates)
         crowd.simulate(kCrowdTestStep, nullptr);
         const CrowdMember& member = *crowd.memberAt(handle);
         if (!member.destinationPending && member.velocity[0] == 0 && member.velocity[2] == 0 &&
-            crowdDistance2D(member.position, member.corridor.target()) == 0)
+            navDistance2D(member.position, member.corridor.target()) == 0)
             return i;
     }
     return -1;
@@ -55,7 +51,7 @@ TEST_F(CrowdScenarios, AnAutoBrakingMemberStopsExactlyOnItsTarget)
     expectNavPoint(arrived.corridor.target(), arrived.position);
     expectNavPoint(0, 0, 0, arrived.velocity);
     const float goal[3] = {8.5f, 0, 8.5f};
-    EXPECT_LT(crowdDistance2D(arrived.position, goal), 1e-4f);
+    EXPECT_LT(navDistance2D(arrived.position, goal), 1e-4f);
     EXPECT_EQ(kCrowdWalking, arrived.state);
     EXPECT_EQ(0.0f, m_Crowd.remainingDistance(handle));
 
@@ -77,8 +73,8 @@ TEST_F(CrowdScenarios, TwoMembersSwapTheEndsOfAShortCorridorWithoutOverlapping)
     int updates = 0;
     for (; updates < 600; ++updates) {
         step(1);
-        closest = std::min(closest, crowdDistance2D(member(a).position, member(b).position));
-        if (crowdDistance2D(member(a).position, ends[1]) < 0.01f && crowdDistance2D(member(b).position, ends[0]) < 0.01f)
+        closest = std::min(closest, navDistance2D(member(a).position, member(b).position));
+        if (navDistance2D(member(a).position, ends[1]) < 0.01f && navDistance2D(member(b).position, ends[0]) < 0.01f)
             break;
     }
     EXPECT_LT(updates, 600) << "both arrive within 20 s";
@@ -103,10 +99,10 @@ TEST_F(CrowdScenarios, TwentyMembersSentToOneGoalCrowdAroundIt)
         EXPECT_TRUE(crowdPointIsFinite(arrived.position)) << handle;
         EXPECT_TRUE(crowdPointIsFinite(arrived.velocity)) << handle;
         // The densest packing of 20 discs fills a circle of about 5.1 radii.
-        EXPECT_LE(crowdDistance2D(arrived.position, goal), 6 * radius) << handle;
+        EXPECT_LE(navDistance2D(arrived.position, goal), 6 * radius) << handle;
         for (int other : handles)
             if (other != handle)
-                closest = std::min(closest, crowdDistance2D(arrived.position, member(other).position));
+                closest = std::min(closest, navDistance2D(arrived.position, member(other).position));
     }
     // They press toward the goal, but no two stand on one spot.
     EXPECT_GE(closest, radius);

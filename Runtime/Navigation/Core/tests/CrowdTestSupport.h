@@ -10,31 +10,9 @@
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/NavCornerPath.h"
 #include "Runtime/Navigation/Core/NavQueryPositions.h"
+#include "Runtime/Navigation/Core/NavVectorMath.h"
+#include "Runtime/Navigation/Core/tests/CrowdTestSettings.h"
 #include "Runtime/Navigation/Core/tests/NavQueryTestSupport.h"
-
-constexpr float kCrowdTestStep = 1.0f / 30.0f;
-
-/// A member of radius 0.3 and height 2 that walks at 3.5 with acceleration 8, avoids, crosses
-/// links and brakes, with preset 0 and every walkable bit.
-inline CrowdMemberSettings crowdTestSettings()
-{
-    CrowdMemberSettings settings;
-    settings.radius = 0.3f;
-    settings.height = 2.0f;
-    settings.maxAcceleration = 8.0f;
-    settings.maxSpeed = 3.5f;
-    settings.priority = 49;
-    settings.flags = kCrowdAvoidObstacles | kCrowdTraverseLinks | kCrowdAutoBrake;
-    settings.avoidancePreset = 0;
-    settings.walkableMask = 0xFFFFFFFFu;
-    return settings;
-}
-
-inline float crowdDistance2D(const float* a, const float* b)
-{
-    float dx = a[0] - b[0], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
 
 inline bool crowdPointIsFinite(const float* point)
 {
