@@ -1,7 +1,9 @@
-// libFuzzer target of the crowd's building blocks. ORVEL_NAV_CROWD_UNIT picks the unit an input
-// drives: "sampler" (discs, walls and a preset; the SSE scoring must give the scalar reference's
-// bits), "grid" (reserves, resets, boxes and queries, checked against the boxes entered) or
-// "queue" (submissions, budgets, stale marks and collections on a walled grid mesh).
+// libFuzzer target of the crowd and its building blocks. ORVEL_NAV_CROWD_UNIT picks the unit an
+// input drives: "sampler" (discs, walls and a preset; the SSE scoring must give the scalar
+// reference's bits), "grid" (reserves, resets, boxes and queries, checked against the boxes
+// entered), "queue" (submissions, budgets, stale marks and collections on a walled grid mesh) or
+// "crowd" (members with any settings, destinations, nudges, positions, obstacles and updates on
+// a mesh with off-mesh links, as the engine's components hand them over).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "Runtime/Navigation/Core/AvoidanceSampler.h"
+#include "Runtime/Navigation/Core/CrowdSimulation.h"
+#include "Runtime/Navigation/Core/NavQueryPositions.h"
 #include "Runtime/Navigation/Core/NavMeshTiles.h"
 #include "Runtime/Navigation/Core/NeighbourGrid.h"
 #include "Runtime/Navigation/Core/PathRequestQueue.h"
@@ -26,6 +30,8 @@ public:
     InputReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size), m_Offset(0) {}
 
     bool done() const { return m_Offset >= m_Size; }
+    /// True once a value that is not a number, infinite or of any bit pattern was handed out.
+    bool gaveSpecialValue() const { return m_Special; }
     uint8_t byte() { return m_Offset < m_Size ? m_Data[m_Offset++] : 0; }
     uint32_t word()
     {
@@ -38,6 +44,7 @@ public:
     float number(float low, float high)
     {
         if (byte() == 0xFF) {
+            m_Special = true;
             uint32_t bits = word();
             float value;
             std::memcpy(&value, &bits, sizeof(value));
@@ -52,6 +59,7 @@ public:
     {
         if (byte() != 0xFF)
             return bounded(low, high);
+        m_Special = true;
         static const float kSpecials[3] = {std::nanf(""), INFINITY, -INFINITY};
         return kSpecials[byte() % 3];
     }
@@ -60,6 +68,7 @@ private:
     const uint8_t* m_Data;
     size_t m_Size;
     size_t m_Offset;
+    bool m_Special = false;
 };
 
 void FuzzSampler(InputReader& input)
@@ -232,7 +241,169 @@ void FuzzQueue(InputReader& input)
     }
 }
 
-enum class Unit { Sampler, Grid, Queue };
+dtNavMesh* g_CrowdMesh = nullptr;
+
+CrowdMemberSettings fuzzedSettings(InputReader& input)
+{
+    CrowdMemberSettings settings;
+    // The components keep radius and height at 0.00001 or more.
+    settings.radius = std::fmax(input.number(0.00001f, 2), 0.00001f);
+    settings.height = std::fmax(input.number(0.00001f, 3), 0.00001f);
+    settings.maxAcceleration = input.number(0, 20);
+    settings.maxSpeed = input.number(0, 8);
+    settings.priority = int32_t(input.word());
+    settings.flags = input.byte();
+    settings.avoidancePreset = input.byte();
+    settings.walkableMask = input.byte() & 1 ? 0xFFFFFFFFu : input.word();
+    return settings;
+}
+
+/// A destination as a component finds one: the polygon nearest the point, or none.
+NavPolyRef destinationOf(const CrowdSimulation& crowd, float* point)
+{
+    dtQueryFilter filter;
+    for (float& cost : filter.areaCosts)
+        cost = 1.0f;
+    filter.includeMask = 0xFFFFFFFFu;
+    NavPolyRef ref = 0;
+    float nearest[3];
+    findNearestPoly(crowd.mainQuery(), point, crowd.queryExtents(), &filter, &ref, nearest);
+    if (ref != 0)
+        std::memcpy(point, nearest, sizeof(nearest));
+    return ref;
+}
+
+void FuzzCrowd(InputReader& input)
+{
+    CrowdSimulation crowd;
+    Require(crowd.init(1 + input.byte() % 8, 1 + input.byte()));
+    Require(crowd.attachNavMesh(g_CrowdMesh, input.bounded(0.1f, 2)));
+    crowd.setJobScheduler(nullptr);
+    std::vector<int> members, obstacles;
+    auto pick = [&input](const std::vector<int>& handles) {
+        return handles.empty() ? -1 : handles[input.byte() % handles.size()];
+    };
+    while (!input.done()) {
+        switch (input.byte() % 12) {
+        case 0: {
+            float point[3] = {input.coordinate(-1, 5), input.coordinate(-1, 1), input.coordinate(-1, 5)};
+            int handle = -1;
+            if (crowd.addMember(point, fuzzedSettings(input), handle)) {
+                Require(handle >= 0 && handle < crowd.memberCapacity());
+                members.push_back(handle);
+            } else {
+                Require(handle == -1);
+            }
+            break;
+        }
+        case 1: {
+            if (members.empty())
+                break;
+            size_t index = input.byte() % members.size();
+            crowd.removeMember(members[index]);
+            Require(members[index] == -1);
+            members.erase(members.begin() + long(index));
+            break;
+        }
+        case 2:
+        case 3: {
+            int handle = pick(members);
+            float point[3] = {input.coordinate(-1, 5), input.coordinate(-1, 1), input.coordinate(-1, 5)};
+            NavPolyRef ref = destinationOf(crowd, point);
+            if (handle < 0)
+                break;
+            if (input.byte() & 1)
+                crowd.setMemberDestination(handle, ref, point);
+            else
+                crowd.nudgeMemberDestination(handle, ref, point);
+            break;
+        }
+        case 4:
+            if (int handle = pick(members); handle >= 0)
+                crowd.setMemberSettings(handle, fuzzedSettings(input));
+            break;
+        case 5: {
+            int handle = pick(members);
+            float costs[kNavAreaCount];
+            for (float& cost : costs)
+                cost = input.number(0, 10);
+            if (handle >= 0)
+                crowd.setMemberAreaCosts(handle, costs, int(input.byte() % 40) - 2);
+            break;
+        }
+        case 6: {
+            int handle = pick(members);
+            float point[3] = {input.coordinate(-1, 5), input.coordinate(-1, 1), input.coordinate(-1, 5)};
+            if (handle < 0)
+                break;
+            switch (input.byte() % 6) {
+            case 0:
+                crowd.setMemberPosition(handle, point);
+                break;
+            case 1:
+                crowd.relocateMember(handle);
+                break;
+            case 2:
+                crowd.clearMemberDestination(handle);
+                break;
+            case 3:
+                crowd.stopMember(handle);
+                break;
+            case 4:
+                crowd.resumeMember(handle);
+                break;
+            case 5:
+                crowd.finishTraversal(handle);
+                break;
+            }
+            float distance = crowd.remainingDistance(handle);
+            Require(distance >= 0.0f || distance != distance);
+            break;
+        }
+        case 7: {
+            int handle = -1;
+            if (input.byte() & 1 || obstacles.empty()) {
+                if (crowd.addObstacle(handle))
+                    obstacles.push_back(handle);
+            } else {
+                size_t index = input.byte() % obstacles.size();
+                crowd.removeObstacle(obstacles[index]);
+                obstacles.erase(obstacles.begin() + long(index));
+            }
+            Require(crowd.obstacleCount() == int(obstacles.size()));
+            break;
+        }
+        case 8: {
+            int handle = pick(obstacles);
+            const float position[3] = {input.coordinate(-1, 5), input.coordinate(-1, 1), input.coordinate(-1, 5)};
+            const float velocity[3] = {input.number(-4, 4), 0, input.number(-4, 4)};
+            if (handle < 0)
+                break;
+            crowd.setObstaclePosition(handle, position);
+            crowd.setObstacleVelocity(handle, velocity);
+            crowd.setObstacleShape(handle, input.number(0, 2), input.number(0, 3));
+            break;
+        }
+        default:
+            crowd.simulate(input.number(0, 0.1f), nullptr);
+            break;
+        }
+    }
+    for (int handle : members) {
+        const CrowdMember* member = crowd.memberAt(handle);
+        Require(member != nullptr && member->active);
+        Require(member->state <= kCrowdWaitingForLink);
+        Require(member->cornerCount >= 0 && member->cornerCount <= kCrowdMaxCorners);
+        Require(member->neighbourCount >= 0 && member->neighbourCount <= kCrowdMaxNeighbours);
+        Require(member->corridor.pathCount() <= kCrowdCorridorCapacity);
+        // Ordinary numbers in, ordinary numbers out.
+        if (!input.gaveSpecialValue())
+            for (int axis = 0; axis < 3; ++axis)
+                Require(std::isfinite(member->position[axis]) && std::isfinite(member->velocity[axis]));
+    }
+}
+
+enum class Unit { Sampler, Grid, Queue, Crowd };
 Unit g_Unit = Unit::Sampler;
 
 }  // namespace
@@ -245,6 +416,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         g_Unit = Unit::Grid;
     else if (unit != nullptr && std::strcmp(unit, "queue") == 0)
         g_Unit = Unit::Queue;
+    else if (unit != nullptr && std::strcmp(unit, "crowd") == 0)
+        g_Unit = Unit::Crowd;
     if (g_Unit == Unit::Queue) {
         std::vector<uint8_t> set = navWalledGridTileSet();
         g_QueueMesh = createNavMesh();
@@ -252,6 +425,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         const dtMeshTile* tile = tileAtIndex(g_QueueMesh, 0);
         for (int32_t p = 0; p < tile->header->polyCount; ++p)
             g_QueuePolygons.push_back(firstPolyRefOf(g_QueueMesh, tile) | uint32_t(p));
+    }
+    if (g_Unit == Unit::Crowd) {
+        std::vector<uint8_t> set = navOffMeshLinkTileSet();
+        g_CrowdMesh = createNavMesh();
+        Require(g_CrowdMesh != nullptr && !navStatusFailed(loadTileSet(g_CrowdMesh, set.data(), set.size())));
     }
     return 0;
 }
@@ -269,6 +447,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case Unit::Queue:
         FuzzQueue(input);
+        break;
+    case Unit::Crowd:
+        FuzzCrowd(input);
         break;
     }
     return 0;

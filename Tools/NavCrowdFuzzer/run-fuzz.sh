@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# With the crowd building-block fuzz target of the fuzz build folder (clang, ASan and UBSan; built
-# by Tools/build-fuzz-targets.sh), runs each unit (sampler, grid, queue) over the given number of
-# inputs from a fixed seed.
+# With the crowd fuzz target of the fuzz build folder (clang, ASan and UBSan; built by
+# Tools/build-fuzz-targets.sh), runs each unit (sampler, grid, queue, crowd) over the given number
+# of inputs from a fixed seed.
 #     run-fuzz.sh BUILD_DIR RUNS
 # No input has a wall-clock limit (-timeout=0), which a loaded machine could exceed: the target
 # limits each input's CPU time itself (Tools/FuzzSupport/InputCpuTimeLimit.h).
@@ -11,7 +11,7 @@ runs="${2:-10000}"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-for unit in sampler grid queue; do
+for unit in sampler grid queue crowd; do
   # libFuzzer adds what it finds to the first folder, so each unit starts from an empty one.
   corpus="$build_dir/nav-crowd-corpus-$unit"
   rm -rf "$corpus"

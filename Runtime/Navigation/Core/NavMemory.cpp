@@ -11,9 +11,11 @@ constexpr int kNavMemoryAlignment = 16;
 
 /// Allocations left before the failure test hook refuses them; negative: no limit.
 std::atomic<int> s_AllocationsBeforeFailure{-1};
+std::atomic<unsigned long long> s_AllocationCount{0};
 
 bool takeAllocation()
 {
+    s_AllocationCount.fetch_add(1, std::memory_order_relaxed);
     int left = s_AllocationsBeforeFailure.load(std::memory_order_relaxed);
     while (left >= 0) {
         if (left == 0)
@@ -50,4 +52,9 @@ void freeNavMemory(void* block)
 void setNavMemoryFailureAfter(int count)
 {
     s_AllocationsBeforeFailure.store(count < 0 ? -1 : count, std::memory_order_relaxed);
+}
+
+unsigned long long navMemoryAllocationCount()
+{
+    return s_AllocationCount.load(std::memory_order_relaxed);
 }

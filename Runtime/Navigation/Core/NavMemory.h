@@ -13,6 +13,9 @@ void* reallocNavMemory(void* block, size_t size);
 /// Null is ignored.
 void freeNavMemory(void* block);
 
+/// Allocations and resizes made so far (test support: code that must not allocate checks it).
+unsigned long long navMemoryAllocationCount();
+
 /// Test support: the next `count` allocations and resizes succeed and every later one fails,
 /// until the limit is lifted with a negative count.
 void setNavMemoryFailureAfter(int count);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "Runtime/Navigation/Core/NavVectorMath.h"
+
 namespace {
 
 constexpr int kMaxBorderPartners = 4;
@@ -89,13 +91,6 @@ void moveVertex(dtMeshTile* tile, const NavMeshPolygon& polygon, int index, cons
     vertex[0] = to[0];
     vertex[1] = to[1];
     vertex[2] = to[2];
-}
-
-float distanceSq2D(const float* a, const float* b)
-{
-    float dx = a[0] - b[0];
-    float dz = a[2] - b[2];
-    return dx * dx + dz * dz;
 }
 
 }  // namespace
@@ -256,7 +251,7 @@ void linkTileOffMeshEnds(const dtNavMesh* mesh, dtMeshTile* tile)
             NavPolyRef landing = findNearestPolyInTile(mesh, tile, point, extents, nearest);
             if (landing == 0)
                 continue;
-            if (distanceSq2D(nearest, point) > link.radius * link.radius)
+            if (navDistanceSq2D(nearest, point) > link.radius * link.radius)
                 continue;
             moveVertex(tile, linkPolygon, end, nearest);
             addTileLink(tile, linkPolygon, landing, uint8_t(end), kNavSideInsideTile, 0, 0);
@@ -286,7 +281,7 @@ void linkNeighbourOffMeshEnds(const dtNavMesh* mesh, dtMeshTile* tile, dtMeshTil
         const float extents[3] = {link.radius, climb, link.radius};
         float nearest[3];
         NavPolyRef landing = findNearestPolyInTile(mesh, tile, link.end, extents, nearest);
-        if (landing == 0 || distanceSq2D(nearest, link.end) > link.radius * link.radius)
+        if (landing == 0 || navDistanceSq2D(nearest, link.end) > link.radius * link.radius)
             continue;
         NavMeshPolygon& linkPolygon = target->polygons[link.polygon];
         moveVertex(target, linkPolygon, 1, nearest);

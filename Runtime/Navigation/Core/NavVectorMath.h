@@ -46,6 +46,17 @@ inline float navDistance3(const float* a, const float* b)
     return std::sqrt(navDistanceSq3(a, b));
 }
 
+inline float navDistanceSq2D(const float* a, const float* b)
+{
+    float dx = a[0] - b[0], dz = a[2] - b[2];
+    return dx * dx + dz * dz;
+}
+
+inline float navDistance2D(const float* a, const float* b)
+{
+    return std::sqrt(navDistanceSq2D(a, b));
+}
+
 /// out = base + direction * scale.
 inline void navAddScaled3(float* out, const float* base, const float* direction, float scale)
 {

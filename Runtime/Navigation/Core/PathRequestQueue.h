@@ -62,6 +62,12 @@ public:
     /// The handle the next submission gets (0 counts as 1); for restoring a counter and for tests.
     void setNextHandle(uint32_t handle) { m_NextHandle = handle != 0 ? handle : 1u; }
     const dtNavMeshQuery* query() const { return m_Query; }
+    /// The searches take their ground heights from the height query (null: detail triangles).
+    void setHeightQuery(dtHeightQuery* heightQuery)
+    {
+        if (m_Query != nullptr)
+            m_Query->heightQuery = heightQuery;
+    }
     int maxPathLength() const { return m_MaxPath; }
 
 private:

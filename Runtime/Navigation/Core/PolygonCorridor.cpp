@@ -51,12 +51,6 @@ bool findFurthestCommon(const NavPolyRef* path, int count, const NavPolyRef* run
     return false;
 }
 
-float distanceSq2D(const float* a, const float* b)
-{
-    float dx = a[0] - b[0], dz = a[2] - b[2];
-    return dx * dx + dz * dz;
-}
-
 }  // namespace
 
 int spliceAfterMove(NavPolyRef* path, int count, int capacity, const NavPolyRef* visited, int visitedCount)
@@ -187,7 +181,7 @@ void PolygonCorridor::assignPath(const float* target, const NavPolyRef* polygons
 
 void PolygonCorridor::followPosition(const float* point, dtNavMeshQuery* query, const dtQueryFilter* filter)
 {
-    if (distanceSq2D(m_Position, point) == 0.0f)
+    if (navDistanceSq2D(m_Position, point) == 0.0f)
         return;
     slideEnd(true, point, query, filter);
 }
@@ -232,7 +226,7 @@ NavStatus PolygonCorridor::cornerPoints(float* outPoints, uint8_t* outFlags, Nav
     // The first point is the position itself; it stays only when it starts a link.
     int reached = 0;
     while (reached < count && (outFlags[reached] & kNavCornerOffMeshLink) == 0 &&
-           distanceSq2D(&outPoints[reached * 3], m_Position) <= kCornerReachedDistanceSq)
+           navDistanceSq2D(&outPoints[reached * 3], m_Position) <= kCornerReachedDistanceSq)
         ++reached;
     count -= reached;
     if (reached > 0 && count > 0) {

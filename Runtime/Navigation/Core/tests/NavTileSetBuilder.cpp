@@ -401,12 +401,18 @@ std::vector<uint8_t> navLCorridorTileSet(const NavLayoutOptions& options)
 
 std::vector<uint8_t> nav2x2TileSet(const NavLayoutOptions& options)
 {
-    NavTileSetBuilder set(navLayoutParams(4.0f, 4.0f));
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) {
+    return navTileGridSet(2, 4, options);
+}
+
+std::vector<uint8_t> navTileGridSet(int tiles, int cells, const NavLayoutOptions& options)
+{
+    const float width = float(cells);
+    NavTileSetBuilder set(navLayoutParams(width, width));
+    for (int y = 0; y < tiles; ++y)
+        for (int x = 0; x < tiles; ++x) {
             NavTileBuilder tile(x, y);
             applyOptions(tile, options);
-            tile.addGrid(4, 4, 1.0f, 4.0f * x, 4.0f * y, 0.0f);
+            tile.addGrid(cells, cells, 1.0f, width * x, width * y, 0.0f);
             set.addTile(tile.build());
         }
     return set.build();

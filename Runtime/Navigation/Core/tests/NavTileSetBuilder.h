@@ -115,6 +115,8 @@ std::vector<uint8_t> navWalledGridTileSet(const NavLayoutOptions& options = NavL
 std::vector<uint8_t> navLCorridorTileSet(const NavLayoutOptions& options = NavLayoutOptions());
 /// 2 x 2 tiles of 4 x 4 unit cells each (tile width 4), bordering one another.
 std::vector<uint8_t> nav2x2TileSet(const NavLayoutOptions& options = NavLayoutOptions());
+/// tiles x tiles tiles of cells x cells unit cells each (tile width `cells`) from the origin.
+std::vector<uint8_t> navTileGridSet(int tiles, int cells, const NavLayoutOptions& options = NavLayoutOptions());
 /// Two tiles in cell (0, 0): layer 0 at height 0 and layer 1 at height 3, 4 x 4 unit cells each.
 std::vector<uint8_t> navTwoLayerCellTileSet(const NavLayoutOptions& options = NavLayoutOptions());
 /// Tile (0, 0) is the square 0..2 by 0..2; tile (1, 0) is the square 2 + gap..4 by 1..3, so their
