@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Particles/ParticleSystemHost.h"
 #include "Platform/PhysX/NxMath.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
@@ -71,6 +72,20 @@ PhysicsHost MakePhysicsHost()
     host.lastFixedStepTime = [] {
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetFixedTime().curTime : 0.0;
+    };
+    return host;
+}
+
+// The particle systems take the physics gravity from the 3D physics module's slot.
+ParticleSystemHost MakeParticleSystemHost()
+{
+    ParticleSystemHost host;
+    host.physicsGravity = [](Vector3f& gravity) {
+        IPhysics* physics = GetIPhysics();
+        if (physics == nullptr)
+            return false;
+        gravity = physics->GetGravity();
+        return true;
     };
     return host;
 }
@@ -294,6 +309,7 @@ void InstallModuleHosts()
     SetPhysicsHost(MakePhysicsHost());
     SetPhysics2DHost(MakePhysics2DHost());
     SetAudioHost(MakeAudioHost());
+    SetParticleSystemHost(MakeParticleSystemHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
 }
 
