@@ -17,6 +17,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/PPtrTransfer.h"
+#include "Runtime/Transfer/BitField.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 
 struct CullResults;
@@ -45,21 +46,6 @@ enum CameraRenderFlags {
 
 /// Depth texture mode bits.
 enum { kDepthTexDepthBit = 1, kDepthTexDepthNormalsBit = 2 };
-
-/// A layer mask serialized as "BitField" with one "m_Bits" ("unsigned int").
-struct BitField {
-    uint32_t m_Bits = 0;
-};
-template <>
-struct SerializeTraits<BitField> : SerializeValueTypeTraits<BitField>
-{
-    static const char* GetTypeString() { return "BitField"; }
-    template <class TransferFunction>
-    static void Transfer(BitField& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.m_Bits, "m_Bits");
-    }
-};
 
 enum CameraClearFlags { kClearSkybox = 1, kClearSolidColor = 2, kClearDepthOnly = 3, kClearNothing = 4 };
 enum RenderingPath { kRenderPathUsePlayerSettings = -1, kRenderPathVertexLit = 0, kRenderPathForward = 1,

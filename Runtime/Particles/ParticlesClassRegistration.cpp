@@ -5,5 +5,6 @@
 
 void RegisterParticlesClasses()
 {
-    AddClassRegistrationHook(ParticleSystem::kClassID, RegisterClass_ParticleSystem, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(ParticleSystem::kClassID, RegisterClass_ParticleSystem, InitializeClass_ParticleSystem,
+                             nullptr, nullptr);
 }

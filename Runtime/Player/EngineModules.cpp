@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/StaticModules.h"
+#include "Runtime/Particles/ParticleSystemHost.h"
 #include "Platform/PhysX/NxMath.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
@@ -80,6 +81,20 @@ PhysicsHost MakePhysicsHost()
     host.meshFilterMesh = [](GameObject& gameObject) {
         MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
         return filter != nullptr ? filter->GetSharedMeshPPtr() : PPtr<Mesh>();
+    };
+    return host;
+}
+
+// The particle systems take the physics gravity from the 3D physics module's slot.
+ParticleSystemHost MakeParticleSystemHost()
+{
+    ParticleSystemHost host;
+    host.physicsGravity = [](Vector3f& gravity) {
+        IPhysics* physics = GetIPhysics();
+        if (physics == nullptr)
+            return false;
+        gravity = physics->GetGravity();
+        return true;
     };
     return host;
 }
@@ -303,6 +318,7 @@ void InstallModuleHosts()
     SetPhysicsHost(MakePhysicsHost());
     SetPhysics2DHost(MakePhysics2DHost());
     SetAudioHost(MakeAudioHost());
+    SetParticleSystemHost(MakeParticleSystemHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
     SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
 }

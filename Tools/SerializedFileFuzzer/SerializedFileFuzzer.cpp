@@ -7,6 +7,7 @@
 // the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 #include "Runtime/Transfer/TypeTree.h"
@@ -124,6 +126,35 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     }
     DestroySingleObject(asset);
     DestroySingleObject(resources);
+
+    // A particle system with every module on, curves of keys and itself as its sub-emitter: its
+    // counts, rates and curve key arrays are what a damaged file can make large.
+    ParticleSystem* system = static_cast<ParticleSystem*>(make(ParticleSystem::kClassID, "seed", 3));
+    InitialModule& initial = system->GetInitialModule();
+    initial.startLifetime.minMaxState = kMinMaxCurveRandomBetweenCurves;
+    const Keyframe keys[3] = {Keyframe(0.0f, 1.0f), Keyframe(0.4f, 3.0f), Keyframe(1.0f, 2.0f)};
+    initial.startLifetime.maxCurve.Assign(keys, keys + 3);
+    initial.startSize.minMaxState = kMinMaxCurveCurve;
+    initial.startSize.maxCurve.Assign(keys, keys + 2);
+    initial.startColor.minMaxState = kMinMaxGradientRandomBetweenGradients;
+    system->GetShapeModule().type = kShapeMeshSurface;
+    system->GetEmissionModule().m_BurstCount = 4;
+    system->GetEmissionModule().rate.scalar = 50.0f;
+    for (ParticleSystemModule* module : std::initializer_list<ParticleSystemModule*>{
+             &system->GetSizeModule(), &system->GetRotationModule(), &system->GetColorModule(), &system->GetUVModule(),
+             &system->GetVelocityModule(), &system->GetForceModule(), &system->GetExternalForcesModule(),
+             &system->GetClampVelocityModule(), &system->GetSizeBySpeedModule(), &system->GetRotationBySpeedModule(),
+             &system->GetColorBySpeedModule(), &system->GetCollisionModule(), &system->GetSubModule()})
+        module->enabled = true;
+    system->GetSubModule().subEmitterBirth = PPtr<ParticleSystem>(system);
+    objects.resize_uninitialized(0);
+    objects.push_back(system);
+    if (manager.SerializeFile("seed", objects, bytes))
+    {
+        WriteFile(bytes, folder, "particle-system");
+        WriteBrokenFiles(bytes, brokenFolder, "particle-system");
+    }
+    DestroySingleObject(system);
 }
 
 // A clip with a curve of every kind, an event and a muscle clip with filled sample stores, written

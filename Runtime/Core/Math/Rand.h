@@ -29,7 +29,10 @@ public:
     }
 
     /// From 0 to 1, both included: the low 23 bits of one step times one unit above 2^-23.
-    float GetFloat() { return float(Get() & kFloatMantissaMask) * kFloatScale; }
+    float GetFloat() { return ToFloat(Get()); }
+
+    /// A draw turned into [0, 1] as GetFloat does: its low 23 bits times one unit above 2^-23.
+    static float ToFloat(uint32_t bits) { return float(bits & kFloatMantissaMask) * kFloatScale; }
 
     /// One step; f·min + (1 − f)·max, so both ends can occur.
     float Range(float min, float max)

@@ -1,0 +1,37 @@
+// SubModule: the systems a system makes emit at its own particles: two at a particle's birth
+// (emitting along its life), two at a collision and two at its death.
+#pragma once
+
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleSystem;
+
+/// Kinds of sub-emitters, as a sub-emitter record names them.
+enum SubEmitterKind { kSubEmitterBirth = 0, kSubEmitterCollision = 1, kSubEmitterDeath = 2 };
+
+class SubModule : public ParticleSystemModule {
+public:
+    SubModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "SubModule"; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(subEmitterBirth, "subEmitterBirth");
+        transfer.Transfer(subEmitterBirth1, "subEmitterBirth1");
+        transfer.Transfer(subEmitterCollision, "subEmitterCollision");
+        transfer.Transfer(subEmitterCollision1, "subEmitterCollision1");
+        transfer.Transfer(subEmitterDeath, "subEmitterDeath");
+        transfer.Transfer(subEmitterDeath1, "subEmitterDeath1");
+    }
+
+    PPtr<ParticleSystem> subEmitterBirth;
+    PPtr<ParticleSystem> subEmitterBirth1;
+    PPtr<ParticleSystem> subEmitterCollision;
+    PPtr<ParticleSystem> subEmitterCollision1;
+    PPtr<ParticleSystem> subEmitterDeath;
+    PPtr<ParticleSystem> subEmitterDeath1;
+};
