@@ -1,0 +1,169 @@
+// The bundle and the runs of the GUI's player runs.
+#include "Scripting/Engine/tests/PlayerRun/GUIPlayerRun.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace GUIPlayerRun {
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The settings, the one level, a camera clearing to dark grey and the probes' object, whose
+// behaviours come in the order of the classes.
+std::string Description(const std::vector<std::string>& probeClasses)
+{
+    std::string scripts;
+    std::string components = "{first: 4, second: ref(31)}";
+    std::string objects;
+    for (size_t i = 0; i < probeClasses.size(); ++i) {
+        const std::string script = std::to_string(100 + i);
+        const std::string behaviour = std::to_string(200 + i);
+        scripts += (i == 0 ? "ref(" : ", ref(") + script + ")";
+        components += ", {first: 114, second: ref(" + behaviour + ")}";
+        objects += "object " + script + " MonoScript\n  m_Name = \"" + probeClasses[i] + "\"\n  m_ClassName = \"" +
+                   probeClasses[i] + "\"\n  m_Namespace = \"GUIPlayerRun\"\n  m_AssemblyName = \"GUIPlayerRunScripts.dll\"\n";
+        objects += "object " + behaviour + " MonoBehaviour\n  m_GameObject = ref(30)\n  m_Enabled = true\n  m_Script = ref(" +
+                   script + ")\n";
+    }
+    return R"(file "mainData"
+object 1 PlayerSettings
+object 2 InputManager
+object 3 BuildSettings
+  levels = ["Scenes/GUI"]
+object 4 QualitySettings
+object 5 TimeManager
+object 6 GraphicsSettings
+object 7 ResourceManager
+object 8 TagManager
+object 9 MonoManager
+  m_AssemblyNames = ["OrvelEngine.dll", "", "GUIPlayerRunScripts.dll"]
+  m_Scripts = [)" + scripts + R"(]
+object 10 GameObject
+  m_Name = "Camera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(11)}, {first: 20, second: ref(12)}]
+object 11 Transform
+  m_GameObject = ref(10)
+object 12 Camera
+  m_GameObject = ref(10)
+  m_ClearFlags = 2
+  m_BackGroundColor = {r: 0.2, g: 0.2, b: 0.2, a: 1}
+object 30 GameObject
+  m_Name = "Probes"
+  m_IsActive = true
+  m_Component = [)" + components + R"(]
+object 31 Transform
+  m_GameObject = ref(30)
+)" + objects;
+}
+
+}  // namespace
+
+Pixel Image::At(int x, int y) const
+{
+    Pixel pixel;
+    if (x < 0 || y < 0 || unsigned(x) >= width || unsigned(y) >= height)
+        return pixel;
+    const uint8_t* at = &rgb[(size_t(y) * width + size_t(x)) * 3];
+    pixel.r = at[0];
+    pixel.g = at[1];
+    pixel.b = at[2];
+    return pixel;
+}
+
+bool ReadImage(const std::string& path, Image& image)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = png.width;
+    image.height = png.height;
+    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
+void GUIPlayerRunTest::TearDown()
+{
+    std::error_code ignored;
+    if (!m_Folder.empty() && !HasFailure())
+        std::filesystem::remove_all(m_Folder, ignored);
+}
+
+void GUIPlayerRunTest::MakeBundle(const std::vector<std::string>& probeClasses)
+{
+    std::string pattern = ::testing::TempDir() + "orvel-gui-run-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+    m_Folder = pattern;
+    const std::string data = m_Folder + "/bundle/Data";
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::create_directories(data, error)) << error.message();
+    for (const char* linked : {"Managed", "lib", "Resources", "orvel default resources"})
+        ASSERT_EQ(0, symlink((std::string(ORVEL_BUILD_DATA_DIR) + "/" + linked).c_str(), (data + "/" + linked).c_str()));
+    WriteFile("scene.txt", Description(probeClasses));
+    const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + m_Folder + "/scene.txt' '" + data +
+                                "' >'" + m_Folder + "/builder.out' 2>&1";
+    ASSERT_EQ(0, std::system(command.c_str())) << ReadText(m_Folder + "/builder.out");
+}
+
+std::string GUIPlayerRunTest::RunPlayer(int frames, const std::string& options)
+{
+    const std::string out = m_Folder + "/player.out";
+    const std::string command = "ORVEL_DEVICE_ROOT='" + m_Folder + "/device' ORVEL_BUNDLE_PATH='" + m_Folder +
+                                "/bundle' '" + ORVEL_PLAYER_PATH + "' -frames " + std::to_string(frames) + " " + options +
+                                " >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = ReadText(out);
+    EXPECT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(0, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << output;
+    return output;
+}
+
+std::string GUIPlayerRunTest::WriteFile(const std::string& name, const std::string& text) const
+{
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::vector<std::string> TraceLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    const std::string prefix = "trace gui ";
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "|") + line;
+    return text;
+}
+
+}  // namespace GUIPlayerRun

@@ -1,0 +1,55 @@
+// Runs of orvel-player on a bundle of a GUI test's own: a temporary folder whose bundle/Data links
+// the build's managed assemblies, native libraries and built-in resources and holds a "mainData"
+// orvel-databuilder bakes from the test's description: the settings, a camera and one object with
+// the test's probe behaviours (classes of GUIPlayerRunScripts.dll). The probes print
+// "trace gui ..." lines; the runs' screenshots are read back as RGB pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace GUIPlayerRun {
+
+struct Pixel {
+    int r = -1, g = -1, b = -1;
+};
+
+/// An RGB picture, top row first.
+struct Image {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    /// (-1, -1, -1) outside the picture.
+    Pixel At(int x, int y) const;
+};
+
+bool ReadImage(const std::string& path, Image& image);
+
+class GUIPlayerRunTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    /// Bakes the bundle: one game object carrying a behaviour of each of the probe classes, in order.
+    void MakeBundle(const std::vector<std::string>& probeClasses);
+
+    /// One run of the player for `frames` frames with the further options given (such as
+    /// "-touchScript FILE"); its standard output and error together. A failed run fails the test.
+    std::string RunPlayer(int frames, const std::string& options = "");
+
+    /// A file of the test's folder with the text, for a touch script; its path.
+    std::string WriteFile(const std::string& name, const std::string& text) const;
+    std::string PathOf(const std::string& name) const { return m_Folder + "/" + name; }
+
+    std::string m_Folder;
+};
+
+/// The text after "trace gui " of each such line of a run's output, in order.
+std::vector<std::string> TraceLines(const std::string& output);
+
+/// The lines joined with "|".
+std::string Joined(const std::vector<std::string>& lines);
+
+}  // namespace GUIPlayerRun
