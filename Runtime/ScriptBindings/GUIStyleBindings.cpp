@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/GUIScripting.h"
+#include "Runtime/Mono/LivenessScan.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
@@ -24,16 +25,37 @@ GUIStyle* Style(ScriptingObjectPtr self)
     return GetNativeRecordForBinding<GUIStyle>(self);
 }
 
+// A state index outside 0..7 or an offset index outside 0..3 raises IndexOutOfRangeException:
+// the handle a script would make of the address would reach outside the record.
 intptr_t GUIStyle_GetStyleStatePtr(ScriptingObjectPtr self, int index)
 {
     GUIStyle* style = Style(self);
-    return style != nullptr ? reinterpret_cast<intptr_t>(style->GetStyleStatePtr(index)) : 0;
+    if (style == nullptr)
+        return 0;
+    if (index < 0 || index >= GUIStyle::kStateCount) {
+        RaiseOutOfRangeException("GUIStyle state index %d is outside 0 to %d", index, GUIStyle::kStateCount - 1);
+        return 0;
+    }
+    return reinterpret_cast<intptr_t>(&style->GetState(index));
 }
 
 intptr_t GUIStyle_GetRectOffsetPtr(ScriptingObjectPtr self, int index)
 {
     GUIStyle* style = Style(self);
-    return style != nullptr ? reinterpret_cast<intptr_t>(style->GetRectOffsetPtr(index)) : 0;
+    if (style == nullptr)
+        return 0;
+    if (index < 0 || index >= GUIStyle::kOffsetCount) {
+        RaiseOutOfRangeException("GUIStyle offset index %d is outside 0 to %d", index, GUIStyle::kOffsetCount - 1);
+        return 0;
+    }
+    return reinterpret_cast<intptr_t>(&style->GetOffset(index));
+}
+
+// The live-object scan looks into the instances of the style's class (their references).
+void GUIStyle_RegisterObjectForAssetGarbageCollection(ScriptingObjectPtr self)
+{
+    if (self != nullptr)
+        SetWrapperClassFlag(self);
 }
 
 template <class T, T GUIStyle::*Member>
@@ -253,6 +275,8 @@ void RegisterGUIStyleBindings()
     Add("OrvelEngine.GUIStyle::Cleanup", reinterpret_cast<const void*>(&GUIStyle_Cleanup));
     Add("OrvelEngine.GUIStyle::get_name", reinterpret_cast<const void*>(&GUIStyle_get_name));
     Add("OrvelEngine.GUIStyle::set_name", reinterpret_cast<const void*>(&GUIStyle_set_name));
+    Add("OrvelEngine.GUIStyle::RegisterObjectForAssetGarbageCollection",
+        reinterpret_cast<const void*>(&GUIStyle_RegisterObjectForAssetGarbageCollection));
     Add("OrvelEngine.GUIStyle::GetStyleStatePtr", reinterpret_cast<const void*>(&GUIStyle_GetStyleStatePtr));
     Add("OrvelEngine.GUIStyle::GetRectOffsetPtr", reinterpret_cast<const void*>(&GUIStyle_GetRectOffsetPtr));
     Add("OrvelEngine.GUIStyle::get_imagePosition",

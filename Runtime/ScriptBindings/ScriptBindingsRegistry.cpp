@@ -28,6 +28,7 @@
 #include "Runtime/ScriptBindings/GUILayerBindings.h"
 #include "Runtime/ScriptBindings/GUILayoutUtilityBindings.h"
 #include "Runtime/ScriptBindings/GUIStyleBindings.h"
+#include "Runtime/ScriptBindings/GUISettingsBindings.h"
 #include "Runtime/ScriptBindings/GUIStyleStateBindings.h"
 #include "Runtime/ScriptBindings/GUIUtilityBindings.h"
 #include "Runtime/ScriptBindings/GameObjectBindings.h"
@@ -106,6 +107,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterGUIClipBindings,
     &RegisterGUILayerBindings,
     &RegisterGUILayoutUtilityBindings,
+    &RegisterGUISettingsBindings,
     &RegisterGUIStyleBindings,
     &RegisterGUIStyleStateBindings,
     &RegisterGUIUtilityBindings,

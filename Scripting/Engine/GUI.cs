@@ -9,7 +9,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
 {
-    public static class GUI
+    public static partial class GUI
     {
         /// How far a scroll-bar arrow button moves the value per step.
         internal static float arrowStepSize;
@@ -150,14 +150,15 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void InternalRepaintEditorWindow();
 
-        // The GUI's built-in materials (Material objects).
-        internal static extern Object blitMaterial
+        /// The material textures are drawn with when they replace what is below (no blending).
+        internal static extern Material blitMaterial
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
 
-        internal static extern Object blendMaterial
+        /// The material textures are drawn with when they are alpha-blended.
+        internal static extern Material blendMaterial
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
@@ -211,42 +212,15 @@ namespace OrvelEngine
             set { GUIClip.SetMatrix(value); }
         }
 
-        /// Draws the part texCoords (texture coordinates, origin bottom-left) of the image into
-        /// position, tinted by color, when the GUI repaints.
-        public static void DrawTextureRegion(Rect position, Texture image, Rect texCoords)
-        {
-            DrawTextureRegion(position, image, texCoords, true);
-        }
-
-        public static void DrawTextureRegion(Rect position, Texture image, Rect texCoords, bool alphaBlend)
-        {
-            Event current = Event.current;
-            if (current == null || current.type != EventType.Repaint)
-                return;
-            Material material = (Material)(alphaBlend ? blendMaterial : blitMaterial);
-            Graphics.DrawTexture(position, image, texCoords, 0, 0, 0, 0, color, material);
-        }
-
-        // The built-in controls, drawn and handled natively with a style's native record.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DoLabel(ref Rect position, GUIContent content, System.IntPtr style);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern bool INTERNAL_CALL_DoButton(ref Rect position, GUIContent content, System.IntPtr style);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern bool INTERNAL_CALL_DoToggle(ref Rect position, int id, bool value, GUIContent content,
-                                                           System.IntPtr style);
-
         // Windows: a declaration returns the window's rect (the dragged or moved one).
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func,
-                                                           GUIContent title, GUIStyle style, Object skin,
+                                                           GUIContent title, GUIStyle style, GUISkin skin,
                                                            bool forceRectOnLayout, out Rect value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func,
-                                                                GUIContent content, GUIStyle style, Object skin,
+                                                                GUIContent content, GUIStyle style, GUISkin skin,
                                                                 out Rect value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]

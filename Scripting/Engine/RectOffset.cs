@@ -1,4 +1,6 @@
-// Offsets of a rectangle's four edges in pixels, held in a native record owned by the instance.
+// Offsets of a rectangle's four edges in pixels: a native record of its own, or one of the four
+// offset records (border, margin, padding, overflow) inside a style, which the handle then keeps
+// alive.
 using System;
 using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
@@ -10,8 +12,10 @@ namespace OrvelEngine
     {
 #pragma warning disable 649
         // The native record; written by native code only.
-        internal IntPtr m_Ptr;
+        internal IntPtr nativeOffsetPtr;
 #pragma warning restore 649
+        // The style the record lies in; null when the record is this object's own.
+        readonly object owningStyle;
 
         public RectOffset()
         {
@@ -27,9 +31,17 @@ namespace OrvelEngine
             this.bottom = bottom;
         }
 
+        /// A handle on an offset record inside the style; nothing is allocated or ever freed by it.
+        internal RectOffset(GUIStyle sourceStyle, IntPtr source)
+        {
+            owningStyle = sourceStyle;
+            nativeOffsetPtr = source;
+        }
+
         ~RectOffset()
         {
-            Cleanup();
+            if (owningStyle == null)
+                Cleanup();
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -70,30 +82,36 @@ namespace OrvelEngine
             set;
         }
 
-        // left + right.
+        /// left + right.
         public extern int horizontal
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
 
-        // top + bottom.
+        /// top + bottom.
         public extern int vertical
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
 
-        // The rectangle grown by the offsets.
+        /// The rectangle grown by the offsets.
         public Rect Add(Rect rect)
         {
             return INTERNAL_CALL_Add(this, ref rect);
         }
 
-        // The rectangle shrunk by the offsets.
+        /// The rectangle shrunk by the offsets.
         public Rect Remove(Rect rect)
         {
             return INTERNAL_CALL_Remove(this, ref rect);
+        }
+
+        public override string ToString()
+        {
+            return StringFormatHelper.Format("RectOffset (l:{0} r:{1} t:{2} b:{3})",
+                                             new object[] { left, right, top, bottom });
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

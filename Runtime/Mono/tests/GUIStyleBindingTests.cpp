@@ -1,9 +1,10 @@
 // The style bindings scripts reach: a copied style, state and offset pointers straight into the
-// record for the indexes of its tables and none (with an error) for any other, the field calls
+// record for the indexes of its tables and IndexOutOfRangeException for any other, the field calls
 // and the rectangle arithmetic of RectOffset.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -13,15 +14,19 @@
 
 namespace {
 
-MonoObject* Invoke(MonoObject* target, const char* method, int parameterCount, void** arguments)
+MonoObject* Invoke(MonoObject* target, const char* method, int parameterCount, void** arguments,
+                   MonoObject** exception = nullptr)
 {
     MonoMethod* found = mono_class_get_method_from_name(mono_object_get_class(target), method, parameterCount);
     EXPECT_NE(nullptr, found) << method;
     if (found == nullptr)
         return nullptr;
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(found, target, arguments, &exception);
-    EXPECT_EQ(nullptr, exception) << method;
+    MonoObject* raised = nullptr;
+    MonoObject* result = mono_runtime_invoke(found, target, arguments, &raised);
+    if (exception != nullptr)
+        *exception = raised;
+    else
+        EXPECT_EQ(nullptr, raised) << method;
     return result;
 }
 
@@ -32,7 +37,16 @@ void* PointerAt(MonoObject* style, const char* method, int index)
     return result != nullptr ? *static_cast<void**>(mono_object_unbox(result)) : nullptr;
 }
 
-TEST_F(ScriptConverterTest, StatePointersLeadIntoTheRecordAndOtherIndexesGetNone)
+/// The class name of what the call raised; "" when it raised nothing.
+std::string RaisedAt(MonoObject* style, const char* method, int index)
+{
+    void* arguments[] = {&index};
+    MonoObject* exception = nullptr;
+    Invoke(style, method, 1, arguments, &exception);
+    return exception != nullptr ? mono_class_get_name(mono_object_get_class(exception)) : "";
+}
+
+TEST_F(ScriptConverterTest, StatePointersLeadIntoTheRecordAndOtherIndexesRaise)
 {
     MonoObject* styleObject = NewEngine("GUIStyle");
     ScriptingGCHandle handle = ScriptingGCHandleNewPinned(styleObject);
@@ -43,11 +57,10 @@ TEST_F(ScriptConverterTest, StatePointersLeadIntoTheRecordAndOtherIndexesGetNone
     static_cast<GUIStyleState*>(PointerAt(styleObject, "GetStyleStatePtr", GUIStyle::kHover))->m_Background = 12;
     EXPECT_EQ(12, style.m_States[GUIStyle::kHover].m_Background) << "a state writes into its style";
 
-    LogCapture log;
-    EXPECT_EQ(nullptr, PointerAt(styleObject, "GetStyleStatePtr", 8));
-    EXPECT_EQ(nullptr, PointerAt(styleObject, "GetStyleStatePtr", -1));
-    EXPECT_EQ(nullptr, PointerAt(styleObject, "GetRectOffsetPtr", 4));
-    EXPECT_EQ(3u, log.Count());
+    EXPECT_EQ("IndexOutOfRangeException", RaisedAt(styleObject, "GetStyleStatePtr", 8));
+    EXPECT_EQ("IndexOutOfRangeException", RaisedAt(styleObject, "GetStyleStatePtr", -1));
+    EXPECT_EQ("IndexOutOfRangeException", RaisedAt(styleObject, "GetRectOffsetPtr", 4));
+    EXPECT_EQ("IndexOutOfRangeException", RaisedAt(styleObject, "GetRectOffsetPtr", -1));
     ScriptingGCHandleFree(handle);
 }
 
