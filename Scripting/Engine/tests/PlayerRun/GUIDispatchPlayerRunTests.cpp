@@ -11,7 +11,7 @@ using GUIPlayerRun::GUIPlayerRunTest;
 
 TEST_F(GUIPlayerRunTest, TwoScriptsSeeATouchInDispatchOrderAndShareOnlyTheHotControl)
 {
-    MakeBundle({"BackDispatchProbe", "FrontDispatchProbe"});
+    MakeBundle({{"BackDispatchProbe", ""}, {"FrontDispatchProbe", ""}});
     const std::string touches = WriteFile("tap.touch", "4 0 began 100 200\n6 0 ended 100 200\n");
     const std::string output = RunPlayer(8, "-touchScript '" + touches + "'");
     const std::vector<std::string> lines = GUIPlayerRun::TraceLines(output);

@@ -23,22 +23,23 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The settings, the one level, a camera clearing to dark grey and the probes' object, whose
-// behaviours come in the order of the classes.
-std::string Description(const std::vector<std::string>& probeClasses)
+// The settings, the one level, a camera clearing to dark green and the probes' object, whose
+// behaviours come in the order of the probes.
+std::string Description(const std::vector<GUIPlayerRunTest::Probe>& probes)
 {
     std::string scripts;
     std::string components = "{first: 4, second: ref(31)}";
     std::string objects;
-    for (size_t i = 0; i < probeClasses.size(); ++i) {
+    for (size_t i = 0; i < probes.size(); ++i) {
+        const std::string& className = probes[i].className;
         const std::string script = std::to_string(100 + i);
         const std::string behaviour = std::to_string(200 + i);
         scripts += (i == 0 ? "ref(" : ", ref(") + script + ")";
         components += ", {first: 114, second: ref(" + behaviour + ")}";
-        objects += "object " + script + " MonoScript\n  m_Name = \"" + probeClasses[i] + "\"\n  m_ClassName = \"" +
-                   probeClasses[i] + "\"\n  m_Namespace = \"GUIPlayerRun\"\n  m_AssemblyName = \"GUIPlayerRunScripts.dll\"\n";
+        objects += "object " + script + " MonoScript\n  m_Name = \"" + className + "\"\n  m_ClassName = \"" +
+                   className + "\"\n  m_Namespace = \"GUIPlayerRun\"\n  m_AssemblyName = \"GUIPlayerRunScripts.dll\"\n";
         objects += "object " + behaviour + " MonoBehaviour\n  m_GameObject = ref(30)\n  m_Enabled = true\n  m_Script = ref(" +
-                   script + ")\n";
+                   script + ")\n" + probes[i].fields;
     }
     return R"(file "mainData"
 object 1 PlayerSettings
@@ -62,7 +63,7 @@ object 11 Transform
 object 12 Camera
   m_GameObject = ref(10)
   m_ClearFlags = 2
-  m_BackGroundColor = {r: 0.2, g: 0.2, b: 0.2, a: 1}
+  m_BackGroundColor = {r: 0.1, g: 0.4, b: 0.1, a: 1}
 object 30 GameObject
   m_Name = "Probes"
   m_IsActive = true
@@ -104,6 +105,20 @@ bool ReadImage(const std::string& path, Image& image)
     return true;
 }
 
+bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {r, g, b, 255});
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    png.width = unsigned(width);
+    png.height = unsigned(height);
+    png.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
 void GUIPlayerRunTest::TearDown()
 {
     std::error_code ignored;
@@ -111,17 +126,23 @@ void GUIPlayerRunTest::TearDown()
         std::filesystem::remove_all(m_Folder, ignored);
 }
 
-void GUIPlayerRunTest::MakeBundle(const std::vector<std::string>& probeClasses)
+void GUIPlayerRunTest::MakeFolder()
 {
     std::string pattern = ::testing::TempDir() + "orvel-gui-run-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
     m_Folder = pattern;
+}
+
+void GUIPlayerRunTest::MakeBundle(const std::vector<Probe>& probes, const std::string& objects)
+{
+    if (m_Folder.empty())
+        MakeFolder();
     const std::string data = m_Folder + "/bundle/Data";
     std::error_code error;
     ASSERT_TRUE(std::filesystem::create_directories(data, error)) << error.message();
     for (const char* linked : {"Managed", "lib", "Resources", "orvel default resources"})
         ASSERT_EQ(0, symlink((std::string(ORVEL_BUILD_DATA_DIR) + "/" + linked).c_str(), (data + "/" + linked).c_str()));
-    WriteFile("scene.txt", Description(probeClasses));
+    WriteFile("scene.txt", Description(probes) + objects);
     const std::string command = "'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + m_Folder + "/scene.txt' '" + data +
                                 "' >'" + m_Folder + "/builder.out' 2>&1";
     ASSERT_EQ(0, std::system(command.c_str())) << ReadText(m_Folder + "/builder.out");

@@ -27,13 +27,26 @@ struct Image {
 };
 
 bool ReadImage(const std::string& path, Image& image);
+/// An opaque picture of one colour as an 8-bit RGBA PNG.
+bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
 class GUIPlayerRunTest : public ::testing::Test {
+public:
+    /// A probe behaviour: its class and the lines of its field values ("  name = value\n").
+    struct Probe {
+        std::string className;
+        std::string fields;
+    };
+
 protected:
     void TearDown() override;
 
-    /// Bakes the bundle: one game object carrying a behaviour of each of the probe classes, in order.
-    void MakeBundle(const std::vector<std::string>& probeClasses);
+    /// Makes the test's folder (MakeBundle does when it has none), for files beside the description.
+    void MakeFolder();
+
+    /// Bakes the bundle: one game object carrying a behaviour of each probe, in order, and the
+    /// further objects of mainData given (numbered from 1000).
+    void MakeBundle(const std::vector<Probe>& probes, const std::string& objects = "");
 
     /// One run of the player for `frames` frames with the further options given (such as
     /// "-touchScript FILE"); its standard output and error together. A failed run fails the test.

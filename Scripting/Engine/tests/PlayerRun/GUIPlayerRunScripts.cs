@@ -48,3 +48,30 @@ namespace GUIPlayerRun
         }
     }
 }
+
+namespace GUIPlayerRun
+{
+    /// A label, a box, a button, a toggle and a texture in the built-in skin: prints each click of
+    /// the button and each change of the toggle, and where presses land.
+    public class BasicControlsProbe : MonoBehaviour
+    {
+        public Texture swatch;
+        int m_Clicks;
+        bool m_On;
+
+        void OnGUI()
+        {
+            if (Event.current.type == EventType.MouseDown)
+                Trace.Line("press at " + Event.current.mousePosition.x + " " + Event.current.mousePosition.y);
+            GUI.Label(new Rect(40, 40, 560, 60), "Label text");
+            GUI.Box(new Rect(40, 120, 560, 200), "Box");
+            if (GUI.Button(new Rect(40, 360, 400, 120), "Press"))
+                Trace.Line("clicked " + (++m_Clicks));
+            bool on = GUI.Toggle(new Rect(40, 520, 400, 60), m_On, "Toggle");
+            if (on != m_On)
+                Trace.Line("toggle " + on);
+            m_On = on;
+            GUI.DrawTexture(new Rect(460, 360, 140, 120), swatch);
+        }
+    }
+}
