@@ -279,7 +279,7 @@ namespace OrvelEngine
         // The current skin's cursor colour while the cursor shows, else transparent: it shows
         // always at a flash speed of 0, else in the first half of each flash period since the last
         // input.
-        static Color CursorColor()
+        internal static Color CursorColor()
         {
             GUISettings settings = GUISkin.current.settings;
             float flashSpeed = settings.cursorFlashSpeed;

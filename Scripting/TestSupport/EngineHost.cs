@@ -17,6 +17,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateSilentAudioClip(string name, int samples);
         [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCode);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyboardText(string text);
@@ -91,6 +92,12 @@ namespace OrvelTesting
         public static void PlayTouchScript(string script)
         {
             OrvelTestEngine_PlayTouchScript(script);
+        }
+
+        /// A key press the GUI gets in the next frame (a KeyDown event in its queue).
+        public static void QueueGUIKeyDown(char character, int keyCode)
+        {
+            OrvelTestEngine_QueueGUIKeyDown(character, keyCode);
         }
 
         /// A key (or mouse or joystick button, by key code) goes down or up, as the shell reports

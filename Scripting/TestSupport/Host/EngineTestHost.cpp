@@ -15,6 +15,8 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/IMGUI/InputEventQueue.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -210,6 +212,17 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_PlayTouchScript(const char* script)
 ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyState(int keyCode, int down)
 {
     SetKeyStateFromShell(keyCode, down != 0);
+}
+
+/// A key press for the GUI: a KeyDown event queued for the next frame's GUI dispatch.
+ENGINE_TEST_EXPORT void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCode)
+{
+    InputEvent event;
+    event.type = kInputEventKeyDown;
+    event.character = uint16_t(character);
+    event.keyCode = uint16_t(keyCode);
+    if (InputEventQueue* queue = GetInputEventQueuePtr())
+        queue->Push(event);
 }
 
 /// A joystick axis position, as the shell reports it before the next frame.
