@@ -1,6 +1,7 @@
-// The built-in skin in orvel-player: a script's label, box, button, toggle and texture drawn with
-// it (the screenshot shows the box's and the button's backgrounds, the label's glyphs and the
-// texture's colour), a tap on the button clicks it once and a tap on the toggle flips it.
+// The basic controls in orvel-player: a script's label, box, button, toggle and texture drawn with
+// the built-in skin (the screenshot shows the box's and the button's backgrounds, the label's
+// glyphs and the texture's colour), a tap on the button clicks it once and a tap on the toggle
+// flips it; images drawn to fit, cropped and as squares, and no image.
 #include "Scripting/Engine/tests/PlayerRun/GUIPlayerRun.h"
 
 #include <algorithm>
@@ -69,6 +70,36 @@ TEST_F(GUIControlsPlayerRunTest, ATapClicksTheButtonOnceAndAnotherFlipsTheToggle
     EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "clicked 2")) << output;
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "toggle True")) << output;
     EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "toggle False")) << output;
+}
+
+class GUITextureFitPlayerRunTest : public GUIPlayerRunTest {
+};
+
+TEST_F(GUITextureFitPlayerRunTest, ImagesFitAndCropAsTheirShapeAndAMissingOneDrawsNothing)
+{
+    MakeFolder();
+    ASSERT_TRUE(GUIPlayerRun::WriteBandsPNG(PathOf("bands.png")));
+    MakeBundle({{"TextureFitProbe", "  bands = ref(1000)\n"}},
+               "object 1000 Texture2D image(\"bands.png\")\n  m_Name = \"Bands\"\n");
+    const std::string output = RunPlayer(3, "-screenshot 3:'" + PathOf("fit.png") + "'");
+    GUIPlayerRun::Image image;
+    ASSERT_TRUE(GUIPlayerRun::ReadImage(PathOf("fit.png"), image)) << output;
+    const Pixel background = image.At(620, 1100);
+    // Fitted: the image's own shape in the middle of the square (rows 90 to 190), all four bands.
+    EXPECT_TRUE(Near(image.At(140, 60), background.r, background.g, background.b, 4)) << Text(image.At(140, 60));
+    EXPECT_TRUE(Near(image.At(140, 220), background.r, background.g, background.b, 4)) << Text(image.At(140, 220));
+    EXPECT_TRUE(Near(image.At(65, 140), 255, 0, 0, 30)) << Text(image.At(65, 140));
+    EXPECT_TRUE(Near(image.At(215, 140), 255, 255, 255, 30)) << Text(image.At(215, 140));
+    // Cropped: the middle half of the image (the green and blue bands) over the whole square.
+    EXPECT_TRUE(Near(image.At(340, 50), 0, 255, 0, 30)) << Text(image.At(340, 50));
+    EXPECT_TRUE(Near(image.At(460, 230), 0, 0, 255, 30)) << Text(image.At(460, 230));
+    // Taken as square: a square in the middle of the wide rectangle.
+    EXPECT_TRUE(Near(image.At(60, 350), background.r, background.g, background.b, 4)) << Text(image.At(60, 350));
+    EXPECT_TRUE(Near(image.At(100, 350), 255, 0, 0, 30)) << Text(image.At(100, 350));
+    EXPECT_TRUE(Near(image.At(180, 350), 255, 255, 255, 30)) << Text(image.At(180, 350));
+    // No image: a warning each repaint and nothing drawn.
+    EXPECT_NE(std::string::npos, output.find("null texture passed to GUI.DrawTexture")) << output;
+    EXPECT_TRUE(Near(image.At(400, 400), background.r, background.g, background.b, 4)) << Text(image.At(400, 400));
 }
 
 }  // namespace

@@ -105,11 +105,10 @@ bool ReadImage(const std::string& path, Image& image)
     return true;
 }
 
-bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b)
+namespace {
+
+bool WritePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < width * height; ++i)
-        pixels.insert(pixels.end(), {r, g, b, 255});
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
@@ -117,6 +116,26 @@ bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint
     png.height = unsigned(height);
     png.format = PNG_FORMAT_RGBA;
     return png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
+}  // namespace
+
+bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {r, g, b, 255});
+    return WritePNG(path, width, height, pixels);
+}
+
+bool WriteBandsPNG(const std::string& path)
+{
+    const uint8_t bands[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.insert(pixels.end(), {bands[x / 10][0], bands[x / 10][1], bands[x / 10][2], 255});
+    return WritePNG(path, 40, 20, pixels);
 }
 
 void GUIPlayerRunTest::TearDown()

@@ -27,6 +27,8 @@ struct Image {
 };
 
 bool ReadImage(const std::string& path, Image& image);
+/// A 40 by 20 picture of four vertical bands, red, green, blue and white, as an 8-bit RGBA PNG.
+bool WriteBandsPNG(const std::string& path);
 /// An opaque picture of one colour as an 8-bit RGBA PNG.
 bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);
 

@@ -75,3 +75,21 @@ namespace GUIPlayerRun
         }
     }
 }
+
+namespace GUIPlayerRun
+{
+    /// An image twice as wide as high (four bands of colour) drawn to fit and cropped into squares,
+    /// drawn as a square, and no image at all.
+    public class TextureFitProbe : MonoBehaviour
+    {
+        public Texture bands;
+
+        void OnGUI()
+        {
+            GUI.DrawTexture(new Rect(40, 40, 200, 200), bands, ScaleMode.ScaleToFit);
+            GUI.DrawTexture(new Rect(300, 40, 200, 200), bands, ScaleMode.ScaleAndCrop);
+            GUI.DrawTexture(new Rect(40, 300, 200, 100), bands, ScaleMode.ScaleToFit, true, 1f);
+            GUI.DrawTexture(new Rect(300, 300, 200, 200), null);
+        }
+    }
+}
