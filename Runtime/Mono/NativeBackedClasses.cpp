@@ -1,6 +1,8 @@
 // The records of the native-backed managed classes and the access to them.
 #include "Runtime/Mono/NativeBackedClasses.h"
 
+#include <atomic>
+
 #include "Runtime/Core/Curves/AnimationCurve.h"
 #include "Runtime/Core/Curves/Gradient.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -35,6 +37,14 @@ struct NativeRecordLabel<GUIStyleState> {
     static constexpr MemoryLabel kLabel = kMemDefault;
 };
 
+/// Records of the type made and not yet freed; the finalizer thread frees them too.
+template <class Record>
+std::atomic<int>& LiveRecords()
+{
+    static std::atomic<int> count(0);
+    return count;
+}
+
 void** GetRecordSlot(ScriptingObjectPtr instance)
 {
     return reinterpret_cast<void**>(reinterpret_cast<char*>(instance) + GetScriptingObjectHeaderSize());
@@ -46,8 +56,11 @@ void InitRecord(ScriptingObjectPtr self)
     if (self == nullptr)
         return;
     void** slot = GetRecordSlot(self);
+    if (*slot != nullptr)
+        --LiveRecords<Record>();
     ORVEL_DELETE(static_cast<Record*>(*slot), NativeRecordLabel<Record>::kLabel);
     *slot = ORVEL_NEW(Record, NativeRecordLabel<Record>::kLabel)();
+    ++LiveRecords<Record>();
 }
 
 template <class Record>
@@ -56,6 +69,8 @@ void CleanupRecord(ScriptingObjectPtr self)
     if (self == nullptr)
         return;
     void** slot = GetRecordSlot(self);
+    if (*slot != nullptr)
+        --LiveRecords<Record>();
     ORVEL_DELETE(static_cast<Record*>(*slot), NativeRecordLabel<Record>::kLabel);
     *slot = nullptr;
 }
@@ -104,6 +119,15 @@ Record* GetNativeRecordForBinding(ScriptingObjectPtr instance)
     return record;
 }
 
+template <class Record>
+int GetLiveNativeRecordCount()
+{
+    return LiveRecords<Record>().load();
+}
+
+template int GetLiveNativeRecordCount<RectOffset>();
+template int GetLiveNativeRecordCount<GUIStyle>();
+template int GetLiveNativeRecordCount<GUIStyleState>();
 template void InitNativeRecordOfScriptingObject<AnimationCurve>(ScriptingObjectPtr);
 template void InitNativeRecordOfScriptingObject<Gradient>(ScriptingObjectPtr);
 template void InitNativeRecordOfScriptingObject<RectOffset>(ScriptingObjectPtr);

@@ -28,5 +28,10 @@ void CleanupNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
 template <class Record>
 Record* GetNativeRecordForBinding(ScriptingObjectPtr instance);
 
+/// How many records of the type (RectOffset, GUIStyle, GUIStyleState) the instances hold now:
+/// made by their set-up and not yet freed by their clean-up.
+template <class Record>
+int GetLiveNativeRecordCount();
+
 /// A new instance of the class with its parameterless constructor run (which creates the record).
 ScriptingObjectPtr NewNativeBackedInstance(ScriptingClassPtr klass);

@@ -18,6 +18,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
         [DllImport("__Internal")] static extern void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCode);
+        [DllImport("__Internal")] static extern int OrvelTestEngine_LiveGUIStyleRecords();
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyboardText(string text);
@@ -92,6 +93,12 @@ namespace OrvelTesting
         public static void PlayTouchScript(string script)
         {
             OrvelTestEngine_PlayTouchScript(script);
+        }
+
+        /// How many native records GUI styles, style states and rectangle offsets hold now.
+        public static int LiveGUIStyleRecords
+        {
+            get { return OrvelTestEngine_LiveGUIStyleRecords(); }
         }
 
         /// A key press the GUI gets in the next frame (a KeyDown event in its queue).

@@ -17,6 +17,9 @@
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -223,6 +226,13 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCo
     event.keyCode = uint16_t(keyCode);
     if (InputEventQueue* queue = GetInputEventQueuePtr())
         queue->Push(event);
+}
+
+/// The native records GUI styles, style states and rectangle offsets hold now.
+ENGINE_TEST_EXPORT int OrvelTestEngine_LiveGUIStyleRecords()
+{
+    return GetLiveNativeRecordCount<GUIStyle>() + GetLiveNativeRecordCount<GUIStyleState>() +
+           GetLiveNativeRecordCount<RectOffset>();
 }
 
 /// A joystick axis position, as the shell reports it before the next frame.
