@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -547,10 +548,15 @@ bool DataBuilder::SetFields(const SceneFile& file, const SceneObject& object, Ob
     if (live.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(live).GetInstance() != nullptr)
         scriptClass = static_cast<MonoBehaviour&>(live).GetClass();
     const SceneValue* fields = &object == m_ListingManager ? &m_ResourceFields : &object.fields;
-    // A field may be named as the class stored it before.
+    // A field may be named as the class stored it before: the engine class, or a script's own
+    // class (a skin's "customStyles").
     SceneValue currentNames;
     if (ResolveFieldNameAliases(Object::ClassIDToString(live.GetClassID()).c_str(), *fields, currentNames))
         fields = &currentNames;
+    SceneValue currentScriptNames;
+    if (scriptClass != nullptr &&
+        ResolveFieldNameAliases(GetScriptingClassName(scriptClass), *fields, currentScriptNames))
+        fields = &currentScriptNames;
     TypeTree tree;
     DefaultArrayElements nativeElements;
     for (int pass = 0;; ++pass)

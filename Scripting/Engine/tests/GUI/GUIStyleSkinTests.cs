@@ -114,6 +114,14 @@ namespace OrvelEngineGUITests
         }
 
         [Test]
+        public void ASkinDescribedWithTheOlderNameOfItsCustomStylesHasThem()
+        {
+            GUISkin skin = TestSkin("OlderNamesSkin");
+            Assert.AreEqual(1, skin.customStyles.Length);
+            Assert.IsNotNull(skin.FindStyle("describedByItsOlderName"));
+        }
+
+        [Test]
         public void ANewSkinBlinksAtTheSystemsPeriod()
         {
             GUISkin skin = ScriptableObject.CreateInstance<GUISkin>();
