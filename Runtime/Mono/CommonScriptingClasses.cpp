@@ -59,6 +59,7 @@ void FillCommonScriptingClasses(CommonScriptingClasses& t, MonoManager& manager)
     t.object = engineClass("Object");
     t.iSerializationCallbackReceiver = engineClass("ISerializationCallbackReceiver");
     t.guiStyle = engineClass("GUIStyle");
+    t.guiSkin = engineClass("GUISkin");
     t.textGenerator = engineClass("TextGenerator");
     t.animationCurve = engineClass("AnimationCurve");
     t.keyframe = engineClass("Keyframe");

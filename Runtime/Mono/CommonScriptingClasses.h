@@ -35,6 +35,7 @@ struct CommonScriptingClasses {
     ScriptingClassPtr object = nullptr;
     ScriptingClassPtr iSerializationCallbackReceiver = nullptr;
     ScriptingClassPtr guiStyle = nullptr;
+    ScriptingClassPtr guiSkin = nullptr;
     ScriptingClassPtr textGenerator = nullptr;
     ScriptingClassPtr animationCurve = nullptr;
     ScriptingClassPtr keyframe = nullptr;

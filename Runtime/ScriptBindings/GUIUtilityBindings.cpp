@@ -13,6 +13,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 
@@ -37,10 +38,16 @@ void GUIUtility_SetDidGUIWindowsEatLastEvent(MonoBoolean value)
         manager->SetDidGUIWindowsEatLastEvent(value != 0);
 }
 
+// Null unless the entry's object is a GUISkin: the managed call is declared to return one.
 ScriptingObjectPtr GUIUtility_Internal_GetBuiltinSkin(int index)
 {
     Object* skin = GetBuiltinSkin(index);
-    return skin != nullptr ? GetScriptingWrapperForObject(skin) : nullptr;
+    ScriptingObjectPtr wrapper = skin != nullptr ? GetScriptingWrapperForObject(skin) : nullptr;
+    ScriptingManager* manager = FindScriptingManager();
+    ScriptingClassPtr skinClass = manager != nullptr ? manager->GetCommonClasses().guiSkin : nullptr;
+    if (wrapper == nullptr || skinClass == nullptr || mono_object_isinst(wrapper, skinClass) == nullptr)
+        return nullptr;
+    return wrapper;
 }
 
 ScriptingObjectPtr GUIUtility_Internal_GetDefaultSkin()

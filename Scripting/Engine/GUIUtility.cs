@@ -152,13 +152,13 @@ namespace OrvelEngine
         internal static GUISkin GetDefaultSkin()
         {
             // One default skin serves every skin mode here.
-            return Internal_GetDefaultSkin() as GUISkin;
+            return Internal_GetDefaultSkin();
         }
 
         /// The built-in skin of the number, or null.
         internal static GUISkin GetBuiltinSkin(int skin)
         {
-            return Internal_GetBuiltinSkin(skin) as GUISkin;
+            return Internal_GetBuiltinSkin(skin);
         }
 
         /// Throws ArgumentException outside a GUI call.
@@ -262,9 +262,9 @@ namespace OrvelEngine
 
         // The skin object of a built-in skin (0 to 2; only 0 exists), or null.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Object Internal_GetBuiltinSkin(int skin);
+        static extern GUISkin Internal_GetBuiltinSkin(int skin);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Object Internal_GetDefaultSkin();
+        static extern GUISkin Internal_GetDefaultSkin();
     }
 }
