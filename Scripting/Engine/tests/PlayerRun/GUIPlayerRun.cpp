@@ -1,6 +1,8 @@
 // The bundle and the runs of the GUI's player runs.
 #include "Scripting/Engine/tests/PlayerRun/GUIPlayerRun.h"
 
+#include "Runtime/Player/tests/PngTestSupport.h"
+
 #include <png.h>
 
 #include <cstdlib>
@@ -80,7 +82,7 @@ Pixel Image::At(int x, int y) const
     Pixel pixel;
     if (x < 0 || y < 0 || unsigned(x) >= width || unsigned(y) >= height)
         return pixel;
-    const uint8_t* at = &rgb[(size_t(y) * width + size_t(x)) * 3];
+    const uint8_t* at = &rgba[(size_t(y) * width + size_t(x)) * 4];
     pixel.r = at[0];
     pixel.g = at[1];
     pixel.b = at[2];
@@ -89,20 +91,11 @@ Pixel Image::At(int x, int y) const
 
 bool ReadImage(const std::string& path, Image& image)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
-    return true;
+    DecodedImage decoded = DecodePNG(path);
+    image.width = decoded.width;
+    image.height = decoded.height;
+    image.rgba.swap(decoded.rgba);
+    return decoded.ok;
 }
 
 namespace {

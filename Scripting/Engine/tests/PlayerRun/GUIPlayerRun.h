@@ -2,7 +2,7 @@
 // the build's managed assemblies, native libraries and built-in resources and holds a "mainData"
 // orvel-databuilder bakes from the test's description: the settings, a camera and one object with
 // the test's probe behaviours (classes of GUIPlayerRunScripts.dll). The probes print
-// "trace gui ..." lines; the runs' screenshots are read back as RGB pixels.
+// "trace gui ..." lines; the runs' screenshots are read back as pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@ struct Pixel {
     int r = -1, g = -1, b = -1;
 };
 
-/// An RGB picture, top row first.
+/// An RGBA picture, top row first.
 struct Image {
     unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> rgba;
 
     /// (-1, -1, -1) outside the picture.
     Pixel At(int x, int y) const;
