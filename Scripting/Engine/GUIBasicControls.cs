@@ -152,11 +152,13 @@ namespace OrvelEngine
             return FitRects(position, scaleMode, imageAspect, ref outScreenRect, ref outSourceRect);
         }
 
-        // Ratios in double precision; a comparison with NaN takes the second branch.
+        // Ratios in double precision, stored back as single precision; a comparison with NaN takes
+        // the second branch.
         static bool FitRects(Rect position, ScaleMode scaleMode, float imageAspect, ref Rect screenRect,
                              ref Rect sourceRect)
         {
-            double destAspect = (double)position.width / position.height;
+            double x = position.xMin, y = position.yMin, width = position.width, height = position.height;
+            double destAspect = width / height;
             bool imageNarrower = imageAspect < destAspect;
             switch (scaleMode)
             {
@@ -168,28 +170,28 @@ namespace OrvelEngine
                     screenRect = position;
                     if (imageNarrower)
                     {
-                        float stretch = (float)(imageAspect / destAspect);
-                        sourceRect = new Rect(0f, (1f - stretch) * 0.5f, 1f, stretch);
+                        double stretch = imageAspect / destAspect;
+                        sourceRect = new Rect(0f, (float)((1.0 - stretch) * 0.5), 1f, (float)stretch);
                     }
                     else
                     {
-                        float stretch = (float)(destAspect / imageAspect);
-                        sourceRect = new Rect(0.5f - stretch * 0.5f, 0f, stretch, 1f);
+                        double stretch = destAspect / imageAspect;
+                        sourceRect = new Rect((float)(0.5 - stretch * 0.5), 0f, (float)stretch, 1f);
                     }
                     return true;
                 case ScaleMode.ScaleToFit:
                     sourceRect = new Rect(0f, 0f, 1f, 1f);
                     if (imageNarrower)
                     {
-                        float stretch = (float)(imageAspect / destAspect);
-                        screenRect = new Rect(position.xMin + position.width * (1f - stretch) * 0.5f, position.yMin,
-                                              stretch * position.width, position.height);
+                        double stretch = imageAspect / destAspect;
+                        screenRect = new Rect((float)(x + width * (1.0 - stretch) * 0.5), (float)y, (float)(stretch * width),
+                                              (float)height);
                     }
                     else
                     {
-                        float stretch = (float)(destAspect / imageAspect);
-                        screenRect = new Rect(position.xMin, position.yMin + position.height * (1f - stretch) * 0.5f,
-                                              position.width, stretch * position.height);
+                        double stretch = destAspect / imageAspect;
+                        screenRect = new Rect((float)x, (float)(y + height * (1.0 - stretch) * 0.5), (float)width,
+                                              (float)(stretch * height));
                     }
                     return true;
                 default:
