@@ -340,6 +340,34 @@ TEST_F(AnimationEventTest, AHandlerThatReversesThePlayGoesBackFromItsEvent)
     EXPECT_FLOAT_EQ(0.1f, state.GetTime());
 }
 
+TEST_F(AnimationEventTest, AHandlerThatStopsThePlayParksTheCursorOnItsEventUntilTheSpeedIsSet)
+{
+    AnimationClip* clip = NewClip({{0.2f, "Mark", "a"}, {0.5f, "Halt", "b"}, {0.8f, "Mark", "c"}});
+    for (float resumed : {1.0f, -1.0f})
+    {
+        AnimationState& state = Play(clip, kWrapLoop);
+        EXPECT_EQ("a;halt b;", Advance(state, 0.6));
+        EXPECT_EQ(AnimationState::kEventCursorParked, state.GetEventSearch());
+        EXPECT_EQ(1, state.GetEventIndex());
+        EXPECT_FLOAT_EQ(0.5f, state.GetWrappedTime());
+        EXPECT_EQ("", Advance(state, 0.3)) << "no play at speed 0";
+        state.SetSpeed(0.0f);
+        EXPECT_EQ(AnimationState::kEventCursorParked, state.GetEventSearch()) << "still parked";
+        state.SetSpeed(resumed);
+        EXPECT_EQ(AnimationState::kEventCursorValid, state.GetEventSearch());
+        EXPECT_EQ(resumed > 0 ? "c;" : "a;", Advance(state, 0.35)) << "on from the parked event, not again";
+    }
+}
+
+TEST_F(AnimationEventTest, AnEventAtTheStartFiresFirstAndEventsAddedAtOneTimeFireNewestFirst)
+{
+    AnimationClip* clip = NewClip({{0.0f, "Mark", "zero"}});
+    clip->AddEvent(MakeEvent({0.5f, "Mark", "A"}));
+    clip->AddEvent(MakeEvent({0.5f, "Mark", "B"}));
+    AnimationState& state = Play(clip, kWrapLoop);
+    EXPECT_EQ("zero;B;A;", Advance(state, 0.6));
+}
+
 TEST_F(AnimationEventTest, AnUnknownWrapModeIsReportedOnEveryAdvanceThatMovesTheTime)
 {
     AnimationState& state = Play(NewClip({{0.1f, "Mark", "a"}}), 3);

@@ -69,6 +69,12 @@ namespace AnimationTestFixtures
             FiringState.SetSpeed(-1.0f);
         }
 
+        public void Halt(string data)
+        {
+            EventTrace.Add("halt " + data);
+            FiringState.SetSpeed(0.0f);
+        }
+
         public void DestroyOwnObject()
         {
             Destroy(gameObject);
