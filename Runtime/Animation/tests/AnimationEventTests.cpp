@@ -5,6 +5,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/tests/AnimationTestClock.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -26,13 +26,6 @@
 void DestroyObjectForScriptTests(Object* object);
 
 namespace {
-class TestClock : public TimeManagerInterface {
-public:
-    double GetCurTime() const override { return now; }
-    int GetFrameCount() const override { return 0; }
-    double now = 0.0;
-};
-
 AnimationState* s_FiringState = nullptr;
 
 void FiringState_SetTime(float time)
@@ -175,7 +168,7 @@ protected:
         return ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(text)).c_str();
     }
 
-    TestClock m_Clock;
+    AnimationTestClock m_Clock;
     MonoBehaviour* m_Receiver = nullptr;
     std::vector<AnimationClip*> m_Clips;
     std::vector<std::unique_ptr<AnimationState>> m_States;

@@ -3,7 +3,7 @@
 // clip through its changes and its destruction.
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
-#include "Runtime/Objects/TimeManagerInterface.h"
+#include "Runtime/Animation/tests/AnimationTestClock.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,6 @@
 #include <memory>
 
 namespace {
-class TestClock : public TimeManagerInterface {
-public:
-    double GetCurTime() const override { return now; }
-    int GetFrameCount() const override { return 0; }
-    double now = 0.0;
-};
-
 class AnimationStateTest : public GameObjectTest {
 protected:
     void SetUp() override
@@ -62,7 +55,7 @@ protected:
         return state.AdvanceClock(time, *m_Component);
     }
 
-    TestClock m_Clock;
+    AnimationTestClock m_Clock;
     Component* m_Component = nullptr;
     std::vector<std::unique_ptr<AnimationState>> m_States;
 };
