@@ -63,7 +63,10 @@ bool AddEventArgument(AnimationEvent& event, ScriptingMethodPtr method, Scriptin
         return true;
     }
     MonoClass* parameterClass = mono_class_from_mono_type(type);
-    const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    ScriptingManager* manager = FindScriptingManager();
+    if (manager == nullptr)
+        return false;
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
     if (kind == MONO_TYPE_CLASS && parameterClass == common.animationEvent && parameterClass != nullptr)
     {
         managedEvent = NewScriptingObject(parameterClass);
