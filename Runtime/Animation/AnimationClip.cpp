@@ -287,6 +287,14 @@ void AnimationClip::SetCurve(const char* path, int classID, int script, const ch
     NotifyModified(true);
 }
 
+void AnimationClip::AddEvent(const AnimationEvent& event)
+{
+    auto position = std::find_if(m_Events.begin(), m_Events.end(),
+                                 [&](const AnimationEvent& existing) { return existing.time >= event.time; });
+    m_Events.insert(position, event)->m_FiringState = nullptr;
+    NotifyModified(false);
+}
+
 void AnimationClip::ClearCurves()
 {
     m_RotationCurves.clear();

@@ -160,6 +160,15 @@ public:
     /// written), for tools that fill its sample stores.
     ClipMuscleConstant* GetMuscleClipRecord() { return m_MuscleClip; }
     bool HasEvents() const { return !m_Events.empty(); }
+    /// Inserts a copy of the event before the first one at its time or later (so it fires before
+    /// events already at its time), then notifies without dropping the muscle clip.
+    void AddEvent(const AnimationEvent& event);
+    /// A clip from downloaded data (marked by whoever loads such data) names script methods
+    /// that nobody vetted: its events never fire. Not stored.
+    void SetFromDownloadedData(bool downloaded) { m_FromDownloadedData = downloaded; }
+    bool IsFromDownloadedData() const { return m_FromDownloadedData; }
+    /// Whether the clip has events that may be fired.
+    bool MayFireEvents() const { return HasEvents() && !m_FromDownloadedData; }
 
     /// Assigns (curve set) or removes (null) the curve of one property; see the messages logged
     /// for non-legacy clips, non-component types and invalid transform properties.
@@ -221,6 +230,7 @@ private:
     AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_CachedRange;
     AABB m_Bounds;
+    bool m_FromDownloadedData = false;
 };
 
 void RegisterClass_AnimationClip();

@@ -148,6 +148,16 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
         transfer.SetAllocator(&m_ClipAllocator);
         transfer.Transfer(*m_MuscleClip, "m_MuscleClip");
         transfer.SetAllocator(previous);
+        if constexpr (TransferFunction::kIsReading)
+        {
+            if (const char* damage = FindClipMuscleConstantDamage(*m_MuscleClip))
+            {
+                // Nothing may sample a clip whose indices leave their arrays.
+                ClearMuscleClip();
+                transfer.RefuseData(
+                    FormatString("The muscle clip of the animation clip '%s' is damaged: %s.", GetName(), damage).c_str());
+            }
+        }
     }
 }
 

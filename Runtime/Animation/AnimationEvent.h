@@ -1,6 +1,5 @@
 // One animation event of a clip: the time it fires, the script method it names and the argument
-// values it can pass. Firing events is the animation state's work; a clip keeps its events
-// sorted by time.
+// values it can pass. A clip keeps its events sorted by time; firing them is AnimationEvents'.
 #pragma once
 
 #include "Runtime/Animation/ClipCurveTransfer.h"
@@ -8,6 +7,8 @@
 #include "Runtime/Objects/PPtrTransfer.h"
 
 #include <cstdint>
+
+class AnimationState;
 
 struct AnimationEvent {
     float time = 0.0f;
@@ -17,6 +18,8 @@ struct AnimationEvent {
     float floatParameter = 0.0f;
     int32_t intParameter = 0;
     int32_t messageOptions = 0;
+    /// The state firing the event, for the duration of one handler call; not stored.
+    AnimationState* m_FiringState = nullptr;
 
     static const char* GetTypeString() { return "AnimationEvent"; }
     template <class TransferFunction>

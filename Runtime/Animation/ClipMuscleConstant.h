@@ -1,9 +1,9 @@
 // The compiled clip an animator evaluates: the records of a clip's muscle constant as they lie in
 // the blocks of the clip's chained allocator, linked by offset pointers, with their stored form.
-// What the sample stores mean belongs to the animator; here are their layout and defaults. Array
-// counts are checked when read, but the indices inside (m_IndexArray entries, the curve indices
-// of streamed frames, the dense frame and curve counts) are kept as stored: whatever samples the
-// clip checks them against the arrays first.
+// What the sample stores mean belongs to the animator; here are their layout, their defaults and
+// the checks a read applies: array counts against the object's bytes, and the indices inside
+// (m_IndexArray entries, the frames and curve indices of the streamed store, the dense store's
+// frame and curve counts) against the arrays they index.
 #pragma once
 
 #include "Runtime/Transfer/BlobArray.h"
@@ -284,3 +284,7 @@ struct ClipMuscleConstant {
 
 /// Releases nothing: the records live in their allocator's blocks until it is released.
 ClipMuscleConstant* CreateClipMuscleConstant(plenwick::memory::Allocator& allocator);
+/// Null when every stored index lies in the array it indexes (an index entry is −1 or a curve of
+/// the clip, each streamed frame lies inside the streamed data and keys only its own curves, the
+/// dense samples hold every frame of every dense curve); else what is wrong, for the log.
+const char* FindClipMuscleConstantDamage(const ClipMuscleConstant& constant);

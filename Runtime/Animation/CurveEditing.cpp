@@ -129,11 +129,6 @@ void SmoothAcrossSeam(KeyframeTpl<T>* keys, int count, bool first, bool last)
     }
 }
 
-Quaternionf Negated(const Quaternionf& q)
-{
-    return Quaternionf(-q.x, -q.y, -q.z, -q.w);
-}
-
 /// The key of `keys` nearest to `time`; ties go to the earlier key.
 template <class T>
 int NearestKey(const KeyframeTpl<T>* keys, int count, float time)
@@ -262,7 +257,7 @@ void EnsureQuaternionCurveContinuity(AnimationCurveQuaternion& curve)
     for (KeyframeTpl<Quaternionf>& key : keys)
     {
         if (Dot(previous, key.value) < 0.0f)
-            key.value = Negated(key.value);
+            key.value = -key.value;
         previous = key.value;
     }
     for (int i = 0; i < count; ++i)
@@ -338,7 +333,7 @@ void CloseQuaternionLoop(AnimationCurveQuaternion& curve)
     KeyArray<Quaternionf> keys(kMemDynamicArray);
     CopyKeys(curve, keys);
     if (Dot(keys[size_t(count) - 2].value, keys[size_t(count) - 1].value) < 0.0f)
-        keys[size_t(count) - 1].value = Negated(keys[size_t(count) - 1].value);
+        keys[size_t(count) - 1].value = -keys[size_t(count) - 1].value;
     SmoothAcrossSeam(keys.data(), count, false, true);
     curve.Assign(keys.begin(), keys.end());
 }

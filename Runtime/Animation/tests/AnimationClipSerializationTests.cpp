@@ -407,3 +407,64 @@ TEST_F(AnimationClipSerializationTest, DamagedDataIsRefusedOrClampedWithinTheObj
     EXPECT_LT(reserved->GetClipAllocator().GetFirstBlock()->capacity, 64u * 1024u);
     EXPECT_NE(nullptr, reserved->GetMuscleClip());
 }
+
+namespace {
+/// A clip whose muscle clip has two streamed curves (a frame keying both, then an empty frame),
+/// one dense curve of two frames and one constant curve; index slot 0 takes the constant curve.
+AnimationClip* FillMuscleClip(AnimationClip* clip)
+{
+    Write(*clip);  // places the muscle clip and its records
+    plenwick::memory::ChainedAllocator& allocator = clip->GetClipAllocator();
+    ClipMuscleConstant& muscle = *clip->GetMuscleClipRecord();
+    Clip& curves = *muscle.m_Clip.Get();
+    curves.m_StreamedClip.curveCount = 2;
+    EXPECT_TRUE(curves.m_StreamedClip.data.Allocate(allocator, 14));
+    curves.m_StreamedClip.data[1] = 2;
+    curves.m_StreamedClip.data[2] = 0;
+    curves.m_StreamedClip.data[7] = 1;
+    curves.m_DenseClip.m_CurveCount = 1;
+    curves.m_DenseClip.m_FrameCount = 2;
+    EXPECT_TRUE(curves.m_DenseClip.m_SampleArray.Allocate(allocator, 2));
+    EXPECT_TRUE(curves.m_ConstantClip.data.Allocate(allocator, 1));
+    muscle.m_IndexArray[0] = 3;
+    return clip;
+}
+}
+
+TEST_F(AnimationClipSerializationTest, StoredIndicesOutsideTheirArraysRefuseTheClip)
+{
+    AnimationClip* valid = FillMuscleClip(NewClip());
+    ASSERT_EQ(nullptr, FindClipMuscleConstantDamage(*valid->GetMuscleClipRecord()));
+    const Bytes bytes = Write(*valid);
+    AnimationClip* copy = Read(bytes);
+    EXPECT_EQ(bytes, Write(*copy)) << "a consistent muscle clip loads";
+
+    struct Case {
+        const char* damage;
+        void (*apply)(ClipMuscleConstant&);
+    };
+    const Case cases[] = {
+        {"an index past the curves", [](ClipMuscleConstant& m) { m.m_IndexArray[133] = 4; }},
+        {"an index below -1", [](ClipMuscleConstant& m) { m.m_IndexArray[5] = -2; }},
+        {"a streamed key of another store's curve", [](ClipMuscleConstant& m) { m.m_Clip->m_StreamedClip.data[7] = 2; }},
+        {"a negative streamed key count", [](ClipMuscleConstant& m) { m.m_Clip->m_StreamedClip.data[1] = uint32_t(-1); }},
+        {"a frame with more keys than data", [](ClipMuscleConstant& m) { m.m_Clip->m_StreamedClip.data[1] = 3; }},
+        {"a frame cut off", [](ClipMuscleConstant& m) { m.m_Clip->m_StreamedClip.data.count = 13; }},
+        {"more dense frames than samples", [](ClipMuscleConstant& m) { m.m_Clip->m_DenseClip.m_FrameCount = 3; }},
+        {"dense curves without frames", [](ClipMuscleConstant& m) { m.m_Clip->m_DenseClip.m_FrameCount = 0; }},
+    };
+    for (const Case& test : cases)
+    {
+        AnimationClip* clip = FillMuscleClip(NewClip());
+        test.apply(*clip->GetMuscleClipRecord());
+        EXPECT_NE(nullptr, FindClipMuscleConstantDamage(*clip->GetMuscleClipRecord())) << test.damage;
+        const Bytes damaged = Write(*clip);
+        LogCapture log;
+        bool accepted = true;
+        AnimationClip* read = Read(damaged, accepted);
+        EXPECT_FALSE(accepted) << test.damage;
+        ASSERT_EQ(1u, log.Count()) << test.damage;
+        EXPECT_NE(std::string::npos, log.GetMessages()[0].find("is damaged")) << test.damage;
+        EXPECT_EQ(nullptr, read->GetMuscleClip()) << test.damage;
+    }
+}

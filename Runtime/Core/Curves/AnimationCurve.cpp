@@ -39,8 +39,8 @@ int ToStoredWrapMode(int publicWrapMode)
 {
     switch (publicWrapMode)
     {
-    case 2: return kCurveWrapRepeat;
-    case 4: return kCurveWrapPingPong;
+    case kWrapLoop: return kCurveWrapRepeat;
+    case kWrapPingPong: return kCurveWrapPingPong;
     default: return kCurveWrapClamp;
     }
 }
@@ -49,9 +49,9 @@ int ToPublicWrapMode(int storedWrapMode)
 {
     switch (storedWrapMode)
     {
-    case kCurveWrapRepeat: return 2;
-    case kCurveWrapPingPong: return 4;
-    default: return 8;
+    case kCurveWrapRepeat: return kWrapLoop;
+    case kCurveWrapPingPong: return kWrapPingPong;
+    default: return kWrapClampForever;
     }
 }
 }

@@ -33,6 +33,8 @@ static_assert(sizeof(KeyframeTpl<Quaternionf>) == 52, "a Quaternionf key is a ti
 
 /// Stored and serialized wrap modes of a curve's two ends.
 enum CurveWrapMode { kCurveWrapPingPong = 0, kCurveWrapRepeat = 1, kCurveWrapClamp = 2 };
+/// The wrap modes scripts, clips and animation states speak of (a curve stores its own form).
+enum WrapMode { kWrapDefault = 0, kWrapOnce = 1, kWrapLoop = 2, kWrapPingPong = 4, kWrapClampForever = 8 };
 
 template <class T>
 class AnimationCurveTpl {
@@ -67,7 +69,7 @@ public:
     /// same time exists. Invalidates both caches either way.
     int AddKey(const KeyframeType& key);
 
-    /// From the script-facing wrap-mode values: 2 repeat, 4 ping-pong, anything else clamp.
+    /// From a WrapMode: loop repeats, ping-pong, anything else clamps.
     void SetPreInfinity(int publicWrapMode);
     void SetPostInfinity(int publicWrapMode);
 
@@ -94,7 +96,7 @@ public:
     /// Erases the keys [first, last) (positions within the keys), invalidates the caches and
     /// answers the new key count.
     int RemoveKeys(int first, int last);
-    /// To the script-facing values: repeat 2, ping-pong 4, clamp (or anything else) 8.
+    /// As a WrapMode: repeat is loop, ping-pong, clamp (or anything else) clamp forever.
     int GetPreInfinity() const;
     int GetPostInfinity() const;
     /// The stored modes (CurveWrapMode values) as they are; setting invalidates the caches.
