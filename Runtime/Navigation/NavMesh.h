@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Navigation/HeightmapData.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Transfer/ResourceImage.h"
 
 struct dtNavMesh;
 struct dtNavMeshQuery;
@@ -62,7 +63,15 @@ private:
 template <class TransferFunction>
 void NavMesh::Transfer(TransferFunction& transfer)
 {
-    Super::Transfer(transfer);
+    if constexpr (TransferFunction::kIsReading) {
+        // A resource mapping armed for this object is meant for its mesh bytes, not its name.
+        const ActiveResourceImage mapped = transfer.GetCachedReader().GetActiveResourceImage();
+        transfer.SetActiveResourceImage(kResourceImageNotActive);
+        Super::Transfer(transfer);
+        transfer.SetActiveResourceImage(mapped);
+    } else {
+        Super::Transfer(transfer);
+    }
     transfer.Transfer(m_MeshData, "m_MeshData");
     transfer.Align();
     transfer.Transfer(m_Heightmaps, "m_Heightmaps");
