@@ -48,6 +48,17 @@ void NavMesh::ReleaseRuntimeMesh()
 
 void NavMesh::BuildRuntimeMesh()
 {
+    // A level wakes its settings before its assets, so this asset's own wake rebuilds a mesh the
+    // manager already uses; releasing it clears the manager, which then takes the new mesh.
+    NavMeshManager* manager = GetNavMeshManagerPtr();
+    const bool managerUsesThisMesh = m_Mesh != nullptr && manager != nullptr && manager->CurrentMesh() == m_Mesh;
+    BuildRuntimeObjects();
+    if (managerUsesThisMesh && m_Mesh != nullptr)
+        manager->SetNavMesh(m_Mesh, m_HeightQuery);
+}
+
+void NavMesh::BuildRuntimeObjects()
+{
     ReleaseRuntimeMesh();
     if (m_MeshData.empty())
         return;

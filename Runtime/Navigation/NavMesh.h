@@ -39,7 +39,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     /// Releases, then builds the run-time mesh, query and height query from the bytes; logs
-    /// "Creating NavMesh failed" when the bytes do not load.
+    /// "Creating NavMesh failed" when the bytes do not load. A manager that used the old mesh
+    /// gets the new one.
     void BuildRuntimeMesh();
     /// Clears the manager first when it uses this mesh; then frees the mesh, query and height query.
     void ReleaseRuntimeMesh();
@@ -53,6 +54,9 @@ public:
     dynamic_array<HeightmapData>& GetHeightmaps() { return m_Heightmaps; }
 
 private:
+    /// Release, then the mesh, query and height query from the bytes.
+    void BuildRuntimeObjects();
+
     dynamic_array<uint8_t> m_MeshData;
     dynamic_array<HeightmapData> m_Heightmaps;
     dtNavMesh* m_Mesh = nullptr;

@@ -1,5 +1,7 @@
 // The navigation mesh asset and the level's settings: building the run-time mesh from bytes, its
 // messages, the height query, and the manager's crowd following the level's mesh.
+#include <algorithm>
+
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/NavMeshQuery.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
@@ -84,15 +86,44 @@ TEST_F(NavMeshAssetTest, TheSettingsHandTheMeshToTheManagersCrowd)
     EXPECT_NE(nullptr, LoopHook());
 }
 
+TEST_F(NavMeshAssetTest, TheAssetWakingAfterTheSettingsKeepsTheManagerOnItsMesh)
+{
+    // A level wakes its managers before its assets: the settings build the mesh first, then the
+    // asset's own wake builds it again.
+    NavMesh& asset = Make<NavMesh>();
+    const std::vector<uint8_t> bytes = navWalledGridTileSet();
+    asset.SetMeshData(bytes.data(), bytes.size());
+    MakeSettings(&asset);
+    ASSERT_EQ(asset.GetRuntimeMesh(), GetNavMeshManager().CurrentMesh());
+    asset.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    ASSERT_NE(nullptr, asset.GetRuntimeMesh());
+    EXPECT_EQ(asset.GetRuntimeMesh(), GetNavMeshManager().CurrentMesh());
+    NavMeshAgent& agent = MakeAgent(Vector3f(1.5f, 0, 1.5f));
+    EXPECT_NE(-1, agent.GetMemberHandle());
+}
+
 TEST_F(NavMeshAssetTest, DestroyingTheAssetClearsTheManagerBeforeTheMeshGoes)
 {
     NavMesh& asset = MakeNavMesh(navWalledGridTileSet());
     MakeSettings(&asset);
-    NavMeshAgent& agent = MakeAgent(Vector3f(1.5f, 0, 1.5f));
-    ASSERT_NE(-1, agent.GetMemberHandle());
-    asset.ReleaseRuntimeMesh();
-    EXPECT_EQ(-1, agent.GetMemberHandle());
+    NavMeshAgent& first = MakeAgent(Vector3f(1.5f, 0, 1.5f));
+    NavMeshAgent& second = MakeAgent(Vector3f(2.5f, 0, 1.5f));
+    ASSERT_NE(-1, first.GetMemberHandle());
+    ASSERT_TRUE(first.SetDestination(Vector3f(8.5f, 0, 8.5f)));
+    Frames(2);
+    // The asset object goes away under the agents: their members leave the crowd first, and
+    // nothing reads the freed mesh afterwards (an ASan build would say so).
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), &asset));
+    Object::PrepareForDelete(&asset);
+    Object::DestroyAndFree(&asset);
+    EXPECT_EQ(-1, first.GetMemberHandle());
+    EXPECT_EQ(-1, second.GetMemberHandle());
     EXPECT_EQ(nullptr, GetNavMeshManager().HasNavMesh());
+    EXPECT_EQ(nullptr, GetNavMeshSettingsPtr()->GetRuntimeMesh());
+    Frames(2);
+    LogCapture log;
+    EXPECT_FALSE(first.SetDestination(Vector3f(1, 0, 1)));
+    EXPECT_EQ(1u, log.Count());
 }
 
 /// A mesh with one polygon of height 0 over x/z 0..1 whose detail triangles lie at height 0.
