@@ -66,6 +66,14 @@ NavMeshAgent::NavMeshAgent(MemoryLabel label)
     Reset();
 }
 
+NavMeshAgent::~NavMeshAgent()
+{
+    // An agent freed without leaving its manager first must not stay listed.
+    LeaveCrowd();
+    if (NavMeshManager* manager = GetNavMeshManagerPtr())
+        manager->UnregisterAgent(m_ManagerIndex);
+}
+
 void NavMeshAgent::Reset()
 {
     Super::Reset();
@@ -272,38 +280,43 @@ void NavMeshAgent::RefreshAfterMeshChange()
         SetDestination(m_RequestedDestination);
 }
 
-bool NavMeshAgent::IsOnLink() const
+const CrowdMember* NavMeshAgent::GetMember() const
 {
     CrowdSimulation* simulation = crowd();
-    return m_MemberHandle != -1 && simulation != nullptr && simulation->memberAt(m_MemberHandle)->state == kCrowdOnLink;
+    return m_MemberHandle != -1 && simulation != nullptr ? simulation->memberAt(m_MemberHandle) : nullptr;
+}
+
+bool NavMeshAgent::IsOnLink() const
+{
+    const CrowdMember* member = GetMember();
+    return member != nullptr && member->state == kCrowdOnLink;
 }
 
 bool NavMeshAgent::HasPath() const
 {
-    CrowdSimulation* simulation = crowd();
-    if (m_MemberHandle == -1 || simulation == nullptr || m_TargetPolygon == -1)
+    const CrowdMember* member = GetMember();
+    if (member == nullptr || m_TargetPolygon == -1)
         return false;
-    const CrowdMember* member = simulation->memberAt(m_MemberHandle);
     return member->state == kCrowdOnLink || member->state == kCrowdWaitingForLink ||
            (member->state == kCrowdWalking && member->cornerCount >= 1);
 }
 
 bool NavMeshAgent::IsPathValid() const
 {
-    CrowdSimulation* simulation = crowd();
-    return m_MemberHandle != -1 && simulation != nullptr && simulation->memberAt(m_MemberHandle)->corridor.valid();
+    const CrowdMember* member = GetMember();
+    return member != nullptr && member->corridor.valid();
 }
 
 bool NavMeshAgent::IsPathPartial() const
 {
-    CrowdSimulation* simulation = crowd();
-    return m_MemberHandle != -1 && simulation != nullptr && simulation->memberAt(m_MemberHandle)->corridor.partial();
+    const CrowdMember* member = GetMember();
+    return member != nullptr && member->corridor.partial();
 }
 
 bool NavMeshAgent::IsPathStale() const
 {
-    CrowdSimulation* simulation = crowd();
-    return m_MemberHandle != -1 && simulation != nullptr && simulation->memberAt(m_MemberHandle)->corridor.isStale();
+    const CrowdMember* member = GetMember();
+    return member != nullptr && member->corridor.isStale();
 }
 
 NavPolyRef NavMeshAgent::CurrentLinkRef() const

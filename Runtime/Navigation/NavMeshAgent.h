@@ -28,6 +28,8 @@ public:
     };
 
     explicit NavMeshAgent(MemoryLabel label);
+    /// Leaves the crowd and the manager's list if it is still in them.
+    ~NavMeshAgent() override;
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
@@ -119,6 +121,8 @@ public:
     void SetAutoRepath(bool value) { m_AutoRepath = value; }
 
 private:
+    /// The crowd member, null without one.
+    const CrowdMember* GetMember() const;
     Transform* GetTransformPtr() const;
     /// The transform's point (0, -base offset, 0) in world space.
     Vector3f GroundPoint(const Transform& transform) const;

@@ -106,6 +106,36 @@ TEST_F(OffMeshLinkTest, WithAutoUpdateAMoveByTheRadiusRebuildsTheLink)
     EXPECT_FLOAT_EQ(3.9f, dynamicOffMeshLinkOf(Mesh(), second)->end[0]);
 }
 
+TEST_F(OffMeshLinkTest, DisablingARunTimeLinkRemovesItsMeshLinkAtOnce)
+{
+    Load(navTwoTilesApartTileSet(1.0f));
+    OffMeshLink& link = MakeLink(Vector3f(1.5f, 0, 1.5f), Vector3f(3.5f, 0, 1.5f));
+    const NavPolyRef ref = link.GetRunTimeLink();
+    ASSERT_NE(nullptr, dynamicOffMeshLinkOf(Mesh(), ref));
+    link.SetEnabled(false);
+    EXPECT_EQ(0u, link.GetRunTimeLink());
+    EXPECT_EQ(nullptr, dynamicOffMeshLinkOf(Mesh(), ref));
+    EXPECT_EQ(0u, GetNavMeshManager().GetOffMeshLinks().size());
+    link.SetEnabled(true);
+    EXPECT_NE(0u, link.GetRunTimeLink());
+}
+
+TEST_F(OffMeshLinkTest, ALinkWhoseStartIsGoneKeepsItsLinkAndIsNotRebuilt)
+{
+    Load(navTwoTilesApartTileSet(1.0f));
+    OffMeshLink& link = MakeLink(Vector3f(1.5f, 0, 1.5f), Vector3f(3.5f, 0, 1.5f));
+    link.SetAutoUpdatePositions(true);
+    const NavPolyRef ref = link.GetRunTimeLink();
+    GameObject* start = m_GameObjects[0];
+    ASSERT_EQ(std::string("Start"), start->GetName());
+    m_GameObjects.erase(m_GameObjects.begin());
+    DestroyObjectImmediateChecked(start);
+    EXPECT_FALSE(link.EndsMoved());
+    Frames(2);
+    EXPECT_EQ(ref, link.GetRunTimeLink());
+    EXPECT_NE(nullptr, dynamicOffMeshLinkOf(Mesh(), ref));
+}
+
 TEST_F(OffMeshLinkTest, ABakedLinkIsClaimedAndTakesCostAndActivation)
 {
     Load(navOffMeshLinkTileSet());
