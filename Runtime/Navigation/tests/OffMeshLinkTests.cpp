@@ -63,6 +63,38 @@ TEST_F(OffMeshLinkTest, ALinkBetweenTwoTransformsCarriesAnAgentAcrossAGap)
     EXPECT_NEAR(2.5f, position.z, 0.3f);
 }
 
+TEST_F(OffMeshLinkTest, AnAgentOnALinkThatIsRebuiltFollowsItsNewReference)
+{
+    Load(navTwoTilesApartTileSet(1.0f));
+    OffMeshLink& link = MakeLink(Vector3f(1.5f, 0, 1.5f), Vector3f(3.5f, 0, 1.5f));
+    Transform* start = m_GameObjects[0]->QueryTransform();
+    Transform* end = m_GameObjects[1]->QueryTransform();
+    ASSERT_EQ(std::string("Start"), m_GameObjects[0]->GetName());
+    const NavPolyRef before = link.GetRunTimeLink();
+    NavMeshAgent& agent = MakeAgent(Vector3f(0.5f, 0, 1.5f));
+    ASSERT_TRUE(agent.SetDestination(Vector3f(3.5f, 0, 2.5f)));
+    bool crossing = false;
+    for (int frame = 0; frame < 300 && !crossing; ++frame) {
+        Frames(1);
+        crossing = agent.CurrentLinkRef() == before;
+    }
+    ASSERT_TRUE(crossing);
+
+    // While the agent crosses, the ends swap: the link is rebuilt from the other tile, under a
+    // new reference, and the agent is re-pointed to it through the link's user id.
+    link.SetAutoUpdatePositions(true);
+    start->SetPosition(Vector3f(3.5f, 0, 1.6f));
+    end->SetPosition(Vector3f(1.5f, 0, 1.6f));
+    Frames(1);
+    const NavPolyRef after = link.GetRunTimeLink();
+    ASSERT_NE(0u, after);
+    ASSERT_NE(before, after);
+    EXPECT_EQ(after, agent.CurrentLinkRef());
+    Frames(150);
+    EXPECT_EQ(0u, agent.CurrentLinkRef());
+    EXPECT_GT(TransformOf(agent).GetPosition().x, 3.0f);
+}
+
 TEST_F(OffMeshLinkTest, TheNotWalkableLayerMakesNoLink)
 {
     Load(navTwoTilesApartTileSet(1.0f));
