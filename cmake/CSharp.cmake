@@ -221,6 +221,7 @@ ${resourceManager}  object 8 TagManager
   object 13 AudioManager
   object 14 PhysicsManager
   object 15 Physics2DSettings
+  object 99 NavMeshLayers
 ")
   if(extraData)
     file(READ "${extraData}" extraText)

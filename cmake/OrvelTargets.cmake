@@ -28,11 +28,15 @@ endfunction()
 
 # orvel_subsystem(NAME [DEPS target...] [LIBS lib...])
 function(orvel_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/benchmarks/")
+  # Subfolders that are subsystems of their own.
+  foreach(excluded ${ARG_EXCLUDE_DIRS})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(sources AND ORVEL_FUZZ_PREBUILT_DIR AND folder MATCHES "^(Runtime|Platform)/"
      AND NOT name IN_LIST ORVEL_FUZZ_INSTRUMENTED)

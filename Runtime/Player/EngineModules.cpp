@@ -13,6 +13,8 @@
 #include "Runtime/Canvas/CanvasFrameHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Navigation/NavigationHost.h"
+#include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Particles/ParticleSystemHost.h"
@@ -82,6 +84,20 @@ PhysicsHost MakePhysicsHost()
         MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
         return filter != nullptr ? filter->GetSharedMeshPPtr() : PPtr<Mesh>();
     };
+    return host;
+}
+
+// Navigation steps in the loop's navigation slot, on the frame's delta time. No terrain module
+// exists yet, so the host has no terrain heights.
+NavigationHost MakeNavigationHost()
+{
+    NavigationHost host;
+    host.installLoopHook = [](NavigationLoopCallback callback) { GetPlayerLoopCallbacks().NavMeshUpdate = callback; };
+    host.deltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDeltaTime() : 0.0f;
+    };
+    host.localAABBFromRenderer = CalculateLocalAABBFromRenderer;
     return host;
 }
 
@@ -320,6 +336,13 @@ void InstallModuleHosts()
     SetAudioHost(MakeAudioHost());
     SetParticleSystemHost(MakeParticleSystemHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
+    SetNavigationHost(MakeNavigationHost());
+    InstallStaticModuleRecorders();
+}
+
+void InstallStaticModuleRecorders()
+{
+    SetStaticModuleRecorder(kNavigationModule, RegisterNavigationModule);
     SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
 }
 

@@ -47,6 +47,7 @@ const char* const kDescription = R"(file "mainData"
   object 8 TagManager
   object 10 PhysicsManager
   object 11 Physics2DSettings
+  object 18 NavMeshLayers
   object 9 MonoManager
     m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
     m_Scripts = [ref(20)]
