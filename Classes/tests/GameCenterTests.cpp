@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <mutex>
@@ -251,12 +252,18 @@ TEST_F(GameCenterTest, UsersAndFriendsWithPhotosOnAttachedCompletionThreads)
     Calls calls = Settle();
     ASSERT_EQ(6u, calls.size());
     EXPECT_EQ("ClearFriends(2)", calls[0]);
-    EXPECT_EQ("SetFriends(Bo,G:2,1,0)", calls[1]);
-    EXPECT_EQ("SetFriends(Cy,G:3,1,1)", calls[2]);
-    // Photos arrive in any order; a missing photo gives a blank image.
-    EXPECT_TRUE((calls[3] == "SetFriendImage(48x32+png,0)" && calls[4] == "SetFriendImage(76x76,1)") ||
-                (calls[4] == "SetFriendImage(48x32+png,0)" && calls[3] == "SetFriendImage(76x76,1)"));
-    EXPECT_EQ("TriggerFriendsCallbackWrapper(1)", calls[5]);
+    EXPECT_EQ("TriggerFriendsCallbackWrapper(1)", calls[5]) << "after the last photo";
+    // Friends are set in order; each photo (a missing one gives a blank image) arrives on its own
+    // completion thread, after its friend but possibly before the next friend is set.
+    auto at = [&](const char* call) {
+        return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+    };
+    const size_t bo = at("SetFriends(Bo,G:2,1,0)"), cy = at("SetFriends(Cy,G:3,1,1)");
+    const size_t boPhoto = at("SetFriendImage(48x32+png,0)"), cyPhoto = at("SetFriendImage(76x76,1)");
+    ASSERT_LT(std::max({bo, cy, boPhoto, cyPhoto}), 5u) << "each call once, before the trigger";
+    EXPECT_LT(bo, cy);
+    EXPECT_LT(bo, boPhoto);
+    EXPECT_LT(cy, cyPhoto);
     EXPECT_NE(std::string::npos, log.Get().find("The user probably does not have a profile photo set up"));
     EXPECT_EQ(0, target.unattachedOffMainCalls.load()) << "completion threads call scripts attached";
     EXPECT_GT(target.attached.load(), 0);
