@@ -25,8 +25,8 @@ fi
 cmake --build "$build" --target GamePlayThroughTests -j "$jobs"
 
 # Leak detection is the sanitizer's default here; it is set so that no inherited setting turns it
-# off. The only leaks left out are the scripting runtime's own (the player names its library in
-# __lsan_default_suppressions): it does not free its allocations at shut-down.
+# off. The only leaks left out are the scripting runtime's own, which it does not free at
+# shut-down: what its allocator functions allocated (Runtime/Mono/ScriptingRuntimeLeakSuppressions.h).
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" -L play --output-on-failure -j "$jobs" "$@"
