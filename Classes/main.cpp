@@ -4,14 +4,14 @@
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Mono/ScriptingRuntimeLeakSuppressions.h"
 
 #include <cstdio>
 
-// Under the leak checker: the scripting runtime does not free all of its own allocations when
-// it shuts down, so its library is not reported.
+// Under the leak checker: the scripting runtime's own allocations are not reported.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libmonoboehm-2.0.so\n";
+    return kScriptingRuntimeLeakSuppressions;
 }
 
 namespace {

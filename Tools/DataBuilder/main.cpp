@@ -10,15 +10,15 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingRuntimeLeakSuppressions.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
-// Under the leak checker: the scripting runtime keeps its own allocations when it shuts down,
-// so its library is not reported.
+// Under the leak checker: the scripting runtime's own allocations are not reported.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libmonoboehm-2.0.so\n";
+    return kScriptingRuntimeLeakSuppressions;
 }
 
 int main(int argc, char** argv)
