@@ -89,6 +89,9 @@ protected:
 
     /// Binds what the draw, clear or read-back goes to, where the device defers that.
     virtual void PrepareTargetForDraw() {}
+    /// A draw is about to go to the current target; writesDepth when its depth or stencil state
+    /// writes the depth surface.
+    virtual void NoteDrawIntoTarget(bool writesDepth) { (void)writesDepth; }
     /// The current target has a colour buffer to clear and write.
     virtual bool CurrentTargetHasColor() const { return true; }
     virtual bool IsCurrentTargetMultisampled() const { return false; }
