@@ -20,6 +20,8 @@ struct GamePlayOptions {
     std::string languages = "en";
     /// The game logs how each button's labels fit it (LabelFitReport).
     bool labelReport = false;
+    /// Frames whose draw calls and clears the player logs ("290,1100"); none when empty.
+    std::string frameReport;
 };
 
 struct GamePlayRun {

@@ -416,6 +416,45 @@ TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
     EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
 }
 
+// The frame's draw calls and clears as the player logs them with a frame report; -1 when the
+// frame has no report.
+struct FrameReport {
+    int drawCalls = -1;
+    int clears = -1;
+};
+
+FrameReport ReportOf(const std::string& output, unsigned frame)
+{
+    FrameReport report;
+    const std::string prefix = "frame report " + std::to_string(frame) + ": ";
+    const size_t at = output.find(prefix);
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at + prefix.size(), "%d draw calls, %d clears", &report.drawCalls, &report.clears);
+    return report;
+}
+
+// Only the cameras whose pictures show draw, and each frame is cleared once: in the main menu
+// the screens' camera alone, in a round the map's, the head-up display's and the screens'
+// cameras, each drawing over the last without a clear of a depth buffer that nothing wrote.
+TEST(GamePlayThroughTest, AMenuFrameAndARoundFrameAreClearedOnce)
+{
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = kQuestionFrame;
+    options.touchScript = TouchScript("round");
+    options.frameReport = std::to_string(kMenuFrames) + "," + std::to_string(kQuestionFrame);
+    const GamePlayRun run = session.Play(options);
+    ExpectCleanRun(run);
+    const FrameReport menu = ReportOf(run.output, kMenuFrames);
+    const FrameReport round = ReportOf(run.output, kQuestionFrame);
+    EXPECT_EQ(1, menu.clears) << run.output;
+    EXPECT_EQ(1, round.clears) << run.output;
+    EXPECT_GT(menu.drawCalls, 0);
+    EXPECT_GT(round.drawCalls, menu.drawCalls) << "the map and the head-up display";
+    ::testing::Test::RecordProperty("menuDrawCalls", menu.drawCalls);
+    ::testing::Test::RecordProperty("roundDrawCalls", round.drawCalls);
+}
+
 // Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
 // fresh device, that differ only in the frames spent on it. Reported, not judged.
 double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
