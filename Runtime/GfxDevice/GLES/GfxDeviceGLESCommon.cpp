@@ -219,6 +219,13 @@ void GfxDeviceGLESCommon::Clear(uint32_t clearFlags, const float color[4], float
     ++GetFrameStats().counters.clears;
 }
 
+void GfxDeviceGLESCommon::SetDrawsDiscarded(bool discarded)
+{
+    if (discarded != AreDrawsDiscarded())
+        DiscardGLESDraws(discarded);
+    GfxDevice::SetDrawsDiscarded(discarded);
+}
+
 void GfxDeviceGLESCommon::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
     if (state == m_CurrentBlend && alphaRef == m_AlphaRef)

@@ -42,6 +42,7 @@ public:
     void AfterPluginEvent() override { InvalidateState(); }
     void BeforePluginEvent() override {}
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+    void SetDrawsDiscarded(bool discarded) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;

@@ -425,6 +425,32 @@ TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
     EXPECT_EQ(1u, m_Device->GetFixedFunctionProgramCount()) << "one generated program serves every draw";
 }
 
+TEST_P(GfxDeviceGLES20Test, DiscardedDrawsAreCountedButDrawNothingAndClearsStillClear)
+{
+    ClearTo(0.0f, 0.0f, 1.0f);
+    Opaque();
+    auto redTriangle = [this] {
+        m_Device->ImmediateBegin(kPrimitiveTriangles);
+        m_Device->ImmediateColor(1, 0, 0, 1);
+        m_Device->ImmediateVertex(-1, -1, 0);
+        m_Device->ImmediateVertex(0, -1, 0);
+        m_Device->ImmediateVertex(-1, 1, 0);
+        m_Device->ImmediateEnd();
+    };
+    const auto drawElements = GetGLESStateFunctions().drawElements;
+    m_Device->SetDrawsDiscarded(true);
+    EXPECT_TRUE(m_Device->AreDrawsDiscarded());
+    redTriangle();
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(Capture(), 1, 1)) << "nothing drawn";
+    EXPECT_EQ(1, m_Device->GetFrameStats().counters.drawCalls) << "but counted";
+    ClearTo(0.0f, 1.0f, 0.0f);
+    EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), Pixel(Capture(), 1, 1)) << "clears still clear";
+    m_Device->SetDrawsDiscarded(false);
+    EXPECT_EQ(drawElements, GetGLESStateFunctions().drawElements) << "the entry is put back";
+    redTriangle();
+    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Pixel(Capture(), 1, 1));
+}
+
 TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne)
 {
     const EngineString text = "!!GLES#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"

@@ -100,6 +100,8 @@ GamePlayRun GamePlaySession::Play(const GamePlayOptions& options)
         std::ofstream(name + ".touch") << options.touchScript;
         arguments += " -touchScript '" + name + ".touch'";
     }
+    if (!options.drawEveryFrame)
+        arguments += " -drawCapturedFramesOnly";
     for (const auto& shot : options.screenshots)
         arguments += " -screenshot '" + std::to_string(shot.first) + ":" + shot.second + "'";
     const std::string command = std::string(options.labelReport ? "ORVEL_LABEL_REPORT=1 " : "") +

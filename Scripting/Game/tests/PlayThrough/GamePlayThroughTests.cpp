@@ -416,6 +416,29 @@ TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
     EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
 }
 
+// Drawing only the frames whose picture is taken changes nothing the game does: the pictures of a
+// run that draws every frame and of one that draws only those are the same bytes.
+TEST(GamePlayThroughTest, DrawingOnlyTheCapturedFramesTakesTheSamePictures)
+{
+    std::string pictures[2][2];
+    for (int drawEveryFrame = 0; drawEveryFrame < 2; ++drawEveryFrame) {
+        GamePlaySession session;
+        GamePlayOptions options;
+        options.frames = kQuestionFrame;
+        options.touchScript = TouchScript("round");
+        options.drawEveryFrame = drawEveryFrame != 0;
+        const std::string menu = session.Folder() + "/menu.png", question = session.Folder() + "/question.png";
+        options.screenshots = {{kMenuFrames, menu}, {kQuestionFrame, question}};
+        ExpectCleanRun(session.Play(options));
+        pictures[drawEveryFrame][0] = ReadTextFile(menu);
+        pictures[drawEveryFrame][1] = ReadTextFile(question);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(pictures[0][i].empty());
+        EXPECT_TRUE(pictures[0][i] == pictures[1][i]) << (i == 0 ? "the menu" : "the question");
+    }
+}
+
 // The frame's draw calls and clears as the player logs them with a frame report; -1 when the
 // frame has no report.
 struct FrameReport {
@@ -465,6 +488,7 @@ double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, 
         GamePlayOptions options;
         options.frames = frames + (i == 0 ? 0 : extraFrames);
         options.touchScript = touchScript;
+        options.drawEveryFrame = true;
         runs[i] = session.Play(options);
         ExpectCleanRun(runs[i]);
     }
