@@ -21,7 +21,6 @@
 #include "Runtime/Player/Screenshot.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 // With ORVEL_FRAME_REPORT set to frame numbers ("1100" or "290,1100", counted as -frames counts
