@@ -102,6 +102,8 @@ const char* GetPlayerUsage()
            "\n"
            "  -frames N             end the run after frame N (0 or absent: run until the game quits)\n"
            "  -screenshot N:FILE    write the picture of frame N to FILE as an RGB PNG (repeatable)\n"
+           "  -drawCapturedFramesOnly  send draws to the GPU only in frames whose picture is taken;\n"
+           "                        the others run in full, the game unchanged (headless test runs)\n"
            "  -touchScript FILE     play the touches of FILE, one a line: \"N FINGER PHASE X Y\" is\n"
            "                        delivered before frame N, X Y in points from the top left\n"
            "  -window               show the frames in a window on DISPLAY, scaled to fit; the left\n"

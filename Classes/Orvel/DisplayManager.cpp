@@ -61,6 +61,7 @@ void PresentDeviceFrame(const GfxDeviceStats& deviceStats)
     stats.drawCalls = static_cast<uint32_t>(deviceStats.counters.drawCalls);
     stats.triangles = static_cast<uint32_t>(deviceStats.counters.triangles);
     stats.vertices = static_cast<uint32_t>(deviceStats.counters.vertices);
+    stats.clears = static_cast<uint32_t>(deviceStats.counters.clears);
     NotifyShellPresent(&stats);
 }
 const char* const kDisplayManagerSource = "Classes/Orvel/DisplayManager";

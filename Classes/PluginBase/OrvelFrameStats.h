@@ -16,4 +16,5 @@ struct OrvelFrameStats {
     uint32_t drawCalls = 0;
     uint32_t triangles = 0;
     uint32_t vertices = 0;
+    uint32_t clears = 0;
 };

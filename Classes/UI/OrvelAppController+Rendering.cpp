@@ -15,10 +15,33 @@
 #include "Classes/UI/WindowInput.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Screenshot.h"
 
+#include <cstdlib>
+
 namespace {
+// With ORVEL_FRAME_REPORT set to frame numbers ("1100" or "290,1100", counted as -frames counts
+// them), the shell logs each of those frames' draw calls, clears and triangles at its present.
+bool IsReportedFrame(unsigned frame)
+{
+    static const char* const s_Frames = std::getenv("ORVEL_FRAME_REPORT");
+    if (s_Frames == nullptr)
+        return false;
+    for (const char* at = s_Frames; *at != '\0';) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(at, &end, 10);
+        if (end == at)
+            return false;
+        if (value == frame)
+            return true;
+        at = *end == ',' ? end + 1 : end;
+    }
+    return false;
+}
+
 // After a change the raw target counts: below 1 gives 1, and the division is single precision.
 int ChangedFrameInterval(int fps)
 {
@@ -80,6 +103,9 @@ void OrvelAppController::callbackGfxInited()
 
 void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
 {
+    if (stats != nullptr && IsReportedFrame(GetPlayerLoopFrameCount()))
+        PrintToConsole("frame report %u: %u draw calls, %u clears, %u triangles\n", GetPlayerLoopFrameCount(),
+                       stats->drawCalls, stats->clears, stats->triangles);
     if (gShellState.skipPresent || gShellState.didResignActive)
         return;
     if (_mainDisplay != nullptr && _mainDisplay->surface.allowScreenshot && IsScreenshotRequested()) {

@@ -223,6 +223,10 @@ public:
     virtual void BeginFrame() { m_InsideFrame = true; }
     virtual void EndFrame() { m_InsideFrame = false; }
     bool IsInsideFrame() const { return m_InsideFrame; }
+    /// While set, draws go through every step and count in the statistics but reach no GPU; clears,
+    /// uploads and state changes still happen. For frames whose picture nothing reads.
+    virtual void SetDrawsDiscarded(bool discarded) { m_DrawsDiscarded = discarded; }
+    bool AreDrawsDiscarded() const { return m_DrawsDiscarded; }
     /// Hands the frame to the shell's present callback.
     virtual void PresentFrame();
     void PresentFrameWithFlag(int) { PresentFrame(); }
@@ -305,6 +309,7 @@ protected:
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
+    bool m_DrawsDiscarded = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
     RenderSurfaceBase* m_ActiveRenderTexture = nullptr;

@@ -28,6 +28,8 @@ struct GfxDeviceStats {
         /// No operation adds to it.
         int64_t unusedTicks = 0;
         int64_t clearTicks = 0;
+        /// Clears the device issued.
+        int32_t clears = 0;
     };
 
     struct ScreenParams {

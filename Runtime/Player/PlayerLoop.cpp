@@ -133,6 +133,10 @@ void PlayerRender()
         LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
         return;
     }
+    // A frame whose picture is not taken runs every render step but draws nothing on the GPU.
+    const bool discard = device != nullptr && DrawsOnlyCapturedFrames() && !IsScreenshotRequested();
+    if (discard)
+        device->SetDrawsDiscarded(true);
     Note("RenderCameras");
     if (s_Hooks.RenderCameras != nullptr) {
         s_Hooks.RenderCameras();
@@ -142,6 +146,8 @@ void PlayerRender()
     }
     Run("CanvasAfterCameras", s_Callbacks.CanvasAfterCameras);
     Run("GUIRepaint", s_Hooks.GUIRepaint);
+    if (discard)
+        device->SetDrawsDiscarded(false);
 }
 
 void PlayerLoop()

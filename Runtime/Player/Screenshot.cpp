@@ -140,6 +140,12 @@ std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<Engin
     return schedule;
 }
 
+bool DrawsOnlyCapturedFrames()
+{
+    static const bool s_Only = HasCommandLineArgument("drawCapturedFramesOnly");
+    return s_Only;
+}
+
 void RequestScheduledScreenshot(unsigned frame)
 {
     static const std::vector<ScheduledScreenshot> s_Schedule =

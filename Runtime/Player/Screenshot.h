@@ -26,6 +26,9 @@ struct ScheduledScreenshot {
     unsigned frame = 0;
     EngineString path;
 };
+/// The player's "-drawCapturedFramesOnly" option: frames whose picture no capture takes run in
+/// full but send no draws to the GPU (headless test runs that compare only chosen frames).
+bool DrawsOnlyCapturedFrames();
 /// Reads the values; malformed ones and a second file for one frame are reported and skipped.
 std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values);
 /// The loop's call once it counted a frame: requests the capture that frame's entry of the

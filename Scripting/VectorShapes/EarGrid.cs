@@ -116,7 +116,7 @@ namespace OrvelVectorShapes
             float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             if (cross < smallestCross)
                 return false;
-            float longest = Math.Max((b - a).sqrMagnitude, Math.Max((c - b).sqrMagnitude, (a - c).sqrMagnitude));
+            float longest = Math.Max(SqrDistance(b, a), Math.Max(SqrDistance(c, b), SqrDistance(a, c)));
             if (cross < kThinShare * longest)
                 return !AnyInside(u, v, w, a, b, c);
             float margin = kMarginShare * (float)Math.Sqrt(longest) + kAbsoluteMargin;
@@ -132,12 +132,24 @@ namespace OrvelVectorShapes
                     {
                         if (removed[k] || k == u || k == v || k == w)
                             continue;
-                        if (PolygonTriangulator.InsideTriangle(a, b, c, points[order[k]]))
+                        // PolygonTriangulator.InsideTriangle(a, b, c, p), written out: this runs
+                        // for every corner near every candidate.
+                        Vector2 p = points[order[k]];
+                        if ((c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x) >= 0f &&
+                            (a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x) >= 0f &&
+                            (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= 0f)
                             return false;
                     }
                 }
             }
             return true;
+        }
+
+        // (p - q).sqrMagnitude, to the bit.
+        static float SqrDistance(Vector2 p, Vector2 q)
+        {
+            float x = p.x - q.x, y = p.y - q.y;
+            return (float)((double)x * x + (double)y * y);
         }
 
         // Any corner in play other than the three inside the triangle.

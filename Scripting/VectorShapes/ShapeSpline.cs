@@ -101,15 +101,26 @@ namespace OrvelVectorShapes
             return Mathf.Clamp(t * points.Length - GetSegmentIndex(t), 0f, 1f);
         }
 
+        // The evaluations below are written out per component, in the order of operations of the
+        // vector forms in their comments (so every result is the same to the bit): the scripting
+        // runtime calls each vector operator as a method, and these run once per sample and more.
+
         public Vector3 GetPosition(float t)
         {
             if (t < kPositionWrapBand || t > 1f - kPositionWrapBand)
                 t = WrapFloat(t, 1f);
-            Vector3 p0, p1, p2, p3;
-            GetSegment(t, out p0, out p1, out p2, out p3);
+            // a^3 p0 + 3 a^2 u p1 + 3 a u^2 p2 + u^3 p3 of the segment holding t, a = 1 - u.
+            int n = points.Length;
+            ShapeSplinePoint start = points[WrapLookup((int)Math.Floor(t * n), n)];
+            ShapeSplinePoint end = points[WrapLookup((int)Math.Floor(t * n) + 1, n)];
+            Vector3 p0 = start.position, p3 = end.position, outCtrl = start.outCtrl, inCtrl = end.inCtrl;
+            float p1x = p0.x + outCtrl.x, p1y = p0.y + outCtrl.y, p1z = p0.z + outCtrl.z;
+            float p2x = p3.x + inCtrl.x, p2y = p3.y + inCtrl.y, p2z = p3.z + inCtrl.z;
             float u = GetSegmentFraction(t);
             float a = 1f - u;
-            return a * a * a * p0 + 3f * a * a * u * p1 + 3f * a * u * u * p2 + u * u * u * p3;
+            float k0 = a * a * a, k1 = 3f * a * a * u, k2 = 3f * a * u * u, k3 = u * u * u;
+            return new Vector3(p0.x * k0 + p1x * k1 + p2x * k2 + p3.x * k3, p0.y * k0 + p1y * k1 + p2y * k2 + p3.y * k3,
+                               p0.z * k0 + p1z * k1 + p2z * k2 + p3.z * k3);
         }
 
         public Vector3 GetNormal(float t, Vector3 up)
@@ -117,18 +128,49 @@ namespace OrvelVectorShapes
             if (points.Length == 0)
                 return new Vector3(1f, 0f, 0f);
             t = Mathf.Clamp01(t);
-            Vector3 before = GetDerivative(WrapFloat(t - kTangentStep, 1f)).normalized;
-            Vector3 after = GetDerivative(WrapFloat(t + kTangentStep, 1f)).normalized;
-            return Vector3.Cross(0.5f * (before + after), up).normalized;
+            // Cross(0.5 (before + after), up).normalized, before and after the normalized
+            // derivatives a tangent step either side of t.
+            float bx, by, bz, ax, ay, az;
+            Derivative(WrapFloat(t - kTangentStep, 1f), out bx, out by, out bz);
+            VectorMath.Normalize(ref bx, ref by, ref bz);
+            Derivative(WrapFloat(t + kTangentStep, 1f), out ax, out ay, out az);
+            VectorMath.Normalize(ref ax, ref ay, ref az);
+            float sx = (bx + ax) * 0.5f, sy = (by + ay) * 0.5f, sz = (bz + az) * 0.5f;
+            float cx = (float)((double)sy * up.z - (double)sz * up.y);
+            float cy = (float)((double)sz * up.x - (double)sx * up.z);
+            float cz = (float)((double)sx * up.y - (double)sy * up.x);
+            VectorMath.Normalize(ref cx, ref cy, ref cz);
+            return new Vector3(cx, cy, cz);
         }
 
         // The derivative of the Bezier form of the segment holding t, at its local parameter.
         public Vector3 GetDerivative(float t)
         {
-            Vector3 p0, p1, p2, p3;
-            GetSegment(t, out p0, out p1, out p2, out p3);
+            float x, y, z;
+            Derivative(t, out x, out y, out z);
+            return new Vector3(x, y, z);
+        }
+
+        // (-3 p0 + 9 p1 - 9 p2 + 3 p3) u^2 + (6 p0 - 12 p1 + 6 p2) u + (-3 p0 + 3 p1).
+        void Derivative(float t, out float x, out float y, out float z)
+        {
+            int n = points.Length;
+            ShapeSplinePoint start = points[WrapLookup((int)Math.Floor(t * n), n)];
+            ShapeSplinePoint end = points[WrapLookup((int)Math.Floor(t * n) + 1, n)];
+            Vector3 p0 = start.position, p3 = end.position, outCtrl = start.outCtrl, inCtrl = end.inCtrl;
             float u = GetSegmentFraction(t);
-            return (-3f * p0 + 9f * p1 - 9f * p2 + 3f * p3) * (u * u) + (6f * p0 - 12f * p1 + 6f * p2) * u + (-3f * p0 + 3f * p1);
+            float uu = u * u;
+            x = DerivativeComponent(p0.x, p0.x + outCtrl.x, p3.x + inCtrl.x, p3.x, u, uu);
+            y = DerivativeComponent(p0.y, p0.y + outCtrl.y, p3.y + inCtrl.y, p3.y, u, uu);
+            z = DerivativeComponent(p0.z, p0.z + outCtrl.z, p3.z + inCtrl.z, p3.z, u, uu);
+        }
+
+        static float DerivativeComponent(float p0, float p1, float p2, float p3, float u, float uu)
+        {
+            float square = p0 * -3f + p1 * 9f - p2 * 9f + p3 * 3f;
+            float linear = p0 * 6f - p1 * 12f + p2 * 6f;
+            float constant = p0 * -3f + p1 * 3f;
+            return square * uu + linear * u + constant;
         }
 
         public float GetWidth(float t)

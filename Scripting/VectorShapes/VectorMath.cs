@@ -1,5 +1,5 @@
-// Vector sums and scales in one call, scalar clamps and a fixed-tolerance comparison shared across
-// the kit.
+// Vector sums and scales in one call, magnitude and normalization of loose components, scalar
+// clamps and a fixed-tolerance comparison shared across the kit.
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -8,6 +8,31 @@ namespace OrvelVectorShapes
     {
         // The single-precision value nearest to 5.96e-8: an absolute tolerance, whatever the operands.
         public const float kNearlyEqualTolerance = 5.96e-8f;
+        // Vector3.Normalize's smallest magnitude.
+        const float kNormalizeEpsilon = 9.99999975e-06f;
+
+        /// Vector3.Magnitude of (x, y, z), to the bit, without a vector.
+        public static float Magnitude(float x, float y, float z)
+        {
+            return (float)System.Math.Sqrt((float)((double)x * x + (double)y * y + (double)z * z));
+        }
+
+        /// Vector3.Normalize of (x, y, z) in place, to the bit: divided by its magnitude, or zero at
+        /// or below the epsilon.
+        public static void Normalize(ref float x, ref float y, ref float z)
+        {
+            float m = Magnitude(x, y, z);
+            if (m > kNormalizeEpsilon)
+            {
+                x /= m;
+                y /= m;
+                z /= m;
+            }
+            else
+            {
+                x = y = z = 0f;
+            }
+        }
 
         public static Vector3 Add(Vector3 a, Vector3 b)
         {

@@ -120,13 +120,12 @@ namespace OrvelVectorShapes
             int next = 0;
             foreach (SplineVertex[] list in new[] { fill, shade, outline })
             {
-                foreach (SplineVertex vertex in list)
+                for (int k = 0; k < list.Length; ++k, ++next)
                 {
-                    positions[next] = vertex.position;
-                    uv[next] = vertex.uv;
-                    uv2[next] = vertex.uv2;
-                    colors[next] = vertex.color;
-                    ++next;
+                    positions[next] = list[k].position;
+                    uv[next] = list[k].uv;
+                    uv2[next] = list[k].uv2;
+                    colors[next] = list[k].color;
                 }
             }
             MeshFilter filter = GetMeshFilter();

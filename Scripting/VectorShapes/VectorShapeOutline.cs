@@ -44,35 +44,47 @@ namespace OrvelVectorShapes
             float distance = 0f;
             Color a, b;
             OutlineColors(out a, out b);
+            Color bTransparent = b * transparentWhite, bOpaque = b * opaqueWhite;
+            Color aOpaque = a * opaqueWhite, aTransparent = a * transparentWhite;
+            // The same all along the curve: GetOutlineWidthAt is the spline's width times it, and
+            // GetAntialiasingWidthAt the shape's fringe width.
+            float outlineWidth = GetOutlineWidth();
+            float aa = GetAntialiasingWidth();
+            float textureLength = GetOutlineTextureLength();
             for (int i = 0; i < e; ++i)
             {
-                float width = GetOutlineWidthAt(samples[i].t * range);
-                float aa = GetAntialiasingWidthAt(samples[i].t * range);
+                float width = Spline.GetWidth(samples[i].t * range) * outlineWidth;
                 Vector3 normal = GetOutlineNormal(samples, i, ref width);
                 if (i >= 1)
-                    distance += (samples[i].position - samples[i - 1].position).magnitude;
-                Vector3 unit = normal.normalized;
-                Vector3 compensated = CompensateScale(unit);
+                {
+                    Vector3 p = samples[i].position, q = samples[i - 1].position;
+                    distance += VectorMath.Magnitude(p.x - q.x, p.y - q.y, p.z - q.z);
+                }
+                float ux = normal.x, uy = normal.y, uz = normal.z;
+                VectorMath.Normalize(ref ux, ref uy, ref uz);
+                Vector3 unit = new Vector3(ux, uy, uz);
+                Vector3 compensated = compensateScale ? CompensateScale(unit) : unit;
                 SetOutlinePositions(list, samples, i, e, fringe, width, aa, normal, unit, compensated);
 
-                for (int row = 0; row < (fringe ? 4 : 2); ++row)
-                    list[row * e + i].t = samples[i].t;
+                float t = samples[i].t;
                 if (fringe)
                 {
-                    list[i].color = b * transparentWhite;
-                    list[e + i].color = b * opaqueWhite;
-                    list[2 * e + i].color = a * opaqueWhite;
-                    list[3 * e + i].color = a * transparentWhite;
+                    list[i].t = list[e + i].t = list[2 * e + i].t = list[3 * e + i].t = t;
+                    list[i].color = bTransparent;
+                    list[e + i].color = bOpaque;
+                    list[2 * e + i].color = aOpaque;
+                    list[3 * e + i].color = aTransparent;
                 }
                 else
                 {
+                    list[i].t = list[e + i].t = t;
                     list[i].color = b;
                     list[e + i].color = a;
                 }
 
                 float ratio = aa > 0f && width > 0f && fringe ? aa / width : 0f;
                 if (twoMaterials)
-                    SetTwoMaterialOutlineCoordinates(list, i, e, fringe, distance / GetOutlineTextureLength(), ratio);
+                    SetTwoMaterialOutlineCoordinates(list, i, e, fringe, distance / textureLength, ratio);
                 else
                     SetOutlineTextureCoordinates(list, i, e, fringe, distance, ratio);
             }
@@ -143,28 +155,43 @@ namespace OrvelVectorShapes
         public void SetOutlinePositions(SplineVertex[] list, SplineVertex[] samples, int i, int e, bool fringe, float width,
                                         float aa, Vector3 normal, Vector3 unit, Vector3 compensated)
         {
+            // Component by component, in the order of the vector sums in the comments.
             Vector3 p = samples[i].position;
-            Vector3 half = normal * width * kHalf;
-            Vector3 edgeDepth = fringeMaterialMode ? outlineEdgeDepthOffset : Vector3.zero;
-            Vector3 fringeDepth = fringeMaterialMode ? outlineFringeDepthOffset : Vector3.zero;
+            // half = normal * width * 0.5
+            float hx = normal.x * width * kHalf, hy = normal.y * width * kHalf, hz = normal.z * width * kHalf;
+            Vector3 edgeDepth = fringeMaterialMode ? outlineEdgeDepthOffset : new Vector3(0f, 0f, 0f);
+            Vector3 fringeDepth = fringeMaterialMode ? outlineFringeDepthOffset : new Vector3(0f, 0f, 0f);
             if (!fringe)
             {
-                Vector3 shift = normal * GetOutlineOffset();
-                list[i].position = p + half + shift + edgeDepth;
-                list[e + i].position = p + shift - half + edgeDepth;
+                float shift = GetOutlineOffset();
+                float sx = normal.x * shift, sy = normal.y * shift, sz = normal.z * shift;
+                // p + half + shift + edgeDepth; p + shift - half + edgeDepth
+                list[i].position = new Vector3(p.x + hx + sx + edgeDepth.x, p.y + hy + sy + edgeDepth.y,
+                                               p.z + hz + sz + edgeDepth.z);
+                list[e + i].position = new Vector3(p.x + sx - hx + edgeDepth.x, p.y + sy - hy + edgeDepth.y,
+                                                   p.z + sz - hz + edgeDepth.z);
                 return;
             }
-            Vector3 offset = unit * GetOutlineOffset();
-            Vector3 beyond = compensated * aa;
-            Vector3 cap = Vector3.zero;
+            float offset = GetOutlineOffset();
+            float ox = unit.x * offset, oy = unit.y * offset, oz = unit.z * offset;
+            float bx = compensated.x * aa, by = compensated.y * aa, bz = compensated.z * aa;
+            Vector3 cap = new Vector3(0f, 0f, 0f);
             if (GetOutlineType() == kOutlineOpen && i == 0)
                 cap = Vector3.Cross(normal, new Vector3(0f, 0f, -aa));
             else if (GetOutlineType() == kOutlineOpen && i == e - 1)
                 cap = Vector3.Cross(normal, new Vector3(0f, 0f, aa));
-            list[i].position = p + beyond + half + offset + cap + fringeDepth;
-            list[e + i].position = p + half + offset + edgeDepth;
-            list[2 * e + i].position = p - half + offset + edgeDepth;
-            list[3 * e + i].position = p - beyond - half + offset + cap + fringeDepth;
+            // p + beyond + half + offset + cap + fringeDepth
+            list[i].position = new Vector3(p.x + bx + hx + ox + cap.x + fringeDepth.x, p.y + by + hy + oy + cap.y + fringeDepth.y,
+                                           p.z + bz + hz + oz + cap.z + fringeDepth.z);
+            // p + half + offset + edgeDepth
+            list[e + i].position = new Vector3(p.x + hx + ox + edgeDepth.x, p.y + hy + oy + edgeDepth.y, p.z + hz + oz + edgeDepth.z);
+            // p - half + offset + edgeDepth
+            list[2 * e + i].position = new Vector3(p.x - hx + ox + edgeDepth.x, p.y - hy + oy + edgeDepth.y,
+                                                   p.z - hz + oz + edgeDepth.z);
+            // p - beyond - half + offset + cap + fringeDepth
+            list[3 * e + i].position = new Vector3(p.x - bx - hx + ox + cap.x + fringeDepth.x,
+                                                   p.y - by - hy + oy + cap.y + fringeDepth.y,
+                                                   p.z - bz - hz + oz + cap.z + fringeDepth.z);
         }
 
         /// Texture coordinates of sample i with one material: u runs along the band, v across it

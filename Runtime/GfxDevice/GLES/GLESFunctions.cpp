@@ -106,3 +106,32 @@ GLESStateFunctions& GetGLESStateFunctions()
         glGenVertexArrays};
     return table;
 }
+
+namespace {
+void DiscardedDrawArrays(GLenum, GLint, GLsizei) {}
+void DiscardedDrawElements(GLenum, GLsizei, GLenum, const void*) {}
+
+struct KeptDraws {
+    decltype(GLESStateFunctions::drawArrays) drawArrays = nullptr;
+    decltype(GLESStateFunctions::drawElements) drawElements = nullptr;
+};
+KeptDraws s_KeptDraws;
+}
+
+void DiscardGLESDraws(bool discard)
+{
+    GLESStateFunctions& table = GetGLESStateFunctions();
+    const bool discarding = s_KeptDraws.drawArrays != nullptr;
+    if (discard == discarding)
+        return;
+    if (discard) {
+        s_KeptDraws.drawArrays = table.drawArrays;
+        s_KeptDraws.drawElements = table.drawElements;
+        table.drawArrays = DiscardedDrawArrays;
+        table.drawElements = DiscardedDrawElements;
+    } else {
+        table.drawArrays = s_KeptDraws.drawArrays;
+        table.drawElements = s_KeptDraws.drawElements;
+        s_KeptDraws = KeptDraws();
+    }
+}

@@ -100,3 +100,5 @@ struct GLESStateFunctions {
 /// The process-wide table, filled with the core functions. Tests may replace entries and must
 /// put them back.
 GLESStateFunctions& GetGLESStateFunctions();
+/// Puts draw entries that do nothing into the table (keeping the ones there), or the kept ones back.
+void DiscardGLESDraws(bool discard);

@@ -88,6 +88,10 @@ public:
     void DisableScissor() override;
     void BeginFrame() override;
     void EndFrame() override;
+    /// A clear right after a target change takes over the change's pending first-use clear (one
+    /// GL clear instead of two), and a depth or stencil clear of a depth surface that still holds
+    /// the same clear's values is left out.
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
 
     /// Binds the current render targets unless they are bound already.
     void ApplyRenderTargets();
@@ -109,6 +113,7 @@ public:
 
 protected:
     void PrepareTargetForDraw() override { ApplyRenderTargets(); }
+    void NoteDrawIntoTarget(bool writesDepth) override;
     bool CurrentTargetHasColor() const override { return ActiveTargetHasColor(); }
     bool IsCurrentTargetMultisampled() const override { return IsActiveTargetMultisampled(); }
 

@@ -216,6 +216,14 @@ void GfxDeviceGLESCommon::Clear(uint32_t clearFlags, const float color[4], float
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(bits);
+    ++GetFrameStats().counters.clears;
+}
+
+void GfxDeviceGLESCommon::SetDrawsDiscarded(bool discarded)
+{
+    if (discarded != AreDrawsDiscarded())
+        DiscardGLESDraws(discarded);
+    GfxDevice::SetDrawsDiscarded(discarded);
 }
 
 void GfxDeviceGLESCommon::SetBlendState(const DeviceBlendState* state, float alphaRef)
@@ -540,6 +548,11 @@ void GfxDeviceGLESCommon::UploadBuiltinMatrix(GLuint program, const GpuProgramPa
 void GfxDeviceGLESCommon::BeforeDrawCall(bool)
 {
     PrepareTargetForDraw();
+    const bool writesDepth =
+        (m_CurrentDepth != nullptr && m_CurrentDepth->sourceState.depthWrite != 0 &&
+         m_CurrentDepth->sourceState.depthFunc != kDepthFuncDisabled) ||
+        (m_CurrentStencil != nullptr && m_CurrentStencil->sourceState.stencilEnable);
+    NoteDrawIntoTarget(writesDepth);
     if (!m_VertexColorPresent)
         glVertexAttrib4fv(kAttribColor, m_FFColor);
     Matrix4x4f worldView;

@@ -42,6 +42,7 @@ public:
     void AfterPluginEvent() override { InvalidateState(); }
     void BeforePluginEvent() override {}
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+    void SetDrawsDiscarded(bool discarded) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
@@ -89,6 +90,9 @@ protected:
 
     /// Binds what the draw, clear or read-back goes to, where the device defers that.
     virtual void PrepareTargetForDraw() {}
+    /// A draw is about to go to the current target; writesDepth when its depth or stencil state
+    /// writes the depth surface.
+    virtual void NoteDrawIntoTarget(bool writesDepth) { (void)writesDepth; }
     /// The current target has a colour buffer to clear and write.
     virtual bool CurrentTargetHasColor() const { return true; }
     virtual bool IsCurrentTargetMultisampled() const { return false; }

@@ -231,6 +231,16 @@ protected:
         raster.cullMode = kCullOff;
         m_Device->SetRasterState(m_Device->CreateRasterState(raster));
     }
+    // An immediate triangle over the left half in the colour (clip space, no transforms).
+    void LeftTriangle(float r, float g, float b)
+    {
+        m_Device->ImmediateBegin(kPrimitiveTriangles);
+        m_Device->ImmediateColor(r, g, b, 1);
+        m_Device->ImmediateVertex(-1, -1, 0);
+        m_Device->ImmediateVertex(0, -1, 0);
+        m_Device->ImmediateVertex(-1, 1, 0);
+        m_Device->ImmediateEnd();
+    }
 
     std::unique_ptr<GfxDeviceGLES20> m_Device;
     GLESStateFunctions m_Saved;
@@ -385,12 +395,7 @@ TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
     Opaque();
     // A red triangle over the left half, a green strip over the top right quarter and a blue
     // quad over the bottom right quarter (clip space, no transforms).
-    m_Device->ImmediateBegin(kPrimitiveTriangles);
-    m_Device->ImmediateColor(1, 0, 0, 1);
-    m_Device->ImmediateVertex(-1, -1, 0);
-    m_Device->ImmediateVertex(0, -1, 0);
-    m_Device->ImmediateVertex(-1, 1, 0);
-    m_Device->ImmediateEnd();
+    LeftTriangle(1, 0, 0);
     m_Device->ImmediateBegin(kPrimitiveTriangleStripDeprecated);
     m_Device->ImmediateColor(0, 1, 0, 1);
     m_Device->ImmediateVertex(0, 0, 0);
@@ -423,6 +428,24 @@ TEST_P(GfxDeviceGLES20Test, ImmediatePrimitivesDrawInTheirColours)
     m_Device->ImmediateEnd();
     EXPECT_EQ((std::vector<int> {255, 255, 255, 255}), Pixel(Capture(), 1, 1));
     EXPECT_EQ(1u, m_Device->GetFixedFunctionProgramCount()) << "one generated program serves every draw";
+}
+
+TEST_P(GfxDeviceGLES20Test, DiscardedDrawsAreCountedButDrawNothingAndClearsStillClear)
+{
+    ClearTo(0.0f, 0.0f, 1.0f);
+    Opaque();
+    const auto drawElements = GetGLESStateFunctions().drawElements;
+    m_Device->SetDrawsDiscarded(true);
+    EXPECT_TRUE(m_Device->AreDrawsDiscarded());
+    LeftTriangle(1, 0, 0);
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), Pixel(Capture(), 1, 1)) << "nothing drawn";
+    EXPECT_EQ(1, m_Device->GetFrameStats().counters.drawCalls) << "but counted";
+    ClearTo(0.0f, 1.0f, 0.0f);
+    EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), Pixel(Capture(), 1, 1)) << "clears still clear";
+    m_Device->SetDrawsDiscarded(false);
+    EXPECT_EQ(drawElements, GetGLESStateFunctions().drawElements) << "the entry is put back";
+    LeftTriangle(1, 0, 0);
+    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Pixel(Capture(), 1, 1));
 }
 
 TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne)

@@ -25,6 +25,55 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(0, spline.GetNearestPointIndex(0.05f));
         }
 
+        // The vector forms of the evaluations, as the curve's formulas read.
+        static Vector3 VectorPosition(ShapeSpline spline, float t)
+        {
+            if (t < 0.00001f || t > 1f - 0.00001f)
+                t = ShapeSpline.WrapFloat(t, 1f);
+            ShapeSplinePoint start = spline.points[spline.GetSegmentIndex(t)], end = spline.points[spline.GetNextIndex(t)];
+            Vector3 p0 = start.position, p1 = p0 + start.outCtrl, p3 = end.position, p2 = p3 + end.inCtrl;
+            float u = spline.GetSegmentFraction(t), a = 1f - u;
+            return a * a * a * p0 + 3f * a * a * u * p1 + 3f * a * u * u * p2 + u * u * u * p3;
+        }
+
+        static Vector3 VectorDerivative(ShapeSpline spline, float t)
+        {
+            ShapeSplinePoint start = spline.points[spline.GetSegmentIndex(t)], end = spline.points[spline.GetNextIndex(t)];
+            Vector3 p0 = start.position, p1 = p0 + start.outCtrl, p3 = end.position, p2 = p3 + end.inCtrl;
+            float u = spline.GetSegmentFraction(t);
+            return (-3f * p0 + 9f * p1 - 9f * p2 + 3f * p3) * (u * u) + (6f * p0 - 12f * p1 + 6f * p2) * u + (-3f * p0 + 3f * p1);
+        }
+
+        static bool SameBits(Vector3 a, Vector3 b)
+        {
+            return System.BitConverter.DoubleToInt64Bits(a.x) == System.BitConverter.DoubleToInt64Bits(b.x) &&
+                   System.BitConverter.DoubleToInt64Bits(a.y) == System.BitConverter.DoubleToInt64Bits(b.y) &&
+                   System.BitConverter.DoubleToInt64Bits(a.z) == System.BitConverter.DoubleToInt64Bits(b.z);
+        }
+
+        // Positions, derivatives and normals are evaluated component by component: the same bits as
+        // the vector forms, on curved segments with uneven handles and out of range parameters.
+        [Test]
+        public void EvaluationsGiveTheBitsOfTheVectorForms()
+        {
+            ShapeSpline spline = Splines.Make(new[] { Splines.V(0.1f, -4.3f), Splines.V(4.7f, 0.2f), Splines.V(-0.3f, 3.9f) },
+                                              new[] { Splines.V(-2.1f, 0.3f), Splines.V(1.9f, -0.7f), Splines.V(0.4f, -1.3f),
+                                                      Splines.V(-0.2f, 2.6f), Splines.V(1.1f, 0.9f), Splines.V(-3.3f, -0.1f) },
+                                              new[] { 1f, 2f, 0.5f }, false);
+            for (int k = -40; k <= 440; ++k)
+            {
+                float t = k / 400f + 0.000731f;
+                Assert.IsTrue(SameBits(VectorPosition(spline, t), spline.GetPosition(t)), "position at " + t);
+                float wrapped = ShapeSpline.WrapFloat(t, 1f);
+                Assert.IsTrue(SameBits(VectorDerivative(spline, wrapped), spline.GetDerivative(wrapped)), "derivative at " + t);
+                float clamped = Mathf.Clamp01(t);
+                Vector3 before = VectorDerivative(spline, ShapeSpline.WrapFloat(clamped - 0.001f, 1f)).normalized;
+                Vector3 after = VectorDerivative(spline, ShapeSpline.WrapFloat(clamped + 0.001f, 1f)).normalized;
+                Vector3 normal = Vector3.Cross(0.5f * (before + after), ShapeSpline.kPlaneUp).normalized;
+                Assert.IsTrue(SameBits(normal, spline.GetNormal(t, ShapeSpline.kPlaneUp)), "normal at " + t);
+            }
+        }
+
         [Test]
         public void BezierMidpointOfASegment()
         {

@@ -100,9 +100,12 @@ GamePlayRun GamePlaySession::Play(const GamePlayOptions& options)
         std::ofstream(name + ".touch") << options.touchScript;
         arguments += " -touchScript '" + name + ".touch'";
     }
+    if (!options.drawEveryFrame)
+        arguments += " -drawCapturedFramesOnly";
     for (const auto& shot : options.screenshots)
         arguments += " -screenshot '" + std::to_string(shot.first) + ":" + shot.second + "'";
     const std::string command = std::string(options.labelReport ? "ORVEL_LABEL_REPORT=1 " : "") +
+                                (options.frameReport.empty() ? "" : "ORVEL_FRAME_REPORT='" + options.frameReport + "' ") +
                                 "ORVEL_DEVICE_LANGUAGES='" + options.languages + "' ORVEL_DEVICE_ROOT='" +
                                 DeviceRoot() + "' ORVEL_BUNDLE_PATH='" + ORVEL_BUILD_BUNDLE_DIR + "' '" +
                                 ORVEL_PLAYER_PATH + "'" + arguments + " >'" + name + ".out' 2>&1";

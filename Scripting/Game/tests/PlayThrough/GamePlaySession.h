@@ -20,6 +20,11 @@ struct GamePlayOptions {
     std::string languages = "en";
     /// The game logs how each button's labels fit it (LabelFitReport).
     bool labelReport = false;
+    /// Frames whose draw calls and clears the player logs ("290,1100"); none when empty.
+    std::string frameReport;
+    /// Every frame's draws reach the GPU; otherwise only the frames of the screenshots are drawn
+    /// (-drawCapturedFramesOnly), the game running the same.
+    bool drawEveryFrame = false;
 };
 
 struct GamePlayRun {

@@ -416,6 +416,68 @@ TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
     EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
 }
 
+// Drawing only the frames whose picture is taken changes nothing the game does: the pictures of a
+// run that draws every frame and of one that draws only those are the same bytes.
+TEST(GamePlayThroughTest, DrawingOnlyTheCapturedFramesTakesTheSamePictures)
+{
+    std::string pictures[2][2];
+    for (int drawEveryFrame = 0; drawEveryFrame < 2; ++drawEveryFrame) {
+        GamePlaySession session;
+        GamePlayOptions options;
+        options.frames = kQuestionFrame;
+        options.touchScript = TouchScript("round");
+        options.drawEveryFrame = drawEveryFrame != 0;
+        const std::string menu = session.Folder() + "/menu.png", question = session.Folder() + "/question.png";
+        options.screenshots = {{kMenuFrames, menu}, {kQuestionFrame, question}};
+        ExpectCleanRun(session.Play(options));
+        pictures[drawEveryFrame][0] = ReadTextFile(menu);
+        pictures[drawEveryFrame][1] = ReadTextFile(question);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(pictures[0][i].empty());
+        EXPECT_TRUE(pictures[0][i] == pictures[1][i]) << (i == 0 ? "the menu" : "the question");
+    }
+}
+
+// The frame's draw calls and clears as the player logs them with a frame report; -1 when the
+// frame has no report.
+struct FrameReport {
+    int drawCalls = -1;
+    int clears = -1;
+};
+
+FrameReport ReportOf(const std::string& output, unsigned frame)
+{
+    FrameReport report;
+    const std::string prefix = "frame report " + std::to_string(frame) + ": ";
+    const size_t at = output.find(prefix);
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at + prefix.size(), "%d draw calls, %d clears", &report.drawCalls, &report.clears);
+    return report;
+}
+
+// Only the cameras whose pictures show draw, and each frame is cleared once: in the main menu
+// the screens' camera alone, in a round the map's, the head-up display's and the screens'
+// cameras, each drawing over the last without a clear of a depth buffer that nothing wrote.
+TEST(GamePlayThroughTest, AMenuFrameAndARoundFrameAreClearedOnce)
+{
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = kQuestionFrame;
+    options.touchScript = TouchScript("round");
+    options.frameReport = std::to_string(kMenuFrames) + "," + std::to_string(kQuestionFrame);
+    const GamePlayRun run = session.Play(options);
+    ExpectCleanRun(run);
+    const FrameReport menu = ReportOf(run.output, kMenuFrames);
+    const FrameReport round = ReportOf(run.output, kQuestionFrame);
+    EXPECT_EQ(1, menu.clears) << run.output;
+    EXPECT_EQ(1, round.clears) << run.output;
+    EXPECT_GT(menu.drawCalls, 0);
+    EXPECT_GT(round.drawCalls, menu.drawCalls) << "the map and the head-up display";
+    ::testing::Test::RecordProperty("menuDrawCalls", menu.drawCalls);
+    ::testing::Test::RecordProperty("roundDrawCalls", round.drawCalls);
+}
+
 // Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
 // fresh device, that differ only in the frames spent on it. Reported, not judged.
 double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
@@ -426,6 +488,7 @@ double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, 
         GamePlayOptions options;
         options.frames = frames + (i == 0 ? 0 : extraFrames);
         options.touchScript = touchScript;
+        options.drawEveryFrame = true;
         runs[i] = session.Play(options);
         ExpectCleanRun(runs[i]);
     }
