@@ -59,6 +59,7 @@
 #include "Runtime/ScriptBindings/ScriptableObjectBindings.h"
 #include "Runtime/ScriptBindings/ShaderBindings.h"
 #include "Runtime/ScriptBindings/SkinnedMeshRendererBindings.h"
+#include "Runtime/ScriptBindings/RigidbodyBindings.h"
 #include "Runtime/ScriptBindings/SphereColliderBindings.h"
 #include "Runtime/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/ScriptBindings/TextGeneratorBindings.h"
@@ -134,6 +135,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterScriptableObjectBindings,
     &RegisterShaderBindings,
     &RegisterSkinnedMeshRendererBindings,
+    &RegisterRigidbodyBindings,
     &RegisterSphereColliderBindings,
     &RegisterTextAssetBindings,
     &RegisterTextGeneratorBindings,
