@@ -657,7 +657,8 @@ struct NxSceneDynamics::Impl {
         CollectReports(elapsedTime);
     }
 
-    /// A pair's touching points at the step's detection and after it, seen from its older actor.
+    /// A pair's touching points at the step's detection and its separation after it, seen from its
+    /// older actor.
     void CollectReports(float elapsedTime)
     {
         const float skin = std::max(0.0f, Parameter(NX_SKIN_WIDTH));
@@ -683,10 +684,16 @@ struct NxSceneDynamics::Impl {
                     during = during || manifold->getContactPoint(p).getDistance() <= limit;
             else
                 during = NoteContactPoints(*owners[0], *owners[1], manifold, skin, elapsedTime);
-            manifold->refreshContactPoints(objects[0]->getWorldTransform(), objects[1]->getWorldTransform());
+            // Separation after the step along each point's normal. Bullet's own refresh would also
+            // drop points that slid sideways, which would end a sliding contact.
             bool now = false;
-            for (int p = 0; p < manifold->getNumContacts(); ++p)
-                now = now || manifold->getContactPoint(p).getDistance() <= limit;
+            for (int p = 0; p < manifold->getNumContacts() && !now; ++p)
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                const btVector3 a = objects[0]->getWorldTransform() * point.m_localPointA;
+                const btVector3 b = objects[1]->getWorldTransform() * point.m_localPointB;
+                now = (a - b).dot(point.m_normalWorldOnB) <= limit;
+            }
             if (trigger)
                 NoteTrigger(*owners[0], triggerIndex[0], *owners[1], triggerIndex[1], during, now);
             else

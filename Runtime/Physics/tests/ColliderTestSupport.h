@@ -27,6 +27,7 @@ protected:
         RegisterObjectsClasses();
         RegisterMeshesClasses();
         RegisterPhysicsClasses();
+        RegisterMoreClasses();
         Object::InitializeAllClasses();
         CreateMessageRegistry();
         CallInitializeClassHooks();
@@ -40,6 +41,9 @@ protected:
         m_GameObjects.clear();
         Stop();
     }
+
+    /// Hooks of further classes a fixture needs (script components), before the classes initialise.
+    virtual void RegisterMoreClasses() {}
 
     /// A game object at the position (a root unless a parent is given) with a collider of the
     /// class, added as a script adds it (reset, then reset to the renderer's bounds).
