@@ -516,6 +516,20 @@ void Rigidbody::Reset()
     UpdateInterpolationNode();
 }
 
+void Rigidbody::ForgetAllActors()
+{
+    dynamic_array<Object*> bodies;
+    Object::FindObjectsOfClass(kClassID, &bodies, false);
+    for (Object* object : bodies)
+    {
+        Rigidbody* body = static_cast<Rigidbody*>(object);
+        body->m_Body.actor = nullptr;
+        body->m_InMainScene = false;
+        body->m_Body.orderingNode.RemoveFromList();
+        body->m_Body.interpolationNode.node.RemoveFromList();
+    }
+}
+
 void RegisterClass_Rigidbody()
 {
     if (!Object::IsClassIDRegistered(Component::kClassID))

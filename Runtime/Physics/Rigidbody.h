@@ -100,6 +100,9 @@ public:
     /// The depth bucket of the manager's write-back while in the main scene.
     void UpdateOrdering();
 
+    /// Physics shut-down: the kit objects are gone, the bodies forget their actors.
+    static void ForgetAllActors();
+
     // Message handlers.
     void TransformChanged(int flags);
     void ApplyAnimatorMotion(AnimatorMoveRecord* record);

@@ -31,6 +31,7 @@ protected:
         Object::InitializeAllClasses();
         CreateMessageRegistry();
         CallInitializeClassHooks();
+        RegisterMoreHandlers();
         BuildMessageHandlerTables();
         m_Manager = &MakeManager();
     }
@@ -44,6 +45,8 @@ protected:
 
     /// Hooks of further classes a fixture needs (script components), before the classes initialise.
     virtual void RegisterMoreClasses() {}
+    /// Message handlers of those classes, before the handler tables are built.
+    virtual void RegisterMoreHandlers() {}
 
     /// A game object at the position (a root unless a parent is given) with a collider of the
     /// class, added as a script adds it (reset, then reset to the renderer's bounds).

@@ -200,15 +200,9 @@ protected:
         if (script == nullptr)
         {
             script = &Make<MonoScript>();
-            script->SetName(className);
-            script->Init("", className, kScriptNamespace, kScriptAssembly, false);
-            script->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            InitTestScript(*script, className, kScriptNamespace, kScriptAssembly);
         }
-        MonoBehaviour* behaviour =
-            static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        behaviour->SetScript(PPtr<MonoScript>(script));
-        gameObject.AddComponentInternal(behaviour);
-        behaviour->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        AttachScriptComponent(gameObject, *script);
     }
 
     Rigidbody& AddBody(Collider& collider)

@@ -79,27 +79,20 @@ public:
 
 class RigidbodyTest : public ColliderTest {
 protected:
-    void SetUp() override
+    void RegisterMoreClasses() override
     {
-        ResetClassRegistryForTests();
-        SetPhysicsHost(RecordingHost::Make());
-        RegisterObjectsClasses();
-        RegisterMeshesClasses();
-        RegisterPhysicsClasses();
         RegisterClass_Component();
         Object::RegisterClass(kContactRecorderClassID, Component::kClassID, "ContactRecorder", sizeof(ContactRecorder),
                               CreateObjectOfClass<ContactRecorder>, false);
-        Object::InitializeAllClasses();
-        CreateMessageRegistry();
-        CallInitializeClassHooks();
+    }
+    void RegisterMoreHandlers() override
+    {
         RegisterMessageHandler<&ContactRecorder::OnCollisionEnter>(kOnCollisionEnter, kMessageParameterCollision);
         RegisterMessageHandler<&ContactRecorder::OnCollisionStay>(kOnCollisionStay, kMessageParameterCollision);
         RegisterMessageHandler<&ContactRecorder::OnCollisionExit>(kOnCollisionExit, kMessageParameterCollision);
         RegisterMessageHandler<&ContactRecorder::OnTriggerEnter>(kOnTriggerEnter);
         RegisterMessageHandler<&ContactRecorder::OnTriggerStay>(kOnTriggerStay);
         RegisterMessageHandler<&ContactRecorder::OnTriggerExit>(kOnTriggerExit);
-        BuildMessageHandlerTables();
-        m_Manager = &MakeManager();
     }
 
     Rigidbody& AddBody(Collider& collider) { return AddBody(*collider.GetGameObject()); }
