@@ -241,6 +241,26 @@ TEST_F(DynamicsTest, TouchingPairsReportStartPersistAndEndWithTheirContacts)
     EXPECT_EQ(uint32_t(NX_NOTIFY_ON_END_TOUCH), recorder.contacts[0].events);
 }
 
+TEST_F(DynamicsTest, ASlidingContactPersists)
+{
+    StaticBox(Vector3f(20, 0.5f, 2), Vector3f(0, -0.5f, 0));
+    NxActor* box = DynamicBox(Vector3f(0.5f, 0.5f, 0.5f), Vector3f(0, 0.5f, 0));
+    std::vector<uint32_t> events;
+    for (int step = 0; step < 10; ++step)
+    {
+        box->setLinearVelocity(Vector3f(5, box->getLinearVelocity().y, 0));
+        Step();
+        for (const RecordedContact& contact : recorder.contacts)
+            events.push_back(contact.events);
+        recorder.contacts.clear();
+    }
+    ASSERT_EQ(10u, events.size());
+    EXPECT_EQ(uint32_t(NX_NOTIFY_ON_START_TOUCH), events[0]);
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(uint32_t(NX_NOTIFY_ON_TOUCH), events[i]) << i;
+    EXPECT_GT(box->getGlobalPosition().x, 0.5f);
+}
+
 TEST_F(DynamicsTest, ATouchWithinOneStepStartsAndEndsInOneReport)
 {
     NxMaterialDesc bouncy;
