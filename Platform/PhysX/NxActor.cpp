@@ -85,6 +85,7 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc, NxUserAllocator& alloc
       m_Pose(desc.globalPose),
       m_IsDynamic(desc.body != nullptr),
       m_Group(desc.group),
+      m_Serial(scene.NextSerial()),
       m_Name(desc.name),
       m_Shapes(nxkit::StlAllocator<NxShape*>(allocator))
 {
@@ -124,7 +125,10 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc)
     }
     NxShape* shape = CreateShapeFromDesc(*this, desc, m_Allocator);
     if (shape != nullptr)
+    {
+        shape->serial = m_Scene.NextSerial();
         m_Shapes.push_back(shape);
+    }
     return shape;
 }
 
@@ -133,6 +137,7 @@ void NxActor::releaseShape(NxShape& shape)
     for (size_t i = 0; i < m_Shapes.size(); ++i)
         if (m_Shapes[i] == &shape) {
             m_Shapes.erase(m_Shapes.begin() + i);
+            m_Scene.ShapeReleased(shape);
             nxkit::Delete(m_Allocator, &shape);
             return;
         }
@@ -339,9 +344,46 @@ void NxActor::putToSleep()
     m_Body.angularVelocity = Vector3f();
 }
 
-void NxActor::addForce(const Vector3f& force, NxForceMode, bool wakeup)
+namespace {
+/// What a force of the mode does: a force to apply over the step, or a velocity change now.
+struct ForceEffect {
+    Vector3f force;
+    Vector3f velocityChange;
+};
+
+ForceEffect EffectOf(const Vector3f& value, NxForceMode mode, float mass)
 {
-    if (CheckDynamic("addForce") && wakeup && IsFinite(force) && !readBodyFlag(NX_BF_KINEMATIC))
+    ForceEffect effect;
+    switch (mode)
+    {
+        case NX_ACCELERATION: effect.force = value * mass; break;
+        case NX_IMPULSE:
+        case NX_SMOOTH_IMPULSE: effect.velocityChange = mass > 0.0f ? value / mass : Vector3f(); break;
+        case NX_VELOCITY_CHANGE:
+        case NX_SMOOTH_VELOCITY_CHANGE: effect.velocityChange = value; break;
+        default: effect.force = value; break;
+    }
+    return effect;
+}
+
+/// The inertia's effect on a torque in world space, per principal axis of the mass frame.
+Vector3f AngularChange(const NxPose& massFrame, const Vector3f& inertia, const Vector3f& worldImpulse)
+{
+    Vector3f local = massFrame.InverseRotate(worldImpulse);
+    for (int axis = 0; axis < 3; ++axis)
+        local[axis] = inertia[axis] > 0.0f ? local[axis] / inertia[axis] : 0.0f;
+    return massFrame.Rotate(local);
+}
+}  // namespace
+
+void NxActor::addForce(const Vector3f& force, NxForceMode mode, bool wakeup)
+{
+    if (!CheckDynamic("addForce") || !IsFinite(force) || readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    const ForceEffect effect = EffectOf(force, mode, m_Body.mass);
+    m_PendingForce += effect.force;
+    m_Body.linearVelocity += effect.velocityChange;
+    if (wakeup)
         wakeUp();
 }
 
@@ -350,9 +392,23 @@ void NxActor::addLocalForce(const Vector3f& force, NxForceMode mode, bool wakeup
     addForce(m_Pose.Rotate(force), mode, wakeup);
 }
 
-void NxActor::addTorque(const Vector3f& torque, NxForceMode, bool wakeup)
+void NxActor::addTorque(const Vector3f& torque, NxForceMode mode, bool wakeup)
 {
-    if (CheckDynamic("addTorque") && wakeup && IsFinite(torque) && !readBodyFlag(NX_BF_KINEMATIC))
+    if (!CheckDynamic("addTorque") || !IsFinite(torque) || readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    const NxPose massFrame = m_Pose * m_Body.massLocalPose;
+    const Vector3f& inertia = m_Body.massSpaceInertia;
+    switch (mode)
+    {
+        case NX_FORCE: m_PendingTorque += torque; break;
+        case NX_ACCELERATION:
+            m_PendingTorque += massFrame.Rotate(Scale(inertia, massFrame.InverseRotate(torque)));
+            break;
+        case NX_VELOCITY_CHANGE:
+        case NX_SMOOTH_VELOCITY_CHANGE: m_Body.angularVelocity += torque; break;
+        default: m_Body.angularVelocity += AngularChange(massFrame, inertia, torque); break;
+    }
+    if (wakeup)
         wakeUp();
 }
 
@@ -361,10 +417,27 @@ void NxActor::addLocalTorque(const Vector3f& torque, NxForceMode mode, bool wake
     addTorque(m_Pose.Rotate(torque), mode, wakeup);
 }
 
-void NxActor::Step(float)
+bool NxActor::Step(float)
 {
-    if (m_HasKinematicTarget) {
-        m_Pose = m_KinematicTarget;
-        m_HasKinematicTarget = false;
-    }
+    if (!m_HasKinematicTarget)
+        return false;
+    m_Pose = m_KinematicTarget;
+    m_HasKinematicTarget = false;
+    return true;
+}
+
+void NxActor::TakePendingForces(Vector3f& force, Vector3f& torque)
+{
+    force = m_PendingForce;
+    torque = m_PendingTorque;
+    m_PendingForce = Vector3f();
+    m_PendingTorque = Vector3f();
+}
+
+void NxActor::SetSimulatedState(const NxPose& pose, const Vector3f& linear, const Vector3f& angular, float wakeUpCounter)
+{
+    m_Pose = pose;
+    m_Body.linearVelocity = linear;
+    m_Body.angularVelocity = angular;
+    m_Body.wakeUpCounter = wakeUpCounter;
 }

@@ -1,5 +1,6 @@
-// An actor of a scene: a pose and its shapes, static or (with a body) dynamic. The stand-in has
-// no dynamics yet: bodies keep their state and kinematic moves are applied when the scene steps.
+// An actor of a scene: a pose and its shapes, static or (with a body) dynamic. The actor holds
+// the body's state; the scene's dynamics simulate it when the scene steps (kinematic targets are
+// reached at the step, forces of the force and acceleration modes act over it).
 #pragma once
 
 #include <cstdint>
@@ -87,14 +88,21 @@ public:
     void wakeUp(float wakeCounterValue = 0.4f);
     void putToSleep();
 
-    /// Forces are accepted and wake the body; without dynamics they do not move it.
+    /// Force and acceleration act over the next step; impulses and velocity changes change the
+    /// velocity at once. Each wakes the body when asked; kinematic and static actors take none.
     void addForce(const Vector3f& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
     void addLocalForce(const Vector3f& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
     void addTorque(const Vector3f& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
     void addLocalTorque(const Vector3f& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
 
-    /// Called by the scene's step: applies a pending kinematic target.
-    void Step(float elapsedTime);
+    /// Called by the scene's step: applies a pending kinematic target; true when there was one.
+    bool Step(float elapsedTime);
+    /// The scene's dynamics take the world force and torque gathered since the last step.
+    void TakePendingForces(Vector3f& force, Vector3f& torque);
+    /// The scene's dynamics write the step's results back.
+    void SetSimulatedState(const NxPose& pose, const Vector3f& linear, const Vector3f& angular, float wakeUpCounter);
+    /// Creation order within the scene, so that reports come in an order independent of addresses.
+    uint32_t getSerial() const { return m_Serial; }
 
     void* userData = nullptr;
 
@@ -110,6 +118,9 @@ private:
     bool m_HasKinematicTarget = false;
     NxPose m_KinematicTarget;
     uint16_t m_Group;
+    uint32_t m_Serial;
+    Vector3f m_PendingForce;
+    Vector3f m_PendingTorque;
     const char* m_Name;
     nxkit::Array<NxShape*> m_Shapes;
 };

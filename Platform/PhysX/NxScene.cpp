@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxSceneDynamics.h"
 #include "Platform/PhysX/NxShape.h"
 
 namespace {
@@ -44,6 +45,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& al
 
 NxScene::~NxScene()
 {
+    nxkit::Delete(m_Allocator, m_Dynamics);
     for (NxActor* actor : m_Actors)
         nxkit::Delete(m_Allocator, actor);
     for (NxMaterial* material : m_Materials)
@@ -83,8 +85,10 @@ void NxScene::simulate(float elapsedTime)
         NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxScene::simulate: invalid time step");
         return;
     }
-    for (NxActor* actor : m_Actors)
-        actor->Step(elapsedTime);
+    if (m_Dynamics == nullptr)
+        m_Dynamics = nxkit::New<NxSceneDynamics>(m_Allocator, "NxSceneDynamics", *this, m_Allocator);
+    if (m_Dynamics != nullptr)
+        m_Dynamics->Step(elapsedTime);
     m_StepPending = true;
 }
 
@@ -92,7 +96,15 @@ bool NxScene::fetchResults(NxSimulationStatus, bool)
 {
     bool finished = m_StepPending;
     m_StepPending = false;
+    if (finished && m_Dynamics != nullptr)
+        m_Dynamics->DeliverReports();
     return finished;
+}
+
+void NxScene::ShapeReleased(NxShape& shape)
+{
+    if (m_Dynamics != nullptr)
+        m_Dynamics->ShapeReleased(shape);
 }
 
 bool NxScene::checkResults(NxSimulationStatus, bool) const { return m_StepPending; }
@@ -119,6 +131,8 @@ void NxScene::releaseActor(NxActor& actor)
     for (size_t i = 0; i < m_Actors.size(); ++i)
         if (m_Actors[i] == &actor) {
             m_Actors.erase(m_Actors.begin() + i);
+            if (m_Dynamics != nullptr)
+                m_Dynamics->ActorReleased(actor);
             nxkit::Delete(m_Allocator, &actor);
             return;
         }

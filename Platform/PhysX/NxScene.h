@@ -13,6 +13,7 @@
 
 class NxActor;
 class NxPhysicsSDK;
+class NxSceneDynamics;
 class NxShape;
 class NxUserContactReport;
 class NxUserNotify;
@@ -56,10 +57,11 @@ public:
     void setTiming(float maxTimestep = 1.0f / 60.0f, uint32_t maxIter = 8, NxTimeStepMethod method = NX_TIMESTEP_FIXED);
     void getTiming(float& maxTimestep, uint32_t& maxIter, NxTimeStepMethod& method) const;
 
-    /// Starts a step of elapsedTime seconds. Without dynamics a step applies the kinematic targets.
+    /// Steps the scene's dynamics by elapsedTime seconds; 0 s only detects contacts and overlaps.
     void simulate(float elapsedTime);
     void flushStream() {}
-    /// True when a step was started since the last fetch; the step's results are then in place.
+    /// True when a step was started since the last fetch; the step's results are then in place and
+    /// its trigger and contact reports are delivered here, on the calling thread.
     bool fetchResults(NxSimulationStatus status, bool block = false);
     bool checkResults(NxSimulationStatus status, bool block = false) const;
     void flushCaches() {}
@@ -117,6 +119,10 @@ public:
                                  uint32_t activeGroups = 0xFFFFFFFF, const void* groupsMask = nullptr,
                                  bool accurateCollision = false) const;
 
+    /// Kit-internal: the next creation number of an actor or shape; a shape going away.
+    uint32_t NextSerial() { return ++m_LastSerial; }
+    void ShapeReleased(NxShape& shape);
+
 private:
     bool IsQueried(const NxShape& shape, NxShapesType shapeType, uint32_t groups) const;
     template <class Visitor>
@@ -126,6 +132,9 @@ private:
     NxUserAllocator& m_Allocator;
     NxSceneDesc m_Desc;
     bool m_StepPending = false;
+    uint32_t m_LastSerial = 0;
+    /// Made at the first step, so that scenes never simulated (the inactive scene) carry none.
+    NxSceneDynamics* m_Dynamics = nullptr;
     nxkit::Array<NxActor*> m_Actors;
     nxkit::Array<NxMaterial*> m_Materials;
     /// Bit j of entry i: groups i and j collide.

@@ -69,6 +69,8 @@ public:
     NxTriangleMeshShape* isTriangleMesh();
 
     void* userData = nullptr;
+    /// Creation order within the scene, so that reports come in an order independent of addresses.
+    uint32_t serial = 0;
 
 protected:
     NxShape(NxActor& actor, const NxShapeDesc& desc);

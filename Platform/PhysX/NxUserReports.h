@@ -20,11 +20,25 @@ enum NxContactPairFlag {
     NX_NOTIFY_ON_TOUCH = 1 << 3
 };
 
-/// One touching actor pair; stream points at the pair's contact stream (count of shape pairs, then per
-/// shape pair two shape pointers and a word of patch count and shape flags, then patches of points).
+/// Shape flags of a contact stream's shape pair: an extra word per point, feature indices per
+/// point, the first or the second shape pointer not to be used.
+enum NxContactStreamFlag {
+    NX_CONTACT_FEATURE_INDICES = 1 << 2,
+    NX_CONTACT_FIRST_SHAPE_DELETED = 1 << 3,
+    NX_CONTACT_SECOND_SHAPE_DELETED = 1 << 4,
+    NX_CONTACT_POINT_EXTRA_WORD = 1 << 7
+};
+
+/// One touching actor pair. stream points at streamSize 32-bit words: a count of shape pairs; per
+/// shape pair two shape pointers (two words each here, low word first) and a word whose low 16
+/// bits are the patch count and whose high 16 bits the shape flags; per patch a normal (three
+/// floats, toward the first actor) and a point count; per point three floats of position and a
+/// separation word, then one extra word with NX_CONTACT_POINT_EXTRA_WORD and feature indices with
+/// NX_CONTACT_FEATURE_INDICES (two words when the separation's sign bit is set, else one).
 struct NxContactPair {
     NxActor* actors[2] = {nullptr, nullptr};
     const uint32_t* stream = nullptr;
+    uint32_t streamSize = 0;
     Vector3f sumNormalForce;
     Vector3f sumFrictionForce;
     bool isDeletedActor[2] = {false, false};

@@ -185,8 +185,10 @@ void Mesh::ReplaceSubMeshIndices(int subMesh, uint32_t count, const uint16_t* in
     const size_t newBytes = size_t(count) * 2;
     if (newBytes <= oldBytes)
     {
-        uint8_t* data = m_IndexBuffer.data();
-        std::memmove(data + begin + newBytes, data + begin + oldBytes, m_IndexBuffer.size() - begin - oldBytes);
+        // An empty buffer has no storage at all: nothing to move.
+        const size_t tail = m_IndexBuffer.size() - begin - oldBytes;
+        if (tail != 0)
+            std::memmove(m_IndexBuffer.data() + begin + newBytes, m_IndexBuffer.data() + begin + oldBytes, tail);
         m_IndexBuffer.resize_uninitialized(m_IndexBuffer.size() - (oldBytes - newBytes));
     }
     else
@@ -204,7 +206,7 @@ void Mesh::ReplaceSubMeshIndices(int subMesh, uint32_t count, const uint16_t* in
         m_SubMeshes[s].firstByte = m_SubMeshes[s - 1].firstByte + 2 * m_SubMeshes[s - 1].indexCount;
 
     uint16_t* out = reinterpret_cast<uint16_t*>(m_IndexBuffer.data() + begin);
-    if (indices16 != nullptr)
+    if (indices16 != nullptr && newBytes != 0)
         std::memcpy(out, indices16, newBytes);
     else if (indices32 != nullptr)
         for (uint32_t i = 0; i < count; ++i)

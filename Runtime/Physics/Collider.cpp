@@ -1,5 +1,5 @@
-// The collider base: shape life cycle on a static actor, common shape fields, pose upkeep,
-// raycast and bounds.
+// The collider base: shape life cycle on a rigidbody's actor or a static actor, common shape
+// fields, pose upkeep, raycast and bounds.
 #include "Runtime/Physics/Collider.h"
 
 #include <cmath>
@@ -22,9 +22,14 @@
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace {
 const float kLargestFloat = 3.40282347e38f;
+/// Continuous detection's skeletons are the shapes at half their size.
+const float kCCDSkeletonScale = 0.5f;
+/// The collision detection mode that also sweeps against other dynamic bodies.
+const int kContinuousDynamicDetection = 2;
 const uint32_t kAllRaycastHints = 0xFFFFFFFFu;
 const char* const kIllegalParameters =
     "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
@@ -149,12 +154,82 @@ void Collider::Rebuild()
 
 void Collider::ApplyTransformChange(int flags)
 {
-    // Shapes sit on static actors of their own: a new parent cannot move them to another actor.
+    if (m_Shape != nullptr && (flags & ChangeParent) && FindAttachedRigidbody(nullptr) != GetRigidbody())
+        Rebuild();
+    FollowTransform(flags, true);
+}
+
+void Collider::FollowTransform(int flags, bool refreshMass)
+{
     if (m_Shape == nullptr)
         return;
-    PlaceStaticActor();
+    if (Rigidbody* body = GetRigidbody())
+    {
+        NxPose pose;
+        Transform* bodyTransform = body->GetGameObject() != nullptr ? body->GetGameObject()->QueryTransform() : nullptr;
+        if (bodyTransform != nullptr && ComputePoseInActor(*bodyTransform, pose))
+            m_Shape->setLocalPose(pose);
+        if (refreshMass && (body->GetGameObject() != GetGameObject() || (flags & ChangeScale) || (flags & kColliderOwnChange)))
+            RefreshRigidbodyMass();
+    }
+    else
+        PlaceStaticActor();
     if (flags & ChangeScale)
         ApplyScale();
+}
+
+bool Collider::ComputePoseInActor(const Transform& actorTransform, NxPose& pose) const
+{
+    const Transform* own = QueryTransform();
+    if (own == &actorTransform && GetWorldCenter() == own->GetPosition() && GetWorldRotation() == own->GetRotation())
+    {
+        pose = NxPose::Identity();
+        return true;
+    }
+    const NxPose actorFrame = NxPose::FromQuaternion(actorTransform.GetRotation(), actorTransform.GetPosition());
+    pose = Inverse(actorFrame) * NxPose::FromQuaternion(GetWorldRotation(), GetWorldCenter());
+    if (!pose.IsFinite())
+    {
+        ErrorString(kNonFinitePose);
+        return false;
+    }
+    return true;
+}
+
+Rigidbody* Collider::GetRigidbody() const
+{
+    return m_Shape != nullptr ? static_cast<Rigidbody*>(m_Shape->getActor().userData) : nullptr;
+}
+
+Rigidbody* Collider::FindAttachedRigidbody(Rigidbody* ignore) const
+{
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return nullptr;
+    Rigidbody* own = static_cast<Rigidbody*>(gameObject->QueryComponentExactClass(Rigidbody::kClassID));
+    if (own != nullptr && own != ignore && gameObject->IsActive())
+        return own;
+    Transform* transform = gameObject->QueryTransform();
+    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent())
+    {
+        GameObject* parentObject = parent->GetGameObject();
+        Rigidbody* body = parentObject != nullptr
+                              ? static_cast<Rigidbody*>(parentObject->QueryComponentExactClass(Rigidbody::kClassID))
+                              : nullptr;
+        if (body != nullptr && body != ignore && parentObject->IsActive())
+            return body;
+    }
+    return nullptr;
+}
+
+void Collider::CreateIgnoringRigidbody(Rigidbody* ignore)
+{
+    if (!IsActiveAndEnabled())
+        return;
+    m_IgnoredRigidbody = ignore;
+    CreateShape();
+    m_IgnoredRigidbody = nullptr;
 }
 
 Transform* Collider::QueryTransform() const
@@ -217,12 +292,20 @@ NxCCDSkeleton* Collider::CreateCCDSkeleton(const Vector3f* vertices, uint32_t ve
 
 void Collider::RefreshRigidbodyMass()
 {
-    // Only a rigidbody's actor has mass; every shape here sits on a static actor of its own.
+    if (Rigidbody* body = GetRigidbody())
+        body->UpdateMassDistribution();
 }
 
 void Collider::RefreshCCDSkeleton()
 {
-    // Skeletons belong to shapes on continuously detecting rigidbodies; static shapes carry none.
+    Rigidbody* body = GetRigidbody();
+    if (body == nullptr || body->GetCollisionDetectionMode() == 0)
+        return;
+    NxCCDSkeleton* old = m_Shape->getCCDSkeleton();
+    m_Shape->setCCDSkeleton(BuildCCDSkeleton(kCCDSkeletonScale));
+    if (old != nullptr)
+        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+            sdk->releaseCCDSkeleton(*old);
 }
 
 bool Collider::ComputeStaticPose(NxPose& pose) const
@@ -312,6 +395,11 @@ void Collider::AttachShape(NxShapeDesc& desc, bool setMaterial)
         ErrorStringObject(kIllegalParameters, this);
         return;
     }
+    if (Rigidbody* body = FindAttachedRigidbody(m_IgnoredRigidbody))
+    {
+        AttachShapeToRigidbody(desc, *body);
+        return;
+    }
     NxScene* scene = GetMainScene();
     NxPose pose;
     if (scene == nullptr || !ComputeStaticPose(pose))
@@ -328,6 +416,34 @@ void Collider::AttachShape(NxShapeDesc& desc, bool setMaterial)
     m_Shape = actor->getShapes()[0];
     if (gameObject != nullptr)
         SupportedMessagesChanged(gameObject->GetSupportedMessages());
+}
+
+void Collider::AttachShapeToRigidbody(NxShapeDesc& desc, Rigidbody& body)
+{
+    if (body.GetCollisionDetectionMode() != 0)
+    {
+        if (body.GetCollisionDetectionMode() == kContinuousDynamicDetection)
+            desc.shapeFlags |= NX_SF_DYNAMIC_DYNAMIC_CCD;
+        desc.ccdSkeleton = BuildCCDSkeleton(kCCDSkeletonScale);
+    }
+    body.CreateActor(true);
+    NxActor* actor = body.GetActor();
+    GameObject* bodyObject = body.GetGameObject();
+    Transform* bodyTransform = bodyObject != nullptr ? bodyObject->QueryTransform() : nullptr;
+    NxPose pose;
+    if (actor == nullptr || bodyTransform == nullptr)
+        ErrorStringObject(kActorNotCreated, this);
+    else if (ComputePoseInActor(*bodyTransform, pose))
+    {
+        desc.localPose = pose;
+        m_Shape = actor->createShape(desc);
+    }
+    // A skeleton no shape took goes back to the SDK.
+    if (m_Shape == nullptr && desc.ccdSkeleton != nullptr)
+        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+            sdk->releaseCCDSkeleton(*desc.ccdSkeleton);
+    if (actor != nullptr && !m_IsTrigger && HasVolume())
+        body.UpdateMassDistribution();
 }
 
 void Collider::ForgetAllShapes()

@@ -1,5 +1,6 @@
-// The base of the 3D collider components (class 56, abstract): at most one kit shape, held by a
-// static actor of its own in the main scene. The base chooses the actor, fills the common shape
+// The base of the 3D collider components (class 56, abstract): at most one kit shape, held by the
+// actor of the nearest rigidbody (on its own game object or an ancestor) or by a static actor of
+// its own in the main scene. The base chooses the actor, fills the common shape
 // fields (trigger flags, raycast exclusion, collision group = layer, material, user data),
 // enables, disables and re-creates the shape, keeps its pose and group in step with the transform
 // and the layer, and answers the collider's own raycast and bounds. Subclasses supply the shape
@@ -23,6 +24,7 @@
 class NxCCDSkeleton;
 class NxShape;
 class NxShapeDesc;
+class Rigidbody;
 class Transform;
 struct NxPose;
 struct NxRay;
@@ -74,8 +76,12 @@ public:
     virtual void Cleanup();
     /// With a shape: releases it and creates it again.
     virtual void Rebuild();
-    /// Moves the existing shape to the transform's pose (rescaling it on a scale change).
+    /// A new parent that changes the attached rigidbody makes the shape again; then the shape
+    /// follows the transform (rescaled on a scale change).
     virtual void ApplyTransformChange(int flags);
+    /// The shape's pose in the frame of the actor's transform (its world position and rotation,
+    /// no scale); false (logged) when it is not finite.
+    virtual bool ComputePoseInActor(const Transform& actorTransform, NxPose& pose) const;
     /// Puts the static shape at the world centre point and the transform's world rotation.
     virtual void PlaceStaticActor();
     /// The world point the shape is centred on: the transform's position unless the subclass has a centre.
@@ -95,6 +101,13 @@ public:
     void SetMaterial(PPtr<PhysicMaterial> material);
     /// The resolved material's kit index, 0 without one.
     int GetMaterialIndex() const;
+    /// The rigidbody whose actor holds the shape; null on a static actor or without a shape.
+    Rigidbody* GetRigidbody() const;
+    /// The rigidbody of the game object or of the nearest ancestor with one that is active and
+    /// not the ignored one; null when there is none.
+    Rigidbody* FindAttachedRigidbody(Rigidbody* ignore) const;
+    /// When active and enabled: the shape made anew, on another actor than the ignored body's.
+    void CreateIgnoringRigidbody(Rigidbody* ignore);
     /// The shape's own raycast (unit direction); false without a shape.
     bool Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit) const;
     /// Creates the shape when there is none, the game object is active and the collider enabled.
@@ -116,10 +129,16 @@ public:
     static void ForgetAllShapes();
 
 protected:
-    /// Fills the common fields of the subclass's descriptor and creates the shape on a static
-    /// actor of its own in the main scene; logs and leaves the collider without a shape when the
-    /// descriptor is invalid or the actor cannot be made.
+    /// Fills the common fields of the subclass's descriptor and creates the shape on the attached
+    /// rigidbody's actor, or on a static actor of its own in the main scene; logs and leaves the
+    /// collider without a shape when the descriptor is invalid or the actor cannot be made.
     void AttachShape(NxShapeDesc& desc, bool setMaterial);
+    /// The step every transform change runs after the base part: the pose on the rigidbody (and
+    /// its mass when refreshMass), or the static pose; the dimensions on a scale change.
+    void FollowTransform(int flags, bool refreshMass);
+    /// The rigidbody part of AttachShape: continuous detection, the body's actor, the local pose,
+    /// the shape and the body's mass.
+    void AttachShapeToRigidbody(NxShapeDesc& desc, Rigidbody& body);
     /// The static pose of the shape, or false (logged) when it is not finite.
     bool ComputeStaticPose(NxPose& pose) const;
     /// The game object's transform, or null.
@@ -134,10 +153,14 @@ protected:
     static NxCCDSkeleton* CreateCCDSkeleton(const Vector3f* vertices, uint32_t vertexCount, const uint32_t* triangles,
                                             uint32_t triangleCount);
     bool IsActiveAndEnabled();
+    /// Whether the shape counts for the body's mass (raycast colliders do not).
+    virtual bool HasVolume() const { return true; }
 
     NxShape* m_Shape;
 
 private:
+    /// The rigidbody the shape being made must not join (set while CreateIgnoringRigidbody runs).
+    Rigidbody* m_IgnoredRigidbody = nullptr;
     PPtr<PhysicMaterial> m_Material;
     bool m_IsTrigger;
     bool m_Enabled;

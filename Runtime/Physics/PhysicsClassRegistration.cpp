@@ -10,6 +10,8 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialization/NameAliases.h"
 
@@ -23,12 +25,14 @@ void InitializeClass_PhysicsManager()
 
 void RegisterPhysicsClasses()
 {
+    AddClassRegistrationHook(Rigidbody::kClassID, RegisterClass_Rigidbody, RegisterRigidbodyMessages, nullptr, nullptr);
     AddClassRegistrationHook(PhysicsManager::kClassID, RegisterClass_PhysicsManager, InitializeClass_PhysicsManager,
                              nullptr, CleanupPhysics);
     AddClassRegistrationHook(Collider::kClassID, RegisterClass_Collider, InitializeClass_Collider, nullptr, nullptr);
     AddClassRegistrationHook(MeshCollider::kClassID, RegisterClass_MeshCollider, InitializeClass_MeshCollider, nullptr,
                              nullptr);
     AddClassRegistrationHook(BoxCollider::kClassID, RegisterClass_BoxCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(ConstantForce::kClassID, RegisterClass_ConstantForce, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(PhysicMaterial::kClassID, RegisterClass_PhysicMaterial, InitializeClass_PhysicMaterial,
                              nullptr, nullptr);
     AddClassRegistrationHook(SphereCollider::kClassID, RegisterClass_SphereCollider, nullptr, nullptr, nullptr);

@@ -28,6 +28,11 @@ float GetPhysicsDeltaTime()
     return s_Host.deltaTime != nullptr ? s_Host.deltaTime() : 0.0f;
 }
 
+float GetPhysicsInverseDeltaTime()
+{
+    return s_Host.inverseDeltaTime != nullptr ? s_Host.inverseDeltaTime() : 0.0f;
+}
+
 double GetPhysicsFrameTime()
 {
     return s_Host.frameTime != nullptr ? s_Host.frameTime() : 0.0;

@@ -40,6 +40,8 @@ struct PhysicsHost {
     float (*fixedDeltaTime)() = nullptr;
     /// The time manager's frame delta time in seconds (0 without one).
     float (*deltaTime)() = nullptr;
+    /// Its guarded inverse: 0 for a frame without time (0 without one).
+    float (*inverseDeltaTime)() = nullptr;
     /// The frame's time and the time of the last fixed step, in seconds (0 without one).
     double (*frameTime)() = nullptr;
     double (*lastFixedStepTime)() = nullptr;
@@ -57,6 +59,7 @@ const PhysicsHost& GetPhysicsHost();
 /// The host's readings with their defaults.
 float GetPhysicsFixedDeltaTime();
 float GetPhysicsDeltaTime();
+float GetPhysicsInverseDeltaTime();
 double GetPhysicsFrameTime();
 double GetPhysicsLastFixedStepTime();
 /// False (and a zero box) without the query.

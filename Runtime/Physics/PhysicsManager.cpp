@@ -15,12 +15,15 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsSerialization.h"
 #include "Runtime/Physics/PhysicsWorld.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace {
 const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
@@ -221,9 +224,88 @@ void PhysicsManager::ApplyDefaultMaterial()
 
 void PhysicsManager::SetTransformMessagesEnabled(bool enabled)
 {
-    // The collider classes' "OnTransformChanged" support follows once the colliders handle it.
+    if (MessageRegistry* registry = GetMessageRegistry())
+        for (int classID : m_ColliderClasses)
+            registry->SetSupported(classID, kOnTransformChanged.GetMessageID(), enabled);
     m_TransformWriteThrough = enabled;
 }
+
+namespace {
+void SetRigidbodyTransformMessages(bool enabled)
+{
+    if (MessageRegistry* registry = GetMessageRegistry())
+        registry->SetSupported(Rigidbody::kClassID, kOnTransformChanged.GetMessageID(), enabled);
+}
+
+GameObject* GameObjectOf(Component* component)
+{
+    return component != nullptr ? component->GetGameObject() : nullptr;
+}
+
+void Send(GameObject* receiver, const MessageIdentifier& message, MessageData& data)
+{
+    if (receiver != nullptr)
+        receiver->SendEngineMessage(message, data);
+}
+
+const MessageIdentifier& TriggerMessageFor(uint32_t status)
+{
+    if (status == NX_TRIGGER_STATUS_LEAVE)
+        return kOnTriggerExit;
+    if (status == NX_TRIGGER_STATUS_ENTER)
+        return kOnTriggerEnter;
+    return kOnTriggerStay;
+}
+
+/// The rigidbody a collider's shape belongs to, or the collider itself.
+Component* BodyOf(Collider& collider)
+{
+    Rigidbody* body = collider.GetRigidbody();
+    return body != nullptr ? static_cast<Component*>(body) : &collider;
+}
+
+void DeliverTrigger(const TriggerEvent& event)
+{
+    Collider* a = event.trigger;
+    Collider* b = event.other;
+    if (a == nullptr || b == nullptr)
+        return;
+    const MessageIdentifier& message = TriggerMessageFor(event.status);
+    GameObject* bodyA = GameObjectOf(BodyOf(*a));
+    GameObject* bodyB = GameObjectOf(BodyOf(*b));
+    MessageData withB(kColliderClassID, b);
+    MessageData withA(kColliderClassID, a);
+    Send(a->GetGameObject(), message, withB);
+    Send(bodyB, message, withA);
+    if (bodyB != b->GetGameObject() && b->GetIsTrigger())
+        Send(b->GetGameObject(), message, withA);
+    if (bodyA != a->GetGameObject())
+        Send(bodyA, message, withB);
+}
+
+void DeliverCollision(Collision& record)
+{
+    static const struct {
+        uint32_t bit;
+        const MessageIdentifier* message;
+    } kEvents[] = {{NX_NOTIFY_ON_START_TOUCH, &kOnCollisionEnter},
+                   {NX_NOTIFY_ON_END_TOUCH, &kOnCollisionExit},
+                   {NX_NOTIFY_ON_TOUCH, &kOnCollisionStay}};
+    for (const auto& event : kEvents)
+    {
+        if ((record.events & event.bit) == 0)
+            continue;
+        for (uint8_t side = 0; side < 2; ++side)
+        {
+            record.flipped = side;
+            Component* receiver = record.rigidbodies[side] != nullptr ? static_cast<Component*>(record.rigidbodies[side])
+                                                                       : record.colliders[side];
+            MessageData data(kMessageParameterCollision, &record);
+            Send(GameObjectOf(receiver), *event.message, data);
+        }
+    }
+}
+}  // namespace
 
 void PhysicsManager::AddToRigidbodyOrdering(int depth, ListNode<PhysicsBody>& node)
 {
@@ -309,6 +391,7 @@ void PhysicsManager::Interpolate()
     if (GetMainScene() == nullptr)
         return;
     SetTransformMessagesEnabled(false);
+    SetRigidbodyTransformMessages(false);
     float fixedStep = GetPhysicsFixedDeltaTime();
     float elapsed = float(GetPhysicsFrameTime() - GetPhysicsLastFixedStepTime());
     float t = fixedStep > 0.0f ? elapsed / fixedStep : 1.0f;
@@ -335,15 +418,34 @@ void PhysicsManager::Interpolate()
         body->transform->SetPositionAndRotation(position, rotation);
     }
     SetTransformMessagesEnabled(true);
+    SetRigidbodyTransformMessages(true);
 }
 
 void PhysicsManager::ProcessReports()
 {
-    // The collision, trigger and joint-break messages are delivered by the contact reports'
-    // dispatcher once the colliders exist; until then the step's records are dropped here.
+    // Scripts that destroy objects from these messages get deferred destruction: every record
+    // stays valid for the whole dispatch.
+    const bool wasDisabled = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
+    for (const TriggerEvent& event : m_TriggerEvents)
+        DeliverTrigger(event);
     m_TriggerEvents.clear();
+    for (Collision& record : m_ContactEvents)
+        DeliverCollision(record);
     m_ContactEvents.clear();
+    for (const BrokenJointEvent& event : m_BrokenJoints)
+    {
+        Object* joint = event.jointInstanceID != 0 ? ResolveInstanceID(event.jointInstanceID) : nullptr;
+        Component* component = joint != nullptr && joint->IsDerivedFrom(Component::kClassID) ? static_cast<Component*>(joint) : nullptr;
+        GameObject* gameObject = GameObjectOf(component);
+        if (gameObject != nullptr && gameObject->IsActive())
+        {
+            MessageData data(kMessageParameterFloat, event.impulse);
+            gameObject->SendEngineMessage(kOnJointBreak, data);
+        }
+    }
     m_BrokenJoints.clear();
+    SetDisableImmediateDestruction(wasDisabled);
 }
 
 PhysicsManager* GetPhysicsManagerPtr()

@@ -1,25 +1,42 @@
-// The module's operations. Those whose components (rigidbodies, collision reports, terrain, cloth)
-// are not part of this program yet answer their neutral result.
+// The module's operations. Those whose components (terrain, cloth) are not part of this program
+// yet answer their neutral result.
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include "Platform/PhysX/MemoryStream.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CollisionScripting.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Platform/PhysX/NxActor.h"
 
-void PhysicsModule::SetRigidbodyState(Rigidbody&, const RigidbodyState&) {}
-
-void PhysicsModule::GetRigidbodyState(Rigidbody&, RigidbodyState& state)
+void PhysicsModule::SetRigidbodyState(Rigidbody& rigidbody, const RigidbodyState& state)
 {
-    state = RigidbodyState();
+    rigidbody.SetPosition(state.position);
+    rigidbody.SetRotation(state.rotation);
+    rigidbody.SetVelocity(state.velocity);
+    rigidbody.SetAngularVelocity(state.angularVelocity);
 }
 
-Vector3f PhysicsModule::GetRigidbodyVelocity(Rigidbody&)
+void PhysicsModule::GetRigidbodyState(Rigidbody& rigidbody, RigidbodyState& state)
 {
-    return Vector3f(0.0f, 0.0f, 0.0f);
+    state = RigidbodyState();
+    if (NxActor* actor = rigidbody.GetActor())
+    {
+        state.position = actor->getGlobalPosition();
+        state.rotation = actor->getGlobalOrientationQuat();
+        state.velocity = actor->getLinearVelocity();
+        state.angularVelocity = actor->getAngularVelocity();
+    }
+}
+
+Vector3f PhysicsModule::GetRigidbodyVelocity(Rigidbody& rigidbody)
+{
+    return rigidbody.GetVelocity();
 }
 
 Vector3f PhysicsModule::GetGravity()
@@ -48,9 +65,9 @@ void PhysicsModule::SetCapsuleHeight(CapsuleCollider& collider, float height)
     collider.SetHeight(height);
 }
 
-ScriptingObjectPtr PhysicsModule::ConvertCollision(Collision&)
+ScriptingObjectPtr PhysicsModule::ConvertCollision(Collision& collision)
 {
-    return nullptr;
+    return CollisionToScripting(collision);
 }
 
 PPtr<PhysicMaterial> PhysicsModule::GetColliderMaterial(Collider& collider)

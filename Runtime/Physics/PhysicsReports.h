@@ -7,7 +7,10 @@
 
 #include "Platform/PhysX/NxUserReports.h"
 
+#include "Runtime/Core/Math/Vector3f.h"
+
 class Collider;
+class Rigidbody;
 
 /// A trigger status change: kit status (1 enter, 2 leave, 4 stay) and the shapes' colliders.
 struct TriggerEvent {
@@ -16,11 +19,32 @@ struct TriggerEvent {
     Collider* other = nullptr;
 };
 
-/// A touching actor pair with the events the kit reported for it.
-struct ContactEvent {
-    NxActor* actors[2] = {nullptr, nullptr};
-    uint32_t events = 0;
+/// One contact point of a touching pair, from the pair's first side.
+struct ContactPoint {
+    Collider* thisCollider = nullptr;
+    Collider* otherCollider = nullptr;
+    Vector3f point;
+    /// The contact patch's normal, toward the first side.
+    Vector3f normal;
 };
+
+/// A touching actor pair with the events the kit reported for it: the parameter of the three
+/// collision messages. flipped tells the side the message goes to (0 the first, 1 the second).
+struct Collision {
+    uint32_t events = 0;
+    uint8_t flipped = 0;
+    Rigidbody* rigidbodies[2] = {nullptr, nullptr};
+    Collider* colliders[2] = {nullptr, nullptr};
+    Vector3f normalForce;
+    Vector3f frictionForce;
+    /// The first actor's linear velocity minus the second's; an actor that is not dynamic counts as 0.
+    Vector3f relativeVelocity;
+    std::vector<ContactPoint> contacts;
+};
+
+/// Appends the contact stream's points (the layout of NxContactPair) to the list, reading no word
+/// past size; false when the stream ended early or a shape pair's counts run past it.
+bool ReadContactStream(const uint32_t* stream, uint32_t size, std::vector<ContactPoint>& contacts);
 
 struct BrokenJointEvent {
     float impulse = 0.0f;
@@ -28,7 +52,7 @@ struct BrokenJointEvent {
 };
 
 typedef std::vector<TriggerEvent> TriggerEventList;
-typedef std::vector<ContactEvent> ContactEventList;
+typedef std::vector<Collision> ContactEventList;
 typedef std::vector<BrokenJointEvent> BrokenJointEventList;
 
 class TriggerMessage : public NxUserTriggerReport {
@@ -49,8 +73,8 @@ private:
     ContactEventList& m_Events;
 };
 
-/// Records the breaking impulse; the engine releases broken joints itself. The joint component's
-/// instance ID is filled once the kit's joints carry their component.
+/// Records the breaking impulse. No joint component exists here yet, so no kit joint carries one:
+/// the instance ID stays 0 and the dispatch drops the event.
 class BrokenJointMessage : public NxUserNotify {
 public:
     explicit BrokenJointMessage(BrokenJointEventList& events) : m_Events(events) {}

@@ -24,6 +24,7 @@
 #include "Runtime/Physics/PhysicsKitCallbacks.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace {
 const float kSceneMaxTimestep = 1.0f / 60.0f;
@@ -375,6 +376,7 @@ void CleanupPhysics()
         host.installLoopHooks(PhysicsLoopHooks());
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(PhysicsManager::RecreateScene);
     Collider::ForgetAllShapes();
+    Rigidbody::ForgetAllActors();
     SaveAndReleaseMaterials();
     RemoveSceneReports();
     ReleaseClothScenes();

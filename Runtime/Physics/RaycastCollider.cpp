@@ -84,6 +84,11 @@ void RaycastCollider::ApplyScale()
             capsule->setHeight(GetWorldLength());
 }
 
+void RaycastCollider::ApplyTransformChange(int flags)
+{
+    FollowTransform(flags, false);
+}
+
 void RaycastCollider::SetLength(float length)
 {
     m_Length = length;

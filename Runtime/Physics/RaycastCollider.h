@@ -29,6 +29,8 @@ public:
 
     void CreateShape() override;
     void ApplyScale() override;
+    /// Its own step: no re-creation on a new parent and no mass refresh.
+    void ApplyTransformChange(int flags) override;
     /// The middle of the capsule's segment: the local point half a length below the centre.
     Vector3f GetWorldCenter() const override;
     /// The transform's world rotation turned half about X, so the kit capsule hangs down Y.
@@ -44,6 +46,10 @@ public:
 
     /// max(0.00001, |m_Length * sy|).
     float GetWorldLength() const;
+
+protected:
+    /// The thin probe adds nothing to a body's mass.
+    bool HasVolume() const override { return false; }
 
 private:
     Vector3f m_Center;

@@ -71,6 +71,10 @@ PhysicsHost MakePhysicsHost()
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetDeltaTime() : 0.0f;
     };
+    host.inverseDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetInverseDeltaTime() : 0.0f;
+    };
     host.frameTime = [] {
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetDynamicTime().curTime : 0.0;

@@ -11,6 +11,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/ScriptBindings/RaycastHitLayout.h"
 
 namespace {
@@ -35,6 +36,12 @@ void Collider_set_enabled(MonoObject* self, MonoBoolean value)
 {
     if (Collider* collider = SelfCollider(self))
         collider->SetEnabled(value != 0);
+}
+
+MonoObject* Collider_get_attachedRigidbody(MonoObject* self)
+{
+    Collider* collider = SelfCollider(self);
+    return collider != nullptr ? GetScriptingWrapperForObject(collider->GetRigidbody()) : nullptr;
 }
 
 void Collider_set_isTrigger(MonoObject* self, MonoBoolean value)
@@ -77,6 +84,7 @@ void RegisterColliderBindings()
         return;
     Add("OrvelEngine.Collider::get_enabled", reinterpret_cast<const void*>(&Collider_get_enabled));
     Add("OrvelEngine.Collider::set_enabled", reinterpret_cast<const void*>(&Collider_set_enabled));
+    Add("OrvelEngine.Collider::get_attachedRigidbody", reinterpret_cast<const void*>(&Collider_get_attachedRigidbody));
     Add("OrvelEngine.Collider::set_isTrigger", reinterpret_cast<const void*>(&Collider_set_isTrigger));
     // Both properties share the material: no copy is made.
     Add("OrvelEngine.Collider::set_material", reinterpret_cast<const void*>(&Collider_set_sharedMaterial));

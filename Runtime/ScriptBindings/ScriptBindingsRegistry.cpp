@@ -60,6 +60,7 @@
 #include "Runtime/ScriptBindings/ScriptableObjectBindings.h"
 #include "Runtime/ScriptBindings/ShaderBindings.h"
 #include "Runtime/ScriptBindings/SkinnedMeshRendererBindings.h"
+#include "Runtime/ScriptBindings/RigidbodyBindings.h"
 #include "Runtime/ScriptBindings/SphereColliderBindings.h"
 #include "Runtime/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/ScriptBindings/TextGeneratorBindings.h"
@@ -136,6 +137,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterScriptableObjectBindings,
     &RegisterShaderBindings,
     &RegisterSkinnedMeshRendererBindings,
+    &RegisterRigidbodyBindings,
     &RegisterSphereColliderBindings,
     &RegisterTextAssetBindings,
     &RegisterTextGeneratorBindings,

@@ -14,6 +14,13 @@ namespace OrvelEngine
             set;
         }
 
+        /// The rigidbody whose body holds this collider; null on a static one.
+        public extern Rigidbody attachedRigidbody
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public extern bool isTrigger
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

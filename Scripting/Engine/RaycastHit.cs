@@ -24,6 +24,8 @@ namespace OrvelEngine
             set { m_UV = new Vector2(value.y, value.z); }
         }
         public Collider collider { get { return m_Collider; } }
+        /// The hit collider's rigidbody; null without one or when the collider was destroyed.
+        public Rigidbody rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
         public Transform transform { get { return m_Collider != null ? m_Collider.transform : null; } }
     }
 }

@@ -83,7 +83,8 @@ namespace OrvelEngine
                         RaycastHit hit;
                         if (Physics.Raycast(ray, out hit, distance, layerMask) && hit.collider)
                         {
-                            currentHits[kColliderChannel] = new MouseTarget(hit.collider.gameObject, camera);
+                            GameObject target = hit.rigidbody != null ? hit.rigidbody.gameObject : hit.collider.gameObject;
+                            currentHits[kColliderChannel] = new MouseTarget(target, camera);
                             continue;
                         }
                     }

@@ -1,11 +1,13 @@
 // Tests whose scripts live in an assembly of their own beside the engine's: the manager that
-// loads both from a data folder, and the calls of a checks class whose static methods answer
-// with what failed.
+// loads both from a data folder, script components of its classes on game objects, and the calls
+// of a checks class whose static methods answer with what failed.
 #pragma once
 
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -35,6 +37,25 @@ inline MonoManager* MakeTestScriptAssemblyManager(const EngineString& data, cons
     EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly()) << capture.Get();
     SetCurrentDirectory(previous);
     return manager;
+}
+
+/// Makes the script asset stand for the class of the test assembly.
+inline void InitTestScript(MonoScript& script, const char* className, const char* scriptNamespace, const char* assembly)
+{
+    script.SetName(className);
+    script.Init("", className, scriptNamespace, assembly, false);
+    script.AwakeAfterLoad(kDefaultAwakeFromLoad);
+}
+
+/// A script component of the script on the game object, awoken as code creates one.
+inline MonoBehaviour& AttachScriptComponent(GameObject& gameObject, MonoScript& script)
+{
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    behaviour->SetScript(PPtr<MonoScript>(&script));
+    gameObject.AddComponentInternal(behaviour);
+    behaviour->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return *behaviour;
 }
 
 /// What the checks class's static method returns: "" when all its checks hold, else what failed

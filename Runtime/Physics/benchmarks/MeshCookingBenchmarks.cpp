@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
+#include "Runtime/Physics/benchmarks/PhysicsBenchmarkSupport.h"
 
 namespace {
 // 101 x 51 vertices: 100 x 50 quads of two triangles.
@@ -26,15 +27,7 @@ Mesh& GetGridMesh()
     static Mesh* mesh = nullptr;
     if (mesh != nullptr)
         return *mesh;
-    if (!InstanceIDMap::Exists())
-    {
-        InitializeMemoryManager();
-        RunRuntimeInitializers();
-    }
-    RegisterMeshesClasses();
-    RegisterPhysicsClasses();
-    Object::InitializeAllClasses();
-    CallInitializeClassHooks();
+    StartPhysicsForBenchmarks();
 
     std::vector<Vector3f> vertices;
     for (int row = 0; row < kRows; ++row)

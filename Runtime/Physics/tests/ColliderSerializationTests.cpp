@@ -13,8 +13,10 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/RaycastCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/Transfer/TypeTree.h"
@@ -83,6 +85,57 @@ TEST_F(ColliderSerializationTest, TypeTreesMatchTheDumpsOfTheFileFormat)
             std::ofstream(path, std::ios::binary) << dump;
         EXPECT_EQ(ReadFile(path), dump);
     }
+}
+
+/// Set ORVEL_UPDATE_GOLDEN=1 to rewrite the dumps after a deliberate change of the format.
+TEST_F(ColliderSerializationTest, BodyAndForceTypeTreesMatchTheirDumpsAndRoundTrip)
+{
+    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
+    ASSERT_NE(nullptr, sourceDir);
+    const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
+    Rigidbody& body = Make<Rigidbody>();
+    body.SetMass(2.5f);
+    body.SetDrag(0.25f);
+    body.SetIsKinematic(true);
+    body.SetInterpolation(2);
+    body.SetConstraints(2 | 64);
+    body.SetCollisionDetectionMode(1);
+    ConstantForce& force = Make<ConstantForce>();
+    force.SetForce(Vector3f(1, 2, 3));
+    force.SetRelativeTorque(Vector3f(-1, 0, 4));
+    Object* objects[] = {&body, &force};
+    for (Object* object : objects)
+    {
+        const std::string name = Object::ClassIDToString(object->GetClassID()).c_str();
+        SCOPED_TRACE(name);
+        TypeTree tree;
+        GenerateTypeTree(*object, tree);
+        const std::string dump = DumpTypeTree(tree);
+        const std::string path = std::string(sourceDir) + "/tests/data/" + name + ".typetree";
+        if (update)
+            std::ofstream(path, std::ios::binary) << dump;
+        EXPECT_EQ(ReadFile(path), dump);
+    }
+    Rigidbody& bodyCopy = Make<Rigidbody>();
+    ExpectByteIdenticalRoundTrip(body, bodyCopy);
+    EXPECT_EQ(2.5f, bodyCopy.GetMass());
+    EXPECT_TRUE(bodyCopy.GetIsKinematic());
+    EXPECT_EQ(2, bodyCopy.GetInterpolation());
+    EXPECT_EQ(2 | 64, bodyCopy.GetConstraints());
+    EXPECT_EQ(1, bodyCopy.GetCollisionDetectionMode());
+    ConstantForce& forceCopy = Make<ConstantForce>();
+    ExpectByteIdenticalRoundTrip(force, forceCopy);
+    EXPECT_EQ(Vector3f(1, 2, 3), forceCopy.GetForce());
+    EXPECT_EQ(Vector3f(-1, 0, 4), forceCopy.GetRelativeTorque());
+
+    // A mass of 0 in a file reads as the smallest mass.
+    body.SetMass(0.0f);
+    Rigidbody& fromFile = Make<Rigidbody>();
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(body, bytes);
+    ReadObjectFromVector(fromFile, bytes);
+    fromFile.CheckConsistency();
+    EXPECT_EQ(1e-7f, fromFile.GetMass());
 }
 
 TEST_F(ColliderSerializationTest, PrimitiveCollidersRoundTripByteIdentical)

@@ -27,9 +27,11 @@ protected:
         RegisterObjectsClasses();
         RegisterMeshesClasses();
         RegisterPhysicsClasses();
+        RegisterMoreClasses();
         Object::InitializeAllClasses();
         CreateMessageRegistry();
         CallInitializeClassHooks();
+        RegisterMoreHandlers();
         BuildMessageHandlerTables();
         m_Manager = &MakeManager();
     }
@@ -40,6 +42,11 @@ protected:
         m_GameObjects.clear();
         Stop();
     }
+
+    /// Hooks of further classes a fixture needs (script components), before the classes initialise.
+    virtual void RegisterMoreClasses() {}
+    /// Message handlers of those classes, before the handler tables are built.
+    virtual void RegisterMoreHandlers() {}
 
     /// A game object at the position (a root unless a parent is given) with a collider of the
     /// class, added as a script adds it (reset, then reset to the renderer's bounds).

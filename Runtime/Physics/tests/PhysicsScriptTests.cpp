@@ -1,15 +1,24 @@
 // Scripts cast rays at colliders built here: a camera ray hitting the front box with the hit
 // filled in, layer masks and zero directions, triggers and disabled colliders, the collider
 // properties and its own raycast, the sphere's and capsule's properties, and the empty
-// null-reference exception of destroyed colliders.
+// null-reference exception of destroyed colliders. Script components count the collision and
+// trigger messages of scenes built here, and scripts reach rigidbodies.
+#include <algorithm>
 #include <cstddef>
+#include <map>
+#include <vector>
 #include <string>
 
+#include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxShapeTypes.h"
 
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoClassRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -17,6 +26,9 @@
 #include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CollisionScripting.h"
+#include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
@@ -113,6 +125,228 @@ TEST_F(PhysicsScriptTest, TheManagedHitHasTheNativeLayout)
                          {"m_Distance", offsetof(RaycastHit, distance)},
                          {"m_UV", offsetof(RaycastHit, uv)},
                          {"m_Collider", offsetof(RaycastHit, collider)}});
+}
+
+TEST_F(PhysicsScriptTest, TheManagedContactPointHasTheNativeLayout)
+{
+    ExpectManagedLayout(GetScriptManager().FindClassInLoadedAssemblies("ContactPoint", "OrvelEngine"), "ContactPoint",
+                        sizeof(ScriptingContactPoint),
+                        {{"m_Point", offsetof(ScriptingContactPoint, point)},
+                         {"m_Normal", offsetof(ScriptingContactPoint, normal)},
+                         {"m_ThisCollider", offsetof(ScriptingContactPoint, thisCollider)},
+                         {"m_OtherCollider", offsetof(ScriptingContactPoint, otherCollider)}});
+    EXPECT_EQ(40u, sizeof(ScriptingContactPoint));
+}
+
+TEST_F(PhysicsScriptTest, EveryInternalCallOfThe3DPhysicsClassesIsBound)
+{
+    const std::vector<std::string> registered = GetRegisteredScriptingInternalCalls();
+    const char* const names[] = {
+        "OrvelEngine.Physics::INTERNAL_CALL_Internal_Raycast", "OrvelEngine.Physics::INTERNAL_CALL_RaycastAll",
+        "OrvelEngine.Rigidbody::set_useGravity", "OrvelEngine.Rigidbody::set_isKinematic",
+        "OrvelEngine.Collider::get_enabled", "OrvelEngine.Collider::set_enabled",
+        "OrvelEngine.Collider::get_attachedRigidbody", "OrvelEngine.Collider::set_isTrigger",
+        "OrvelEngine.Collider::set_material", "OrvelEngine.Collider::set_sharedMaterial",
+        "OrvelEngine.Collider::INTERNAL_get_bounds", "OrvelEngine.Collider::INTERNAL_CALL_Internal_Raycast",
+        "OrvelEngine.BoxCollider::INTERNAL_get_center", "OrvelEngine.BoxCollider::INTERNAL_set_center",
+        "OrvelEngine.BoxCollider::INTERNAL_get_size", "OrvelEngine.BoxCollider::INTERNAL_set_size",
+        "OrvelEngine.SphereCollider::INTERNAL_get_center", "OrvelEngine.SphereCollider::INTERNAL_set_center",
+        "OrvelEngine.SphereCollider::get_radius", "OrvelEngine.SphereCollider::set_radius",
+        "OrvelEngine.MeshCollider::get_sharedMesh", "OrvelEngine.MeshCollider::set_sharedMesh",
+        "OrvelEngine.MeshCollider::set_convex", "OrvelEngine.CapsuleCollider::INTERNAL_get_center",
+        "OrvelEngine.CapsuleCollider::INTERNAL_set_center", "OrvelEngine.CapsuleCollider::get_radius",
+        "OrvelEngine.CapsuleCollider::set_radius", "OrvelEngine.CapsuleCollider::get_height",
+        "OrvelEngine.CapsuleCollider::set_height", "OrvelEngine.CapsuleCollider::get_direction",
+        "OrvelEngine.CapsuleCollider::set_direction"};
+    EXPECT_EQ(31u, sizeof(names) / sizeof(names[0]));
+    for (const char* name : names)
+        EXPECT_NE(registered.end(), std::find(registered.begin(), registered.end(), name)) << name;
+}
+
+const char* const kScriptAssembly = "PhysicsTestScripts.dll";
+const char* const kScriptNamespace = "PhysicsTestScripts";
+
+ScriptingObjectPtr ConvertCollisionForTests(void* record)
+{
+    return record != nullptr ? CollisionToScripting(*static_cast<const Collision*>(record)) : nullptr;
+}
+
+/// Scenes of bodies and colliders whose script components trace their collision and trigger messages.
+class PhysicsContactScriptTest : public PhysicsScriptTest {
+protected:
+    void RegisterMoreClasses() override
+    {
+        AddClassHook_MonoBehaviour();
+        AddClassHook_MonoScript();
+    }
+    void SetUp() override
+    {
+        PhysicsScriptTest::SetUp();
+        SetCollisionMessageConverter(ConvertCollisionForTests);
+        // The ray-cast boxes of the fixture stay far away from the scenes here.
+        TransformOf(*m_Front).SetPosition(Vector3f(100, 100, 100));
+        TransformOf(*m_Back).SetPosition(Vector3f(-100, 100, 100));
+        Trace();
+    }
+    void TearDown() override
+    {
+        SetCollisionMessageConverter(nullptr);
+        PhysicsScriptTest::TearDown();
+    }
+
+    void AddScript(GameObject& gameObject, const char* className = "ContactCounter")
+    {
+        MonoScript*& script = m_Scripts[className];
+        if (script == nullptr)
+        {
+            script = &Make<MonoScript>();
+            InitTestScript(*script, className, kScriptNamespace, kScriptAssembly);
+        }
+        AttachScriptComponent(gameObject, *script);
+    }
+
+    Rigidbody& AddBody(Collider& collider)
+    {
+        AddComponentsByName(*collider.GetGameObject(), "Rigidbody", nullptr);
+        return *collider.GetGameObject()->QueryComponent<Rigidbody>();
+    }
+
+    /// A counted static ground (4, 1, 4) topped at y 0 and a counted unit box resting on it.
+    Rigidbody& GroundAndBox(const char* boxScript = "ContactCounter")
+    {
+        BoxCollider& ground = MakeBox("Ground", Vector3f(0, -0.5f, 0));
+        ground.SetSize(Vector3f(4, 1, 4));
+        AddScript(*ground.GetGameObject());
+        BoxCollider& box = MakeBox("Box", Vector3f(0, 0.5f, 0));
+        Rigidbody& body = AddBody(box);
+        AddScript(*box.GetGameObject(), boxScript);
+        return body;
+    }
+
+    void Steps(int count, Rigidbody* keepAwake = nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (keepAwake != nullptr)
+                keepAwake->GetActor()->wakeUp();
+            m_Manager->FixedUpdate();
+        }
+    }
+
+    static std::string Trace()
+    {
+        ScriptingClassPtr trace = GetScriptManager().FindClassInLoadedAssemblies("ContactTrace", kScriptNamespace);
+        ScriptingObjectPtr text = CallStaticMethodByName(trace, "Take");
+        return text != nullptr ? ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(text)).c_str() : "";
+    }
+
+    static int CountOf(const std::string& trace, const std::string& entry)
+    {
+        int count = 0;
+        for (size_t at = trace.find(entry); at != std::string::npos; at = trace.find(entry, at + 1))
+            if (at == 0 || trace[at - 1] == ';')
+                ++count;
+        return count;
+    }
+
+    std::map<std::string, MonoScript*> m_Scripts;
+};
+
+TEST_F(PhysicsContactScriptTest, BothSidesEnterOnceStayEveryStepAndExitOnceSeeingEachOther)
+{
+    Rigidbody& body = GroundAndBox();
+    Steps(10, &body);
+    std::string trace = Trace();
+    // The ground sees the box's body above it, the box sees the ground: normals and relative
+    // velocities turn round between the sides.
+    EXPECT_EQ(1, CountOf(trace, "Ground:CollisionEnter(Box,Box,n")) << trace;
+    EXPECT_EQ(1, CountOf(trace, "Box:CollisionEnter(Ground,none,n")) << trace;
+    EXPECT_EQ(9, CountOf(trace, "Ground:CollisionStay(Box,Box,n")) << trace;
+    EXPECT_EQ(9, CountOf(trace, "Box:CollisionStay(Ground,none,n")) << trace;
+    EXPECT_EQ(std::string::npos, trace.find("is not mine")) << trace;
+    EXPECT_NE(std::string::npos, trace.find("Box:CollisionStay(Ground,none,n0+")) << "the box's normal points up: " << trace;
+    EXPECT_NE(std::string::npos, trace.find("Ground:CollisionStay(Box,Box,n0-")) << trace;
+
+    // Sliding along +x: the box sees the ground move by -x, the ground sees the box move by +x.
+    body.SetVelocity(Vector3f(3, 0, 0));
+    Steps(1);
+    trace = Trace();
+    EXPECT_NE(std::string::npos, trace.find("Box:CollisionStay(Ground,none,n0+,v-)")) << trace;
+    EXPECT_NE(std::string::npos, trace.find("Ground:CollisionStay(Box,Box,n0-,v+)")) << trace;
+
+    body.SetPosition(Vector3f(0, 5, 0));
+    Steps(1);
+    trace = Trace();
+    EXPECT_EQ(1, CountOf(trace, "Ground:CollisionExit(Box,Box")) << trace;
+    EXPECT_EQ(1, CountOf(trace, "Box:CollisionExit(Ground,none")) << trace;
+}
+
+TEST_F(PhysicsContactScriptTest, AStayOnlyScriptGetsStays)
+{
+    Rigidbody& body = GroundAndBox("StayCounter");
+    EXPECT_EQ(2, body.GetActor()->getGroup());
+    Steps(5, &body);
+    const std::string trace = Trace();
+    EXPECT_EQ(4, CountOf(trace, "Box:CollisionStay(Ground)")) << trace;
+}
+
+TEST_F(PhysicsContactScriptTest, ATouchWithinOneStepGivesEnterThenExit)
+{
+    PhysicMaterial& bouncy = MakeMaterial("Bouncy");
+    bouncy.SetBounciness(1.0f);
+    bouncy.SetBounceCombine(3);
+    bouncy.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    BoxCollider& wall = MakeBox("Wall", Vector3f(0, 0, 0));
+    wall.SetSize(Vector3f(1, 4, 4));
+    wall.SetMaterial(PPtr<PhysicMaterial>(&bouncy));
+    AddScript(*wall.GetGameObject());
+    BoxCollider& ball = MakeBox("Ball", Vector3f(-1.01f, 0, 0));
+    ball.SetSize(Vector3f(0.5f, 0.5f, 0.5f));
+    ball.SetMaterial(PPtr<PhysicMaterial>(&bouncy));
+    Rigidbody& body = AddBody(ball);
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3f(20, 0, 0));
+    Steps(5);
+    const std::string trace = Trace();
+    // The ball came back: as the wall sees it, it moves by -x, its normal toward the wall by +x.
+    EXPECT_EQ("Wall:CollisionEnter(Ball,Ball,n+0,v-);Wall:CollisionExit(Ball,Ball,n+0,v-);", trace);
+}
+
+TEST_F(PhysicsContactScriptTest, DestroyingFromAHandlerIsDeferredUntilTheDispatchEnds)
+{
+    BoxCollider& ground = MakeBox("Ground", Vector3f(0, -0.5f, 0));
+    ground.SetSize(Vector3f(4, 1, 4));
+    AddScript(*ground.GetGameObject(), "DestroyOtherOnEnter");
+    BoxCollider& box = MakeBox("Box", Vector3f(0, 0.5f, 0));
+    AddBody(box);
+    AddScript(*box.GetGameObject());
+    Steps(1);
+    const std::string trace = Trace();
+    EXPECT_EQ(1, CountOf(trace, "Ground:CollisionEnter(Box)")) << trace;
+    EXPECT_EQ(1, CountOf(trace, "Box:CollisionEnter(Ground")) << "the box still heard its message: " << trace;
+}
+
+TEST_F(PhysicsContactScriptTest, ScriptsReachRigidbodiesThroughCollidersAndHits)
+{
+    BoxCollider& ground = MakeBox("Ground", Vector3f(0, -0.5f, 0));
+    ground.SetSize(Vector3f(40, 1, 4));
+    BoxCollider& box = MakeBox("Box", Vector3f(10, 3, 0));
+    Rigidbody& body = AddBody(box);
+    void* arguments[] = {GetScriptingWrapperForObject(&body), GetScriptingWrapperForObject(&box),
+                         GetScriptingWrapperForObject(&ground)};
+    EXPECT_EQ("", Check("RigidbodyProperties", arguments));
+    EXPECT_FALSE(body.GetUseGravity());
+    EXPECT_TRUE(body.GetIsKinematic());
+    EXPECT_TRUE(body.GetActor()->readBodyFlag(NX_BF_KINEMATIC));
+    EXPECT_TRUE(body.GetActor()->readBodyFlag(NX_BF_DISABLE_GRAVITY));
+
+    void* destroyedCollider[] = {GetScriptingWrapperForObject(&box)};
+    EXPECT_EQ("", Check("ADestroyedColliderNamesNoBody", destroyedCollider));
+
+    ScriptingObjectPtr wrapper = GetScriptingWrapperForObject(&body);
+    DestroyObjectImmediateChecked(&body);
+    void* destroyedBody[] = {wrapper};
+    EXPECT_EQ("", Check("DestroyedRigidbodyRaises", destroyedBody));
 }
 
 }  // namespace

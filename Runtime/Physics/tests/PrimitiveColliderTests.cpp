@@ -273,6 +273,49 @@ TEST_F(PrimitiveColliderTest, SkeletonsAreClosedSurfacesAtHalfTheShapesSize)
     EXPECT_EQ(0u, sdk->getNbCCDSkeletons());
 }
 
+TEST_F(PrimitiveColliderTest, SkeletonsListTheirVerticesAndTrianglesInTheFileOrder)
+{
+    SphereCollider& sphere = MakeCollider<SphereCollider>("Sphere", Vector3f(0, 0, 0));
+    sphere.SetRadius(2.0f);
+    CapsuleCollider& capsule = MakeCollider<CapsuleCollider>("Capsule", Vector3f(0, 0, 0));
+    capsule.SetRadius(2.0f);
+    capsule.SetHeight(8.0f);
+    BoxCollider& box = MakeCollider<BoxCollider>("Box", Vector3f(0, 0, 0));
+    box.SetSize(Vector3f(4, 8, 12));
+    // At half size: the sphere's a = 1; the capsule's a = 1 and b = 2 (cylinder 4); the box's 1, 2, 3.
+    const std::vector<Vector3f> sphereVertices = {Vector3f(0, -1, 0), Vector3f(-1, 0, 0), Vector3f(0, 0, -1),
+                                                  Vector3f(1, 0, 0),  Vector3f(0, 0, 1),  Vector3f(0, 1, 0)};
+    const std::vector<uint32_t> sphereTriangles = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+    const std::vector<Vector3f> capsuleVertices = {Vector3f(0, -3, 0), Vector3f(-1, -2, 0), Vector3f(0, -2, -1), Vector3f(1, -2, 0),
+                                                   Vector3f(0, -2, 1), Vector3f(-1, 2, 0),  Vector3f(0, 2, -1),  Vector3f(1, 2, 0),
+                                                   Vector3f(0, 2, 1),  Vector3f(0, 3, 0)};
+    const std::vector<uint32_t> capsuleTriangles = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3,
+                                                    3, 7, 8, 3, 8, 4, 4, 8, 5, 4, 5, 1, 9, 6, 5, 9, 7, 6, 9, 8, 7, 9, 5, 8};
+    const std::vector<Vector3f> boxVertices = {Vector3f(1, -2, -3), Vector3f(1, -2, 3),  Vector3f(1, 2, -3),  Vector3f(1, 2, 3),
+                                               Vector3f(-1, -2, -3), Vector3f(-1, -2, 3), Vector3f(-1, 2, -3), Vector3f(-1, 2, 3)};
+    const std::vector<uint32_t> boxTriangles = {0, 1, 3, 0, 3, 2, 3, 7, 6, 3, 6, 2, 1, 5, 7, 1, 7, 3,
+                                                4, 6, 7, 4, 7, 5, 1, 0, 4, 5, 1, 4, 4, 0, 2, 4, 2, 6};
+    struct Case {
+        Collider* collider;
+        const std::vector<Vector3f>* vertices;
+        const std::vector<uint32_t>* triangles;
+    } cases[] = {{&sphere, &sphereVertices, &sphereTriangles},
+                 {&capsule, &capsuleVertices, &capsuleTriangles},
+                 {&box, &boxVertices, &boxTriangles}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.vertices->size());
+        NxCCDSkeleton* skeleton = c.collider->BuildCCDSkeleton(0.5f);
+        ASSERT_NE(nullptr, skeleton);
+        ASSERT_EQ(c.vertices->size(), skeleton->getNbVertices());
+        for (size_t i = 0; i < c.vertices->size(); ++i)
+            EXPECT_NEAR(0.0f, Magnitude(skeleton->getVertices()[i] - (*c.vertices)[i]), kTolerance) << i;
+        ASSERT_EQ(c.triangles->size(), 3 * size_t(skeleton->getNbTriangles()));
+        EXPECT_TRUE(std::equal(c.triangles->begin(), c.triangles->end(), skeleton->getTriangles()));
+        GetPhysicsSDK()->releaseCCDSkeleton(*skeleton);
+    }
+}
+
 TEST_F(PrimitiveColliderTest, TheModuleInterfaceSetsACapsulesHeight)
 {
     CapsuleCollider& capsule = MakeCollider<CapsuleCollider>("Capsule", Vector3f(0, 0, 0));

@@ -67,15 +67,9 @@ protected:
         if (script == nullptr)
         {
             script = &Make<MonoScript>();
-            script->SetName(className);
-            script->Init("", className, kScriptNamespace, kScriptAssembly, false);
-            script->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            InitTestScript(*script, className, kScriptNamespace, kScriptAssembly);
         }
-        MonoBehaviour* behaviour =
-            static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        behaviour->SetScript(PPtr<MonoScript>(script));
-        gameObject.AddComponentInternal(behaviour);
-        behaviour->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        AttachScriptComponent(gameObject, *script);
     }
 
     /// A dynamic body with a counted circle of radius 0.5 at the position.

@@ -90,21 +90,6 @@ object 63 MonoBehaviour
 
 class Physics2DPlayerTest : public BuiltBundleTest {};
 
-/// The messages of one receiver, one entry per fixed step: what it received after that step's
-/// FixedUpdate, "" for nothing, several messages joined by " + ".
-std::vector<std::string> MessagesPerStep(const std::vector<std::string>& trace)
-{
-    std::vector<std::string> steps;
-    for (const std::string& line : trace)
-    {
-        if (line == "step")
-            steps.push_back("");
-        else if (!steps.empty())
-            steps.back() += (steps.back().empty() ? "" : " + ") + line;
-    }
-    return steps;
-}
-
 TEST_F(Physics2DPlayerTest, CounterScriptsSeeOneEnterAStayPerStepAndOneExit)
 {
     // The fixed steps follow real time: the frames are many enough for a dozen steps on a fast machine.

@@ -107,6 +107,21 @@ inline std::vector<std::string> TraceOf(const std::string& out, const std::strin
     return lines;
 }
 
+/// The messages of one receiver of a contact counter script, one entry per fixed step: what it
+/// received after that step's FixedUpdate ("step" lines), "" for nothing, several joined by " + ".
+inline std::vector<std::string> MessagesPerStep(const std::vector<std::string>& trace)
+{
+    std::vector<std::string> steps;
+    for (const std::string& line : trace)
+    {
+        if (line == "step")
+            steps.push_back("");
+        else if (!steps.empty())
+            steps.back() += (steps.back().empty() ? "" : " + ") + line;
+    }
+    return steps;
+}
+
 // A bundle folder whose Data folder holds the build's managed assemblies and the runtime's
 // native library and, when given, a "mainData" baked from the description by orvel-databuilder
 // (which loads the script assemblies from that Data folder, as the player does).

@@ -2,7 +2,8 @@
 // finger IDs and phases, bad key codes and touch indexes raise their texts, a mouse button
 // without key code reads false, a keyboard reads nothing once its native keyboard is freed; the camera queries answer on the level's cameras and a ray
 // through a collider's screen point hits it; and the mouse messages go to the collider under the
-// emulated mouse, never to an object on the ignore-raycast layer, the later camera deciding.
+// emulated mouse (to its rigidbody's object when it rides on one), never to an object on the
+// ignore-raycast layer, the later camera deciding.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,56 @@ const char* const kTouchScript = R"(5 0 began 80 284
 11 0 ended 80 550
 )";
 
+// A kinematic body ten units in front of the camera whose only collider is on its child; both
+// objects carry the mouse receiver.
+const std::string kBodyMouseLevel = TestBundleManagers("Scenes/BodyMouse", "ref(22)") + R"(object 22 MonoScript
+  m_Name = "MouseReceiverScript"
+  m_ClassName = "MouseReceiverScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 40 GameObject
+  m_Name = "Camera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 Camera
+  m_GameObject = ref(40)
+  m_Enabled = true
+object 50 GameObject
+  m_Name = "Body"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(51)}, {first: 54, second: ref(52)}, {first: 114, second: ref(53)}]
+object 51 Transform
+  m_GameObject = ref(50)
+  m_LocalPosition = {x: 0, y: 0, z: 10}
+  m_Children = [ref(61)]
+object 52 Rigidbody
+  m_GameObject = ref(50)
+  m_Mass = 1
+  m_UseGravity = false
+  m_IsKinematic = true
+object 53 MonoBehaviour
+  m_GameObject = ref(50)
+  m_Enabled = true
+  m_Script = ref(22)
+object 60 GameObject
+  m_Name = "Handle"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(61)}, {first: 65, second: ref(62)}, {first: 114, second: ref(63)}]
+object 61 Transform
+  m_GameObject = ref(60)
+  m_Father = ref(51)
+object 62 BoxCollider
+  m_GameObject = ref(60)
+  m_Enabled = true
+  m_Size = {x: 100, y: 100, z: 1}
+object 63 MonoBehaviour
+  m_GameObject = ref(60)
+  m_Enabled = true
+  m_Script = ref(22)
+)";
+
 class CoroutinePlayerTest : public BuiltBundleTest {};
 
 class ScriptInputPlayerTest : public BuiltBundleTest {
@@ -228,6 +279,20 @@ TEST_F(ScriptInputPlayerTest, TouchesKeysCamerasAndMouseMessagesOfABuiltLevel)
         EXPECT_EQ(std::to_string(down + 1 + int(i) - 1) + " OnMouseOver", b[i]) << run.out;
     EXPECT_EQ(0u, CountOf(run.out, "OnMouseClick")) << run.out;
     EXPECT_EQ(std::vector<std::string>(), ReceiverTrace(run.out, "Wall")) << run.out;
+}
+
+TEST_F(ScriptInputPlayerTest, ATouchOnABodysChildColliderReachesTheBodysObject)
+{
+    const PlayerRun run =
+        RunPlayer(MakeBundle(kBodyMouseLevel), "-frames 8 " + TouchScriptArgument("3 0 began 160 284\n5 0 ended 160 284\n"));
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    const std::vector<std::string> body = RelativeTrace(ReceiverTrace(run.out, "Body"));
+    ASSERT_GE(body.size(), 3u) << run.out;
+    // The emulated mouse rests over the handle from the start; the finger goes down two frames later.
+    EXPECT_EQ("0 OnMouseEnter", body[0]) << run.out;
+    for (const char* message : {"2 OnMouseDown", "3 OnMouseDrag", "4 OnMouseClick", "4 OnMouseUp"})
+        EXPECT_NE(body.end(), std::find(body.begin(), body.end(), message)) << message << run.out;
+    EXPECT_EQ(std::vector<std::string>(), ReceiverTrace(run.out, "Handle")) << run.out;
 }
 
 // A level of one object with the coroutine script; the script reloads the level once.

@@ -183,5 +183,44 @@ namespace PhysicsTestScripts
             ExpectEveryCallRaisesTheEmptyNullReference(calls);
             return s_Failures;
         }
+
+        /// The body sits above the ground at rest, its own collider on its game object.
+        public static string RigidbodyProperties(Rigidbody body, Collider collider, Collider ground)
+        {
+            s_Failures = "";
+            Expect(object.ReferenceEquals(collider.attachedRigidbody, body), "the collider names its body");
+            Expect(ground.attachedRigidbody == null, "a static collider names none");
+            body.useGravity = false;
+            body.isKinematic = true;
+            RaycastHit hit;
+            Expect(Physics.Raycast(new Ray(body.transform.position + new Vector3(0f, 0f, -10f), Vector3.forward), out hit) &&
+                   object.ReferenceEquals(hit.rigidbody, body), "a hit names the body");
+            Expect(Physics.Raycast(new Ray(new Vector3(0f, -0.5f, -10f), Vector3.forward), out hit) && hit.rigidbody == null,
+                   "a hit on the ground names no body");
+            return s_Failures;
+        }
+
+        /// The collider rides on a body and is hit by a ray along +z through its position.
+        public static string ADestroyedColliderNamesNoBody(Collider destroyed)
+        {
+            s_Failures = "";
+            RaycastHit hit;
+            Expect(Physics.Raycast(new Ray(destroyed.transform.position + new Vector3(0f, 0f, -10f), Vector3.forward), out hit) &&
+                   hit.rigidbody != null, "the hit names the body first");
+            OrvelEngine.Object.DestroyImmediate(destroyed);
+            Expect(hit.rigidbody == null, "a hit on a destroyed collider names no body");
+            int raised = 0;
+            try { var b = destroyed.attachedRigidbody; } catch (NullReferenceException e) { if (e.Message == "") ++raised; }
+            Expect(raised == 1, "attachedRigidbody of a destroyed collider raises");
+            return s_Failures;
+        }
+
+        public static string DestroyedRigidbodyRaises(Rigidbody destroyed)
+        {
+            s_Failures = "";
+            Action[] calls = { () => destroyed.useGravity = true, () => destroyed.isKinematic = true };
+            ExpectEveryCallRaisesTheEmptyNullReference(calls);
+            return s_Failures;
+        }
     }
 }

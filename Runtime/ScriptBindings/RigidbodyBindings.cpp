@@ -1,0 +1,38 @@
+// Rigidbody bindings. Every call converts its rigidbody with ScriptingObjectToObjectRef (a null
+// or destroyed body raises the empty null-reference exception and the call returns at once);
+// managed booleans arrive as integers, any non-zero value true.
+#include "Runtime/ScriptBindings/RigidbodyBindings.h"
+
+#include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+namespace {
+
+void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
+
+Rigidbody* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Rigidbody>(self); }
+
+void Rigidbody_set_useGravity(MonoObject* self, MonoBoolean value)
+{
+    if (Rigidbody* body = Self(self))
+        body->SetUseGravity(value != 0);
+}
+
+void Rigidbody_set_isKinematic(MonoObject* self, MonoBoolean value)
+{
+    if (Rigidbody* body = Self(self))
+        body->SetIsKinematic(value != 0);
+}
+
+}  // namespace
+
+void RegisterRigidbodyBindings()
+{
+    if (!IsScriptingRuntimeRunning())
+        return;
+    Add("OrvelEngine.Rigidbody::set_useGravity", reinterpret_cast<const void*>(&Rigidbody_set_useGravity));
+    Add("OrvelEngine.Rigidbody::set_isKinematic", reinterpret_cast<const void*>(&Rigidbody_set_isKinematic));
+}
