@@ -37,6 +37,21 @@ public:
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
+
+    // Texture upload through the format table: native, converted, compressed or decoded on the
+    // CPU when the GPU lacks a compressed format. Levels that do not fit in the data are left
+    // out (with an error) and the maximum level follows the levels uploaded.
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usage,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    /// Compressed formats are refused.
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+
     void SetConstantBufferInfo(int id, int size) override;
 
     VBO* CreateVBO() override;

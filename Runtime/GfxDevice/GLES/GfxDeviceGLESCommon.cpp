@@ -405,11 +405,22 @@ GLuint GfxDeviceGLESCommon::GetOrCreateTextureName(TextureID texture)
     return name;
 }
 
-void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, GLenum target, int filter, int wrap,
-                                             int anisoLevel, bool hasMipMap, float mipBias, bool unbindAfterwards)
+void GfxDeviceGLESCommon::BindTextureForUpdate(TextureID texture, int dimension, float mipBias)
 {
     GetOrCreateTextureName(texture);
     SetTexture(kShaderFragment, 0, 0, texture, dimension, mipBias);
+    // A texture unit 0 holds already is not bound again, and the active unit may be another one:
+    // the calls that follow go to the active unit's texture.
+    if (m_ActiveUnit != 0) {
+        GL().activeTexture(GL_TEXTURE0);
+        m_ActiveUnit = 0;
+    }
+}
+
+void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, GLenum target, int filter, int wrap,
+                                             int anisoLevel, bool hasMipMap, float mipBias, bool unbindAfterwards)
+{
+    BindTextureForUpdate(texture, dimension, mipBias);
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter)
         glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, anisoLevel));
