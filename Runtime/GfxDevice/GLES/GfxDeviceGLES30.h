@@ -54,6 +54,13 @@ public:
 
     void SetConstantBufferInfo(int id, int size) override;
 
+    // Skinning by transform feedback: a record per skinned mesh when the capabilities offer it.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool flushNow) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
+
     VBO* CreateVBO() override;
     /// The device's one dynamic buffer, made on first request.
     DynamicVBO* GetDynamicVBO() override;

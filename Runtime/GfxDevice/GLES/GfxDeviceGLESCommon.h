@@ -76,6 +76,12 @@ public:
     void SetVertexColorPresent(bool present) { m_VertexColorPresent = present; }
     TexGenChannelNeeds GetTexGenChannelNeeds() const;
 
+    /// Makes the unit active through the unit cache (GL is called on a change only).
+    void ActivateTextureUnit(int unit);
+    /// GL code outside the device bound another texture on the unit (-1: on the active unit):
+    /// the next SetTexture of the unit binds again.
+    void ForgetTextureUnitBinding(int unit);
+
     /// Cached GL state, for tests.
     int GetCachedColorMask() const { return m_ColorMask; }
     int GetUsedTextureUnits() const { return m_UsedUnits; }
