@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
@@ -81,12 +82,7 @@ std::string ShaderInfoLog(GLuint shader)
 GLuint CompileShader(GLenum type, const std::string& source, const char* failure)
 {
     const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    GetGLESProgramFunctions().compileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE)
+    if (CompileShaderSource(shader, source.c_str()))
         return shader;
     ErrorString(FormatString("%s\n Error log:\n%s", failure, ShaderInfoLog(shader).c_str()).c_str());
     glDeleteShader(shader);
@@ -131,9 +127,7 @@ bool BuildProgram(const ProgramKey& key, TFSkinningProgram& out)
         varyings.push_back("out_tangent");
     glTransformFeedbackVaryings(program, GLsizei(varyings.size()), varyings.data(), GL_INTERLEAVED_ATTRIBS);
     GetGLESProgramFunctions().linkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
+    if (!IsProgramLinked(program)) {
         char log[kInfoLogBytes] = {};
         glGetProgramInfoLog(program, kInfoLogBytes, nullptr, log);
         ErrorString(FormatString("ERROR: Unable to link Transform Feedback shader! Error: \n%s", log).c_str());
