@@ -2,8 +2,9 @@
 // draw set-up (shared through the common base) on a 3.0 context, with render targets as real
 // framebuffers from a cache (multisampled render buffers, resolves and grabs by framebuffer
 // blits, discards by invalidation), matrices of uniform blocks written into uniform buffers,
-// immediate-mode and per-frame data in pooled GL buffers, and vertex buffers drawn through vertex
-// array objects. Display surfaces the shell made (back-buffer surfaces) are drawn through the
+// immediate-mode and per-frame data in pooled GL buffers, vertex buffers drawn through vertex
+// array objects, textures uploaded through its own format table (3D textures too) and skinning by
+// transform feedback. Display surfaces the shell made (back-buffer surfaces) are drawn through the
 // framebuffer they record. Main thread only, with the context current.
 #pragma once
 
