@@ -441,10 +441,7 @@ GfxDevice* CreateGfxDevice()
     main->createContext(nullptr);
     EAGLContext::SetCurrentContext(main->surface.context);
     SetGfxPresentCallback(PresentDeviceFrame);
-    // The OpenGL ES 2.0 device draws on contexts of both levels (a 3.0 context runs its programs):
-    // the device of level 3 does not draw with GPU programs yet.
-    const int api = ContextApi(&main->surface);
-    return CreateGLESDevice(api == 3 ? 2 : api, GetPhysicalMemoryMB());
+    return CreateGLESDevice(ContextApi(&main->surface), GetPhysicalMemoryMB());
 }
 
 bool InitializeShellGfxDevice()

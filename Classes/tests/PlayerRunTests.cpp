@@ -83,9 +83,9 @@ TEST(PlayerRunTest, RunsItsFramesAndTracesTheLifeCycleInOrder)
                                   "Requesting Resolution: 640x1136", "-> applicationWillResignActive()",
                                   "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"}))
         << run.out;
-    // The default profile's context is of level 3; the shell draws on it with the OpenGL ES 2.0 device.
-    EXPECT_NE(std::string::npos, run.out.find("Creating OpenGLES2.0 graphics device")) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("Creating OpenGL ES 3.0 graphics device")) << run.out;
+    // The default profile's context is of level 3; the shell draws on it with the OpenGL ES 3.0 device.
+    EXPECT_NE(std::string::npos, run.out.find("Creating OpenGL ES 3.0 graphics device")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Creating OpenGLES2.0 graphics device")) << run.out;
     // The scripting runtime shuts down without running into its thread-join timeout.
     EXPECT_EQ(std::string::npos, (run.out + run.err).find("timed out")) << run.err;
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <vector>
 
+class GPUSkinningInfo;
 class PixelImage;
 class VBO;
 struct VertexBufferData;
@@ -187,6 +188,17 @@ public:
     virtual DynamicVBO* GetDynamicVBO() { return nullptr; }
     /// The first live vertex buffer (walk on with VBO::GetNextInList).
     VBO* GetFirstVBO() const { return m_VBOList; }
+
+    // GPU skinning (the OpenGL ES 3.0 device's transform feedback); devices without it give no
+    // record and do nothing.
+    /// A record for one skinned mesh, or null.
+    virtual GPUSkinningInfo* CreateGPUSkinningInfo() { return nullptr; }
+    /// Destroys a record this device made; null is ignored.
+    virtual void DeleteGPUSkinningInfo(GPUSkinningInfo*) {}
+    /// Queues the record's skinning; `flushNow` runs every skinning queued so far.
+    virtual void SkinOnGPU(GPUSkinningInfo*, bool flushNow) {}
+    virtual void UpdateSkinSourceData(GPUSkinningInfo*, const void* vertices, const void* skin, bool dirty) {}
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo*, int boneCount, const Matrix4x4f* poses) {}
 
     // Batching: many meshes drawn by one call. A static batch draws sub-mesh ranges of one
     // combined mesh's vertex buffer through one index list; a dynamic batch transforms small

@@ -1,9 +1,12 @@
-// Decoding of the files objects are made from: PNG through the engine's codec, PCM WAV headers,
-// font faces through FreeType (every glyph rendered once).
+// Decoding of the files objects are made from: PNG through the engine's codec (kept in a format
+// the devices upload as it is), PCM WAV headers, font faces through FreeType (every glyph
+// rendered once).
 #include "Tools/DataBuilder/ObjectSources.h"
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Image/ImageDecodeTarget.h"
+#include "Runtime/Image/ImageOperations.h"
 #include "Runtime/Image/PNGCodec.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Text/Font.h"
@@ -45,11 +48,25 @@ bool ApplyImage(Texture2D& texture, const std::string& data, std::string& error)
         error = "is not a PNG file";
         return false;
     }
-    if (!DecodePNGIntoTexture(texture, bytes, data.size()))
+    ImageBufferDecodeTarget decoded;
+    if (!DecodePNGImage(bytes, data.size(), decoded))
     {
         error = "is a PNG file that can not be decoded";
         return false;
     }
+    // The decoder's ARGB32 would be converted at every upload (with a warning on OpenGL ES 3.0):
+    // the bundle keeps such images as RGBA32, which both devices take as it is.
+    const ImageBuffer& image = decoded.GetImage();
+    const int format = image.GetFormat() == kTexFormatARGB32 ? int(kTexFormatRGBA32) : image.GetFormat();
+    PixelImage level;
+    if (!texture.InitTexture(image.GetWidth(), image.GetHeight(), format,
+                             texture.HasMipMap() ? kTextureCreateMipMaps : 0, 1, 0) ||
+        !texture.GetImageReference(level, 0, 0))
+    {
+        error = "is a PNG file whose image a texture cannot hold";
+        return false;
+    }
+    BlitImage(level, image, kBlitCopy);
     return true;
 }
 

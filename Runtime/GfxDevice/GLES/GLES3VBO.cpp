@@ -35,6 +35,12 @@ const DataBufferGLES30* GLES3VBO::GetStreamBuffer(int stream) const
     return buffers.buffers[buffers.ring];
 }
 
+DataBufferGLES30* GLES3VBO::GetTransformFeedbackOutput()
+{
+    StreamBuffers& buffers = m_StreamBuffers[0];
+    return buffers.buffers[buffers.ring];
+}
+
 int GLES3VBO::GetVertexArrayCount() const
 {
     int count = 0;

@@ -39,6 +39,10 @@ public:
     int GetVertexArrayCount() const;
     int GetRingIndex(int stream) const { return m_StreamBuffers[stream].ring; }
     const DataBufferGLES30* GetStreamBuffer(int stream) const;
+    /// The buffer skinning by transform feedback writes into: the current buffer of stream 0,
+    /// which holds the skinned channels (position, then normal and tangent, as floats); null when
+    /// the stream has none.
+    DataBufferGLES30* GetTransformFeedbackOutput();
 
 private:
     struct StreamBuffers {

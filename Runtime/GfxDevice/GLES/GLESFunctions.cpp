@@ -103,7 +103,7 @@ GLESStateFunctions& GetGLESStateFunctions()
         glTexImage2D,       glCompressedTexImage2D, glDrawArrays, glDrawElements, glGenBuffers,
         glBufferData,       glBufferSubData, glGenFramebuffers, glBindFramebuffer, glGenRenderbuffers,
         glDrawBuffers,      glReadBuffer, glInvalidateFramebuffer, glBlitFramebuffer, glCopyTexSubImage2D,
-        glGenVertexArrays};
+        glGenVertexArrays,  glTexImage3D, glTexSubImage2D, glCompressedTexSubImage2D};
     return table;
 }
 

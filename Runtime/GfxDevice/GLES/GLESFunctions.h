@@ -95,6 +95,13 @@ struct GLESStateFunctions {
     void (*copyTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
                               GLsizei width, GLsizei height);
     void (*genVertexArrays)(GLsizei count, GLuint* arrays);
+    // Texture uploads of the OpenGL ES 3.0 device beside texImage2D and compressedTexImage2D.
+    void (*texImage3D)(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                       GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels);
+    void (*texSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                          GLenum format, GLenum type, const void* pixels);
+    void (*compressedTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                    GLsizei height, GLenum format, GLsizei imageSize, const void* data);
 };
 
 /// The process-wide table, filled with the core functions. Tests may replace entries and must

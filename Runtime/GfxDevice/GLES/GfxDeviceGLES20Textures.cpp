@@ -5,13 +5,11 @@
 #include "Runtime/GfxDevice/GLES/TextureFormatGLES20.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/TrackedAllocation.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Image/Blitter.h"
 #include "Runtime/Image/CompressedImageDecoding.h"
-#include "Runtime/Image/PixelFormat.h"
 #include "Runtime/Image/TextureFormat.h"
 
 #include <algorithm>
@@ -139,32 +137,10 @@ const uint8_t* PrepareLevel(int source, const UploadFormat& upload, int width, i
         return nullptr;
     const int32_t size = ComputeTextureSize(width, height, upload.target);
     buffer.resize(size_t(std::max(size, 0)) + kMaxBytesPerPixel);
-    BlitSurface src;
-    src.width = width;
-    src.height = height;
-    src.pitch = GetRowBytesFromWidthAndFormat(width, source);
-    src.format = GetTextureFormatPixelFormat(source);
-    src.pixels = const_cast<uint8_t*>(data);
-    BlitSurface dst;
-    dst.width = width;
-    dst.height = height;
-    dst.pitch = GetRowBytesFromWidthAndFormat(width, upload.target);
-    dst.format = GetTextureFormatPixelFormat(upload.target);
-    dst.pixels = buffer.data();
-    Blit(dst, src, kBlitCopy);
+    ConvertTextureLevel(source, upload.target, width, height, data, buffer.data());
     return buffer.data();
 }
 
-const void* TrackingKey(TextureID texture)
-{
-    return reinterpret_cast<const void*>(intptr_t(texture));
-}
-
-void SetTrackedSize(TextureID texture, int64_t bytes)
-{
-    UntrackAllocation(TrackingKey(texture));
-    TrackAllocation(TrackingKey(texture), size_t(std::max<int64_t>(bytes, 0)), nullptr, __FILE__, __LINE__);
-}
 }
 
 void GfxDeviceGLES20::UploadLevel(GLenum target, int level, int format, int width, int height, const uint8_t* pixels,
@@ -208,12 +184,12 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         return;
     }
     const UploadFormat upload = ChooseUploadFormat(format, true);
-    UntrackAllocation(TrackingKey(texture));
+    ClearTextureMemoryRecord(texture);
     GetOrCreateTextureName(texture);
     SetTexture(kShaderFragment, 0, 0, texture, kTexDim2D, 0.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipCount == 0) {
-        SetTrackedSize(texture, 0);
+        SetTextureMemoryRecord(texture, 0);
         return;
     }
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -243,7 +219,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     // Set from the levels that went to GL, so that dropped levels leave no hole in the chain.
     if (caps.hasMipMaxLevel && uploaded > 0)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, uploaded - 1);
-    SetTrackedSize(texture, chain);
+    SetTextureMemoryRecord(texture, chain);
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x,
@@ -289,7 +265,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
         return;
     }
     const UploadFormat upload = ChooseUploadFormat(format, true);
-    UntrackAllocation(TrackingKey(texture));
+    ClearTextureMemoryRecord(texture);
     GetOrCreateTextureName(texture);
     SetTexture(kShaderFragment, 0, 0, texture, kTexDimCubeGLES, 0.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -309,5 +285,5 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
             levelSize = std::max(levelSize / 2, 1);
         }
     }
-    SetTrackedSize(texture, chain * kCubeFaces);
+    SetTextureMemoryRecord(texture, chain * kCubeFaces);
 }

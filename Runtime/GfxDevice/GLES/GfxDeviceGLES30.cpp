@@ -2,6 +2,7 @@
 
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES3VBO.h"
@@ -10,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES30.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/GLES/TransformFeedbackSkinningGLES30.h"
 #include "Runtime/GfxDevice/GLES/VertexArraysGLES30.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertyNames.h"
@@ -91,6 +93,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESCommon(3, kGLSLLanguageVersion
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    TransformFeedbackSkinningInfo::ReleaseSkinningPrograms();
     m_DynamicVBO.reset();
     m_FramebufferCache.reset();
     ReleaseQuadIndexBuffer();
@@ -163,6 +166,39 @@ void GfxDeviceGLES30::DeleteTexture(TextureID texture)
 void GfxDeviceGLES30::SetConstantBufferInfo(int id, int size)
 {
     m_ConstantBuffers.SetConstantBufferInfo(id, size);
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGraphicsCaps().hasTransformFeedbackSkinning)
+        return nullptr;
+    return ORVEL_NEW(TransformFeedbackSkinningInfo, kMemGfxDevice)(*this);
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    if (info != nullptr)
+        ORVEL_DELETE(info, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool flushNow)
+{
+    if (info != nullptr)
+        info->QueueSkinning(flushNow);
+    else if (flushNow)
+        TransformFeedbackSkinningInfo::Flush();
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty)
+{
+    if (info != nullptr)
+        info->UpdateSourceData(vertices, skin, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses)
+{
+    if (info != nullptr)
+        info->UpdateSourceBones(boneCount, poses);
 }
 
 VBO* GfxDeviceGLES30::CreateVBO()

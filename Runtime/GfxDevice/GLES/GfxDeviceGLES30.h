@@ -2,8 +2,9 @@
 // draw set-up (shared through the common base) on a 3.0 context, with render targets as real
 // framebuffers from a cache (multisampled render buffers, resolves and grabs by framebuffer
 // blits, discards by invalidation), matrices of uniform blocks written into uniform buffers,
-// immediate-mode and per-frame data in pooled GL buffers, and vertex buffers drawn through vertex
-// array objects. Display surfaces the shell made (back-buffer surfaces) are drawn through the
+// immediate-mode and per-frame data in pooled GL buffers, vertex buffers drawn through vertex
+// array objects, textures uploaded through its own format table (3D textures too) and skinning by
+// transform feedback. Display surfaces the shell made (back-buffer surfaces) are drawn through the
 // framebuffer they record. Main thread only, with the context current.
 #pragma once
 
@@ -37,7 +38,29 @@ public:
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
+
+    // Texture upload through the format table: native, converted, compressed or decoded on the
+    // CPU when the GPU lacks a compressed format. Levels that do not fit in the data are left
+    // out (with an error) and the maximum level follows the levels uploaded.
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usage,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    /// Compressed formats are refused.
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+
     void SetConstantBufferInfo(int id, int size) override;
+
+    // Skinning by transform feedback: a record per skinned mesh when the capabilities offer it.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool flushNow) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
 
     VBO* CreateVBO() override;
     /// The device's one dynamic buffer, made on first request.

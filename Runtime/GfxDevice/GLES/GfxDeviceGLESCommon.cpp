@@ -413,11 +413,40 @@ GLuint GfxDeviceGLESCommon::GetOrCreateTextureName(TextureID texture)
     return name;
 }
 
-void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, GLenum target, int filter, int wrap,
-                                             int anisoLevel, bool hasMipMap, float mipBias, bool unbindAfterwards)
+void GfxDeviceGLESCommon::ActivateTextureUnit(int unit)
+{
+    if (unit == m_ActiveUnit)
+        return;
+    GL().activeTexture(GL_TEXTURE0 + GLenum(unit));
+    m_ActiveUnit = unit;
+}
+
+void GfxDeviceGLESCommon::ForgetTextureUnitBinding(int unit)
+{
+    if (unit < 0)
+        unit = m_ActiveUnit;
+    if (unit >= 0 && unit < kMaxTextureUnitsGLES20) {
+        m_Units[unit].texture = -1;
+        return;
+    }
+    // The active unit is not known: any of them may have changed.
+    for (TextureUnitStateGLES& record : m_Units)
+        record.texture = -1;
+}
+
+void GfxDeviceGLESCommon::BindTextureForUpdate(TextureID texture, int dimension, float mipBias)
 {
     GetOrCreateTextureName(texture);
     SetTexture(kShaderFragment, 0, 0, texture, dimension, mipBias);
+    // A texture unit 0 holds already is not bound again, and the active unit may be another one:
+    // the calls that follow go to the active unit's texture.
+    ActivateTextureUnit(0);
+}
+
+void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, GLenum target, int filter, int wrap,
+                                             int anisoLevel, bool hasMipMap, float mipBias, bool unbindAfterwards)
+{
+    BindTextureForUpdate(texture, dimension, mipBias);
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter)
         glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, anisoLevel));

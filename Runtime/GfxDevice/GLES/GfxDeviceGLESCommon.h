@@ -77,6 +77,12 @@ public:
     void SetVertexColorPresent(bool present) { m_VertexColorPresent = present; }
     TexGenChannelNeeds GetTexGenChannelNeeds() const;
 
+    /// Makes the unit active through the unit cache (GL is called on a change only).
+    void ActivateTextureUnit(int unit);
+    /// GL code outside the device bound another texture on the unit (-1: on the active unit):
+    /// the next SetTexture of the unit binds again.
+    void ForgetTextureUnitBinding(int unit);
+
     /// Cached GL state, for tests.
     int GetCachedColorMask() const { return m_ColorMask; }
     int GetUsedTextureUnits() const { return m_UsedUnits; }
@@ -116,6 +122,9 @@ protected:
     void ResetStateRecord();
     /// Records the texture bound to the unit (its name, dimension and the tex-gen masks).
     void RecordUnitTexture(int unit, GLuint name, int dimension);
+    /// Creates the texture's GL name when it has none and binds it on unit 0 through SetTexture,
+    /// leaving unit 0 active for the texture calls that follow.
+    void BindTextureForUpdate(TextureID texture, int dimension, float mipBias);
     /// Binds `texture` on unit 0 through SetTexture with `mipBias` and sets its sampling on
     /// `target`; with `unbindAfterwards` unit 0 is then given texture ID 0.
     void ApplyTextureParams(TextureID texture, int dimension, GLenum target, int filter, int wrap, int anisoLevel,

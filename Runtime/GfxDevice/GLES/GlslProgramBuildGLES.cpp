@@ -164,14 +164,18 @@ void PrintGLSLLog(GLuint object, GLSLObjectKind kind, const EngineString* source
     ErrorString(FormatString("-------- GLSL error: %s\n\n", log.data()).c_str());
 }
 
-bool CompileShader(GLuint shader, GLSLObjectKind kind, const EngineString& source)
+bool CompileShaderSource(GLuint shader, const char* source)
 {
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    glShaderSource(shader, 1, &source, nullptr);
     GetGLESProgramFunctions().compileShader(shader);
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status == GL_TRUE)
+    return status == GL_TRUE;
+}
+
+bool CompileShader(GLuint shader, GLSLObjectKind kind, const EngineString& source)
+{
+    if (CompileShaderSource(shader, source.c_str()))
         return true;
     PrintGLSLLog(shader, kind, &source);
     return false;

@@ -28,6 +28,8 @@ const char* GetGLSLShaderName();
 /// an empty block when the define or its "#endif" is missing (`rest` is then the source).
 void ExtractDefineBlock(EngineString& block, const char* define, const EngineString& source, EngineString& rest);
 
+/// Compiles one source string; whether it compiled (nothing is logged).
+bool CompileShaderSource(GLuint shader, const char* source);
 /// Compiles one source string; on failure prints the log with the source.
 bool CompileShader(GLuint shader, GLSLObjectKind kind, const EngineString& source);
 /// Compiles a fragment shader with the default float precision inserted after its directives.

@@ -4,7 +4,7 @@
 // and scissor, display surfaces as render targets, screenshots and read-back, a textured
 // full-screen draw, present). GLSL programs are built, but render textures, texture upload,
 // drawing with GPU programs and immediate-mode drawing are not provided here: those calls do
-// nothing (the OpenGL ES 3.0 device has no texture upload of its own yet). Main thread only.
+// nothing (each device gives its own). Main thread only.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -1,6 +1,70 @@
 #include "Runtime/GfxDevice/GLES/TextureFormatGLES30.h"
 
+#include "Runtime/Image/TextureFormat.h"
+
 namespace {
+const int kTableFormats = 60;
+/// A format number without a name of its own that GL takes as RGBA32.
+const int kFormatConvertedToRGBA = 37;
+
+TextureFormatGLES30 Native(GLenum internalFormat, GLenum srgb, GLenum format, GLenum type)
+{
+    return {kTexFormatKindNative, internalFormat, srgb, format, type, 0};
+}
+
+TextureFormatGLES30 Converted(int target)
+{
+    return {kTexFormatKindConverted, 0, 0, 0, 0, target};
+}
+
+TextureFormatGLES30 Compressed(GLenum internalFormat, GLenum srgb = 0)
+{
+    return {kTexFormatKindCompressed, internalFormat, srgb, 0, 0, 0};
+}
+
+struct UploadTableGLES30 {
+    TextureFormatGLES30 rows[kTableFormats] = {};
+
+    UploadTableGLES30()
+    {
+        rows[kTexFormatAlpha8] = Native(GL_ALPHA, 0, GL_ALPHA, GL_UNSIGNED_BYTE);
+        rows[kTexFormatARGB4444] = Native(GL_RGBA4, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+        rows[kTexFormatRGB24] = Native(GL_RGB8, GL_SRGB8, GL_RGB, GL_UNSIGNED_BYTE);
+        rows[kTexFormatRGBA32] = Native(GL_RGBA8, GL_SRGB8_ALPHA8, GL_RGBA, GL_UNSIGNED_BYTE);
+        rows[kTexFormatARGB32] = Converted(kTexFormatRGBA32);
+        rows[kTexFormatARGBFloat] = Native(GL_RGBA16F, 0, GL_RGBA, GL_HALF_FLOAT);
+        rows[kTexFormatRGB565] = Native(GL_RGB565, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
+        rows[kTexFormatBGR24] = Converted(kTexFormatRGB24);
+        rows[kTexFormatFormat9] = Native(GL_LUMINANCE_ALPHA, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE);
+        rows[kTexFormatDXT1] = Compressed(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT);
+        rows[kTexFormatDXT3] = Compressed(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT);
+        rows[kTexFormatDXT5] = Compressed(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT);
+        rows[kTexFormatRGBA4444] = Native(GL_RGBA4, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+        rows[kTexFormatPVRTC_RGB2] = Compressed(GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG);
+        rows[kTexFormatPVRTC_RGBA2] = Compressed(GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG);
+        rows[kTexFormatPVRTC_RGB4] = Compressed(GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG);
+        rows[kTexFormatPVRTC_RGBA4] = Compressed(GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG);
+        // ETC2 decodes ETC1 data.
+        rows[kTexFormatETC1_RGB] = Compressed(GL_COMPRESSED_RGB8_ETC2);
+        rows[kTexFormatATC_RGB] = Compressed(GL_ATC_RGB_AMD);
+        rows[kTexFormatATC_RGBA] = Compressed(GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD);
+        rows[kFormatConvertedToRGBA] = Converted(kTexFormatRGBA32);
+        rows[kTexFormatEAC_R] = Compressed(GL_COMPRESSED_R11_EAC);
+        rows[kTexFormatEAC_R_SIGNED] = Compressed(GL_COMPRESSED_SIGNED_R11_EAC);
+        rows[kTexFormatEAC_RG] = Compressed(GL_COMPRESSED_RG11_EAC);
+        rows[kTexFormatEAC_RG_SIGNED] = Compressed(GL_COMPRESSED_SIGNED_RG11_EAC);
+        rows[kTexFormatETC2_RGB] = Compressed(GL_COMPRESSED_RGB8_ETC2);
+        rows[kTexFormatETC2_RGBA1] = Compressed(GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2);
+        rows[kTexFormatETC2_RGBA8] = Compressed(GL_COMPRESSED_RGBA8_ETC2_EAC);
+        const GLenum astc[] = {GL_COMPRESSED_RGBA_ASTC_4x4_KHR, GL_COMPRESSED_RGBA_ASTC_5x5_KHR,
+                               GL_COMPRESSED_RGBA_ASTC_6x6_KHR, GL_COMPRESSED_RGBA_ASTC_8x8_KHR,
+                               GL_COMPRESSED_RGBA_ASTC_10x10_KHR, GL_COMPRESSED_RGBA_ASTC_12x12_KHR};
+        for (int block = 0; block < 6; ++block) {
+            rows[kTexFormatASTC_4x4 + block] = Compressed(astc[block]);
+            rows[kTexFormatASTC_4x4_B + block] = Compressed(astc[block]);
+        }
+    }
+};
 const SizedFormatGLES30 kSizedFormats[] = {
     {GL_R8, GL_RED, GL_UNSIGNED_BYTE},
     {GL_R8_SNORM, GL_RED, GL_BYTE},
@@ -56,6 +120,13 @@ const SizedFormatGLES30 kSizedFormats[] = {
     {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
     {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
     {GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV}};
+}
+
+const TextureFormatGLES30& GetTextureFormatGLES30(int format)
+{
+    static const UploadTableGLES30 table;
+    static const TextureFormatGLES30 none = {};
+    return format >= 0 && format < kTableFormats ? table.rows[format] : none;
 }
 
 SizedFormatGLES30 GetSizedFormatGLES30(GLenum internalFormat)

@@ -70,6 +70,40 @@ void CountCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yof
     ++GetGLESCallCounts().copyTexSubImage2D;
     s_Wrapped.copyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
 }
+void LogTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                   GLenum format, GLenum type, const void* pixels)
+{
+    GetGLESCallCounts().textureUploads.push_back(
+        {"texImage2D", target, level, internalFormat, width, height, 0, format, type, 0});
+    s_Wrapped.texImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+void LogCompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                             GLint border, GLsizei imageSize, const void* data)
+{
+    GetGLESCallCounts().textureUploads.push_back(
+        {"compressedTexImage2D", target, level, GLint(internalFormat), width, height, 0, 0, 0, imageSize});
+    s_Wrapped.compressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
+}
+void LogTexImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
+                   GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    GetGLESCallCounts().textureUploads.push_back(
+        {"texImage3D", target, level, internalFormat, width, height, depth, format, type, 0});
+    s_Wrapped.texImage3D(target, level, internalFormat, width, height, depth, border, format, type, pixels);
+}
+void LogTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                      GLenum type, const void* pixels)
+{
+    GetGLESCallCounts().textureUploads.push_back({"texSubImage2D", target, level, 0, width, height, 0, format, type, 0});
+    s_Wrapped.texSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
+void LogCompressedTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                                GLenum format, GLsizei imageSize, const void* data)
+{
+    GetGLESCallCounts().textureUploads.push_back(
+        {"compressedTexSubImage2D", target, level, GLint(format), width, height, 0, 0, 0, imageSize});
+    s_Wrapped.compressedTexSubImage2D(target, level, x, y, width, height, format, imageSize, data);
+}
 }
 
 GLESCallCounts& GetGLESCallCounts()
@@ -97,4 +131,9 @@ void CountGLESStateCalls(const GLESStateFunctions& real)
     table.invalidateFramebuffer = LogInvalidateFramebuffer;
     table.blitFramebuffer = LogBlitFramebuffer;
     table.copyTexSubImage2D = CountCopyTexSubImage2D;
+    table.texImage2D = LogTexImage2D;
+    table.compressedTexImage2D = LogCompressedTexImage2D;
+    table.texImage3D = LogTexImage3D;
+    table.texSubImage2D = LogTexSubImage2D;
+    table.compressedTexSubImage2D = LogCompressedTexSubImage2D;
 }

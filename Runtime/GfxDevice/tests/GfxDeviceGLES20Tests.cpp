@@ -755,5 +755,16 @@ TEST_P(GfxDeviceGLES20Test, ForeignGLCallsAndALostContextAreRecoveredFrom)
     m_Device->DeleteTexture(texture);
 }
 
+TEST_P(GfxDeviceGLES20Test, SkinsNothingOnTheGPU)
+{
+    EXPECT_EQ(nullptr, m_Device->CreateGPUSkinningInfo());
+    // The other operations take no record and do nothing.
+    m_Device->UpdateSkinBonePoses(nullptr, 4, nullptr);
+    m_Device->UpdateSkinSourceData(nullptr, nullptr, nullptr, true);
+    m_Device->SkinOnGPU(nullptr, true);
+    m_Device->DeleteGPUSkinningInfo(nullptr);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLES20Test, ::testing::Values(2));
 }

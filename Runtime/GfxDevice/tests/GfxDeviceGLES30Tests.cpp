@@ -225,6 +225,8 @@ TEST_P(GfxDeviceGLES30Test, ALostContextAbandonsPooledBuffersAndFramebuffersAndT
     const GLuint framebuffer = m_Device->GetCurrentFramebuffer()->name;
     DataBufferGLES30* pooled = DataBufferPoolGLES30::Get().Acquire(512, kDataBufferVertexStatic);
     pooled->AllocateStorage(512);
+    // Used this frame, it waits in the pending list (however many frames earlier tests ran).
+    pooled->MarkUsed();
     const GLuint pooledName = pooled->GetName();
     pooled->Release();
     ASSERT_EQ(1, DataBufferPoolGLES30::Get().GetPendingCount());

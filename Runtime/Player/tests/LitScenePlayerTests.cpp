@@ -1,7 +1,7 @@
-// A built level of lit meshes run headless by the player on OpenGL ES 2.0 and 3.0 contexts: the
-// "-screenshot" picture matches the stored golden picture within a tolerance on both, the
-// meshes are lit from the light's side and the background is the camera's clear colour, and two
-// runs write the same bytes.
+// A built level of lit meshes run headless by the player on OpenGL ES 2.0 and 3.0 contexts, each
+// drawn by the device of its level: the "-screenshot" picture matches the stored golden picture
+// within a tolerance on both, the meshes are lit from the light's side and the background is the
+// camera's clear colour, and two runs write the same bytes.
 #include "Runtime/Player/tests/LitSceneDescription.h"
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
@@ -74,7 +74,9 @@ class LitScenePlayerTest : public BuiltBundleTest {
 protected:
     std::string MakeLitBundle()
     {
-        const std::string managers = "  object 1 PlayerSettings\n  object 2 InputManager\n  object 3 BuildSettings\n"
+        // The player settings allow OpenGL ES 3.0, so that "-maxGles 3" gets a context of level 3.
+        const std::string managers = "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
+                                     "  object 2 InputManager\n  object 3 BuildSettings\n"
                                      "    levels = [\"Scenes/Lit\"]\n  object 4 QualitySettings\n"
                                      "  object 5 TimeManager\n  object 6 GraphicsSettings\n"
                                      "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
@@ -104,7 +106,10 @@ protected:
                                                  std::to_string(gles) + " -screenshot " +
                                                  std::to_string(kPictureFrame) + ":'" + path + "'");
         EXPECT_EQ(0, played.exitCode) << played.out;
+        // A GL error the frames leave is reported by the shell's next check of it.
         EXPECT_EQ(std::vector<std::string>(), ProblemLines(played.out)) << played.out;
+        const char* device = gles == 3 ? "Creating OpenGL ES 3.0 graphics device" : "Creating OpenGLES2.0 graphics device";
+        EXPECT_NE(std::string::npos, played.out.find(device)) << played.out;
         return ReadFile(path);
     }
 };

@@ -1,8 +1,8 @@
 // Materials on Mesa: every built-in shader builds its programs on the OpenGL ES 2.0 and 3.0
-// devices; on the 2.0 device (the level-3 device builds programs but does not draw with them
-// yet) the built-in "Diffuse" shader lights a quad, a changed property reaches the next draw
-// while an instance copy keeps its own values, and a shader that cannot be built draws with the
-// error shader; a texture's scale and offset reach a GLSL pass as the texture matrices of its units.
+// devices; on both devices the built-in "Diffuse" shader lights a quad, a changed property
+// reaches the next draw while an instance copy keeps its own values, and a shader that cannot be
+// built draws with the error shader; a texture's scale and offset reach a GLSL pass as the
+// texture matrices of its units.
 #include "MaterialTestSupport.h"
 
 #include "Platform/GL/EAGLContext.h"
@@ -111,9 +111,9 @@ protected:
     std::string m_Root;
 };
 
-class MaterialGLESTest : public MaterialGLESFixture {
+class MaterialGLESTest : public MaterialGLESFixture, public ::testing::WithParamInterface<int> {
 protected:
-    int Api() const override { return 2; }
+    int Api() const override { return GetParam(); }
 };
 
 class BuiltinShaderGLESTest : public MaterialGLESFixture, public ::testing::WithParamInterface<int> {
@@ -158,7 +158,7 @@ TEST_P(BuiltinShaderGLESTest, EveryBuiltInShaderBuildsItsPrograms)
 INSTANTIATE_TEST_SUITE_P(Api, BuiltinShaderGLESTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
-TEST_F(MaterialGLESTest, TheBuiltInDiffuseShaderLightsTheMesh)
+TEST_P(MaterialGLESTest, TheBuiltInDiffuseShaderLightsTheMesh)
 {
     Shader* diffuse = MakeShader(ReadContentShader("Diffuse.shader"));
     ASSERT_TRUE(diffuse->IsSupported());
@@ -179,7 +179,7 @@ TEST_F(MaterialGLESTest, TheBuiltInDiffuseShaderLightsTheMesh)
     EXPECT_NEAR(255, full.r, 3) << "the light change reaches the draw";
 }
 
-TEST_F(MaterialGLESTest, PropertyChangesReachTheNextDrawAndCopiesKeepTheirOwn)
+TEST_P(MaterialGLESTest, PropertyChangesReachTheNextDrawAndCopiesKeepTheirOwn)
 {
     Material* material = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
     SetLight(Vector4f(1, 1, 1, 1), Vector4f(0, 0, 0, 1));
@@ -203,7 +203,7 @@ TEST_F(MaterialGLESTest, PropertyChangesReachTheNextDrawAndCopiesKeepTheirOwn)
     EXPECT_GT(Draw(*material).g, 250) << "the shared material is untouched by its copy";
 }
 
-TEST_F(MaterialGLESTest, AShaderThatCannotBeBuiltDrawsWithTheErrorShader)
+TEST_P(MaterialGLESTest, AShaderThatCannotBeBuiltDrawsWithTheErrorShader)
 {
     ConsoleCapture console;
     Shader* broken = MakeShader("Shader \"Custom/Broken\" { SubShader { Pass { Cull Sometimes } } }");
@@ -220,7 +220,8 @@ TEST_F(MaterialGLESTest, AShaderThatCannotBeBuiltDrawsWithTheErrorShader)
     EXPECT_GT(Draw(*empty).b, 250) << "a material without shader draws with the error shader too";
 }
 /// Texture coordinates through the texture matrices of units 0 and 7: red from the first sampler,
-/// green from the last, times the six white samplers between (so that all eight are used).
+/// green from the last, times the six white samplers between (so that all eight are used); a
+/// program for each device.
 const char* const kTextureMatrixShader = R"(Shader "Test/TextureMatrices" {
 Properties {
     _T0 ("0", 2D) = "white" {}
@@ -265,9 +266,44 @@ void main() {
     gl_FragColor = vec4(texture2D(_T0, xlv_UV0).r, texture2D(_T7, xlv_UV7).r, 0.0, 1.0) * white;
 }
 #endif
+" }
+SubProgram { "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_texture0;
+uniform highp mat4 glstate_matrix_texture7;
+out highp vec2 xlv_UV0;
+out highp vec2 xlv_UV7;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_UV0 = (glstate_matrix_texture0 * _glesMultiTexCoord0).xy;
+    xlv_UV7 = (glstate_matrix_texture7 * _glesMultiTexCoord0).xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _T0;
+uniform sampler2D _T1;
+uniform sampler2D _T2;
+uniform sampler2D _T3;
+uniform sampler2D _T4;
+uniform sampler2D _T5;
+uniform sampler2D _T6;
+uniform sampler2D _T7;
+in highp vec2 xlv_UV0;
+in highp vec2 xlv_UV7;
+out lowp vec4 _glesFragColor;
+void main() {
+    lowp vec4 white = texture(_T1, xlv_UV0) * texture(_T2, xlv_UV0) * texture(_T3, xlv_UV0) *
+                      texture(_T4, xlv_UV0) * texture(_T5, xlv_UV0) * texture(_T6, xlv_UV0);
+    _glesFragColor = vec4(texture(_T0, xlv_UV0).r, texture(_T7, xlv_UV7).r, 0.0, 1.0) * white;
+}
+#endif
 " } } } } })";
 
-TEST_F(MaterialGLESTest, TextureScaleAndOffsetReachTheTextureMatricesOfUnitsZeroAndSeven)
+TEST_P(MaterialGLESTest, TextureScaleAndOffsetReachTheTextureMatricesOfUnitsZeroAndSeven)
 {
     // Two texels, white then black, repeated: an offset of half the texture swaps them.
     Texture2D* texture =
@@ -312,4 +348,6 @@ TEST_F(MaterialGLESTest, TextureScaleAndOffsetReachTheTextureMatricesOfUnitsZero
         EXPECT_EQ(c.right[1], right[1]) << c.name << ": unit 7 at the right";
     }
 }
+INSTANTIATE_TEST_SUITE_P(Api, MaterialGLESTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 }  // namespace

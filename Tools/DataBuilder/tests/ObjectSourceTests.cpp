@@ -49,12 +49,19 @@ protected:
 };
 
 // A 3 x 2 PNG of distinct RGBA pixels, encoded by the engine.
+/// The RGBA pixels of a 3 x 2 image, bottom row first.
+std::vector<uint8_t> AreaPixels()
+{
+    std::vector<uint8_t> pixels(3 * 2 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(17 * i + 3);
+    return pixels;
+}
+
 std::string MakePNG()
 {
-    uint8_t pixels[3 * 2 * 4];
-    for (int i = 0; i < int(sizeof(pixels)); ++i)
-        pixels[i] = uint8_t(17 * i + 3);
-    PixelImage image(3, 2, 3 * 4, kTexFormatRGBA32, pixels);
+    std::vector<uint8_t> pixels = AreaPixels();
+    PixelImage image(3, 2, 3 * 4, kTexFormatRGBA32, pixels.data());
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     EXPECT_TRUE(EncodeImageToPNG(image, bytes));
     return std::string(bytes.begin(), bytes.end());
@@ -119,20 +126,19 @@ TEST_F(ObjectSourceTest, TexturesClipsAndFontsAreMadeFromTheirFilesAndListedAsRe
     Restart();
     SetCurrentDirectory(DataPath("Data"));
 
-    // The texture holds what the engine's own decoder makes of the PNG.
+    // The texture holds the PNG's pixels as RGBA32, which the devices upload as it is (the
+    // engine's decoder gives ARGB32).
     LogCapture log;
     Texture2D* texture = PPtr<Texture2D>(IDOf("resources.assets", 2));
     ASSERT_NE(nullptr, texture);
     EXPECT_STREQ("Area", texture->GetName());
-    Texture2D* expected = NewTexture2DObject();
-    ASSERT_TRUE(DecodePNGIntoTexture(*expected, reinterpret_cast<const uint8_t*>(png.data()), png.size()));
     EXPECT_EQ(3, texture->GetDataWidth());
     EXPECT_EQ(2, texture->GetDataHeight());
-    EXPECT_EQ(expected->GetTextureFormat(), texture->GetTextureFormat());
-    ASSERT_EQ(expected->GetCompleteImageSize(), texture->GetCompleteImageSize());
+    EXPECT_EQ(kTexFormatRGBA32, texture->GetTextureFormat());
+    const std::vector<uint8_t> pixels = AreaPixels();
+    ASSERT_EQ(int(pixels.size()), texture->GetCompleteImageSize());
     ASSERT_NE(nullptr, texture->GetRawImageData());
-    EXPECT_EQ(0, std::memcmp(expected->GetRawImageData(), texture->GetRawImageData(), size_t(expected->GetCompleteImageSize())));
-    DestroySingleObject(expected);
+    EXPECT_EQ(0, std::memcmp(pixels.data(), texture->GetRawImageData(), pixels.size()));
 
     AudioClip* clip = PPtr<AudioClip>(IDOf("resources.assets", 3));
     ASSERT_NE(nullptr, clip);

@@ -129,7 +129,10 @@ TEST_P(GameScreenTest, MatchesItsReferenceImage)
         options.touchScript = TouchScript(screen.touchScript);
     const std::string shot = session.Folder() + "/" + screen.reference + ".png";
     options.screenshots.push_back({screen.frame, shot});
-    ExpectCleanRun(session.Play(options));
+    const GamePlayRun run = session.Play(options);
+    ExpectCleanRun(run);
+    // The default profile's context is of level 3: the OpenGL ES 3.0 device draws the screens.
+    EXPECT_NE(std::string::npos, run.output.find("Creating OpenGL ES 3.0 graphics device")) << run.output;
     EXPECT_EQ("", MatchReference(shot, screen.reference));
 }
 
