@@ -244,4 +244,14 @@ struct RenderSurfaceBase {
     uint8_t colorSurface = 0;
     /// Belongs to the display's window framebuffer; never destroyed by DestroyRenderSurface.
     uint8_t backBuffer = 0;
+    /// What a depth surface holds: while `cleared`, the values of its last whole depth and
+    /// stencil clear, no draw having written depth or stencil since. Unknown contents count as
+    /// written.
+    struct DepthClearRecord {
+        uint8_t cleared = 0;
+        float depth = 1.0f;
+        int32_t stencil = 0;
+        /// The device's count of depth writes into surfaces it could not name, at the clear.
+        uint32_t unnamedWrites = 0;
+    } depthClear;
 };

@@ -113,7 +113,7 @@ public:
 
 protected:
     void PrepareTargetForDraw() override { ApplyRenderTargets(); }
-    void NoteDrawIntoTarget(bool writesDepth) override;
+    RenderSurfaceBase* CurrentDepthSurface() const override { return m_CurrentTargets.depth; }
     bool CurrentTargetHasColor() const override { return ActiveTargetHasColor(); }
     bool IsCurrentTargetMultisampled() const override { return IsActiveTargetMultisampled(); }
 

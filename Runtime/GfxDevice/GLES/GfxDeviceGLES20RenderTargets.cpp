@@ -444,7 +444,7 @@ void GfxDeviceGLES20::DiscardContents(RenderSurfaceBase*& surface)
     const bool current = target->colorSurface ? target == m_CurrentTargets.colors[0] : target == m_CurrentTargets.depth;
     target->discardPending = current && caps.hasDiscardFramebuffer;
     target->clearPending = caps.clearRenderTargetOnFirstUse;
-    target->depthCleared = 0;
+    target->depthClear.cleared = 0;
 }
 
 void GfxDeviceGLES20::DiscardSurfaceContents(bool color, bool depth)
@@ -463,7 +463,7 @@ void GfxDeviceGLES20::DiscardSurfaceContents(bool color, bool depth)
     const GLenum* first = color ? attachments : attachments + 1;
     reinterpret_cast<DiscardFramebufferFunction>(discard)(GL_FRAMEBUFFER, count, first);
     if (depth && m_AppliedTargets.depth != nullptr)
-        AsGLES(m_AppliedTargets.depth)->depthCleared = 0;
+        m_AppliedTargets.depth->depthClear.cleared = 0;
 }
 
 void GfxDeviceGLES20::BeginFrame()
@@ -482,19 +482,11 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float dep
     RenderSurfaceGLES* colorSurface = AsGLES(m_CurrentTargets.colors[0]);
     RenderSurfaceGLES* depthSurface = AsGLES(m_CurrentTargets.depth);
     const uint32_t depthBits = kGfxClearDepth | kGfxClearStencil;
-    int scissor[4] = {0, 0, 0, 0};
-    GetScissorRect(scissor);
-    const bool whole = !IsScissorEnabled() ||
-                       (depthSurface != nullptr && depthSurface->width > 0 && depthSurface->height > 0 &&
-                        scissor[0] <= 0 && scissor[1] <= 0 && scissor[0] + scissor[2] >= depthSurface->width &&
-                        scissor[1] + scissor[3] >= depthSurface->height);
     const float depthValue = (clearFlags & kGfxClearDepth) != 0 ? depth : 1.0f;
     const int stencilValue = (clearFlags & kGfxClearStencil) != 0 ? stencil : 0;
     // Depth and stencil that no draw wrote since a whole clear to the same values stay as they are.
-    if ((clearFlags & depthBits) != 0 && depthSurface != nullptr && depthSurface->depthCleared &&
-        !depthSurface->clearPending && depthSurface->clearedDepth == depthValue &&
-        depthSurface->clearedStencil == stencilValue)
-        clearFlags &= ~depthBits;
+    if (depthSurface == nullptr || !depthSurface->clearPending)
+        clearFlags = WithoutUnwrittenDepthClear(clearFlags, depthValue, stencilValue);
     // The first-use clear a target change left pending (black, depth 1, stencil 0) happens in this
     // clear, for the buffers this one leaves alone, and is then done.
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -516,19 +508,7 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float dep
         ApplyRenderTargets();
         return;
     }
-    GfxDeviceGLESCommon::Clear(clearFlags, clearColor, depthValue, stencilValue);
-    if (depthSurface != nullptr && (clearFlags & depthBits) != 0) {
-        const bool both = (clearFlags & depthBits) == depthBits;
-        depthSurface->depthCleared = both && whole ? 1 : 0;
-        depthSurface->clearedDepth = depthValue;
-        depthSurface->clearedStencil = stencilValue;
-    }
-}
-
-void GfxDeviceGLES20::NoteDrawIntoTarget(bool writesDepth)
-{
-    if (writesDepth && m_CurrentTargets.depth != nullptr)
-        AsGLES(m_CurrentTargets.depth)->depthCleared = 0;
+    ClearAndRecordDepth(clearFlags, clearColor, depthValue, stencilValue);
 }
 
 void GfxDeviceGLES20::EndFrame()

@@ -117,6 +117,8 @@ void GfxDeviceGLES30::InvalidateState()
     m_BoundBackBuffer = kUnknownFramebuffer;
     if (m_BackBufferColor != nullptr || m_BackBufferDepth != nullptr)
         ReturnToBackBuffer();
+    // Foreign code may draw into the back buffer next (a plugin event): the first-use clear comes first.
+    ClearPendingBackBuffer();
 }
 
 void GfxDeviceGLES30::ReleaseQuadIndexBuffer()
@@ -227,22 +229,71 @@ void GfxDeviceGLES30::BeginFrame()
         return;
     if (m_CurrentFramebuffer != nullptr)
         ReturnToBackBuffer();
+    m_BackBufferClearPending = true;
+}
+
+void GfxDeviceGLES30::ClearPendingBackBuffer()
+{
+    if (!m_BackBufferClearPending)
+        return;
+    m_BackBufferClearPending = false;
     const bool scissor = m_ScissorEnabled;
     if (scissor)
         glDisable(GL_SCISSOR_TEST);
+    m_ScissorEnabled = false;
     glViewport(0, 0, 4096, 4096);
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    ClearAndRecordDepth(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
     glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    m_ScissorEnabled = scissor;
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
 }
 
+void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
+{
+    const uint32_t depthBits = kGfxClearDepth | kGfxClearStencil;
+    const float depthValue = (clearFlags & kGfxClearDepth) != 0 ? depth : 1.0f;
+    const int stencilValue = (clearFlags & kGfxClearStencil) != 0 ? stencil : 0;
+    const float* clearColor = color;
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (m_BackBufferClearPending && !m_ScissorEnabled) {
+        // The whole back buffer is cleared here: what this clear leaves alone gets the first-use
+        // values.
+        m_BackBufferClearPending = false;
+        if ((clearFlags & kGfxClearColor) == 0)
+            clearColor = black;
+        clearFlags |= kGfxClearColor | depthBits;
+    } else {
+        ClearPendingBackBuffer();
+        clearFlags = WithoutUnwrittenDepthClear(clearFlags, depthValue, stencilValue);
+        if (clearFlags == 0)
+            return;
+    }
+    ClearAndRecordDepth(clearFlags, clearColor, depthValue, stencilValue);
+}
+
+RenderSurfaceBase* GfxDeviceGLES30::CurrentDepthSurface() const
+{
+    if (m_CurrentFramebuffer != nullptr)
+        return m_ActiveDepth;
+    // On a back buffer only a depth surface of the framebuffer bound is named.
+    if (m_ActiveDepth != nullptr && m_BoundBackBuffer != kUnknownFramebuffer &&
+        BackBufferFramebuffer(nullptr, m_ActiveDepth) == m_BoundBackBuffer)
+        return m_ActiveDepth;
+    return nullptr;
+}
+
 void GfxDeviceGLES30::EndFrame()
 {
+    ClearPendingBackBuffer();
     if (m_CurrentFramebuffer == nullptr) {
         const GLenum depth = m_BoundBackBuffer == 0 ? GLenum(GL_DEPTH) : GLenum(GL_DEPTH_ATTACHMENT);
         GL().invalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+        if (RenderSurfaceBase* depthSurface = CurrentDepthSurface())
+            depthSurface->depthClear.cleared = 0;
+        else
+            ++m_UnnamedDepthWrites;
     }
     DataBufferPoolGLES30::Get().NextFrame();
     GfxDevice::EndFrame();

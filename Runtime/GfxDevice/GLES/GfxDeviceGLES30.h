@@ -87,9 +87,15 @@ public:
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
 
+    /// Leaves the frame's first-use clear of the back buffer pending: the back buffer's first
+    /// clear takes it in (one GL clear instead of two), anything else that reaches the back
+    /// buffer or leaves it does it first.
     void BeginFrame() override;
     void EndFrame() override;
     void ImmediateEnd() override;
+    /// Takes in the pending first-use clear, and leaves out a depth and stencil clear of a depth
+    /// surface that still holds the same clear's values.
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
 
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
     /// Reads straight into an RGBA32 image when the rectangle is whole rows inside it, else
@@ -112,6 +118,8 @@ public:
 
 protected:
     bool CurrentTargetHasColor() const override;
+    void PrepareTargetForDraw() override { ClearPendingBackBuffer(); }
+    RenderSurfaceBase* CurrentDepthSurface() const override;
     void UploadBuiltinMatrix(GLuint program, const GpuProgramParameters& params, const char* name,
                              const float* matrix, int rows) override;
     ConstantBufferSetGLES* GetConstantBufferSet() override { return &m_ConstantBuffers; }
@@ -136,6 +144,9 @@ private:
     bool IsBackBufferMultisampled() const;
     void ReleaseQuadIndexBuffer();
     void RecordActiveSurfaces(int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth);
+    /// Does the frame's pending first-use clear (black, depth 1, stencil 0) of the whole back buffer,
+    /// which is current while it is pending.
+    void ClearPendingBackBuffer();
 
     std::unique_ptr<FramebufferCacheGLES30> m_FramebufferCache;
     FramebufferGLES30* m_CurrentFramebuffer = nullptr;
@@ -148,6 +159,7 @@ private:
     RenderSurfaceBase* m_ActiveColors[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_ActiveColorCount = 0;
     RenderSurfaceBase* m_ActiveDepth = nullptr;
+    bool m_BackBufferClearPending = false;
 
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
     ConstantBufferSetGLES m_ConstantBuffers;

@@ -84,6 +84,7 @@ bool GfxDeviceGLES30::IsBackBufferMultisampled() const
 
 bool GfxDeviceGLES30::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
+    ClearPendingBackBuffer();
     const GLESStateFunctions& gl = GetGLESStateFunctions();
     const int right = left + width;
     const int top = bottom + height;
@@ -158,6 +159,7 @@ bool GfxDeviceGLES30::ReadbackImage(PixelImage& image, int left, int bottom, int
 void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase*, int x, int y,
                                             int width, int height)
 {
+    ClearPendingBackBuffer();
     if (colorSurface == nullptr || colorSurface->backBuffer)
         return;
     RenderSurfaceGLES30* destination = AsRenderSurfaceGLES30(colorSurface);

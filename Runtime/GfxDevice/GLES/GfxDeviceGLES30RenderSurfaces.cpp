@@ -183,6 +183,7 @@ RenderSurfaceBase* GfxDeviceGLES30::GetActiveRenderColorSurface(int index) const
 void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int,
                                        int face)
 {
+    ClearPendingBackBuffer();
     count = colors != nullptr ? std::max(0, std::min(count, int(kMaxColorSurfacesGLES30))) : 0;
     RenderSurfaceBase* first = count > 0 ? colors[0] : nullptr;
     if ((first == nullptr || first->backBuffer) && (depth == nullptr || depth->backBuffer)) {
@@ -230,6 +231,7 @@ void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceBase*& surface)
 
 void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
 {
+    ClearPendingBackBuffer();
     if (source == nullptr || destination == nullptr || source->backBuffer || destination->backBuffer)
         return;
     RenderSurfaceGLES30* from = AsRenderSurfaceGLES30(source);
@@ -247,6 +249,9 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfa
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
+    ClearPendingBackBuffer();
+    if (depth != nullptr)
+        depth->depthClear.cleared = 0;
     // Only a render target has a depth buffer of this device's to copy from.
     if (m_CurrentFramebuffer == nullptr || depth == nullptr || depth->backBuffer)
         return;
@@ -269,6 +274,7 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr || surface->backBuffer)
         return;
+    surface->depthClear.cleared = 0;
     RenderSurfaceGLES30* target = AsRenderSurfaceGLES30(surface);
     if (m_CurrentFramebuffer != nullptr) {
         const FramebufferKeyGLES30& key = m_CurrentFramebuffer->key;

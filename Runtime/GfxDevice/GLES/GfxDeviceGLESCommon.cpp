@@ -226,6 +226,38 @@ void GfxDeviceGLESCommon::SetDrawsDiscarded(bool discarded)
     GfxDevice::SetDrawsDiscarded(discarded);
 }
 
+uint32_t GfxDeviceGLESCommon::WithoutUnwrittenDepthClear(uint32_t clearFlags, float depth, int stencil) const
+{
+    const uint32_t depthBits = kGfxClearDepth | kGfxClearStencil;
+    const RenderSurfaceBase* surface = CurrentDepthSurface();
+    if ((clearFlags & depthBits) == 0 || surface == nullptr)
+        return clearFlags;
+    const RenderSurfaceBase::DepthClearRecord& record = surface->depthClear;
+    if (record.cleared && record.unnamedWrites == m_UnnamedDepthWrites && record.depth == depth &&
+        record.stencil == stencil)
+        clearFlags &= ~depthBits;
+    return clearFlags;
+}
+
+void GfxDeviceGLESCommon::ClearAndRecordDepth(uint32_t clearFlags, const float color[4], float depth, int stencil)
+{
+    GfxDeviceGLESCommon::Clear(clearFlags, color, depth, stencil);
+    const uint32_t depthBits = kGfxClearDepth | kGfxClearStencil;
+    RenderSurfaceBase* surface = CurrentDepthSurface();
+    if (surface == nullptr || (clearFlags & depthBits) == 0)
+        return;
+    int scissor[4] = {0, 0, 0, 0};
+    GetScissorRect(scissor);
+    const bool whole = !IsScissorEnabled() || (surface->width > 0 && surface->height > 0 && scissor[0] <= 0 &&
+                                               scissor[1] <= 0 && scissor[0] + scissor[2] >= surface->width &&
+                                               scissor[1] + scissor[3] >= surface->height);
+    RenderSurfaceBase::DepthClearRecord& record = surface->depthClear;
+    record.cleared = (clearFlags & depthBits) == depthBits && whole ? 1 : 0;
+    record.depth = depth;
+    record.stencil = stencil;
+    record.unnamedWrites = m_UnnamedDepthWrites;
+}
+
 void GfxDeviceGLESCommon::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
     if (state == m_CurrentBlend && alphaRef == m_AlphaRef)
@@ -581,7 +613,12 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
         (m_CurrentDepth != nullptr && m_CurrentDepth->sourceState.depthWrite != 0 &&
          m_CurrentDepth->sourceState.depthFunc != kDepthFuncDisabled) ||
         (m_CurrentStencil != nullptr && m_CurrentStencil->sourceState.stencilEnable);
-    NoteDrawIntoTarget(writesDepth);
+    if (writesDepth) {
+        if (RenderSurfaceBase* depthSurface = CurrentDepthSurface())
+            depthSurface->depthClear.cleared = 0;
+        else
+            ++m_UnnamedDepthWrites;
+    }
     if (!m_VertexColorPresent)
         glVertexAttrib4fv(kAttribColor, m_FFColor);
     Matrix4x4f worldView;

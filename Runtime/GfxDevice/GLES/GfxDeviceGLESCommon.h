@@ -96,9 +96,14 @@ protected:
 
     /// Binds what the draw, clear or read-back goes to, where the device defers that.
     virtual void PrepareTargetForDraw() {}
-    /// A draw is about to go to the current target; writesDepth when its depth or stencil state
-    /// writes the depth surface.
-    virtual void NoteDrawIntoTarget(bool writesDepth) { (void)writesDepth; }
+    /// The depth surface clears and draws reach now; nullptr when there is none or the device
+    /// cannot name it (its draws then count against every surface's depth record).
+    virtual RenderSurfaceBase* CurrentDepthSurface() const { return nullptr; }
+    /// clearFlags without the depth and stencil clear of a current depth surface that still holds
+    /// those values from its last whole clear.
+    uint32_t WithoutUnwrittenDepthClear(uint32_t clearFlags, float depth, int stencil) const;
+    /// The clear itself, then what it left in the current depth surface's record.
+    void ClearAndRecordDepth(uint32_t clearFlags, const float color[4], float depth, int stencil);
     /// The current target has a colour buffer to clear and write.
     virtual bool CurrentTargetHasColor() const { return true; }
     virtual bool IsCurrentTargetMultisampled() const { return false; }
@@ -173,6 +178,9 @@ protected:
     ImmediateVertexGLES m_ImmediateCurrent = {};
     GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
     bool m_VertexColorPresent = true;
+    /// Depth-writing draws into a depth surface the device could not name: a record made
+    /// before one of them no longer tells what its surface holds.
+    uint32_t m_UnnamedDepthWrites = 0;
 
 private:
     int m_GLSLVersion;

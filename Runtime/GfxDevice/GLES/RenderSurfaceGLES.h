@@ -19,11 +19,6 @@ struct RenderSurfaceGLES : RenderSurfaceBase {
     uint8_t clearPending = 0;
     /// The depth buffer carries stencil.
     uint8_t hasStencil = 0;
-    /// A depth surface holds the values of its last whole clear (clearedDepth, clearedStencil):
-    /// no draw that writes depth or stencil went to it since. Unknown contents count as written.
-    uint8_t depthCleared = 0;
-    float clearedDepth = 1.0f;
-    int32_t clearedStencil = 0;
     /// RenderTextureFormat of a colour surface, DepthBufferFormat of a depth surface.
     int32_t format = 0;
     /// 2 (2D) or 4 (cube).
