@@ -170,10 +170,11 @@ namespace OrvelTweening
             m_Paused = true;
         }
 
-        /// Shows the values at the time (clamped to the full duration) without completing.
+        /// Shows the values at the time (clamped to the full duration) without completing; a time
+        /// that is not finite (the end of a tween that loops for ever) changes nothing.
         public void GoTo(float time)
         {
-            if (m_Killed)
+            if (m_Killed || float.IsNaN(time) || float.IsInfinity(time))
                 return;
             Begin();
             m_Position = Clamp(time);
