@@ -236,7 +236,7 @@ namespace OrvelTweening
             }
         }
 
-        bool TargetGone()
+        internal bool TargetGone()
         {
             var engineObject = m_Target as OrvelEngine.Object;
             return m_Target == null || (engineObject != null && engineObject == null);

@@ -77,6 +77,7 @@ namespace OrvelTweening
         /// Plays every live tween on in its direction; how many there are.
         public static int Play()
         {
+            RemoveOrphans();
             foreach (Tweener tween in s_Tweens.ToArray())
                 tween.Play();
             return s_Tweens.Count;
@@ -95,6 +96,7 @@ namespace OrvelTweening
         /// includeNested changes nothing.
         public static List<Tweener> GetTweensById(string id, bool includeNested)
         {
+            RemoveOrphans();
             var found = new List<Tweener>();
             foreach (Tweener tween in s_Tweens)
             {
@@ -102,6 +104,16 @@ namespace OrvelTweening
                     found.Add(tween);
             }
             return found;
+        }
+
+        /// Removes the tweens whose target was destroyed (a paused one would otherwise stay).
+        static void RemoveOrphans()
+        {
+            foreach (Tweener tween in s_Tweens.ToArray())
+            {
+                if (tween.TargetGone())
+                    tween.Kill();
+            }
         }
 
         public static bool IsTweening(object target)
