@@ -90,4 +90,35 @@ namespace OrvelVectorShapesTests
             MoveTarget();
         }
     }
+    /// Switches the magnets of its group on, then moves the magnet out along x by up to 1.2 and
+    /// back over 30 frames, starting after four frames ("magnet <step> <offset>" each frame);
+    /// prints where the screenshots are to be probed.
+    public class MagnetRunProbe : MonoBehaviour
+    {
+        const int kStartFrame = 4;
+        const int kSteps = 30;
+        const float kStep = 0.08f;
+
+        public ShapeMagnet magnet;
+        Vector3 m_Rest;
+        int m_Frame;
+
+        void Start()
+        {
+            m_Rest = magnet.transform.position;
+            magnet.SetGroupActive(true);
+            Vector3 screen = Camera.main.WorldToScreenPoint(m_Rest + new Vector3(0.6f, 0f, 0f));
+            Console.WriteLine("probe bulge " + (int)Math.Floor(screen.x) + " " + (Screen.height - 1 - (int)Math.Floor(screen.y)));
+        }
+
+        void LateUpdate()
+        {
+            int step = ++m_Frame - kStartFrame;
+            if (step < 0 || step > kSteps)
+                return;
+            float offset = (step <= kSteps / 2 ? step : kSteps - step) * kStep;
+            magnet.transform.position = m_Rest + new Vector3(offset, 0f, 0f);
+            Console.WriteLine("magnet " + step + " " + offset.ToString("R"));
+        }
+    }
 }

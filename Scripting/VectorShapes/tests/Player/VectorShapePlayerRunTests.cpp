@@ -46,8 +46,9 @@ std::string Object(int id, const std::string& name, const std::string& position,
 }
 
 /// The settings, the shape materials, the scripts and an orthographic main camera of size 5 at
-/// z -10 clearing to black; the level's objects follow.
-std::string Settings(const std::string& level, const std::vector<std::string>& scripts)
+/// z -10 clearing to the colour; the level's objects follow.
+std::string Settings(const std::string& level, const std::vector<std::string>& scripts,
+                     const std::string& background = "{r: 0, g: 0, b: 0, a: 1}")
 {
     std::string refs;
     std::string scriptObjects;
@@ -105,31 +106,36 @@ std::string Settings(const std::string& level, const std::vector<std::string>& s
     m_GameObject = ref(50)
     m_Enabled = true
     m_ClearFlags = 2
-    m_BackGroundColor = {r: 0, g: 0, b: 0, a: 1}
+    m_BackGroundColor = )" + background + R"(
     orthographic = true
     "orthographic size" = 5
 )";
 }
 
-/// A square spline of half side s around the shape's origin, without handles.
-std::string Square(float s)
+/// A spline through the points (x, y pairs), without handles.
+std::string Spline(const std::vector<std::pair<float, float>>& points)
 {
     std::ostringstream text;
     text << "{points: [";
-    const float corners[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
-    for (int i = 0; i < 4; ++i)
-        text << (i ? ", " : "") << "{position: {x: " << corners[i][0] << ", y: " << corners[i][1] << ", z: 0}}";
+    for (size_t i = 0; i < points.size(); ++i)
+        text << (i ? ", " : "") << "{position: {x: " << points[i].first << ", y: " << points[i].second << ", z: 0}}";
     text << "]}";
     return text.str();
 }
 
-/// A filled shape without outline, of the colour, around its object's origin, with its mesh filter
+/// A square spline of half side s around the shape's origin.
+std::string Square(float s)
+{
+    return Spline({{-s, -s}, {s, -s}, {s, s}, {-s, s}});
+}
+
+/// A filled shape of the spline and colour (without outline unless asked), with its mesh filter
 /// (id + 1) and its renderer (id + 2) drawing with the shape body material.
-std::string Shape(int id, int owner, int script, float halfSide, const std::string& colour)
+std::string Shape(int id, int owner, int script, const std::string& spline, const std::string& colour, bool outline = false)
 {
     const std::string object = "    m_GameObject = ref(" + std::to_string(owner) + ")\n";
-    return Behaviour(id, owner, script, "    spline = " + Square(halfSide) + "\n    outlineType = 0\n    fillColor1 = " + colour +
-                                           "\n    antialiasingWidth = 0.02\n") +
+    return Behaviour(id, owner, script, "    spline = " + spline + "\n    outlineType = " + (outline ? "1\n    outlineWidth = 0.2" : "0") +
+                                           "\n    fillColor1 = " + colour + "\n    antialiasingWidth = 0.02\n") +
            "  object " + std::to_string(id + 1) + " MeshFilter\n" + object + "  object " + std::to_string(id + 2) +
            " MeshRenderer\n" + object + "    m_Enabled = true\n    m_Materials = [ref(41)]\n";
 }
@@ -168,7 +174,7 @@ std::string ButtonScene()
     text += "  object 60 AudioClip sound(\"click.wav\")\n    m_Name = \"Click\"\n";
     text += Object(100, "Button", "{x: 0, y: 0, z: 0}",
                    {{114, 102}, {33, 103}, {23, 104}, {65, 105}, {82, 106}, {114, 107}, {114, 108}});
-    text += Shape(102, 100, 20, 1.0f, "{r: 1, g: 0, b: 0, a: 1}");
+    text += Shape(102, 100, 20, Square(1.0f), "{r: 1, g: 0, b: 0, a: 1}");
     text += "  object 105 BoxCollider\n    m_GameObject = ref(100)\n    m_Enabled = true\n    m_Size = {x: 2, y: 2, z: 1}\n";
     text += "  object 106 AudioSource\n    m_GameObject = ref(100)\n    m_Enabled = true\n    m_audioClip = ref(60)\n";
     text += Behaviour(107, 100, 21,
@@ -180,7 +186,7 @@ std::string ButtonScene()
                       "    actions = {spawn: [ref(120)], notify: [ref(132)], phase1: {sound: ref(106), message: \"Press\", fromEnd: true}, "
                       "phase2: {message: \"Hover\", fromEnd: true}, phase3: {message: \"Hover\", playBackwards: true}}\n");
     text += Object(110, "Marker", "{x: -2, y: 3, z: 0}", {{114, 112}, {33, 113}, {23, 114}});
-    text += Shape(112, 110, 20, 0.5f, "{r: 0, g: 1, b: 0, a: 1}");
+    text += Shape(112, 110, 20, Square(0.5f), "{r: 0, g: 1, b: 0, a: 1}");
     text += Object(120, "Spark", "{x: 0, y: -4, z: 0}", {});
     text += Object(130, "Probe", "{x: 0, y: 0, z: 0}", {{114, 132}});
     text += Behaviour(132, 130, 23, "    marker = ref(111)\n    spark = ref(120)\n");
@@ -291,6 +297,73 @@ TEST(VectorShapePlayerRun, AThreeBoneChainsTipFollowsAMovingTarget)
     // The first frames run before the rig is built and its target placed.
     for (size_t i = 2; i < distances.size(); ++i)
         EXPECT_LT(std::atof(distances[i].c_str()), 1e-3) << "frame " << i << "\n" << output;
+}
+
+// Scripts 20 ShapeGroup, 21 VectorShape, 22 ShapeMagnet, 23 MagnetRunProbe: a group holding an
+// outlined blue shape (a square from x -2.5 to 1.5 with points at its edges' middles) and a
+// magnet of radius 1 on the middle of its right edge, with its inner trigger object.
+std::string MagnetScene()
+{
+    std::string text = Settings("Scenes/Magnet", {"OrvelVectorShapes.dll/ShapeGroup", "OrvelVectorShapes.dll/VectorShape",
+                                                  "OrvelVectorShapes.dll/ShapeMagnet", "OrvelVectorShapesTests.dll/MagnetRunProbe"},
+                                "{r: 0.5, g: 0.5, b: 0.5, a: 1}");
+    text += Object(100, "Group", "{x: 0, y: 0, z: 0}", {{114, 102}}, "    m_Children = [ref(111), ref(121)]\n");
+    text += Behaviour(102, 100, 20);
+    text += Object(110, "Blob", "{x: 0, y: 0, z: 0}", {{114, 112}, {33, 113}, {23, 114}}, "    m_Father = ref(101)\n");
+    text += Shape(112, 110, 21,
+                  Spline({{-2.5f, -2}, {-0.5f, -2}, {1.5f, -2}, {1.5f, 0}, {1.5f, 2}, {-0.5f, 2}, {-2.5f, 2}, {-2.5f, 0}}),
+                  "{r: 0, g: 0, b: 1, a: 1}", true);
+    const std::string trigger = "    m_Enabled = true\n    m_IsTrigger = true\n";
+    text += Object(120, "Magnet", "{x: 1.5, y: 0, z: 0}", {{135, 122}, {136, 123}, {54, 124}, {114, 125}},
+                   "    m_Father = ref(101)\n    m_Children = [ref(131)]\n");
+    text += "  object 122 SphereCollider\n    m_GameObject = ref(120)\n" + trigger + "    m_Radius = 1\n";
+    text += "  object 123 CapsuleCollider\n    m_GameObject = ref(120)\n" + trigger + "    m_Radius = 1\n    m_Height = 2\n";
+    text += "  object 124 Rigidbody\n    m_GameObject = ref(120)\n    m_UseGravity = false\n    m_IsKinematic = true\n";
+    text += Behaviour(125, 120, 22, "    innerColliderObject = ref(130)\n");
+    text += Object(130, "MagnetInner", "{x: 0, y: 0, z: 0}", {{135, 132}, {136, 133}, {54, 134}}, "    m_Father = ref(121)\n");
+    text += "  object 132 SphereCollider\n    m_GameObject = ref(130)\n" + trigger + "    m_Radius = 0.5\n";
+    text += "  object 133 CapsuleCollider\n    m_GameObject = ref(130)\n" + trigger + "    m_Radius = 0.5\n    m_Height = 1\n";
+    text += "  object 134 Rigidbody\n    m_GameObject = ref(130)\n    m_UseGravity = false\n    m_IsKinematic = true\n";
+    text += Object(140, "Probe", "{x: 0, y: 0, z: 0}", {{114, 142}});
+    text += Behaviour(142, 140, 23, "    magnet = ref(125)\n");
+    return text;
+}
+
+bool IsBackground(const Pixel& p)
+{
+    return std::abs(p.r - 128) < 8 && std::abs(p.g - 128) < 8 && std::abs(p.b - 128) < 8;
+}
+
+TEST(VectorShapePlayerRun, AMagnetMovedAcrossAShapeBulgesItsOutlineAndLeavesItAsItWas)
+{
+    const std::string root = MakeRoot("shape-magnet");
+    ASSERT_FALSE(root.empty());
+    const std::string bundle = MakeBundle(root, MagnetScene());
+    ASSERT_FALSE(bundle.empty());
+    // The magnet moves from frame 5 to 35, furthest out at frame 20.
+    const std::string output = RunPlayer(bundle, "magnet", "", "-frames 45 -screenshot 4:'" + root + "/rest.png' -screenshot 22:'" +
+                                                                   root + "/bulged.png' -screenshot 45:'" + root + "/returned.png'");
+    const Probes probes(output);
+    Image rest, bulged, returned;
+    ASSERT_TRUE(ReadImage(root + "/rest.png", rest)) << output;
+    ASSERT_TRUE(ReadImage(root + "/bulged.png", bulged)) << output;
+    ASSERT_TRUE(ReadImage(root + "/returned.png", returned)) << output;
+    ASSERT_EQ(31u, LinesAfter(output, "magnet ").size()) << output;
+
+    EXPECT_TRUE(IsBackground(probes.In(rest, "bulge"))) << "beside the edge at rest: " << Show(probes.In(rest, "bulge")) << "\n" << output;
+    EXPECT_FALSE(IsBackground(probes.In(bulged, "bulge"))) << "the outline bulges out with the magnet: " << Show(probes.In(bulged, "bulge"));
+    EXPECT_TRUE(IsBackground(probes.In(returned, "bulge"))) << Show(probes.In(returned, "bulge"));
+    ASSERT_EQ(rest.rgb.size(), returned.rgb.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < rest.rgb.size(); ++i)
+        if (std::abs(int(rest.rgb[i]) - int(returned.rgb[i])) > 2)
+            ++differing;
+    EXPECT_EQ(0u, differing) << "back at the rest pixels once the magnet returns";
+    size_t moved = 0;
+    for (size_t i = 0; i < rest.rgb.size(); ++i)
+        if (rest.rgb[i] != bulged.rgb[i])
+            ++moved;
+    EXPECT_GT(moved, 300u) << "the bulge changes a region, not a few pixels";
 }
 
 }  // namespace
