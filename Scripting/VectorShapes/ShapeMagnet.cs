@@ -201,11 +201,16 @@ namespace OrvelVectorShapes
 
         public float GetRadius()
         {
-            Collider outer = GetOuterCollider();
-            var sphere = outer as SphereCollider;
+            return RadiusOf(GetOuterCollider());
+        }
+
+        /// The radius of a sphere or capsule collider; 0 for anything else.
+        static float RadiusOf(Collider collider)
+        {
+            var sphere = collider as SphereCollider;
             if (sphere != null)
                 return sphere.radius;
-            var capsule = outer as CapsuleCollider;
+            var capsule = collider as CapsuleCollider;
             return capsule != null ? capsule.radius : 0f;
         }
 
@@ -293,12 +298,7 @@ namespace OrvelVectorShapes
 
         public float GetInnerRadius()
         {
-            Collider inner = GetInnerCollider();
-            var sphere = inner as SphereCollider;
-            if (sphere != null)
-                return sphere.radius;
-            var capsule = inner as CapsuleCollider;
-            return capsule != null ? capsule.radius : 0f;
+            return RadiusOf(GetInnerCollider());
         }
 
         // ---- Set-up and capture ----
