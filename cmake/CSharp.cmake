@@ -157,13 +157,10 @@ function(orvel_csharp_tests name)
     set_target_properties(${name}Host PROPERTIES ENABLE_EXPORTS ON)
   endif()
   # The host loads the engine and test-support assemblies itself; the other references reach it
-  # in one definition, which cannot carry a list separator.
+  # in one definition, joined with commas (a definition cannot carry a list separator).
   set(references ${ARG_REFERENCES})
   list(REMOVE_ITEM references OrvelEngine OrvelTestSupport)
-  list(LENGTH references referenceCount)
-  if(referenceCount GREATER 1 AND NOT ARG_ENGINE)
-    message(FATAL_ERROR "orvel_csharp_tests(${name}): the host loads at most one module besides the engine")
-  endif()
+  list(JOIN references "," joinedReferences)
   target_compile_definitions(${name}Host PRIVATE
     ORVEL_TEST_ASSEMBLY="${name}.dll"
     ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
@@ -171,7 +168,7 @@ function(orvel_csharp_tests name)
     orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}"
                              "${ARG_ENGINE_DATA_LINKS}")
   else()
-    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${references}")
+    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${joinedReferences}")
   endif()
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")

@@ -44,12 +44,18 @@ namespace OrvelVectorShapes
             gameObject.SetActive(active);
         }
 
+        /// Each listed object alone, not a walk of its children; missing objects are skipped.
         public static void SetActiveAll(IEnumerable<GameObject> objects, bool active)
         {
+            if (objects == null)
+                return;
             using (IEnumerator<GameObject> each = objects.GetEnumerator())
             {
                 while (each.MoveNext())
-                    each.Current.SetActive(active);
+                {
+                    if (each.Current != null)
+                        each.Current.SetActive(active);
+                }
             }
         }
 

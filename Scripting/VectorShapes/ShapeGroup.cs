@@ -14,6 +14,8 @@ namespace OrvelVectorShapes
         const float kMinDensityFactor = 0.1f;
         const int kMaxRelativeVertices = 100;
         const float kKeepAngle = -1f;
+        /// Prunes destroyed magnets from the magnet list.
+        static readonly Predicate<ShapeMagnet> s_IsGone = magnet => magnet == null;
 
         public List<GroupMemberRecord> members;
         public List<ShapeGroup> subgroups;
@@ -25,6 +27,8 @@ namespace OrvelVectorShapes
         [NonSerialized]
         public Dictionary<string, GroupSwitch> switchMap;
         public string selectedSwitchName = string.Empty;
+        public List<ShapeMagnet> magnets;
+        public MagnetGroupFlags magnetFlags;
         public bool applySettingsEachFrame;
         public bool skipUvAssignment;
         public bool startupCoroutine;
@@ -796,6 +800,50 @@ namespace OrvelVectorShapes
                 else
                     Debug.Log(kUnknownSwitch + "\"" + item + "\"");
             }
+        }
+
+        // ---- Magnets ----
+
+        /// The group's magnet deformers, without destroyed ones.
+        public List<ShapeMagnet> GetMagnets()
+        {
+            if (magnets == null)
+                magnets = new List<ShapeMagnet>();
+            else
+                magnets.RemoveAll(s_IsGone);
+            return magnets;
+        }
+
+        public void SetMagnets(List<ShapeMagnet> value)
+        {
+            magnets = value;
+        }
+
+        /// The flags the group's magnets share.
+        public MagnetGroupFlags GetMagnetFlags()
+        {
+            if (magnetFlags == null)
+                magnetFlags = new MagnetGroupFlags();
+            return magnetFlags;
+        }
+
+        public void SetMagnetFlags(MagnetGroupFlags value)
+        {
+            magnetFlags = value;
+        }
+
+        /// Every magnet recomputes its influences at its next update.
+        public void MarkMagnetsForUpdate()
+        {
+            foreach (ShapeMagnet magnet in GetMagnets())
+                magnet.forceUpdate = true;
+        }
+
+        /// Every magnet captures its rest pose and points again.
+        public void SetUpMagnets()
+        {
+            foreach (ShapeMagnet magnet in GetMagnets().ToArray())
+                magnet.Rebuild();
         }
 
         void Start()

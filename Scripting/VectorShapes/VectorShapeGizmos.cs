@@ -38,6 +38,12 @@ namespace OrvelVectorShapes
             gizmoLines = lines ?? new EngineGizmoLines();
         }
 
+        /// Where every drawer of the kit sends its gizmos.
+        public static IGizmoLines GetGizmoLines()
+        {
+            return gizmoLines;
+        }
+
         void OnDrawGizmos()
         {
             if (showOutlineGizmos)

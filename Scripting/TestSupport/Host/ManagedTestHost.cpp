@@ -140,7 +140,7 @@ std::vector<EngineString> AssemblyNames()
     size_t start = 0;
     while (start <= references.size())
     {
-        size_t end = references.find(';', start);
+        size_t end = references.find(',', start);
         if (end == std::string::npos)
             end = references.size();
         std::string reference = references.substr(start, end - start);

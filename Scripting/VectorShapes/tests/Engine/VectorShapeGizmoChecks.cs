@@ -9,43 +9,12 @@ namespace OrvelVectorShapesTests
 {
     public class VectorShapeGizmoChecks : EngineChecks
     {
-        sealed class Recorder : IGizmoLines
-        {
-            public Color colour;
-            public readonly List<Vector3[]> lines = new List<Vector3[]>();
-            public readonly List<Color> colours = new List<Color>();
-
-            public void SetColor(Color c)
-            {
-                colour = c;
-            }
-
-            public void DrawLine(Vector3 from, Vector3 to)
-            {
-                lines.Add(new[] { from, to });
-                colours.Add(colour);
-            }
-
-            public int Count(Color c)
-            {
-                int n = 0;
-                foreach (Color drawn in colours)
-                {
-                    if (drawn == c)
-                        ++n;
-                }
-                return n;
-            }
-        }
-
         static readonly Color kRed = new Color(1f, 0f, 0f, 1f);
         static readonly Color kWhite = new Color(1f, 1f, 1f, 1f);
 
-        Recorder Record()
+        static GizmoRecorder Record()
         {
-            var recorder = new Recorder();
-            VectorShape.SetGizmoLines(recorder);
-            return recorder;
+            return GizmoRecorder.Install();
         }
 
         [EngineCheck]
@@ -56,13 +25,13 @@ namespace OrvelVectorShapesTests
             shape.vertexCount = 16;
             try
             {
-                Recorder shown = Record();
+                GizmoRecorder shown = Record();
                 shape.DrawOutlineGizmo();
                 Assert.AreEqual(16, shown.Count(kWhite), "one white line per sample step");
                 Assert.AreEqual(8, shown.Count(kRed), "two red handle lines per point");
 
                 shape.hideHandleGizmos = true;
-                Recorder hidden = Record();
+                GizmoRecorder hidden = Record();
                 shape.DrawOutlineGizmo();
                 Assert.AreEqual(16, hidden.Count(kWhite), "the curve is still drawn");
                 Assert.AreEqual(0, hidden.Count(kRed), "no handle lines");
@@ -83,22 +52,22 @@ namespace OrvelVectorShapesTests
             shape.gridMargin = 2;
             try
             {
-                Recorder local = Record();
+                GizmoRecorder local = Record();
                 shape.DrawGridGizmo();
                 Assert.AreEqual(18, local.lines.Count, "nine lines each way from -4 to 4");
 
                 shape.gridSize = 0.01f;
-                Recorder under = Record();
+                GizmoRecorder under = Record();
                 shape.DrawGridGizmo();
                 Assert.AreEqual(810, under.lines.Count, "404 steps each way are still drawn");
 
                 shape.gridSize = 0.005f;
-                Recorder huge = Record();
+                GizmoRecorder huge = Record();
                 shape.DrawGridGizmo();
                 Assert.AreEqual(0, huge.lines.Count, "a grid of over 500 steps draws nothing");
 
                 shape.gridSize = 0f;
-                Recorder zero = Record();
+                GizmoRecorder zero = Record();
                 shape.DrawGridGizmo();
                 Assert.AreEqual(0, zero.lines.Count, "a zero step draws nothing");
             }
@@ -118,13 +87,13 @@ namespace OrvelVectorShapesTests
             try
             {
                 shape.gridMode = 1;
-                Recorder local = Record();
+                GizmoRecorder local = Record();
                 shape.DrawGridGizmo();
                 Vector3[] first = local.lines[0];
                 Assert.IsTrue(Mathf.Abs(first[0].x - first[1].x) > 0.1f, "a local vertical line is turned");
 
                 shape.gridMode = VectorShape.kGridWorld;
-                Recorder world = Record();
+                GizmoRecorder world = Record();
                 shape.DrawGridGizmo();
                 foreach (Vector3[] line in world.lines)
                 {

@@ -2,37 +2,19 @@
 // whose one level carries the check runner, whose scripting manager loads the shape assemblies
 // and whose resources hold the shape materials; one player run per check class, each check
 // reported on a "check <name> passed" or "check <name> FAILED: ..." line.
-#include <gtest/gtest.h>
-#include <png.h>
+#include "Scripting/VectorShapes/tests/Player/ShapePlayerRun.h"
 
-#include <cstdio>
-#include <cstring>
-#include <map>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
-#include <cmath>
-#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-// The folder of the bundle, removed when the tests end.
-std::string s_Root;
-
-class RemoveBundle : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (!s_Root.empty())
-            std::system(("rm -rf '" + s_Root + "'").c_str());
-    }
-};
-
-const testing::Environment* const kRemoveBundle = testing::AddGlobalTestEnvironment(new RemoveBundle());
+using namespace ShapePlayerRun;
 
 const char* const kDescription = R"(file "mainData"
   object 1 PlayerSettings
@@ -49,7 +31,7 @@ const char* const kDescription = R"(file "mainData"
   object 11 Physics2DSettings
   object 18 NavMeshLayers
   object 9 MonoManager
-    m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
+    m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelTweening.dll", "OrvelSpriteSheets.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
     m_Scripts = [ref(20)]
   object 20 MonoScript
     m_Name = "EngineCheckRunner"
@@ -81,49 +63,14 @@ const char* const kDescription = R"(file "mainData"
     m_Shader = ref(40)
 )";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int Run(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The bundle, made once per process: Data links the build's managed assemblies, the runtime's
-// native library and the built-in resources, and holds the data baked from kDescription.
+// The bundle, made once per process: its data is baked from kDescription.
 const std::string& Bundle()
 {
     static std::string bundle;
-    if (!bundle.empty())
-        return bundle;
-    std::string folderTemplate = testing::TempDir() + "orvel-shape-checks-XXXXXX";
-    const char* folder = mkdtemp(&folderTemplate[0]);
-    if (folder == nullptr)
-        return bundle;
-    const std::string root = folder;
-    s_Root = root;
-    const std::string data = root + "/bundle/Data";
-    Run("mkdir -p '" + data + "'");
-    for (const char* linked : {"Managed", "lib", "Resources", "orvel default resources"})
-        symlink((std::string(ORVEL_BUILD_DATA_DIR) + "/" + linked).c_str(), (data + "/" + linked).c_str());
-    std::ofstream(root + "/VectorShape.shader") << ReadFile(ORVEL_SHAPE_SHADER_PATH);
-    std::ofstream(root + "/checks.txt") << kDescription;
-    const int built = Run("'" + std::string(ORVEL_DATABUILDER_PATH) + "' '" + root + "/checks.txt' '" + data + "' >'" +
-                          root + "/builder.out' 2>&1");
-    EXPECT_EQ(0, built) << ReadFile(root + "/builder.out");
-    bundle = root + "/bundle";
+    if (bundle.empty())
+        bundle = MakeBundle(MakeRoot("shape-checks"), kDescription);
     return bundle;
 }
-
-struct Pixel {
-    int r = -1, g = -1, b = -1;
-};
 
 struct CheckRun {
     std::map<std::string, std::pair<int, int>> probes;
@@ -141,11 +88,7 @@ CheckRun RunChecks(const std::string& checkClass)
     const std::string bundle = Bundle();
     if (bundle.empty())
         return run;
-    const std::string base = bundle + "/../" + checkClass;
-    const std::string command = "ORVEL_SHAPE_CHECKS='" + checkClass + "' ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" +
-                                bundle + "' '" + ORVEL_PLAYER_PATH + "' -frames 600 >'" + base + ".out' 2>&1";
-    Run(command);
-    run.out = ReadFile(base + ".out");
+    run.out = RunPlayer(bundle, checkClass, "ORVEL_SHAPE_CHECKS='" + checkClass + "'", "-frames 600");
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.compare(0, 6, "check ") == 0) {
@@ -175,43 +118,6 @@ void ExpectAllPassed(const std::string& checkClass, size_t atLeast)
     EXPECT_LE(atLeast, run.passed.size()) << run.out;
 }
 
-// The pixels of a screenshot, RGB from the top left.
-struct Image {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    Pixel At(int x, int y) const
-    {
-        Pixel pixel;
-        if (x < 0 || y < 0 || unsigned(x) >= width || unsigned(y) >= height)
-            return pixel;
-        const uint8_t* at = &rgb[(size_t(y) * width + size_t(x)) * 3];
-        pixel.r = at[0];
-        pixel.g = at[1];
-        pixel.b = at[2];
-        return pixel;
-    }
-};
-
-bool ReadImage(const std::string& path, Image& image)
-{
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.rgb.resize(size_t(PNG_IMAGE_SIZE(png)));
-    return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-}
-
-std::string Show(const Pixel& pixel)
-{
-    return "(" + std::to_string(pixel.r) + ", " + std::to_string(pixel.g) + ", " + std::to_string(pixel.b) + ")";
-}
-
 TEST(VectorShapeEngineChecks, Component) { ExpectAllPassed("VectorShapeComponentChecks", 9); }
 TEST(VectorShapeEngineChecks, Settings) { ExpectAllPassed("VectorShapeSettingsChecks", 6); }
 TEST(VectorShapeEngineChecks, Operations) { ExpectAllPassed("VectorShapeOperationChecks", 7); }
@@ -226,6 +132,10 @@ TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplin
 TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
 TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 9); }
 TEST(VectorShapeEngineChecks, GroupTools) { ExpectAllPassed("ShapeGroupToolChecks", 11); }
+TEST(VectorShapeEngineChecks, BoneChain) { ExpectAllPassed("BoneChainChecks", 14); }
+TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks", 6); }
+TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
+TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
