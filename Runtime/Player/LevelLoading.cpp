@@ -3,6 +3,10 @@
 // don't-destroy-on-load), registers and wakes the new objects and tells the game objects.
 #include "Runtime/Player/LevelLoading.h"
 
+#include "Runtime/Particles/LegacyParticles.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Renderers/Renderer.h"
+
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -97,10 +101,17 @@ void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue
     manager.AwakeLoadedObjects(awakeQueue);
 }
 
-// The unused-asset collection, caches and particle passes of the Part join as their
-// subsystems land; the after-load delayed calls and the quality settings run now.
+// The unused-asset collection and caches of the Part join as their subsystems land; the particle
+// passes, the after-load delayed calls and the quality settings run now.
 void FinishLevelLoad()
 {
+    // The level's particle systems start and end a frame at once, the legacy emitters update, and
+    // the renderers they queued refresh their registration.
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    UpdateLegacyParticleEmitters();
+    ParticleSystem::SyncJobs();
+    ProcessPendingSceneUpdates();
     RunDelayedCalls(kRunAfterLevelLoad);
     ApplyQualitySettings();
 }
