@@ -25,3 +25,37 @@ namespace PlayerTestScripts
         }
     }
 }
+
+namespace PlayerTestScripts
+{
+    /// Moves its game object out of the camera's view and back, stops its particle system at a
+    /// chosen frame, and prints "trace cull <name> <frame> <isPlaying>" every frame and a line for
+    /// each visibility message of its renderer.
+    public class ParticleCullingScript : MonoBehaviour
+    {
+        public int awayFrame;
+        public int backFrame;
+        public int stopFrame;
+        int m_Frame;
+        Vector3 m_Home;
+
+        void Trace(string message) { Console.WriteLine("trace cull " + name + " " + m_Frame + " " + message); }
+
+        void Start() { m_Home = transform.position; }
+
+        void Update()
+        {
+            ++m_Frame;
+            if (m_Frame == awayFrame)
+                transform.position = m_Home + new Vector3(1000f, 0f, 0f);
+            if (m_Frame == backFrame)
+                transform.position = m_Home;
+            if (m_Frame == stopFrame)
+                gameObject.particleSystem.Stop();
+            Trace(gameObject.particleSystem.isPlaying.ToString());
+        }
+
+        void OnBecameVisible() { Trace("visible"); }
+        void OnBecameInvisible() { Trace("invisible"); }
+    }
+}
