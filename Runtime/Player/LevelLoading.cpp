@@ -3,10 +3,6 @@
 // don't-destroy-on-load), registers and wakes the new objects and tells the game objects.
 #include "Runtime/Player/LevelLoading.h"
 
-#include "Runtime/Particles/LegacyParticles.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Renderers/Renderer.h"
-
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -19,6 +15,8 @@
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Particles/LegacyParticles.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -27,6 +25,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexturePool.h"
