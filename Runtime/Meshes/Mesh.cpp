@@ -54,7 +54,9 @@ Mesh::~Mesh()
 bool Mesh::CleanupBeforeDelete()
 {
     WaitForPendingFence();
-    NotifyObjectUsers(kOnDidModifyMeshDelete);
+    // The users learn which mesh goes: a user of several meshes clears only this one.
+    MessageData deleted(kMeshClassID, this);
+    m_ObjectUsers.SendMessage(kOnDidModifyMeshDelete, deleted);
     NotifyIntermediateUsers(kMeshIntermediateDeleted);
     m_IntermediateUsers.clear();
     m_CollisionCache.Release();

@@ -38,6 +38,15 @@ ScriptingManager::ScriptingManager(MemoryLabel label, IScriptingTypeProvider* pr
 
 ScriptingManager::~ScriptingManager()
 {
+    // The table's reference of each cache goes with the table: a cache nobody else holds is
+    // destroyed, one that scripts still use lives on with their references.
+    std::multimap<uint32_t, ScriptCacheBase*> caches;
+    {
+        MutexLocker lock(m_ScriptCacheMutex);
+        caches.swap(m_ScriptCaches);
+    }
+    for (auto& entry : caches)
+        entry.second->Release();
     ORVEL_DELETE(m_TypeRegistry, kMemScriptManager);
     ORVEL_DELETE(m_MethodRegistry, kMemScriptManager);
     ORVEL_DELETE(m_MethodFactory, kMemScriptManager);

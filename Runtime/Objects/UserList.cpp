@@ -85,9 +85,15 @@ Object* UserList::GetPartnerOwner(int index) const
 
 void UserList::SendMessage(const MessageIdentifier& message)
 {
+    MessageData empty;
+    SendMessage(message, empty);
+}
+
+void UserList::SendMessage(const MessageIdentifier& message, MessageData& data)
+{
     for (size_t count = m_Links.size(); count > 0;)
     {
-        SendEngineMessageToObject(GetPartnerOwner(int(count - 1)), message);
+        SendEngineMessageToObject(GetPartnerOwner(int(count - 1)), message, data);
         count = m_Links.size() < count - 1 ? m_Links.size() : count - 1;
     }
 }

@@ -13,6 +13,7 @@
 class Object;
 class UserList;
 class UserListNode;
+struct MessageData;
 
 struct UserListLink {
     /// The other side: a list when partnerIndex >= 0, a node when it is -1.
@@ -71,6 +72,8 @@ public:
     /// Delivers the message with empty data to the owner of every partner, from the last link to
     /// the first; receivers may remove links (their own or others) while the walk runs.
     void SendMessage(const MessageIdentifier& message);
+    /// The same with the message's data.
+    void SendMessage(const MessageIdentifier& message, MessageData& data);
 
     Object* GetOwner() const { return m_Owner; }
     int GetLinkCount() const { return int(m_Links.size()); }

@@ -1,10 +1,20 @@
+// The particle system component: construction, loading, its creation hook and the play, stop,
+// clear, simulate and culling operations. The frame pipeline is ParticleSystemUpdate.cpp, bounds,
+// prewarm and the procedural path ParticleSystemBounds.cpp.
 #include "Runtime/Particles/ParticleSystem.h"
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
 
@@ -31,6 +41,13 @@ ParticleSystem::ParticleSystem(MemoryLabel label)
 
 ParticleSystem::~ParticleSystem()
 {
+    // A listed system leaves the list first (so that the frame's end skips it), then waits for
+    // its job, which may still be simulating it.
+    if (IsListed())
+    {
+        RemoveFromUpdateList();
+        SyncJobs();
+    }
     ORVEL_DELETE(m_SizeModule, kMemParticles);
     ORVEL_DELETE(m_RotationModule, kMemParticles);
     ORVEL_DELETE(m_ColorModule, kMemParticles);
@@ -53,23 +70,192 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     m_InitialModule.ResetSeed(*m_MainSettings);
     m_ShapeModule.AwakeAfterLoad(this, *m_MainSettings);
+    GameObject* gameObject = GetGameObject();
+    if (mode == kDefaultAwakeFromLoad || gameObject == nullptr || !gameObject->IsActive())
+        return;
+    if (Transform* transform = gameObject->QueryTransform())
+    {
+        m_RunState->localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        m_RunState->worldToLocal = transform->GetWorldToLocalMatrixNoScale();
+    }
+    m_RunState->proceduralDirty = false;
+    if (IsPlayMode() && m_MainSettings->playOnAwake && mode != kAnimationAwakeFromLoad)
+        Play(true);
+    if (!m_Particles.empty() || m_RunState->playing)
+        AddToUpdateList();
 }
 
-void ParticleSystem::Play(bool)
+void ParticleSystem::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || gameObject->QueryComponentOfClass(ParticleSystemRenderer::kClassID) != nullptr)
+        return;
+    EngineString error;
+    Component* added = AddComponent(*gameObject, ParticleSystemRenderer::kClassID, nullptr, &error);
+    if (added == nullptr)
+    {
+        if (!error.empty())
+            ReportLogMessage(FormatString("%s", error.c_str()).c_str(), 0, "", __LINE__, kLogModeLog);
+        return;
+    }
+    // The renderer starts without a material of its own.
+    ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(added);
+    if (renderer->GetMaterialCount() == 0)
+        renderer->SetMaterialCount(1);
+    renderer->SetMaterialRaw(PPtr<Material>(), 0);
+}
+
+void ParticleSystem::Deactivate(int mode)
+{
+    Super::Deactivate(mode);
+    SyncJobs();
+    m_RunState->needRestart = true;
+    m_RunState->stopEmitting = true;
+    Clear(false);
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::Play(bool autoPrewarm)
 {
     GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
-    m_RunState->stopEmitting = false;
-    m_RunState->playing = true;
+    ParticleSystemRunState& state = *m_RunState;
+    // A sub-emitter emits only through its parent's records: playing is all it takes.
+    if (state.isSubEmitter)
+    {
+        if (!state.playing)
+        {
+            state.playing = true;
+            state.needRestart = true;
+        }
+        return;
+    }
+    if (state.needRestart)
+    {
+        if (!m_MainSettings->prewarm)
+            state.delayLeft = m_MainSettings->startDelay;
+        else if (autoPrewarm)
+            Prewarm();
+        state.t = 0.0f;
+        state.loopCount = 0;
+        state.accumulatedTime = 0.0f;
+        state.proceduralDirty = false;
+        state.emissionState.Clear();
+    }
+    // Set after the prewarm, whose Simulate leaves the system paused.
+    state.stopEmitting = false;
+    state.playing = true;
+    CacheRendererSettings();
+    if (state.culled && CanRunProcedurally())
+        Cull();
+    else
+        AddToUpdateList();
 }
 
 void ParticleSystem::Stop()
 {
     m_RunState->needRestart = true;
     m_RunState->stopEmitting = true;
-    if (m_Particles.empty())
+}
+
+void ParticleSystem::Clear(bool updateNow)
+{
+    m_Particles.resize(0);
+    m_StagingParticles.resize(0);
+    m_RunState->proceduralEmissions.resize_uninitialized(0);
+    if (m_RunState->stopEmitting)
+    {
         m_RunState->playing = false;
+        RemoveFromUpdateList();
+    }
+    if (updateNow)
+    {
+        CacheRendererSettings();
+        UpdateBounds();
+        FrameFinish(false);
+    }
+}
+
+void ParticleSystem::Simulate(float t, bool restart)
+{
+    ParticleSystemRunState& state = *m_RunState;
+    float span = t;
+    if (restart)
+    {
+        m_InitialModule.ResetSeed(*m_MainSettings);
+        m_ShapeModule.ResetSeed(*m_MainSettings);
+        state.needRestart = true;
+        state.stopEmitting = true;
+        Clear(true);
+        Play(false);
+        if (state.delayLeft > t)
+        {
+            state.delayLeft -= t;
+            t = 0.0f;
+        }
+        else
+        {
+            t -= state.delayLeft;
+            state.delayLeft = 0.0f;
+        }
+        if (!ComputePrewarmStart(t, span))
+        {
+            state.needRestart = true;
+            state.stopEmitting = true;
+            Clear(true);
+            return;
+        }
+    }
+    CacheRendererSettings();
+    SimulateInternal(span, CanRunProcedurally());
+    state.playing = false;
+    state.needRestart = false;
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::Prewarm()
+{
+    if (m_MainSettings->prewarm && m_MainSettings->looping)
+        Simulate(0.0f, true);
+}
+
+void ParticleSystem::Cull()
+{
+    ParticleSystemRunState& state = *m_RunState;
+    state.culled = true;
+    m_Particles.resize(0);
+    m_StagingParticles.resize(0);
+    state.proceduralEmissions.resize_uninitialized(0);
+    state.cullTime = GetObjectModelTime();
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::CheckCulled()
+{
+    ParticleSystemRunState& state = *m_RunState;
+    state.culled = false;
+    CacheRendererSettings();
+    if (state.stopEmitting || !state.playing || !CanRunProcedurally())
+        return;
+    const double elapsed = GetObjectModelTime() - state.cullTime + double(state.t) +
+                           double(state.loopCount) * double(m_MainSettings->lengthInSec);
+    Simulate(float(elapsed), true);
+    Play(true);
+}
+
+void ParticleSystem::RendererBecameVisible()
+{
+    if (m_RunState->culled)
+        CheckCulled();
+}
+
+void ParticleSystem::RendererBecameInvisible(bool inScene)
+{
+    CacheRendererSettings();
+    if (inScene && !m_RunState->culled && IsPlayMode() && CanRunProcedurally())
+        Cull();
 }
 
 void ParticleSystem::ComputeEmission(float t0, float t1, float dt, uint32_t& total, uint32_t& rateCount)
@@ -79,32 +265,6 @@ void ParticleSystem::ComputeEmission(float t0, float t1, float dt, uint32_t& tot
         return;
     m_EmissionModule.Emit(m_RunState->emissionState, total, rateCount, m_RunState->emitterVelocity, t0, t1, dt,
                           m_MainSettings->lengthInSec);
-}
-
-bool ParticleSystem::IsProcedural() const
-{
-    if (!m_MainSettings->moveWithTransform)
-        return false;
-    const int lifetimeMode = m_InitialModule.startLifetime.minMaxState;
-    if (lifetimeMode != kMinMaxCurveConstant && lifetimeMode != kMinMaxCurveCurve)
-        return false;
-    if (m_EmissionModule.m_Type == kEmissionTypeDistance)
-        return false;
-    if (m_ExternalForcesModule->enabled || m_ClampVelocityModule->enabled || m_RotationBySpeedModule->enabled ||
-        m_CollisionModule->enabled || m_SubModule->enabled)
-        return false;
-    if (m_RotationModule->enabled && !m_RotationModule->curve.CanBuildSegmented())
-        return false;
-    if (m_VelocityModule->enabled &&
-        !(m_VelocityModule->x.CanBuildSegmented() && m_VelocityModule->y.CanBuildSegmented() &&
-          m_VelocityModule->z.CanBuildSegmented()))
-        return false;
-    if (m_ForceModule->enabled &&
-        (m_ForceModule->randomizePerFrame ||
-         !(m_ForceModule->x.CanBuildSegmented() && m_ForceModule->y.CanBuildSegmented() &&
-           m_ForceModule->z.CanBuildSegmented())))
-        return false;
-    return true;
 }
 
 void ParticleSystem::CheckConsistency()
@@ -119,6 +279,35 @@ void ParticleSystem::CheckConsistency()
     m_SizeBySpeedModule->CheckConsistency();
     m_ColorBySpeedModule->CheckConsistency();
     m_RotationBySpeedModule->CheckConsistency();
+}
+
+void ParticleSystem::GetNumTiles(int& x, int& y) const
+{
+    x = y = 1;
+    if (m_UVModule->enabled)
+        m_UVModule->GetTiles(x, y);
+}
+
+void ParticleSystem::EnsureAxisOfRotation()
+{
+    m_Particles.SetUsesAxisOfRotation();
+    m_StagingParticles.SetUsesAxisOfRotation();
+}
+
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr ? static_cast<ParticleSystemRenderer*>(
+                                       gameObject->QueryComponentOfClass(ParticleSystemRenderer::kClassID))
+                                 : nullptr;
+}
+
+void ParticleSystem::CacheRendererSettings()
+{
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    m_RendererSettings.stretched = renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretch;
+    m_RendererSettings.velocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
+    m_RendererSettings.lengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
 }
 
 void ParticleSystem::DidModifyMesh()

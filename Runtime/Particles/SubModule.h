@@ -12,9 +12,19 @@ enum SubEmitterKind { kSubEmitterBirth = 0, kSubEmitterCollision = 1, kSubEmitte
 
 class SubModule : public ParticleSystemModule {
 public:
+    enum { kMaxSubEmitters = 6, kMaxSubEmittersPerKind = 2 };
+
     SubModule() : ParticleSystemModule(false) {}
 
     static const char* GetTypeString() { return "SubModule"; }
+
+    /// The references that resolve to a live system, birth, collision then death, the plain one
+    /// before the one ending in 1, packed from slot 0 (the other slots cleared); their number.
+    int ListSubEmitters(ParticleSystem* (&out)[kMaxSubEmitters]) const;
+    /// The resolving references of one kind, packed from slot 0 (later slots left as they were).
+    int ListSubEmittersOfKind(int kind, ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const;
+    /// The number of resolving references of the kind; 0 for an unknown kind.
+    int CountSubEmittersOfKind(int kind) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

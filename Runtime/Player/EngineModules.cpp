@@ -17,6 +17,8 @@
 #include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/StaticModules.h"
+#include "Runtime/Particles/LegacyParticles.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemHost.h"
 #include "Platform/PhysX/NxMath.h"
 #include "Runtime/Physics/IPhysics.h"
@@ -105,7 +107,8 @@ NavigationHost MakeNavigationHost()
     return host;
 }
 
-// The particle systems take the physics gravity from the 3D physics module's slot.
+// The particle systems take the physics gravity and the raycasts from the 3D physics module's
+// slots, the frame times from the time manager and the raycast budget from the quality level.
 ParticleSystemHost MakeParticleSystemHost()
 {
     ParticleSystemHost host;
@@ -116,7 +119,38 @@ ParticleSystemHost MakeParticleSystemHost()
         gravity = physics->GetGravity();
         return true;
     };
+    host.deltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDeltaTime() : 0.0f;
+    };
+    host.fixedDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    };
+    host.raycastBudget = [] {
+        QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0;
+    };
+    host.raycast = [](const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                      ParticleRaycastHit& hit) {
+        IRaycast* raycast = GetIRaycast();
+        RaycastInterfaceHit found;
+        if (raycast == nullptr || !raycast->Raycast(NxRay(origin, direction), maxDistance, layerMask, found))
+            return false;
+        hit.point = found.point;
+        hit.normal = found.normal;
+        hit.colliderInstanceID = found.colliderInstanceID;
+        return true;
+    };
     return host;
+}
+
+// The pending renderer registrations refresh the particle renderers' bounds: the particle jobs
+// of the frame finish first.
+void UpdatePendingRenderers()
+{
+    ParticleSystem::SyncJobs();
+    ProcessPendingSceneUpdates();
 }
 
 // 2D physics reaches its module slot, the loop's 2D passes and the time manager through its host.
@@ -193,7 +227,7 @@ public:
 // screen is cleared to black as before cameras existed.
 void RenderAllCameras()
 {
-    ProcessPendingSceneUpdates();
+    UpdatePendingRenderers();
     RenderManager& manager = GetRenderManager();
     if (manager.GetOnscreenCameras().empty() && manager.GetOffscreenCameras().empty())
     {
@@ -322,12 +356,20 @@ void InstallRenderingLoopHooks()
     SetCameraFrameQueries(cameraQueries);
     SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
     InstallForwardAndVertexLitPaths();
-    SetUpdateRenderersFunction(ProcessPendingSceneUpdates);
+    SetUpdateRenderersFunction(UpdatePendingRenderers);
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
     hooks.ReleaseIntermediateRenderers = [] { GetRendererScene().ClearIntermediate(); };
     hooks.SkinnedMeshUpdate = SkinnedMeshRenderer::UpdateAllSkinnedMeshes;
+    hooks.ParticleSystemBeginUpdateAll = ParticleSystem::BeginUpdateAll;
+    hooks.LegacyParticleUpdate = UpdateLegacyParticleEmitters;
+    hooks.ParticleSystemEndUpdateAll = [] {
+        ParticleSystem::EndUpdateAll();
+        // The renderers the particle systems queued refresh their bounds before the skinned
+        // meshes update.
+        UpdatePendingRenderers();
+    };
     SkinnedMeshRenderer::SetDefaultBonesPerVertexFunction(QualityBlendWeights);
 }
 

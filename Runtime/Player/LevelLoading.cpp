@@ -15,6 +15,8 @@
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Particles/LegacyParticles.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexturePool.h"
@@ -97,10 +100,17 @@ void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue
     manager.AwakeLoadedObjects(awakeQueue);
 }
 
-// The unused-asset collection, caches and particle passes of the Part join as their
-// subsystems land; the after-load delayed calls and the quality settings run now.
+// The unused-asset collection and caches of the Part join as their subsystems land; the particle
+// passes, the after-load delayed calls and the quality settings run now.
 void FinishLevelLoad()
 {
+    // The level's particle systems start and end a frame at once, the legacy emitters update, and
+    // the renderers they queued refresh their registration.
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    UpdateLegacyParticleEmitters();
+    ParticleSystem::SyncJobs();
+    ProcessPendingSceneUpdates();
     RunDelayedCalls(kRunAfterLevelLoad);
     ApplyQualitySettings();
 }

@@ -19,6 +19,12 @@ void Renderer::TransferMaterials(TransferFunction& transfer)
     transfer.Transfer(m_Materials, "m_Materials");
 }
 
+// Renderers of the subsystems above this one transfer the material list through these.
+template void Renderer::TransferMaterials(BinaryWriteTransfer& transfer);
+template void Renderer::TransferMaterials(BinaryReadTransfer& transfer);
+template void Renderer::TransferMaterials(PPtrRemapTransfer& transfer);
+template void Renderer::TransferMaterials(TypeTreeTransfer& transfer);
+
 IMPLEMENT_OBJECT_SERIALIZE(Renderer)
 IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
 // The skinned renderer's fields follow the material list, whose transfer is defined here.

@@ -135,6 +135,25 @@ TEST_F(ScriptingManagerTest, ScriptCachesAreSharedPerKeyAndClassName)
     EXPECT_EQ(3, destroyed);
 }
 
+TEST_F(ScriptingManagerTest, AManagerThatGoesDropsItsTablesReferences)
+{
+    int destroyed = 0;
+    CountedCache* used = new CountedCache(4, "Game.Used", &destroyed);
+    {
+        TemporaryDataFolder empty;
+        CurrentDirectoryScope directory(empty.Path());
+        ConsoleCapture console;
+        MonoManager bare;
+        bare.RegisterScriptCache(new CountedCache(3, "Game.TableOnly", &destroyed));
+        bare.RegisterScriptCache(used);
+        used->Retain();
+    }
+    // Only the table held the first; the second is still a script's.
+    EXPECT_EQ(1, destroyed);
+    used->Release();
+    EXPECT_EQ(2, destroyed);
+}
+
 TEST_F(ScriptingManagerTest, ScriptAssetLookupsWalkInInstanceIDOrderAndDropLostAssets)
 {
     MonoClass* derived = GetFixtureClass("DerivedScript");

@@ -34,14 +34,6 @@ StartValues Emit(ParticleSystem& system, size_t count)
     return values;
 }
 
-void SetRandomBetweenConstants(MinMaxCurve& curve, float low, float high)
-{
-    curve.minMaxState = kMinMaxCurveRandomBetweenConstants;
-    const Keyframe lowKey(0.0f, low), highKey(0.0f, high);
-    curve.minCurve.Assign(&lowKey, &lowKey + 1);
-    curve.maxCurve.Assign(&highKey, &highKey + 1);
-}
-
 TEST_F(InitialModuleTest, SeedsRepeatOnlyWhenTheyAreFixed)
 {
     // Two systems without a seed take different values of the seed counter.

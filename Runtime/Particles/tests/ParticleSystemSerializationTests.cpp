@@ -355,7 +355,8 @@ file "level0"
     EXPECT_EQ(baked, std::vector<uint8_t>(written.begin(), written.end()));
 }
 
-// The game's celebration effect is stored with no fields of its own: it loads with every default.
+// The game's celebration effect stores one field of its own, that it does not play on awake (the
+// game plays it after a won round): it loads with every other default.
 TEST_F(ParticleSystemSerializationTest, TheGamesResultsParticlesLoadWithTheDefaults)
 {
     if (!IsFileCreated(std::string(ORVEL_BUILD_DATA_DIR) + "/level1"))
@@ -367,6 +368,8 @@ TEST_F(ParticleSystemSerializationTest, TheGamesResultsParticlesLoadWithTheDefau
     ParticleSystem* loaded = PPtr<ParticleSystem>(IDOf("level1", 2480));
     ASSERT_NE(nullptr, loaded);
     ParticleSystem& fresh = NewParticleSystem();
+    EXPECT_FALSE(loaded->GetMainSettings().playOnAwake);
+    fresh.GetMainSettings().playOnAwake = false;
     dynamic_array<uint8_t> loadedBytes, freshBytes;
     WriteObjectToVector(*loaded, loadedBytes);
     WriteObjectToVector(fresh, freshBytes);

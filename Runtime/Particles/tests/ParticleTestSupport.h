@@ -8,10 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemHost.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Tools/DataBuilder/tests/DataBuilderClassesTest.h"
 
 class ParticleTest : public DataBuilderClassesTest {
@@ -24,10 +30,13 @@ protected:
         if (m_OwnsMessageRegistry)
             CreateMessageRegistry();
         InitializeClass_ParticleSystem();
+        InitializeClass_ParticleSystemRenderer();
         BuildMessageHandlerTables();
     }
     void TearDown() override
     {
+        CleanupClass_ParticleSystem();
+        ParticleSystem::SetJobScheduler(nullptr);
         SetParticleSystemHost(ParticleSystemHost());
         DataBuilderClassesTest::TearDown();
         if (m_OwnsMessageRegistry)
@@ -74,6 +83,32 @@ private:
     bool m_OwnsMessageRegistry = false;
 };
 
+/// Mode 3 between the two constants, the caches rebuilt.
+inline void SetRandomBetweenConstants(MinMaxCurve& curve, float low, float high)
+{
+    curve.minMaxState = kMinMaxCurveRandomBetweenConstants;
+    const Keyframe lowKey(0.0f, low), highKey(0.0f, high);
+    curve.minCurve.Assign(&lowKey, &lowKey + 1);
+    curve.maxCurve.Assign(&highKey, &highKey + 1);
+    curve.BuildCaches(curve.scalar, curve.minMaxState);
+}
+
+/// `count` particles at rest at the origin that live 100 s, appended to the store.
+inline void AddRestingParticles(ParticleSystemParticles& particles, size_t count)
+{
+    const size_t from = particles.size();
+    particles.resize(from + count);
+    for (size_t i = from; i < from + count; ++i)
+    {
+        particles.position[i] = particles.velocity[i] = particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.lifetime[i] = particles.startLifetime[i] = 100.0f;
+        particles.sizes[i] = 1.0f;
+        particles.rotation[i] = 0.0f;
+        particles.randomSeed[i] = uint32_t(i + 1);
+        particles.color[i] = ColorRGBA32(255, 255, 255, 255);
+    }
+}
+
 /// Gives `count` new particles to the initial and shape modules of the system, as emission does
 /// at cycle time t, with the system's local space as the particles' space.
 inline void StartParticles(ParticleSystem& system, ParticleSystemParticles& particles, size_t count, float t = 0.0f)
@@ -86,3 +121,65 @@ inline void StartParticles(ParticleSystem& system, ParticleSystemParticles& part
     if (system.GetShapeModule().enabled)
         system.GetShapeModule().Start(system.GetMainSettings(), system.GetRunState(), particles, identity, from);
 }
+
+/// The time the frame tests drive: the host's delta and fixed times and the object model's clock.
+struct ParticleTestClock : public TimeManagerInterface {
+    double GetCurTime() const override { return time; }
+    int GetFrameCount() const override { return frame; }
+    double time = 0.0;
+    int frame = 0;
+    float deltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    int deltaTimeReads = 0;
+};
+
+/// Particle systems on game objects, run frame by frame as the player loop does.
+class ParticleFrameTest : public ParticleTest {
+protected:
+    void SetUp() override
+    {
+        ParticleTest::SetUp();
+        s_Clock = &m_Clock;
+        SetTimeManagerInterface(&m_Clock);
+        ParticleSystemHost host;
+        host.deltaTime = [] {
+            ++s_Clock->deltaTimeReads;
+            return s_Clock->deltaTime;
+        };
+        host.fixedDeltaTime = [] { return s_Clock->fixedDeltaTime; };
+        SetParticleSystemHost(host);
+    }
+    void TearDown() override
+    {
+        ParticleTest::TearDown();
+        SetTimeManagerInterface(nullptr);
+        s_Clock = nullptr;
+    }
+
+    /// A new active game object with a Transform, a ParticleSystem and the renderer its creation
+    /// adds; the system plays on awake.
+    ParticleSystem& NewSystemObject(const char* name = "Particles")
+    {
+        GameObject* gameObject = CreateGameObject(name, "Transform", "ParticleSystem", nullptr);
+        return *gameObject->QueryComponent<ParticleSystem>();
+    }
+
+    /// One frame of dt seconds through the particle passes of the player loop.
+    void RunFrame(float dt)
+    {
+        m_Clock.deltaTime = dt;
+        m_Clock.time += dt;
+        ++m_Clock.frame;
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+    void RunFrames(int count, float dt)
+    {
+        for (int i = 0; i < count; ++i)
+            RunFrame(dt);
+    }
+
+    ParticleTestClock m_Clock;
+    static ParticleTestClock* s_Clock;
+};
+inline ParticleTestClock* ParticleFrameTest::s_Clock = nullptr;

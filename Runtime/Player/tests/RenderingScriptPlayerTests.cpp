@@ -238,10 +238,12 @@ TEST_F(RenderingScriptPlayerTest, ScriptsBuildAndQueryMeshesRenderersTexturesMat
     const unsigned char kFreshPixelByte = 0xCD;
     EXPECT_EQ(std::vector<unsigned char>(64 * 64 * 4, kFreshPixelByte), image.rgba);
 
-    EXPECT_EQ((std::vector<std::string>{"systems 2 of null True shortcut True",
+    EXPECT_EQ((std::vector<std::string>{"systems 2 of null True shortcut True", "awake root True grandchild True",
+                                        "stopping root True sibling True", "inactive False",
+                                        "stopped root False sibling False grandchild False",
                                         "played root True sibling True grandchild False",
                                         "stopped root False sibling False",
-                                        "without children root True sibling False", "inactive False"}),
+                                        "without children root True sibling False"}),
               TraceOf(run.out, "particles"))
         << run.out;
 

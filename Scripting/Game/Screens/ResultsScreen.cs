@@ -185,6 +185,8 @@ public class ResultsScreen : ScreenController
         character.AnimationState.TimeScale = 0f;
 
         emblem.GetComponent<UIScaleTween>().CurrentValue = Vector3.zero;
+        // An earlier round's celebration ends here; this round's starts after the count.
+        Find(CelebrationParticlesName).GetComponent<ParticleSystem>().Stop();
         GameSprites.Show(emblem.GetComponent<UIImageWidget>(), GameSprites.BadgeImage);
         SetText(Find(VerdictLabelName).GetComponent<UITextWidget>(), LanguageHelper.Localize(won ? WinKey : LoseKey), true);
         SetText(scoreLabel, NumberedText.Decimal(countUp.countedScore), false);

@@ -265,30 +265,59 @@ namespace PlayerTestScripts
             Expect("Apply after Apply(false, true)", () => texture.Apply());
         }
 
+        static ParticleSystem s_Root, s_Sibling, s_Grandchild;
+        static int s_ParticleUpdates;
+
+        // Systems made at run time play on awake; stopped, each plays on until the end of a frame
+        // in which it has no particle left.
         static void Particles()
         {
-            ParticleSystem root = new GameObject("Root").AddComponent<ParticleSystem>();
+            s_Root = new GameObject("Root").AddComponent<ParticleSystem>();
             GameObject child = new GameObject("Child");
-            child.transform.parent = root.transform;
+            child.transform.parent = s_Root.transform;
             GameObject grandchildObject = new GameObject("Grandchild");
             grandchildObject.transform.parent = child.transform;
-            ParticleSystem grandchild = grandchildObject.AddComponent<ParticleSystem>();
-            ParticleSystem sibling = new GameObject("Sibling").AddComponent<ParticleSystem>();
-            sibling.transform.parent = root.transform;
+            s_Grandchild = grandchildObject.AddComponent<ParticleSystem>();
+            s_Sibling = new GameObject("Sibling").AddComponent<ParticleSystem>();
+            s_Sibling.transform.parent = s_Root.transform;
 
-            Trace("systems " + ParticleSystem.GetParticleSystems(root).Length + " of null " +
-                  (ParticleSystem.GetParticleSystems(null) == null) + " shortcut " + (root.gameObject.particleSystem == root));
-            root.Play();
-            Trace("played root " + root.isPlaying + " sibling " + sibling.isPlaying + " grandchild " + grandchild.isPlaying);
-            root.Stop();
-            Trace("stopped root " + root.isPlaying + " sibling " + sibling.isPlaying);
-            root.Play(false);
-            Trace("without children root " + root.isPlaying + " sibling " + sibling.isPlaying);
+            Trace("systems " + ParticleSystem.GetParticleSystems(s_Root).Length + " of null " +
+                  (ParticleSystem.GetParticleSystems(null) == null) + " shortcut " +
+                  (s_Root.gameObject.particleSystem == s_Root));
+            Trace("awake root " + s_Root.isPlaying + " grandchild " + s_Grandchild.isPlaying);
+            s_Root.Stop(false);
+            s_Sibling.Stop(false);
+            s_Grandchild.Stop();
+            Trace("stopping root " + s_Root.isPlaying + " sibling " + s_Sibling.isPlaying);
 
             ParticleSystem hidden = new GameObject("Hidden").AddComponent<ParticleSystem>();
             hidden.gameObject.SetActive(false);
             hidden.Play();
             Trace("inactive " + hidden.isPlaying);
+        }
+
+        // The frames after Start: playing with children reaches the sibling, not the grandchild.
+        void Update()
+        {
+            if (s_Root == null || ++s_ParticleUpdates == 1)
+                return;
+            s_Section = "particles";
+            if (s_ParticleUpdates == 2)
+            {
+                Trace("stopped root " + s_Root.isPlaying + " sibling " + s_Sibling.isPlaying + " grandchild " +
+                      s_Grandchild.isPlaying);
+                s_Root.Play();
+                Trace("played root " + s_Root.isPlaying + " sibling " + s_Sibling.isPlaying + " grandchild " +
+                      s_Grandchild.isPlaying);
+                s_Root.Stop();
+            }
+            else if (s_ParticleUpdates == 3)
+            {
+                Trace("stopped root " + s_Root.isPlaying + " sibling " + s_Sibling.isPlaying);
+                s_Root.Play(false);
+                Trace("without children root " + s_Root.isPlaying + " sibling " + s_Sibling.isPlaying);
+            }
+            s_Section = "none";
         }
 
         static void Others()

@@ -1,0 +1,258 @@
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+#include <algorithm>
+
+#include "Runtime/Meshes/TriangleStrips.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
+
+namespace {
+
+const Vector3f kZero(0.0f, 0.0f, 0.0f);
+
+ParticleSystem* SystemOfChild(GameObject& gameObject)
+{
+    if (gameObject.QueryComponentOfClass(ParticleSystemRenderer::kClassID) != nullptr)
+        return nullptr;
+    return static_cast<ParticleSystem*>(gameObject.QueryComponentOfClass(ParticleSystem::kClassID));
+}
+
+// Visits the system, then, depth first in child order, every child that has a particle system and
+// no renderer of its own; a child that does not is skipped with its subtree.
+template <class Visit>
+void VisitHierarchy(ParticleSystem& system, bool isRoot, Visit& visit)
+{
+    visit(system, isRoot);
+    GameObject* gameObject = system.GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+    {
+        Transform* child = transform->GetChild(i);
+        GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr;
+        if (ParticleSystem* childSystem = childObject != nullptr ? SystemOfChild(*childObject) : nullptr)
+            VisitHierarchy(*childSystem, false, visit);
+    }
+}
+
+}  // namespace
+
+ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label)
+    : Renderer(kRendererParticleSystem, label),
+      m_MeshUsers{UserListNode(this), UserListNode(this), UserListNode(this), UserListNode(this)},
+      m_MeshIndices{dynamic_array<uint16_t>(kMemDynamicArray), dynamic_array<uint16_t>(kMemDynamicArray),
+                    dynamic_array<uint16_t>(kMemDynamicArray), dynamic_array<uint16_t>(kMemDynamicArray)}
+{
+    // No particle renderer enters the scene before it has found its particle system.
+    m_Renderable = false;
+}
+
+ParticleSystemRenderer::~ParticleSystemRenderer()
+{
+    for (int slot = 0; slot < kMaxMeshes; ++slot)
+        ClearMeshSlot(slot);
+}
+
+void ParticleSystemRenderer::Reset()
+{
+    m_RenderMode = kParticleRenderBillboard;
+    m_SortMode = kParticleSortNone;
+    m_MaxParticleSize = 0.5f;
+    m_CameraVelocityScale = 0.0f;
+    m_VelocityScale = 0.0f;
+    m_LengthScale = 2.0f;
+    m_SortingFudge = 0.0f;
+    m_NormalDirection = 1.0f;
+    for (PPtr<Mesh>& mesh : m_Meshes)
+        mesh = PPtr<Mesh>();
+    m_LocalBounds = AABB(kZero, kZero);
+}
+
+void ParticleSystemRenderer::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_MaxParticleSize = m_MaxParticleSize > 0.0f ? m_MaxParticleSize : 0.0f;
+    m_NormalDirection = m_NormalDirection < 0.0f ? 0.0f : std::min(1.0f, m_NormalDirection);
+}
+
+void ParticleSystemRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    CacheMeshes();
+}
+
+void ParticleSystemRenderer::ClearMeshSlot(int slot)
+{
+    m_CachedMeshes[slot] = nullptr;
+    m_MeshUsers[slot].Clear();
+    m_MeshIndices[slot].resize_uninitialized(0);
+}
+
+void ParticleSystemRenderer::CacheMeshes()
+{
+    int written = 0;
+    for (int j = 0; j < kMaxMeshes; ++j)
+    {
+        ClearMeshSlot(j);
+        Mesh* mesh = m_Meshes[j];
+        if (mesh == nullptr || mesh->GetSubMeshCount() != 1)
+            continue;
+        const int slot = written++;
+        m_CachedMeshes[slot] = mesh;
+        dynamic_array<uint16_t>& indices = m_MeshIndices[slot];
+        const SubMesh& subMesh = mesh->GetSubMesh(0);
+        const uint16_t* source = mesh->GetSubMeshBuffer16(0);
+        if (source != nullptr && subMesh.topology == kPrimitiveTriangles)
+        {
+            indices.resize_uninitialized(subMesh.indexCount);
+            std::copy(source, source + subMesh.indexCount, indices.data());
+        }
+        else if (source != nullptr && subMesh.topology == kPrimitiveTriangleStrip)
+        {
+            const int triangles = CountTrianglesInStrip(source, int(subMesh.indexCount));
+            indices.resize_uninitialized(size_t(triangles) * 3);
+            StripToTriangleList(source, int(subMesh.indexCount), indices.data());
+        }
+        // A mesh may be cached in two slots; it keeps one link to this renderer.
+        bool linked = false;
+        for (int other = 0; other < slot; ++other)
+            linked = linked || m_CachedMeshes[other] == mesh;
+        if (!linked)
+            mesh->AddObjectUser(m_MeshUsers[slot]);
+    }
+}
+
+void ParticleSystemRenderer::DidDeleteMesh(Mesh* mesh)
+{
+    for (int slot = 0; slot < kMaxMeshes; ++slot)
+        if (mesh == nullptr || m_CachedMeshes[slot] == mesh)
+            ClearMeshSlot(slot);
+}
+
+ParticleSystem* ParticleSystemRenderer::GetParticleSystem() const
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr ? static_cast<ParticleSystem*>(gameObject->QueryComponentOfClass(ParticleSystem::kClassID))
+                                 : nullptr;
+}
+
+void ParticleSystemRenderer::BecameVisible()
+{
+    Super::BecameVisible();
+    if (ParticleSystem* system = GetParticleSystem())
+        system->RendererBecameVisible();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    if (ParticleSystem* system = GetParticleSystem())
+        system->RendererBecameInvisible(IsInScene());
+}
+
+void ParticleSystemRenderer::SetLocalBounds(const AABB& bounds)
+{
+    m_LocalBounds = bounds;
+    BoundsChanged();
+    QueueSceneUpdate(true);
+}
+
+void ParticleSystemRenderer::UpdateLocalAABB()
+{
+    m_TransformInfo.localAABB = m_LocalBounds;
+}
+
+void ParticleSystemRenderer::UpdateTransformInfo()
+{
+    Transform& transform = GetTransform();
+    TransformInfo& info = m_TransformInfo;
+    Vector3f position;
+    Quaternionf rotation;
+    transform.GetPositionAndRotation(position, rotation);
+    info.worldMatrix.SetTR(position, rotation);
+    info.invScale = 1.0f;
+    info.transformType = 0;
+    UpdateLocalAABB();
+    info.worldAABB = TransformAABB(info.localAABB, position, rotation);
+}
+
+void ParticleSystemRenderer::UpdateSceneRegistration()
+{
+    if (GetParticleSystem() != nullptr)
+    {
+        SetRenderable(true);
+        BoundsChanged();
+    }
+    else
+        QueueSceneUpdate(false);
+    Super::UpdateSceneRegistration();
+}
+
+void ParticleSystemRenderer::Render(int, const VertexChannelBindings&)
+{
+    // Particles are drawn through their vertex generation and the particle batch path; until
+    // those draw, a particle renderer only culls, sorts and reports its bounds.
+    ParticleSystem::SyncJobs();
+}
+
+size_t CountHierarchyParticles(ParticleSystem& root)
+{
+    size_t count = 0;
+    auto visit = [&count](ParticleSystem& system, bool) { count += system.GetParticles().size(); };
+    VisitHierarchy(root, true, visit);
+    return count;
+}
+
+void EnsureHierarchyAxisOfRotation(ParticleSystem& root)
+{
+    auto visit = [](ParticleSystem& system, bool) { system.EnsureAxisOfRotation(); };
+    VisitHierarchy(root, true, visit);
+}
+
+void ComputeHierarchyBounds(ParticleSystem& root, Vector3f& min, Vector3f& max)
+{
+    GameObject* rootObject = root.GetGameObject();
+    Transform* rootTransform = rootObject != nullptr ? rootObject->QueryTransform() : nullptr;
+    auto visit = [&](ParticleSystem& system, bool isRoot) {
+        const ParticleSystemRunState& state = system.GetRunState();
+        AABB box((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
+        // World-space particles are brought into the root renderer's space; local ones are in it.
+        if (!system.GetMainSettings().moveWithTransform && rootTransform != nullptr)
+        {
+            Vector3f position;
+            Quaternionf rotation;
+            rootTransform->GetPositionAndRotation(position, rotation);
+            box = InverseTransformAABB(box, position, rotation);
+        }
+        if (isRoot)
+        {
+            min = box.GetMin();
+            max = box.GetMax();
+            return;
+        }
+        const Vector3f boxMin = box.GetMin(), boxMax = box.GetMax();
+        min = Vector3f(std::min(min.x, boxMin.x), std::min(min.y, boxMin.y), std::min(min.z, boxMin.z));
+        max = Vector3f(std::max(max.x, boxMax.x), std::max(max.y, boxMax.y), std::max(max.z, boxMax.z));
+    };
+    VisitHierarchy(root, true, visit);
+}
+
+void RegisterClass_ParticleSystemRenderer()
+{
+    if (!Object::IsClassIDRegistered(Renderer::kClassID))
+        RegisterClass_Renderer();
+    Object::RegisterClass(ParticleSystemRenderer::kClassID, Renderer::kClassID, "ParticleSystemRenderer",
+                          sizeof(ParticleSystemRenderer), CreateObjectOfClass<ParticleSystemRenderer>, false);
+}
+
+void InitializeClass_ParticleSystemRenderer()
+{
+    RegisterMessageHandler<&ParticleSystemRenderer::DidDeleteMesh>(kOnDidModifyMeshDelete);
+}

@@ -1,0 +1,180 @@
+// The particle frame of 200 systems of 1000 particles each (cone emission at 1000 per second
+// with a lifetime of 1 s, gravity), at 60 frames a second, with 0, 1, 2 and 8 workers, and beside
+// it a plain loop over the same number of particles that emits and integrates the same way on the
+// calling thread: particles per millisecond of each.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Meshes/MeshesClassRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/ObjectsClassRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemHost.h"
+#include "Runtime/Particles/ParticlesClassRegistration.h"
+#include "Runtime/Renderers/RenderersClassRegistration.h"
+#include "Runtime/Shaders/ShadersClassRegistration.h"
+#include "Runtime/Textures/TexturesClassRegistration.h"
+
+namespace {
+
+const int kSystems = 200;
+const int kParticlesPerSystem = 1000;
+const float kFrame = 1.0f / 60.0f;
+const Vector3f kGravity(0.0f, -9.81f, 0.0f);
+
+/// The object model with the particle classes and 200 systems at their steady particle count.
+struct Scene {
+    std::vector<ParticleSystem*> systems;
+
+    Scene()
+    {
+        InitializeMemoryManager();
+        RunRuntimeInitializers();
+        ResetClassRegistryForTests();
+        RegisterObjectsClasses();
+        RegisterMeshesClasses();
+        RegisterTexturesClasses(nullptr);
+        RegisterShadersClasses();
+        RegisterCameraClasses();
+        RegisterRenderersClasses();
+        RegisterParticlesClasses();
+        Object::InitializeAllClasses();
+        CreateMessageRegistry();
+        CallInitializeClassHooks();
+        CallPostInitializeClassHooks();
+        BuildMessageHandlerTables();
+        ParticleSystemHost host;
+        host.deltaTime = [] { return kFrame; };
+        host.physicsGravity = [](Vector3f& gravity) {
+            gravity = kGravity;
+            return true;
+        };
+        SetParticleSystemHost(host);
+        for (int i = 0; i < kSystems; ++i)
+        {
+            GameObject* gameObject = CreateGameObject("Bench", "Transform", "ParticleSystem", nullptr);
+            gameObject->QueryTransform()->SetPosition(Vector3f(float(i % 20), float(i / 20), 0.0f));
+            ParticleSystem& system = *gameObject->QueryComponent<ParticleSystem>();
+            system.GetMainSettings().randomSeed = uint32_t(i + 1);
+            system.GetInitialModule().maxNumParticles = kParticlesPerSystem;
+            system.GetInitialModule().gravityModifier = 1.0f;
+            system.GetEmissionModule().rate.scalar = float(kParticlesPerSystem);
+            systems.push_back(&system);
+        }
+        for (int frame = 0; frame < 90; ++frame)
+            Frame();
+    }
+
+    static void Frame()
+    {
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+
+    size_t CountParticles() const
+    {
+        size_t count = 0;
+        for (ParticleSystem* system : systems)
+            count += system->GetParticles().size();
+        return count;
+    }
+};
+
+Scene& GetScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void ParticleFrame(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    std::unique_ptr<JobScheduler> scheduler(new JobScheduler(int(state.range(0)), kJobGroupCount, -1));
+    ParticleSystem::SetJobScheduler(scheduler.get());
+    size_t particles = 0;
+    for (auto _ : state)
+    {
+        Scene::Frame();
+        particles += scene.CountParticles();
+    }
+    ParticleSystem::SetJobScheduler(nullptr);
+    state.counters["workers"] = double(state.range(0));
+    state.counters["particlesPerMs"] =
+        benchmark::Counter(double(particles) / 1000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(ParticleFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same work as one plain loop: per system, the particles age and the dead are replaced by
+/// the swap with the last; new ones start on a cone at unit speed times 1..2; all fall and move.
+struct PlainParticles {
+    std::vector<Vector3f> position, velocity;
+    std::vector<float> lifetime;
+    float accumulator = 0.0f;
+};
+
+void PlainLoop(benchmark::State& state)
+{
+    std::vector<PlainParticles> systems(kSystems);
+    Rand random(1);
+    auto frame = [&]() {
+        size_t count = 0;
+        for (PlainParticles& system : systems)
+        {
+            const float dt = kFrame;
+            for (size_t i = 0; i < system.lifetime.size();)
+            {
+                system.lifetime[i] -= dt;
+                if (system.lifetime[i] < 0.0f)
+                {
+                    system.position[i] = system.position.back();
+                    system.velocity[i] = system.velocity.back();
+                    system.lifetime[i] = system.lifetime.back();
+                    system.position.pop_back();
+                    system.velocity.pop_back();
+                    system.lifetime.pop_back();
+                    continue;
+                }
+                system.velocity[i] += kGravity * dt;
+                system.position[i] += system.velocity[i] * dt;
+                ++i;
+            }
+            system.accumulator += float(kParticlesPerSystem) * dt;
+            const int emit = int(system.accumulator);
+            system.accumulator -= float(emit);
+            for (int k = 0; k < emit && system.lifetime.size() < size_t(kParticlesPerSystem); ++k)
+            {
+                const float phi = random.GetFloat() * 6.2831853f;
+                const float r = std::sqrt(random.GetFloat());
+                const float speed = 1.0f + random.GetFloat();
+                system.position.push_back(Vector3f(r * std::cos(phi), r * std::sin(phi), 0.0f));
+                system.velocity.push_back(Vector3f(0.42f * r * std::cos(phi), 0.42f * r * std::sin(phi), 0.9f) *
+                                          speed);
+                system.lifetime.push_back(1.0f);
+            }
+            count += system.lifetime.size();
+        }
+        return count;
+    };
+    for (int i = 0; i < 90; ++i)
+        frame();
+    size_t particles = 0;
+    for (auto _ : state)
+        particles += frame();
+    state.counters["particlesPerMs"] =
+        benchmark::Counter(double(particles) / 1000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

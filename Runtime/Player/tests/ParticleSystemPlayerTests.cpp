@@ -1,0 +1,182 @@
+// orvel-player on a built level with particle systems that a script plays and stops: Play on a
+// stopped system makes it emit in the next frame, and Stop lets its particles live on, so the
+// system plays until the last of them is gone; stopped in the frame it played, it has none.
+#include "Runtime/Player/tests/PlayerRunTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two systems that do not play on awake, each with the script: "Sparks" plays at frame 3 and
+// stops 10 frames later; "Dud" plays and stops in frame 3, before any frame of it ran.
+std::string ParticleLevel()
+{
+    std::string level = TestBundleManagers("Scenes/Particles", "ref(20)") + R"(object 20 MonoScript
+  m_Name = "ParticlePlayStopScript"
+  m_ClassName = "ParticlePlayStopScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+)";
+    const char* names[2] = {"Sparks", "Dud"};
+    const int stopAfter[2] = {10, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int base = 30 + 10 * i;
+        auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
+        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + names[i] +
+                 "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
+                 "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
+                 "}, {first: 114, second: " + ref(4) + "}]\n";
+        level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) + "\n";
+        level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
+                 "\n  playOnAwake = false\n  EmissionModule.rate.scalar = 60\n"
+                 "  InitialModule.startLifetime.scalar = 0.5\n";
+        level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n";
+        level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_Script = ref(20)\n  playFrame = 3\n  stopAfter = " +
+                 std::to_string(stopAfter[i]) + "\n";
+    }
+    return level;
+}
+
+// A camera and three systems in its view that play on awake: "Culled" and "Stretched" (drawn
+// stretched) leave the view at frame 20 and come back at frame 110 (3 s later at 30 frames a
+// second), "Twin" stays; all three stop at frame 115.
+std::string CullingLevel()
+{
+    std::string level = TestBundleManagers("Scenes/Culling", "ref(20)") + R"(object 20 MonoScript
+  m_Name = "ParticleCullingScript"
+  m_ClassName = "ParticleCullingScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 GameObject
+  m_Name = "Main Camera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(22)}, {first: 20, second: ref(23)}]
+object 22 Transform
+  m_GameObject = ref(21)
+  m_LocalPosition = {x: 0, y: 0, z: -10}
+object 23 Camera
+  m_GameObject = ref(21)
+  m_Enabled = 1
+  m_ClearFlags = 2
+)";
+    const char* names[3] = {"Culled", "Twin", "Stretched"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int base = 30 + 10 * i;
+        auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
+        const bool moves = i != 1;
+        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + names[i] +
+                 "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
+                 "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
+                 "}, {first: 114, second: " + ref(4) + "}]\n";
+        level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
+                 "\n  m_LocalPosition = {x: " + std::to_string(2 * i - 2) + ", y: 0, z: 0}\n";
+        level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
+                 "\n  randomSeed = 5\n  EmissionModule.rate.scalar = 20\n  InitialModule.startLifetime.scalar = 1.5\n";
+        level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_RenderMode = " + std::to_string(i == 2 ? 1 : 0) + "\n";
+        level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_Script = ref(20)\n  awayFrame = " + (moves ? "20" : "0") +
+                 "\n  backFrame = " + (moves ? "110" : "0") + "\n  stopFrame = 115\n";
+    }
+    return level;
+}
+
+class ParticleSystemPlayerTest : public BuiltBundleTest {};
+
+// The last frame in which the system reported playing, -1 for none.
+int LastPlayingFrame(const std::vector<std::string>& trace)
+{
+    int last = -1;
+    for (const std::string& line : trace)
+    {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.substr(space + 1) == "True")
+            last = std::stoi(line.substr(0, space));
+    }
+    return last;
+}
+
+// The frames of one message ("visible", "invisible").
+std::vector<int> FramesOf(const std::vector<std::string>& trace, const std::string& message)
+{
+    std::vector<int> frames;
+    for (const std::string& line : trace)
+    {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.substr(space + 1) == message)
+            frames.push_back(std::stoi(line.substr(0, space)));
+    }
+    return frames;
+}
+
+// The frames (as the script counts them) in which the system reported playing.
+std::vector<int> PlayingFrames(const std::vector<std::string>& trace)
+{
+    std::vector<int> frames;
+    for (const std::string& line : trace)
+    {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.substr(space + 1) == "True")
+            frames.push_back(std::stoi(line.substr(0, space)));
+    }
+    return frames;
+}
+
+TEST_F(ParticleSystemPlayerTest, PlayEmitsInTheNextFrameAndStopLetsTheParticlesLiveOn)
+{
+    const PlayerRun run = RunPlayer(MakeBundle(ParticleLevel()), "-frames 80");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Script error")) << run.out;
+
+    const std::vector<std::string> sparks = TraceOf(run.out, "particles Sparks");
+    ASSERT_GE(sparks.size(), 60u) << run.out;
+    // Playing from its Play at frame 3 on, through its Stop at frame 13, until the particles of
+    // its last emitting frame are gone half a second later.
+    const std::vector<int> playing = PlayingFrames(sparks);
+    ASSERT_FALSE(playing.empty()) << run.out;
+    EXPECT_EQ(3, playing.front()) << run.out;
+    for (size_t i = 1; i < playing.size(); ++i)
+        EXPECT_EQ(playing[i - 1] + 1, playing[i]) << run.out;
+    EXPECT_GT(playing.back(), 13 + 10) << run.out;
+    EXPECT_LT(playing.back(), 13 + 40) << run.out;
+
+    // Stopped before it ran a frame: no particle, so it stops with the frame's end.
+    EXPECT_EQ(std::vector<int>{3}, PlayingFrames(TraceOf(run.out, "particles Dud"))) << run.out;
+}
+
+// Out of view, the procedural system is culled and rebuilt when it comes back: stopped five
+// frames later it plays on exactly as long as its twin, whose particles were simulated all along.
+// The stretched system (never culled) keeps simulating out of view and ends with them too.
+TEST_F(ParticleSystemPlayerTest, ACulledSystemBackInViewPlaysOnLikeItsTwin)
+{
+    const std::string bundle = MakeBundle(CullingLevel());
+    LinkBuiltinResources();
+    const PlayerRun run = RunPlayer(bundle, "-frames 190");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
+
+    const std::vector<std::string> culled = TraceOf(run.out, "cull Culled");
+    const std::vector<std::string> twin = TraceOf(run.out, "cull Twin");
+    const std::vector<std::string> stretched = TraceOf(run.out, "cull Stretched");
+    // The camera saw both movers leave and come back; the twin was never out of view.
+    ASSERT_EQ(1u, FramesOf(culled, "invisible").size()) << run.out;
+    EXPECT_EQ(1u, FramesOf(stretched, "invisible").size()) << run.out;
+    EXPECT_TRUE(FramesOf(twin, "invisible").empty()) << run.out;
+    EXPECT_EQ(2u, FramesOf(culled, "visible").size()) << run.out;
+
+    const int twinEnd = LastPlayingFrame(twin);
+    // Lifetime 1.5 s after the stop at frame 115, at 30 or 60 frames a second.
+    EXPECT_GT(twinEnd, 115 + 40) << run.out;
+    EXPECT_NEAR(twinEnd, LastPlayingFrame(culled), 1) << run.out;
+    EXPECT_NEAR(twinEnd, LastPlayingFrame(stretched), 1) << run.out;
+}
+
+}  // namespace
