@@ -72,6 +72,21 @@ void SetOpaqueStates(GfxDevice& device)
     device.SetDepthState(device.CreateDepthState(depth));
 }
 
+void DrawDeviceQuadAt(GfxDevice& device, float z, float r, float g, float b, CompareFunction test, bool write)
+{
+    GfxDepthState depth;
+    depth.depthFunc = test;
+    depth.depthWrite = write ? 1 : 0;
+    device.SetDepthState(device.CreateDepthState(depth));
+    device.ImmediateBegin(kPrimitiveQuads);
+    device.ImmediateColor(r, g, b, 1);
+    device.ImmediateVertex(-1, -1, z);
+    device.ImmediateVertex(-1, 1, z);
+    device.ImmediateVertex(1, 1, z);
+    device.ImmediateVertex(1, -1, z);
+    device.ImmediateEnd();
+}
+
 void ResetDeviceView(GfxDevice& device, int width, int height)
 {
     device.SetViewport(0, 0, width, height);

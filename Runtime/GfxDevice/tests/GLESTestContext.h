@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ void ClearDeviceTo(GfxDevice& device, float r, float g, float b, float a = 1.0f)
 void ResetDeviceView(GfxDevice& device, int width, int height);
 /// No blending, no culling, depth test always.
 void SetOpaqueStates(GfxDevice& device);
+/// A quad over the whole target at depth z (clip space), in the colour, with the depth test and
+/// depth writes given.
+void DrawDeviceQuadAt(GfxDevice& device, float z, float r, float g, float b, CompareFunction test, bool write);
 
 /// Counts of calls through the entry table while installed.
 struct GLCallCounts {

@@ -378,6 +378,65 @@ TEST_P(RenderSurfacesGLES30Test, GrabsCopyTheBackBufferAndBlitFromTargetsAlike)
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
+// The frame's first-use clear of the back buffer goes with its first clear (one GL clear), or is
+// done first where a scissored clear, a draw or a read-back reaches the back buffer; a depth clear
+// of a depth buffer no draw wrote since its last whole clear to the same values is left out.
+TEST_P(RenderSurfacesGLES30Test, TheFramesFirstUseClearGoesWithItsFirstClearAndUnwrittenDepthIsNotClearedAgain)
+{
+    ASSERT_TRUE(GetGraphicsCaps().clearRenderTargetOnFirstUse);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const uint32_t depthAndStencil = kGfxClearDepth | kGfxClearStencil;
+    const std::vector<int> kBlack = {0, 0, 0, 255}, kGreen = {0, 255, 0, 255};
+    BackBuffer();
+    Opaque();
+    ClearTo(0, 0, 1);
+    m_Device->EndFrame();
+    m_Device->BeginFrame();
+    m_Device->ResetFrameStats();
+    const int& clears = m_Device->GetFrameStats().counters.clears;
+
+    m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
+    EXPECT_EQ(1, clears) << "the first-use clear went with the depth clear";
+    EXPECT_EQ(kBlack, PixelAt(5, 5)) << "and cleared the colour to black";
+    m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
+    DrawDeviceQuadAt(*m_Device, 0.5f, 1, 0, 0, kFuncLEqual, false);
+    m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
+    EXPECT_EQ(1, clears) << "nothing wrote depth since";
+    EXPECT_EQ(kRed, PixelAt(5, 5)) << "the depth was cleared to 1 for the draw";
+    DrawDeviceQuadAt(*m_Device, -0.5f, 0, 0, 1, kFuncAlways, true);
+    m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
+    EXPECT_EQ(2, clears) << "a draw wrote depth";
+    DrawDeviceQuadAt(*m_Device, 0.5f, 0, 1, 0, kFuncLEqual, false);
+    EXPECT_EQ(kGreen, PixelAt(5, 5)) << "the written depth was cleared";
+    m_Device->Clear(depthAndStencil, grey, 0.0f, 0);
+    EXPECT_EQ(3, clears) << "another depth value";
+    DrawDeviceQuadAt(*m_Device, 0.5f, 1, 0, 0, kFuncLEqual, false);
+    EXPECT_EQ(kGreen, PixelAt(5, 5)) << "depth 0 hides the quad";
+    m_Device->Clear(kGfxClearColor, grey, 1.0f, 0);
+    EXPECT_EQ(4, clears) << "colour clears are never left out";
+
+    m_Device->EndFrame();
+    m_Device->BeginFrame();
+    m_Device->SetScissorRect(0, 0, 4, 4);
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, red, 1.0f, 0);
+    m_Device->DisableScissor();
+    EXPECT_EQ(6, clears) << "a scissored first clear comes after the whole first-use clear";
+    EXPECT_EQ(kRed, PixelAt(1, 1));
+    EXPECT_EQ(kBlack, PixelAt(10, 5));
+
+    m_Device->EndFrame();
+    m_Device->BeginFrame();
+    EXPECT_EQ(kBlack, PixelAt(1, 1)) << "a read-back does the pending clear first";
+    EXPECT_EQ(7, clears);
+    m_Device->EndFrame();
+    m_Device->BeginFrame();
+    DrawDeviceQuadAt(*m_Device, 0.5f, 0, 1, 0, kFuncLEqual, false);
+    EXPECT_EQ(8, clears) << "so does a draw";
+    EXPECT_EQ(kGreen, PixelAt(5, 5)) << "which passes the cleared depth";
+    m_Device->EndFrame();
+}
+
 TEST_P(RenderSurfacesGLES30Test, ReadBackIntoAnImageIsClippedToIt)
 {
     BackBuffer();

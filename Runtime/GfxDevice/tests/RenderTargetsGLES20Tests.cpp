@@ -235,23 +235,6 @@ TEST_P(RenderTargetsGLES20Test, DiscardMarksOnlyTheCurrentTargetAndFirstUseClear
     Destroy(other);
 }
 
-// A quad over the whole target at depth z (clip space), in the colour, with the depth test and
-// depth writes given.
-void DrawQuadAt(GfxDevice& device, float z, float r, float g, float b, CompareFunction test, bool write)
-{
-    GfxDepthState depth;
-    depth.depthFunc = test;
-    depth.depthWrite = write ? 1 : 0;
-    device.SetDepthState(device.CreateDepthState(depth));
-    device.ImmediateBegin(kPrimitiveQuads);
-    device.ImmediateColor(r, g, b, 1);
-    device.ImmediateVertex(-1, -1, z);
-    device.ImmediateVertex(-1, 1, z);
-    device.ImmediateVertex(1, 1, z);
-    device.ImmediateVertex(1, -1, z);
-    device.ImmediateEnd();
-}
-
 // A frame's first clear does the first-use clear with it (one GL clear); a depth clear of a depth
 // buffer that no draw wrote since its last whole clear to the same values is left out, and one
 // after a depth-writing draw, or to another depth, is not.
@@ -262,7 +245,7 @@ TEST_P(RenderTargetsGLES20Test, FirstUseAndRedundantDepthClearsAreLeftOut)
     Use(target);
     ClearTo(0, 0, 1);
     Opaque();
-    DrawQuadAt(*m_Device, 0.0f, 1, 1, 1, kFuncAlways, true);
+    DrawDeviceQuadAt(*m_Device, 0.0f, 1, 1, 1, kFuncAlways, true);
     m_Device->DiscardContents(target.color);
     m_Device->DiscardContents(target.depth);
     UseBackBuffer();
@@ -278,22 +261,22 @@ TEST_P(RenderTargetsGLES20Test, FirstUseAndRedundantDepthClearsAreLeftOut)
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
     EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), PixelOf(image, 5, 5)) << "and cleared the colour to black";
     m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
-    DrawQuadAt(*m_Device, 0.5f, 1, 0, 0, kFuncLEqual, false);
+    DrawDeviceQuadAt(*m_Device, 0.5f, 1, 0, 0, kFuncLEqual, false);
     m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
     EXPECT_EQ(1, clears) << "nothing wrote depth since";
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
     EXPECT_EQ(kRed, PixelOf(image, 5, 5)) << "the depth was cleared to 1 for the draw";
 
-    DrawQuadAt(*m_Device, -0.5f, 0, 0, 1, kFuncAlways, true);
+    DrawDeviceQuadAt(*m_Device, -0.5f, 0, 0, 1, kFuncAlways, true);
     m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
     EXPECT_EQ(2, clears) << "a draw wrote depth";
-    DrawQuadAt(*m_Device, 0.5f, 0, 1, 0, kFuncLEqual, false);
+    DrawDeviceQuadAt(*m_Device, 0.5f, 0, 1, 0, kFuncLEqual, false);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
     EXPECT_EQ(kGreen, PixelOf(image, 5, 5)) << "the written depth was cleared";
 
     m_Device->Clear(depthAndStencil, grey, 0.0f, 0);
     EXPECT_EQ(3, clears) << "another depth value";
-    DrawQuadAt(*m_Device, 0.5f, 1, 0, 0, kFuncLEqual, false);
+    DrawDeviceQuadAt(*m_Device, 0.5f, 1, 0, 0, kFuncLEqual, false);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
     EXPECT_EQ(kGreen, PixelOf(image, 5, 5)) << "depth 0 hides the quad";
     m_Device->Clear(kGfxClearColor, grey, 1.0f, 0);
