@@ -1,8 +1,7 @@
 // Immediate-mode GUI for scripts: the state the controls share (the active skin, the tint
-// colours, the changed and enabled flags, the draw depth, the GUI matrix, the tooltips), the
-// built-in controls and windows. Colours, enabled and depth start over for every script GUI call
-// and window; a tooltip can be read only in the call that set it. The engine runs each window's
-// content function through CallWindowDelegate.
+// colours, the changed and enabled flags, the draw depth, the GUI matrix, the tooltips). The
+// controls and windows are in the other parts of the class. Colours, enabled and depth start over
+// for every script GUI call and window; a tooltip can be read only in the call that set it.
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
@@ -210,57 +209,6 @@ namespace OrvelEngine
         {
             get { return GUIClip.GetMatrix(); }
             set { GUIClip.SetMatrix(value); }
-        }
-
-        // Windows: a declaration returns the window's rect (the dragged or moved one).
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func,
-                                                           GUIContent title, GUIStyle style, GUISkin skin,
-                                                           bool forceRectOnLayout, out Rect value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func,
-                                                                GUIContent content, GUIStyle style, GUISkin skin,
-                                                                out Rect value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DragWindow(ref Rect position);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void BringWindowToFront(int windowID);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void BringWindowToBack(int windowID);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void FocusWindow(int windowID);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void UnfocusWindow();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void Internal_BeginWindows();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void Internal_EndWindows();
-
-        public delegate void WindowFunction(int id);
-
-        // Called by the engine once per window and event with the window's stored function,
-        // ID, skin, force-rect flag, size and style.
-        static void CallWindowDelegate(WindowFunction func, int id, object skin, int forceRect, float width,
-                                       float height, GUIStyle style)
-        {
-            try
-            {
-                if (func != null)
-                    func(id);
-            }
-            finally
-            {
-                // An event the window function made current is current only inside it.
-                Event.Internal_MakeMasterEventCurrent();
-            }
         }
     }
 }

@@ -18,6 +18,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
         [DllImport("__Internal")] static extern void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCode);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_QueueGUIMouseMove(float x, float y);
         [DllImport("__Internal")] static extern int OrvelTestEngine_LiveGUIStyleRecords();
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
@@ -105,6 +106,13 @@ namespace OrvelTesting
         public static void QueueGUIKeyDown(char character, int keyCode)
         {
             OrvelTestEngine_QueueGUIKeyDown(character, keyCode);
+        }
+
+        /// The pointer moves to the point (GUI pixels from the top left) without a press in the next
+        /// frame: the GUI's repaints then find it there.
+        public static void QueueGUIMouseMove(float x, float y)
+        {
+            OrvelTestEngine_QueueGUIMouseMove(x, y);
         }
 
         /// A key (or mouse or joystick button, by key code) goes down or up, as the shell reports

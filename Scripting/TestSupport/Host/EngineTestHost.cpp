@@ -228,6 +228,17 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCo
         queue->Push(event);
 }
 
+/// The pointer moved to a point of GUI coordinates (pixels from the top left) without a press: a
+/// MouseMove event queued for the next frame's GUI dispatch, whose repaint then has the pointer there.
+ENGINE_TEST_EXPORT void OrvelTestEngine_QueueGUIMouseMove(float x, float y)
+{
+    InputEvent event;
+    event.type = kInputEventMouseMove;
+    event.mousePosition = Vector2f(x, y);
+    if (InputEventQueue* queue = GetInputEventQueuePtr())
+        queue->Push(event);
+}
+
 /// The native records GUI styles, style states and rectangle offsets hold now.
 ENGINE_TEST_EXPORT int OrvelTestEngine_LiveGUIStyleRecords()
 {
