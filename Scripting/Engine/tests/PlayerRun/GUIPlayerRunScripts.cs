@@ -93,3 +93,32 @@ namespace GUIPlayerRun
         }
     }
 }
+
+namespace GUIPlayerRun
+{
+    /// A window whose two buttons (60 high) and label the automatic layout places; its title drags
+    /// it. Prints each click and where the window moved to.
+    public class LayoutWindowProbe : MonoBehaviour
+    {
+        Rect m_Window = new Rect(100f, 200f, 360f, 240f);
+
+        void OnGUI()
+        {
+            Rect before = m_Window;
+            m_Window = GUI.Window(7, m_Window, Contents, "Window");
+            if (m_Window != before)
+                Trace.Line("window at " + m_Window.x + " " + m_Window.y);
+        }
+
+        void Contents(int id)
+        {
+            GUIStyle button = GUI.skin.button;
+            if (GUI.Button(GUILayoutUtility.ReserveRect(new GUIContent("First"), button, GUIAutoLayout.Height(60f)), "First"))
+                Trace.Line("button First");
+            if (GUI.Button(GUILayoutUtility.ReserveRect(new GUIContent("Second"), button, GUIAutoLayout.Height(60f)), "Second"))
+                Trace.Line("button Second");
+            GUIAutoLayout.Label("Drag the title");
+            GUI.DragWindow();
+        }
+    }
+}
