@@ -39,16 +39,21 @@ namespace OrvelEngine
             base.CalcWidth();
             measuredMinWidth = minWidth;
             measuredMaxWidth = maxWidth;
-            if (!allowHorizontalScroll)
-                return;
-            if (minWidth > kScrollingMinimum)
-                minWidth = kScrollingMinimum;
+            if (allowHorizontalScroll)
+                KeepScrollingRange(ref minWidth, ref maxWidth, ref stretchWidth, minBefore, maxBefore);
+        }
+
+        // A scrolling axis asks for little room, unless its range was set before it was measured.
+        static void KeepScrollingRange(ref float min, ref float max, ref int stretch, float minBefore, float maxBefore)
+        {
+            if (min > kScrollingMinimum)
+                min = kScrollingMinimum;
             if (minBefore != 0f)
-                minWidth = minBefore;
+                min = minBefore;
             if (maxBefore != 0f)
             {
-                maxWidth = maxBefore;
-                stretchWidth = 0;
+                max = maxBefore;
+                stretch = 0;
             }
         }
 
@@ -96,17 +101,8 @@ namespace OrvelEngine
                 minHeight += bar;
                 maxHeight += bar;
             }
-            if (!allowVerticalScroll)
-                return;
-            if (minHeight > kScrollingMinimum)
-                minHeight = kScrollingMinimum;
-            if (minBefore != 0f)
-                minHeight = minBefore;
-            if (maxBefore != 0f)
-            {
-                maxHeight = maxBefore;
-                stretchHeight = 0;
-            }
+            if (allowVerticalScroll)
+                KeepScrollingRange(ref minHeight, ref maxHeight, ref stretchHeight, minBefore, maxBefore);
         }
 
         public override void SetVertical(float y, float height)

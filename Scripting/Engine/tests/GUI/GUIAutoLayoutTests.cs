@@ -148,6 +148,16 @@ namespace OrvelEngineGUITests
         }
 
         [Test]
+        public void LayoutRequestsOutsideAGUICallAndGroupsOfOtherTypesAreRefused()
+        {
+            Assert.Throws<ArgumentException>(() => GUILayoutUtility.ReserveRect(GUIContent.none, GUIStyle.none));
+            Assert.Throws<ArgumentException>(() => GUIAutoLayout.Label("outside"));
+            Assert.Throws<ArgumentException>(() => GUILayoutUtility.CreateGroup(typeof(GUIAutoLayoutEntry)));
+            Assert.Throws<ArgumentException>(() => GUILayoutUtility.CreateGroup(null));
+            Assert.IsTrue(GUILayoutUtility.CreateGroup(typeof(GUIAutoLayoutScrollGroup)) is GUIAutoLayoutScrollGroup);
+        }
+
+        [Test]
         public void AnOptionOnOneAxisKeepsAStyleLessGroupFromTakingTheOtherAxisMargins()
         {
             List<GUIAutoLayoutEntry> labels;

@@ -23,8 +23,15 @@ namespace OrvelEngineGUITests
                 if (Event.current.type == EventType.Repaint)
                     returned.Add(kept);
             });
-            EngineHost.StepFrames(1);
+            using (LogRecorder log = new LogRecorder())
+            {
+                GUICallProbe.Make("outside", () => GUI.DragWindow());
+                EngineHost.StepFrames(1);
+                Assert.IsTrue(log.Count(LogType.Error, "Dragwindow can only be called within a window callback") > 0,
+                              "dragging outside a window's function");
+            }
             Assert.AreEqual(given, returned[0], "the first frame");
+            Assert.Throws<ArgumentException>(() => GUI.Window(2, given, id => { }, "outside a GUI call"));
             EngineHost.PlayTouchScript("1 0 began 75 60\n3 0 moved 100 80\n5 0 ended 100 80\n");
             EngineHost.StepFrames(7);
             Assert.AreEqual(new Rect(150f, 140f, 200f, 150f), kept, "moved by the drag of (50, 40)");
