@@ -32,6 +32,7 @@ namespace OrvelEngine
         internal static readonly Stack scrollViewRecordStack;
         static DateTime s_NextRepeatTime;
         static int s_TrackClickSide;
+        static readonly DateTime s_RepeatClockOrigin = new DateTime(2000, 1, 1);
 
         static GUI()
         {
@@ -45,7 +46,7 @@ namespace OrvelEngine
             groupControlHint = "BeginGroup".GetHashCode();
             scrollViewControlHint = "scrollView".GetHashCode();
             scrollViewRecordStack = new Stack();
-            s_NextRepeatTime = DateTime.Now;
+            s_NextRepeatTime = repeatClockNow;
         }
 
         /// The skin the controls take their styles from; only inside a GUI call (ArgumentException
@@ -118,7 +119,14 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern string Internal_GetMouseTooltip();
 
-        /// When the held scroll-bar arrow button may step next.
+        /// The time held presses repeat by: the device's clock (the engine's real time), which a
+        /// headless run advances one frame interval per frame, as a date and time.
+        internal static DateTime repeatClockNow
+        {
+            get { return s_RepeatClockOrigin.AddTicks((long)((double)Time.realtimeSinceStartup * TimeSpan.TicksPerSecond)); }
+        }
+
+        /// When the held scroll-bar arrow button or the paging slider may step next.
         internal static DateTime nextRepeatTime
         {
             get { return s_NextRepeatTime; }
