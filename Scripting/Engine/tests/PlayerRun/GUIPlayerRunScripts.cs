@@ -122,3 +122,33 @@ namespace GUIPlayerRun
         }
     }
 }
+
+namespace GUIPlayerRun
+{
+    /// A slider over 0..100 and a scroll view onto a column of three colours (red, green, blue,
+    /// 300 high each) in the built-in skin; prints each new slider value and scroll position.
+    public class SliderScrollProbe : MonoBehaviour
+    {
+        public Texture red;
+        public Texture green;
+        public Texture blue;
+        float m_Value;
+        Vector2 m_Scroll;
+
+        void OnGUI()
+        {
+            float value = GUI.HorizontalSlider(new Rect(40f, 100f, 400f, 12f), m_Value, 0f, 100f);
+            if (value != m_Value)
+                Trace.Line("slider " + value);
+            m_Value = value;
+            Vector2 scroll = GUI.BeginScrollView(new Rect(40f, 300f, 300f, 300f), m_Scroll, new Rect(0f, 0f, 280f, 900f));
+            GUI.DrawTexture(new Rect(0f, 0f, 280f, 300f), red);
+            GUI.DrawTexture(new Rect(0f, 300f, 280f, 300f), green);
+            GUI.DrawTexture(new Rect(0f, 600f, 280f, 300f), blue);
+            GUI.EndScrollView();
+            if (scroll != m_Scroll)
+                Trace.Line("scroll " + scroll.x + " " + scroll.y);
+            m_Scroll = scroll;
+        }
+    }
+}
