@@ -169,6 +169,39 @@ namespace OrvelEngineGUITests
             }
         }
 
+        // The thumb on a 210 x 20 track (a 120 high one when vertical) at (100, 100), padding 2 all
+        // round, the thumb at least 10 long, visible size 10: forward, and reversed, where a
+        // horizontal thumb takes the track's own y and height.
+        [Test]
+        public void TheThumbStandsAtTheClampedValueOnEitherAxisAndDirection()
+        {
+            GUIStyle track = new GUIStyle();
+            track.padding.left = track.padding.right = track.padding.top = track.padding.bottom = 2;
+            GUIStyle thumb = new GUIStyle();
+            thumb.padding.left = thumb.padding.right = thumb.padding.top = thumb.padding.bottom = 5;
+            Rect wide = kTrack;
+            Rect tall = new Rect(100f, 100f, 20f, 120f);
+            object[][] cases =
+            {
+                // value, start, end, horizontal: x, y, width, height; 196 free pixels a 100 units.
+                new object[] { 20f, 0f, 100f, true, "141.2,102,29.6,16" },
+                new object[] { 95f, 0f, 100f, true, "278.4,102,29.6,16" },
+                new object[] { 20f, 100f, 0f, true, "239.2,100,29.6,20" },
+                // 106 free pixels a 100 units.
+                new object[] { 20f, 0f, 100f, false, "102,123.2,16,20.6" },
+                new object[] { 20f, 100f, 0f, false, "102,176.2,16,20.6" },
+            };
+            foreach (object[] test in cases)
+            {
+                bool horizontal = (bool)test[3];
+                Rect r = new SliderHandler(horizontal ? wide : tall, (float)test[0], 10f, (float)test[1], (float)test[2],
+                                           track, thumb, horizontal, 1).ThumbRect();
+                string placed = Math.Round(r.x, 2) + "," + Math.Round(r.y, 2) + "," + Math.Round(r.width, 2) + "," +
+                                Math.Round(r.height, 2);
+                Assert.AreEqual(test[4], placed, test[0] + " over " + test[1] + ".." + test[2] + (horizontal ? " across" : " down"));
+            }
+        }
+
         /// A scroll bar called in every GUI event, with arrow buttons of the styles given.
         sealed class ScrollbarRig
         {
