@@ -137,39 +137,31 @@ namespace OrvelEngine
                     if (current.type == EventType.Repaint && background != GUIStyle.none)
                         background.Draw(position, position.Contains(current.mousePosition), false,
                                         needsHorizontal && needsVertical, false);
-                    if (needsHorizontal && horizontalScrollbar != GUIStyle.none)
-                    {
-                        Rect bar = new Rect(position.x, position.y + position.height - horizontalScrollbar.fixedHeight,
-                                            screenRect.width, horizontalScrollbar.fixedHeight);
-                        scrollPosition.x = HorizontalScrollbar(bar, scrollPosition.x, screenRect.width, 0f, viewRect.width,
-                                                               horizontalScrollbar);
-                    }
-                    else
-                    {
-                        ReserveScrollbarIDs();
-                        scrollPosition.x = horizontalScrollbar != GUIStyle.none
-                                               ? 0f
-                                               : Mathf.Clamp(scrollPosition.x, 0f, Mathf.Max(viewRect.width - position.width, 0f));
-                    }
-                    if (needsVertical && verticalScrollbar != GUIStyle.none)
-                    {
-                        Rect bar = new Rect(screenRect.x + screenRect.width + verticalScrollbar.margin.left, screenRect.y,
-                                            verticalScrollbar.fixedWidth, screenRect.height);
-                        scrollPosition.y = VerticalScrollbar(bar, scrollPosition.y, screenRect.height, 0f, viewRect.height,
-                                                             verticalScrollbar);
-                    }
-                    else
-                    {
-                        ReserveScrollbarIDs();
-                        scrollPosition.y = verticalScrollbar != GUIStyle.none
-                                               ? 0f
-                                               : Mathf.Clamp(scrollPosition.y, 0f, Mathf.Max(viewRect.height - position.height, 0f));
-                    }
+                    Rect horizontalBar = new Rect(position.x, position.y + position.height - horizontalScrollbar.fixedHeight,
+                                                  screenRect.width, horizontalScrollbar.fixedHeight);
+                    scrollPosition.x = ScrollAxis(needsHorizontal, horizontalScrollbar, horizontalBar, scrollPosition.x,
+                                                  screenRect.width, viewRect.width, position.width, true);
+                    Rect verticalBar = new Rect(screenRect.x + screenRect.width + verticalScrollbar.margin.left, screenRect.y,
+                                                verticalScrollbar.fixedWidth, screenRect.height);
+                    scrollPosition.y = ScrollAxis(needsVertical, verticalScrollbar, verticalBar, scrollPosition.y,
+                                                  screenRect.height, viewRect.height, position.height, false);
                     break;
             }
             Vector2 scrollOffset = new Vector2(Mathf.Round(-scrollPosition.x - viewRect.x), Mathf.Round(-scrollPosition.y - viewRect.y));
             GUIClip.Push(screenRect, scrollOffset, Vector2.zero, false);
             return scrollPosition;
+        }
+
+        // One axis' position: from its scroll bar when the bar is shown; otherwise the bar's IDs are
+        // taken all the same, and the position is 0 with a bar style, else kept within the content.
+        static float ScrollAxis(bool shown, GUIStyle barStyle, Rect bar, float value, float visibleSize, float contentSize,
+                                float viewSize, bool horizontal)
+        {
+            if (shown && barStyle != GUIStyle.none)
+                return horizontal ? HorizontalScrollbar(bar, value, visibleSize, 0f, contentSize, barStyle)
+                                  : VerticalScrollbar(bar, value, visibleSize, 0f, contentSize, barStyle);
+            ReserveScrollbarIDs();
+            return barStyle != GUIStyle.none ? 0f : Mathf.Clamp(value, 0f, Mathf.Max(contentSize - viewSize, 0f));
         }
 
         // The visible rectangle counts the bar's top margin in while the screen rectangle gives it up.
