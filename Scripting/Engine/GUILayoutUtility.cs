@@ -63,7 +63,7 @@ namespace OrvelEngine
         internal static void StartScriptLayout(int instanceID)
         {
             LayoutCache cache = UseLayoutCache(instanceID, false);
-            if (Event.current.type == EventType.Layout)
+            if (IsLayoutEvent())
                 StartTree(cache, new GUIAutoLayoutGroup());
         }
 
@@ -72,7 +72,7 @@ namespace OrvelEngine
         internal static void StartWindowLayout(int windowID, GUIStyle style, GUIAutoLayoutOption[] options)
         {
             LayoutCache cache = UseLayoutCache(windowID, true);
-            if (Event.current.type != EventType.Layout)
+            if (!IsLayoutEvent())
                 return;
             GUIAutoLayoutGroup top = new GUIAutoLayoutGroup();
             top.style = style ?? GUIStyle.none;
@@ -80,6 +80,14 @@ namespace OrvelEngine
             if (options != null)
                 top.ApplyOptions(options);
             StartTree(cache, top);
+        }
+
+        /// Whether the current event is a layout event; a GUI frame run before any event was made
+        /// current has none.
+        internal static bool IsLayoutEvent()
+        {
+            Event current = Event.current;
+            return current != null && current.type == EventType.Layout;
         }
 
         static void StartTree(LayoutCache cache, GUIAutoLayoutGroup top)

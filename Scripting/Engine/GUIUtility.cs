@@ -43,7 +43,7 @@ namespace OrvelEngine
         {
             try
             {
-                if (Event.current.type == EventType.Layout)
+                if (GUILayoutUtility.IsLayoutEvent())
                 {
                     if (layoutType == kLayoutWithinScreen)
                         GUILayoutUtility.Layout();

@@ -146,7 +146,7 @@ namespace OrvelEngine
         {
             GUILayoutUtility.UseLayoutCache(id, true);
             GUISkin previousSkin = GUI.skin;
-            bool layoutEvent = Event.current.type == EventType.Layout;
+            bool layoutEvent = GUILayoutUtility.IsLayoutEvent();
             try
             {
                 if (!layoutEvent)
