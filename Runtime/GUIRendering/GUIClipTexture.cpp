@@ -38,6 +38,12 @@ void InitializeGUIClipTexture()
 {
     if (GetGUIClipTexture() != nullptr)
         return;
+    // Made only once the shader globals exist (the GUI's materials may be asked for before): a
+    // texture made earlier would never be bound, and the shaders would sample their default
+    // texture instead, which clips nothing.
+    Quelmar::PropertySheet* global = GetGlobalProperties();
+    if (global == nullptr)
+        return;
     Texture2D* texture =
         CreateFilledTexture2D(kGUIClipTextureSize, kGUIClipTextureSize, kTexFormatAlpha8, FillClipTexel, false);
     if (texture == nullptr)
@@ -45,11 +51,9 @@ void InitializeGUIClipTexture()
     s_ClipTexture = texture->GetInstanceID();
     texture->SetFilterMode(kTexFilterNearest);
     texture->SetWrapMode(kTexWrapClamp);
-    if (Quelmar::PropertySheet* global = GetGlobalProperties()) {
-        const FastPropertyName kClipTextureName("_GUIClipTexture");
-        global->AddDeclaredTexture(kClipTextureName, kTexDim2D, "", "_GUIClipTextureMatrix", kClipTexGenMode);
-        global->SetTexture(kClipTextureName, texture);
-    }
+    const FastPropertyName kClipTextureName("_GUIClipTexture");
+    global->AddDeclaredTexture(kClipTextureName, kTexDim2D, "", "_GUIClipTextureMatrix", kClipTexGenMode);
+    global->SetTexture(kClipTextureName, texture);
 }
 
 void ForgetGUIClipTexture()

@@ -7,7 +7,8 @@
 
 class Texture2D;
 
-/// Makes the clip texture and binds it globally unless it exists.
+/// Makes the clip texture and binds it globally unless it exists; nothing before the global
+/// property sheet exists.
 void InitializeGUIClipTexture();
 /// Null before InitializeGUIClipTexture.
 Texture2D* GetGUIClipTexture();

@@ -31,9 +31,11 @@ Shader* FindBuiltinShader(const char* name)
 
 Material* GetGUIMaterial(GUIMaterialKind kind)
 {
+    // On every request: the clip texture can be made only once the shader globals exist, which
+    // may be after a material was first asked for (and made).
+    InitializeGUIClipTexture();
     if (Material* material = PPtr<Material>(s_Materials[kind]))
         return material;
-    InitializeGUIClipTexture();
     Shader* shader = FindBuiltinShader(kShaderNames[kind]);
     if (shader == nullptr)
         return nullptr;

@@ -1,8 +1,7 @@
 // Immediate-mode GUI for scripts: the state the controls share (the active skin, the tint
-// colours, the changed and enabled flags, the draw depth, the GUI matrix, the tooltips), the
-// built-in controls and windows. Colours, enabled and depth start over for every script GUI call
-// and window; a tooltip can be read only in the call that set it. The engine runs each window's
-// content function through CallWindowDelegate.
+// colours, the changed and enabled flags, the draw depth, the GUI matrix, the tooltips). The
+// controls and windows are in the other parts of the class. Colours, enabled and depth start over
+// for every script GUI call and window; a tooltip can be read only in the call that set it.
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
@@ -33,6 +32,7 @@ namespace OrvelEngine
         internal static readonly Stack scrollViewRecordStack;
         static DateTime s_NextRepeatTime;
         static int s_TrackClickSide;
+        static readonly DateTime s_RepeatClockOrigin = new DateTime(2000, 1, 1);
 
         static GUI()
         {
@@ -46,7 +46,7 @@ namespace OrvelEngine
             groupControlHint = "BeginGroup".GetHashCode();
             scrollViewControlHint = "scrollView".GetHashCode();
             scrollViewRecordStack = new Stack();
-            s_NextRepeatTime = DateTime.Now;
+            s_NextRepeatTime = repeatClockNow;
         }
 
         /// The skin the controls take their styles from; only inside a GUI call (ArgumentException
@@ -119,7 +119,14 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern string Internal_GetMouseTooltip();
 
-        /// When the held scroll-bar arrow button may step next.
+        /// The time held presses repeat by: the device's clock (the engine's real time), which a
+        /// headless run advances one frame interval per frame, as a date and time.
+        internal static DateTime repeatClockNow
+        {
+            get { return s_RepeatClockOrigin.AddTicks((long)((double)Time.realtimeSinceStartup * TimeSpan.TicksPerSecond)); }
+        }
+
+        /// When the held scroll-bar arrow button or the paging slider may step next.
         internal static DateTime nextRepeatTime
         {
             get { return s_NextRepeatTime; }
@@ -210,57 +217,6 @@ namespace OrvelEngine
         {
             get { return GUIClip.GetMatrix(); }
             set { GUIClip.SetMatrix(value); }
-        }
-
-        // Windows: a declaration returns the window's rect (the dragged or moved one).
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func,
-                                                           GUIContent title, GUIStyle style, GUISkin skin,
-                                                           bool forceRectOnLayout, out Rect value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func,
-                                                                GUIContent content, GUIStyle style, GUISkin skin,
-                                                                out Rect value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void INTERNAL_CALL_DragWindow(ref Rect position);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void BringWindowToFront(int windowID);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void BringWindowToBack(int windowID);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void FocusWindow(int windowID);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void UnfocusWindow();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void Internal_BeginWindows();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void Internal_EndWindows();
-
-        public delegate void WindowFunction(int id);
-
-        // Called by the engine once per window and event with the window's stored function,
-        // ID, skin, force-rect flag, size and style.
-        static void CallWindowDelegate(WindowFunction func, int id, object skin, int forceRect, float width,
-                                       float height, GUIStyle style)
-        {
-            try
-            {
-                if (func != null)
-                    func(id);
-            }
-            finally
-            {
-                // An event the window function made current is current only inside it.
-                Event.Internal_MakeMasterEventCurrent();
-            }
         }
     }
 }

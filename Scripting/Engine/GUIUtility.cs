@@ -13,28 +13,44 @@ namespace OrvelEngine
     {
         static int s_SkinMode;
         static int s_OwnerInstanceID;
+        const int kLayoutWithinScreen = 1;
+        const int kLayoutToScreenWidth = 2;
 
         /// The skin mode of the running GUI call; it selects the default skin.
         internal static int activeSkinMode { get { return s_SkinMode; } }
         /// The instance ID of the behaviour whose GUI method runs.
         internal static int frameInstanceID { get { return s_OwnerInstanceID; } }
 
-        static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
+        // Called by the engine before a behaviour's GUI method; a script using automatic layout
+        // gets its layout cache, whose tree a layout event starts anew.
+        internal static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
         {
             s_SkinMode = skinMode;
             s_OwnerInstanceID = instanceID;
             GUI.skin = null;
-            // With useGUILayout set the script's layout cache is selected and its layout started
-            // here, once the automatic layout exists.
+            if (useGUILayout != 0)
+            {
+                GUILayoutUtility.UseLayoutCache(instanceID, false);
+                GUILayoutUtility.StartScriptLayout(instanceID);
+            }
             GUI.changed = false;
         }
 
-        static void EndGUI(int layoutType)
+        // Called by the engine after a behaviour's GUI method. In a layout event, layoutType 1 lays
+        // the script's controls out and 2 lays them out over the whole screen; any other value lays
+        // nothing out.
+        internal static void EndGUI(int layoutType)
         {
             try
             {
-                // In a layout event, layoutType 1 lays the script's controls out and 2 lays them out
-                // to the screen's width, once the automatic layout exists.
+                if (GUILayoutUtility.IsLayoutEvent())
+                {
+                    if (layoutType == kLayoutWithinScreen)
+                        GUILayoutUtility.Layout();
+                    else if (layoutType == kLayoutToScreenWidth)
+                        GUILayoutUtility.LayoutToScreenWidth();
+                }
+                GUILayoutUtility.UseLayoutCache(s_OwnerInstanceID, false);
                 GUIContent.ResetLayoutCaches();
             }
             finally

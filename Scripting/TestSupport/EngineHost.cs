@@ -3,6 +3,7 @@
 // each test runs on a fresh engine whose first scene is empty.
 using System;
 using System.Runtime.InteropServices;
+using OrvelEngine;
 
 namespace OrvelTesting
 {
@@ -18,6 +19,8 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void OrvelTestEngine_PlayTouchScript(string script);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyState(int keyCode, int down);
         [DllImport("__Internal")] static extern void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCode);
+        [DllImport("__Internal")] static extern void OrvelTestEngine_QueueGUIPointerEvent(int type, float x, float y,
+                                                                                           float deltaX, float deltaY);
         [DllImport("__Internal")] static extern int OrvelTestEngine_LiveGUIStyleRecords();
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value);
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
@@ -105,6 +108,20 @@ namespace OrvelTesting
         public static void QueueGUIKeyDown(char character, int keyCode)
         {
             OrvelTestEngine_QueueGUIKeyDown(character, keyCode);
+        }
+
+        /// The pointer moves to the point (GUI pixels from the top left) without a press in the next
+        /// frame: the GUI's repaints then find it there.
+        public static void QueueGUIMouseMove(float x, float y)
+        {
+            QueueGUIPointerEvent(EventType.MouseMove, x, y, 0f, 0f);
+        }
+
+        /// A pointer event (a press, drag, release, move or wheel turn by the delta) at the point (GUI
+        /// pixels from the top left) the GUI gets in the next frame, in the order queued.
+        public static void QueueGUIPointerEvent(EventType type, float x, float y, float deltaX, float deltaY)
+        {
+            OrvelTestEngine_QueueGUIPointerEvent((int)type, x, y, deltaX, deltaY);
         }
 
         /// A key (or mouse or joystick button, by key code) goes down or up, as the shell reports

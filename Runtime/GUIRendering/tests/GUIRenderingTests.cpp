@@ -239,6 +239,21 @@ TEST_F(GUIRenderingTest, TheClipTextureIsOpaqueInsideATransparentFrameAndBoundGl
     EXPECT_EQ(clip, GetGUIClipTexture()) << "made once";
 }
 
+TEST_F(GUIRenderingTest, AClipTextureAskedForBeforeTheShaderGlobalsExistIsMadeAndBoundAtTheNextMaterialRequest)
+{
+    Quelmar::PropertySheet* global = GetGlobalProperties();
+    SetGlobalProperties(nullptr);
+    InitializeGUIClipTexture();
+    EXPECT_EQ(nullptr, GetGUIClipTexture()) << "nothing to bind it to yet";
+    EXPECT_NE(nullptr, GetGUIBlendMaterial()) << "the materials do not wait for it";
+    SetGlobalProperties(global);
+    GetGUIBlendMaterial();
+    ASSERT_NE(nullptr, GetGUIClipTexture()) << "the next material request makes it";
+    SheetTextureEntry* entry = global->GetTextureEntry(FastPropertyName("_GUIClipTexture"));
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(GetGUIClipTexture(), entry->GetTexture());
+}
+
 TEST_F(GUIRenderingTest, TheGUIMaterialsAreMadeOnceFromTheirShaders)
 {
     Material* blend = GetGUIBlendMaterial();

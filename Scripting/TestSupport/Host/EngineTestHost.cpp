@@ -228,6 +228,20 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_QueueGUIKeyDown(int character, int keyCo
         queue->Push(event);
 }
 
+/// A pointer event of the type at a point of GUI coordinates (pixels from the top left), with the
+/// delta (a wheel's turn for a scroll-wheel event), queued for the next frame's GUI dispatch, whose
+/// repaint then has the pointer there.
+ENGINE_TEST_EXPORT void OrvelTestEngine_QueueGUIPointerEvent(int type, float x, float y, float deltaX, float deltaY)
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePosition = Vector2f(x, y);
+    event.delta = Vector2f(deltaX, deltaY);
+    event.clickCount = 1;
+    if (InputEventQueue* queue = GetInputEventQueuePtr())
+        queue->Push(event);
+}
+
 /// The native records GUI styles, style states and rectangle offsets hold now.
 ENGINE_TEST_EXPORT int OrvelTestEngine_LiveGUIStyleRecords()
 {

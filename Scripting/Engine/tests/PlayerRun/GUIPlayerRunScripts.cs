@@ -93,3 +93,62 @@ namespace GUIPlayerRun
         }
     }
 }
+
+namespace GUIPlayerRun
+{
+    /// A window whose two buttons (60 high) and label the automatic layout places; its title drags
+    /// it. Prints each click and where the window moved to.
+    public class LayoutWindowProbe : MonoBehaviour
+    {
+        Rect m_Window = new Rect(100f, 200f, 360f, 240f);
+
+        void OnGUI()
+        {
+            Rect before = m_Window;
+            m_Window = GUI.Window(7, m_Window, Contents, "Window");
+            if (m_Window != before)
+                Trace.Line("window at " + m_Window.x + " " + m_Window.y);
+        }
+
+        void Contents(int id)
+        {
+            GUIStyle button = GUI.skin.button;
+            if (GUI.Button(GUILayoutUtility.ReserveRect(new GUIContent("First"), button, GUIAutoLayout.Height(60f)), "First"))
+                Trace.Line("button First");
+            if (GUI.Button(GUILayoutUtility.ReserveRect(new GUIContent("Second"), button, GUIAutoLayout.Height(60f)), "Second"))
+                Trace.Line("button Second");
+            GUIAutoLayout.Label("Drag the title");
+            GUI.DragWindow();
+        }
+    }
+}
+
+namespace GUIPlayerRun
+{
+    /// A slider over 0..100 and a scroll view onto a column of three colours (red, green, blue,
+    /// 300 high each) in the built-in skin; prints each new slider value and scroll position.
+    public class SliderScrollProbe : MonoBehaviour
+    {
+        public Texture red;
+        public Texture green;
+        public Texture blue;
+        float m_Value;
+        Vector2 m_Scroll;
+
+        void OnGUI()
+        {
+            float value = GUI.HorizontalSlider(new Rect(40f, 100f, 400f, 12f), m_Value, 0f, 100f);
+            if (value != m_Value)
+                Trace.Line("slider " + value);
+            m_Value = value;
+            Vector2 scroll = GUI.BeginScrollView(new Rect(40f, 300f, 300f, 300f), m_Scroll, new Rect(0f, 0f, 280f, 900f));
+            GUI.DrawTexture(new Rect(0f, 0f, 280f, 300f), red);
+            GUI.DrawTexture(new Rect(0f, 300f, 280f, 300f), green);
+            GUI.DrawTexture(new Rect(0f, 600f, 280f, 300f), blue);
+            GUI.EndScrollView();
+            if (scroll != m_Scroll)
+                Trace.Line("scroll " + scroll.x + " " + scroll.y);
+            m_Scroll = scroll;
+        }
+    }
+}
