@@ -2,6 +2,7 @@
 // adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -157,6 +158,20 @@ void InstallCanvasLoopHooksIntoPlayer(const CanvasLoopHooks& hooks)
     callbacks.CanvasFrameStart = hooks.layoutRootCanvases;
     callbacks.CanvasBeforeRender = hooks.queueCameraCanvases;
     callbacks.CanvasAfterCameras = hooks.drawOverlayCanvases;
+}
+
+// Legacy animation runs its manager in the loop's animation slot, in the fixed step and in the
+// frame, and publishes its network state provider in the module slot.
+AnimationHost MakeAnimationHost()
+{
+    AnimationHost host;
+    host.installUpdate = [](void (*update)()) { GetPlayerLoopCallbacks().AnimationUpdate = update; };
+    host.inFixedStep = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr && time->IsInFixedStep();
+    };
+    host.publishNetworkProvider = SetIAnimationStateNetworkProvider;
+    return host;
 }
 
 class AudioSlot : public IAudio {
@@ -320,6 +335,7 @@ void InstallModuleHosts()
     SetAudioHost(MakeAudioHost());
     SetParticleSystemHost(MakeParticleSystemHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
+    SetAnimationHost(MakeAnimationHost());
     SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
 }
 

@@ -5,10 +5,12 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 
+#include <climits>
 #include <map>
 
 ScriptingClassPtr AnimationFixtureClass(const char* name)
@@ -40,10 +42,9 @@ void AnimationWorldTest::SetUp()
     ResetClassRegistryForTests();
     AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(AnimationClip::kClassID, RegisterClass_AnimationClip, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(Animation::kClassID, RegisterClass_Animation, nullptr, nullptr, nullptr);
+    AddClassHook_Animation();
     ScriptComponentTest::SetUp();
     SetTimeManagerInterface(&m_Clock);
-    SetAnimationClipChangedCallback(OnAnimationClipChanged);
     Scripts().clear();
 }
 
@@ -54,7 +55,11 @@ void AnimationWorldTest::TearDown()
     for (AnimationClip* clip : m_Clips)
         DestroySingleObject(clip);
     m_Clips.clear();
-    SetAnimationClipChangedCallback(nullptr);
+    // Clips the animations made (copies of parts of clips).
+    dynamic_array<Object*> made;
+    Object::FindObjectsOfClass(AnimationClip::kClassID, &made, false);
+    for (Object* clip : made)
+        DestroySingleObject(clip);
     SetTimeManagerInterface(nullptr);
 }
 
@@ -115,7 +120,22 @@ Animation& AnimationWorldTest::AddAnimation(GameObject& gameObject)
     Animation* animation =
         static_cast<Animation*>(Object::Produce(Animation::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     gameObject.AddComponentInternal(animation);
+    animation->AwakeAfterLoad(kDefaultAwakeFromLoad);
     return *animation;
+}
+
+Animation& AnimationWorldTest::AddAnimationWithClips(GameObject& gameObject, std::initializer_list<AnimationClip*> clips)
+{
+    Animation& animation = AddAnimation(gameObject);
+    for (AnimationClip* clip : clips)
+        animation.AddClip(*clip, clip->GetName(), INT_MIN, INT_MAX, false);
+    return animation;
+}
+
+void AnimationWorldTest::Advance(double seconds)
+{
+    m_Clock.now += seconds;
+    GetAnimationManager()->Update();
 }
 
 AnimationState& AnimationWorldTest::AddState(Animation& animation, AnimationClip& clip, float weight, float time, int layer,

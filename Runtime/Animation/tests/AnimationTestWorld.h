@@ -36,7 +36,12 @@ protected:
     /// A float curve of (time, value) keys on a clip.
     static void AddCurve(AnimationClip& clip, const char* path, int classID, int script, const char* property,
                          std::initializer_list<std::pair<float, float>> keys);
+    /// An animation on the game object, woken as a component added by code.
     Animation& AddAnimation(GameObject& gameObject);
+    /// An animation playing nothing yet with the clips under their names.
+    Animation& AddAnimationWithClips(GameObject& gameObject, std::initializer_list<AnimationClip*> clips);
+    /// Moves the clock on and runs the animation manager's frame update.
+    void Advance(double seconds);
     /// An enabled state of the clip at `weight`, `time` and `layer`, appended to the animation.
     AnimationState& AddState(Animation& animation, AnimationClip& clip, float weight, float time = 0.0f, int layer = 0,
                              const char* name = nullptr);
