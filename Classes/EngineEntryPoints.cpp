@@ -23,6 +23,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -146,6 +147,8 @@ void InitPlayerNoGraphics(const char* bundlePath)
     EngineString bundle = bundlePath != nullptr ? bundlePath : "";
     EngineString dataFolder = JoinPath(bundle, "Data");
     EngineString managedFolder = JoinPath(dataFolder, "Managed");
+    // The scripting runtime's start records the static modules: their recorders must be in place.
+    InstallModuleHosts();
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
     InstallScriptBindings();
