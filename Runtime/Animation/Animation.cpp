@@ -425,7 +425,7 @@ void Animation::SetCullingType(int type)
 
 void Animation::UpdateAnimation(double time)
 {
-    for (int layer : std::vector<int>(m_SyncedLayers.begin(), m_SyncedLayers.end()))
+    for (int layer : m_SyncedLayers)
         SyncLayerStates(layer);
     // Handlers may add states while the walk runs; only the states of its start can be remembered.
     const size_t capacity = m_AnimationStates.size();

@@ -4,6 +4,7 @@
 // sample of a faded state, stop and rewind by name, is-playing through clones, synced layers,
 // the failure messages and the states that queue-and-stop cycles leave.
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/IAnimationStateNetworkProvider.h"
 #include "Runtime/Animation/tests/AnimationTestWorld.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -312,4 +313,49 @@ TEST_F(AnimationComponentTest, AddClipReplacesTheEntryAndTheStateOfItsNameAndRem
     animation.RemoveClip(*part->GetClip());
     EXPECT_EQ(0, animation.GetClipCount());
     EXPECT_EQ(0, animation.GetStateCount());
+}
+
+namespace {
+IAnimationStateNetworkProvider* s_PublishedProvider = nullptr;
+void (*s_InstalledUpdate)() = nullptr;
+}
+
+TEST_F(AnimationComponentTest, TheManagerPublishesItsLoopUpdateAndTheNetworkStateProvider)
+{
+    GameObject& target = NewObject("Target");
+    Animation& animation = AddAnimationWithClips(target, {&Clip("walk", 2, kWrapLoop), &Clip("jump", 1, kWrapOnce)});
+    DestroyAnimationManager();
+    AnimationHost host;
+    host.installUpdate = [](void (*update)()) { s_InstalledUpdate = update; };
+    host.publishNetworkProvider = [](IAnimationStateNetworkProvider* provider) { s_PublishedProvider = provider; };
+    SetAnimationHost(host);
+    CreateAnimationManager();
+    ASSERT_NE(nullptr, s_PublishedProvider);
+    ASSERT_NE(nullptr, s_InstalledUpdate);
+    animation.AddToManager();
+
+    IAnimationStateNetworkProvider& provider = *s_PublishedProvider;
+    ASSERT_EQ(2, provider.GetStateCount(animation));
+    AnimationStateNetworkRecord records[2];
+    records[0].enabled = 1;
+    records[0].weight = 0.5f;
+    records[0].time = 0.25f;
+    provider.SetStates(animation, records, 2);
+    AnimationStateNetworkRecord read[2];
+    provider.GetStates(animation, read, 2);
+    EXPECT_EQ(1, read[0].enabled);
+    EXPECT_EQ(0.5f, read[0].weight);
+    EXPECT_EQ(0.25f, read[0].time);
+    EXPECT_EQ(0, read[1].enabled);
+    // The installed update advances the registered animation.
+    m_Clock.now += 0.5;
+    s_InstalledUpdate();
+    provider.GetStates(animation, read, 1);
+    EXPECT_FLOAT_EQ(0.75f, read[0].time);
+
+    DestroyAnimationManager();
+    EXPECT_EQ(nullptr, s_PublishedProvider);
+    EXPECT_EQ(nullptr, s_InstalledUpdate);
+    SetAnimationHost(AnimationHost());
+    CreateAnimationManager();
 }
