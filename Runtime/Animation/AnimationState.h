@@ -127,6 +127,9 @@ public:
     float GetTimeAtStop() const { return m_TimeAtStop; }
     float GetWeightAtStop() const { return m_WeightAtStop; }
     void SetWeightAtStop(float weight) { m_WeightAtStop = weight; }
+    /// For the final sample of a state that faded out: the wrapped time and the time it stopped
+    /// at trade places (a second call restores them).
+    void SwapWrappedTimeAndTimeAtStop() { std::swap(m_WrappedTime, m_TimeAtStop); }
     int GetWrapMode() const { return m_WrapMode; }
     int GetLayer() const { return m_Layer; }
     void SetLayer(int layer) { m_Layer = layer; }

@@ -98,3 +98,6 @@ struct BlendShapeData {
         transfer.Transfer(fullWeights, "fullWeights");
     }
 };
+
+/// The index of the channel named `name`, or -1.
+int GetBlendShapeChannelIndex(const BlendShapeData& data, const char* name);

@@ -2,6 +2,8 @@
 // cached-wrapper slot.
 #include "Runtime/Mono/ScriptingWrapper.h"
 
+#include "Runtime/Mono/NativeBackedClasses.h"
+
 #include <atomic>
 #include <cstring>
 #include <unordered_map>
@@ -9,6 +11,7 @@
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -210,8 +213,7 @@ ScriptingObjectPtr GetOrCreateHandleWrapper(ScriptingGCHandle& handle, void* rec
     if (wrapper == nullptr)
         return nullptr;
     handle = ScriptingGCHandleNewPinned(wrapper);
-    void* iterator = nullptr;
-    if (MonoClassField* first = mono_class_get_fields(klass, &iterator))
-        mono_field_set_value(wrapper, first, &record);
+    // The first field of the object's layout, which may be declared by a base class.
+    SetNativeRecordOfScriptingObject(wrapper, record);
     return wrapper;
 }

@@ -73,5 +73,5 @@ int GetClassIDForScriptingClass(ScriptingClassPtr klass);
 
 /// The wrapper of a native record that is not an engine object: the target of the record's
 /// handle, or a new object of the class pinned by a new handle and holding the record's address
-/// in its first field.
+/// in the first field of its layout (a base class's field when a base class declares one).
 ScriptingObjectPtr GetOrCreateHandleWrapper(ScriptingGCHandle& handle, void* record, ScriptingClassPtr klass);

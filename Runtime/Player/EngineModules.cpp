@@ -2,6 +2,7 @@
 // adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -213,6 +214,20 @@ void InstallCanvasLoopHooksIntoPlayer(const CanvasLoopHooks& hooks)
     callbacks.CanvasAfterCameras = hooks.drawOverlayCanvases;
 }
 
+// Legacy animation runs its manager in the loop's animation slot, in the fixed step and in the
+// frame, and publishes its network state provider in the module slot.
+AnimationHost MakeAnimationHost()
+{
+    AnimationHost host;
+    host.installUpdate = [](void (*update)()) { GetPlayerLoopCallbacks().AnimationUpdate = update; };
+    host.inFixedStep = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr && time->IsInFixedStep();
+    };
+    host.publishNetworkProvider = SetIAnimationStateNetworkProvider;
+    return host;
+}
+
 class AudioSlot : public IAudio {
 public:
     void SetPause(bool paused) override { GetAudioModule()->SetPause(paused); }
@@ -383,6 +398,7 @@ void InstallModuleHosts()
     SetParticleSystemHost(MakeParticleSystemHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
     SetNavigationHost(MakeNavigationHost());
+    SetAnimationHost(MakeAnimationHost());
     InstallStaticModuleRecorders();
 }
 

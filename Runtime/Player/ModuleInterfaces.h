@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Animation/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics/IPhysics.h"
@@ -26,7 +27,8 @@ public:
 };
 
 /// The interfaces of the other modules; each module defines their operations (3D physics and raycasting in
-/// Runtime/Physics/IPhysics.h and IRaycast.h, 2D physics in Runtime/Physics2D/IPhysics2D.h).
+/// Runtime/Physics/IPhysics.h and IRaycast.h, 2D physics in Runtime/Physics2D/IPhysics2D.h, the
+/// animation-state network provider in Runtime/Animation/IAnimationStateNetworkProvider.h).
 class ITerrainManager {
 public:
     virtual ~ITerrainManager() {}
@@ -34,10 +36,6 @@ public:
 class IAnimation {
 public:
     virtual ~IAnimation() {}
-};
-class IAnimationStateNetworkProvider {
-public:
-    virtual ~IAnimationStateNetworkProvider() {}
 };
 
 IAudio* GetIAudio();

@@ -3,6 +3,9 @@
 // the object model and converts the result back.
 #include "Runtime/ScriptBindings/GameObjectBindings.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/ClipSampling.h"
+
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -218,6 +221,18 @@ void GameObject_StopAnimation(MonoObject*)
     ErrorString("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();");
 }
 
+// The game object and the clip must resolve; the clip's own wrap mode folds the time.
+void GameObject_SampleAnimation(MonoObject* self, MonoObject* clip, float time)
+{
+    GameObject* gameObject = ScriptingObjectToObjectRef<GameObject>(self);
+    if (gameObject == nullptr)
+        return;
+    AnimationClip* animation = ScriptingObjectToObjectRef<AnimationClip>(clip);
+    if (animation == nullptr)
+        return;
+    SampleAnimation(*gameObject, *animation, time, animation->GetWrapMode());
+}
+
 MonoObject* GameObject_Find(MonoString* path)
 {
     Transform* transform = FindTransformByPath(ToUtf8(path).c_str());
@@ -299,4 +314,5 @@ void RegisterGameObjectBindings()
     Add("OrvelEngine.GameObject::PlayAnimation", reinterpret_cast<const void*>(&GameObject_PlayAnimation));
     Add("OrvelEngine.GameObject::StopAnimation", reinterpret_cast<const void*>(&GameObject_StopAnimation));
     Add("OrvelEngine.GameObject::Find", reinterpret_cast<const void*>(&GameObject_Find));
+    Add("OrvelEngine.GameObject::SampleAnimation", reinterpret_cast<const void*>(&GameObject_SampleAnimation));
 }

@@ -2,8 +2,12 @@
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/ScriptBindings/AnimationBindings.h"
+#include "Runtime/ScriptBindings/AnimationClipBindings.h"
 #include "Runtime/ScriptBindings/AnimationCurveBindings.h"
+#include "Runtime/ScriptBindings/AnimationEventBindings.h"
 #include "Runtime/ScriptBindings/AnimationInfoBindings.h"
+#include "Runtime/ScriptBindings/AnimationStateBindings.h"
 #include "Runtime/ScriptBindings/AnimatorBindings.h"
 #include "Runtime/ScriptBindings/ApplicationBindings.h"
 #include "Runtime/ScriptBindings/AsyncOperationBindings.h"
@@ -79,8 +83,12 @@ typedef void (*ScriptBindingsRegistrar)();
 // By managed class name. No two classes register the same name, so the order only keeps the
 // list easy to read; a class added to Runtime/ScriptBindings gets its line here.
 const ScriptBindingsRegistrar kRegistrars[] = {
+    &RegisterAnimationBindings,
+    &RegisterAnimationClipBindings,
     &RegisterAnimationCurveBindings,
+    &RegisterAnimationEventBindings,
     &RegisterAnimationInfoBindings,
+    &RegisterAnimationStateBindings,
     &RegisterAnimatorBindings,
     &RegisterApplicationBindings,
     &RegisterAsyncOperationBindings,

@@ -1,27 +1,102 @@
-// A script call placed at a time of an animation clip: the method name and its one argument.
+// A script call placed at a time of an animation clip: the method name and the values its one
+// argument can take. It wraps a native event: one it owns when the script made it, or the event
+// being fired while a handler that takes it runs (afterwards the wrapper holds none and every
+// member raises a null-reference error).
+using System;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
+
 namespace OrvelEngine
 {
+    [StructLayout(LayoutKind.Sequential)]
     public sealed class AnimationEvent
     {
-        float m_Time;
-        string m_FunctionName = "";
-        string m_StringParameter = "";
-        Object m_ObjectReferenceParameter;
-        float m_FloatParameter;
-        int m_IntParameter;
-        int m_MessageOptions;
+#pragma warning disable 649
+        // The native event; written by native code only.
+        internal IntPtr m_Ptr;
+        // Not zero while the wrapper owns the native event.
+        internal int m_OwnsData;
+#pragma warning restore 649
 
-        public float time { get { return m_Time; } set { m_Time = value; } }
-        public string functionName { get { return m_FunctionName; } set { m_FunctionName = value; } }
-        public string stringParameter { get { return m_StringParameter; } set { m_StringParameter = value; } }
-        public Object objectReferenceParameter
+        public AnimationEvent()
         {
-            get { return m_ObjectReferenceParameter; }
-            set { m_ObjectReferenceParameter = value; }
+            Create();
         }
-        public float floatParameter { get { return m_FloatParameter; } set { m_FloatParameter = value; } }
-        public int intParameter { get { return m_IntParameter; } set { m_IntParameter = value; } }
+
+        ~AnimationEvent()
+        {
+            if (m_OwnsData != 0)
+                Destroy();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Create();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Destroy();
+
+        public extern float time
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern string functionName
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern string stringParameter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Object objectReferenceParameter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float floatParameter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern int intParameter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         /// 0 when a receiver is required, 1 when none is.
-        public int messageOptions { get { return m_MessageOptions; } set { m_MessageOptions = value; } }
+        public extern int messageOptions
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// The state firing the event while its handler runs; null otherwise.
+        public extern AnimationState animationState
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 }

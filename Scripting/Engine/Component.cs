@@ -36,7 +36,7 @@ namespace OrvelEngine
             get;
         }
 
-        public extern Component animation
+        public extern Animation animation
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

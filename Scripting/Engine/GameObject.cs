@@ -187,7 +187,7 @@ namespace OrvelEngine
             get;
         }
 
-        public extern Component animation
+        public extern Animation animation
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
@@ -426,5 +426,9 @@ namespace OrvelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void StopAnimation();
+
+        /// Poses the hierarchy as the clip does at the time (folded by the clip's wrap mode).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip animation, float time);
     }
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/tests/AnimationTestClock.h"
+#include "Runtime/Animation/tests/AnimationTestWorld.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -38,25 +39,16 @@ void FiringState_SetSpeed(float speed)
     s_FiringState->SetSpeed(speed);
 }
 
-MonoImage* FixtureImage()
-{
-    static MonoImage* image = nullptr;
-    if (image == nullptr)
-    {
-        mono_add_internal_call("AnimationTestFixtures.FiringState::SetTime", reinterpret_cast<const void*>(&FiringState_SetTime));
-        mono_add_internal_call("AnimationTestFixtures.FiringState::SetSpeed", reinterpret_cast<const void*>(&FiringState_SetSpeed));
-        const std::string path = std::string(ORVEL_TEST_DATA_DIR) + "/Managed/AnimationTestFixtures.dll";
-        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
-        EXPECT_NE(nullptr, assembly) << path;
-        image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
-    }
-    return image;
-}
-
 ScriptingClassPtr FixtureClass(const char* name)
 {
-    MonoImage* image = FixtureImage();
-    return image != nullptr ? mono_class_from_name(image, "AnimationTestFixtures", name) : nullptr;
+    static bool s_InternalCallsAdded = false;
+    if (!s_InternalCallsAdded)
+    {
+        s_InternalCallsAdded = true;
+        mono_add_internal_call("AnimationTestFixtures.FiringState::SetTime", reinterpret_cast<const void*>(&FiringState_SetTime));
+        mono_add_internal_call("AnimationTestFixtures.FiringState::SetSpeed", reinterpret_cast<const void*>(&FiringState_SetSpeed));
+    }
+    return AnimationFixtureClass(name);
 }
 
 struct EventSpec {

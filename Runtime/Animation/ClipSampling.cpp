@@ -1,0 +1,192 @@
+// One-shot clip sampling through the legacy curve binder, and the skeleton root search.
+#include "Runtime/Animation/ClipSampling.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/LegacyCurveBinder.h"
+#include "Runtime/Animation/Skeleton.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+AnimatorClipSampler s_AnimatorClipSampler = nullptr;
+
+const uint32_t kRootRegister = 0xFFFFFFFFu;
+/// A sampled rotation shorter than this is written as the identity.
+const float kShortestRotation = 1e-5f;
+
+uint32_t ContinueRegister(uint32_t reg, const char* text, size_t length)
+{
+    // zlib's crc32 takes and returns the complemented register.
+    return ~uint32_t(crc32(~reg, reinterpret_cast<const Bytef*>(text), uInt(length)));
+}
+
+uint32_t NameHash(const char* name)
+{
+    return ~ContinueRegister(kRootRegister, name, std::strlen(name));
+}
+
+void CollectTransformsDepthFirst(Transform& transform, std::vector<Transform*>& out)
+{
+    out.push_back(&transform);
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        if (Transform* child = transform.GetChild(i))
+            CollectTransformsDepthFirst(*child, out);
+}
+
+/// Binds one curve and writes `value` through `write` when it binds; `write` gets the bound slot.
+template <class Write>
+void BindAndWrite(Transform& root, const LegacyCurveKey& key, Write write)
+{
+    LegacyBoundCurve bound;
+    if (GetLegacyCurveBinder().BindCurve(key, root, bound))
+        write(bound);
+}
+}
+
+void SetAnimatorClipSampler(AnimatorClipSampler sampler)
+{
+    s_AnimatorClipSampler = sampler;
+}
+
+void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
+{
+    const std::pair<float, float> range = clip.GetRange();
+    const float t = FoldTimeIntoRange(time, range.first, range.second, wrapMode);
+    if (s_AnimatorClipSampler != nullptr)
+        if (Component* animator = gameObject.QueryComponentOfClass(kAnimatorClassID))
+            if (s_AnimatorClipSampler(*animator, clip, time))
+                return;
+    Transform* root = gameObject.QueryComponent<Transform>();
+    if (root == nullptr)
+        return;
+    for (const QuaternionCurve& curve : clip.GetRotationCurves())
+    {
+        if (curve.curve.GetKeyCount() < 2)
+            continue;
+        BindAndWrite(*root, LegacyCurveKey(curve.path.c_str(), Transform::kClassID, "m_LocalRotation", 0),
+                     [&](const LegacyBoundCurve& bound) {
+                         const Quaternionf q = curve.curve.Evaluate(t);
+                         const float length = Magnitude(q);
+                         *static_cast<Quaternionf*>(bound.targetAddress) =
+                             length < kShortestRotation ? Quaternionf::identity
+                                                        : Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+                         bound.targetObject->AwakeAfterLoad(kDefaultAwakeFromLoad);
+                     });
+    }
+    const std::pair<const std::vector<Vector3Curve>*, const char*> vectorSets[] = {
+        {&clip.GetPositionCurves(), "m_LocalPosition"}, {&clip.GetScaleCurves(), "m_LocalScale"}};
+    for (const auto& set : vectorSets)
+        for (const Vector3Curve& curve : *set.first)
+        {
+            if (curve.curve.GetKeyCount() < 2)
+                continue;
+            BindAndWrite(*root, LegacyCurveKey(curve.path.c_str(), Transform::kClassID, set.second, 0),
+                         [&](const LegacyBoundCurve& bound) {
+                             *static_cast<Vector3f*>(bound.targetAddress) = curve.curve.Evaluate(t);
+                             bound.targetObject->AwakeAfterLoad(kDefaultAwakeFromLoad);
+                         });
+        }
+    for (const FloatCurve& curve : clip.GetFloatCurves())
+    {
+        if (curve.curve.GetKeyCount() < 2)
+            continue;
+        BindAndWrite(*root, LegacyCurveKey(curve.path.c_str(), curve.classID, curve.attribute.c_str(), curve.script),
+                     [&](const LegacyBoundCurve& bound) {
+                         bound.SetFloat(curve.curve.EvaluateClamped(t));
+                         bound.NotifyWritten();
+                     });
+    }
+}
+
+uint32_t AppendPathHash(uint32_t parentRegister, const char* name)
+{
+    uint32_t reg = parentRegister;
+    if (reg != kRootRegister)
+        reg = ContinueRegister(reg, "/", 1);
+    return ContinueRegister(reg, name, std::strlen(name));
+}
+
+Transform* FindChildByPathHash(Transform& transform, uint32_t parentRegister, uint32_t wantedHash, uint32_t& childRegister,
+                               int firstChild)
+{
+    const int count = transform.GetChildCount();
+    for (int i = 0; i < count; ++i)
+    {
+        Transform* child = transform.GetChild((firstChild + i) % count);
+        if (child == nullptr)
+            continue;
+        const uint32_t reg = AppendPathHash(parentRegister, child->GetName());
+        if (~reg == wantedHash)
+        {
+            childRegister = reg;
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+int CountMatchedSkeletonNodes(Transform& transform, const Skeleton& skeleton, int parentNode, uint32_t parentRegister)
+{
+    const SkeletonNode* nodes = skeleton.m_Node.Get();
+    const uint32_t* ids = skeleton.m_ID.Get();
+    int count = 0;
+    int matchedSiblings = 0;
+    for (int node = parentNode + 1; node < int(skeleton.m_NodeCount); ++node)
+    {
+        if (nodes[node].m_ParentId != parentNode)
+            continue;
+        uint32_t childRegister = 0;
+        // Children in the skeleton's order match at the next child, in one step.
+        Transform* child = FindChildByPathHash(transform, parentRegister, ids[node], childRegister, matchedSiblings);
+        if (child == nullptr)
+            continue;
+        ++matchedSiblings;
+        count += 1 + CountMatchedSkeletonNodes(*child, skeleton, node, childRegister);
+    }
+    return count;
+}
+
+int CountMatchedChildNames(Transform& transform, const Skeleton& skeleton, const uint32_t* nameHashes)
+{
+    int count = 0;
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+    {
+        Transform* child = transform.GetChild(i);
+        if (child == nullptr)
+            continue;
+        const uint32_t hash = NameHash(child->GetName());
+        for (uint32_t node = 0; node < skeleton.m_NodeCount; ++node)
+            if (nameHashes[node] == hash)
+                ++count;
+    }
+    return count;
+}
+
+Transform* FindSkeletonRoot(const Skeleton& skeleton, const uint32_t* nameHashes, Transform& root, bool matchByPath)
+{
+    std::vector<Transform*> candidates;
+    candidates.reserve(size_t(skeleton.m_NodeCount) * 2);
+    CollectTransformsDepthFirst(root, candidates);
+    Transform* best = nullptr;
+    int bestScore = 0;
+    for (size_t i = 0; i < candidates.size(); ++i)
+    {
+        Transform& candidate = *candidates[i];
+        const int score = matchByPath ? CountMatchedSkeletonNodes(candidate, skeleton, 0, kRootRegister)
+                                      : CountMatchedChildNames(candidate, skeleton, nameHashes);
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = &candidate;
+        }
+        if (size_t(bestScore) >= candidates.size() - (i + 1))
+            break;
+    }
+    return best;
+}
