@@ -16,6 +16,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialization/NameAliases.h"
 
@@ -47,14 +48,13 @@ void ReportNotLegacy(AnimationClip& clip, Animation& animation)
                      0, "", __LINE__, kLogModeScriptWarning, &clip);
 }
 
-void CollectCullingRenderers(Transform& transform, std::vector<Renderer*>& out)
+void CollectCullingRenderers(Transform& root, std::vector<Renderer*>& out)
 {
-    if (GameObject* gameObject = transform.GetGameObject())
-        if (Renderer* renderer = gameObject->QueryComponent<Renderer>())
-            out.push_back(renderer);
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectCullingRenderers(*child, out);
+    WalkTransformHierarchy(root, [&out](Transform& transform, int) {
+        if (GameObject* gameObject = transform.GetGameObject())
+            if (Renderer* renderer = gameObject->QueryComponent<Renderer>())
+                out.push_back(renderer);
+    });
 }
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Skeleton.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 
 #include <zlib.h>
 
@@ -31,12 +32,71 @@ uint32_t NameHash(const char* name)
     return ~ContinueRegister(kRootRegister, name, std::strlen(name));
 }
 
-void CollectTransformsDepthFirst(Transform& transform, std::vector<Transform*>& out)
+void CollectTransformsDepthFirst(Transform& root, std::vector<Transform*>& out)
 {
-    out.push_back(&transform);
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectTransformsDepthFirst(*child, out);
+    WalkTransformHierarchy(root, [&out](Transform& transform, int) { out.push_back(&transform); });
+}
+
+/// The children of each skeleton node after `parentNode`, in index order: a node is the child of
+/// its parent only when it comes after it. Slot k of `firstChild` is node `parentNode + k`.
+struct SkeletonChildLists {
+    SkeletonChildLists(const Skeleton& skeleton, int parentNode)
+        : first(parentNode), firstChild(size_t(int(skeleton.m_NodeCount) - parentNode), -1),
+          nextSibling(skeleton.m_NodeCount, -1)
+    {
+        const SkeletonNode* nodes = skeleton.m_Node.Get();
+        for (int node = int(skeleton.m_NodeCount) - 1; node > parentNode; --node)
+        {
+            const int parent = nodes[node].m_ParentId;
+            if (parent >= parentNode && parent < node)
+            {
+                nextSibling[size_t(node)] = firstChild[size_t(parent - first)];
+                firstChild[size_t(parent - first)] = node;
+            }
+        }
+    }
+    int FirstChild(int node) const { return firstChild[size_t(node - first)]; }
+    int NextSibling(int node) const { return nextSibling[size_t(node)]; }
+
+    int first;
+    std::vector<int> firstChild;
+    std::vector<int> nextSibling;
+};
+
+/// CountMatchedSkeletonNodes on an explicit stack, each node's children in index order.
+int CountMatchedSkeletonNodes(Transform& transform, const Skeleton& skeleton, const SkeletonChildLists& lists,
+                              int parentNode, uint32_t parentRegister)
+{
+    const uint32_t* ids = skeleton.m_ID.Get();
+    struct Frame {
+        Transform* transform;
+        uint32_t reg;
+        int nextNode;
+        int matchedSiblings;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{&transform, parentRegister, lists.FirstChild(parentNode), 0});
+    int count = 0;
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        const int node = top.nextNode;
+        if (node < 0)
+        {
+            stack.pop_back();
+            continue;
+        }
+        top.nextNode = lists.NextSibling(node);
+        uint32_t childRegister = 0;
+        // Children in the skeleton's order match at the next child, in one step.
+        Transform* child = FindChildByPathHash(*top.transform, top.reg, ids[node], childRegister, top.matchedSiblings);
+        if (child == nullptr)
+            continue;
+        ++top.matchedSiblings;
+        ++count;
+        stack.push_back(Frame{child, childRegister, lists.FirstChild(node), 0});
+    }
+    return count;
 }
 
 /// Binds one curve and writes `value` through `write` when it binds; `write` gets the bound slot.
@@ -133,23 +193,10 @@ Transform* FindChildByPathHash(Transform& transform, uint32_t parentRegister, ui
 
 int CountMatchedSkeletonNodes(Transform& transform, const Skeleton& skeleton, int parentNode, uint32_t parentRegister)
 {
-    const SkeletonNode* nodes = skeleton.m_Node.Get();
-    const uint32_t* ids = skeleton.m_ID.Get();
-    int count = 0;
-    int matchedSiblings = 0;
-    for (int node = parentNode + 1; node < int(skeleton.m_NodeCount); ++node)
-    {
-        if (nodes[node].m_ParentId != parentNode)
-            continue;
-        uint32_t childRegister = 0;
-        // Children in the skeleton's order match at the next child, in one step.
-        Transform* child = FindChildByPathHash(transform, parentRegister, ids[node], childRegister, matchedSiblings);
-        if (child == nullptr)
-            continue;
-        ++matchedSiblings;
-        count += 1 + CountMatchedSkeletonNodes(*child, skeleton, node, childRegister);
-    }
-    return count;
+    if (parentNode < -1 || parentNode >= int(skeleton.m_NodeCount))
+        return 0;
+    return CountMatchedSkeletonNodes(transform, skeleton, SkeletonChildLists(skeleton, parentNode), parentNode,
+                                     parentRegister);
 }
 
 int CountMatchedChildNames(Transform& transform, const Skeleton& skeleton, const uint32_t* nameHashes)
@@ -170,15 +217,19 @@ int CountMatchedChildNames(Transform& transform, const Skeleton& skeleton, const
 
 Transform* FindSkeletonRoot(const Skeleton& skeleton, const uint32_t* nameHashes, Transform& root, bool matchByPath)
 {
+    if (skeleton.m_NodeCount == 0)
+        return nullptr;
     std::vector<Transform*> candidates;
     candidates.reserve(size_t(skeleton.m_NodeCount) * 2);
     CollectTransformsDepthFirst(root, candidates);
     Transform* best = nullptr;
     int bestScore = 0;
+    // The node lists are built once for every candidate's count.
+    const SkeletonChildLists lists(skeleton, 0);
     for (size_t i = 0; i < candidates.size(); ++i)
     {
         Transform& candidate = *candidates[i];
-        const int score = matchByPath ? CountMatchedSkeletonNodes(candidate, skeleton, 0, kRootRegister)
+        const int score = matchByPath ? CountMatchedSkeletonNodes(candidate, skeleton, lists, 0, kRootRegister)
                                       : CountMatchedChildNames(candidate, skeleton, nameHashes);
         if (score > bestScore)
         {

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -123,17 +124,17 @@ bool LiesInsideInstance(const void* address, ScriptingObjectPtr instance)
     return field >= start && size_t(field - start) < size;
 }
 
-void CollectTopmostMarked(Transform& transform, const std::unordered_set<Transform*>& marked,
-                          dynamic_array<Transform*>& out)
+void CollectTopmostMarked(Transform& root, const std::unordered_set<Transform*>& marked, dynamic_array<Transform*>& out)
 {
-    if (marked.count(&transform) != 0)
-    {
-        out.push_back(&transform);
-        return;
-    }
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectTopmostMarked(*child, marked, out);
+    WalkTransformHierarchy(
+        root,
+        [&](Transform& transform, int) {
+            if (marked.count(&transform) == 0)
+                return true;
+            out.push_back(&transform);
+            return false;
+        },
+        [](Transform&, int) {});
 }
 }
 
