@@ -7,6 +7,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
@@ -23,23 +24,29 @@ ParticleSystem* SystemOfChild(GameObject& gameObject)
     return static_cast<ParticleSystem*>(gameObject.QueryComponentOfClass(ParticleSystem::kClassID));
 }
 
-// Visits the system, then, depth first in child order, every child that has a particle system and
+// Visits the root, then, depth first in child order, every child that has a particle system and
 // no renderer of its own; a child that does not is skipped with its subtree.
 template <class Visit>
-void VisitHierarchy(ParticleSystem& system, bool isRoot, Visit& visit)
+void VisitHierarchy(ParticleSystem& root, Visit& visit)
 {
-    visit(system, isRoot);
-    GameObject* gameObject = system.GetGameObject();
+    visit(root, true);
+    GameObject* gameObject = root.GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
     if (transform == nullptr)
         return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
-    {
-        Transform* child = transform->GetChild(i);
-        GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr;
-        if (ParticleSystem* childSystem = childObject != nullptr ? SystemOfChild(*childObject) : nullptr)
-            VisitHierarchy(*childSystem, false, visit);
-    }
+    WalkTransformHierarchy(
+        *transform,
+        [&visit](Transform& node, int depth) {
+            if (depth == 0)
+                return true;
+            GameObject* childObject = node.GetGameObject();
+            ParticleSystem* childSystem = childObject != nullptr ? SystemOfChild(*childObject) : nullptr;
+            if (childSystem == nullptr)
+                return false;
+            visit(*childSystem, false);
+            return true;
+        },
+        [](Transform&, int) {});
 }
 
 }  // namespace
@@ -206,14 +213,14 @@ size_t CountHierarchyParticles(ParticleSystem& root)
 {
     size_t count = 0;
     auto visit = [&count](ParticleSystem& system, bool) { count += system.GetParticles().size(); };
-    VisitHierarchy(root, true, visit);
+    VisitHierarchy(root, visit);
     return count;
 }
 
 void EnsureHierarchyAxisOfRotation(ParticleSystem& root)
 {
     auto visit = [](ParticleSystem& system, bool) { system.EnsureAxisOfRotation(); };
-    VisitHierarchy(root, true, visit);
+    VisitHierarchy(root, visit);
 }
 
 void ComputeHierarchyBounds(ParticleSystem& root, Vector3f& min, Vector3f& max)
@@ -241,7 +248,7 @@ void ComputeHierarchyBounds(ParticleSystem& root, Vector3f& min, Vector3f& max)
         min = Vector3f(std::min(min.x, boxMin.x), std::min(min.y, boxMin.y), std::min(min.z, boxMin.z));
         max = Vector3f(std::max(max.x, boxMax.x), std::max(max.y, boxMax.y), std::max(max.z, boxMax.z));
     };
-    VisitHierarchy(root, true, visit);
+    VisitHierarchy(root, visit);
 }
 
 void RegisterClass_ParticleSystemRenderer()
