@@ -15,6 +15,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -49,16 +50,15 @@ std::vector<Collider*> CollidersOn(NxActor& actor)
     return colliders;
 }
 
-void SendRecreateColliders(Transform& transform)
+void SendRecreateColliders(Transform& root)
 {
-    if (GameObject* gameObject = transform.GetGameObject())
-    {
-        MessageData none;
-        gameObject->SendEngineMessage(kForceRecreateCollider, none);
-    }
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            SendRecreateColliders(*child);
+    WalkTransformHierarchy(root, [](Transform& transform, int) {
+        if (GameObject* gameObject = transform.GetGameObject())
+        {
+            MessageData none;
+            gameObject->SendEngineMessage(kForceRecreateCollider, none);
+        }
+    });
 }
 }  // namespace
 

@@ -438,3 +438,25 @@ TEST_F(RigidbodyTest, TimeStandingStillStillReportsAndDestroyingFromAHandlerIsDe
 }
 
 }  // namespace
+
+TEST_F(RigidbodyTest, ABodyAddedAboveAChainOf200000TakesTheColliderAtItsBottom)
+{
+    // The body asks every object below it to recreate its collider; one machine stack frame per
+    // level overflowed here.
+    const int depth = 200000;
+    GameObject* top = CreateGameObject("Top", "Transform", nullptr);
+    m_GameObjects.push_back(top);
+    Transform* bottom = top->QueryTransform();
+    for (int i = 1; i < depth; ++i)
+    {
+        GameObject* link = CreateGameObject("Link", "Transform", nullptr);
+        link->QueryTransform()->SetParent(bottom, 0);
+        bottom = link->QueryTransform();
+    }
+    BoxCollider& box = MakeBox("Bottom", Vector3f(0, 3, 0), bottom);
+    ASSERT_EQ(nullptr, box.GetRigidbody());
+    Rigidbody& body = AddBody(*top);
+    EXPECT_EQ(&body, box.GetRigidbody());
+    ASSERT_EQ(1u, body.GetActor()->getNbShapes());
+    EXPECT_EQ(box.GetShape(), body.GetActor()->getShapes()[0]);
+}
