@@ -2,6 +2,7 @@
 // flag. Scripts create game objects with its constructors and find them by path or tag.
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
@@ -55,34 +56,35 @@ namespace OrvelEngine
         /// The first match on this object (when active) or, depth first, on its descendants.
         public Component GetComponentInSubtree(Type type)
         {
-            if (activeInHierarchy)
+            Component found = ActiveComponent(this, type);
+            if (found != null)
+                return found;
+            Transform own = transform;
+            if (own == null)
+                return null;
+            // One enumerator of children per level on the stack: no call per level.
+            Stack<IEnumerator> walk = new Stack<IEnumerator>();
+            walk.Push(own.GetEnumerator());
+            while (walk.Count > 0)
             {
-                Component found = GetComponent(type);
+                IEnumerator children = walk.Peek();
+                if (!children.MoveNext())
+                {
+                    walk.Pop();
+                    continue;
+                }
+                Transform child = (Transform)children.Current;
+                found = ActiveComponent(child.gameObject, type);
                 if (found != null)
                     return found;
-            }
-            Transform own = transform;
-            if (own != null)
-            {
-                IEnumerator children = own.GetEnumerator();
-                try
-                {
-                    while (children.MoveNext())
-                    {
-                        Transform child = (Transform)children.Current;
-                        Component found = child.gameObject.GetComponentInSubtree(type);
-                        if (found != null)
-                            return found;
-                    }
-                }
-                finally
-                {
-                    IDisposable disposable = children as IDisposable;
-                    if (disposable != null)
-                        disposable.Dispose();
-                }
+                walk.Push(child.GetEnumerator());
             }
             return null;
+        }
+
+        static Component ActiveComponent(GameObject gameObject, Type type)
+        {
+            return gameObject.activeInHierarchy ? gameObject.GetComponent(type) : null;
         }
 
         public T GetComponentInSubtree<T>() where T : Component

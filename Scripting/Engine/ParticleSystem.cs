@@ -62,27 +62,28 @@ namespace OrvelEngine
             return systems.ToArray();
         }
 
+        /// Depth first, the children that have a system, and theirs; a child without one is
+        /// passed over with its subtree.
         public static void GetDirectParticleSystemChildrenRecursive(Transform transform, List<ParticleSystem> systems)
         {
-            IEnumerator children = transform.GetEnumerator();
-            try
+            // One enumerator of children per level on the stack: no call per level.
+            Stack<IEnumerator> walk = new Stack<IEnumerator>();
+            walk.Push(transform.GetEnumerator());
+            while (walk.Count > 0)
             {
-                while (children.MoveNext())
+                IEnumerator children = walk.Peek();
+                if (!children.MoveNext())
                 {
-                    Transform child = (Transform)children.Current;
-                    ParticleSystem system = child.gameObject.GetComponent<ParticleSystem>();
-                    if (system != null)
-                    {
-                        systems.Add(system);
-                        GetDirectParticleSystemChildrenRecursive(child, systems);
-                    }
+                    walk.Pop();
+                    continue;
                 }
-            }
-            finally
-            {
-                IDisposable disposable = children as IDisposable;
-                if (disposable != null)
-                    disposable.Dispose();
+                Transform child = (Transform)children.Current;
+                ParticleSystem system = child.gameObject.GetComponent<ParticleSystem>();
+                if (system != null)
+                {
+                    systems.Add(system);
+                    walk.Push(child.GetEnumerator());
+                }
             }
         }
 

@@ -16,6 +16,11 @@ namespace GameEngineTests
         }
     }
 
+    /// Marks the one object a search should find.
+    public class DeepHierarchyMarker : MonoBehaviour
+    {
+    }
+
     public static class DeepHierarchyScene
     {
         /// The chain's root; its deepest object ends in `leaf`, which carries a receiver as the

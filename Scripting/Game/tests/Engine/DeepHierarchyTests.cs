@@ -1,6 +1,7 @@
 // A chain of 100,000 game objects, each the child of the last, through every walk of a hierarchy
 // a script starts: parenting, world positions, messages down and up, component searches,
-// deactivation and destruction. Each walk once ran on the machine stack, one frame per level.
+// deactivation and destruction; and the particle systems of a chain. Each walk once ran on the
+// machine stack, one frame per level.
 using OrvelEngine;
 using OrvelTesting;
 using Object = OrvelEngine.Object;
@@ -39,6 +40,9 @@ namespace GameEngineTests
             Assert.AreEqual(2, bottom.pings);
             Assert.AreEqual(2, top.pings, "sent up to the root");
             Assert.AreEqual(2, root.GetComponentsInSubtree<DeepHierarchyReceiver>().Length, "searched active");
+            DeepHierarchyMarker marker = leaf.gameObject.AddComponent<DeepHierarchyMarker>();
+            Assert.AreEqual(marker, root.GetComponentInSubtree<DeepHierarchyMarker>(), "found at the bottom");
+            Assert.IsTrue(root.GetComponentInSubtree<AudioSource>() == null, "none in the whole chain");
 
             // Switching it on again would wake every Transform, each notifying its whole
             // subtree: depth squared.
@@ -51,6 +55,30 @@ namespace GameEngineTests
             Assert.IsTrue(leaf == null, "the deepest object went with the root");
             Assert.IsTrue(holder != null);
             Object.DestroyImmediate(holder);
+        }
+
+        [Test]
+        public void TheParticleSystemsOfAChainAreListedFromTheTopDown()
+        {
+            // Built below an inactive root: a system woken active would ask for its world pose, a
+            // walk up the chain each time.
+            const int depth = 100000;
+            GameObject root = new GameObject("deep particles");
+            root.SetActive(false);
+            ParticleSystem top = root.AddComponent<ParticleSystem>();
+            Transform leaf = root.transform;
+            for (int i = 1; i < depth; ++i)
+            {
+                GameObject link = new GameObject("deep link");
+                link.transform.SetParent(leaf, false);
+                link.AddComponent<ParticleSystem>();
+                leaf = link.transform;
+            }
+            ParticleSystem[] systems = ParticleSystem.GetParticleSystems(top);
+            Assert.AreEqual(depth, systems.Length);
+            Assert.AreEqual(top, systems[0]);
+            Assert.AreEqual(leaf.GetComponent<ParticleSystem>(), systems[depth - 1], "the deepest last");
+            Object.DestroyImmediate(root);
         }
     }
 }
