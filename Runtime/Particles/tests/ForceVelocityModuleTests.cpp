@@ -252,6 +252,95 @@ TEST(ForceVelocityBounds, TheDisplacementBoxesOverTheLongestLifetime)
         EXPECT_NEAR(turnedBox[i], box[i], 1e-4f) << "turned " << i;
 }
 
+// A particle born with a start lifetime of 0 (a curve can give it) would have an age of 0 / 0: the
+// curves are read at the end of their range instead, never at NaN.
+TEST(ForceVelocityAge, AParticleWithoutALifetimeReadsTheCurvesAtTheirEnd)
+{
+    ParticleSystemMainSettings main;
+    ParticleSystemRunState state;
+    ParticleSystemParticles particles;
+    AddRestingParticles(particles, 1);
+    particles.startLifetime[0] = particles.lifetime[0] = 0.0f;
+    VelocityModule velocity;
+    SetLine(velocity.x, 0.0f, 4.0f);
+    SetLine(velocity.y, 0.0f, 1.0f);
+    SetConstant(velocity.z, 0.0f);
+    velocity.Update(main, state, particles, 0, 1);
+    ExpectNear(Vector3f(4.0f, 1.0f, 0.0f), particles.animatedVelocity[0], 1e-6f);
+    ForceModule force;
+    SetLine(force.x, 0.0f, 2.0f);
+    force.Update(main, state, particles, 0, 1, 0.5f);
+    EXPECT_NEAR(1.0f, particles.velocity[0].x, 1e-6f);
+    // The closed forms of a particle that has no life add nothing.
+    force.UpdateProcedural(main, state, particles);
+    velocity.UpdateProcedural(main, state, particles);
+    EXPECT_NEAR(1.0f, particles.velocity[0].x, 1e-6f);
+    ExpectNear(Vector3f(0.0f, 0.0f, 0.0f), particles.position[0], 0.0f);
+}
+
+typedef ParticleFrameTest ForceVelocityBoundsTest;
+
+// A system that may run in closed form gets predicted bounds: with velocity and force curves in
+// either space, every position the steps reach lies inside them.
+TEST_F(ForceVelocityBoundsTest, PredictedBoundsHoldTheDriftAndThePush)
+{
+    Rand settings(31);
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ParticleSystem& system = NewSystemObject();
+        system.GetShapeModule().enabled = false;
+        InitialModule& initial = system.GetInitialModule();
+        SetConstant(initial.startLifetime, 0.5f + 1.5f * settings.GetFloat());
+        SetRandomBetweenConstants(initial.startSpeed, 0.0f, 2.0f * settings.GetFloat());
+        SetConstant(initial.startSize, 0.3f);
+        system.GetEmissionModule().rate.scalar = 40.0f;
+        system.GetGameObject()->QueryTransform()->SetRotation(
+            Normalize(Quaternionf(settings.GetFloat(), settings.GetFloat(), settings.GetFloat(), 0.5f)));
+        VelocityModule& velocity = system.GetVelocityModule();
+        velocity.enabled = true;
+        velocity.inWorldSpace = round % 2 == 0;
+        MinMaxCurve* velocityCurves[3] = {&velocity.x, &velocity.y, &velocity.z};
+        for (MinMaxCurve* curve : velocityCurves)
+            SetLine(*curve, 4.0f * settings.GetFloat() - 2.0f, 4.0f * settings.GetFloat() - 2.0f);
+        ForceModule& force = system.GetForceModule();
+        force.enabled = true;
+        force.inWorldSpace = round % 3 == 0;
+        MinMaxCurve* forceCurves[3] = {&force.x, &force.y, &force.z};
+        for (MinMaxCurve* curve : forceCurves)
+            SetRandomBetweenConstants(*curve, -6.0f * settings.GetFloat(), 6.0f * settings.GetFloat());
+        system.GetRunState().supportsProcedural = system.IsProcedural();
+        system.GetRunState().proceduralDirty = false;
+        ASSERT_TRUE(system.CanRunProcedurally());
+        size_t checked = 0;
+        for (int frame = 0; frame < 180; ++frame)
+        {
+            RunFrame(1.0f / 60.0f);
+            const ParticleSystemRunState& state = system.GetRunState();
+            const ParticleSystemParticles& particles = system.GetParticles();
+            for (size_t i = 0; i < particles.size(); ++i)
+            {
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    ASSERT_GE(particles.position[i][axis], state.boundsMin[axis]) << "frame " << frame;
+                    ASSERT_LE(particles.position[i][axis], state.boundsMax[axis]) << "frame " << frame;
+                }
+            }
+            checked += particles.size();
+        }
+        EXPECT_GT(checked, 1000u);
+        // Without the modules' boxes the bounds are only the start speed's reach and the pad.
+        velocity.enabled = force.enabled = false;
+        system.UpdateBounds();
+        const Vector3f narrow = system.GetRunState().boundsMax - system.GetRunState().boundsMin;
+        velocity.enabled = force.enabled = true;
+        system.UpdateBounds();
+        const Vector3f wide = system.GetRunState().boundsMax - system.GetRunState().boundsMin;
+        EXPECT_GT(wide.x + wide.y + wide.z, narrow.x + narrow.y + narrow.z + 0.5f);
+        DestroyObjectImmediateChecked(system.GetGameObject());
+    }
+}
+
 // The closed forms at a particle's age: a constant force F over lifetime 2 s at t = 0.5 adds
 // 1 s × F to the velocity and F/2 × (1 s)² to the position; a constant velocity V adds 1 s × V to
 // the position and holds V in the animated velocity.
