@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/ParticleSystemMainSettings.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Particles/ParticleSystemParticles.h"
+#include "Runtime/Particles/ParticleSystemRunState.h"
 
 class ClampVelocityModule : public ParticleSystemModule {
 public:
@@ -13,6 +16,12 @@ public:
 
     /// dampen into [0, 1]; each limit's scalar 0 unless it is positive.
     void CheckConsistency();
+
+    /// Slows the particles of [from, to) whose total velocity (velocity + animated velocity)
+    /// exceeds the limit at their age, by the share dampen of the excess; only `velocity` changes.
+    /// In the system's job.
+    void Update(const ParticleSystemMainSettings& mainSettings, const ParticleSystemRunState& state,
+                ParticleSystemParticles& particles, size_t from, size_t to) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -202,6 +202,16 @@ float MinMaxCurve::Evaluate(float t, float r) const
     return r * max + (1.0f - r) * min;
 }
 
+float MinMaxCurve::GetMinConstant() const
+{
+    return scalar * FirstKeyValue(minCurve);
+}
+
+float MinMaxCurve::GetMaxConstant() const
+{
+    return scalar * FirstKeyValue(maxCurve);
+}
+
 bool MinMaxCurve::BuildCaches(float scale, int mode)
 {
     if (!maxCache.Build(maxCurve, scale))

@@ -41,6 +41,10 @@ struct MinMaxCurve {
 
     /// The value at normalised time t with blend factor r in [0, 1].
     float Evaluate(float t, float r) const;
+    /// Mode RandomBetweenConstants' values at r = 0 and r = 1: the first keys' values times
+    /// scalar (0 for a curve without keys).
+    float GetMinConstant() const;
+    float GetMaxConstant() const;
     /// Rebuilds maxCache, then minCache (from minCurve in modes 2 and 3, else from maxCurve; not
     /// touched when maxCache fails), both scaled by `scale`; true when both could be built.
     bool BuildCaches(float scale, int mode);
@@ -72,6 +76,13 @@ private:
     template <class IncludeRange>
     std::pair<float, float> FindRangeOfForms(IncludeRange includeRange) const;
 };
+
+/// Whether the three curves of a per-axis property are all in mode Constant.
+inline bool AreAllConstant(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
+{
+    return x.minMaxState == kMinMaxCurveConstant && y.minMaxState == kMinMaxCurveConstant &&
+           z.minMaxState == kMinMaxCurveConstant;
+}
 
 template <class TransferFunction>
 void MinMaxCurve::Transfer(TransferFunction& transfer)

@@ -48,6 +48,8 @@ ParticleSystem::~ParticleSystem()
         RemoveFromUpdateList();
         SyncJobs();
     }
+    // Unlisted, the frame's end did not reach it: the zone copy of its frame goes here.
+    ExternalForcesModule::EndFrame(*m_RunState);
     ORVEL_DELETE(m_SizeModule, kMemParticles);
     ORVEL_DELETE(m_RotationModule, kMemParticles);
     ORVEL_DELETE(m_ColorModule, kMemParticles);

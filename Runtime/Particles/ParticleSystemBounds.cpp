@@ -123,8 +123,21 @@ void ParticleSystem::UpdateBounds()
         const Vector3f fall = m_InitialModule.GetGravity(*m_MainSettings, state) * (0.5f * lifetime * lifetime);
         max += Vector3f(std::max(fall.x, 0.0f), std::max(fall.y, 0.0f), std::max(fall.z, 0.0f));
         min += Vector3f(std::min(fall.x, 0.0f), std::min(fall.y, 0.0f), std::min(fall.z, 0.0f));
-        // The velocity and force modules' displacement over a lifetime is added here once their
-        // closed forms are built.
+        // The velocity and force modules' displacement over a lifetime.
+        if (m_VelocityModule->enabled)
+        {
+            float box[6];
+            m_VelocityModule->CalculateProceduralBounds(box, state.localToWorld, lifetime);
+            min += Vector3f(box[0], box[1], box[2]);
+            max += Vector3f(box[3], box[4], box[5]);
+        }
+        if (m_ForceModule->enabled)
+        {
+            float box[6];
+            m_ForceModule->CalculateProceduralBounds(box, state.localToWorld, lifetime);
+            min += Vector3f(box[0], box[1], box[2]);
+            max += Vector3f(box[3], box[4], box[5]);
+        }
     }
     float pad = kSizePadFactor * m_InitialModule.startSize.FindRange().second;
     if (m_SizeModule->enabled)
@@ -280,6 +293,11 @@ void ParticleSystem::CreateProceduralParticles()
         }
         ++b;
     }
-    // The rotation, velocity and force modules add their closed forms at each particle's age
-    // here once they are built.
+    // The closed forms of the modules at each particle's age.
+    if (m_RotationModule->enabled)
+        m_RotationModule->UpdateProcedural(state, m_Particles);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->UpdateProcedural(*m_MainSettings, state, m_Particles);
+    if (m_ForceModule->enabled)
+        m_ForceModule->UpdateProcedural(*m_MainSettings, state, m_Particles);
 }

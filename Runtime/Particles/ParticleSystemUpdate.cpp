@@ -401,8 +401,10 @@ void ParticleSystem::FrameBegin(float dt, bool)
             m_StagingParticles.SetUsesEmitAccumulator(births);
         }
     }
-    // The sub-emitter tables and the deferred queue of the frame, and the collision and
-    // external-forces modules' frame preparation, come with those modules.
+    // The sub-emitter tables and the deferred queue of the frame, and the collision module's frame
+    // preparation, come with those modules.
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->PrepareFrame(state);
 }
 
 void ParticleSystem::FrameSimulate(float dt, bool fixedStep, bool procedural, int collisionBudget)
@@ -512,9 +514,21 @@ void ParticleSystem::UpdateStep(ParticleSystemParticles& particles, size_t fromI
 void ParticleSystem::PreIntegrationUpdate(ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex,
                                           float dt)
 {
-    m_InitialModule.Update(*m_MainSettings, *m_RunState, particles, fromIndex, toIndex, dt);
-    // Then, each while enabled, in this order: rotation, velocity, force, external forces,
-    // velocity limit and rotation by speed; their per-step work comes with those modules.
+    const ParticleSystemMainSettings& main = *m_MainSettings;
+    const ParticleSystemRunState& state = *m_RunState;
+    m_InitialModule.Update(main, state, particles, fromIndex, toIndex, dt);
+    if (m_RotationModule->enabled)
+        m_RotationModule->Update(main, state, particles, fromIndex, toIndex);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(main, state, particles, fromIndex, toIndex);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(main, state, particles, fromIndex, toIndex, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(main, state, particles, fromIndex, toIndex, dt);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(main, state, particles, fromIndex, toIndex);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->Update(main, state, particles, fromIndex, toIndex);
 }
 
 void ParticleSystem::Integrate(ParticleSystemParticles& particles, size_t fromIndex, float dt)
@@ -613,7 +627,8 @@ void ParticleSystem::StartParticles(const EmissionState& emissionState, const Ve
 void ParticleSystem::FrameFinish(bool)
 {
     // The deferred sub-emissions are replayed and the frame's tables released, and the collision
-    // and external-forces modules end their frame, once those modules are built.
+    // module ends its frame, once those modules are built.
+    ExternalForcesModule::EndFrame(*m_RunState);
     AppendStagingParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())
     {

@@ -3,13 +3,28 @@
 #pragma once
 
 #include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/ParticleSystemMainSettings.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Particles/ParticleSystemParticles.h"
+#include "Runtime/Particles/ParticleSystemRunState.h"
 
 class VelocityModule : public ParticleSystemModule {
 public:
     VelocityModule() : ParticleSystemModule(false) {}
 
     static const char* GetTypeString() { return "VelocityModule"; }
+
+    /// Adds the velocity at each particle's age to the animated velocities of [from, to), turned
+    /// into the particles' space. In the system's job.
+    void Update(const ParticleSystemMainSettings& mainSettings, const ParticleSystemRunState& state,
+                ParticleSystemParticles& particles, size_t from, size_t to) const;
+    /// The closed form for every particle at its age: the integrated velocity onto the position,
+    /// the current one onto the animated velocity.
+    void UpdateProcedural(const ParticleSystemMainSettings& mainSettings, const ParticleSystemRunState& state,
+                          ParticleSystemParticles& particles) const;
+    /// The box (min x, y, z, max x, y, z) of the displacement within maxLifetime; emitterMatrix
+    /// is the system's local-to-world matrix without scale.
+    void CalculateProceduralBounds(float (&bounds)[6], const Matrix4x4f& emitterMatrix, float maxLifetime) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "Runtime/Core/Math/InvertMatrix3x3.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Rotations.h"
 
@@ -74,6 +75,12 @@ bool Matrix3x3f::Invert()
     bool inverted = InvertMatrix4x4Full(full.GetPtr(), inverse.GetPtr());
     *this = Matrix3x3f(inverse);
     return inverted;
+}
+
+bool InvertMatrix3x3(const Matrix4x4f& source, Matrix4x4f& destination)
+{
+    // The affine inverse holds exactly this rule.
+    return InvertMatrix4x4General3D(source.GetPtr(), destination.GetPtr());
 }
 
 bool Matrix3x3f::InvertTranspose()

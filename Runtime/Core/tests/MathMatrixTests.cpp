@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Core/Math/InvertMatrix3x3.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Math/TransformArrays.h"
@@ -197,6 +198,35 @@ TEST(MathMatrix, AffineInverseCutOffAndRowThree)
 
     ASSERT_TRUE(InvertMatrix4x4General3D(trs.GetPtr(), trs.GetPtr())) << "in place";
     EXPECT_TRUE(SameBits(&trs, &affine, sizeof(trs)));
+}
+
+// The particles' inverse: the affine inverse's determinant rule, where Matrix3x3f::Invert inverts
+// anything without an exact zero pivot.
+TEST(MathMatrix, InvertMatrix3x3FailsOnATinyDeterminantWhereTheThreeByThreeInverseDoesNot)
+{
+    Matrix4x4f tiny;
+    tiny.SetScale(Vector3f(1e-5f, 1e-5f, 1e-5f));
+    tiny.Get(0, 3) = 3.0f;
+    Matrix4x4f out;
+    FillWithPattern(out, 0x3F800000u);
+    EXPECT_FALSE(InvertMatrix3x3(tiny, out));
+    EXPECT_TRUE(AllZero(out));
+    Matrix3x3f upper(tiny);
+    EXPECT_TRUE(upper.Invert());
+    EXPECT_FLOAT_EQ(upper.Get(0, 0), 1e5f);
+
+    Matrix4x4f tr;
+    tr.SetTR(Vector3f(4.0f, -1.0f, 2.0f), kRotation);
+    Matrix4x4f inverse;
+    ASSERT_TRUE(InvertMatrix3x3(tr, inverse));
+    EXPECT_EQ(Row3(inverse), Vector4f(0, 0, 0, 1));
+    const Vector3f p(0.5f, 7.0f, -3.0f);
+    const Vector3f back = inverse.MultiplyPoint3(tr.MultiplyPoint3(p));
+    EXPECT_NEAR(back.x, p.x, 1e-5f);
+    EXPECT_NEAR(back.y, p.y, 1e-5f);
+    EXPECT_NEAR(back.z, p.z, 1e-5f);
+    ASSERT_TRUE(InvertMatrix3x3(tr, tr)) << "in place";
+    EXPECT_TRUE(SameBits(&tr, &inverse, sizeof(tr)));
 }
 
 TEST(MathMatrix, DeterminantInDouble)

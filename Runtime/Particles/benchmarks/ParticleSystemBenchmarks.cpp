@@ -1,7 +1,9 @@
 // The particle frame of 200 systems of 1000 particles each (cone emission at 1000 per second
-// with a lifetime of 1 s, gravity), at 60 frames a second, with 0, 1, 2 and 8 workers, and beside
-// it a plain loop over the same number of particles that emits and integrates the same way on the
-// calling thread: particles per millisecond of each.
+// with a lifetime of 1 s, gravity), at 60 frames a second, with 0, 1, 2 and 8 workers; the same
+// with the modules that move particles on (rotation over age and speed, velocity and force curves,
+// two force zones, a velocity limit); and beside them a plain loop over the same number of
+// particles that emits and integrates the same way on the calling thread: particles per
+// millisecond of each.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +19,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ForceZones.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
@@ -115,6 +119,80 @@ void ParticleFrame(benchmark::State& state)
         benchmark::Counter(double(particles) / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(ParticleFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A line over the age from `from` to `to`, its caches in use.
+void SetLine(MinMaxCurve& curve, float from, float to)
+{
+    Keyframe keys[2] = {Keyframe(0.0f, from), Keyframe(1.0f, to)};
+    keys[0].inSlope = keys[0].outSlope = keys[1].inSlope = keys[1].outSlope = to - from;
+    curve.maxCurve.Assign(keys, keys + 2);
+    curve.minMaxState = kMinMaxCurveCurve;
+    curve.isOptimized = curve.BuildCaches(curve.scalar, curve.minMaxState);
+}
+
+void SetMotionModules(Scene& scene, bool enabled)
+{
+    for (ParticleSystem* system : scene.systems)
+    {
+        system->GetRotationModule().enabled = enabled;
+        SetLine(system->GetRotationModule().curve, 0.0f, 3.0f);
+        system->GetRotationBySpeedModule().enabled = enabled;
+        VelocityModule& velocity = system->GetVelocityModule();
+        velocity.enabled = enabled;
+        velocity.inWorldSpace = true;
+        SetLine(velocity.x, -1.0f, 1.0f);
+        SetLine(velocity.y, 0.0f, 0.5f);
+        ForceModule& force = system->GetForceModule();
+        force.enabled = enabled;
+        SetLine(force.z, 2.0f, -2.0f);
+        system->GetExternalForcesModule().enabled = enabled;
+        ClampVelocityModule& limit = system->GetClampVelocityModule();
+        limit.enabled = enabled;
+        limit.magnitude.scalar = 2.5f;
+        limit.dampen = 0.2f;
+    }
+}
+
+void ParticleFrameWithMotionModules(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    GameObject* windObject = CreateGameObject("Wind", "Transform", nullptr);
+    GameObject* wellObject = CreateGameObject("Well", "Transform", nullptr);
+    wellObject->QueryTransform()->SetPosition(Vector3f(10.0f, 5.0f, 1.0f));
+    const ForceZoneSettings wind = {0, 0.0f, 1.5f, 0.0f, 0.5f, 0.2f};
+    const ForceZoneSettings well = {1, 8.0f, 4.0f, 0.0f, 0.0f, 0.0f};
+    ForceZoneNode nodes[2] = {{nullptr, nullptr, windObject->QueryTransform(), &wind},
+                              {nullptr, nullptr, wellObject->QueryTransform(), &well}};
+    AddForceZone(nodes[0]);
+    AddForceZone(nodes[1]);
+    SetMotionModules(scene, true);
+    std::unique_ptr<JobScheduler> scheduler(new JobScheduler(int(state.range(0)), kJobGroupCount, -1));
+    ParticleSystem::SetJobScheduler(scheduler.get());
+    for (int frame = 0; frame < 30; ++frame)
+        Scene::Frame();
+    size_t particles = 0;
+    for (auto _ : state)
+    {
+        Scene::Frame();
+        particles += scene.CountParticles();
+    }
+    ParticleSystem::SetJobScheduler(nullptr);
+    SetMotionModules(scene, false);
+    RemoveForceZone(nodes[0]);
+    RemoveForceZone(nodes[1]);
+    DestroyObjectImmediateChecked(windObject);
+    DestroyObjectImmediateChecked(wellObject);
+    state.counters["workers"] = double(state.range(0));
+    state.counters["particlesPerMs"] =
+        benchmark::Counter(double(particles) / 1000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(ParticleFrameWithMotionModules)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// The same work as one plain loop: per system, the particles age and the dead are replaced by
 /// the swap with the last; new ones start on a cone at unit speed times 1..2; all fall and move.

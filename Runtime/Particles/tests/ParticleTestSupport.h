@@ -93,6 +93,24 @@ inline void SetRandomBetweenConstants(MinMaxCurve& curve, float low, float high)
     curve.BuildCaches(curve.scalar, curve.minMaxState);
 }
 
+/// Mode Curve: a straight line from `from` at 0 to `to` at 1, its caches in use.
+inline void SetLine(MinMaxCurve& curve, float from, float to)
+{
+    Keyframe keys[2] = {Keyframe(0.0f, from), Keyframe(1.0f, to)};
+    keys[0].inSlope = keys[0].outSlope = keys[1].inSlope = keys[1].outSlope = to - from;
+    curve.maxCurve.Assign(keys, keys + 2);
+    curve.minMaxState = kMinMaxCurveCurve;
+    curve.isOptimized = curve.BuildCaches(curve.scalar, curve.minMaxState);
+}
+
+/// Mode Constant with the value.
+inline void SetConstant(MinMaxCurve& curve, float value)
+{
+    curve.minMaxState = kMinMaxCurveConstant;
+    curve.scalar = value;
+    curve.isOptimized = curve.BuildCaches(curve.scalar, curve.minMaxState);
+}
+
 /// `count` particles at rest at the origin that live 100 s, appended to the store.
 inline void AddRestingParticles(ParticleSystemParticles& particles, size_t count)
 {
