@@ -73,7 +73,10 @@ AudioCustomFilter::~AudioCustomFilter()
 
 void AudioCustomFilter::Init()
 {
-    m_ScriptDomain = IsScriptingRuntimeRunning() ? mono_domain_get() : nullptr;
+    // Written only when it changes: the mixer thread may be reading it.
+    MonoDomain* domain = IsScriptingRuntimeRunning() ? mono_domain_get() : nullptr;
+    if (domain != m_ScriptDomain)
+        m_ScriptDomain = domain;
     if (m_DSP != nullptr)
         return;
     AudioManager* manager = GetAudioManagerIfExists();
