@@ -1,9 +1,15 @@
-// Audio listeners: listener 0's attributes each frame.
+// Audio listeners: listener 0's attributes each frame, and the listener's filter chain.
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
@@ -12,11 +18,61 @@ Transform* TransformOf(const AudioListener& listener)
     GameObject* gameObject = listener.GetGameObject();
     return gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
 }
+
+void LogFMODFailure(FMOD_RESULT result)
+{
+    if (result != FMOD_OK)
+        ErrorString(FMOD_ErrorString(result));
+}
 }  // namespace
 
 AudioListener::~AudioListener()
 {
     listNode.RemoveFromList();
+}
+
+void AudioListener::InitializeClass()
+{
+    RegisterMessageHandler<&AudioListener::DidAddComponent>(kOnDidAddComponent);
+}
+
+void AudioListener::DidAddComponent(Component*)
+{
+    ApplyFilters();
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerIfExists();
+    FMOD::ChannelGroup* group = manager != nullptr ? manager->GetFXIgnoreVolGroup() : nullptr;
+    GameObject* gameObject = GetGameObject();
+    if (group == nullptr || gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Component* component = gameObject->GetComponentPtrAtIndex(i);
+        FMOD::DSP* dsp = nullptr;
+        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+            dsp = filter->GetOrCreateDSP();
+        else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+            dsp = behaviour->GetOrCreateAudioFilterDSP();
+        if (dsp == nullptr)
+            continue;
+        LogFMODFailure(dsp->remove());
+        LogFMODFailure(group->addDSP(dsp));
+    }
+}
+
+void AudioListener::ReleaseSoundSystemObjects()
+{
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentPtrAtIndex(i)))
+            filter->ReleaseDSP();
+    }
 }
 
 void AudioListener::AddToManager()
@@ -25,6 +81,7 @@ void AudioListener::AddToManager()
         m_LastPosition = transform->GetPosition();
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->AddListener(*this);
+    ApplyFilters();
 }
 
 void AudioListener::RemoveFromManager()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Core/Startup/ApplicationPaths.h"
 #include "Runtime/Core/Startup/CommandLine.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingThreadAttach.h"
 
 namespace {
@@ -259,6 +261,10 @@ void AudioManager::CloseFMOD()
         ForEachAudioClient(kAudioSourceClassID, [](AudioSystemClient& client) { client.ReleaseSoundSystemObjects(); });
         ForEachAudioClient(kAudioListenerClassID, [](AudioSystemClient& client) { client.ReleaseSoundSystemObjects(); });
         ForEachAudioClient(kAudioReverbZoneClassID, [](AudioSystemClient& client) { client.ReleaseSoundSystemObjects(); });
+        // Filters and script filters on objects with neither a source nor a listener let go of
+        // their DSPs too, so none outlives the system that made it.
+        ForEachAudioClient(kAudioFilterClassID, [](AudioSystemClient& client) { client.ReleaseSoundSystemObjects(); });
+        AudioCustomFilter::CleanupAll();
         FMOD::ChannelGroup** groups[] = {&m_FXIgnoreVolGroup, &m_NoFXIgnoreVolGroup, &m_FXUseVolGroup, &m_NoFXUseVolGroup};
         for (FMOD::ChannelGroup** group : groups)
         {
@@ -276,17 +282,22 @@ void AudioManager::CloseFMOD()
 
 AudioScriptBuffers* AudioManager::GetScriptBuffers()
 {
-    MutexLocker lock(m_ScriptBuffersMutex);
-    if (m_ScriptBuffers == nullptr && m_System != nullptr)
     {
-        unsigned int bufferLength = 0;
-        int outputChannels = 0;
-        int inputChannels = 0;
-        m_System->getDSPBufferSize(&bufferLength, nullptr);
-        m_System->getSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
-        const int channels = outputChannels > inputChannels ? outputChannels : inputChannels;
-        m_ScriptBuffers.reset(new AudioScriptBuffers(int(bufferLength) * channels));
+        MutexLocker lock(m_ScriptBuffersMutex);
+        if (m_ScriptBuffers != nullptr || m_System == nullptr)
+            return m_ScriptBuffers.get();
     }
+    // The sound system is asked without this mutex held: the mixer thread holds the system's lock
+    // while it asks for the buffers, so holding both here in the other order could deadlock.
+    unsigned int bufferLength = 0;
+    int outputChannels = 0;
+    int inputChannels = 0;
+    m_System->getDSPBufferSize(&bufferLength, nullptr);
+    m_System->getSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
+    const int channels = outputChannels > inputChannels ? outputChannels : inputChannels;
+    MutexLocker lock(m_ScriptBuffersMutex);
+    if (m_ScriptBuffers == nullptr)
+        m_ScriptBuffers.reset(new AudioScriptBuffers(int(bufferLength) * channels));
     return m_ScriptBuffers.get();
 }
 
@@ -295,6 +306,14 @@ void AudioManager::ReloadFMOD()
     CloseFMOD();
     InitFMOD();
     ForEachAudioClient(kAudioClipClassID, [](AudioSystemClient& client) { client.RestoreSoundSystemObjects(); });
+    dynamic_array<Object*> behaviours(kMemTempAlloc);
+    Object::FindObjectsOfClass(kMonoBehaviourClassID, &behaviours, false);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+        if (FMOD::DSP* dsp = behaviour->GetOrCreateAudioFilterDSP())
+            dsp->setBypass(!behaviour->GetEnabled());
+    }
     ForEachAudioClient(kAudioSourceClassID, [](AudioSystemClient& client) { client.RestoreSoundSystemObjects(); });
     for (AudioManagedListener* listener : m_Listeners)
     {

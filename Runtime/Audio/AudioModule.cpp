@@ -2,6 +2,7 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioManager.h"
 
@@ -38,6 +39,21 @@ bool AudioModule::IsFormatSupported(const char* extension)
     return IsAudioFormatSupported(extension);
 }
 
+FMOD::DSP* AudioModule::GetCustomFilterDSP(ScriptAudioFilter* filter)
+{
+    return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP() : nullptr;
+}
+
+ScriptAudioFilter* AudioModule::CreateCustomFilter(MonoBehaviour* owner)
+{
+    return owner != nullptr ? new AudioCustomFilter(owner) : nullptr;
+}
+
+FMOD::DSP* AudioModule::GetExistingCustomFilterDSP(ScriptAudioFilter* filter)
+{
+    return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetDSP() : nullptr;
+}
+
 void AudioModule::SetDSPBypass(FMOD::DSP* dsp, bool bypass)
 {
     if (dsp != nullptr)
@@ -60,4 +76,5 @@ void RegisterAudioModule()
     if (s_Module != nullptr)
         return;
     s_Module = new AudioModule();
+    SetScriptAudioFilterModule(s_Module);
 }

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "Platform/FMOD/FMODTypes.h"
+#include "Runtime/Mono/ScriptAudioFilterModule.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 
-class AudioModule {
+class AudioModule : public IScriptAudioFilterModule {
 public:
     /// Pauses (true for any state but running) or resumes all audio.
     void SetPause(bool paused);
@@ -21,12 +22,19 @@ public:
     void PauseVideoTextures();
     /// True when the extension names a known audio type other than Ogg Vorbis.
     bool IsFormatSupported(const char* extension);
-    void SetDSPBypass(FMOD::DSP* dsp, bool bypass);
+    /// The script filter's DSP, created when missing.
+    FMOD::DSP* GetCustomFilterDSP(ScriptAudioFilter* filter) override;
+    /// A new script filter (AudioCustomFilter) for the behaviour, which owns it.
+    ScriptAudioFilter* CreateCustomFilter(MonoBehaviour* owner) override;
+    /// The script filter's DSP, or null.
+    FMOD::DSP* GetExistingCustomFilterDSP(ScriptAudioFilter* filter) override;
+    void SetDSPBypass(FMOD::DSP* dsp, bool bypass) override;
     /// The manager's settings applied again (its after-load operation with that mode).
     void ApplyAudioSettings(AwakeFromLoadMode mode);
 };
 
 /// The audio module, or null before RegisterAudioModule ran.
 AudioModule* GetAudioModule();
-/// Once at start-up, after RegisterAudioClasses: creates the module.
+/// Once at start-up, after RegisterAudioClasses: creates the module and installs it for the
+/// script behaviours' audio filters.
 void RegisterAudioModule();

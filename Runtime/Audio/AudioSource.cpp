@@ -8,12 +8,18 @@
 
 #include "Platform/FMOD/FMOD.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioHost.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransferFunctions.h"
 
@@ -116,6 +122,7 @@ AudioSource::~AudioSource()
     if (m_Channel != nullptr)
         m_Channel->stop();
     m_Channel = nullptr;
+    StopPlayingDSP();
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->RemoveSource(*this);
     listNode.RemoveFromList();
@@ -124,6 +131,16 @@ AudioSource::~AudioSource()
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
+
+void AudioSource::InitializeClass()
+{
+    RegisterMessageHandler<&AudioSource::DidAddComponent>(kOnDidAddComponent);
+}
+
+void AudioSource::DidAddComponent(Component*)
+{
+    AttachFilters();
+}
 
 void AudioSource::CheckConsistency()
 {
@@ -246,6 +263,17 @@ void AudioSource::SetupGroups()
             LogFMODFailure(target->addGroup(m_WetGroup), "AudioSource: attaching the wet group");
         }
     }
+    // The filters process only without BypassEffects; they are made inactive, not bypassed,
+    // since bypass belongs to the filters' own enabled state.
+    if (GameObject* gameObject = GetGameObject())
+    {
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentPtrAtIndex(i));
+            if (FMOD::DSP* dsp = filter != nullptr ? filter->GetOrCreateDSP() : nullptr)
+                LogFMODFailure(dsp->setActive(!m_BypassEffects), "AudioSource: setting a filter's activity");
+        }
+    }
     FMOD_REVERB_CHANNELPROPERTIES reverb;
     std::memset(&reverb, 0, sizeof(reverb));
     reverb.Room = m_BypassReverbZones ? kReverbRoomOff : 0;
@@ -260,6 +288,91 @@ void AudioSource::ReleaseGroups()
         LogFMODFailure(m_WetGroup->release(), "AudioSource: releasing the wet group");
     m_DryGroup = nullptr;
     m_WetGroup = nullptr;
+}
+
+// Filters.
+
+void AudioSource::CollectFilterDSPs(std::vector<FMOD::DSP*>& dsps, bool create)
+{
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Component* component = gameObject->GetComponentPtrAtIndex(i);
+        FMOD::DSP* dsp = nullptr;
+        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+            dsp = create ? filter->GetOrCreateDSP() : filter->GetDSP();
+        else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+            dsp = create ? behaviour->GetOrCreateAudioFilterDSP() : behaviour->GetAudioFilterDSP();
+        if (dsp != nullptr)
+            dsps.push_back(dsp);
+    }
+}
+
+void AudioSource::AttachFilters()
+{
+    if (m_WetGroup == nullptr)
+        return;
+    std::vector<FMOD::DSP*> dsps;
+    CollectFilterDSPs(dsps, true);
+    for (FMOD::DSP* dsp : dsps)
+    {
+        if (dsp == m_DSPPlaying)
+            continue;
+        LogFMODFailure(dsp->remove(), "AudioSource: detaching a filter");
+        LogFMODFailure(m_WetGroup->addDSP(dsp), "AudioSource: attaching a filter");
+    }
+}
+
+void AudioSource::DetachFilters()
+{
+    std::vector<FMOD::DSP*> dsps;
+    CollectFilterDSPs(dsps, false);
+    for (FMOD::DSP* dsp : dsps)
+        LogFMODFailure(dsp->remove(), "AudioSource: detaching a filter");
+}
+
+void AudioSource::PlayFilterDSP()
+{
+    std::vector<FMOD::DSP*> dsps;
+    CollectFilterDSPs(dsps, true);
+    if (dsps.empty())
+        return;
+    AudioCustomFilter* scriptFilter = AudioCustomFilter::FromDSP(dsps.front());
+    if (scriptFilter == nullptr)
+    {
+        GameObject* gameObject = GetGameObject();
+        const EngineString text = FormatString(
+            "Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (%s).",
+            gameObject != nullptr ? gameObject->GetName() : "");
+        ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeScriptWarning, this);
+        return;
+    }
+    AudioManager& manager = GetAudioManager();
+    scriptFilter->SetPlayer(this);
+    m_DSPPlaying = dsps.front();
+    m_DSPPlaying->remove();
+    FMOD::Channel* channel = nullptr;
+    const FMOD_RESULT result = manager.GetFMODSystem()->playDSP(FMOD_CHANNEL_FREE, m_DSPPlaying, true, &channel);
+    LogFMODFailure(result, "AudioSource: playing a script filter");
+    if (result != FMOD_OK || channel == nullptr)
+        return;
+    m_Channel = channel;
+    LogFMODFailure(m_Channel->setMode(FMOD_3D), "AudioSource: playing a script filter");
+}
+
+void AudioSource::StopPlayingDSP()
+{
+    if (m_DSPPlaying == nullptr)
+        return;
+    m_DSPPlaying->remove();
+    if (AudioCustomFilter* scriptFilter = AudioCustomFilter::FromDSP(m_DSPPlaying))
+    {
+        if (scriptFilter->GetPlayer() == this)
+            scriptFilter->SetPlayer(nullptr);
+    }
+    m_DSPPlaying = nullptr;
 }
 
 // Settings.
@@ -428,9 +541,12 @@ void AudioSource::Play(double delay)
     }
     if (clip != nullptr)
         m_Channel = clip->CreateChannel(this);
+    else
+        PlayFilterDSP();
     if (m_Channel == nullptr)
         return;
     m_Channel->setChannelGroup(m_DryGroup);
+    AttachFilters();
     m_Channel->setUserData(static_cast<AudioSource*>(this));
     ApplyChannelSettings();
     Update3DAttributes(m_Channel);
@@ -450,6 +566,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     SetupGroups();
     AudioSourceOneShot* oneShot = new AudioSourceOneShot();
     oneShot->channel = clip.CreateChannel(this);
+    AttachFilters();
     oneShot->clip = &clip;
     oneShot->volumeScale = volumeScale;
     oneShot->source = this;
@@ -477,6 +594,7 @@ void AudioSource::LeaveManagerWhenSilent()
 {
     if (!m_OneShots.empty() || m_Channel != nullptr)
         return;
+    DetachFilters();
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->RemoveSource(*this);
 }
@@ -496,6 +614,7 @@ void AudioSource::Stop(bool stopOneShots)
         }
         m_OneShots.clear();
     }
+    StopPlayingDSP();
     LeaveManagerWhenSilent();
 }
 
@@ -552,6 +671,7 @@ void AudioSource::ChannelFinished(FMOD::Channel* channel)
         m_HasScheduledStart = false;
         m_Channel->stop();
         m_Channel = nullptr;
+        StopPlayingDSP();
     }
     for (size_t i = 0; i < m_OneShots.size(); ++i)
     {
@@ -648,6 +768,8 @@ bool AudioSource::Update3DAttributes(FMOD::Channel* channel)
         channel->set3DPanLevel(EvaluateCurveClamped(m_PanLevelCustomCurve, t));
         if (GetAudioClip() != nullptr)
             channel->set3DSpread(kFullCircleDegrees * EvaluateCurveClamped(m_SpreadCustomCurve, t));
+        if (AudioLowPassFilter* lowPass = gameObject->QueryComponent<AudioLowPassFilter>())
+            lowPass->ApplyDistance(t);
     }
     m_LastPosition = position;
     return true;
@@ -697,6 +819,20 @@ float AudioSource::RolloffCallback(FMOD::Channel* channel, float distance)
 void AudioSource::ReleaseSoundSystemObjects()
 {
     Stop(true);
+    if (GameObject* gameObject = GetGameObject())
+    {
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component* component = gameObject->GetComponentPtrAtIndex(i);
+            if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+                filter->ReleaseDSP();
+            else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+            {
+                if (AudioCustomFilter* scriptFilter = static_cast<AudioCustomFilter*>(behaviour->GetAudioCustomFilter()))
+                    scriptFilter->Cleanup();
+            }
+        }
+    }
     ReleaseGroups();
 }
 

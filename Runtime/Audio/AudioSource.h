@@ -33,6 +33,8 @@ public:
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
+    /// Registers the "OnDidAddComponent" handler (AttachFilters).
+    static void InitializeClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// The clamps of the field table; curves without keys get their default keys.
@@ -86,6 +88,17 @@ public:
     AnimationCurve& GetSpreadCustomCurve() { return m_SpreadCustomCurve; }
     int GetOneShotCount() const { return int(m_OneShots.size()); }
     FMOD::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
+    FMOD::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
+    void SetBypassEffects(bool bypass) { m_BypassEffects = bypass; }
+    void SetBypassListenerEffects(bool bypass) { m_BypassListenerEffects = bypass; }
+    /// A script filter played as the source's sound (no clip), or null.
+    FMOD::DSP* GetPlayingDSP() const { return m_DSPPlaying; }
+
+    /// The filter DSPs of the game object in component order: each built-in filter's, then
+    /// each script behaviour's script filter; with `create` the missing ones are made.
+    void CollectFilterDSPs(std::vector<FMOD::DSP*>& dsps, bool create);
+    /// Every filter DSP except a played one moves to the end of the wet group's chain.
+    void AttachFilters();
 
     // For the manager.
     void PauseOneShots() override;
@@ -117,6 +130,13 @@ private:
     void ClampFields();
     void SetupGroups();
     void ReleaseGroups();
+    void DidAddComponent(Component* component);
+    /// The existing filter DSPs leave the graph.
+    void DetachFilters();
+    /// Without a clip: plays the first filter when it is a script filter.
+    void PlayFilterDSP();
+    /// Takes a played script filter off the channel it played on.
+    void StopPlayingDSP();
     void UpdateChannels();
     bool Update3DAttributes(FMOD::Channel* channel);
     bool CanPlay();
@@ -153,6 +173,7 @@ private:
     bool m_HasScheduledStart = false;
     Vector3f m_LastPosition;
     bool m_PausedFlag = true;
+    FMOD::DSP* m_DSPPlaying = nullptr;
 };
 
 template <class TransferFunction>

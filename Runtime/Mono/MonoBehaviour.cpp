@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptAudioFilterModule.h"
 #include "Runtime/Mono/ScriptComponentBridge.h"
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -179,6 +180,11 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // The audio filter goes first: releasing its DSP waits for a mixer block that may be calling
+    // the script, so no callback can see the instance being released below.
+    ScriptAudioFilter* audioFilter = m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
+    delete audioFilter;
     LockObjectMap();
     ReleaseInstance();
     StopAllCoroutines();
@@ -587,6 +593,7 @@ void MonoBehaviour::AddToManager()
         if (!IsInstanceAlive() || !GetEnabled())
             return;
     }
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -606,6 +613,43 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* calls = FindDelayedCallManager())
             calls->CancelCalls(GetInstanceID(), StartCallback);
     }
+    if (IsInstanceAlive())
+        SetAudioFilterBypass(true);
+}
+
+// The audio filter.
+
+FMOD::DSP* MonoBehaviour::GetOrCreateAudioFilterDSP()
+{
+    IScriptAudioFilterModule* module = GetScriptAudioFilterModule();
+    if (module == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        GameObject* gameObject = GetGameObject();
+        if (GetMethod(kAudioFilterReadSlot) == nullptr || gameObject == nullptr || !gameObject->IsActive())
+            return nullptr;
+        m_AudioCustomFilter = module->CreateCustomFilter(this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+    }
+    return module->GetCustomFilterDSP(m_AudioCustomFilter);
+}
+
+FMOD::DSP* MonoBehaviour::GetAudioFilterDSP() const
+{
+    IScriptAudioFilterModule* module = GetScriptAudioFilterModule();
+    return module != nullptr && m_AudioCustomFilter != nullptr ? module->GetExistingCustomFilterDSP(m_AudioCustomFilter)
+                                                              : nullptr;
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    IScriptAudioFilterModule* module = GetScriptAudioFilterModule();
+    if (module == nullptr)
+        return;
+    if (FMOD::DSP* dsp = GetOrCreateAudioFilterDSP())
+        module->SetDSPBypass(dsp, bypass);
 }
 
 void MonoBehaviour::Deactivate(int mode)

@@ -19,7 +19,11 @@
 class Coroutine;
 class MonoScript;
 class MonoScriptCache;
+class ScriptAudioFilter;
 struct MessageData;
+namespace FMOD {
+class DSP;
+}
 
 class MonoBehaviour : public Behaviour, public GUIListener {
 public:
@@ -74,6 +78,14 @@ public:
     /// Calls with at most one argument; what a method returning IEnumerator gives runs as a
     /// coroutine, returned while it runs.
     Coroutine* InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    /// The DSP of the script's audio filter. The filter is made on the first request, when the
+    /// script has "OnAudioFilterRead" and the game object is active; null without the audio module.
+    FMOD::DSP* GetOrCreateAudioFilterDSP();
+    /// The DSP of an existing audio filter; null without the audio module or filter.
+    FMOD::DSP* GetAudioFilterDSP() const;
+    /// Sets the bypass of the filter's DSP (made on demand as above).
+    void SetAudioFilterBypass(bool bypass);
+    ScriptAudioFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
     /// The types the class requires, from the engine's attribute helper; null without one.
     ScriptingArrayPtr GetRequiredComponents() const;
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
@@ -138,6 +150,8 @@ private:
     uint8_t m_IsDestroying = 0;
     /// Made on the first request.
     GUIControlIDList* m_GUIIDList = nullptr;
+    /// The audio module's filter for "OnAudioFilterRead", owned.
+    ScriptAudioFilter* m_AudioCustomFilter = nullptr;
 };
 
 template <class TransferFunction>
