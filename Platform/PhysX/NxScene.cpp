@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxJoint.h"
 #include "Platform/PhysX/NxSceneDynamics.h"
 #include "Platform/PhysX/NxShape.h"
+#include "Platform/PhysX/NxUserReports.h"
 
 namespace {
 /// Material indices run up to this; NX_INVALID_MATERIAL_INDEX is never used.
@@ -33,6 +35,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& al
       m_Desc(desc),
       m_Actors(nxkit::StlAllocator<NxActor*>(allocator)),
       m_Materials(nxkit::StlAllocator<NxMaterial*>(allocator)),
+      m_Joints(nxkit::StlAllocator<NxJoint*>(allocator)),
+      m_BrokenJoints(nxkit::StlAllocator<BrokenJoint>(allocator)),
       m_GroupPairFlags(nxkit::StlAllocator<GroupPairFlags>(allocator))
 {
     for (uint32_t& row : m_GroupCollision)
@@ -46,6 +50,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& al
 NxScene::~NxScene()
 {
     nxkit::Delete(m_Allocator, m_Dynamics);
+    for (NxJoint* joint : m_Joints)
+        nxkit::Delete(m_Allocator, joint);
     for (NxActor* actor : m_Actors)
         nxkit::Delete(m_Allocator, actor);
     for (NxMaterial* material : m_Materials)
@@ -98,7 +104,87 @@ bool NxScene::fetchResults(NxSimulationStatus, bool)
     m_StepPending = false;
     if (finished && m_Dynamics != nullptr)
         m_Dynamics->DeliverReports();
+    if (finished)
+        DeliverJointBreaks();
     return finished;
+}
+
+void NxScene::DeliverJointBreaks()
+{
+    nxkit::Array<BrokenJoint> broken{nxkit::StlAllocator<BrokenJoint>(m_Allocator)};
+    broken.swap(m_BrokenJoints);
+    for (const BrokenJoint& entry : broken)
+    {
+        bool present = false;
+        for (NxJoint* joint : m_Joints)
+            present = present || joint == entry.joint;
+        // A joint released by an earlier notification is gone.
+        if (!present)
+            continue;
+        NxUserNotify* notify = m_Desc.userNotify;
+        if (notify != nullptr && notify->onJointBreak(entry.impulse, *entry.joint))
+            releaseJoint(*entry.joint);
+    }
+}
+
+void NxScene::JointBroke(NxJoint& joint, float impulse)
+{
+    joint.SetState(NX_JS_BROKEN);
+    m_BrokenJoints.push_back(BrokenJoint{&joint, impulse});
+}
+
+NxJoint* NxScene::createJoint(const NxJointDesc& desc)
+{
+    NxJoint* joint = nullptr;
+    bool loaded = false;
+    switch (desc.getType())
+    {
+        case NX_JOINT_REVOLUTE:
+        {
+            NxRevoluteJoint* revolute = nxkit::New<NxRevoluteJoint>(m_Allocator, "NxRevoluteJoint", *this);
+            loaded = revolute != nullptr && revolute->loadFromDesc(static_cast<const NxRevoluteJointDesc&>(desc));
+            joint = revolute;
+            break;
+        }
+        case NX_JOINT_DISTANCE:
+        {
+            NxDistanceJoint* distance = nxkit::New<NxDistanceJoint>(m_Allocator, "NxDistanceJoint", *this);
+            loaded = distance != nullptr && distance->loadFromDesc(static_cast<const NxDistanceJointDesc&>(desc));
+            joint = distance;
+            break;
+        }
+        case NX_JOINT_D6:
+        {
+            NxD6Joint* d6 = nxkit::New<NxD6Joint>(m_Allocator, "NxD6Joint", *this);
+            loaded = d6 != nullptr && d6->loadFromDesc(static_cast<const NxD6JointDesc&>(desc));
+            joint = d6;
+            break;
+        }
+    }
+    if (!loaded)
+    {
+        nxkit::Delete(m_Allocator, joint);
+        return nullptr;
+    }
+    m_Joints.push_back(joint);
+    return joint;
+}
+
+void NxScene::releaseJoint(NxJoint& joint)
+{
+    for (size_t i = 0; i < m_Joints.size(); ++i)
+        if (m_Joints[i] == &joint)
+        {
+            m_Joints.erase(m_Joints.begin() + i);
+            for (size_t b = m_BrokenJoints.size(); b-- > 0;)
+                if (m_BrokenJoints[b].joint == &joint)
+                    m_BrokenJoints.erase(m_BrokenJoints.begin() + b);
+            if (m_Dynamics != nullptr)
+                m_Dynamics->JointReleased(joint);
+            nxkit::Delete(m_Allocator, &joint);
+            return;
+        }
+    NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseJoint: the joint is not in this scene");
 }
 
 void NxScene::ShapeReleased(NxShape& shape)
@@ -131,6 +217,9 @@ void NxScene::releaseActor(NxActor& actor)
     for (size_t i = 0; i < m_Actors.size(); ++i)
         if (m_Actors[i] == &actor) {
             m_Actors.erase(m_Actors.begin() + i);
+            // Its joints stay, unbound, until their owners load or release them.
+            for (NxJoint* joint : m_Joints)
+                joint->ActorReleased(actor);
             if (m_Dynamics != nullptr)
                 m_Dynamics->ActorReleased(actor);
             nxkit::Delete(m_Allocator, &actor);

@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "Platform/PhysX/NxActorDesc.h"
+#include "Platform/PhysX/NxJointDesc.h"
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/NxMaterial.h"
 #include "Platform/PhysX/NxMath.h"
 #include "Platform/PhysX/NxRaycastHit.h"
 
 class NxActor;
+class NxJoint;
 class NxPhysicsSDK;
 class NxSceneDynamics;
 class NxShape;
@@ -61,7 +63,8 @@ public:
     void simulate(float elapsedTime);
     void flushStream() {}
     /// True when a step was started since the last fetch; the step's results are then in place and
-    /// its trigger and contact reports are delivered here, on the calling thread.
+    /// its trigger and contact reports, then its broken joints, are delivered here, on the calling
+    /// thread. A broken joint whose notification answers true is released.
     bool fetchResults(NxSimulationStatus status, bool block = false);
     bool checkResults(NxSimulationStatus status, bool block = false) const;
     void flushCaches() {}
@@ -73,7 +76,12 @@ public:
     NxActor** getActors() { return m_Actors.data(); }
     uint32_t getNbStaticShapes() const;
     uint32_t getNbDynamicShapes() const;
-    uint32_t getNbJoints() const { return 0; }
+    /// A revolute, distance or six-degree-of-freedom joint; null (nothing created) for an invalid
+    /// description or actors of another scene.
+    NxJoint* createJoint(const NxJointDesc& desc);
+    void releaseJoint(NxJoint& joint);
+    uint32_t getNbJoints() const { return uint32_t(m_Joints.size()); }
+    NxJoint** getJoints() { return m_Joints.data(); }
     uint32_t getNbCloths() const { return 0; }
 
     /// Null for an invalid description or when every index is in use.
@@ -122,11 +130,14 @@ public:
     /// Kit-internal: the next creation number of an actor or shape; a shape going away.
     uint32_t NextSerial() { return ++m_LastSerial; }
     void ShapeReleased(NxShape& shape);
+    /// Kit-internal: the dynamics broke the joint in this step with the impulse.
+    void JointBroke(NxJoint& joint, float impulse);
 
 private:
     bool IsQueried(const NxShape& shape, NxShapesType shapeType, uint32_t groups) const;
     template <class Visitor>
     void ForEachShape(NxShapesType shapeType, uint32_t groups, Visitor visitor) const;
+    void DeliverJointBreaks();
 
     NxPhysicsSDK& m_Sdk;
     NxUserAllocator& m_Allocator;
@@ -137,6 +148,12 @@ private:
     NxSceneDynamics* m_Dynamics = nullptr;
     nxkit::Array<NxActor*> m_Actors;
     nxkit::Array<NxMaterial*> m_Materials;
+    nxkit::Array<NxJoint*> m_Joints;
+    struct BrokenJoint {
+        NxJoint* joint;
+        float impulse;
+    };
+    nxkit::Array<BrokenJoint> m_BrokenJoints;
     /// Bit j of entry i: groups i and j collide.
     uint32_t m_GroupCollision[32];
     struct GroupPairFlags {

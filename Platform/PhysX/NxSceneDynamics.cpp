@@ -14,6 +14,8 @@
 
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxJoint.h"
+#include "Platform/PhysX/NxJointConstraints.h"
 #include "Platform/PhysX/NxMaterial.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
 #include "Platform/PhysX/NxScene.h"
@@ -231,6 +233,18 @@ struct NxSceneDynamics::Impl {
         Vector3f angularVelocity;
     };
 
+    /// One simulating joint in Bullet: its constraint, the bodies and frames it was made with, and
+    /// the step's applied force and torque.
+    struct JointMirror {
+        NxJoint* joint = nullptr;
+        btTypedConstraint* constraint = nullptr;
+        btJointFeedback feedback;
+        btRigidBody* sides[2] = {nullptr, nullptr};
+        btTransform frames[2];
+        uint32_t version = 0;
+        float springForce = 0.0f;
+    };
+
     /// What is known of a pair: whether it touched after the last step, and this step's evidence
     /// (a manifold of the pair, points at the step's detection, points after the step).
     struct PairState {
@@ -270,6 +284,7 @@ struct NxSceneDynamics::Impl {
         : scene(owner),
           kitAllocator(allocator),
           mirrors(nxkit::StlAllocator<std::pair<NxActor* const, Mirror*>>(allocator)),
+          jointMirrors(nxkit::StlAllocator<std::pair<NxJoint* const, JointMirror*>>(allocator)),
           pairs(nxkit::StlAllocator<std::pair<const SerialPair, PairState>>(allocator)),
           triggerPairs(nxkit::StlAllocator<std::pair<const SerialPair, TriggerState>>(allocator)),
           points(nxkit::StlAllocator<ContactPoint>(allocator)),
@@ -284,6 +299,7 @@ struct NxSceneDynamics::Impl {
         solver = new btSequentialImpulseConstraintSolver();
         world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration);
         world->getSolverInfo().m_numIterations = 8;
+        fixedBody = new btRigidBody(0.0f, nullptr, nullptr);
     }
 
     ~Impl()
@@ -293,6 +309,12 @@ struct NxSceneDynamics::Impl {
             Destroy(*entry.second);
             nxkit::Delete(kitAllocator, entry.second);
         }
+        for (auto& entry : jointMirrors)
+        {
+            RemoveConstraint(*entry.second);
+            nxkit::Delete(kitAllocator, entry.second);
+        }
+        delete fixedBody;
         delete world;
         delete solver;
         delete broadphase;
@@ -308,6 +330,10 @@ struct NxSceneDynamics::Impl {
     btSequentialImpulseConstraintSolver* solver;
     btDiscreteDynamicsWorld* world;
     std::map<NxActor*, Mirror*, std::less<NxActor*>, nxkit::StlAllocator<std::pair<NxActor* const, Mirror*>>> mirrors;
+    std::map<NxJoint*, JointMirror*, std::less<NxJoint*>, nxkit::StlAllocator<std::pair<NxJoint* const, JointMirror*>>>
+        jointMirrors;
+    /// The world side of joints to the world or to static actors; never in the Bullet world.
+    btRigidBody* fixedBody = nullptr;
     SerialMap<PairState> pairs;
     SerialMap<TriggerState> triggerPairs;
     nxkit::Array<ContactPoint> points;
@@ -368,6 +394,9 @@ struct NxSceneDynamics::Impl {
     {
         if (mirror.body != nullptr)
         {
+            for (auto& entry : jointMirrors)
+                if (entry.second->sides[0] == mirror.body || entry.second->sides[1] == mirror.body)
+                    RemoveConstraint(*entry.second);
             world->removeRigidBody(mirror.body);
             delete mirror.body;
             mirror.body = nullptr;
@@ -626,6 +655,125 @@ struct NxSceneDynamics::Impl {
             trigger.object->setWorldTransform(ToBullet(mirror.pose * trigger.shape->getLocalPose()));
     }
 
+    void RemoveConstraint(JointMirror& mirror)
+    {
+        if (mirror.constraint == nullptr)
+            return;
+        world->removeConstraint(mirror.constraint);
+        delete mirror.constraint;
+        mirror.constraint = nullptr;
+        mirror.sides[0] = mirror.sides[1] = nullptr;
+    }
+
+    /// Bullet side s of the joint (A is the kit's actor 1, B its actor 0): the actor's body with the
+    /// local frame in its mass frame, or the fixed body with the frame in world space.
+    bool Side(const NxJoint& joint, int side, btRigidBody*& body, btTransform& frame)
+    {
+        const NxJointDesc& desc = joint.Common();
+        const int index = side == 0 ? 1 : 0;
+        NxActor* actor = desc.actor[index];
+        if (actor == nullptr || !actor->isDynamic())
+        {
+            body = fixedBody;
+            frame = ToBullet(NxJointFrame(desc, index));
+            return true;
+        }
+        auto found = mirrors.find(actor);
+        if (found == mirrors.end() || found->second->body == nullptr)
+            return false;
+        body = found->second->body;
+        NxBodyDesc bodyDesc;
+        actor->saveBodyToDesc(bodyDesc);
+        NxJointDesc local = desc;
+        local.actor[index] = nullptr;
+        frame = ToBullet(Inverse(bodyDesc.massLocalPose) * NxJointFrame(local, index));
+        return true;
+    }
+
+    /// Every simulating joint gets a constraint over the current bodies; a joint that was loaded
+    /// again or whose bodies were rebuilt gets a new one.
+    void SyncJoints(float elapsedTime)
+    {
+        NxJoint** joints = scene.getJoints();
+        for (uint32_t i = 0; i < scene.getNbJoints(); ++i)
+        {
+            NxJoint& joint = *joints[i];
+            auto found = jointMirrors.find(&joint);
+            if (found == jointMirrors.end())
+                found = jointMirrors.emplace(&joint, nxkit::New<JointMirror>(kitAllocator, "NxJointMirror")).first;
+            JointMirror& mirror = *found->second;
+            mirror.joint = &joint;
+            mirror.springForce = 0.0f;
+            btRigidBody* sides[2] = {nullptr, nullptr};
+            btTransform frames[2];
+            if (joint.getState() != NX_JS_SIMULATING || !Side(joint, 0, sides[0], frames[0]) ||
+                !Side(joint, 1, sides[1], frames[1]))
+            {
+                RemoveConstraint(mirror);
+                continue;
+            }
+            if (mirror.constraint != nullptr &&
+                (mirror.version != joint.GetVersion() || mirror.sides[0] != sides[0] || mirror.sides[1] != sides[1]))
+                RemoveConstraint(mirror);
+            if (mirror.constraint == nullptr)
+            {
+                mirror.constraint = NxMakeJointConstraint(joint, *sides[0], *sides[1], frames[0], frames[1]);
+                if (mirror.constraint == nullptr)
+                    continue;
+                mirror.constraint->setJointFeedback(&mirror.feedback);
+                mirror.constraint->enableFeedback(true);
+                mirror.constraint->setOverrideNumSolverIterations(30);
+                const bool collide = (joint.Common().jointFlags & NX_JF_COLLISION_ENABLED) != 0;
+                world->addConstraint(mirror.constraint, !collide);
+                for (btRigidBody* body : sides)
+                    if (body != fixedBody)
+                        body->activate(true);
+                mirror.sides[0] = sides[0];
+                mirror.sides[1] = sides[1];
+                mirror.frames[0] = frames[0];
+                mirror.frames[1] = frames[1];
+                mirror.version = joint.GetVersion();
+            }
+            mirror.feedback.m_appliedForceBodyA.setZero();
+            mirror.feedback.m_appliedForceBodyB.setZero();
+            mirror.feedback.m_appliedTorqueBodyA.setZero();
+            mirror.feedback.m_appliedTorqueBodyB.setZero();
+            mirror.springForce =
+                NxApplyJointDrives(joint, *mirror.constraint, *sides[0], *sides[1], frames[0], frames[1], elapsedTime);
+        }
+    }
+
+    /// A joint breaks when the step's linear impulse on its dynamic side exceeds maxForce × step, or
+    /// the angular impulse about its anchor exceeds maxTorque × step. The linear impulse counts
+    /// first; the one that broke it is reported.
+    void CheckBreaks(float elapsedTime)
+    {
+        for (auto& entry : jointMirrors)
+        {
+            JointMirror& mirror = *entry.second;
+            if (mirror.constraint == nullptr)
+                continue;
+            const NxJointDesc& desc = mirror.joint->Common();
+            const bool sideB = mirror.sides[1] != fixedBody;
+            btRigidBody& body = *mirror.sides[sideB ? 1 : 0];
+            const btVector3 force = sideB ? mirror.feedback.m_appliedForceBodyB : mirror.feedback.m_appliedForceBodyA;
+            const btVector3 torque = sideB ? mirror.feedback.m_appliedTorqueBodyB : mirror.feedback.m_appliedTorqueBodyA;
+            const btVector3 anchor = body.getCenterOfMassTransform() * mirror.frames[sideB ? 1 : 0].getOrigin();
+            const btVector3 arm = anchor - body.getCenterOfMassPosition();
+            const double linear = std::max(double(force.length()), double(mirror.springForce)) * elapsedTime;
+            const double angular = double((torque - arm.cross(force)).length()) * elapsedTime;
+            float impulse = -1.0f;
+            if (linear > double(desc.maxForce) * elapsedTime)
+                impulse = float(linear);
+            else if (angular > double(desc.maxTorque) * elapsedTime)
+                impulse = float(angular);
+            if (impulse < 0.0f)
+                continue;
+            RemoveConstraint(mirror);
+            scene.JointBroke(*mirror.joint, impulse);
+        }
+    }
+
     static bool Awake(const Mirror* mirror)
     {
         return mirror != nullptr && mirror->dynamic && !mirror->actor->isSleeping();
@@ -648,12 +796,15 @@ struct NxSceneDynamics::Impl {
         NxActor** actors = scene.getActors();
         for (uint32_t i = 0; i < scene.getNbActors(); ++i)
             Sync(*actors[i], elapsedTime);
+        SyncJoints(elapsedTime);
         if (elapsedTime > 0.0f)
             world->stepSimulation(elapsedTime, 0);
         else
             world->performDiscreteCollisionDetection();
         for (auto& entry : mirrors)
             ReadBack(*entry.second);
+        if (elapsedTime > 0.0f)
+            CheckBreaks(elapsedTime);
         CollectReports(elapsedTime);
     }
 
@@ -973,6 +1124,18 @@ void NxSceneDynamics::ActorReleased(NxActor& actor)
     m_Impl->Destroy(*found->second);
     nxkit::Delete(m_Impl->kitAllocator, found->second);
     m_Impl->mirrors.erase(found);
+}
+
+void NxSceneDynamics::JointReleased(NxJoint& joint)
+{
+    if (m_Impl == nullptr)
+        return;
+    auto found = m_Impl->jointMirrors.find(&joint);
+    if (found == m_Impl->jointMirrors.end())
+        return;
+    m_Impl->RemoveConstraint(*found->second);
+    nxkit::Delete(m_Impl->kitAllocator, found->second);
+    m_Impl->jointMirrors.erase(found);
 }
 
 void NxSceneDynamics::ShapeReleased(NxShape& shape)

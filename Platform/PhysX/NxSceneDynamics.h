@@ -4,7 +4,8 @@
 // step brings the mirror up to date with the kit's actors (shapes, poses, mass, body flags,
 // velocities, forces, wake state), steps it (a 0 s step only detects), writes the results back
 // into the actors, and diffs the touching pairs and trigger overlaps of the step against the
-// previous step's into the events the scene's reports receive. Every allocation goes through the
+// previous step's into the events the scene's reports receive. Each simulating joint is a Bullet
+// constraint between its actors' bodies, checked against its break limits after the step. Every allocation goes through the
 // kit's allocator. Main thread only (the scene's own thread).
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "Platform/PhysX/NxKitServices.h"
 
 class NxActor;
+class NxJoint;
 class NxScene;
 class NxShape;
 
@@ -30,6 +32,8 @@ public:
 
     /// The actor goes away: its mirror and every pair that names it are dropped without events.
     void ActorReleased(NxActor& actor);
+    /// The joint goes away: its constraint with it.
+    void JointReleased(NxJoint& joint);
     /// The shape goes away: its pairs are dropped without events.
     void ShapeReleased(NxShape& shape);
 

@@ -6,6 +6,9 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -13,6 +16,7 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Serialization/NameAliases.h"
 
 namespace {
@@ -29,6 +33,8 @@ void RegisterPhysicsClasses()
     AddClassRegistrationHook(PhysicsManager::kClassID, RegisterClass_PhysicsManager, InitializeClass_PhysicsManager,
                              nullptr, CleanupPhysics);
     AddClassRegistrationHook(Collider::kClassID, RegisterClass_Collider, InitializeClass_Collider, nullptr, nullptr);
+    AddClassRegistrationHook(Joint::kClassID, RegisterClass_Joint, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(HingeJoint::kClassID, RegisterClass_HingeJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(MeshCollider::kClassID, RegisterClass_MeshCollider, InitializeClass_MeshCollider, nullptr,
                              nullptr);
     AddClassRegistrationHook(BoxCollider::kClassID, RegisterClass_BoxCollider, nullptr, nullptr, nullptr);
@@ -37,5 +43,7 @@ void RegisterPhysicsClasses()
                              nullptr, nullptr);
     AddClassRegistrationHook(SphereCollider::kClassID, RegisterClass_SphereCollider, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(CapsuleCollider::kClassID, RegisterClass_CapsuleCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(FixedJoint::kClassID, RegisterClass_FixedJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(RaycastCollider::kClassID, RegisterClass_RaycastCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(SpringJoint::kClassID, RegisterClass_SpringJoint, nullptr, nullptr, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -442,6 +443,15 @@ void PhysicsManager::ProcessReports()
         {
             MessageData data(kMessageParameterFloat, event.impulse);
             gameObject->SendEngineMessage(kOnJointBreak, data);
+        }
+        // The handlers may have destroyed the joint or its game object: look it up again.
+        joint = event.jointInstanceID != 0 ? ResolveInstanceID(event.jointInstanceID) : nullptr;
+        component = joint != nullptr && joint->IsDerivedFrom(Component::kClassID) ? static_cast<Component*>(joint) : nullptr;
+        if (component != nullptr && component->GetGameObject() != nullptr)
+        {
+            SetDisableImmediateDestruction(false);
+            DestroyObjectImmediateChecked(component);
+            SetDisableImmediateDestruction(true);
         }
     }
     m_BrokenJoints.clear();

@@ -7,6 +7,7 @@
 #include "Platform/PhysX/NxShape.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace {
@@ -123,10 +124,15 @@ void ContactMessage::onContactNotify(NxContactPair& pair, uint32_t events)
     }
 }
 
-bool BrokenJointMessage::onJointBreak(float breakingImpulse, NxJoint&)
+bool BrokenJointMessage::onJointBreak(float breakingImpulse, NxJoint& brokenJoint)
 {
     BrokenJointEvent event;
     event.impulse = breakingImpulse;
+    if (Joint* joint = static_cast<Joint*>(brokenJoint.userData))
+    {
+        joint->ForgetBrokenKitJoint();
+        event.jointInstanceID = joint->GetInstanceID();
+    }
     m_Events.push_back(event);
-    return false;
+    return true;
 }

@@ -73,8 +73,8 @@ private:
     ContactEventList& m_Events;
 };
 
-/// Records the breaking impulse. No joint component exists here yet, so no kit joint carries one:
-/// the instance ID stays 0 and the dispatch drops the event.
+/// Records the breaking impulse with the joint component of the kit joint's user data (instance ID
+/// 0 without one), which forgets its kit joint; answers true, so the kit releases the joint.
 class BrokenJointMessage : public NxUserNotify {
 public:
     explicit BrokenJointMessage(BrokenJointEventList& events) : m_Events(events) {}

@@ -24,6 +24,7 @@
 #include "Runtime/Physics/PhysicsKitCallbacks.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace {
@@ -377,6 +378,7 @@ void CleanupPhysics()
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(PhysicsManager::RecreateScene);
     Collider::ForgetAllShapes();
     Rigidbody::ForgetAllActors();
+    Joint::ForgetAllKitJoints();
     SaveAndReleaseMaterials();
     RemoveSceneReports();
     ReleaseClothScenes();

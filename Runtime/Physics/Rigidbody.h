@@ -103,13 +103,14 @@ public:
     /// Physics shut-down: the kit objects are gone, the bodies forget their actors.
     static void ForgetAllActors();
 
+    /// The actor's pose becomes the transform's; a kinematic actor is also moved there.
+    void SyncActorFromTransform();
+
     // Message handlers.
     void TransformChanged(int flags);
     void ApplyAnimatorMotion(AnimatorMoveRecord* record);
 
 private:
-    /// The actor's pose becomes the transform's; a kinematic actor is also moved there.
-    void SyncActorFromTransform();
     void ApplyBodyFlag(int flag, bool set);
 
     PhysicsBody m_Body;

@@ -27,6 +27,7 @@
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CollisionScripting.h"
+#include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -347,6 +348,46 @@ TEST_F(PhysicsContactScriptTest, ScriptsReachRigidbodiesThroughCollidersAndHits)
     DestroyObjectImmediateChecked(&body);
     void* destroyedBody[] = {wrapper};
     EXPECT_EQ("", Check("DestroyedRigidbodyRaises", destroyedBody));
+}
+
+/// A box hanging on a hinge to the world that a 1 N break force cannot hold.
+HingeJoint& WeakHinge(Collider& box)
+{
+    AddComponentsByName(*box.GetGameObject(), "HingeJoint", nullptr);
+    HingeJoint& hinge = *box.GetGameObject()->QueryComponent<HingeJoint>();
+    hinge.SetAnchor(Vector3f(0, 1, 0));
+    hinge.SetBreakForce(1.0f);
+    hinge.Create();
+    return hinge;
+}
+
+TEST_F(PhysicsContactScriptTest, AJointBreakReachesScriptsOnceWithTheImpulseThenTheJointIsGone)
+{
+    BoxCollider& box = MakeBox("Hanging", Vector3f(10, 0, 0));
+    AddBody(box);
+    WeakHinge(box);
+    AddScript(*box.GetGameObject(), "JointBreakCounter");
+    ASSERT_EQ(1u, GetMainScene()->getNbJoints());
+    Steps(3);
+    const std::string trace = Trace();
+    EXPECT_EQ("Hanging:JointBreak(+,joint);", trace) << "heard while the joint was still there";
+    EXPECT_EQ(nullptr, box.GetGameObject()->QueryComponent<HingeJoint>());
+    EXPECT_EQ(0u, GetMainScene()->getNbJoints());
+}
+
+TEST_F(PhysicsContactScriptTest, AHandlerThatDestroysItsOwnJointTwiceIsClean)
+{
+    BoxCollider& box = MakeBox("Hanging", Vector3f(10, 0, 0));
+    AddBody(box);
+    WeakHinge(box);
+    AddScript(*box.GetGameObject(), "DestroyJointOnBreak");
+    Steps(3);
+    EXPECT_EQ("Hanging:JointBreak(joint);", Trace());
+    EXPECT_EQ(nullptr, box.GetGameObject()->QueryComponent<HingeJoint>());
+    EXPECT_EQ(0u, GetMainScene()->getNbJoints());
+    // The deferred destructions find nothing left to destroy.
+    Steps(2);
+    EXPECT_EQ("", Trace());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Kit joints as Bullet constraints. Bullet's side A is the joint's actor 1 (or the world) and
+// side B its actor 0, so that Bullet's angles are actor 0's turn relative to actor 1. Frames are
+// in each side's Bullet body space; x is the joint axis, y the normal.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+class NxJoint;
+
+/// The constraint of a simulating joint, made with Bullet's allocator; null when the joint's type
+/// has none.
+btTypedConstraint* NxMakeJointConstraint(const NxJoint& joint, btRigidBody& sideA, btRigidBody& sideB,
+                                         const btTransform& frameA, const btTransform& frameB);
+
+/// Before each step of elapsedTime: a revolute joint's motor (its force as the step's impulse)
+/// and spring (a torque about the axis on both sides); a soft distance joint's pull outside its
+/// range (a force at each anchor along the line between them). Answers the distance spring's
+/// force, 0 otherwise.
+float NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB,
+                         const btTransform& frameA, const btTransform& frameB, float elapsedTime);
