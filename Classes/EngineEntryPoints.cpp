@@ -17,6 +17,7 @@
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Classes/Orvel/WWWConnection.h"
 #include "Classes/PluginBase/MainThreadCalls.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -125,6 +126,7 @@ void RegisterShellCallbacks()
         return GetFrameTouch(index, *static_cast<OrvelTouchValue*>(touchValue));
     };
     SetPlayerShellCallbacks(callbacks);
+    InstallWWWDownloads();
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);
 
