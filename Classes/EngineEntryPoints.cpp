@@ -24,6 +24,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Player.h"
@@ -127,6 +128,7 @@ void RegisterShellCallbacks()
     };
     SetPlayerShellCallbacks(callbacks);
     InstallWWWDownloads();
+    SetCachedFileBackupExclusion(ExcludeFromBackup);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);
 

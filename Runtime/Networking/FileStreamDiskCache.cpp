@@ -15,6 +15,12 @@ const char* const kWriteError = "Couldn't write to cache file!";
 const char* const kLockFileName = "__lock";
 
 WebStreamCacheHost s_Host;
+bool (*s_ExcludeFromBackup)(const char* path) = nullptr;
+}
+
+void SetCachedFileBackupExclusion(bool (*exclude)(const char* path))
+{
+    s_ExcludeFromBackup = exclude;
 }
 
 void SetWebStreamCacheHost(const WebStreamCacheHost& host)
@@ -142,8 +148,8 @@ void CacheFileWriter::Commit(FileStream& reader, const std::vector<WebStreamFile
     }
     m_TemporaryFolder.clear();
     for (const EngineString& name : names)
-        if (s_Host.excludeFromBackup != nullptr)
-            s_Host.excludeFromBackup(JoinPath(destination, name));
+        if (s_ExcludeFromBackup != nullptr)
+            s_ExcludeFromBackup(JoinPath(destination, name).c_str());
     PrintToConsole("%s cached to %s\n", m_CacheURL.c_str(), destination.c_str());
     if (s_Host.addFolder != nullptr)
         s_Host.addFolder(destination, m_BytesWritten);

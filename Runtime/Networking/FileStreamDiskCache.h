@@ -28,11 +28,11 @@ struct WebStreamCacheHost {
     bool (*moveFolder)(const EngineString& from, const EngineString& to) = nullptr;
     /// Records the entry folder with its size.
     void (*addFolder)(const EngineString& folder, uint32_t bytes) = nullptr;
-    /// Keeps the file out of the device backup (may be null).
-    void (*excludeFromBackup)(const EngineString& path) = nullptr;
 };
 void SetWebStreamCacheHost(const WebStreamCacheHost& host);
 const WebStreamCacheHost& GetWebStreamCacheHost();
+/// The shell's way of keeping a cached file out of the device backup (null: files stay in it).
+void SetCachedFileBackupExclusion(bool (*exclude)(const char* path));
 
 /// A name from an archive directory that stays inside the folder it is joined to: not empty, no
 /// separators, not "." or "..".

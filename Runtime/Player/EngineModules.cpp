@@ -361,8 +361,7 @@ void InstallTextServices()
     s_UnloadCallbackAdded = true;
 }
 
-// The web-archive readers write into the current bundle disk cache. Files are not kept out of a
-// device backup here: there is none.
+// The web-archive readers write into the current bundle disk cache.
 WebStreamCacheHost MakeWebStreamCacheHost()
 {
     WebStreamCacheHost host;

@@ -24,6 +24,13 @@ EngineString s_Root;
 int s_TemporaryFolders = 0;
 uint64_t s_FreeBytes = 0;
 std::vector<std::pair<EngineString, uint32_t>> s_AddedFolders;
+std::vector<std::string> s_ExcludedFromBackup;
+
+bool RecordBackupExclusion(const char* path)
+{
+    s_ExcludedFromBackup.push_back(path);
+    return true;
+}
 
 WebStreamCacheHost MakeTestHost()
 {
@@ -88,11 +95,14 @@ protected:
         s_TemporaryFolders = 0;
         s_FreeBytes = 1ull << 40;
         s_AddedFolders.clear();
+        s_ExcludedFromBackup.clear();
         SetWebStreamCacheHost(MakeTestHost());
+        SetCachedFileBackupExclusion(RecordBackupExclusion);
     }
     void TearDown() override
     {
         SetWebStreamCacheHost(WebStreamCacheHost());
+        SetCachedFileBackupExclusion(nullptr);
         DeleteFileOrDirectory(s_Root);
         EXPECT_EQ(0, GetRunningWebStreamDecodeThreadCount());
     }
@@ -146,6 +156,11 @@ TEST_F(FileStreamDiskCacheTest, ArchivesAreWrittenFileByFileAndMovedIntoPlace)
         ASSERT_FALSE(s_AddedFolders.empty());
         EXPECT_EQ(entry, s_AddedFolders.back().first);
         EXPECT_EQ(1150000u + ReadWholeFile(JoinPath(entry, "__info")).size(), s_AddedFolders.back().second);
+        std::vector<std::string> excluded;
+        for (const WebArchiveFile& file : spec.files)
+            excluded.push_back(JoinPath(entry, file.name));
+        EXPECT_EQ(excluded, s_ExcludedFromBackup);
+        s_ExcludedFromBackup.clear();
     }
 }
 
