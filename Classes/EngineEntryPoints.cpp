@@ -17,12 +17,14 @@
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/Orvel/TouchFrame.h"
 #include "Classes/Orvel/TouchInput.h"
+#include "Classes/Orvel/WWWConnection.h"
 #include "Classes/PluginBase/MainThreadCalls.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Player.h"
@@ -125,6 +127,8 @@ void RegisterShellCallbacks()
         return GetFrameTouch(index, *static_cast<OrvelTouchValue*>(touchValue));
     };
     SetPlayerShellCallbacks(callbacks);
+    InstallWWWDownloads();
+    SetCachedFileBackupExclusion(ExcludeFromBackup);
 }
 const bool s_ShellCallbacksRegistered = (RegisterShellCallbacks(), true);
 

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Networking/iPhoneWWW.h"
 
 #include <algorithm>
 
@@ -57,6 +58,26 @@ void EnsureEventDelivery()
                                         kEventDeliveryInterval, NSRunLoopCommonModes);
 }
 
+// Holds the download's data lock while the received data changes.
+class DataChange {
+public:
+    explicit DataChange(void* udata) : m_Udata(udata)
+    {
+        if (m_Udata != nullptr && s_Callbacks.lockData != nullptr)
+            s_Callbacks.lockData(m_Udata);
+    }
+    ~DataChange()
+    {
+        if (m_Udata != nullptr && s_Callbacks.unlockData != nullptr)
+            s_Callbacks.unlockData(m_Udata);
+    }
+    DataChange(const DataChange&) = delete;
+    DataChange& operator=(const DataChange&) = delete;
+
+private:
+    void* m_Udata;
+};
+
 OrvelWWWConnectionDelegate* StartRequest(void* udata, const URLHeaderFields& headers, const char* url,
                                          const char* method, const void* body, int length)
 {
@@ -75,6 +96,45 @@ OrvelWWWConnectionDelegate* StartRequest(void* udata, const URLHeaderFields& hea
 void SetWWWConnectionCallbacks(const WWWConnectionCallbacks& callbacks)
 {
     s_Callbacks = callbacks;
+}
+
+void InstallWWWDownloads()
+{
+    WWWConnectionCallbacks callbacks;
+    callbacks.httpError = WWWHTTPErrorCallback;
+    callbacks.failure = WWWFailureCallback;
+    callbacks.response = WWWResponseCallback;
+    callbacks.data = WWWDataCallback;
+    callbacks.finished = WWWFinishedCallback;
+    callbacks.uploadProgress = WWWUploadProgressCallback;
+    callbacks.lockData = WWWLockDataCallback;
+    callbacks.unlockData = WWWUnlockDataCallback;
+    SetWWWConnectionCallbacks(callbacks);
+
+    WWWConnectionFunctions functions;
+    functions.startGet = [](void* udata, const WWWHeaders& headers, const char* url) -> void* {
+        return WWWConnectionStartGet(udata, HeaderMapToDictionary(headers), url);
+    };
+    functions.startPost = [](void* udata, const WWWHeaders& headers, const char* url, const void* data,
+                             int length) -> void* {
+        return WWWConnectionStartPost(udata, HeaderMapToDictionary(headers), url, data, length);
+    };
+    functions.destroy = [](void* connection) {
+        WWWConnectionDestroy(static_cast<OrvelWWWConnectionDelegate*>(connection));
+    };
+    functions.data = [](void* connection) {
+        return WWWConnectionGetData(static_cast<OrvelWWWConnectionDelegate*>(connection));
+    };
+    functions.dataLength = [](void* connection) {
+        return WWWConnectionGetDataLength(static_cast<OrvelWWWConnectionDelegate*>(connection));
+    };
+    functions.url = [](void* connection) {
+        return WWWConnectionGetURL(static_cast<OrvelWWWConnectionDelegate*>(connection));
+    };
+    functions.requestAbort = [](void* connection) {
+        WWWConnectionRequestAbort(static_cast<OrvelWWWConnectionDelegate*>(connection));
+    };
+    SetWWWConnectionFunctions(functions);
 }
 
 void RegisterWWWConnectionDelegateClass(const char* className, OrvelWWWConnectionDelegateFactory factory)
@@ -165,6 +225,7 @@ void OrvelWWWConnectionDelegate::cancelConnection()
 void OrvelWWWConnectionDelegate::cleanup()
 {
     cancelConnection();
+    DataChange change(_udata);
     std::vector<char>().swap(_data);
     _hasData = false;
 }
@@ -194,11 +255,14 @@ void OrvelWWWConnectionDelegate::connectionDidReceiveResponse(URLConnection* con
 
 void OrvelWWWConnectionDelegate::connectionDidReceiveData(URLConnection* connection, const char* bytes, size_t length)
 {
-    if (!_hasData) {
-        _data.reserve(_estimatedLength != 0 ? std::min(_estimatedLength, kWWWMaxInitialDataCapacity) : 1024);
-        _hasData = true;
+    {
+        DataChange change(_udata);
+        if (!_hasData) {
+            _data.reserve(_estimatedLength != 0 ? std::min(_estimatedLength, kWWWMaxInitialDataCapacity) : 1024);
+            _hasData = true;
+        }
+        _data.insert(_data.end(), bytes, bytes + length);
     }
-    _data.insert(_data.end(), bytes, bytes + length);
     if (_udata != nullptr && s_Callbacks.data != nullptr)
         s_Callbacks.data(_udata, static_cast<unsigned long>(_data.size()), _estimatedLength);
     if (_shouldAbort && _connection != nullptr)

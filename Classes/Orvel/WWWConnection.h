@@ -21,9 +21,14 @@ struct WWWConnectionCallbacks {
     void (*data)(void* udata, unsigned long receivedLength, unsigned long estimatedLength) = nullptr;
     void (*finished)(void* udata) = nullptr;
     void (*uploadProgress)(void* udata, long long bytesWritten, long long bytesExpected) = nullptr;
+    /// Around every change of the received data, which other threads may be reading.
+    void (*lockData)(void* udata) = nullptr;
+    void (*unlockData)(void* udata) = nullptr;
 };
-/// Installed by the web-download layer.
 void SetWWWConnectionCallbacks(const WWWConnectionCallbacks& callbacks);
+/// Installs the engine's download object: its callbacks here, and this file's C interface as
+/// the connection table it starts requests through.
+void InstallWWWDownloads();
 
 /// The received body starts with room for at most this much, however long the server says the
 /// body is; it grows as data arrives.

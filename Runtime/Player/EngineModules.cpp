@@ -12,10 +12,13 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Canvas/CanvasFrameHooks.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Navigation/NavigationHost.h"
 #include "Runtime/Navigation/NavigationModule.h"
+#include "Runtime/Networking/FileStreamDiskCache.h"
+#include "Runtime/Networking/WebStream.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Particles/LegacyParticles.h"
@@ -27,6 +30,7 @@
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics2D/Collision2DScripting.h"
 #include "Runtime/Physics2D/Physics2DHost.h"
+#include "Runtime/Player/DiskCache.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -357,6 +361,39 @@ void InstallTextServices()
     s_UnloadCallbackAdded = true;
 }
 
+// The web-archive readers write into the current bundle disk cache.
+WebStreamCacheHost MakeWebStreamCacheHost()
+{
+    WebStreamCacheHost host;
+    host.makeTemporaryFolder = GetTempDownloadFolder;
+    host.freeBytes = []() -> uint64_t {
+        DiskCache* cache = GetCachingManager().GetCurrentCache();
+        if (cache == nullptr)
+            return 0;
+        uint64_t used = cache->GetBytesUsed();
+        return cache->GetMaximumBytes() > used ? cache->GetMaximumBytes() - used : 0;
+    };
+    host.freeSpaceFor = [](uint64_t bytes) {
+        DiskCache* cache = GetCachingManager().GetCurrentCache();
+        return cache != nullptr && cache->FreeSpace(bytes);
+    };
+    host.ensureCacheFolder = [] {
+        DiskCache* cache = GetCachingManager().GetCurrentCache();
+        return cache != nullptr && !cache->GetEntryPath(EngineString(), true).empty();
+    };
+    host.writeInfoFile = WriteEntryInfo;
+    host.entryFolder = [](const EngineString& url, int32_t version) {
+        DiskCache* cache = GetCachingManager().GetCurrentCache();
+        return cache != nullptr ? cache->GetEntryPath(GetCacheEntryName(*cache, url, version), false) : EngineString();
+    };
+    host.moveFolder = RenameFile;
+    host.addFolder = [](const EngineString& folder, uint32_t bytes) {
+        if (DiskCache* cache = GetCachingManager().GetCurrentCache())
+            cache->AddEntry(folder, bytes);
+    };
+    return host;
+}
+
 void InstallRenderingLoopHooks()
 {
     SetFlareOcclusionRaycast(FlareRayHitsSomething);
@@ -375,6 +412,7 @@ void InstallRenderingLoopHooks()
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
+    hooks.UpdateWebStreams = UpdateWebStreams;
     hooks.ReleaseIntermediateRenderers = [] { GetRendererScene().ClearIntermediate(); };
     hooks.SkinnedMeshUpdate = SkinnedMeshRenderer::UpdateAllSkinnedMeshes;
     hooks.ParticleSystemBeginUpdateAll = ParticleSystem::BeginUpdateAll;
@@ -423,4 +461,5 @@ void InstallEngineModules()
     SetIAudio(&s_AudioSlot);
     InstallRenderingLoopHooks();
     InstallTextServices();
+    SetWebStreamCacheHost(MakeWebStreamCacheHost());
 }
