@@ -1,5 +1,5 @@
-// Built levels of a cube on a plane under a shadow-casting spot light and under a shadow-casting
-// directional light, run headless by the player on OpenGL ES 2.0 and 3.0 contexts: on the
+// Built levels of a cube on a plane under a shadow-casting spot, point or directional light (the
+// last with close and with stable fit), run headless by the player on OpenGL ES 2.0 and 3.0 contexts: on the
 // "-screenshot" picture the ground where the cube's shadow falls is darker than the ground beside
 // it by a clear margin, the ground elsewhere is lit alike, and a second run writes the same bytes.
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -104,15 +104,15 @@ std::string DescribeShadowLevel(const ShadowLight& light)
 
 class ShadowScenePlayerTest : public BuiltBundleTest {
 protected:
-    std::string MakeShadowBundle(const ShadowLight& light)
+    std::string MakeShadowBundle(const ShadowLight& light, int projection)
     {
-        // Close-fit hard shadows within 40 units, two per-pixel lights; OpenGL ES 3.0 allowed.
+        // Hard shadows within 40 units, two per-pixel lights; OpenGL ES 3.0 allowed.
         const std::string managers =
             "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
             "  object 2 InputManager\n  object 3 BuildSettings\n    levels = [\"Scenes/Shadows\"]\n"
             "  object 4 QualitySettings\n    m_CurrentQuality = 0\n"
             "    m_QualitySettings = [{name: \"Shadows\", pixelLightCount: 2, shadows: 1, shadowResolution: 2, "
-            "shadowProjection: 0, shadowCascades: 1, shadowDistance: 40}]\n"
+            "shadowProjection: " + std::to_string(projection) + ", shadowCascades: 1, shadowDistance: 40}]\n"
             "  object 5 TimeManager\n  object 6 GraphicsSettings\n"
             "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
             "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n  object 12 DelayedCallManager\n"
@@ -161,10 +161,10 @@ protected:
     }
 
     /// Runs the bundle on both context levels, twice on the first; checks the probes on each.
-    void ExpectShadowOnBothDevices(const ShadowLight& light, const Vector3f& shadowed, const Vector3f& litA,
-                                   const Vector3f& litB)
+    void ExpectShadowOnBothDevices(const ShadowLight& light, int projection, const Vector3f& shadowed,
+                                   const Vector3f& litA, const Vector3f& litB)
     {
-        const std::string bundle = MakeShadowBundle(light);
+        const std::string bundle = MakeShadowBundle(light, projection);
         for (int gles : {2, 3}) {
             const std::string path = RunForPicture(bundle, gles, 0);
             const DecodedImage image = DecodePNG(path);
@@ -186,15 +186,30 @@ TEST_F(ShadowScenePlayerTest, ASpotLightsCasterDarkensTheGroundBehindTheCubeOnBo
 {
     // Up and to the left of the cube, pointing down to the right at (1, 0, 0).
     const ShadowLight spot{0, Vector3f(-2.0f, 4.0f, 0.0f), 53.13f, 90.0f, 1.2f};
-    ExpectShadowOnBothDevices(spot, Vector3f(0.9f, kGroundY, 0.0f), Vector3f(0.9f, kGroundY, -1.2f),
+    ExpectShadowOnBothDevices(spot, 0, Vector3f(0.9f, kGroundY, 0.0f), Vector3f(0.9f, kGroundY, -1.2f),
                               Vector3f(0.9f, kGroundY, 1.2f));
 }
 
+TEST_F(ShadowScenePlayerTest, APointLightsCubeMapDarkensTheGroundBehindTheCubeOnBothDevices)
+{
+    // Up and to the left of the cube; its six faces see the cube and the ground around.
+    const ShadowLight lamp{2, Vector3f(-1.5f, 2.5f, 0.0f), 0.0f, 0.0f, 1.2f};
+    ExpectShadowOnBothDevices(lamp, 0, Vector3f(1.0f, kGroundY, 0.0f), Vector3f(1.0f, kGroundY, -1.5f),
+                              Vector3f(1.0f, kGroundY, 1.5f));
+}
+
+// Shining down at 50 degrees towards +x: the shadow falls on the ground right of the cube.
+const ShadowLight kSun{1, Vector3f(0.0f, 10.0f, 0.0f), 50.0f, 90.0f, 0.8f};
+
 TEST_F(ShadowScenePlayerTest, ADirectionalLightsCasterDarkensTheGroundBesideTheCubeOnBothDevices)
 {
-    // Shining down at 50 degrees towards +x: the shadow falls on the ground right of the cube.
-    const ShadowLight sun{1, Vector3f(0.0f, 10.0f, 0.0f), 50.0f, 90.0f, 0.8f};
-    ExpectShadowOnBothDevices(sun, Vector3f(1.0f, kGroundY, 0.0f), Vector3f(1.0f, kGroundY, -1.5f),
+    ExpectShadowOnBothDevices(kSun, 0, Vector3f(1.0f, kGroundY, 0.0f), Vector3f(1.0f, kGroundY, -1.5f),
+                              Vector3f(-2.0f, kGroundY, -1.5f));
+}
+
+TEST_F(ShadowScenePlayerTest, StableFitPlacesTheDirectionalShadowTheSameWay)
+{
+    ExpectShadowOnBothDevices(kSun, 1, Vector3f(1.0f, kGroundY, 0.0f), Vector3f(1.0f, kGroundY, -1.5f),
                               Vector3f(-2.0f, kGroundY, -1.5f));
 }
 
