@@ -2,6 +2,7 @@
 // queries. The identifier is never derived from hardware: a random UUID per installation.
 #include "Classes/Orvel/DeviceInfo.h"
 
+#include "Platform/Device/DeviceProfile.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -13,9 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <sys/sysinfo.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 namespace {
 const char kDeviceStoreName[] = "orvel.device";
@@ -239,22 +238,11 @@ int GetPhysicalMemoryMBFromPageCounts(uint64_t freePages, uint64_t activePages, 
 
 int GetPhysicalMemoryMB()
 {
+    // The simulated phone's memory, not the host's: what depends on it (the video memory the
+    // graphics device derives, shadow-map budgets) is then the same on every machine.
     DeviceInfoCache& cache = Cache();
-    if (cache.physicalMemoryMB != 0)
-        return cache.physicalMemoryMB;
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) {
-        cache.physicalMemoryMB = static_cast<int>(static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) /
-                                                  1048576u);
-    } else {
-        // The kernel's memory statistics: free and used memory in units of `mem_unit` bytes.
-        struct sysinfo memory;
-        if (sysinfo(&memory) == 0 && memory.mem_unit > 0) {
-            cache.physicalMemoryMB = GetPhysicalMemoryMBFromPageCounts(
-                memory.freeram, memory.totalram - memory.freeram, 0, 0, memory.mem_unit);
-        }
-    }
+    if (cache.physicalMemoryMB == 0)
+        cache.physicalMemoryMB = GetCurrentDeviceProfile().physicalMemoryMB;
     return cache.physicalMemoryMB;
 }
 

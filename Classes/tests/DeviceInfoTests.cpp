@@ -4,6 +4,7 @@
 #include "Platform/Device/DeviceProfile.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,29 @@ TEST(DeviceInfoTest, PhysicalMemoryArithmeticDoesNotWrapAtFourGigabytes)
     EXPECT_EQ(6144, GetPhysicalMemoryMBFromPageCounts(1u << 20, 1u << 19, 0, 0, 4096));
     EXPECT_EQ(0, GetPhysicalMemoryMBFromPageCounts(10, 0, 0, 0, 4096));
     EXPECT_GT(GetPhysicalMemoryMB(), 0);
+}
+
+TEST(DeviceInfoTest, PhysicalMemoryIsTheSimulatedPhonesSoEveryProfileGivesItsOwnVideoMemoryOnAnyHost)
+{
+    const DeviceProfile saved = GetCurrentDeviceProfile();
+    struct Case {
+        const char* profile;
+        int memoryMB;
+        float videoMemoryMB;
+    } cases[] = {{"iphone5s", 1024, 256.0f}, {"iphone4", 512, 128.0f}, {"iphone5", 1024, 256.0f},
+                 {"iphone6", 1024, 256.0f},  {"ipad2", 512, 128.0f},   {"ipadair", 1024, 256.0f},
+                 {"ipod5", 512, 128.0f}};
+    for (const Case& c : cases) {
+        const DeviceProfile* profile = FindDeviceProfile(c.profile);
+        ASSERT_NE(nullptr, profile) << c.profile;
+        SetCurrentDeviceProfile(*profile);
+        ResetDeviceInfoCachesForTests();
+        EXPECT_EQ(c.memoryMB, GetPhysicalMemoryMB()) << c.profile;
+        // Every shipped phone stays below the 480 MB from which shadow maps may double.
+        EXPECT_EQ(c.videoMemoryMB, ComputeVideoMemoryMB(GetPhysicalMemoryMB())) << c.profile;
+    }
+    SetCurrentDeviceProfile(saved);
+    ResetDeviceInfoCachesForTests();
 }
 
 bool LooksLikeUUID(const std::string& text)

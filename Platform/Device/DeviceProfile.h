@@ -14,6 +14,7 @@ struct DeviceProfile {
     float screenHeight;
     float screenScale;
     int maxGlesApi;            ///< highest OpenGL ES major version of the GPU
+    int physicalMemoryMB;      ///< the memory the system reports
 };
 
 /// The profile of that name (ASCII case ignored), null when unknown.

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -494,7 +497,30 @@ void Camera::CullLightsForView(CullResults& results) const
     lightParameters.cameraPosition = GetPosition();
     lightParameters.cameraForward = GetCameraToWorldMatrix().MultiplyVector3(Vector3f(0.0f, 0.0f, -1.0f));
     lightParameters.worldToClip = GetWorldToClipMatrix();
+    if (results.hasShadowCullingData)
+    {
+        const ShadowCullingData& shadows = results.shadowCullingData;
+        lightParameters.shadowDistance = shadows.shadowDistance;
+        lightParameters.useFadeSphere = shadows.useFadeSphere;
+        lightParameters.fadeSphereCenter = shadows.fadeSphereCenter;
+        lightParameters.fadeSphereRadius = shadows.fadeSphereRadius;
+        lightParameters.isInShadowRange = [](const AABB& bounds, const void* context) {
+            return IsInShadowRange(*static_cast<const ShadowCullingData*>(context), bounds);
+        };
+        lightParameters.shadowRangeContext = &shadows;
+    }
     CullLights(lightParameters, results.activeLights);
+
+    results.shadowCastingLights.clear();
+    if (results.hasShadowCullingData && GetShadowQualitySettings().shadows != 0)
+        for (size_t i = 0; i < results.activeLights.lights.size(); ++i)
+        {
+            ActiveLight& active = results.activeLights.lights[i];
+            if (active.light->GetShadowSettings().m_Type == 0 || !active.shadowsVisible)
+                continue;
+            active.shadowSlot = &results.shadowCullingData;
+            results.shadowCastingLights.push_back(int32_t(i));
+        }
 
     results.lightIndices.clear();
     for (int set = 0; set < kNodeSetCount; ++set)
@@ -531,6 +557,7 @@ void InitializeClass_Camera()
     RegisterFieldNameAlias("Camera", "is ortho graphic", "orthographic");
     CreateRendererScene();
     CreateIntermediateRendererPool();
+    RegisterShadowKeywords();
 }
 
 void CleanupClass_Camera()

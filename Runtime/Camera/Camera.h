@@ -203,6 +203,8 @@ public:
     int GetTransparencySortMode() const { return m_TransparencySortMode; }
     void SetLayerCullDistances(const float distances[kLayerCount]);
     void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     void SetReplacementShader(Shader* shader, const char* tag);
     /// The replacement shader when it dereferences, else null.
     Shader* GetReplacementShader() const;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -74,6 +75,15 @@ void Camera::CustomCull(Shader* replacementShader, int32_t replacementTag, bool 
         results.replacementShader = GetReplacementShader();
         results.hasReplacementTag = results.replacementShader != nullptr && !m_ReplacementTag.empty();
         results.replacementTag = results.hasReplacementTag ? GetShaderTagID(m_ReplacementTag) : 0;
+    }
+
+    results.hasShadowCullingData = false;
+    if (results.needsLighting)
+    {
+        SetupShadowCullingData(*this, GetPosition(), results.replacementShader, results.replacementTag,
+                               results.hasReplacementTag, &results.parameters, results.forwardWithoutDualLightmaps,
+                               results.shadowCullingData);
+        results.hasShadowCullingData = true;
     }
 
     CullScene(results);

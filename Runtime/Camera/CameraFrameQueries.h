@@ -6,6 +6,19 @@
 
 #include <cstdint>
 
+/// The shadow settings of the current quality level. Without a query shadows are disabled and
+/// reach nowhere.
+struct ShadowQualitySettings {
+    /// 0 disabled, 1 hard only, 2 hard and soft.
+    int shadows = 0;
+    /// 0 low to 3 very high.
+    int shadowResolution = 0;
+    /// 0 close fit, 1 stable fit.
+    int shadowProjection = 0;
+    int shadowCascades = 1;
+    float shadowDistance = 0.0f;
+};
+
 struct CameraFrameQueries {
     float (*deltaTime)() = nullptr;
     float (*smoothDeltaTime)() = nullptr;
@@ -18,7 +31,10 @@ struct CameraFrameQueries {
     /// reports no such display. This platform's display lookup never reports one, so the shell
     /// installs nothing here.
     bool (*drawToDisplay)(uint32_t display) = nullptr;
+    void (*shadowQuality)(ShadowQualitySettings& settings) = nullptr;
 };
 
 void SetCameraFrameQueries(const CameraFrameQueries& queries);
 const CameraFrameQueries& GetCameraFrameQueries();
+/// The current quality level's shadow settings through the installed query.
+ShadowQualitySettings GetShadowQualitySettings();

@@ -64,6 +64,14 @@ const CameraFrameQueries& GetCameraFrameQueries()
     return s_FrameQueries;
 }
 
+ShadowQualitySettings GetShadowQualitySettings()
+{
+    ShadowQualitySettings settings;
+    if (s_FrameQueries.shadowQuality != nullptr)
+        s_FrameQueries.shadowQuality(settings);
+    return settings;
+}
+
 void Camera::SetLayerCullDistances(const float distances[kLayerCount])
 {
     std::copy(distances, distances + kLayerCount, m_LayerCullDistances);

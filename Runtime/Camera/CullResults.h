@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/SceneVisibilityQueries.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/VisibleNode.h"
 
 class Shader;
@@ -16,6 +17,11 @@ struct CullResults {
     /// One entry per visible renderer, in set order.
     dynamic_array<VisibleNode> visibleNodes;
     ActiveLights activeLights;
+    /// The active lights whose shadows are drawn (filled when the quality level has shadows).
+    dynamic_array<int32_t> shadowCastingLights;
+    /// Filled when the pass needs lighting (hasShadowCullingData).
+    ShadowCullingData shadowCullingData;
+    bool hasShadowCullingData = false;
     /// For visible node i of a set, its lights are lightIndices[offsets[i]] up to offsets[i + 1].
     dynamic_array<uint32_t> lightOffsets[kNodeSetCount];
     dynamic_array<int32_t> lightIndices;

@@ -313,6 +313,19 @@ int QualityPixelLightCount()
     return quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
 }
 
+void QualityShadows(ShadowQualitySettings& settings)
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality == nullptr)
+        return;
+    const QualitySetting& current = quality->GetCurrent();
+    settings.shadows = current.shadows;
+    settings.shadowResolution = current.shadowResolution;
+    settings.shadowProjection = current.shadowProjection;
+    settings.shadowCascades = current.shadowCascades;
+    settings.shadowDistance = current.shadowDistance;
+}
+
 // Bones per vertex of skinned meshes that leave it to the quality level.
 int QualityBlendWeights()
 {
@@ -405,6 +418,7 @@ void InstallRenderingLoopHooks()
     cameraQueries.softParticles = QualitySoftParticles;
     cameraQueries.softVegetation = QualitySoftVegetation;
     cameraQueries.pixelLightCount = QualityPixelLightCount;
+    cameraQueries.shadowQuality = QualityShadows;
     SetCameraFrameQueries(cameraQueries);
     SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
     InstallForwardAndVertexLitPaths();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardLights.h"
@@ -11,6 +12,13 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowMaps.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Shaders/Material.h"
@@ -30,6 +38,61 @@ namespace {
 /// Light data reserved per object: one block with a few light pointers.
 const size_t kLightDataBytesPerObject = 140;
 const float kLightBlendTolerance = 1e-6f;
+/// Receiver bounds are widened by this on every side before their maps are made.
+const float kReceiverBoundsMargin = 0.01f;
+
+/// A light of the queue that casts shadows on its receivers, with their bounds and its map.
+struct LightShadowEntry {
+    const ActiveLight* light = nullptr;
+    RenderTexture* shadowMap = nullptr;
+    Matrix4x4f worldToShadow;
+    MinMaxAABB receiverBounds;
+};
+
+void GrowBounds(MinMaxAABB& bounds, const AABB& box)
+{
+    bounds.Encapsulate(box.GetMin());
+    bounds.Encapsulate(box.GetMax());
+}
+
+void WidenBounds(MinMaxAABB& bounds)
+{
+    const Vector3f margin(kReceiverBoundsMargin, kReceiverBoundsMargin, kReceiverBoundsMargin);
+    bounds.m_Min = bounds.m_Min - margin;
+    bounds.m_Max = bounds.m_Max + margin;
+}
+
+bool CastsShadows(const ActiveLight& active)
+{
+    return active.light != nullptr && active.light->GetShadowSettings().m_Type != 0;
+}
+
+void SetupLightShadowProperties(const Camera& camera, const Light& light, RenderTexture& shadowMap,
+                                const Matrix4x4f& worldToShadow)
+{
+    GfxDevice& device = *GetGfxDevice();
+    BuiltinShaderParams& params = device.GetBuiltinParamValues();
+    params.SetMatrixParam(kShaderMatWorldToShadow, worldToShadow);
+    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    if (Quelmar::PropertySheet* globals = GetGlobalProperties())
+        globals->SetTexture(kShadowMapTexture, &shadowMap);
+    if (light.GetType() == kLightPoint)
+    {
+        const Vector3f& position = light.GetWorldPosition();
+        params.SetVectorParam(kShaderVecLightPositionRange,
+                              Vector4f(position.x, position.y, position.z, 1.0f / light.GetRange()));
+    }
+    Vector4f shadowData, fade;
+    ComputeLightShadowData(camera, light.GetShadowSettings().m_Strength, shadowData, fade);
+    params.SetVectorParam(kShaderVecLightmapFade, shadowData);
+    params.SetVectorParam(kShaderVecLightShadowData, shadowData);
+    params.SetVectorParam(kShaderVecShadowFadeCenterAndType, fade);
+    const float dx = 0.5f / float(shadowMap.GetWidth()), dy = 0.5f / float(shadowMap.GetHeight());
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 0, Vector4f(-dx, -dy, 0.0f, 0.0f));
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 1, Vector4f(dx, -dy, 0.0f, 0.0f));
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 2, Vector4f(-dx, dy, 0.0f, 0.0f));
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 3, Vector4f(dx, dy, 0.0f, 0.0f));
+}
 
 bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 {
@@ -87,15 +150,119 @@ public:
     void DrawPasses(bool disableDynamicBatching, bool sRGBWrite, bool clear);
 
 private:
+    void NoteShadowReceiver(const VisibleNode& node, const ForwardLightsBlock& block, const Quelmar::SubShader& sub);
+    void RenderLightShadowMap(LightShadowEntry& entry, ShadowCullingData& data, bool softShadows);
+    bool IsShadowReceiver(const VisibleNode& node) const;
+    const LightShadowEntry* FindLocalShadowMap(const ActiveLight* light) const;
+    void ReleaseShadowMaps();
+
     const ForwardLightsBlock& BlockOf(const ForwardObjectData& data) const
     {
         return LightBlockOf<ForwardLightsBlock>(data);
     }
     void DrawAdditivePass(const RenderObjectData& object, const ForwardObjectData& data, int passIndex,
-                          const int savedScissor[4], int scissorEnabled);
+                          const int savedScissor[4], int scissorEnabled, bool receiver);
     void SetupPass(const RenderObjectData& object, const ForwardObjectData& data, int lightMode,
-                   const Vector4f& lightmapST);
+                   const Vector4f& lightmapST, bool receiver);
+
+    bool m_UseShadows = false;
+    bool m_ShadowMapsMade = false;
+    bool m_SoftShadows = false;
+    const ActiveLight* m_MainShadowLight = nullptr;
+    MinMaxAABB m_MainReceiverBounds;
+    LightShadowEntry m_MainShadow;
+    dynamic_array<LightShadowEntry> m_ShadowEntries{kMemTempAlloc};
 };
+
+bool ForwardQueueRenderer::IsShadowReceiver(const VisibleNode& node) const
+{
+    const CullResults* results = m_Loop.GetCullResults();
+    return m_ShadowMapsMade && node.renderer != nullptr && node.renderer->GetReceiveShadows() &&
+           results->hasShadowCullingData && IsInShadowRange(results->shadowCullingData, node.worldAABB);
+}
+
+void ForwardQueueRenderer::NoteShadowReceiver(const VisibleNode& node, const ForwardLightsBlock& block,
+                                              const Quelmar::SubShader& sub)
+{
+    const CullResults* results = m_Loop.GetCullResults();
+    if (!m_UseShadows || !results->hasShadowCullingData || node.renderer == nullptr ||
+        !node.renderer->GetReceiveShadows() || !IsInShadowRange(results->shadowCullingData, node.worldAABB))
+        return;
+    if (block.mainLight != nullptr && CastsShadows(*block.mainLight))
+    {
+        if (m_MainShadowLight == nullptr)
+            m_MainShadowLight = block.mainLight;
+        if (block.mainLight == m_MainShadowLight)
+            GrowBounds(m_MainReceiverBounds, node.worldAABB);
+    }
+    if (!sub.ForwardAddSupportsShadows())
+        return;
+    const float shadowDistance = results->shadowCullingData.shadowDistance;
+    const Matrix4x4f& view = m_Loop.GetWorldToCamera();
+    for (int k = 0; k < block.pixelLightCount; ++k)
+    {
+        const ActiveLight* active = block.GetLights()[k];
+        if (!CastsShadows(*active))
+            continue;
+        LightShadowEntry* existing = nullptr;
+        for (LightShadowEntry& entry : m_ShadowEntries)
+            if (entry.light == active)
+                existing = &entry;
+        if (existing != nullptr)
+        {
+            GrowBounds(existing->receiverBounds, node.worldAABB);
+            continue;
+        }
+        const Light& light = *active->light;
+        if (light.GetType() != kLightDirectional)
+        {
+            const Vector3f& p = light.GetWorldPosition();
+            const float viewZ = view[2] * p.x + view[6] * p.y + view[10] * p.z + view[14];
+            if (-viewZ - light.GetRange() > shadowDistance)
+                continue;
+        }
+        LightShadowEntry& entry = m_ShadowEntries.emplace_back();
+        entry.light = active;
+        GrowBounds(entry.receiverBounds, node.worldAABB);
+    }
+}
+
+void ForwardQueueRenderer::RenderLightShadowMap(LightShadowEntry& entry, ShadowCullingData& data, bool softShadows)
+{
+    const Light& light = *entry.light->light;
+    SetShadowKeywords(light.GetType(), light.GetShadowSettings().m_Type, false, softShadows);
+    GetGfxDevice()->SetViewMatrix(m_Loop.GetWorldToCamera());
+    Matrix4x4f matrices[kMaxShadowCascades];
+    for (Matrix4x4f& matrix : matrices)
+        matrix.SetIdentity();
+    entry.shadowMap = RenderShadowMap(data, *entry.light, entry.receiverBounds, matrices);
+    entry.worldToShadow = matrices[0];
+    ResetShadowKeywords();
+}
+
+const LightShadowEntry* ForwardQueueRenderer::FindLocalShadowMap(const ActiveLight* light) const
+{
+    for (const LightShadowEntry& entry : m_ShadowEntries)
+        if (entry.light == light && entry.shadowMap != nullptr)
+            return &entry;
+    return nullptr;
+}
+
+void ForwardQueueRenderer::ReleaseShadowMaps()
+{
+    RenderTexturePool* pool = GetRenderTexturePoolPtr();
+    if (pool == nullptr)
+        return;
+    if (m_MainShadow.shadowMap != nullptr)
+        pool->ReleaseTemporary(m_MainShadow.shadowMap);
+    m_MainShadow.shadowMap = nullptr;
+    for (LightShadowEntry& entry : m_ShadowEntries)
+    {
+        if (entry.shadowMap != nullptr)
+            pool->ReleaseTemporary(entry.shadowMap);
+        entry.shadowMap = nullptr;
+    }
+}
 
 void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
 {
@@ -109,6 +276,8 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
     const ColorRGBA ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace()
                                                   : ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f);
     const CullResults* results = m_Loop.GetCullResults();
+    const ShadowQualitySettings quality = GetShadowQualitySettings();
+    m_UseShadows = opaque && IsShadowRenderingSupported() && quality.shadows != 0 && quality.shadowDistance > 0.0f;
 
     m_Objects.reserve(m_Queue.size());
     m_LightData.reserve(m_Queue.size() * kLightDataBytesPerObject);
@@ -146,6 +315,7 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
         lit.layer = node.renderer != nullptr ? node.renderer->GetLayer() : 0;
         ComputeForwardLights(lights, lightCount, m_ActiveLights, lit, lightmapped, dualLightmaps, vertexLitFallback,
                              pixelLightCount, !sub.HasForwardAddPass(), ambient, m_LightData);
+        NoteShadowReceiver(node, BlockOf(data), sub);
         data.invScale = node.invScale;
         data.lodFade = node.lodFade;
 
@@ -165,7 +335,7 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
 }
 
 void ForwardQueueRenderer::SetupPass(const RenderObjectData& object, const ForwardObjectData& data, int lightMode,
-                                     const Vector4f& lightmapST)
+                                     const Vector4f& lightmapST, bool receiver)
 {
     GfxDevice& device = *GetGfxDevice();
     const ForwardLightsBlock& block = BlockOf(data);
@@ -183,6 +353,12 @@ void ForwardQueueRenderer::SetupPass(const RenderObjectData& object, const Forwa
         device.SetWorldMatrix(identity);
         SetupForwardBasePass(block);
         SetupLightmaps(GetLightmapSettings(), object.lightmapIndex, lightmapST, false);
+        if (receiver && m_MainShadowLight != nullptr && block.mainLight == m_MainShadowLight)
+        {
+            const Light& light = *m_MainShadowLight->light;
+            SetupLightShadowProperties(m_Loop.GetCamera(), light, *m_MainShadow.shadowMap, m_MainShadow.worldToShadow);
+            SetShadowKeywords(light.GetType(), light.GetShadowSettings().m_Type, true, m_SoftShadows);
+        }
         break;
     default:
     {
@@ -196,7 +372,8 @@ void ForwardQueueRenderer::SetupPass(const RenderObjectData& object, const Forwa
 }
 
 void ForwardQueueRenderer::DrawAdditivePass(const RenderObjectData& object, const ForwardObjectData& data,
-                                            int passIndex, const int savedScissor[4], int scissorEnabled)
+                                            int passIndex, const int savedScissor[4], int scissorEnabled,
+                                            bool receiver)
 {
     GfxDevice& device = *GetGfxDevice();
     const ForwardLightsBlock& block = BlockOf(data);
@@ -212,6 +389,13 @@ void ForwardQueueRenderer::DrawAdditivePass(const RenderObjectData& object, cons
         light.SetupPixelLightPass(k == block.pixelLightCount - 1 ? block.lastPixelLightBlend : 1.0f);
         if (!directional)
             SetLightScissorRect(active.screenRect, viewport, false, device);
+        const bool shadowed = receiver && CastsShadows(active);
+        if (shadowed)
+            if (const LightShadowEntry* entry = FindLocalShadowMap(&active))
+            {
+                SetupLightShadowProperties(m_Loop.GetCamera(), light, *entry->shadowMap, entry->worldToShadow);
+                SetShadowKeywords(light.GetType(), light.GetShadowSettings().m_Type, directional, m_SoftShadows);
+            }
         const VertexChannelBindings* channels =
             object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
         if (channels != nullptr)
@@ -221,6 +405,8 @@ void ForwardQueueRenderer::DrawAdditivePass(const RenderObjectData& object, cons
             device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
             renderer.Render(object.subsetIndex, *channels);
         }
+        if (shadowed)
+            ResetShadowKeywords();
         if (!directional)
             RestoreScissor(scissorEnabled, savedScissor, device);
     }
@@ -230,9 +416,36 @@ void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrit
 {
     GfxDevice& device = *GetGfxDevice();
     QueueRenderablesCursor renderables(m_Loop);
+    ResetShadowKeywords();
     const int scissorEnabled = device.IsScissorEnabled() ? 1 : 0;
     int savedScissor[4];
     device.GetScissorRect(savedScissor);
+    m_SoftShadows = AreSoftShadowsEnabled();
+    CullResults* results = m_Loop.GetCullResults();
+    ShadowCullingData shadowData = results->shadowCullingData;
+
+    m_ShadowMapsMade = m_MainShadowLight != nullptr || !m_ShadowEntries.empty();
+    if (m_MainShadowLight != nullptr)
+    {
+        m_MainShadow.light = m_MainShadowLight;
+        m_MainShadow.receiverBounds = m_MainReceiverBounds;
+        WidenBounds(m_MainShadow.receiverBounds);
+        RenderLightShadowMap(m_MainShadow, shadowData, m_SoftShadows);
+        if (m_MainShadow.shadowMap == nullptr)
+            m_MainShadowLight = nullptr;
+    }
+    for (LightShadowEntry& entry : m_ShadowEntries)
+    {
+        WidenBounds(entry.receiverBounds);
+        RenderLightShadowMap(entry, shadowData, m_SoftShadows);
+    }
+    if (m_ShadowMapsMade)
+    {
+        // The receivers read the cascade fields of the last directional map.
+        results->shadowCullingData = shadowData;
+        m_Loop.GetCamera().SetupRender(kRenderFlagSetRenderTarget);
+        ResetShadowKeywords();
+    }
 
     BeginQueueDraw(m_Loop, sRGBWrite, clear);
 
@@ -254,14 +467,16 @@ void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrit
         FillDrawState(state, object, data, passIndex);
         state.lightMode = lightMode;
         state.lights = &BlockOf(data);
-        // No shadow maps are made, so nothing receives them.
-        state.receiveShadows = 0;
+        const bool receiver = IsShadowReceiver(node);
+        state.receiveShadows = receiver ? 1 : 0;
 
         bool setUp = true;
         if (lightMode != kLightModeForwardAdd && state == previous)
         {
             setUp = false;
-            if (!staticBatched && (disableDynamicBatching || (entry.passWord & kForwardMultiPassBit) != 0))
+            const bool castsIntoMainMap = m_MainShadowLight != nullptr && renderer.GetCastShadows();
+            if (!staticBatched &&
+                (disableDynamicBatching || (entry.passWord & kForwardMultiPassBit) != 0 || castsIntoMainMap))
                 m_Batch.Flush();
         }
         else
@@ -276,20 +491,24 @@ void ForwardQueueRenderer::DrawPasses(bool disableDynamicBatching, bool sRGBWrit
 
         if (lightMode == kLightModeForwardAdd)
         {
-            DrawAdditivePass(object, data, passIndex, savedScissor, scissorEnabled);
+            DrawAdditivePass(object, data, passIndex, savedScissor, scissorEnabled, receiver);
             channels = nullptr;
             continue;
         }
         if (setUp)
         {
-            SetupPass(object, data, lightMode, state.lightmapST);
+            SetupPass(object, data, lightMode, state.lightmapST, receiver);
             channels = object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
         }
         if (channels != nullptr)
             m_Batch.Add(renderer, object.subsetIndex, channels, node.worldMatrix, node.transformType);
+        if (lightMode == kLightModeForwardBase)
+            ResetShadowKeywords();
     }
     m_Batch.Flush();
+    ResetShadowKeywords();
     RestoreScissor(scissorEnabled, savedScissor, device);
+    ReleaseShadowMaps();
     renderables.Finish();
     device.SetPassFlag(false);
     device.SetViewMatrix(m_Loop.GetWorldToCamera());

@@ -4,8 +4,9 @@
 // drawn in order, the base pass with the main light, ambient light and vertex lights, one direct
 // draw of the additive pass per extra per-pixel light, fallback vertex passes with vertex lights
 // and unlit passes with none. Consecutive draws of equal set-up share it and go through the batch
-// renderer. Shadow maps are not made: no shadow-map renderer exists, so no light casts shadows
-// here. Main thread only.
+// renderer. In the opaque queue, the shadow maps of the main light and of the additional lights
+// that cast shadows onto the queue's receivers are rendered first and sampled by the receivers'
+// passes. Main thread only.
 #pragma once
 
 #include <cstdint>

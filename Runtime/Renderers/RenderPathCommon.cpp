@@ -6,9 +6,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/VertexLitRenderLoop.h"
 
 const int32_t* GetVisibleNodeLights(const CullResults& results, size_t nodeIndex, int& count)
@@ -201,10 +203,29 @@ ForwardObjectData& QueuePassRendererBase::AppendObjectData()
     return data;
 }
 
+namespace {
+BatchRenderer& ShadowCasterBatch()
+{
+    static BatchRenderer batch;
+    return batch;
+}
+}
+
 void InstallForwardAndVertexLitPaths()
 {
     RenderPathFunctions paths;
     paths.forward = RenderForwardQueue;
     paths.vertexLit = RenderVertexLitQueue;
     SetRenderPathFunctions(paths);
+    ShadowCasterBatchFunctions casters;
+    casters.add = [](BaseRenderer& renderer, int subsetIndex, const VertexChannelBindings* channels,
+                     const Matrix4x4f& matrix, int transformType) {
+        ShadowCasterBatch().Add(renderer, subsetIndex, channels, matrix, transformType);
+    };
+    casters.flush = [] { ShadowCasterBatch().Flush(); };
+    casters.applyProperties = [](BaseRenderer& renderer) {
+        if (const MaterialPropertyList* properties = renderer.GetCustomProperties())
+            ApplyMaterialPropertyList(*properties);
+    };
+    SetShadowCasterBatchFunctions(casters);
 }

@@ -99,23 +99,30 @@ void RenderTexture::Reset()
     GetWritableSettings().m_WrapMode = kTexWrapClamp;
 }
 
-int RenderTexture::GetRuntimeMemoryBytes() const
+int64_t EstimateRenderTextureBytes(int width, int height, int volumeDepth, int colorFormat, int depthFormat,
+                                   int dimension, bool mipmap, int antiAliasing)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    int64_t colorBytes = GetRenderTextureColorBytesPerPixel(m_ColorFormat);
-    if ((m_ColorFormat == kRTFormatDepth && caps.hasNativeDepthTexture) ||
-        (m_ColorFormat == kRTFormatShadowMap && caps.hasNativeShadowMap))
+    int64_t colorBytes = GetRenderTextureColorBytesPerPixel(colorFormat);
+    if ((colorFormat == kRTFormatDepth && caps.hasNativeDepthTexture) ||
+        (colorFormat == kRTFormatShadowMap && caps.hasNativeShadowMap))
         colorBytes = 0;
-    const int64_t pixels = int64_t(m_Width) * m_Height;
+    const int64_t pixels = int64_t(width) * height;
     int64_t bytes = colorBytes * pixels;
-    if (m_Dimension == kTexDimCube)
+    if (dimension == kTexDimCube)
         bytes *= kCubeFaceCount;
-    else if (m_Dimension == kTexDim3D)
-        bytes *= m_VolumeDepth;
-    if (caps.hasRenderToMipmaps && m_MipMap)
+    else if (dimension == kTexDim3D)
+        bytes *= volumeDepth;
+    if (caps.hasRenderToMipmaps && mipmap)
         bytes += bytes / 3;
-    bytes += pixels * GetRenderTextureDepthBytesPerPixel(m_DepthFormat);
-    bytes *= m_AntiAliasing;
+    bytes += pixels * GetRenderTextureDepthBytesPerPixel(depthFormat);
+    return bytes * antiAliasing;
+}
+
+int RenderTexture::GetRuntimeMemoryBytes() const
+{
+    const int64_t bytes = EstimateRenderTextureBytes(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat,
+                                                     m_Dimension, m_MipMap, m_AntiAliasing);
     return int(std::min<int64_t>(bytes, INT32_MAX));
 }
 

@@ -24,6 +24,10 @@ inline bool IsDepthRenderTextureFormat(int format)
 int GetRenderTextureColorBytesPerPixel(int format);
 /// Bytes per pixel of a depth format (0..2); 0 outside.
 int GetRenderTextureDepthBytesPerPixel(int depthFormat);
+/// The device memory a render texture of these properties takes (depth-only formats the device
+/// samples natively count only their depth buffer).
+int64_t EstimateRenderTextureBytes(int width, int height, int volumeDepth, int colorFormat, int depthFormat,
+                                   int dimension, bool mipmap, int antiAliasing);
 
 /// SetActive flags: bit 0 leaves the viewport alone, bit 1 always resolves and tells the
 /// device, bits 2-3 pass to the device's bits 0-1.
