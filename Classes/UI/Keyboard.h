@@ -57,6 +57,10 @@ public:
     void keyboardWillHide(const NSNotification* notification);
     void keyboardDidChangeFrame(const NSNotification* notification);
 
+    /// The text and input the keyboard was last shown with (null input before the first show).
+    const std::string& GetShownText() const { return initialText; }
+    bool IsMultiline() const { return multiline; }
+    const UITextInputView* GetInputView() const { return inputView; }
     UITextView* GetTextView() const { return textView; }
     UITextField* GetTextField() const { return textField; }
     UIToolbar* GetToolbar() const { return toolbar; }

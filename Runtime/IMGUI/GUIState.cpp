@@ -9,10 +9,11 @@ GUIState* s_State = nullptr;
 
 const ColorRGBA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-/// The id of the GUI window whose code is running; windows come with the window code.
-int CurrentWindowID()
+/// The id of the GUI window whose code is running; -1 outside windows.
+int CurrentWindowID(const GUIState& state)
 {
-    return -1;
+    const GUIWindowState* windows = state.windows;
+    return windows != nullptr && windows->m_CurrentWindow != nullptr ? windows->m_CurrentWindow->m_ID : -1;
 }
 
 bool IsPointerPressOrRelease(int type)
@@ -104,7 +105,7 @@ int GUIState::RegisterPendingName(int id, int focusType)
         return id;
     if (namedControls == nullptr)
         namedControls = new GUINamedControlMap();
-    (*namedControls)[*nextControlName] = GUINamedControl{id, CurrentWindowID()};
+    (*namedControls)[*nextControlName] = GUINamedControl{id, CurrentWindowID(*this)};
     delete nextControlName;
     nextControlName = nullptr;
     return id;
@@ -161,15 +162,16 @@ EngineString GUIState::GetNameOfFocusedControl() const
 
 void GUIState::FocusControl(const EngineString& name)
 {
-    // Focusing the control's window (or clearing the window focus) comes with the window code.
     if (namedControls != nullptr) {
         auto found = namedControls->find(name);
         if (found != namedControls->end()) {
             keyboardControl = found->second.id;
+            GUIWindows::FocusWindow(*this, found->second.windowID);
             return;
         }
     }
     keyboardControl = 0;
+    GUIWindows::FocusWindow(*this, -1);
 }
 
 void GUIState::CycleKeyboardFocus(GUIControlIDList* const* lists, int count, bool forward)

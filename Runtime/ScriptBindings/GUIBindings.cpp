@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -143,6 +144,23 @@ void GUI_Internal_SetTooltip(ScriptingStringPtr value)
     state.SetKeyboardTooltip(text);
 }
 
+// Controls named for keyboard focus; a null name is an empty one.
+
+void GUI_SetNextControlName(ScriptingStringPtr name)
+{
+    GetGUIState().SetNextControlName(ConvertScriptingStringToUtf8(name));
+}
+
+ScriptingStringPtr GUI_GetNameOfFocusedControl()
+{
+    return CreateScriptingStringFromUtf8(GetGUIState().GetNameOfFocusedControl().c_str());
+}
+
+void GUI_FocusControl(ScriptingStringPtr name)
+{
+    GetGUIState().FocusControl(ConvertScriptingStringToUtf8(name));
+}
+
 // The touch screen pages a scroll bar by presses in its trough; there is no host window to repaint.
 MonoBoolean GUI_get_usePageScrollbars() { return 1; }
 void GUI_InternalRepaintEditorWindow() {}
@@ -203,6 +221,9 @@ void RegisterGUIBindings()
     Add("OrvelEngine.GUI::Internal_GetTooltip", &GUI_Internal_GetTooltip);
     Add("OrvelEngine.GUI::Internal_GetMouseTooltip", &GUI_Internal_GetMouseTooltip);
     Add("OrvelEngine.GUI::Internal_SetTooltip", &GUI_Internal_SetTooltip);
+    Add("OrvelEngine.GUI::SetNextControlName", &GUI_SetNextControlName);
+    Add("OrvelEngine.GUI::GetNameOfFocusedControl", &GUI_GetNameOfFocusedControl);
+    Add("OrvelEngine.GUI::FocusControl", &GUI_FocusControl);
     Add("OrvelEngine.GUI::get_usePageScrollbars", &GUI_get_usePageScrollbars);
     Add("OrvelEngine.GUI::InternalRepaintEditorWindow", &GUI_InternalRepaintEditorWindow);
     Add("OrvelEngine.GUI::get_blitMaterial", &GUI_get_blitMaterial);

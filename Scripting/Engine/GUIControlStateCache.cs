@@ -22,6 +22,14 @@ namespace OrvelEngine
             return made;
         }
 
+        /// The object filed under the ID when it is a t (or derives from it), else null, also for an
+        /// ID under which nothing was filed.
+        internal static object FindStateObject(Type t, int controlID)
+        {
+            object stored;
+            return s_StateCache.TryGetValue(controlID, out stored) && t.IsInstanceOfType(stored) ? stored : null;
+        }
+
         /// The object filed under the ID when it is a t (or derives from it), else null. An ID under
         /// which nothing was ever filed throws KeyNotFoundException.
         internal static object QueryStateObject(Type t, int controlID)

@@ -26,6 +26,11 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern int OrvelTestEngine_CreateTextAsset(string name, string text, int asResource);
         [DllImport("__Internal")] static extern void OrvelTestEngine_SetKeyboardText(string text);
         [DllImport("__Internal")] static extern void OrvelTestEngine_CancelKeyboard();
+        [DllImport("__Internal")] static extern void OrvelTestEngine_PressKeyboardDone();
+        [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_KeyboardShownWith(out int keyboardType,
+                                                                                         out int autocorrection,
+                                                                                         out int multiline,
+                                                                                         out int secure);
         [DllImport("__Internal")] static extern IntPtr OrvelTestEngine_ReadPNG(string path, out int width, out int height);
 
         /// Runs whole frames, each one display refresh (1/60 s) later on the clock.
@@ -136,7 +141,7 @@ namespace OrvelTesting
         {
             OrvelTestEngine_SetJoystickAxis(joystick, axis, value);
         }
-    
+
         /// The player types into the on-screen keyboard: its text becomes the text.
         public static void SetKeyboardText(string text)
         {
@@ -147,6 +152,23 @@ namespace OrvelTesting
         public static void CancelKeyboard()
         {
             OrvelTestEngine_CancelKeyboard();
+        }
+
+        /// The player closes the on-screen keyboard with its done button.
+        public static void PressKeyboardDone()
+        {
+            OrvelTestEngine_PressKeyboardDone();
+        }
+
+        /// What the on-screen keyboard was last shown with; null when it was never shown.
+        public static KeyboardArguments KeyboardShownWith()
+        {
+            int keyboardType, autocorrection, multiline, secure;
+            IntPtr text = OrvelTestEngine_KeyboardShownWith(out keyboardType, out autocorrection, out multiline, out secure);
+            if (text == IntPtr.Zero)
+                return null;
+            return new KeyboardArguments(Marshal.PtrToStringAnsi(text), keyboardType, autocorrection != 0,
+                                         multiline != 0, secure != 0);
         }
     }
 }

@@ -2,6 +2,7 @@
 // event filters of the GUI state.
 #include "Runtime/IMGUI/tests/GUIStateTestSupport.h"
 
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Text/UTF16String.h"
 
 #include <vector>
@@ -269,6 +270,38 @@ TEST_F(GUIStateTest, NamedControlsAreFocusedByNameAndTheFirstNameInOrderIsReport
     EXPECT_EQ("alpha", State().GetNameOfFocusedControl());
     State().FocusControl("unknown");
     EXPECT_EQ(0, State().keyboardControl);
+}
+
+TEST_F(GUIStateTest, AControlNamedInAWindowFocusesThatWindowAndAnUnknownNameUnfocusesWindows)
+{
+    GUIWindowState windows;
+    GUIWindow window(7);
+    State().windows = &windows;
+    GUIControlIDList list;
+    SetEventType(kInputEventRepaint);
+    State().BeginScriptGUI(list);
+    windows.m_CurrentWindow = &window;
+    State().SetNextControlName("inWindow");
+    int inWindow = State().GetControlID(kHintA, kGUIFocusKeyboard);
+    windows.m_CurrentWindow = nullptr;
+    State().SetNextControlName("outside");
+    int outside = State().GetControlID(kHintB, kGUIFocusKeyboard);
+    State().EndScriptGUI();
+    EXPECT_EQ(7, State().namedControls->at("inWindow").windowID);
+    EXPECT_EQ(-1, State().namedControls->at("outside").windowID);
+
+    State().FocusControl("inWindow");
+    EXPECT_EQ(inWindow, State().keyboardControl);
+    EXPECT_EQ(7, windows.m_FocusedWindow);
+    State().FocusControl("outside");
+    EXPECT_EQ(outside, State().keyboardControl);
+    EXPECT_EQ(-1, windows.m_FocusedWindow);
+    State().FocusControl("inWindow");
+    State().FocusControl("nothing");
+    EXPECT_EQ(0, State().keyboardControl);
+    EXPECT_EQ(-1, windows.m_FocusedWindow);
+    EXPECT_EQ("", State().GetNameOfFocusedControl());
+    State().windows = nullptr;
 }
 
 TEST_F(GUIStateTest, EventTypesAreFilteredByEnabledAndTheClip)

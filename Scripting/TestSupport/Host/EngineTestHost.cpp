@@ -281,6 +281,30 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyboardText(const char* text)
     KeyboardSetText(text != nullptr ? text : "");
 }
 
+/// The player closes the on-screen keyboard with its done button.
+ENGINE_TEST_EXPORT void OrvelTestEngine_PressKeyboardDone()
+{
+    if (KeyboardDelegate::ExistingInstance() != nullptr)
+        KeyboardDelegate::ExistingInstance()->textInputDone();
+}
+
+/// What the on-screen keyboard was last shown with: its text (null when it was never shown), and
+/// its type, autocorrection, multi-line and secure options as 0 or 1.
+ENGINE_TEST_EXPORT const char* OrvelTestEngine_KeyboardShownWith(int* keyboardType, int* autocorrection,
+                                                                 int* multiline, int* secure)
+{
+    const KeyboardDelegate* keyboard = KeyboardDelegate::ExistingInstance();
+    const UITextInputView* input = keyboard != nullptr ? keyboard->GetInputView() : nullptr;
+    if (input == nullptr)
+        return nullptr;
+    *keyboardType = input->keyboardType();
+    // The shell maps autocorrection on to the input's correction type 0.
+    *autocorrection = input->autocorrectionType() == 0 ? 1 : 0;
+    *multiline = keyboard->IsMultiline() ? 1 : 0;
+    *secure = input->isSecureTextEntry() ? 1 : 0;
+    return Text(keyboard->GetShownText());
+}
+
 /// The player closes the on-screen keyboard with its cancel button.
 ENGINE_TEST_EXPORT void OrvelTestEngine_CancelKeyboard()
 {
