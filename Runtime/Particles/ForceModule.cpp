@@ -62,11 +62,8 @@ void ForceModule::UpdateProcedural(const ParticleSystemMainSettings& mainSetting
     Matrix3x3f conversion;
     const bool convert =
         GetSpaceConversion(!mainSettings.moveWithTransform, inWorldSpace, state.localToWorld, conversion);
-    const bool pairCaches = x.isOptimized && y.isOptimized && z.isOptimized;
-    MinMaxCurveIntegral ix, iy, iz;
-    ix.Prepare(x, pairCaches);
-    iy.Prepare(y, pairCaches);
-    iz.Prepare(z, pairCaches);
+    MinMaxCurveIntegral3 integral;
+    integral.Prepare(x, y, z);
     const size_t count = particles.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -74,8 +71,8 @@ void ForceModule::UpdateProcedural(const ParticleSystemMainSettings& mainSetting
         const float t = particles.GetNormalizedAge(i);
         float rx, ry, rz;
         ParticleRandomFloat3(particles.randomSeed[i], kForceRandom, rx, ry, rz);
-        Vector3f once(ix.Integral(t, rx), iy.Integral(t, ry), iz.Integral(t, rz));
-        Vector3f twice(ix.DoubleIntegral(t, rx), iy.DoubleIntegral(t, ry), iz.DoubleIntegral(t, rz));
+        Vector3f once = integral.Integral(t, rx, ry, rz);
+        Vector3f twice = integral.DoubleIntegral(t, rx, ry, rz);
         if (convert)
         {
             once = conversion.MultiplyVector3(once);

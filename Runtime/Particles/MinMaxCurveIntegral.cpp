@@ -93,3 +93,21 @@ float MinMaxCurveIntegral::DoubleIntegral(float t, float r) const
     }
     return (1.0f - r) * lower + r * upper;
 }
+
+void MinMaxCurveIntegral3::Prepare(const MinMaxCurve& curveX, const MinMaxCurve& curveY, const MinMaxCurve& curveZ)
+{
+    const bool pairCaches = curveX.isOptimized && curveY.isOptimized && curveZ.isOptimized;
+    x.Prepare(curveX, pairCaches);
+    y.Prepare(curveY, pairCaches);
+    z.Prepare(curveZ, pairCaches);
+}
+
+Vector3f MinMaxCurveIntegral3::Integral(float t, float rx, float ry, float rz) const
+{
+    return Vector3f(x.Integral(t, rx), y.Integral(t, ry), z.Integral(t, rz));
+}
+
+Vector3f MinMaxCurveIntegral3::DoubleIntegral(float t, float rx, float ry, float rz) const
+{
+    return Vector3f(x.DoubleIntegral(t, rx), y.DoubleIntegral(t, ry), z.DoubleIntegral(t, rz));
+}

@@ -4,6 +4,7 @@
 // on the stack for one call; evaluation allocates nothing.
 #pragma once
 
+#include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Particles/CurveCaches.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 
@@ -33,4 +34,14 @@ private:
     float m_Constants[2] = {0.0f, 0.0f};
     CubicPairCache m_Pair[2][2];
     SegmentedCubic m_Segmented[2][2];
+};
+
+/// The three axes of the velocity and force modules, prepared together: pair caches only when
+/// every axis is optimised.
+struct MinMaxCurveIntegral3 {
+    void Prepare(const MinMaxCurve& curveX, const MinMaxCurve& curveY, const MinMaxCurve& curveZ);
+    Vector3f Integral(float t, float rx, float ry, float rz) const;
+    Vector3f DoubleIntegral(float t, float rx, float ry, float rz) const;
+
+    MinMaxCurveIntegral x, y, z;
 };

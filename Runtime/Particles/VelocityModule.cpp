@@ -45,11 +45,8 @@ void VelocityModule::UpdateProcedural(const ParticleSystemMainSettings& mainSett
     Matrix3x3f conversion;
     const bool convert =
         GetSpaceConversion(!mainSettings.moveWithTransform, inWorldSpace, state.localToWorld, conversion);
-    const bool pairCaches = x.isOptimized && y.isOptimized && z.isOptimized;
-    MinMaxCurveIntegral ix, iy, iz;
-    ix.Prepare(x, pairCaches);
-    iy.Prepare(y, pairCaches);
-    iz.Prepare(z, pairCaches);
+    MinMaxCurveIntegral3 integral;
+    integral.Prepare(x, y, z);
     const size_t count = particles.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -57,7 +54,7 @@ void VelocityModule::UpdateProcedural(const ParticleSystemMainSettings& mainSett
         const float t = particles.GetNormalizedAge(i);
         float rx, ry, rz;
         ParticleRandomFloat3(particles.randomSeed[i], kVelocityRandom, rx, ry, rz);
-        Vector3f displacement(ix.Integral(t, rx), iy.Integral(t, ry), iz.Integral(t, rz));
+        Vector3f displacement = integral.Integral(t, rx, ry, rz);
         Vector3f velocity(x.Evaluate(t, rx), y.Evaluate(t, ry), z.Evaluate(t, rz));
         if (convert)
         {
