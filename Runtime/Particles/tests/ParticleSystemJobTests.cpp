@@ -181,8 +181,9 @@ TEST_F(ParticleSystemJobSceneTest, SystemsThatCollideWithTheWorldAreDoneBeforeTh
     // Group A is waited for inside BeginUpdateAll: the colliding system's frame is simulated.
     EXPECT_NEAR(0.1f, colliding.GetRunState().t, 1e-5f);
     EXPECT_GT(colliding.GetRunState().collisionBudget, 0);
-    EXPECT_EQ(0, plain.GetRunState().collisionBudget);
     ParticleSystem::EndUpdateAll();
+    // The plain system's frame may still run on a worker until the late update waits for it.
+    EXPECT_EQ(0, plain.GetRunState().collisionBudget);
     EXPECT_NEAR(0.1f, plain.GetRunState().t, 1e-5f);
     ParticleSystem::SetJobScheduler(nullptr);
 }
