@@ -33,7 +33,6 @@
 #include "Runtime/Textures/TextureDimension.h"
 
 namespace {
-const int kShadowsDisabled = 0;
 const int kSoftShadowsQuality = 2;
 const int kMinShaderCapsForShadows = 20;
 const int kShadowTypeSoft = 2;
@@ -54,7 +53,6 @@ const float kSpotNearFraction = 0.04f;
 const float kPointNearFraction = 0.01f;
 const float kPointMaxNear = 0.01f;
 const float kPointFarScale = 1.01f;
-const float kLightBackOff = 0.6f;
 const float kOrthoDepthBack = 1.1f;
 const float kOrthoNearScale = 0.1f;
 const float kOrthoFarScale = 2.2f;
