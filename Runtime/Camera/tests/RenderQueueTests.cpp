@@ -1,27 +1,12 @@
 // The render loop's queues with real materials: the split at 2500 by custom or shader queue, the
 // replacement subshader chosen by a tag, and zero-scale renderers left out.
 #include "Runtime/Camera/RenderLoop.h"
-#include "Runtime/Camera/tests/CameraRenderingTestSupport.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Shaders/Material.h"
+#include "Runtime/Camera/tests/MaterialSceneTestSupport.h"
 #include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderSystem.h"
-#include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Camera/ImageFilters.h"
 
 namespace {
-/// A renderer component drawing with the materials it is given.
-class MaterialRenderer : public RendererComponent {
-public:
-    explicit MaterialRenderer(MemoryLabel label) : RendererComponent(label) {}
-    int GetMaterialCount() const override { return int(materials.size()); }
-    PPtr<Object> GetMaterial(int index) const override { return PPtr<Object>(materials[size_t(index)]); }
-    std::vector<int32_t> materials;
-};
-
 std::vector<std::string> s_Drawn;
 void RecordQueue(RenderLoop&, RenderObjectQueue& queue, bool opaque, bool, bool)
 {
@@ -30,14 +15,11 @@ void RecordQueue(RenderLoop&, RenderObjectQueue& queue, bool opaque, bool, bool)
                           std::to_string(object.queue) + "/" + std::to_string(object.subShaderIndex));
 }
 
-class RenderQueueTest : public CameraRenderingTest {
+class RenderQueueTest : public MaterialSceneTest {
 protected:
     void SetUp() override
     {
-        CameraRenderingTest::SetUp();
-        InitQuelmarGlobals();
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+        MaterialSceneTest::SetUp();
         RenderPathFunctions paths;
         paths.forward = RecordQueue;
         paths.vertexLit = RecordQueue;
@@ -47,58 +29,16 @@ protected:
     void TearDown() override
     {
         SetRenderPathFunctions(RenderPathFunctions());
-        RemoveRenderers();
-        for (Object* object : m_Materials)
-            DestroySingleObject(object);
-        for (Object* object : m_Shaders)
-            DestroySingleObject(object);
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        DestroySingleObject(m_Mapper);
-        CameraRenderingTest::TearDown();
-    }
-    void RegisterExtraClasses() override
-    {
-        RegisterShadersClasses();
-        Object::RegisterClass(kRendererComponentClassID + 1, Behaviour::kClassID, "MaterialRenderer",
-                              sizeof(MaterialRenderer), CreateObjectOfClass<MaterialRenderer>, false);
-    }
-    Shader* MakeShader(const std::string& text)
-    {
-        Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-        shader->SetScriptText(EngineString(text.c_str()));
-        m_Shaders.push_back(shader);
-        return shader;
-    }
-    Material* MakeMaterial(Shader* shader, const char* name, int customQueue = -1)
-    {
-        Material* material = Material::CreateMaterial(shader, 0);
-        material->SetName(name);
-        material->SetCustomRenderQueue(customQueue);
-        m_Materials.push_back(material);
-        return material;
+        MaterialSceneTest::TearDown();
     }
     MaterialRenderer& NewMaterialRenderer(std::vector<Material*> materials)
     {
-        GameObject& gameObject = NewGameObject("Box", Vector3f(0, 0, 10));
-        MaterialRenderer* renderer = static_cast<MaterialRenderer*>(
-            Object::Produce(kRendererComponentClassID + 1, 0, kMemBaseObject, kCreateObjectDefault));
-        renderer->Reset();
-        gameObject.AddComponentInternal(renderer);
-        gameObject.Activate();
-        for (Material* material : materials)
-            renderer->materials.push_back(material->GetInstanceID());
-        renderer->handle = GetRendererScene().AddRenderer(*renderer);
-        m_Renderers.push_back(renderer);
-        return *renderer;
+        return MaterialSceneTest::NewMaterialRenderer("Box", Vector3f(0, 0, 10), std::move(materials));
     }
     static std::string ShaderText(const char* name, const char* tags)
     {
         return std::string("Shader \"") + name + "\" { SubShader { Tags { " + tags + " } Pass { } } }";
     }
-
-    ScriptMapper* m_Mapper = nullptr;
-    std::vector<Object*> m_Materials;
-    std::vector<Object*> m_Shaders;
 };
 }
 

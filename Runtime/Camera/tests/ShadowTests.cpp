@@ -11,14 +11,8 @@
 #include "Runtime/Camera/ShadowBlur.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/ShadowMaps.h"
-#include "Runtime/Camera/tests/CameraRenderingTestSupport.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Camera/tests/MaterialSceneTestSupport.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderSystem.h"
-#include "Runtime/Shaders/ShadersClassRegistration.h"
 
 namespace {
 
@@ -33,30 +27,15 @@ void QueryTestShadowQuality(ShadowQualitySettings& settings)
     settings = TestShadowQuality();
 }
 
-/// A renderer component drawing with the materials it is given, on a layer.
-class MaterialRenderer : public RendererComponent {
-public:
-    explicit MaterialRenderer(MemoryLabel label) : RendererComponent(label) {}
-    int GetMaterialCount() const override { return int(materials.size()); }
-    PPtr<Object> GetMaterial(int index) const override { return PPtr<Object>(materials[size_t(index)]); }
-    int GetLayer() const override { return layer; }
-    void SetCastShadows(bool cast) { m_CastShadows = cast; }
-    std::vector<int32_t> materials;
-    int layer = 0;
-};
-
 const char* const kCasterShader =
     "Shader \"Test/Caster\" { SubShader { Pass { } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } } } }";
 const char* const kPlainShader = "Shader \"Test/Plain\" { SubShader { Pass { } } }";
 
-class ShadowTest : public CameraRenderingTest {
+class ShadowTest : public MaterialSceneTest {
 protected:
     void SetUp() override
     {
-        CameraRenderingTest::SetUp();
-        InitQuelmarGlobals();
-        m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemShader, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+        MaterialSceneTest::SetUp();
         TestShadowQuality() = ShadowQualitySettings();
         TestShadowQuality().shadows = 2;
         TestShadowQuality().shadowResolution = 3;
@@ -80,48 +59,11 @@ protected:
     void TearDown() override
     {
         SetCameraFrameQueries(CameraFrameQueries());
-        RemoveRenderers();
-        for (Object* object : m_Materials)
-            DestroySingleObject(object);
-        for (Object* object : m_Shaders)
-            DestroySingleObject(object);
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        DestroySingleObject(m_Mapper);
-        CameraRenderingTest::TearDown();
-    }
-    void RegisterExtraClasses() override
-    {
-        RegisterShadersClasses();
-        Object::RegisterClass(kRendererComponentClassID + 1, Behaviour::kClassID, "MaterialRenderer",
-                              sizeof(MaterialRenderer), CreateObjectOfClass<MaterialRenderer>, false);
-    }
-    Shader* MakeShader(const char* text)
-    {
-        Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-        shader->SetScriptText(EngineString(text));
-        m_Shaders.push_back(shader);
-        return shader;
-    }
-    Material* MakeMaterial(Shader* shader)
-    {
-        Material* material = Material::CreateMaterial(shader, 0);
-        m_Materials.push_back(material);
-        return material;
+        MaterialSceneTest::TearDown();
     }
     MaterialRenderer& NewMaterialRenderer(const Vector3f& position, std::vector<Material*> materials, int layer = 0)
     {
-        GameObject& gameObject = NewGameObject("Caster", position);
-        MaterialRenderer* renderer = static_cast<MaterialRenderer*>(
-            Object::Produce(kRendererComponentClassID + 1, 0, kMemBaseObject, kCreateObjectDefault));
-        renderer->Reset();
-        renderer->layer = layer;
-        gameObject.AddComponentInternal(renderer);
-        gameObject.Activate();
-        for (Material* material : materials)
-            renderer->materials.push_back(material->GetInstanceID());
-        renderer->handle = GetRendererScene().AddRenderer(*renderer);
-        m_Renderers.push_back(renderer);
-        return *renderer;
+        return MaterialSceneTest::NewMaterialRenderer("Caster", position, std::move(materials), layer);
     }
     Light& NewLight(int type, const Vector3f& position, const Quaternionf& rotation = Quaternionf::identity)
     {
@@ -154,9 +96,6 @@ protected:
         return MinMaxAABB(centre - Vector3f(half, half, half), centre + Vector3f(half, half, half));
     }
 
-    ScriptMapper* m_Mapper = nullptr;
-    std::vector<Object*> m_Materials;
-    std::vector<Object*> m_Shaders;
     std::unique_ptr<CullResults> m_Results;
 };
 
