@@ -25,4 +25,4 @@ if [ ! -f "$build_dir/build.ninja" ]; then
     || { cat "$build_dir.configure.log"; exit 1; }
 fi
 cmake --build "$build_dir" --target SerializedFileFuzzer MarkupFuzzer ShaderParserFuzzer ImageCodecFuzzer \
-  NavTileSetFuzzer NavTileSetFuzzSeeds NavCrowdFuzzer -j "${ORVEL_FUZZ_JOBS:-$(nproc)}"
+  NavTileSetFuzzer NavTileSetFuzzSeeds NavCrowdFuzzer AnimatorClipFuzzer -j "${ORVEL_FUZZ_JOBS:-$(nproc)}"

@@ -11,7 +11,7 @@
 #include "Runtime/Animation/ClipCurveTransfer.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/Motion.h"
-#include "Runtime/Animation/PlenwickAllocators.h"
+#include "Runtime/AnimatorCore/PlenwickAllocators.h"
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Curves/AnimationCurve.h"
 #include "Runtime/Core/Math/AABB.h"

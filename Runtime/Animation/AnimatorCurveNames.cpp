@@ -1,6 +1,6 @@
 #include "Runtime/Animation/AnimatorCurveNames.h"
 
-#include <zlib.h>
+#include "Runtime/AnimatorCore/NameId.h"
 
 #include <cstring>
 
@@ -81,6 +81,5 @@ const char* GetAnimatorCurveName(int index)
 
 uint32_t GetAnimatorCurveNameHash(int index)
 {
-    const char* name = GetAnimatorCurveName(index);
-    return uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(name), uInt(std::strlen(name))));
+    return ComputeNameId(GetAnimatorCurveName(index));
 }

@@ -12,5 +12,5 @@
 void BuildAnimatorCurveNames();
 /// Name `index` (0 to 133); empty before the names are built or for an index outside the table.
 const char* GetAnimatorCurveName(int index);
-/// The CRC-32 of name `index` as zlib computes it.
+/// The name id (CRC-32) of name `index`.
 uint32_t GetAnimatorCurveNameHash(int index);

@@ -6,26 +6,13 @@
 // frame and curve counts) against the arrays they index.
 #pragma once
 
+#include "Runtime/AnimatorCore/Clip.h"
+#include "Runtime/AnimatorCore/Float4.h"
 #include "Runtime/Transfer/BlobArray.h"
 #include "Runtime/Transfer/OffsetPtr.h"
 #include "Runtime/Transfer/StaticVector.h"
 
 #include <cstdint>
-
-/// Four floats ("float4").
-struct Float4 {
-    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
-
-    static const char* GetTypeString() { return "float4"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-        transfer.Transfer(w, "w");
-    }
-};
 
 /// Translation, rotation quaternion (x, y, z, w) and scale; identity by default.
 struct xform {
@@ -103,99 +90,6 @@ struct HumanPose {
         transfer.Transfer(m_LeftHandPose, "m_LeftHandPose");
         transfer.Transfer(m_RightHandPose, "m_RightHandPose");
         transfer.Transfer(m_DoFArray, "m_DoFArray");
-    }
-};
-
-/// One value of a value array: its name hash, type hash, value type and index.
-struct ValueConstant {
-    uint32_t m_ID = 0;
-    uint32_t m_TypeID = 0;
-    uint32_t m_Type = 10;
-    uint32_t m_Index = 0;
-
-    static const char* GetTypeString() { return "ValueConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ID, "m_ID");
-        transfer.Transfer(m_TypeID, "m_TypeID");
-        transfer.Transfer(m_Type, "m_Type");
-        transfer.Transfer(m_Index, "m_Index");
-    }
-};
-
-struct ValueArrayConstant {
-    BlobArray<ValueConstant> m_ValueArray;
-
-    static const char* GetTypeString() { return "ValueArrayConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ValueArray, "m_ValueArray");
-    }
-};
-
-/// Frames of cubic segments: per frame its time, a key count n and n keys of (curve index, a, b,
-/// c, d), all in 32-bit words.
-struct StreamedClip {
-    BlobArray<uint32_t> data;
-    uint32_t curveCount = 0;
-
-    static const char* GetTypeString() { return "StreamedClip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(data, "data");
-        transfer.Transfer(curveCount, "curveCount");
-    }
-};
-
-/// m_FrameCount rows of m_CurveCount samples, row after row.
-struct DenseClip {
-    int32_t m_FrameCount = 0;
-    uint32_t m_CurveCount = 0;
-    float m_SampleRate = 0.0f;
-    float m_BeginTime = 0.0f;
-    BlobArray<float> m_SampleArray;
-
-    static const char* GetTypeString() { return "DenseClip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_FrameCount, "m_FrameCount");
-        transfer.Transfer(m_CurveCount, "m_CurveCount");
-        transfer.Transfer(m_SampleRate, "m_SampleRate");
-        transfer.Transfer(m_BeginTime, "m_BeginTime");
-        transfer.Transfer(m_SampleArray, "m_SampleArray");
-    }
-};
-
-struct ConstantClip {
-    BlobArray<float> data;
-
-    static const char* GetTypeString() { return "ConstantClip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(data, "data");
-    }
-};
-
-/// The clip's value curves: streamed, then dense, then constant ones, with their bindings.
-struct Clip {
-    StreamedClip m_StreamedClip;
-    DenseClip m_DenseClip;
-    ConstantClip m_ConstantClip;
-    OffsetPtr<ValueArrayConstant> m_Binding;
-
-    static const char* GetTypeString() { return "Clip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_StreamedClip, "m_StreamedClip");
-        transfer.Transfer(m_DenseClip, "m_DenseClip");
-        transfer.Transfer(m_ConstantClip, "m_ConstantClip");
-        transfer.Transfer(m_Binding, "m_Binding");
     }
 };
 
@@ -286,5 +180,5 @@ struct ClipMuscleConstant {
 ClipMuscleConstant* CreateClipMuscleConstant(plenwick::memory::Allocator& allocator);
 /// Null when every stored index lies in the array it indexes (an index entry is −1 or a curve of
 /// the clip, each streamed frame lies inside the streamed data and keys only its own curves, the
-/// dense samples hold every frame of every dense curve); else what is wrong, for the log.
+/// dense samples are its frames times its curves); else what is wrong, for the log.
 const char* FindClipMuscleConstantDamage(const ClipMuscleConstant& constant);

@@ -1,5 +1,5 @@
 // The allocator interface of relocatable records (constant blobs and evaluation records linked by
-// offset pointers): two operations, implemented by the animation subsystem's allocators. A
+// offset pointers): two operations, implemented by the animator core's allocators. A
 // transfer carries one so that the records it reads are allocated where their owner keeps them.
 #pragma once
 

@@ -1,6 +1,7 @@
-// Chained allocation and offset pointers: block growth, reservation, and records that resolve
-// after a byte copy and across blocks far apart.
-#include "Runtime/Animation/PlenwickAllocators.h"
+// Chained and in-place allocation and offset pointers: block growth, reservation, the end of a
+// buffer, a block source that fails, and records that resolve after a byte copy and across blocks
+// far apart.
+#include "Runtime/AnimatorCore/PlenwickAllocators.h"
 #include "Runtime/Transfer/OffsetPtr.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using plenwick::memory::Allocator;
 using plenwick::memory::ChainedAllocator;
+using plenwick::memory::InPlaceAllocator;
 
 namespace {
 std::vector<uint32_t> BlockCapacities(const ChainedAllocator& allocator)
@@ -105,6 +107,38 @@ TEST(ChainedAllocator, ReserveKeepsABlobOfKnownSizeInOneBlock)
     EXPECT_EQ(1u, BlockCapacities(allocator).size()) << "nothing reserved for 0";
     allocator.Reserve(100);
     EXPECT_EQ(std::vector<uint32_t>({10000, 4096}), BlockCapacities(allocator)) << "later blocks keep the block size";
+}
+
+TEST(ChainedAllocator, GivesNullWhenItsBlockSourceFails)
+{
+    struct NoBlocks : Allocator {
+        void* Allocate(uint32_t, uint32_t) override { return nullptr; }
+        void Deallocate(void*) override {}
+    } none;
+    ChainedAllocator allocator(256, &none);
+    EXPECT_EQ(nullptr, allocator.Allocate(16, 4));
+    allocator.Reserve(1000);
+    EXPECT_EQ(nullptr, allocator.GetFirstBlock());
+    EXPECT_EQ(nullptr, allocator.Allocate(16, 4)) << "still nothing, no crash";
+}
+
+TEST(InPlaceAllocator, BumpsThroughItsBufferAlignedAndGivesNullPastTheEnd)
+{
+    alignas(16) uint8_t buffer[64];
+    InPlaceAllocator allocator(buffer, sizeof(buffer));
+    uint8_t* first = static_cast<uint8_t*>(allocator.Allocate(3, 1));
+    EXPECT_EQ(buffer, first);
+    uint8_t* aligned = static_cast<uint8_t*>(allocator.Allocate(16, 16));
+    EXPECT_EQ(buffer + 16, aligned) << "rounded up to the alignment";
+    uint8_t* word = static_cast<uint8_t*>(allocator.Allocate(4, 4));
+    EXPECT_EQ(buffer + 32, word);
+    allocator.Deallocate(word);
+    EXPECT_EQ(36u, allocator.GetUsedSize()) << "freeing gives nothing back";
+
+    EXPECT_EQ(nullptr, allocator.Allocate(29, 1)) << "one byte past the end";
+    EXPECT_EQ(buffer + 36, allocator.Allocate(28, 1)) << "exactly to the end";
+    EXPECT_EQ(nullptr, allocator.Allocate(1, 1));
+    EXPECT_EQ(nullptr, allocator.Allocate(0xFFFFFFFFu, 1)) << "no wrap-around";
 }
 
 TEST(OffsetPtr, RecordsCopiedWithTheirTargetsResolveToTheCopy)

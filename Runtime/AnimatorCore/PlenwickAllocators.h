@@ -1,6 +1,7 @@
-// The allocators of the animation records (the interface lives with the transfers that carry it):
-// one implementation on the memory manager and one that carves allocations out of a chain of
-// large blocks and frees them all at once. An allocator is used by one thread at a time.
+// The allocators of the animator core's records (the interface lives with the transfers that carry
+// it): one on the memory manager, one that carves allocations out of a chain of large blocks and
+// frees them all at once, and one that bumps through a single buffer it is given. An allocator is
+// used by one thread at a time.
 #pragma once
 
 #include "Runtime/Core/Memory/MemoryLabel.h"
@@ -62,6 +63,26 @@ private:
     uint8_t* m_Next = nullptr;
     uint32_t m_BlockSize;
     Allocator* m_BlockSource;
+};
+
+/// Pointer-bump allocation inside one caller-owned buffer; null once a block would pass its end.
+class InPlaceAllocator : public Allocator {
+public:
+    InPlaceAllocator(void* buffer, size_t size)
+        : m_Begin(static_cast<uint8_t*>(buffer)), m_Next(m_Begin), m_End(m_Begin + size)
+    {
+    }
+
+    void* Allocate(uint32_t size, uint32_t alignment) override;
+    /// Does nothing.
+    void Deallocate(void*) override {}
+
+    size_t GetUsedSize() const { return size_t(m_Next - m_Begin); }
+
+private:
+    uint8_t* m_Begin;
+    uint8_t* m_Next;
+    uint8_t* m_End;
 };
 
 } // namespace memory

@@ -1,4 +1,4 @@
-#include "Runtime/Animation/PlenwickAllocators.h"
+#include "Runtime/AnimatorCore/PlenwickAllocators.h"
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 
@@ -39,6 +39,8 @@ ChainedAllocator::Block* ChainedAllocator::NewBlock(uint32_t capacity)
     void* memory = m_BlockSource
                        ? m_BlockSource->Allocate(uint32_t(bytes), kBlockDataAlignment)
                        : AllocateMemory(bytes, int(kBlockDataAlignment), kMemAnimation, kAllocateOptionNone, __FILE__, __LINE__);
+    if (memory == nullptr)
+        return nullptr;
     Block* block = new (memory) Block;
     block->next = nullptr;
     block->data = reinterpret_cast<uint8_t*>(AlignUp(reinterpret_cast<uintptr_t>(memory) + sizeof(Block), kBlockDataAlignment));
@@ -61,6 +63,8 @@ void* ChainedAllocator::Allocate(uint32_t size, uint32_t alignment)
     if (m_FirstBlock == nullptr)
     {
         m_FirstBlock = m_CurrentBlock = NewBlock(m_BlockSize);
+        if (m_FirstBlock == nullptr)
+            return nullptr;
         m_Next = m_FirstBlock->data;
     }
     // The allocation must end inside the block once aligned; a fresh block's data is 16-aligned,
@@ -71,6 +75,8 @@ void* ChainedAllocator::Allocate(uint32_t size, uint32_t alignment)
     {
         const uint32_t gap = alignment > kBlockDataAlignment ? alignment - 1 : 0;
         Block* block = NewBlock(std::max(m_BlockSize, size + gap));
+        if (block == nullptr)
+            return nullptr;
         block->next = m_CurrentBlock->next;
         m_CurrentBlock->next = block;
         m_CurrentBlock = block;
@@ -87,15 +93,31 @@ void ChainedAllocator::Reserve(uint32_t size)
     if (m_FirstBlock == nullptr)
     {
         m_FirstBlock = m_CurrentBlock = NewBlock(size);
+        if (m_FirstBlock == nullptr)
+            return;
     }
     else
     {
         Block* block = NewBlock(std::max(m_BlockSize, size));
+        if (block == nullptr)
+            return;
         block->next = m_CurrentBlock->next;
         m_CurrentBlock->next = block;
         m_CurrentBlock = block;
     }
     m_Next = m_CurrentBlock->data;
+}
+
+void* InPlaceAllocator::Allocate(uint32_t size, uint32_t alignment)
+{
+    if (alignment == 0)
+        alignment = 1;
+    const uintptr_t result = AlignUp(reinterpret_cast<uintptr_t>(m_Next), alignment);
+    if (result < reinterpret_cast<uintptr_t>(m_Next) || result > reinterpret_cast<uintptr_t>(m_End) ||
+        size > reinterpret_cast<uintptr_t>(m_End) - result)
+        return nullptr;
+    m_Next = reinterpret_cast<uint8_t*>(result + size);
+    return reinterpret_cast<void*>(result);
 }
 
 void ChainedAllocator::Release()
