@@ -75,6 +75,7 @@
 #include "Runtime/ScriptBindings/TouchScreenKeyboardBindings.h"
 #include "Runtime/ScriptBindings/TransformBindings.h"
 #include "Runtime/ScriptBindings/UnhandledExceptionHandlerBindings.h"
+#include "Runtime/ScriptBindings/WWWBindings.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterTouchScreenKeyboardBindings,
     &RegisterTransformBindings,
     &RegisterUnhandledExceptionHandlerBindings,
+    &RegisterWWWBindings,
 };
 
 }  // namespace
