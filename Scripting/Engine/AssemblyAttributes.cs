@@ -4,3 +4,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("OrvelEngineTests")]
 [assembly: InternalsVisibleTo("OrvelEngineGUITests")]
 [assembly: InternalsVisibleTo("OrvelEngineWebTests")]
+[assembly: InternalsVisibleTo("OrvelEngineSocialTests")]
