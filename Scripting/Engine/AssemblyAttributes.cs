@@ -5,3 +5,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("OrvelEngineGUITests")]
 [assembly: InternalsVisibleTo("OrvelEngineWebTests")]
 [assembly: InternalsVisibleTo("OrvelEngineSocialTests")]
+[assembly: InternalsVisibleTo("OrvelUITests")]
