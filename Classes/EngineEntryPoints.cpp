@@ -6,6 +6,7 @@
 #include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GameCenter.h"
+#include "Classes/Orvel/GameCenterScriptBridge.h"
 #include "Classes/Orvel/HWStats.h"
 #include "Classes/Orvel/MotionInput.h"
 #include "Classes/Orvel/OpenURL.h"
@@ -60,6 +61,7 @@ void EndRunWithoutBuiltinResources()
     if (!AreBuiltinResourcesInitialized() || !GetBuiltinResourceManager().IsResourceFileMissingForData())
         return;
     PrintToConsole("   the built-in resources are missing: the run ends\n");
+    UninstallGameCenterScripting();
     PlayerCleanup(true);
     RuntimeStaticCleanup();
     std::fflush(stdout);
@@ -156,6 +158,7 @@ void InitPlayerNoGraphics(const char* bundlePath)
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
     InstallScriptBindings();
+    InstallGameCenterScripting();
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         EndStartup("engine intialization failed");
     InstallScenePluginMessageReceiver();
@@ -198,6 +201,7 @@ void PlayerLoopOnResign()
 
 void TerminatePlayer()
 {
+    UninstallGameCenterScripting();
     PlayerCleanup(true);
     RuntimeStaticCleanup();
 }
@@ -217,6 +221,7 @@ void RunPlayerFrame()
     PlayerLoop();
     EndRunWithoutBuiltinResources();
     if (GetInputManager().GetShouldQuit()) {
+        UninstallGameCenterScripting();
         PlayerCleanup(true);
         RuntimeStaticCleanup();
         std::fflush(stdout);

@@ -29,6 +29,7 @@ constexpr DelayedCallMode kFixedStepModes = kRunInFixedStep;
 constexpr DelayedCallMode kEndOfFrameModes = kRunAtFrameEnd;
 
 const CoroutineOperationFunctions* s_OperationFunctions = nullptr;
+CoroutineDownloadWait* s_DownloadWait = nullptr;
 
 // The wrapper flag and the finished flag decide who deletes a record; the finalizer thread reads
 // and writes them too.
@@ -57,6 +58,9 @@ bool ReadFirstField(ScriptingObjectPtr object, ScriptingClassPtr klass, T& out)
 {
     void* iterator = nullptr;
     MonoClassField* field = klass != nullptr ? mono_class_get_fields(klass, &iterator) : nullptr;
+    // Constants and class-wide fields come in declaration order too.
+    while (field != nullptr && (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0)
+        field = mono_class_get_fields(klass, &iterator);
     if (field == nullptr)
         return false;
     mono_field_get_value(object, field, &out);
@@ -196,9 +200,15 @@ void Coroutine::HandleYieldedValue(ScriptingObjectPtr value)
         m_WaitingFor = other;
         return;
     }
-    // No download module runs here, so no download object has a native download behind it.
-    if (IsOfClass(klass, common.www))
+    if (IsOfClass(klass, common.www) && s_DownloadWait != nullptr)
+    {
+        void* download = nullptr;
+        ReadFirstField(value, common.www, download);
+        ++m_RefCount;
+        m_WaitsForDownload = true;
+        s_DownloadWait(download, ContinueCoroutine, m_Behaviour, this, Release);
         return;
+    }
     if (IsOfClass(klass, common.asyncOperation))
     {
         AsyncOperation* operation = nullptr;
@@ -249,6 +259,13 @@ void Coroutine::DropOperation(bool clearCallback)
 void Coroutine::ContinueCoroutine(Object* object, void* userData)
 {
     Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    // A download wait cannot be taken back when its coroutine is stopped: it ends here unheard.
+    if (coroutine->m_WaitsForDownload)
+    {
+        coroutine->m_WaitsForDownload = false;
+        if (coroutine->m_Behaviour == nullptr)
+            return;
+    }
     // A finished operation has used up its callback; the record lets go of it before the step, so
     // a later yield of another operation does not leak this one.
     coroutine->DropOperation(false);
@@ -357,6 +374,11 @@ void Coroutine::Stop()
 void SetCoroutineOperationFunctions(const CoroutineOperationFunctions* functions)
 {
     s_OperationFunctions = functions;
+}
+
+void SetCoroutineDownloadWait(CoroutineDownloadWait* wait)
+{
+    s_DownloadWait = wait;
 }
 
 Coroutine* GetCoroutineOfScriptingObject(ScriptingObjectPtr object)

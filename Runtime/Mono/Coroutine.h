@@ -59,6 +59,8 @@ public:
     Coroutine* m_WaitingFor = nullptr;
     /// The operation waited for, holding one reference on it.
     AsyncOperation* m_AsyncOperation = nullptr;
+    /// Set while a download wait holds one reference.
+    bool m_WaitsForDownload = false;
 
 private:
     void HandleYieldedValue(ScriptingObjectPtr value);
@@ -86,6 +88,14 @@ struct CoroutineOperationFunctions {
 
 /// Installs the operation functions (null removes them); the table must outlive its use.
 void SetCoroutineOperationFunctions(const CoroutineOperationFunctions* functions);
+
+/// Waits for a download (the first field of a yielded managed WWW, possibly null) and then calls
+/// the continuation once for the behaviour, unless it is destroyed first; the clean-up runs with
+/// the user data either way. The web bindings install it; without it a yielded download waits
+/// one frame.
+typedef void CoroutineDownloadWait(void* download, void (*continuation)(Object* behaviour, void* userData),
+                                   Object* behaviour, void* userData, void (*cleanup)(void* userData));
+void SetCoroutineDownloadWait(CoroutineDownloadWait* wait);
 
 /// The record held by a managed Coroutine object (null for null).
 Coroutine* GetCoroutineOfScriptingObject(ScriptingObjectPtr object);

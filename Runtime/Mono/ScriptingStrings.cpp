@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 
 namespace {
 
@@ -185,4 +186,14 @@ bool IsValidUtf8(const char* text, size_t length)
         i += extra + 1;
     }
     return true;
+}
+
+std::vector<EngineString> ConvertScriptingStringArrayToUtf8(ScriptingArrayPtr strings)
+{
+    std::vector<EngineString> result;
+    const int count = GetScriptingArraySizeOrZero(strings);
+    result.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        result.push_back(ConvertScriptingStringToUtf8(GetScriptingArrayElement<ScriptingStringPtr>(strings, i)));
+    return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -13,6 +14,8 @@
 enum { kScriptingStringFastPathLength = 256 };
 
 EngineString ConvertScriptingStringToUtf8(ScriptingStringPtr string);
+/// Every element of a managed string array, in order (none for a null array).
+std::vector<EngineString> ConvertScriptingStringArrayToUtf8(ScriptingArrayPtr strings);
 /// The empty managed string when the text is null or not valid UTF-8.
 ScriptingStringPtr CreateScriptingStringFromUtf8(const char* text);
 /// From zero-terminated UTF-16 units; the empty managed string for null.

@@ -1,6 +1,8 @@
 // The download object's base: creation, the archive feed and the coroutine wait.
 #include "Runtime/Networking/WWW.h"
 
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Networking/WebStream.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Serialization/SerializedFileFormat.h"
 
 #include <cstring>
+#include <vector>
 
 WWW::WWW(bool cached, int32_t cacheVersion, uint32_t crc) : m_Cached(cached), m_CacheVersion(cacheVersion), m_CRC(crc)
 {
@@ -86,6 +89,44 @@ void WWW::FeedArchive(bool finished)
         m_BytesFed = static_cast<uint32_t>(size);
         UnlockPartial();
     }
+}
+
+namespace {
+struct QueuedReleases {
+    Mutex lock;
+    std::vector<WWW*> downloads;
+};
+
+QueuedReleases& GetQueuedReleases()
+{
+    static QueuedReleases* s_Releases = new QueuedReleases();
+    return *s_Releases;
+}
+}
+
+void ReleaseDownloadOnMainThread(WWW* download)
+{
+    if (download == nullptr)
+        return;
+    if (CurrentThread::IsMainThread()) {
+        download->Release();
+        return;
+    }
+    QueuedReleases& releases = GetQueuedReleases();
+    MutexLocker locker(releases.lock);
+    releases.downloads.push_back(download);
+}
+
+void ReleaseQueuedDownloads()
+{
+    std::vector<WWW*> downloads;
+    {
+        QueuedReleases& releases = GetQueuedReleases();
+        MutexLocker locker(releases.lock);
+        downloads.swap(releases.downloads);
+    }
+    for (WWW* download : downloads)
+        download->Release();
 }
 
 namespace {

@@ -91,6 +91,12 @@ private:
     std::atomic<int32_t> m_ReferenceCount{1};
 };
 
+/// Drops one reference from any thread; off the main thread the reference is dropped in the
+/// main thread's next stream update, as a download ends only where its connection runs.
+void ReleaseDownloadOnMainThread(WWW* download);
+/// Main thread, once a frame (through UpdateWebStreams): the references other threads handed over.
+void ReleaseQueuedDownloads();
+
 typedef void WWWContinuation(Object* behaviour, void* userData);
 typedef void WWWCleanup(void* userData);
 

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Networking/FileStream.h"
 #include "Runtime/Networking/FileStreamDiskCache.h"
+#include "Runtime/Networking/WWW.h"
 
 #include <algorithm>
 #include <cstring>
@@ -404,6 +405,7 @@ void WebStream::WaitAndUpdate()
 
 void UpdateWebStreams()
 {
+    ReleaseQueuedDownloads();
     StreamRegistry& registry = GetRegistry();
     MutexLocker locker(registry.lock);
     WebStream* stream = registry.first;

@@ -35,7 +35,9 @@
 #include "Runtime/ScriptBindings/GUISettingsBindings.h"
 #include "Runtime/ScriptBindings/GUIStyleStateBindings.h"
 #include "Runtime/ScriptBindings/GUIUtilityBindings.h"
+#include "Runtime/ScriptBindings/GameCenterPlatformBindings.h"
 #include "Runtime/ScriptBindings/GameObjectBindings.h"
+#include "Runtime/ScriptBindings/GcLeaderboardBindings.h"
 #include "Runtime/ScriptBindings/GizmosBindings.h"
 #include "Runtime/ScriptBindings/GradientBindings.h"
 #include "Runtime/ScriptBindings/GraphicsBindings.h"
@@ -75,6 +77,7 @@
 #include "Runtime/ScriptBindings/TouchScreenKeyboardBindings.h"
 #include "Runtime/ScriptBindings/TransformBindings.h"
 #include "Runtime/ScriptBindings/UnhandledExceptionHandlerBindings.h"
+#include "Runtime/ScriptBindings/WWWBindings.h"
 
 namespace {
 
@@ -108,7 +111,9 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterDisplayBindings,
     &RegisterEventBindings,
     &RegisterFontBindings,
+    &RegisterGameCenterPlatformBindings,
     &RegisterGameObjectBindings,
+    &RegisterGcLeaderboardBindings,
     &RegisterGizmosBindings,
     &RegisterGradientBindings,
     &RegisterGraphicsBindings,
@@ -156,6 +161,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterTouchScreenKeyboardBindings,
     &RegisterTransformBindings,
     &RegisterUnhandledExceptionHandlerBindings,
+    &RegisterWWWBindings,
 };
 
 }  // namespace

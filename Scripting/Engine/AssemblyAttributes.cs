@@ -3,3 +3,6 @@ using System.Runtime.CompilerServices;
 
 [assembly: InternalsVisibleTo("OrvelEngineTests")]
 [assembly: InternalsVisibleTo("OrvelEngineGUITests")]
+[assembly: InternalsVisibleTo("OrvelEngineWebTests")]
+[assembly: InternalsVisibleTo("OrvelEngineSocialTests")]
+[assembly: InternalsVisibleTo("OrvelUITests")]

@@ -1,6 +1,6 @@
 // The toolkit's reach into the device: interface sounds at the stored volume, data files in the
-// application's writable folder, the copy buffer, an inclusive random integer and a readable
-// path of an object for log messages.
+// application's writable folder, the copy buffer, web requests, an inclusive random integer and a
+// readable path of an object for log messages.
 using System;
 using System.IO;
 using OrvelEngine;
@@ -182,6 +182,36 @@ public static partial class UIUtility
     {
         get { return GUIUtility.systemCopyBuffer; }
         set { GUIUtility.systemCopyBuffer = value; }
+    }
+
+    /// A request for the URL; null, with the reason logged as an error, when it cannot start.
+    public static WWW StartWebRequest(string url)
+    {
+        try
+        {
+            return new WWW(url);
+        }
+        catch (Exception exception)
+        {
+            Debug.LogError(exception.Message);
+            return null;
+        }
+    }
+
+    /// A request posting the form (the URL alone for no form), with the same error handling.
+    public static WWW StartWebRequest(string url, WebForm form)
+    {
+        if (form == null)
+            return StartWebRequest(url);
+        try
+        {
+            return new WWW(url, form);
+        }
+        catch (Exception exception)
+        {
+            Debug.LogError(exception.Message);
+            return null;
+        }
     }
 
     /// A random integer from min to max, both included.
