@@ -16,6 +16,7 @@
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/BlendshapePropertyBinding.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -512,6 +513,8 @@ void RegisterClass_SkinnedMeshRenderer()
 void InitializeClass_SkinnedMeshRenderer()
 {
     InstallSkinJobFunctions();
+    // Its registration with the animation binding cache waits for that cache.
+    CreateBlendshapePropertyBinding();
     RegisterMessageHandler<&SkinnedMeshRenderer::DidDeleteMesh>(kOnDidModifyMeshDelete);
     RegisterMessageHandler<&SkinnedMeshRenderer::DidModifyMesh>(kOnDidModifyMesh);
     RegisterFieldNameAlias("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
@@ -520,5 +523,6 @@ void InitializeClass_SkinnedMeshRenderer()
 
 void CleanupClass_SkinnedMeshRenderer()
 {
+    DestroyBlendshapePropertyBinding();
     SkinnedMeshRenderer::ClearSkinQueue();
 }
