@@ -1,7 +1,7 @@
 // The skinning pass on the OpenGL ES 2.0 device: the queued renderers deformed as one skin group
 // of jobs on the job scheduler, each job writing only the mapped stream 0 of its renderer's
 // buffer, with the vertices the immediate deformation gives; a buffer that cannot be mapped keeps
-// its last vertices.
+// its last vertices; a stream holding other channels keeps them.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 namespace {
 
@@ -317,6 +318,41 @@ TEST_P(SkinningPassGLES20Test, EightRenderersOverAHundredFramesStayInTheirStream
         EXPECT_EQ(Buffer(renderer).writes, kFrames) << i;
         ExpectNear(WrittenPosition(renderer, 0), Vector3f(float(kFrames - 1 + i), 0, -5), "the last frame's pose");
     }
+}
+
+TEST_P(SkinningPassGLES20Test, AStreamWithOtherChannelsIsDeformedVertexByVertexKeepingThem)
+{
+    // Weights set without the re-layout leave the uvs in stream 0 beside positions and normals.
+    Mesh& mesh = NewQuadStrip(1);
+    std::vector<BoneInfluence> skin(4);
+    for (BoneInfluence& influence : skin)
+        influence.weight[0] = 1.0f;
+    mesh.SetBoneWeights(skin.data(), uint32_t(skin.size()));
+    Matrix4x4f pose;
+    pose.SetIdentity();
+    mesh.SetBindPoses(&pose, 1);
+    const VertexData& source = mesh.GetVertexData();
+    ASSERT_NE(source.GetStream(0).channelMask & kShaderChannelTexCoord0Mask, 0u);
+    SkinnedMeshRenderer& renderer = NewQueuedRenderer(mesh, 1);
+    {
+        LogCapture log;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+        bool reported = false;
+        for (const std::string& message : log.GetMessages())
+            reported = reported || message.find("Skinned mesh stream should contain only positions") != std::string::npos;
+        EXPECT_TRUE(reported);
+    }
+    const GuardedGLES2VBO& vbo = Buffer(renderer);
+    ASSERT_FALSE(vbo.written.empty());
+    EXPECT_TRUE(vbo.canaryIntact);
+    const int stride = source.GetStream(0).stride;
+    const int uvOffset = source.GetChannel(kShaderChannelTexCoord0).offset;
+    for (int i = 0; i < 4; ++i) {
+        Vector2f uv;
+        std::memcpy(&uv, vbo.written.data() + size_t(i) * size_t(stride) + size_t(uvOffset), sizeof(uv));
+        EXPECT_EQ(uv, mesh.GetUvBegin(0)[i]) << "vertex " << i << " keeps its uv";
+    }
+    ExpectNear(WrittenPosition(renderer, 2), Vector3f(11, 1, -5), "moved by bone 0");
 }
 
 TEST_P(SkinningPassGLES20Test, TheGPUSkinningSettingChangesNothingHere)
