@@ -27,6 +27,8 @@ public:
     virtual void SetDestVBO(VBO* vbo) { m_DestVBO = vbo; }
     virtual void SetBonesPerVertex(int bones) { m_BonesPerVertex = bones; }
 
+    /// Whether source vertices were taken.
+    virtual bool HasSourceData() const = 0;
     /// Takes the source vertices (vertex count x stride bytes) and their skin (per vertex one
     /// 32-bit bone index for 1 bone per vertex; two float weights and two 32-bit indices for 2;
     /// four weights and four indices for 4); unless `dirty`, data already taken is kept.

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/SkinJobInfo.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 
 #include <cstdint>
@@ -189,6 +190,19 @@ public:
     /// The first live vertex buffer (walk on with VBO::GetNextInList).
     VBO* GetFirstVBO() const { return m_VBOList; }
 
+    // CPU skinning: one job group per pass, each job deforming into the mapped stream 0 of its
+    // buffer on a job-scheduler worker (on this thread when there is no scheduler or free group).
+    /// Opens a group for up to `expectedCount` jobs.
+    virtual void BeginSkinning(int expectedCount);
+    /// Maps stream 0 of the buffer (when one is given), points a copy of the record's output at it
+    /// and queues the deformation. False, with the record's scratch released and nothing queued,
+    /// when the stream cannot be mapped or is smaller than the record's vertices.
+    virtual bool SkinMesh(const SkinJobInfo& info, VBO* vbo);
+    /// Waits for the group, unmaps each buffer and releases each record's scratch.
+    virtual void EndSkinning();
+    /// The jobs queued since BeginSkinning.
+    int GetQueuedSkinJobCount() const { return int(m_SkinSlots.size()); }
+
     // GPU skinning (the OpenGL ES 3.0 device's transform feedback); devices without it give no
     // record and do nothing.
     /// A record for one skinned mesh, or null.
@@ -338,6 +352,15 @@ protected:
     bool m_BatchingSuspended = false;
     /// The batch being collected; made on first use, freed with the device.
     struct GfxBatchState* m_Batch = nullptr;
+    /// One queued skin job: the record (its output in the mapped stream) and its buffer.
+    struct SkinSlot {
+        SkinJobInfo info;
+        VBO* vbo = nullptr;
+    };
+    std::vector<SkinSlot> m_SkinSlots;
+    int m_SkinGroup = -1;
+    /// Slots reserved by BeginSkinning; the jobs point into them, so they never move.
+    size_t m_SkinSlotCapacity = 0;
 
     Matrix4x4f m_WorldMatrix;
     Matrix4x4f m_ProjectionMatrix;

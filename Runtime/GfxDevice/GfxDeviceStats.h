@@ -30,6 +30,9 @@ struct GfxDeviceStats {
         int64_t clearTicks = 0;
         /// Clears the device issued.
         int32_t clears = 0;
+        /// Meshes skinned on the GPU and their vertices.
+        int32_t skinnedMeshes = 0;
+        int32_t skinnedVertices = 0;
     };
 
     struct ScreenParams {

@@ -99,5 +99,9 @@ struct BlendShapeData {
     }
 };
 
-/// The index of the channel named `name`, or -1.
+/// The index of the first channel named `name` (byte comparison), or -1.
 int GetBlendShapeChannelIndex(const BlendShapeData& data, const char* name);
+/// The index of the first channel whose name hash (the CRC-32 of its name) is `hash`, or -1.
+int GetBlendShapeChannelIndexByHash(const BlendShapeData& data, uint32_t hash);
+/// The channel's name; the empty text for an index outside the channels.
+const char* GetBlendShapeChannelName(const BlendShapeData& data, int index);

@@ -34,6 +34,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -438,6 +439,10 @@ void InstallRenderingLoopHooks()
         UpdatePendingRenderers();
     };
     SkinnedMeshRenderer::SetDefaultBonesPerVertexFunction(QualityBlendWeights);
+    SkinnedMeshRenderer::SetGPUSkinningSettingFunction([] {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->gpuSkinning;
+    });
 }
 
 }

@@ -3,149 +3,152 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
-#include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/SkinJobInfo.h"
+#include "Runtime/Meshes/BlendShapeData.h"
 
 namespace {
 
-const uint32_t kSkinnedChannels = kShaderChannelVertexMask | kShaderChannelNormalMask | kShaderChannelTangentMask;
-const uint32_t kPositionsOnly = kShaderChannelVertexMask;
-const uint32_t kPositionsNormals = kShaderChannelVertexMask | kShaderChannelNormalMask;
-const int kPositionFloats = 3;
-const int kPositionNormalFloats = 6;
-const int kPositionNormalTangentFloats = 10;
+const int kPositionBytes = 12;
+const int kPositionNormalBytes = 24;
+const int kPositionNormalTangentBytes = 40;
+const int kTempAlignment = 16;
 
 typedef void (*Kernel1)(const Matrix4x4f*, const float*, const float*, const int32_t*, float*);
 typedef void (*Kernel2)(const Matrix4x4f*, const float*, const float*, const BoneInfluence2*, float*);
 typedef void (*Kernel4)(const Matrix4x4f*, const float*, const float*, const BoneInfluence*, float*);
 
-bool FullPrecision(const VertexData& data, int channel)
+// The packed kernels read and write records of exactly positions (12 bytes), positions and
+// normals (24) or positions, normals and tangents (40). Any other layout, tangents without
+// normals included, goes the per-vertex way, which honours the stride and offsets.
+int PackedVariant(const SkinJobInfo& info)
 {
-    return !data.HasChannel(channel) || data.GetChannel(channel).format == kChannelFormatFloat;
+    if (info.inStride != info.outStride)
+        return -1;
+    if (!info.skinNormals && !info.skinTangents && info.inStride == kPositionBytes)
+        return 0;
+    if (info.skinNormals && !info.skinTangents && info.inStride == kPositionNormalBytes &&
+        info.normalOffset == kPositionBytes)
+        return 1;
+    if (info.skinNormals && info.skinTangents && info.inStride == kPositionNormalTangentBytes &&
+        info.normalOffset == kPositionBytes && info.tangentOffset == kPositionNormalBytes)
+        return 2;
+    return -1;
 }
 
-// The packed kernels: stream 0 holds positions, optionally normals, optionally tangents after
-// them and nothing else. Tangents without normals go the per-vertex way.
-bool SkinPacked(Mesh& source, const Matrix4x4f* palette, int bonesPerVertex, Mesh& destination)
+bool SkinPacked(const SkinJobInfo& info, const uint8_t* input)
 {
-    const VertexData& in = source.GetVertexData();
-    const StreamInfo& stream = in.GetStream(0);
-    int floats = 0;
-    int variant = 0;
-    if (stream.channelMask == kPositionsOnly) {
-        floats = kPositionFloats;
-        variant = 0;
-    } else if (stream.channelMask == kPositionsNormals) {
-        floats = kPositionNormalFloats;
-        variant = 1;
-    } else if (stream.channelMask == kSkinnedChannels) {
-        floats = kPositionNormalTangentFloats;
-        variant = 2;
-    } else {
+    const int variant = PackedVariant(info);
+    if (variant < 0)
         return false;
-    }
-    if (stream.stride != floats * sizeof(float))
-        return false;
-    const uint32_t count = in.GetVertexCount();
-    const float* begin = reinterpret_cast<const float*>(in.GetDataPtr() + stream.offset);
-    const float* end = begin + size_t(count) * size_t(floats);
-    float* out = reinterpret_cast<float*>(destination.GetVertexData().GetDataPtr() +
-                                          destination.GetVertexData().GetStream(0).offset);
-    const void* influences = source.GetSkinInfluences(bonesPerVertex);
-    if (influences == nullptr)
-        return false;
-    if (bonesPerVertex == 1) {
+    const float* begin = reinterpret_cast<const float*>(input);
+    const float* end = reinterpret_cast<const float*>(input + size_t(info.inStride) * size_t(info.vertexCount));
+    float* out = reinterpret_cast<float*>(info.output);
+    if (info.bonesPerVertex == 1) {
         static const Kernel1 kernels[] = {SkinVertices1BonePos, SkinVertices1BonePosNormal,
                                           SkinVertices1BonePosNormalTangent};
-        kernels[variant](palette, begin, end, static_cast<const int32_t*>(influences), out);
-    } else if (bonesPerVertex == 2) {
+        kernels[variant](info.palette, begin, end, static_cast<const int32_t*>(info.compactSkin), out);
+    } else if (info.bonesPerVertex == 2) {
         static const Kernel2 kernels[] = {SkinVertices2BonesPos, SkinVertices2BonesPosNormal,
                                           SkinVertices2BonesPosNormalTangent};
-        kernels[variant](palette, begin, end, static_cast<const BoneInfluence2*>(influences), out);
+        kernels[variant](info.palette, begin, end, static_cast<const BoneInfluence2*>(info.compactSkin), out);
     } else {
         static const Kernel4 kernels[] = {SkinVertices4BonesPos, SkinVertices4BonesPosNormal,
                                           SkinVertices4BonesPosNormalTangent};
-        kernels[variant](palette, begin, end, static_cast<const BoneInfluence*>(influences), out);
+        kernels[variant](info.palette, begin, end, static_cast<const BoneInfluence*>(info.compactSkin), out);
     }
     return true;
 }
 
-// The blended matrix of one vertex's influences.
-Matrix4x4f Blend(const Matrix4x4f* palette, const BoneInfluence& influence, int bonesPerVertex)
+// The blended matrix of vertex i's influences.
+Matrix4x4f BlendBones(const SkinJobInfo& info, int i)
 {
     Matrix4x4f m;
+    if (info.bonesPerVertex == 1) {
+        m = info.palette[static_cast<const int32_t*>(info.compactSkin)[i]];
+        return m;
+    }
     for (int e = 0; e < 16; ++e)
         m[e] = 0.0f;
-    float weights[4] = {influence.weight[0], influence.weight[1], influence.weight[2], influence.weight[3]};
-    int used = 4;
-    if (bonesPerVertex == 1) {
-        weights[0] = 1.0f;
-        used = 1;
-    } else if (bonesPerVertex == 2) {
-        const float sum = weights[0] + weights[1];
-        weights[0] = sum > 0.0f ? weights[0] / sum : 1.0f;
-        weights[1] = sum > 0.0f ? weights[1] / sum : 0.0f;
+    const float* weights;
+    const int32_t* indices;
+    int used;
+    if (info.bonesPerVertex == 2) {
+        const BoneInfluence2& influence = static_cast<const BoneInfluence2*>(info.compactSkin)[i];
+        weights = influence.weight;
+        indices = influence.boneIndex;
         used = 2;
+    } else {
+        const BoneInfluence& influence = static_cast<const BoneInfluence*>(info.compactSkin)[i];
+        weights = influence.weight;
+        indices = influence.boneIndex;
+        used = 4;
     }
     for (int k = 0; k < used; ++k) {
-        const Matrix4x4f& bone = palette[influence.boneIndex[k]];
+        const Matrix4x4f& bone = info.palette[indices[k]];
         for (int e = 0; e < 16; ++e)
             m[e] += weights[k] * bone[e];
     }
     return m;
 }
 
-void SkinEachVertex(const Mesh& source, const Matrix4x4f* palette, int bonesPerVertex, Mesh& destination)
+Vector3f ReadVector3(const uint8_t* at)
 {
-    const uint32_t count = source.GetVertexCount();
-    const dynamic_array<BoneInfluence>& skin = source.GetSkin();
-    StrideIterator<Vector3f> inPositions = source.GetVertexBegin();
-    StrideIterator<Vector3f> outPositions = destination.GetVertexBegin();
-    StrideIterator<Vector3f> inNormals = source.GetNormalBegin();
-    StrideIterator<Vector3f> outNormals = destination.GetNormalBegin();
-    StrideIterator<Vector4f> inTangents = source.GetTangentBegin();
-    StrideIterator<Vector4f> outTangents = destination.GetTangentBegin();
-    for (uint32_t i = 0; i < count && i < skin.size(); ++i) {
-        const Matrix4x4f m = Blend(palette, skin[i], bonesPerVertex);
-        if (!inPositions.IsNull())
-            outPositions[i] = m.MultiplyPoint3(inPositions[i]);
-        if (!inNormals.IsNull())
-            outNormals[i] = m.MultiplyVector3(inNormals[i]);
-        if (!inTangents.IsNull()) {
-            const Vector4f& t = inTangents[i];
-            const Vector3f turned = m.MultiplyVector3(Vector3f(t.x, t.y, t.z));
-            outTangents[i] = Vector4f(turned.x, turned.y, turned.z, t.w);
+    Vector3f v;
+    std::memcpy(&v, at, sizeof(v));
+    return v;
+}
+
+void WriteVector3(uint8_t* at, const Vector3f& v)
+{
+    std::memcpy(at, &v, sizeof(v));
+}
+
+void SkinEachVertex(const SkinJobInfo& info, const uint8_t* input)
+{
+    for (int i = 0; i < info.vertexCount; ++i) {
+        const uint8_t* in = input + size_t(i) * size_t(info.inStride);
+        uint8_t* out = info.output + size_t(i) * size_t(info.outStride);
+        // A mapped stream holds nothing yet: the channels that are not deformed are copied.
+        std::memcpy(out, in, size_t(info.outStride));
+        const Matrix4x4f m = BlendBones(info, i);
+        WriteVector3(out, m.MultiplyPoint3(ReadVector3(in)));
+        if (info.skinNormals)
+            WriteVector3(out + info.normalOffset, m.MultiplyVector3(ReadVector3(in + info.normalOffset)));
+        if (info.skinTangents) {
+            WriteVector3(out + info.tangentOffset, m.MultiplyVector3(ReadVector3(in + info.tangentOffset)));
+            std::memcpy(out + info.tangentOffset + 12, in + info.tangentOffset + 12, sizeof(float));
         }
     }
 }
 
+void AddScaled(uint8_t* at, const Vector3f& offset, float factor)
+{
+    WriteVector3(at, ReadVector3(at) + offset * factor);
+}
+
 // One frame's offsets at the factor (clamped to 1).
-void ApplyBlendShapeFrame(const BlendShapeData& shapes, const MeshBlendShape& frame, float factor, Mesh& destination)
+void ApplyBlendShapeFrame(const SkinJobInfo& info, const MeshBlendShape& frame, float factor, uint8_t* buffer)
 {
     if (factor <= kBlendShapeWeightEpsilon)
         return;
     factor = std::min(factor, 1.0f);
+    const BlendShapeData& shapes = *info.blendShapes;
     if (size_t(frame.firstVertex) + frame.vertexCount > shapes.vertices.size())
         return;
-    const uint32_t count = destination.GetVertexCount();
-    StrideIterator<Vector3f> positions = destination.GetVertexBegin();
-    StrideIterator<Vector3f> normals = destination.GetNormalBegin();
-    StrideIterator<Vector4f> tangents = destination.GetTangentBegin();
+    const bool normals = info.skinNormals && frame.hasNormals;
+    const bool tangents = info.skinNormals && info.skinTangents && frame.hasNormals && frame.hasTangents;
     for (uint32_t r = 0; r < frame.vertexCount; ++r) {
         const BlendShapeVertex& record = shapes.vertices[frame.firstVertex + r];
-        if (record.index >= count)
+        if (record.index >= uint32_t(info.vertexCount))
             continue;
-        if (!positions.IsNull())
-            positions[record.index] = positions[record.index] + record.vertex * factor;
-        if (!normals.IsNull() && frame.hasNormals)
-            normals[record.index] = normals[record.index] + record.normal * factor;
-        if (!normals.IsNull() && !tangents.IsNull() && frame.hasNormals && frame.hasTangents) {
-            Vector4f& t = tangents[record.index];
-            t = Vector4f(t.x + record.tangent.x * factor, t.y + record.tangent.y * factor,
-                         t.z + record.tangent.z * factor, t.w);
-        }
+        uint8_t* vertex = buffer + size_t(record.index) * size_t(info.inStride);
+        AddScaled(vertex, record.vertex, factor);
+        if (normals)
+            AddScaled(vertex + info.normalOffset, record.normal, factor);
+        if (tangents)
+            AddScaled(vertex + info.tangentOffset, record.tangent, factor);
     }
 }
 
@@ -160,10 +163,14 @@ int CountActiveBlendShapes(const float* weights, int weightCount, int channelCou
     return 0;
 }
 
-void AddBlendShapeDeltas(const BlendShapeData& shapes, const float* weights, int count, Mesh& destination)
+void AddBlendShapeDeltas(const SkinJobInfo& info, uint8_t* buffer)
 {
-    for (int i = 0; i < count && size_t(i) < shapes.channels.size(); ++i) {
-        const float w = weights[i];
+    std::memcpy(buffer, info.input, size_t(info.inStride) * size_t(info.vertexCount));
+    if (info.blendShapes == nullptr)
+        return;
+    const BlendShapeData& shapes = *info.blendShapes;
+    for (int i = 0; i < info.blendShapeCount && size_t(i) < shapes.channels.size(); ++i) {
+        const float w = info.blendShapeWeights[i];
         if (w <= kBlendShapeWeightEpsilon)
             continue;
         const MeshBlendShapeChannel& channel = shapes.channels[size_t(i)];
@@ -174,7 +181,7 @@ void AddBlendShapeDeltas(const BlendShapeData& shapes, const float* weights, int
         const float* full = &shapes.fullWeights[size_t(first)];
         const MeshBlendShape* frames = &shapes.shapes[size_t(first)];
         if (w < full[0] || n == 1) {
-            ApplyBlendShapeFrame(shapes, frames[0], w / full[0], destination);
+            ApplyBlendShapeFrame(info, frames[0], w / full[0], buffer);
             continue;
         }
         int k = 1;
@@ -182,34 +189,47 @@ void AddBlendShapeDeltas(const BlendShapeData& shapes, const float* weights, int
             ++k;
         const float span = full[k] - full[k - 1];
         const float t = span > 0.0f ? (w - full[k - 1]) / span : 1.0f;
-        ApplyBlendShapeFrame(shapes, frames[k - 1], 1.0f - t, destination);
-        ApplyBlendShapeFrame(shapes, frames[k], t, destination);
+        ApplyBlendShapeFrame(info, frames[k - 1], 1.0f - t, buffer);
+        ApplyBlendShapeFrame(info, frames[k], t, buffer);
     }
-    destination.SetChannelsDirty(destination.GetAvailableChannels() & kSkinnedChannels, false);
 }
 
-bool SkinMeshVertices(Mesh& source, const Matrix4x4f* palette, int bonesPerVertex, Mesh& destination)
+void RunSkinJob(SkinJobInfo& info)
 {
-    if (bonesPerVertex != 1 && bonesPerVertex != 2)
-        bonesPerVertex = 4;
-    const VertexData& in = source.GetVertexData();
-    const VertexData& out = destination.GetVertexData();
-    if (in.GetVertexCount() != out.GetVertexCount() || in.GetChannelMask() != out.GetChannelMask() ||
-        source.GetSkin().size() != in.GetVertexCount())
-        return false;
-    for (int channel : {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelTangent})
-        if (!FullPrecision(in, channel) || !FullPrecision(out, channel) ||
-            in.HasChannel(channel) != out.HasChannel(channel))
-            return false;
-    const uint32_t streamMask = in.GetStream(0).channelMask;
-    if ((streamMask & ~kSkinnedChannels) != 0)
-        ErrorString(FormatString("Skinned mesh stream should contain only positions, normals and tangents. channelMask "
-                                 "was %x",
-                                 streamMask)
-                        .c_str());
-    const bool sameStream = std::memcmp(&in.GetStream(0), &out.GetStream(0), sizeof(StreamInfo)) == 0;
-    if (!sameStream || !SkinPacked(source, palette, bonesPerVertex, destination))
-        SkinEachVertex(source, palette, bonesPerVertex, destination);
-    destination.SetChannelsDirty(in.GetChannelMask() & kSkinnedChannels, false);
-    return true;
+    const size_t bytes = size_t(info.inStride) * size_t(info.vertexCount);
+    if (info.output == nullptr || info.input == nullptr || bytes == 0)
+        return;
+    if (info.boneCount == 0 && info.blendShapeCount == 0) {
+        std::memcpy(info.output, info.input, bytes);
+        return;
+    }
+    const uint8_t* input = info.input;
+    uint8_t* shaped = nullptr;
+    if (info.blendShapeCount > 0) {
+        shaped = static_cast<uint8_t*>(ORVEL_MALLOC_ALIGNED(kMemTempAlloc, bytes, kTempAlignment));
+        AddBlendShapeDeltas(info, shaped);
+        if (info.boneCount == 0)
+            std::memcpy(info.output, shaped, bytes);
+        input = shaped;
+    }
+    if (info.boneCount > 0 && !SkinPacked(info, input))
+        SkinEachVertex(info, input);
+    ORVEL_FREE(kMemTempAlloc, shaped);
+}
+
+void ReleaseSkinJob(SkinJobInfo& info)
+{
+    if (info.scratch != nullptr)
+        ORVEL_FREE(kMemSkinning, info.scratch);
+    info.scratch = nullptr;
+    info.palette = nullptr;
+    info.blendShapeWeights = nullptr;
+}
+
+void InstallSkinJobFunctions()
+{
+    SkinJobFunctions functions;
+    functions.run = RunSkinJob;
+    functions.release = ReleaseSkinJob;
+    SetSkinJobFunctions(functions);
 }

@@ -1,12 +1,13 @@
-// Deforming a mesh's positions, normals and tangents into a copy of the mesh with the same vertex
-// layout: the offsets of weighted blend shapes, and the blend of a palette of bone matrices (the
-// packed kernels when stream 0 holds exactly the skinned channels, a per-vertex blend otherwise).
-// Main thread (or whoever holds both meshes).
+// The deformation of one skin job: the offsets of weighted blend shapes, then the blend of the
+// palette's bone matrices, from the job's input stream into its output (the packed kernels when
+// the stream holds exactly positions, normals and tangents, a per-vertex blend by stride and
+// offsets otherwise). Runs on a job-scheduler worker; a job touches only its own record, input
+// and output.
 #pragma once
 
-class Mesh;
-struct BlendShapeData;
-struct Matrix4x4f;
+#include <cstdint>
+
+struct SkinJobInfo;
 
 /// Weights at or below this leave a channel or frame out.
 const float kBlendShapeWeightEpsilon = 0.0001f;
@@ -15,13 +16,15 @@ const float kBlendShapeWeightEpsilon = 0.0001f;
 /// none does (earlier negligible weights are copied and skipped when applied).
 int CountActiveBlendShapes(const float* weights, int weightCount, int channelCount);
 
-/// Adds the offsets of the first count channels, each at its weight, to the destination, which
-/// holds the shapes' mesh's vertices; a weight between two frames' full weights blends the two,
-/// one above the last applies the last fully. Channels and records that lie outside the data or
-/// the vertices are skipped.
-void AddBlendShapeDeltas(const BlendShapeData& shapes, const float* weights, int count, Mesh& destination);
+/// Copies the job's input vertices to the buffer (input stride x vertex count bytes) and adds the
+/// offsets of its first blendShapeCount channels, each at its weight; a weight between two
+/// frames' full weights blends the two, one above the last applies the last fully. Channels and
+/// records that lie outside the data or the vertices are skipped.
+void AddBlendShapeDeltas(const SkinJobInfo& info, uint8_t* buffer);
 
-/// Bones per vertex is 1, 2 or 4 (other values use 4); the palette has one matrix per bind pose
-/// of the source. The destination must hold the source's vertex count and channels. False, with
-/// nothing written, when the layouts differ or the channels are not full-precision floats.
-bool SkinMeshVertices(Mesh& source, const Matrix4x4f* palette, int bonesPerVertex, Mesh& destination);
+/// Blend shapes, then bones, from the input into the output; a job with neither copies.
+void RunSkinJob(SkinJobInfo& info);
+/// Frees the job's scratch block (palette and weights).
+void ReleaseSkinJob(SkinJobInfo& info);
+/// Hands both to the device, which runs queued jobs through them.
+void InstallSkinJobFunctions();

@@ -1,16 +1,22 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/SkinJobInfo.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/BlendshapePropertyBinding.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -36,6 +42,7 @@ List<SkinnedMeshRenderer>& EveryFrameList()
 }
 
 int (*s_DefaultBonesPerVertex)() = nullptr;
+bool (*s_GPUSkinningSetting)() = nullptr;
 
 bool IsActiveObject(const Renderer& renderer)
 {
@@ -75,7 +82,12 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label)
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
-    FreeSkinnedMesh();
+    if (m_GPUSkinning != nullptr) {
+        if (GfxDevice* device = GetGfxDevice())
+            device->DeleteGPUSkinningInfo(m_GPUSkinning);
+        m_GPUSkinning = nullptr;
+    }
+    DeleteSkinVBO();
     m_SkinQueueNode.RemoveFromList();
     m_EveryFrameNode.RemoveFromList();
     m_MeshNode.Clear();
@@ -91,6 +103,10 @@ void SkinnedMeshRenderer::Reset()
 
 void SkinnedMeshRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
+    // The device answers null when it cannot skin on the GPU.
+    if (m_GPUSkinning == nullptr)
+        if (GfxDevice* device = GetGfxDevice())
+            m_GPUSkinning = device->CreateGPUSkinningInfo();
     Super::AwakeAfterLoad(mode);
     UpdateCachedMesh();
     UpdateSkinQueueMembership(IsActiveObject(*this));
@@ -275,7 +291,10 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     }
     if (m_DirtyAABB) {
         MinMaxAABB bounds;
-        if (scaledCase) {
+        // A mesh without bone weights (blend shapes only) has no bones to measure: its own bounds
+        // serve, scaled or not.
+        const bool blendShapesOnly = m_CachedMesh != nullptr && m_CachedMesh->GetSkin().empty();
+        if (scaledCase || blendShapesOnly) {
             m_AABB = m_CachedMesh->GetBounds();
             m_DirtyAABB = false;
         } else if (CalculateRootLocalSpaceBounds(bounds) && !bounds.IsEmpty()) {
@@ -346,64 +365,15 @@ int SkinnedMeshRenderer::GetBonesPerVertex() const
     return s_DefaultBonesPerVertex != nullptr ? s_DefaultBonesPerVertex() : kDefaultBonesPerVertex;
 }
 
-void SkinnedMeshRenderer::FreeSkinnedMesh()
+void SkinnedMeshRenderer::DeleteSkinVBO()
 {
-    if (m_SkinnedMesh != nullptr) {
-        DestroySingleObject(m_SkinnedMesh);
-        m_SkinnedMesh = nullptr;
-    }
-}
-
-bool SkinnedMeshRenderer::Deform(Mesh& source, const Transform& root, Mesh& destination, bool freshCopy)
-{
-    const int boneCount = int(source.GetBindPoses().size());
-    if (boneCount >= 1 && source.GetMaxBoneIndex() >= boneCount) {
-        ErrorStringObject("Bone influences do not match bones.", this);
-        return false;
-    }
-    const bool boneSkinning = boneCount >= 1 && !source.GetSkin().empty();
-    const int activeShapes =
-        CountActiveBlendShapes(m_BlendShapeWeights.data(), int(m_BlendShapeWeights.size()), m_BlendShapeCount);
-    if (!boneSkinning && m_BlendShapeCount == 0)
-        return false;
-    BoneMatrices palette(boneCount);
-    if (boneSkinning) {
-        if (!GetSkinnedBoneWorldMatrices(palette.Get(), boneCount))
-            return false;
-        const Matrix4x4f rootPose = root.GetWorldToLocalMatrixNoScale();
-        MultiplyMatrixArrayPairWithBase(&rootPose, palette.Get(), source.GetBindPoses().data(), palette.Get(),
-                                        boneCount);
-    }
-    // The offsets are added to the source's vertices, so the copy starts from them every time.
-    if (freshCopy || activeShapes > 0)
-        destination.CopyTransformed(source, Matrix4x4f().SetIdentity());
-    if (activeShapes > 0)
-        AddBlendShapeDeltas(source.GetBlendShapeData(), m_BlendShapeWeights.data(), activeShapes, destination);
-    if (!boneSkinning)
-        return true;
-    return SkinMeshVertices(activeShapes > 0 ? destination : source, palette.Get(), GetBonesPerVertex(), destination);
-}
-
-bool SkinnedMeshRenderer::SkinNow()
-{
-    m_SkinPending = false;
-    Mesh* source = m_CachedMesh;
-    if (source == nullptr || source->GetSubMeshCount() == 0)
-        return false;
-    if (m_SkinnedMesh == nullptr) {
-        m_SkinnedMesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        if (m_SkinnedMesh == nullptr)
-            return false;
-        m_SkinnedMesh->Reset();
-        m_SkinnedMesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        m_SkinnedMesh->SetHideFlags(kHideAndDontSaveHideFlags);
-        m_SourceChanged = true;
-    }
-    // A failed deformation may have stopped before the copy: the next one copies again.
-    if (!Deform(*source, GetRootTransform(), *m_SkinnedMesh, m_SourceChanged))
-        return false;
-    m_SourceChanged = false;
-    return true;
+    if (m_SkinVBO == nullptr)
+        return;
+    if (GfxDevice* device = GetGfxDevice())
+        device->DeleteVBO(m_SkinVBO);
+    m_SkinVBO = nullptr;
+    if (m_GPUSkinning != nullptr)
+        m_GPUSkinning->SetDestVBO(nullptr);
 }
 
 void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBindings& bindings)
@@ -415,11 +385,14 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBindings& b
         ErrorStringObject("SkinnedMeshRenderer requires a mesh with skinning or blendshape information.", this);
         return;
     }
-    if ((m_SkinPending || m_SourceChanged || m_SkinnedMesh == nullptr) && !SkinNow())
+    if ((m_SkinPending || m_SourceChanged || m_SkinVBO == nullptr || m_SkinVBO->IsVertexBufferLost()) &&
+        !SkinImmediate(bindings.sourceMask))
+        return;
+    if (m_SkinVBO == nullptr)
         return;
     if (m_CustomProperties != nullptr)
         ApplyMaterialPropertyList(*m_CustomProperties);
-    DrawMeshSubset(bindings, *m_SkinnedMesh, subsetIndex);
+    DrawMeshSubsetVBO(*m_SkinVBO, *mesh, bindings, subsetIndex);
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
@@ -428,12 +401,40 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
     if (source == nullptr)
         return;
     // Baked relative to the renderer's own transform, whatever the root bone.
-    Transform& own = GetTransform();
-    if (!Deform(*source, own, destination, true))
+    const PPtr<Transform> rootBone = m_RootBone;
+    m_RootBone = PPtr<Transform>();
+    SkinJobInfo info;
+    const bool prepared = PrepareSkin(source->GetAvailableChannels(), kSkinNoVertexBuffer, info);
+    m_RootBone = rootBone;
+    if (!prepared)
         return;
+    destination.WaitForPendingFence();
+    // The destination takes the source's geometry (its own layout, without skin), then the
+    // deformed positions, normals and tangents from a buffer laid out as the source's stream 0.
+    destination.CopyTransformed(*source, Matrix4x4f().SetIdentity());
     destination.SetBoneWeights(nullptr, 0);
+    const size_t bytes = size_t(info.outStride) * size_t(info.vertexCount);
+    dynamic_array<uint8_t> deformed(kMemTempAlloc);
+    deformed.resize_uninitialized(bytes);
+    info.output = deformed.data();
+    RunSkinJob(info);
+    ReleaseSkinJob(info);
+    const uint32_t count = std::min(destination.GetVertexCount(), uint32_t(info.vertexCount));
+    StrideIterator<Vector3f> positions = destination.GetVertexBegin();
+    StrideIterator<Vector3f> normals = destination.GetNormalBegin();
+    StrideIterator<Vector4f> tangents = destination.GetTangentBegin();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* vertex = deformed.data() + size_t(i) * size_t(info.outStride);
+        if (!positions.IsNull())
+            std::memcpy(&positions[i], vertex, sizeof(Vector3f));
+        if (info.skinNormals && !normals.IsNull())
+            std::memcpy(&normals[i], vertex + info.normalOffset, sizeof(Vector3f));
+        if (info.skinTangents && !tangents.IsNull())
+            std::memcpy(&tangents[i], vertex + info.tangentOffset, sizeof(Vector4f));
+    }
+    destination.SetChannelsDirty(destination.GetAvailableChannels(), true);
     MinMaxAABB bounds;
-    if (CalculateBoneBoundsIn(own.GetWorldToLocalMatrixNoScale(), bounds) && !bounds.IsEmpty())
+    if (CalculateBoneBoundsIn(GetTransform().GetWorldToLocalMatrixNoScale(), bounds) && !bounds.IsEmpty())
         destination.SetBounds(ToCenterExtent(bounds));
 }
 
@@ -441,8 +442,32 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
 {
     for (SkinnedMeshRenderer* renderer : EveryFrameList())
         renderer->QueueSceneUpdate(true);
-    for (SkinnedMeshRenderer* renderer : SkinQueue())
-        renderer->SkinNow();
+    GfxDevice* device = GetGfxDevice();
+    const int queued = SkinQueue().Count();
+    if (device == nullptr || queued == 0)
+        return;
+    dynamic_array<SkinnedMeshRenderer*> renderers(kMemTempAlloc);
+    renderers.reserve(size_t(queued));
+    dynamic_array<SkinJobInfo> jobs(kMemTempAlloc);
+    jobs.resize_initialized(size_t(queued), SkinJobInfo());
+    int lastGPUJob = -1;
+    for (SkinnedMeshRenderer* renderer : SkinQueue()) {
+        SkinJobInfo& info = jobs[renderers.size()];
+        info = SkinJobInfo();
+        if (!renderer->PrepareSkinAndGPUSource(renderer->m_ChannelMask, kSkinAllowGPU, info))
+            continue;
+        if (info.onGPU)
+            lastGPUJob = int(renderers.size());
+        renderers.push_back(renderer);
+    }
+    if (renderers.empty())
+        return;
+    const uint32_t fence = device->NextFenceNumber();
+    device->BeginSkinning(int(renderers.size()));
+    for (size_t i = 0; i < renderers.size(); ++i)
+        renderers[i]->SubmitSkinJob(jobs[i], int(i) == lastGPUJob, fence);
+    device->EndSkinning();
+    device->PlaceFence();
 }
 
 void SkinnedMeshRenderer::ClearSkinQueue()
@@ -454,6 +479,16 @@ void SkinnedMeshRenderer::ClearSkinQueue()
 void SkinnedMeshRenderer::SetDefaultBonesPerVertexFunction(int (*function)())
 {
     s_DefaultBonesPerVertex = function;
+}
+
+void SkinnedMeshRenderer::SetGPUSkinningSettingFunction(bool (*function)())
+{
+    s_GPUSkinningSetting = function;
+}
+
+bool SkinnedMeshRenderer::IsGPUSkinningSettingOn()
+{
+    return s_GPUSkinningSetting != nullptr && s_GPUSkinningSetting();
 }
 
 void SkinnedMeshRenderer::DidDeleteMesh()
@@ -477,6 +512,9 @@ void RegisterClass_SkinnedMeshRenderer()
 
 void InitializeClass_SkinnedMeshRenderer()
 {
+    InstallSkinJobFunctions();
+    // Its registration with the animation binding cache waits for that cache.
+    CreateBlendshapePropertyBinding();
     RegisterMessageHandler<&SkinnedMeshRenderer::DidDeleteMesh>(kOnDidModifyMeshDelete);
     RegisterMessageHandler<&SkinnedMeshRenderer::DidModifyMesh>(kOnDidModifyMesh);
     RegisterFieldNameAlias("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
@@ -485,5 +523,6 @@ void InitializeClass_SkinnedMeshRenderer()
 
 void CleanupClass_SkinnedMeshRenderer()
 {
+    DestroyBlendshapePropertyBinding();
     SkinnedMeshRenderer::ClearSkinQueue();
 }

@@ -1,9 +1,10 @@
 // The renderer that draws a mesh deformed by a skeleton of bone transforms: one bone per bind pose
 // of its mesh, its own blend-shape weights and bounds kept in the space of its root bone. The
-// deformed vertices go to a private copy of the mesh, which is what it draws. While it is visible,
+// deformed vertices go to a vertex buffer of its own, which is what it draws: filled by skin jobs
+// on the job scheduler's workers, or on the GPU where the device offers it. While it is visible,
 // enabled and active it waits in the skin queue, whose renderers the per-frame skinning pass
 // deforms before the cameras draw; one drawn before it was deformed is deformed on the spot.
-// Main thread only.
+// Main thread only (the jobs write only their renderer's mapped buffer).
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,17 @@
 #include "Runtime/Objects/UserList.h"
 #include "Runtime/Renderers/Renderer.h"
 
+class GPUSkinningInfo;
 class Mesh;
 class Transform;
+class VBO;
+struct SkinJobInfo;
 
 /// Meta flags of the skinned renderer's settings; its hidden fields use the renderer's.
 enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800 };
+
+/// Flags of a skin preparation: leave the vertex buffer alone; the GPU may deform.
+enum SkinPrepareFlags { kSkinNoVertexBuffer = 1, kSkinAllowGPU = 8 };
 
 class SkinnedMeshRenderer : public Renderer {
 public:
@@ -85,20 +92,40 @@ public:
     bool CalculateBoneBoundsIn(const Matrix4x4f& worldToSpace, MinMaxAABB& out) const;
     /// The bone bounds relative to the root transform (scale included).
     bool CalculateRootLocalSpaceBounds(MinMaxAABB& out) const;
-    /// Deforms the renderer now; false when there is nothing to deform.
-    bool SkinNow();
 
-    /// The private copy the renderer draws; null until the first deformation.
-    Mesh* GetSkinnedMesh() const { return m_SkinnedMesh; }
+    // The skinning pass.
+    /// Fills the job for the requested channels: the palette relative to the root, the active
+    /// blend-shape weights, the source stream; makes the vertex buffer ready for the path (CPU or
+    /// GPU). False, leaving the renderer out of the pass, when there is nothing to deform.
+    bool PrepareSkin(uint32_t channelMask, int flags, SkinJobInfo& info);
+    /// Creates, remakes (a buffer of the other path) or refills the skin vertex buffer.
+    bool PrepareSkinVertexBuffer(bool boneSkinning, bool blendShapes, bool onGPU, int flags);
+    /// PrepareSkin, then the GPU object's source vertices for a GPU job.
+    bool PrepareSkinAndGPUSource(uint32_t channelMask, int flags, SkinJobInfo& info);
+    /// A GPU job is handed to the device's GPU skinning; a CPU job is queued on the device's skin
+    /// group with the skin vertex buffer, the fence stored in the source mesh.
+    void SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, uint32_t fence);
+    /// Deforms the renderer now, on the CPU, as a skin group of one; false when there is nothing
+    /// to deform.
+    bool SkinImmediate(uint32_t channelMask);
+
+    /// The buffer the renderer draws; null until the first deformation.
+    VBO* GetSkinVBO() const { return m_SkinVBO; }
+    GPUSkinningInfo* GetGPUSkinningInfo() const { return m_GPUSkinning; }
+    /// The mesh's channels as of the last skin preparation.
+    uint32_t GetChannelMask() const { return m_ChannelMask; }
     bool IsInSkinQueue() const { return m_SkinQueueNode.IsInList(); }
 
-    /// Deforms every renderer of the skin queue, after queueing for the scene update those whose
-    /// bounds follow the bones or that have a root bone; once a frame before the cameras draw.
+    /// Deforms every renderer of the skin queue as one skin group, after queueing for the scene
+    /// update those whose bounds follow the bones or that have a root bone; once a frame before
+    /// the cameras draw.
     static void UpdateAllSkinnedMeshes();
     /// Unlinks every queued renderer (shut-down).
     static void ClearSkinQueue();
     /// Where the bones per vertex come from when the quality is 0; 4 while none is installed.
     static void SetDefaultBonesPerVertexFunction(int (*function)());
+    /// Whether the player settings allow GPU skinning; off while none is installed.
+    static void SetGPUSkinningSettingFunction(bool (*function)());
 
     // Message handlers.
     void DidDeleteMesh();
@@ -108,10 +135,8 @@ private:
     void UpdateCachedMesh();
     void UpdateSkinQueueMembership(bool active);
     int GetBonesPerVertex() const;
-    void FreeSkinnedMesh();
-    /// Blend shapes, then bones relative to the root, from the source into the destination; a
-    /// fresh copy first takes the source's whole geometry.
-    bool Deform(Mesh& source, const Transform& root, Mesh& destination, bool freshCopy);
+    void DeleteSkinVBO();
+    static bool IsGPUSkinningSettingOn();
 
     int32_t m_Quality = 0;
     bool m_UpdateWhenOffscreen = false;
@@ -126,7 +151,9 @@ private:
     int m_BlendShapeCount = 0;
     bool m_SkinPending = false;
     bool m_SourceChanged = false;
-    Mesh* m_SkinnedMesh = nullptr;
+    VBO* m_SkinVBO = nullptr;
+    GPUSkinningInfo* m_GPUSkinning = nullptr;
+    uint32_t m_ChannelMask = 0;
     UserListNode m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinQueueNode;
     ListNode<SkinnedMeshRenderer> m_EveryFrameNode;

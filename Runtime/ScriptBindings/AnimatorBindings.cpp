@@ -4,34 +4,15 @@
 #include <cstring>
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
 namespace {
 
-// The reflected form of the CRC-32 polynomial.
-const uint32_t kCrcPolynomial = 0xEDB88320u;
-const int kCrcTableSize = 256;
 // Code units below this are ASCII and hash as one byte each.
 const uint16_t kFirstNonAsciiUnit = 128;
-
-struct CrcTable {
-    uint32_t entries[kCrcTableSize];
-    CrcTable()
-    {
-        for (uint32_t i = 0; i < uint32_t(kCrcTableSize); ++i)
-        {
-            uint32_t value = i;
-            for (int bit = 0; bit < 8; ++bit)
-                value = (value & 1u) != 0 ? (value >> 1) ^ kCrcPolynomial : value >> 1;
-            entries[i] = value;
-        }
-    }
-};
-
-// Built at start-up, before any script can ask.
-const CrcTable s_CrcTable;
 
 int Animator_StringToHash(MonoString* name)
 {
@@ -57,10 +38,7 @@ int Animator_StringToHash(MonoString* name)
 
 uint32_t ComputeNameHash(const char* bytes, size_t length)
 {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i)
-        crc = s_CrcTable.entries[(crc ^ uint8_t(bytes[i])) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return ComputeCRC32(bytes, length);
 }
 
 void RegisterAnimatorBindings()

@@ -412,12 +412,12 @@ MonoString* Mesh_GetBlendShapeName(MonoObject* self, int index)
     Mesh* mesh = Self(self);
     if (mesh == nullptr)
         return nullptr;
-    const std::vector<MeshBlendShapeChannel>& channels = mesh->GetBlendShapeData().channels;
-    if (index < 0 || size_t(index) >= channels.size()) {
+    const BlendShapeData& shapes = mesh->GetBlendShapeData();
+    if (index < 0 || size_t(index) >= shapes.channels.size()) {
         RaiseArgumentException("Blend shape data index out of range.");
         return nullptr;
     }
-    return CreateScriptingStringFromUtf8(channels[size_t(index)].name.c_str());
+    return CreateScriptingStringFromUtf8(GetBlendShapeChannelName(shapes, index));
 }
 
 int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
@@ -426,11 +426,7 @@ int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
     if (mesh == nullptr)
         return -1;
     const EngineString text = ConvertScriptingStringToUtf8(name);
-    const std::vector<MeshBlendShapeChannel>& channels = mesh->GetBlendShapeData().channels;
-    for (size_t i = 0; i < channels.size(); ++i)
-        if (text == channels[i].name.c_str())
-            return int(i);
-    return -1;
+    return GetBlendShapeChannelIndex(mesh->GetBlendShapeData(), text.c_str());
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
     void SetStride(int stride) override;
     void SetBonesPerVertex(int bones) override;
 
+    bool HasSourceData() const override { return m_SourceBuffer != 0 && m_SourceBufferSize > 0; }
     void UpdateSourceData(const void* vertices, const void* skin, bool dirty) override;
     /// Rounds the bone count up to a multiple of 8, keeps or replaces the bone method, writes the
     /// bones and makes sure of the program and the vertex array object.

@@ -73,6 +73,17 @@ protected:
         return renderer;
     }
 
+    // Vertex i of the deformed stream the renderer draws.
+    static Vector3f SkinnedPosition(const SkinnedMeshRenderer& renderer, int i)
+    {
+        const BufferedVBO& vbo = static_cast<const BufferedVBO&>(*renderer.GetSkinVBO());
+        int stride = 0;
+        const uint8_t* data = vbo.GetChannelDataAndStride(kShaderChannelVertex, stride);
+        Vector3f position;
+        std::memcpy(&position, data + size_t(i) * size_t(stride), sizeof(position));
+        return position;
+    }
+
     Transform* m_Bone0 = nullptr;
     Transform* m_Bone1 = nullptr;
 };
@@ -129,7 +140,7 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesNothingIsDeformedAndTheBoundsAreEmpt
     Mesh& mesh = NewSkinnedStrip();
     SkinnedMeshRenderer& renderer = NewRenderer(mesh);
     renderer.SetBones(dynamic_array<PPtr<Transform>>(kMemTempAlloc));
-    EXPECT_FALSE(renderer.SkinNow());
+    EXPECT_FALSE(renderer.SkinImmediate(0));
     AABB bounds;
     renderer.GetLocalAABB(bounds);
     EXPECT_EQ(bounds.GetExtent(), Vector3f(0, 0, 0));
@@ -141,7 +152,7 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesNothingIsDeformedAndTheBoundsAreEmpt
     renderer.SetUpdateWhenOffscreen(false);
     renderer.GetLocalAABB(bounds);
     EXPECT_EQ(bounds.GetMax(), Vector3f(12, 11, -5)) << "the dirty bounds are measured again";
-    EXPECT_TRUE(renderer.SkinNow());
+    EXPECT_TRUE(renderer.SkinImmediate(0));
 }
 
 TEST_F(SkinnedMeshRendererTest, TheSkinQueueDeformsVisibleRenderersWhenTheirBonesMove)
@@ -157,11 +168,11 @@ TEST_F(SkinnedMeshRendererTest, TheSkinQueueDeformsVisibleRenderersWhenTheirBone
     EXPECT_TRUE(renderer.IsInSkinQueue());
 
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
-    ASSERT_NE(renderer.GetSkinnedMesh(), nullptr);
-    EXPECT_EQ(renderer.GetSkinnedMesh()->GetVertexBegin()[0], Vector3f(10, 0, -5));
+    ASSERT_NE(renderer.GetSkinVBO(), nullptr);
+    EXPECT_EQ(SkinnedPosition(renderer, 0), Vector3f(10, 0, -5));
     m_Bone0->SetPosition(Vector3f(20, 0, 0));
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
-    EXPECT_EQ(renderer.GetSkinnedMesh()->GetVertexBegin()[0], Vector3f(20, 0, -5));
+    EXPECT_EQ(SkinnedPosition(renderer, 0), Vector3f(20, 0, -5));
 
     renderer.SetEnabled(false);
     EXPECT_FALSE(renderer.IsInSkinQueue()) << "a disabled renderer leaves the scene and the queue";
@@ -197,7 +208,7 @@ TEST_F(SkinnedMeshRendererTest, MeshesItCannotDeformAreReported)
         plain.Render(0, PositionNormalUV());
         EXPECT_TRUE(Contains(log.GetMessages(), "requires a mesh with skinning or blendshape information"));
     }
-    EXPECT_EQ(plain.GetSkinnedMesh(), nullptr);
+    EXPECT_EQ(plain.GetSkinVBO(), nullptr);
 
     Mesh& mesh = NewSkinnedStrip();
     Matrix4x4f pose;
@@ -205,7 +216,7 @@ TEST_F(SkinnedMeshRendererTest, MeshesItCannotDeformAreReported)
     mesh.SetBindPoses(&pose, 1);  // the influences name bone 1
     SkinnedMeshRenderer& mismatched = NewRenderer(mesh);
     LogCapture log;
-    EXPECT_FALSE(mismatched.SkinNow());
+    EXPECT_FALSE(mismatched.SkinImmediate(0));
     EXPECT_TRUE(Contains(log.GetMessages(), "Bone influences do not match bones."));
 }
 
@@ -265,7 +276,7 @@ TEST_F(SkinnedMeshRendererTest, BlendShapesMoveTheVerticesByTheirWeightedFrames)
     EXPECT_EQ(mesh.GetVertexBegin()[0], Vector3f(0, 0, 0)) << "the source mesh is untouched";
 }
 
-TEST_F(SkinnedMeshRendererTest, ABlendShapeMeshKeepsItsOwnBoundsOnlyUnderAScale)
+TEST_F(SkinnedMeshRendererTest, ABlendShapeMeshKeepsItsOwnBoundsScaledOrNot)
 {
     Mesh& mesh = NewQuadStrip(1);
     mesh.GetBlendShapeData().channels.resize(1);
@@ -276,9 +287,13 @@ TEST_F(SkinnedMeshRendererTest, ABlendShapeMeshKeepsItsOwnBoundsOnlyUnderAScale)
     EXPECT_EQ(bounds.GetMax(), Vector3f(1, 1, 0)) << "drawn with the full matrix: the mesh's bounds";
     EXPECT_FLOAT_EQ(scaled.GetTransformInfo().invScale, 0.5f) << "a uniform scale of 2";
 
+    // Without bones to measure, the mesh's bounds serve unscaled too (not the empty box, which
+    // would cull the renderer wherever the camera looks).
     SkinnedMeshRenderer& unscaled = NewRenderer(mesh);
     unscaled.GetLocalAABB(bounds);
-    EXPECT_EQ(bounds.GetExtent(), Vector3f(0, 0, 0)) << "no bones to measure";
+    EXPECT_EQ(bounds.GetMin(), Vector3f(0, 0, 0));
+    EXPECT_EQ(bounds.GetMax(), Vector3f(1, 1, 0));
+    EXPECT_EQ(unscaled.GetWorldAABB().GetMax(), Vector3f(1, 1, 5)) << "moved with the renderer";
 }
 
 TEST_F(SkinnedMeshRendererTest, ItsFieldsFollowTheRenderersAndRoundTrip)

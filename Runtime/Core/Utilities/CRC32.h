@@ -1,0 +1,10 @@
+// The standard CRC-32 (IEEE 802.3, reflected, initial value 0xFFFFFFFF, final complement), as
+// the animation system hashes names with; the table is built at start-up. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+uint32_t ComputeCRC32(const void* bytes, size_t length);
+/// The CRC-32 of a zero-terminated text.
+uint32_t ComputeCRC32(const char* text);
