@@ -48,7 +48,8 @@ ParticleSystem::~ParticleSystem()
         RemoveFromUpdateList();
         SyncJobs();
     }
-    // Unlisted, the frame's end did not reach it: the zone copy of its frame goes here.
+    // Unlisted, the frame's end did not reach it: its frame's tables and copies go here.
+    ReleaseSubEmitterTables();
     ExternalForcesModule::EndFrame(*m_RunState);
     ORVEL_DELETE(m_SizeModule, kMemParticles);
     ORVEL_DELETE(m_RotationModule, kMemParticles);
