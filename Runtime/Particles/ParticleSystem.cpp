@@ -50,6 +50,7 @@ ParticleSystem::~ParticleSystem()
     }
     // Unlisted, the frame's end did not reach it: its frame's tables and copies go here.
     ReleaseSubEmitterTables();
+    CollisionModule::EndFrame(*m_RunState);
     ExternalForcesModule::EndFrame(*m_RunState);
     ORVEL_DELETE(m_SizeModule, kMemParticles);
     ORVEL_DELETE(m_RotationModule, kMemParticles);

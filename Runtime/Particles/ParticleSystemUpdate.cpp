@@ -404,7 +404,8 @@ void ParticleSystem::FrameBegin(float dt, bool fixedStep)
     const int subEmitters = BuildSubEmitterTables();
     if (state.deferSubEmission)
         AllocateDeferredEmissions(subEmitters, dt, fixedStep);
-    // The collision module's frame preparation comes with that module.
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PrepareFrame(*m_MainSettings, state);
     if (m_ExternalForcesModule->enabled)
         m_ExternalForcesModule->PrepareFrame(state);
 }
@@ -560,7 +561,8 @@ void ParticleSystem::PostIntegrationUpdate(ParticleSystemParticles& particles, s
 {
     if (m_SubModule->enabled)
         m_SubModule->Update(*this, *m_RunState, particles, fromIndex, particles.size(), dt);
-    // The collision module's per-step work comes with that module.
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, *m_MainSettings, *m_RunState, particles, fromIndex, dt);
 }
 
 void ParticleSystem::KillParticle(ParticleSystemParticles& particles, size_t i, size_t& end)
@@ -641,6 +643,7 @@ void ParticleSystem::FrameFinish(bool)
 {
     ReplayDeferredEmissions();
     ReleaseSubEmitterTables();
+    CollisionModule::EndFrame(*m_RunState);
     ExternalForcesModule::EndFrame(*m_RunState);
     AppendStagingParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())
