@@ -21,8 +21,6 @@ const float kWorldSurfaceOffset = 1e-5f;
 /// With the cache, a ray looks this many voxels ahead, so that its hit serves later frames.
 const float kCacheLookAheadVoxels = 4.0f;
 
-int s_PlaneCacheGeneration = 0;
-
 /// The surface found for one particle in one step.
 struct ParticleCollisionRecord {
     Vector3f planeNormal;
@@ -187,19 +185,9 @@ void CollisionModule::CheckConsistency()
     particleRadius = AtLeast(particleRadius, kMinParticleRadius);
 }
 
-void CollisionModule::DropPlaneCaches()
-{
-    ++s_PlaneCacheGeneration;
-}
-
 void CollisionModule::PrepareFrame(const ParticleSystemMainSettings& mainSettings, ParticleSystemRunState& state)
 {
     EndFrame(state);
-    if (m_PlaneCacheGeneration != s_PlaneCacheGeneration)
-    {
-        planeCache.Clear();
-        m_PlaneCacheGeneration = s_PlaneCacheGeneration;
-    }
     Matrix4x4f toParticles;
     if (mainSettings.moveWithTransform)
         toParticles = state.worldToLocal;

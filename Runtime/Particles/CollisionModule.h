@@ -34,7 +34,7 @@ public:
     void CheckConsistency();
 
     /// The frame's planes from the plane transforms, in the particles' space. Main thread,
-    /// before the frame's jobs. Also drops the plane cache after a level load.
+    /// before the frame's jobs.
     void PrepareFrame(const ParticleSystemMainSettings& mainSettings, ParticleSystemRunState& state);
     /// Frees the frame's planes. Main thread, after the frame's jobs.
     static void EndFrame(ParticleSystemRunState& state);
@@ -44,10 +44,6 @@ public:
     /// or become too slow. In the system's job.
     void Update(ParticleSystem& system, const ParticleSystemMainSettings& mainSettings, ParticleSystemRunState& state,
                 ParticleSystemParticles& particles, size_t fromIndex, float dt);
-
-    /// Every plane cache is emptied before its next use: the world the cached planes came from is
-    /// gone (level load). Main thread.
-    static void DropPlaneCaches();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -76,10 +72,6 @@ public:
     PPtr<Transform> planes[kMaxPlanes];
 
     static constexpr float kMinParticleRadius = 0.01f;
-
-private:
-    /// The DropPlaneCaches generation the plane cache belongs to.
-    int m_PlaneCacheGeneration = 0;
 };
 
 template <class TransferFunction>

@@ -327,6 +327,15 @@ void ParticleSystem::DidDeleteMesh()
     m_ShapeModule.ClearMesh();
 }
 
+void ParticleSystem::DropCollisionPlaneCaches()
+{
+    SyncJobs();
+    dynamic_array<Object*> systems(kMemTempAlloc);
+    Object::FindObjectsOfClass(kClassID, &systems, false);
+    for (Object* object : systems)
+        static_cast<ParticleSystem*>(object)->m_CollisionModule->planeCache.Clear();
+}
+
 void RegisterClass_ParticleSystem()
 {
     if (!Object::IsClassIDRegistered(Component::kClassID))

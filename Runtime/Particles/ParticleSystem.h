@@ -87,6 +87,9 @@ public:
     static void SyncJobs();
     /// The scheduler the jobs go to; null: the engine's. Tests choose their worker count with it.
     static void SetJobScheduler(JobScheduler* scheduler);
+    /// Empties every system's collision plane cache: the world its planes came from is gone
+    /// (level load). Main thread.
+    static void DropCollisionPlaneCaches();
     /// The listed systems (tests).
     static size_t GetUpdateListSize();
     static ParticleSystem* GetListedSystem(size_t index);

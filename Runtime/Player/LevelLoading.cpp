@@ -107,7 +107,7 @@ void FinishLevelLoad()
     // The level's particle systems start and end a frame at once, the legacy emitters update, and
     // the renderers they queued refresh their registration. The planes the systems cached for
     // world collision came from the previous level.
-    CollisionModule::DropPlaneCaches();
+    ParticleSystem::DropCollisionPlaneCaches();
     ParticleSystem::BeginUpdateAll();
     ParticleSystem::EndUpdateAll();
     UpdateLegacyParticleEmitters();

@@ -300,10 +300,8 @@ TEST_F(CollisionModuleTest, SweepingManyVoxelsKeepsThePlaneCacheBoundedAndALevel
     EXPECT_EQ(cache.GetMaxEntries(), cache.GetEntryCount());
     EXPECT_LE(cache.GetBucketCount(), 8 * cache.GetMaxEntries());
 
-    // A level load drops the cached planes before the next frame uses them.
-    CollisionModule::DropPlaneCaches();
-    m_Raycaster.hitEverything = false;
-    RunCollisionFrames(1, 0.02f);
+    // A level load drops the cached planes.
+    ParticleSystem::DropCollisionPlaneCaches();
     EXPECT_EQ(0u, cache.GetEntryCount());
 }
 
