@@ -2,6 +2,7 @@
 // scene's colliders through raycasts with a per-frame budget and a cache of the planes found.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Collision/CollisionPlaneCache.h"
@@ -12,6 +13,11 @@
 
 /// Values of `type`: the component treats only 1 as world collision.
 enum CollisionType { kCollidePlanes = 0, kCollideWorld = 1 };
+
+class ParticleSystem;
+class ParticleSystemParticles;
+struct ParticleSystemMainSettings;
+struct ParticleSystemRunState;
 
 /// Values of `quality`: 0 or less high, 1 medium, 2 low; larger values act as medium.
 enum CollisionQuality { kCollisionQualityHigh = 0, kCollisionQualityMedium = 1, kCollisionQualityLow = 2 };
@@ -26,6 +32,18 @@ public:
 
     /// dampen into [0, 1], bounce into [0, 2], energy loss into [0, 1], radius at least 0.01.
     void CheckConsistency();
+
+    /// The frame's planes from the plane transforms, in the particles' space. Main thread,
+    /// before the frame's jobs.
+    void PrepareFrame(const ParticleSystemMainSettings& mainSettings, ParticleSystemRunState& state);
+    /// Frees the frame's planes. Main thread, after the frame's jobs.
+    static void EndFrame(ParticleSystemRunState& state);
+    /// Collides particles [fromIndex, count) after their positions were integrated over dt
+    /// seconds: reflects them off the surfaces found, fires the collision sub-emitters, records
+    /// world collisions for the collision messages and kills particles that lose their lifetime
+    /// or become too slow. In the system's job.
+    void Update(ParticleSystem& system, const ParticleSystemMainSettings& mainSettings, ParticleSystemRunState& state,
+                ParticleSystemParticles& particles, size_t fromIndex, float dt);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

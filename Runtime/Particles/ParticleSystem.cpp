@@ -48,7 +48,9 @@ ParticleSystem::~ParticleSystem()
         RemoveFromUpdateList();
         SyncJobs();
     }
-    // Unlisted, the frame's end did not reach it: the zone copy of its frame goes here.
+    // Unlisted, the frame's end did not reach it: its frame's tables and copies go here.
+    ReleaseSubEmitterTables();
+    CollisionModule::EndFrame(*m_RunState);
     ExternalForcesModule::EndFrame(*m_RunState);
     ORVEL_DELETE(m_SizeModule, kMemParticles);
     ORVEL_DELETE(m_RotationModule, kMemParticles);
@@ -323,6 +325,15 @@ void ParticleSystem::DidDeleteMesh()
 {
     SyncJobs();
     m_ShapeModule.ClearMesh();
+}
+
+void ParticleSystem::DropCollisionPlaneCaches()
+{
+    SyncJobs();
+    dynamic_array<Object*> systems(kMemTempAlloc);
+    Object::FindObjectsOfClass(kClassID, &systems, false);
+    for (Object* object : systems)
+        static_cast<ParticleSystem*>(object)->m_CollisionModule->planeCache.Clear();
 }
 
 void RegisterClass_ParticleSystem()

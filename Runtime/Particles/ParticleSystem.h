@@ -19,6 +19,7 @@
 #include "Runtime/Particles/RotationModules.h"
 #include "Runtime/Particles/ShapeModule.h"
 #include "Runtime/Particles/SizeModules.h"
+#include "Runtime/Particles/SubEmitterEmission.h"
 #include "Runtime/Particles/SubModule.h"
 #include "Runtime/Particles/UVModule.h"
 #include "Runtime/Particles/VelocityModule.h"
@@ -86,6 +87,9 @@ public:
     static void SyncJobs();
     /// The scheduler the jobs go to; null: the engine's. Tests choose their worker count with it.
     static void SetJobScheduler(JobScheduler* scheduler);
+    /// Empties every system's collision plane cache: the world its planes came from is gone
+    /// (level load). Main thread.
+    static void DropCollisionPlaneCaches();
     /// The listed systems (tests).
     static size_t GetUpdateListSize();
     static ParticleSystem* GetListedSystem(size_t index);
@@ -101,6 +105,21 @@ public:
     /// The particles to create for the cycle interval [t0, t1) that took dt seconds: (0, 0) while
     /// the emission module is disabled.
     void ComputeEmission(float t0, float t1, float dt, uint32_t& total, uint32_t& rateCount);
+
+    // The modules' per-step work on particles (the sub-emitter and collision modules).
+    /// Removes particle i of [.., end): the death sub-emitters fire for it, then the last one
+    /// takes its slot and end shrinks.
+    void KillParticle(ParticleSystemParticles& particles, size_t i, size_t& end);
+    /// Fires one sub-emitter of the frame's tables for particle i of `particles` over the cycle
+    /// interval [fromT, min(fromT + dt, length)): the child's particles are created at once, or,
+    /// during the frame's jobs, queued until the frame ends (dropped when the queue is full).
+    void TriggerSubEmission(EmissionState& emissionState, const SubEmitterEntry& entry, int kind, int index,
+                            const ParticleSystemParticles& particles, size_t i, float fromT, float dt, float length);
+    /// Creates a record's particles in this system (a sub-emitter), in its staging store or its
+    /// main store, and ages them by the record's age. Main thread.
+    void EmitFromRecord(const SubEmitterRecord& record, bool toStaging);
+    /// The records queued this frame (tests).
+    int GetDeferredEmissionCount() const { return m_RunState->deferredEmissionCount; }
 
     // Bounds, prewarm and the procedural path (ParticleSystemBounds.cpp).
     /// Whether the system's motion has a closed form: local-space simulation, no random
@@ -175,8 +194,6 @@ private:
     void PreIntegrationUpdate(ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex, float dt);
     void Integrate(ParticleSystemParticles& particles, size_t fromIndex, float dt);
     void PostIntegrationUpdate(ParticleSystemParticles& particles, size_t fromIndex, float dt);
-    /// Removes particle i of [.., end): the last one takes its slot and end shrinks.
-    void KillParticle(ParticleSystemParticles& particles, size_t i, size_t& end);
     void Emit(uint32_t total, uint32_t rateCount, float t, float dt, float stepsRemaining);
     void StartParticles(const EmissionState& emissionState, const Vector3f& emitterVelocity,
                         const Matrix4x4f& emitterMatrix, ParticleSystemParticles& particles, size_t fromIndex,
@@ -184,6 +201,18 @@ private:
     void AppendStagingParticles();
     /// The identity for particles in local space, else the emitter's local-to-world matrix.
     Matrix4x4f GetEmitterMatrix() const;
+
+    // The frame's sub-emitter tables and deferred queue (SubEmitterEmission.cpp).
+    /// The birth, collision and death tables from the sub-emitter module; their entry count.
+    int BuildSubEmitterTables();
+    /// The queue for this frame's records: entries times the estimated particle steps, at most
+    /// kMaxDeferredSubEmissions.
+    void AllocateDeferredEmissions(int entries, float dt, bool fixedStep);
+    /// An upper estimate of (particle, step) pairs in a frame of dt seconds.
+    int EstimateParticleSteps(float dt, bool fixedStep) const;
+    /// Creates the queued records' particles in the children's main stores; empties the queue.
+    void ReplayDeferredEmissions();
+    void ReleaseSubEmitterTables();
 
     // Simulate's body and the procedural path (ParticleSystemBounds.cpp).
     void SimulateInternal(float span, bool procedural);

@@ -40,3 +40,8 @@ bool ParticleRaycast(const Vector3f& origin, const Vector3f& direction, float ma
 {
     return s_Host.raycast != nullptr && s_Host.raycast(origin, direction, maxDistance, layerMask, hit);
 }
+
+ParticleRaycaster* GetParticleRaycaster()
+{
+    return s_Host.raycaster != nullptr ? s_Host.raycaster() : nullptr;
+}

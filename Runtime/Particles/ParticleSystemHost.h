@@ -3,8 +3,10 @@
 // default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 /// What a single raycast of the physics scene hit.
@@ -13,6 +15,34 @@ struct ParticleRaycastHit {
     Vector3f normal;
     /// The collider hit.
     int32_t colliderInstanceID = 0;
+};
+
+/// One segment of world collision's batch cast, in world space.
+struct ParticleRaycastSegment {
+    int32_t particleIndex;
+    Vector3f from;
+    Vector3f to;
+};
+
+/// The nearest hit of one segment of a batch.
+struct ParticleSegmentHit {
+    /// The segment's index in the batch.
+    int32_t segmentIndex;
+    Vector3f point;
+    Vector3f normal;
+    int32_t colliderInstanceID;
+    /// The collider's rigidbody, or the collider itself when it has none.
+    int32_t bodyInstanceID;
+};
+
+/// The physics scene's batch segment cast, as world collision uses it from the particle jobs.
+class ParticleRaycaster {
+public:
+    virtual ~ParticleRaycaster() {}
+    /// Appends the nearest hit of each segment that hits a collider of the layers (only static
+    /// colliders with staticOnly). Any thread: the implementation serialises its scene access.
+    virtual void CastSegments(const ParticleRaycastSegment* segments, size_t count, uint32_t layerMask,
+                              bool staticOnly, dynamic_array<ParticleSegmentHit>& hits) = 0;
 };
 
 struct ParticleSystemHost {
@@ -29,6 +59,9 @@ struct ParticleSystemHost {
     /// without a physics scene or without a hit. Main thread (the legacy world collider).
     bool (*raycast)(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
                     ParticleRaycastHit& hit) = nullptr;
+    /// The physics scene's batch cast; null without a physics scene. Called from the particle
+    /// jobs: it must only read the slot.
+    ParticleRaycaster* (*raycaster)() = nullptr;
 };
 
 /// Replaces the installed host (a default-constructed one removes it). Main thread, between frames.
@@ -43,6 +76,8 @@ float GetParticleFrameDeltaTime();
 float GetParticleFixedDeltaTime();
 /// The quality level's particle raycast budget, 0 without quality settings.
 int GetParticleRaycastBudget();
+/// The batch caster of world collision, null without a physics scene.
+ParticleRaycaster* GetParticleRaycaster();
 /// The physics scene's raycast; false without one.
 bool ParticleRaycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
                      ParticleRaycastHit& hit);

@@ -367,7 +367,7 @@ void ParticleSystem::AppendStagingParticles()
     m_StagingParticles.resize(0);
 }
 
-void ParticleSystem::FrameBegin(float dt, bool)
+void ParticleSystem::FrameBegin(float dt, bool fixedStep)
 {
     ParticleSystemRunState& state = *m_RunState;
     const Vector3f previous = state.localToWorld.GetPosition();
@@ -401,8 +401,11 @@ void ParticleSystem::FrameBegin(float dt, bool)
             m_StagingParticles.SetUsesEmitAccumulator(births);
         }
     }
-    // The sub-emitter tables and the deferred queue of the frame, and the collision module's frame
-    // preparation, come with those modules.
+    const int subEmitters = BuildSubEmitterTables();
+    if (state.deferSubEmission)
+        AllocateDeferredEmissions(subEmitters, dt, fixedStep);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PrepareFrame(*m_MainSettings, state);
     if (m_ExternalForcesModule->enabled)
         m_ExternalForcesModule->PrepareFrame(state);
 }
@@ -439,7 +442,9 @@ void ParticleSystem::AdvanceTime(float h)
     ParticleSystemRunState& state = *m_RunState;
     const float length = m_MainSettings->lengthInSec;
     state.t += h;
-    // Deferred sub-emitter records age with the steps once the sub-emitters queue them.
+    // The queued records' particles catch up with the rest of the frame when they are replayed.
+    for (int i = 0; i < state.deferredEmissionCount; ++i)
+        state.deferredEmissions[i].age += h;
     if (m_MainSettings->looping)
     {
         if (state.t > length)
@@ -552,15 +557,24 @@ void ParticleSystem::Integrate(ParticleSystemParticles& particles, size_t fromIn
     }
 }
 
-void ParticleSystem::PostIntegrationUpdate(ParticleSystemParticles&, size_t, float)
+void ParticleSystem::PostIntegrationUpdate(ParticleSystemParticles& particles, size_t fromIndex, float dt)
 {
-    // The sub-emitter module's birth triggers, then the collision module, each while enabled;
-    // their per-step work comes with those modules.
+    if (m_SubModule->enabled)
+        m_SubModule->Update(*this, *m_RunState, particles, fromIndex, particles.size(), dt);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, *m_MainSettings, *m_RunState, particles, fromIndex, dt);
 }
 
 void ParticleSystem::KillParticle(ParticleSystemParticles& particles, size_t i, size_t& end)
 {
-    // The death sub-emitters fire for particle i here once the sub-emitters are built.
+    // A dying particle emits the death sub-emitters' bursts at cycle time 0.
+    const SubEmitterTable& deaths = m_RunState->subEmitterTables[kSubEmitterDeath];
+    for (int j = 0; j < deaths.count; ++j)
+    {
+        EmissionState emission;
+        TriggerSubEmission(emission, deaths.entries[j], kSubEmitterDeath, j, particles, i, 0.0f,
+                           kSubEmitterEventTimeSpan, 1.0f);
+    }
     particles.element_assign(i, end - 1);
     end -= 1;
 }
@@ -619,15 +633,17 @@ void ParticleSystem::StartParticles(const EmissionState& emissionState, const Ve
         particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * partial;
         if (particles.usesRotationalSpeed)
             particles.rotation[i] += particles.rotationalSpeed[i] * partial;
-        // The sub-emitter module's birth triggers for the particle's first share come with it.
+        if (m_SubModule->enabled)
+            m_SubModule->Update(*this, *m_RunState, particles, i, i + 1, partial);
         ++i;
     }
 }
 
 void ParticleSystem::FrameFinish(bool)
 {
-    // The deferred sub-emissions are replayed and the frame's tables released, and the collision
-    // module ends its frame, once those modules are built.
+    ReplayDeferredEmissions();
+    ReleaseSubEmitterTables();
+    CollisionModule::EndFrame(*m_RunState);
     ExternalForcesModule::EndFrame(*m_RunState);
     AppendStagingParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())

@@ -1,5 +1,7 @@
 #include "Runtime/Particles/SubModule.h"
 
+#include <algorithm>
+
 #include "Runtime/Particles/ParticleSystem.h"
 
 int SubModule::ListSubEmittersOfKind(int kind, ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const
@@ -42,4 +44,28 @@ int SubModule::CountSubEmittersOfKind(int kind) const
 {
     ParticleSystem* ofKind[kMaxSubEmittersPerKind] = {nullptr, nullptr};
     return ListSubEmittersOfKind(kind, ofKind);
+}
+
+void SubModule::Update(ParticleSystem& system, const ParticleSystemRunState& state, ParticleSystemParticles& particles,
+                       size_t fromIndex, size_t toIndex, float dt) const
+{
+    const SubEmitterTable& births = state.subEmitterTables[kSubEmitterBirth];
+    const int count = std::min(births.count, particles.numEmitAccumulators);
+    for (int j = 0; j < count; ++j)
+    {
+        const SubEmitterEntry& entry = births.entries[j];
+        dynamic_array<float>& accumulator = particles.emitAccumulator[j];
+        for (size_t k = fromIndex; k < toIndex; ++k)
+        {
+            // The time on the sub-emitter's own clock at the start of this step.
+            const float age = particles.startLifetime[k] - particles.lifetime[k];
+            const float t = std::max(age - dt, 0.0f) - entry.startDelay;
+            if (t < 0.0f || t >= entry.cycleLength)
+                continue;
+            EmissionState emission;
+            emission.remainder = accumulator[k];
+            system.TriggerSubEmission(emission, entry, kSubEmitterBirth, j, particles, k, t, dt, entry.cycleLength);
+            accumulator[k] = emission.remainder;
+        }
+    }
 }

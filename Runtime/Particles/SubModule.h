@@ -2,10 +2,14 @@
 // (emitting along its life), two at a collision and two at its death.
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
 class ParticleSystem;
+class ParticleSystemParticles;
+struct ParticleSystemRunState;
 
 /// Kinds of sub-emitters, as a sub-emitter record names them.
 enum SubEmitterKind { kSubEmitterBirth = 0, kSubEmitterCollision = 1, kSubEmitterDeath = 2 };
@@ -25,6 +29,12 @@ public:
     int ListSubEmittersOfKind(int kind, ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const;
     /// The number of resolving references of the kind; 0 for an unknown kind.
     int CountSubEmittersOfKind(int kind) const;
+
+    /// The birth triggers of particles [fromIndex, toIndex) after a step of dt seconds: each
+    /// particle inside a birth sub-emitter's window (the child's start delay passed, its cycle not
+    /// over) fires it, its accumulator carrying the fractional particle. In the system's job.
+    void Update(ParticleSystem& system, const ParticleSystemRunState& state, ParticleSystemParticles& particles,
+                size_t fromIndex, size_t toIndex, float dt) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

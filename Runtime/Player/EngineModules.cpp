@@ -2,6 +2,8 @@
 // adapters that put each one, built below the player, into its ModuleInterfaces slot.
 #include "Runtime/Player/EngineModules.h"
 
+#include <vector>
+
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioHost.h"
@@ -113,6 +115,26 @@ NavigationHost MakeNavigationHost()
     return host;
 }
 
+// World collision's batch cast over the physics module's raycast slot.
+class PhysicsParticleRaycaster : public ParticleRaycaster {
+public:
+    void CastSegments(const ParticleRaycastSegment* segments, size_t count, uint32_t layerMask, bool staticOnly,
+                      dynamic_array<ParticleSegmentHit>& hits) override
+    {
+        IRaycast* raycast = GetIRaycast();
+        if (raycast == nullptr || count == 0)
+            return;
+        std::vector<RaycastSegment> batch(count);
+        for (size_t i = 0; i < count; ++i)
+            batch[i] = RaycastSegment{segments[i].particleIndex, segments[i].from, segments[i].to};
+        std::vector<RaycastSegmentHit> found;
+        raycast->BatchIntersect(batch, found, layerMask, staticOnly);
+        for (const RaycastSegmentHit& entry : found)
+            hits.push_back(ParticleSegmentHit{int32_t(entry.segmentIndex), entry.hit.point, entry.hit.normal,
+                                              entry.hit.colliderInstanceID, entry.hit.bodyInstanceID});
+    }
+};
+
 // The particle systems take the physics gravity and the raycasts from the 3D physics module's
 // slots, the frame times from the time manager and the raycast budget from the quality level.
 ParticleSystemHost MakeParticleSystemHost()
@@ -147,6 +169,10 @@ ParticleSystemHost MakeParticleSystemHost()
         hit.normal = found.normal;
         hit.colliderInstanceID = found.colliderInstanceID;
         return true;
+    };
+    host.raycaster = []() -> ParticleRaycaster* {
+        static PhysicsParticleRaycaster s_Raycaster;
+        return GetIRaycast() != nullptr ? &s_Raycaster : nullptr;
     };
     return host;
 }

@@ -105,7 +105,9 @@ void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue
 void FinishLevelLoad()
 {
     // The level's particle systems start and end a frame at once, the legacy emitters update, and
-    // the renderers they queued refresh their registration.
+    // the renderers they queued refresh their registration. The planes the systems cached for
+    // world collision came from the previous level.
+    ParticleSystem::DropCollisionPlaneCaches();
     ParticleSystem::BeginUpdateAll();
     ParticleSystem::EndUpdateAll();
     UpdateLegacyParticleEmitters();

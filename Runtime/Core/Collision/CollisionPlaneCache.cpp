@@ -24,7 +24,8 @@ int32_t FloorToInt32(float value)
 }
 }
 
-CollisionPlaneCache::CollisionPlaneCache()
+CollisionPlaneCache::CollisionPlaneCache(size_t maxEntries)
+    : m_Order(kMemDynamicArray), m_MaxEntries(maxEntries > 0 ? maxEntries : 1)
 {
     // The markers keep the hashes of the cells (INT32_MAX, INT32_MAX, INT32_MAX) and (0, 0, 0),
     // but their non-zero marker sets them apart from the real keys of those cells.
@@ -62,8 +63,31 @@ CollisionPlaneKey CollisionPlaneCache::MakeKey(const Vector3f& position, const V
 bool CollisionPlaneCache::Insert(const Vector3f& position, const Vector3f& direction, const Plane& plane, int value1,
                                  int value2, float cellSize)
 {
-    m_Map[MakeKey(position, direction, cellSize)] = Entry{plane, value1, value2};
+    const CollisionPlaneKey key = MakeKey(position, direction, cellSize);
+    const Entry entry{plane, value1, value2};
+    Map::iterator found = m_Map.find(key);
+    if (found != m_Map.end())
+    {
+        found->second = entry;
+        return true;
+    }
+    if (m_Order.size() < m_MaxEntries)
+        m_Order.push_back(key);
+    else
+    {
+        m_Map.erase(m_Order[m_Oldest]);
+        m_Order[m_Oldest] = key;
+        m_Oldest = (m_Oldest + 1) % m_MaxEntries;
+    }
+    m_Map.insert(Map::value_type(key, entry));
     return true;
+}
+
+void CollisionPlaneCache::Clear()
+{
+    m_Map.clear();
+    m_Order.clear();
+    m_Oldest = 0;
 }
 
 bool CollisionPlaneCache::Find(const Vector3f& position, const Vector3f& direction, Plane& plane, int& value1,

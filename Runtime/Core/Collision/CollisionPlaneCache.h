@@ -1,8 +1,10 @@
 // A cache of collision planes by (grid cell, dominant direction), so the particle system's world
-// collision can skip a physics query per particle. Cells are four times taller than wide.
-// Not thread-safe: one owner (the collision module) uses it from one thread at a time.
+// collision can skip a physics query per particle. Cells are four times taller than wide. The cache
+// holds a bounded number of entries: a new key past the bound replaces the oldest one, so memory
+// does not grow with the world a system explores. Not thread-safe: one owner (the collision module) uses it from one thread at a time.
 #pragma once
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
@@ -31,18 +33,27 @@ struct CollisionPlaneKeyHash {
 
 class CollisionPlaneCache {
 public:
-    CollisionPlaneCache();
+    /// The entries a cache holds unless told otherwise.
+    static const size_t kDefaultMaxEntries = 8192;
+
+    /// Holds at most maxEntries entries (at least 1).
+    explicit CollisionPlaneCache(size_t maxEntries = kDefaultMaxEntries);
 
     /// Stores the plane and the two values under the key of (position, direction); an entry
-    /// already there is overwritten. Always true.
+    /// already there is overwritten in place. A new key in a full cache evicts the oldest key
+    /// stored. Always true.
     bool Insert(const Vector3f& position, const Vector3f& direction, const Plane& plane, int value1, int value2,
                 float cellSize);
     /// Copies out the entry of (position, direction); false with the outputs untouched when none.
     bool Find(const Vector3f& position, const Vector3f& direction, Plane& plane, int& value1, int& value2,
               float cellSize) const;
 
+    /// Drops every entry and gives the map's memory back.
+    void Clear();
+
     size_t GetEntryCount() const { return m_Map.size(); }
     size_t GetBucketCount() const { return m_Map.bucket_count(); }
+    size_t GetMaxEntries() const { return m_MaxEntries; }
 
     /// The cell of a position; coordinates beyond the int32 range saturate, NaN gives the lowest.
     static CollisionCell GetCell(const Vector3f& position, float cellSize);
@@ -62,4 +73,8 @@ private:
     static CollisionPlaneKey MakeKey(const Vector3f& position, const Vector3f& direction, float cellSize);
 
     Map m_Map;
+    /// The stored keys in insertion order, a ring once the cache is full; m_Oldest is the next to go.
+    dynamic_array<CollisionPlaneKey> m_Order;
+    size_t m_Oldest = 0;
+    size_t m_MaxEntries;
 };

@@ -134,3 +134,43 @@ TEST(CollisionPlaneCache, KeysOfTheMarkerCellsAreStoredLikeAnyOther)
         ASSERT_EQ(plane.distance, float(i));
     }
 }
+
+TEST(CollisionPlaneCache, AFullCacheDropsItsOldestKeysFirst)
+{
+    CollisionPlaneCache cache(4);
+    auto cell = [](int i) { return Vector3f(float(i) + 0.5f, 0.5f, 0.5f); };
+    const Vector3f up(0, 1, 0);
+    for (int i = 0; i < 4; ++i)
+        cache.Insert(cell(i), up, Plane(0, 1, 0, float(i)), i, i, 1.0f);
+    // Overwriting a stored key keeps its place: cell 0 is still the oldest.
+    cache.Insert(cell(0), up, Plane(0, 1, 0, 10), 10, 10, 1.0f);
+    EXPECT_EQ(cache.GetEntryCount(), 4u);
+    cache.Insert(cell(4), up, Plane(0, 1, 0, 4), 4, 4, 1.0f);
+    cache.Insert(cell(5), up, Plane(0, 1, 0, 5), 5, 5, 1.0f);
+    EXPECT_EQ(cache.GetEntryCount(), 4u);
+
+    Plane plane;
+    int a = 0, b = 0;
+    EXPECT_FALSE(cache.Find(cell(0), up, plane, a, b, 1.0f));
+    EXPECT_FALSE(cache.Find(cell(1), up, plane, a, b, 1.0f));
+    for (int i = 2; i < 6; ++i)
+    {
+        ASSERT_TRUE(cache.Find(cell(i), up, plane, a, b, 1.0f)) << i;
+        EXPECT_EQ(a, i);
+    }
+
+    // Many more keys than the bound: the map stops growing.
+    for (int i = 0; i < 100000; ++i)
+        cache.Insert(Vector3f(float(i % 1000) + 0.5f, 0.5f, float(i / 1000) + 0.5f), up, Plane(0, 1, 0, 0), i, i,
+                     1.0f);
+    EXPECT_EQ(cache.GetEntryCount(), 4u);
+    EXPECT_LE(cache.GetBucketCount(), 64u);
+    ASSERT_TRUE(cache.Find(Vector3f(999.5f, 0.5f, 99.5f), up, plane, a, b, 1.0f));
+    EXPECT_EQ(a, 99999);
+
+    cache.Clear();
+    EXPECT_EQ(cache.GetEntryCount(), 0u);
+    EXPECT_FALSE(cache.Find(cell(5), up, plane, a, b, 1.0f));
+    cache.Insert(cell(1), up, Plane(0, 1, 0, 1), 1, 1, 1.0f);
+    EXPECT_TRUE(cache.Find(cell(1), up, plane, a, b, 1.0f));
+}

@@ -1,11 +1,14 @@
 // Levels from built data files: the first level through the preload queue, a level switch by
 // index and by name that keeps don't-destroy-on-load objects and destroys the rest, additive
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
-// loaded-level record and streamed names.
+// loaded-level record and streamed names; a level switch empties the particle systems' caches of
+// collision planes.
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
@@ -104,6 +107,26 @@ TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
     EXPECT_EQ(0, GetLoadedLevelIndex());
     // Assets loaded from files are not part of a scene: they stay.
     EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Shared Prop"}), SceneNames());
+}
+
+// Planes a kept particle system cached for world collision belong to the level it leaves.
+TEST_F(LevelLoadingTest, ALevelSwitchEmptiesTheParticleCollisionPlaneCaches)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    GameObject* sparks = CreateGameObject("Sparks", "Transform", "ParticleSystem", nullptr);
+    ParticleSystem* system = sparks->QueryComponent<ParticleSystem>();
+    ASSERT_NE(nullptr, system);
+    CollisionPlaneCache& cache = system->GetCollisionModule().planeCache;
+    for (int i = 0; i < 10; ++i)
+        cache.Insert(Vector3f(float(i), 0.0f, 0.0f), Vector3f(0.0f, -1.0f, 0.0f), Plane(0, 1, 0, 0), 1, 1, 0.5f);
+    ASSERT_EQ(10u, cache.GetEntryCount());
+    DontDestroyOnLoad(sparks);
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    ASSERT_EQ(sparks, Find("Sparks"));
+    EXPECT_EQ(0u, cache.GetEntryCount());
 }
 
 // The order in which the global callback arrays ran: "U" after an unload, "L" after a load.

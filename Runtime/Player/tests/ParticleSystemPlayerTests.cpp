@@ -1,11 +1,14 @@
 // orvel-player on a built level with particle systems that a script plays and stops: Play on a
 // stopped system makes it emit in the next frame, and Stop lets its particles live on, so the
 // system plays until the last of them is gone; stopped in the frame it played, it has none.
+// Particles colliding with a box collider send one message pair per body and frame, and a
+// handler that destroys or deactivates systems cannot break the frame.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +89,81 @@ object 23 Camera
                  "\n  backFrame = " + (moves ? "110" : "0") + "\n  stopFrame = 115\n";
     }
     return level;
+}
+
+// A static box collider "Ground" (top face at y = 0) under falling particle systems that collide
+// with the world and send collision messages; the ground and every system carry the collision
+// counter, the ground's acting at its first message when `groundActs`.
+std::string CollisionLevel(const std::vector<std::string>& systems, bool groundActs)
+{
+    std::string level = TestBundleManagers("Scenes/ParticleCollision", "ref(20)") + R"(object 20 MonoScript
+  m_Name = "ParticleCollisionCounter"
+  m_ClassName = "ParticleCollisionCounter"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 GameObject
+  m_Name = "Ground"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(22)}, {first: 65, second: ref(23)}, {first: 114, second: ref(24)}]
+object 22 Transform
+  m_GameObject = ref(21)
+  m_LocalPosition = {x: 0, y: -0.5, z: 0}
+object 23 BoxCollider
+  m_GameObject = ref(21)
+  m_Enabled = true
+  m_Size = {x: 20, y: 1, z: 20}
+object 24 MonoBehaviour
+  m_GameObject = ref(21)
+  m_Enabled = true
+  m_Script = ref(20)
+)";
+    level += std::string("  acts = ") + (groundActs ? "1" : "0") + "\n";
+    for (size_t i = 0; i < systems.size(); ++i)
+    {
+        const int base = 30 + 10 * int(i);
+        auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
+        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + systems[i] +
+                 "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
+                 "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
+                 "}, {first: 114, second: " + ref(4) + "}]\n";
+        level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
+                 "\n  m_LocalPosition = {x: " + std::to_string(3 * int(i) - 3) + ", y: 1, z: 0}\n";
+        // Motionless particles that fall with the physics gravity and live 3 s.
+        level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
+                 "\n  randomSeed = 7\n  EmissionModule.rate.scalar = 30\n  ShapeModule.enabled = false\n"
+                 "  InitialModule.startSpeed.scalar = 0\n  InitialModule.gravityModifier = 1\n"
+                 "  InitialModule.startLifetime.scalar = 3\n  CollisionModule.enabled = true\n"
+                 "  CollisionModule.type = 1\n  CollisionModule.bounce = 0.5\n"
+                 "  CollisionModule.collisionMessages = true\n";
+        level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n";
+        level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
+    }
+    return level;
+}
+
+// The collision messages of one receiver: (frame, other) per line of its counter's trace.
+std::vector<std::pair<int, std::string>> CollisionMessages(const std::string& out, const std::string& receiver)
+{
+    std::vector<std::pair<int, std::string>> messages;
+    for (const std::string& line : TraceOf(out, "pcoll " + receiver))
+    {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos)
+            messages.emplace_back(std::stoi(line.substr(0, space)), line.substr(space + 1));
+    }
+    return messages;
+}
+
+// The frames in which the receiver heard from `other`, each once.
+std::vector<int> FramesFrom(const std::vector<std::pair<int, std::string>>& messages, const std::string& other)
+{
+    std::vector<int> frames;
+    for (const auto& message : messages)
+        if (message.second == other)
+            frames.push_back(message.first);
+    return frames;
 }
 
 class ParticleSystemPlayerTest : public BuiltBundleTest {};
@@ -177,6 +255,46 @@ TEST_F(ParticleSystemPlayerTest, ACulledSystemBackInViewPlaysOnLikeItsTwin)
     EXPECT_GT(twinEnd, 115 + 40) << run.out;
     EXPECT_NEAR(twinEnd, LastPlayingFrame(culled), 1) << run.out;
     EXPECT_NEAR(twinEnd, LastPlayingFrame(stretched), 1) << run.out;
+}
+
+// Particles falling on a box collider of the physics stand-in: each frame with hits sends one
+// message to the system's game object and one to the ground, however many particles hit.
+TEST_F(ParticleSystemPlayerTest, WorldCollisionsSendOneMessagePairPerBodyAndFrame)
+{
+    const PlayerRun run = RunPlayer(MakeBundle(CollisionLevel({"Sprinkler"}, false)), "-frames 90");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
+    const std::vector<int> atSystem = FramesFrom(CollisionMessages(run.out, "Sprinkler"), "Ground");
+    const std::vector<int> atGround = FramesFrom(CollisionMessages(run.out, "Ground"), "Sprinkler");
+    // Falling 1 m takes under half a second; 30 particles a second then hit in most frames.
+    ASSERT_GE(atSystem.size(), 10u) << run.out;
+    EXPECT_EQ(atSystem, atGround) << run.out;
+    for (size_t i = 1; i < atSystem.size(); ++i)
+        EXPECT_LT(atSystem[i - 1], atSystem[i]) << "two messages in frame " << atSystem[i] << "\n" << run.out;
+}
+
+// A ground handler that destroys one system and deactivates another in the middle of the frame's
+// messages: the frame ends normally, the third system goes on colliding, the other two are silent.
+TEST_F(ParticleSystemPlayerTest, AHandlerThatDestroysOrDeactivatesSystemsLeavesTheFrameIntact)
+{
+    const PlayerRun run =
+        RunPlayer(MakeBundle(CollisionLevel({"Doomed", "Victim", "Survivor"}, true)), "-frames 90");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
+    const std::vector<std::pair<int, std::string>> atGround = CollisionMessages(run.out, "Ground");
+    int acted = -1;
+    for (const auto& message : atGround)
+        if (message.second == "acted")
+            acted = message.first;
+    ASSERT_GT(acted, 0) << run.out;
+    const std::vector<int> survivor = FramesFrom(atGround, "Survivor");
+    ASSERT_FALSE(survivor.empty()) << run.out;
+    EXPECT_GT(survivor.back(), acted + 10) << run.out;
+    for (const char* silent : {"Doomed", "Victim"})
+    {
+        const std::vector<int> frames = FramesFrom(atGround, silent);
+        EXPECT_TRUE(frames.empty() || frames.back() <= acted) << silent << "\n" << run.out;
+    }
 }
 
 }  // namespace

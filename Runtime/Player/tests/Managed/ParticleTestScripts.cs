@@ -59,3 +59,34 @@ namespace PlayerTestScripts
         void OnBecameInvisible() { Trace("invisible"); }
     }
 }
+
+namespace PlayerTestScripts
+{
+    /// Counts the particle collision messages of its game object: prints
+    /// "trace pcoll <name> <frame> <other>" for each. With `acts` set, its first message destroys
+    /// the particle system of "Doomed" and deactivates "Victim", in the middle of the frame's
+    /// messages.
+    public class ParticleCollisionCounter : MonoBehaviour
+    {
+        public int acts;
+        int m_Frame;
+        bool m_Acted;
+
+        void Update() { ++m_Frame; }
+
+        void OnParticleCollision(GameObject other)
+        {
+            Console.WriteLine("trace pcoll " + name + " " + m_Frame + " " + other.name);
+            if (acts == 0 || m_Acted)
+                return;
+            m_Acted = true;
+            GameObject doomed = GameObject.Find("Doomed");
+            if (doomed != null)
+                DestroyImmediate(doomed.particleSystem);
+            GameObject victim = GameObject.Find("Victim");
+            if (victim != null)
+                victim.SetActive(false);
+            Console.WriteLine("trace pcoll " + name + " " + m_Frame + " acted");
+        }
+    }
+}
