@@ -91,7 +91,9 @@ void NxScene::simulate(float elapsedTime)
         NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxScene::simulate: invalid time step");
         return;
     }
-    if (m_Dynamics == nullptr)
+    // A scene without actors has nothing to step; its dynamics world, whose pools cost a level
+    // load dearly, is made at the first step that has an actor.
+    if (m_Dynamics == nullptr && !m_Actors.empty())
         m_Dynamics = nxkit::New<NxSceneDynamics>(m_Allocator, "NxSceneDynamics", *this, m_Allocator);
     if (m_Dynamics != nullptr)
         m_Dynamics->Step(elapsedTime);

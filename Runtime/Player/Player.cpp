@@ -8,6 +8,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -243,6 +244,8 @@ void RuntimeStaticInitialize()
         return;
     s_StaticInitialized = true;
     SetCurrentThreadAsMainThread();
+    // The labelled allocators take over from the fallback heap before any start-up callback.
+    InitializeMemoryManager();
     RunRuntimeInitializers();
     if (!s_AtExitRegistered) {
         std::atexit(CleanupAtExit);

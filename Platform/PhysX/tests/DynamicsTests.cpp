@@ -114,6 +114,19 @@ TEST_F(DynamicsTest, ABoxDroppedOntoAnotherRestsOnItsTopAndSleeps)
     EXPECT_GT(box->getGlobalPosition().y, rest.y + 0.5f);
 }
 
+TEST_F(DynamicsTest, AScenesDynamicsWaitForItsFirstActor)
+{
+    const size_t before = allocator.allocations;
+    for (int step = 0; step < 5; ++step)
+        Step();
+    EXPECT_EQ(before, allocator.allocations) << "stepping an empty scene allocates nothing";
+    NxActor* box = DynamicBox(Vector3f(0.5f, 0.5f, 0.5f), Vector3f(0, 3, 0));
+    ASSERT_NE(nullptr, box);
+    for (int step = 0; step < 10; ++step)
+        Step();
+    EXPECT_LT(box->getGlobalPosition().y, 2.9f) << "a body added after empty steps falls";
+}
+
 TEST_F(DynamicsTest, TwoRunsOfAStackEndBitIdentical)
 {
     auto run = [&]() {
