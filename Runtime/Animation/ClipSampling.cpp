@@ -4,7 +4,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/LegacyCurveBinder.h"
-#include "Runtime/Animation/Skeleton.h"
+#include "Runtime/AnimatorCore/Skeleton.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
@@ -44,7 +44,7 @@ struct SkeletonChildLists {
         : first(parentNode), firstChild(size_t(int(skeleton.m_NodeCount) - parentNode), -1),
           nextSibling(skeleton.m_NodeCount, -1)
     {
-        const SkeletonNode* nodes = skeleton.m_Node.Get();
+        const Node* nodes = skeleton.m_Node.Get();
         for (int node = int(skeleton.m_NodeCount) - 1; node > parentNode; --node)
         {
             const int parent = nodes[node].m_ParentId;

@@ -6,6 +6,7 @@
 
 #include "Runtime/AnimatorCore/Float4.h"
 
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <cfloat>
@@ -35,13 +36,16 @@ inline __m128 Dot(__m128 a, __m128 b)
     return _mm_add_ps(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 0, 3, 2)));
 }
 
-/// 1/x: the estimate clamped to the finite range, then refined twice.
+/// 1/x: the estimate and its first refinement clamped to the finite range, refined twice.
 inline __m128 Reciprocal(__m128 x)
 {
     __m128 y = _mm_rcp_ps(x);
-    y = _mm_min_ps(_mm_max_ps(y, _mm_set1_ps(-FLT_MAX)), _mm_set1_ps(FLT_MAX));
+    const __m128 lowest = _mm_set1_ps(-FLT_MAX), highest = _mm_set1_ps(FLT_MAX);
+    y = _mm_min_ps(_mm_max_ps(y, lowest), highest);
     const __m128 two = _mm_set1_ps(2.0f);
     y = _mm_mul_ps(y, _mm_sub_ps(two, _mm_mul_ps(x, y)));
+    // Clamped again so that a zero lane ends infinite rather than not a number.
+    y = _mm_min_ps(_mm_max_ps(y, lowest), highest);
     y = _mm_mul_ps(y, _mm_sub_ps(two, _mm_mul_ps(x, y)));
     return y;
 }
@@ -101,6 +105,29 @@ inline __m128 QuaternionMul(__m128 a, __m128 b)
 inline __m128 QuaternionWeight(__m128 q, float t)
 {
     return Normalize(_mm_mul_ps(q, _mm_setr_ps(t, t, t, 1.0f)));
+}
+
+/// The cross product of the x, y, z lanes; the w lane is a.w·b.w − a.w·b.w.
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    const __m128 aYZX = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bYZX = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 c = _mm_sub_ps(_mm_mul_ps(a, bYZX), _mm_mul_ps(aYZX, b));
+    return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
+}
+
+/// v turned by q: (2w² − 1)·v + 2(u·v)·u + 2w·(u × v) with u the vector part; the same
+/// expression for a q that is not of unit length. The w lane of v passes through.
+inline __m128 Rotate(__m128 q, __m128 v)
+{
+    const __m128 vectorMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 u = _mm_and_ps(q, vectorMask);
+    const __m128 w = _mm_shuffle_ps(q, q, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 two = _mm_set1_ps(2.0f);
+    __m128 r = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(two, _mm_mul_ps(w, w)), _mm_set1_ps(1.0f)), v);
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(two, Dot(u, _mm_and_ps(v, vectorMask))), u));
+    r = _mm_add_ps(r, _mm_and_ps(_mm_mul_ps(_mm_mul_ps(two, w), Cross(u, v)), vectorMask));
+    return _mm_or_ps(_mm_and_ps(r, vectorMask), _mm_andnot_ps(vectorMask, v));
 }
 
 /// True when the sign bit of lane 0 is set (negative zero included).

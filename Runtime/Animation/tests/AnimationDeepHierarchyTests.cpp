@@ -6,7 +6,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/ClipSampling.h"
-#include "Runtime/Animation/Skeleton.h"
+#include "Runtime/AnimatorCore/Skeleton.h"
 #include "Runtime/Animation/tests/AnimationTestClock.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
@@ -112,7 +112,7 @@ TEST_F(AnimationDeepHierarchyTest, TheAnimatedTransformAfterTheChainIsFoundAndMo
 TEST_F(AnimationDeepHierarchyTest, ASkeletonAsDeepAsTheChainHasItsRootAtTheTop)
 {
     // Node 0 is the root; node i is the link i levels down, at the path "link/link/...".
-    std::vector<SkeletonNode> nodes(kDepth);
+    std::vector<Node> nodes(kDepth);
     std::vector<uint32_t> ids(kDepth), names(kDepth);
     const uint32_t linkHash = Crc(0, kLinkName);
     for (int i = 1; i < kDepth; ++i)

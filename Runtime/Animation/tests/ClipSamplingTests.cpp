@@ -2,7 +2,7 @@
 // rotations, script fields, the animator's turn) and the search of the transform that matches a
 // skeleton best, by paths and by child names.
 #include "Runtime/Animation/ClipSampling.h"
-#include "Runtime/Animation/Skeleton.h"
+#include "Runtime/AnimatorCore/Skeleton.h"
 #include "Runtime/Animation/tests/AnimationTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ struct TestSkeleton {
     {
         for (size_t i = 0; i < parents.size(); ++i)
         {
-            SkeletonNode node;
+            Node node;
             node.m_ParentId = parents[i];
             nodes.push_back(node);
             ids.push_back(Crc(paths[i]));
@@ -50,7 +50,7 @@ struct TestSkeleton {
         skeleton.m_Node.Set(nodes.data());
         skeleton.m_ID.Set(ids.data());
     }
-    std::vector<SkeletonNode> nodes;
+    std::vector<Node> nodes;
     std::vector<uint32_t> ids;
     std::vector<uint32_t> names;
     Skeleton skeleton;
