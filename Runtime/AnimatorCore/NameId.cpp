@@ -3,21 +3,6 @@
 #include <cstring>
 
 namespace {
-struct CRC32Table {
-    uint32_t entries[256];
-
-    CRC32Table()
-    {
-        for (uint32_t i = 0; i < 256; ++i)
-        {
-            uint32_t value = i;
-            for (int bit = 0; bit < 8; ++bit)
-                value = (value & 1u) ? 0xEDB88320u ^ (value >> 1) : value >> 1;
-            entries[i] = value;
-        }
-    }
-};
-
 const char* const kBuiltinNames[kBuiltinNameIdCount] = {
     "T", "Q", "S", "A", "B", "C", "D", "E", "X", "Y", "Z", "W", "Result", "Min", "Max", "Value", "MinMin",
     "MinMax", "MaxMin", "MaxMax", "In", "Out", "RangeA", "RangeB", "RangeC", "RangeD", "RangeE", "WeightA",
@@ -44,20 +29,9 @@ struct BuiltinNameIdTable {
 };
 }
 
-const uint32_t* GetCRC32Table()
-{
-    static const CRC32Table table;
-    return table.entries;
-}
-
 NameId ComputeNameId(const void* bytes, size_t length)
 {
-    const uint32_t* table = GetCRC32Table();
-    const uint8_t* byte = static_cast<const uint8_t*>(bytes);
-    uint32_t value = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i)
-        value = table[(value ^ byte[i]) & 0xFFu] ^ (value >> 8);
-    return ~value;
+    return ComputeCRC32(bytes, length);
 }
 
 NameId ComputeNameId(const char* name)

@@ -1,17 +1,16 @@
 // Name identifiers of the animator core: everything it matches by name (parameters, clip curves,
 // states, transitions, blend-tree inputs, skeleton nodes) it matches by the CRC-32 of the name's
 // bytes, the value zlib's crc32 gives. The built-in names are a fixed table addressed by index.
-// Both tables are built once, on first use, under the runtime's one-time guard; reading them
-// needs no lock.
+// The ids are Core's CRC-32; the built-in table is built once, on first use, under the runtime's
+// one-time guard, and reading it needs no lock.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-typedef uint32_t NameId;
+#include "Runtime/Core/Utilities/CRC32.h"
 
-/// The standard 256-entry CRC-32 table (reflected polynomial 0xEDB88320).
-const uint32_t* GetCRC32Table();
+typedef uint32_t NameId;
 
 /// The CRC-32 of `length` bytes (start value all ones, result complemented); 0 for none.
 NameId ComputeNameId(const void* bytes, size_t length);

@@ -32,6 +32,11 @@ const CrcTable& s_StartupTable = Table();
 
 }  // namespace
 
+const uint32_t* GetCRC32Table()
+{
+    return Table().entries;
+}
+
 uint32_t ComputeCRC32(const void* bytes, size_t length)
 {
     const CrcTable& table = Table();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+/// The 256-entry table of the reflected polynomial 0xEDB88320.
+const uint32_t* GetCRC32Table();
 uint32_t ComputeCRC32(const void* bytes, size_t length);
 /// The CRC-32 of a zero-terminated text.
 uint32_t ComputeCRC32(const char* text);
