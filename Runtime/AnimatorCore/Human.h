@@ -83,6 +83,13 @@ enum {
     kHumanPoseMaskBitCount = 59,
 };
 
+/// The human bones, the index of each in m_HumanBoneIndex and m_HumanBoneMass.
+enum HumanBone : uint32_t {
+    kHips, kLeftUpperLeg, kRightUpperLeg, kLeftLowerLeg, kRightLowerLeg, kLeftFoot, kRightFoot, kSpine, kChest,
+    kNeck, kHead, kLeftShoulder, kRightShoulder, kLeftUpperArm, kRightUpperArm, kLeftLowerArm, kRightLowerArm,
+    kLeftHand, kRightHand, kLeftToes, kRightToes, kLeftEye, kRightEye, kJaw,
+};
+
 /// The finger bones' skeleton nodes, finger-major (finger·3 + phalange); -1 where there is none.
 struct Hand {
     int32_t m_HandBoneIndex[kHandBoneCount];
