@@ -1,8 +1,12 @@
 // The animator core's creates under an allocator that fails each of their allocations in turn,
 // and its per-frame functions over 10,000 frames, which allocate nothing.
 #include "Runtime/AnimatorCore/ClipSampler.h"
+#include "Runtime/AnimatorCore/HumanPoseArithmetic.h"
+#include "Runtime/AnimatorCore/HumanPoseBlend.h"
+#include "Runtime/AnimatorCore/HumanPoseToSkeleton.h"
 #include "Runtime/AnimatorCore/ValueArrayBlend.h"
 #include "Runtime/AnimatorCore/tests/AnimatorCoreTestSupport.h"
+#include "Runtime/AnimatorCore/tests/HumanoidTestSupport.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
@@ -158,4 +162,36 @@ TEST(AnimatorCoreFrames, TenThousandFramesAllocateNothing)
     DestroyValueArray(a, allocator);
     DestroyValueArrayConstant(constant, allocator);
     EXPECT_EQ(0u, allocator.LiveCount());
+}
+
+TEST(AnimatorCoreFrames, HumanPosePassesAllocateNothing)
+{
+    TestHumanoid humanoid({kChest, kLeftShoulder});
+    TestPose local(humanoid.NodeCount()), global(humanoid.NodeCount());
+    HumanPose a = SampleHumanPose(1), b = SampleHumanPose(2), out, muscles = SampleHumanPose(3);
+    const HumanPose* poses[] = {&a, &b};
+    const float weights[] = {0.25f, 0.5f};
+    HumanPoseMask full, partial;
+    InitFullHumanPoseMask(full);
+    partial.word0 = 0x0F0F0F0Fu;
+    partial.word1 = 0x07F00001u;
+    xform placement;
+    placement.t = Float4{1, 0, 0, 0};
+
+    const size_t engineAllocations = LiveEngineAllocations();
+    for (int frame = 0; frame < 1000; ++frame) {
+        CopyHumanPose(out, a, frame % 2 == 0);
+        AddHumanPose(out, out, b);
+        SubtractHumanPose(out, out, b);
+        WeightHumanPose(out, out, 0.9f);
+        MirrorHumanPose(out);
+        BlendHumanPoses(out, poses, weights, 2);
+        CopyHumanPoseMasked(out, a, frame % 3 == 0 ? full : partial);
+        BlendHumanPoseOverride(out, b, 0.5f, partial);
+        BlendHumanPoseAdditive(out, b, 0.25f, partial);
+        ResetHumanPose(out);
+        HumanPoseToSkeletonPose(*humanoid.human, a, frame % 2 ? &muscles : nullptr, placement, out, local.pose,
+                                global.pose);
+    }
+    EXPECT_EQ(engineAllocations, LiveEngineAllocations());
 }
