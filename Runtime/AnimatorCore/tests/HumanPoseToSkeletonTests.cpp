@@ -119,19 +119,16 @@ TEST(HumanPoseToSkeletonTest, ScaleMovesOnlyTranslations)
     scaledRoot.t = Add(in.m_RootX.t, Float4{}, 2.0f);
     EXPECT_TRUE(XformNear(XformMul(placement, scaledRoot), b.out.m_RootX, 1e-5f));
     for (uint32_t k = 0; k < kHumanGoalCount; ++k) {
-        // The difference of the two placements is the placed goal translation once more.
+        // Twice the goal translation less once: the goal translation turned by the placement (the
+        // foot offsets are the same in both).
         const Float4 difference = Add(b.out.m_GoalArray[k].m_X.t, a.out.m_GoalArray[k].m_X.t, 1.0f, -1.0f);
-        xform rotated;
-        rotated.t = in.m_GoalArray[k].m_X.t;
-        rotated.t.w = 0;
-        xform turn = placement;
-        turn.t = Float4{};
-        EXPECT_TRUE(Float4Near(XformMul(turn, rotated).t, Float4{difference.x, difference.y, difference.z, 0}, 1e-5f)) << k;
+        Float4 turned;
+        float4math::Store(turned, float4math::Rotate(float4math::Load(placement.q), float4math::Load(in.m_GoalArray[k].m_X.t)));
+        EXPECT_TRUE(Float4Near(turned, difference, 1e-5f)) << k;
         EXPECT_TRUE(Float4Near(a.out.m_GoalArray[k].m_X.q, b.out.m_GoalArray[k].m_X.q, 0.0f)) << k;
     }
-    for (uint32_t node = 1; node < small.NodeCount(); ++node) {
+    for (uint32_t node = 1; node < small.NodeCount(); ++node)
         EXPECT_TRUE(XformNear(a.local[node], b.local[node], 1e-6f)) << "node " << node;
-    }
     for (uint32_t m = 0; m < kBodyDoFCount; ++m)
         EXPECT_EQ(a.out.m_DoFArray[m], b.out.m_DoFArray[m]) << m;
 }
@@ -265,10 +262,10 @@ TEST(HumanPoseToSkeletonTest, BodyPartCentres)
 
     // Without the neck, the chest's centre comes from the upper arms.
     TestHumanoid neckless({kNeck});
-    TestPose neckless_global(neckless.NodeCount());
-    RestGlobal(neckless, neckless_global);
+    TestPose necklessGlobal(neckless.NodeCount());
+    RestGlobal(neckless, necklessGlobal);
     EXPECT_TRUE(Float4Near(Add(Add(p(kChest), p(kLeftUpperArm)), p(kRightUpperArm), 0.333333343f, 0.333333343f),
-                           GetBodyPartCenter(*neckless.human, neckless_global.pose, kChest), 1e-6f));
+                           GetBodyPartCenter(*neckless.human, necklessGlobal.pose, kChest), 1e-6f));
 }
 
 TEST(HumanPoseToSkeletonTest, AnAbsentBoneCarriesNoMass)
