@@ -95,9 +95,11 @@ bool samePoint(const Vector3f& a, const Vector3f& b)
 
 float QuantizeCarveCoordinate(float x)
 {
-    float v = 100.0f * x + 0.5f;
-    if (v < 0.0f)
-        v -= 0.99999994f;
+    // The lowering is done in double: in float it rounds whole negative values (a half below
+    // zero, -12.5 + 0.5) down by one more, so such halves would round downward.
+    double v = double(100.0f * x + 0.5f);
+    if (v < 0.0)
+        v -= 0.99999994;
     return float(int64_t(v)) * 0.01f;
 }
 
