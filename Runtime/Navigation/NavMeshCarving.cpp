@@ -26,20 +26,24 @@ AABB widenedTileBox(const NavMeshTileHeader& header)
     return toCentreExtent(MinMaxAABB(lo, hi));
 }
 
-/// Cut order: smaller x, then z, then y of the box's position, then the larger box first.
 bool cutsBefore(const CarveRecord* a, const CarveRecord* b)
 {
-    const Vector3f pa = a->transform.GetPosition(), pb = b->transform.GetPosition();
+    return CarveRecordCutsBefore(*a, *b);
+}
+
+}  // namespace
+
+bool CarveRecordCutsBefore(const CarveRecord& a, const CarveRecord& b)
+{
+    const Vector3f pa = a.transform.GetPosition(), pb = b.transform.GetPosition();
     if (pa.x != pb.x)
         return pa.x < pb.x;
     if (pa.z != pb.z)
         return pa.z < pb.z;
     if (pa.y != pb.y)
         return pa.y < pb.y;
-    return SqrMagnitude(a->halfExtents) > SqrMagnitude(b->halfExtents);
+    return SqrMagnitude(a.halfExtents) > SqrMagnitude(b.halfExtents);
 }
-
-}  // namespace
 
 NavMeshCarving::NavMeshCarving() : m_Records(kMemDynamicArray), m_DirtyBounds(kMemDynamicArray)
 {

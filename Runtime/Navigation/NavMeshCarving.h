@@ -20,6 +20,10 @@ struct CarveRecord {
     NavMeshObstacle* obstacle;
 };
 
+/// The order boxes are cut in: smaller x, then z, then y of the box's position, then the larger
+/// box first.
+bool CarveRecordCutsBefore(const CarveRecord& a, const CarveRecord& b);
+
 class NavMeshCarving {
 public:
     NavMeshCarving();
