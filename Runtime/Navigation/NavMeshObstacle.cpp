@@ -198,7 +198,10 @@ void NavMeshObstacle::OnMeshAttached()
 {
     if (m_CrowdHandle == -1)
         AddToCrowd();
-    // A carving obstacle cuts the new mesh instead (the crowd obstacle is only for the others).
+    // An obstacle that joined before the first mesh had no carving manager to take its record:
+    // it gets it now. A carving obstacle cuts the mesh instead of being a crowd obstacle.
+    if (m_ManagerIndex >= 0)
+        UpdateCarveRegistration();
     if (m_CarveRecordIndex >= 0)
         RemoveFromCrowd();
     m_ChangeFlags |= kForced;

@@ -339,6 +339,18 @@ TEST_F(NavMeshObstacleTest, AMeshChangeCutsTheNewMeshAgain)
     EXPECT_EQ(0u, navPolygonAt(Query(), 5, 0, 5));
 }
 
+TEST_F(NavMeshObstacleTest, AnObstacleThatWakesBeforeTheFirstMeshCarvesIt)
+{
+    NavMeshObstacle& obstacle = MakeObstacle(Vector3f(5, 0, 5), true, 0.3f, 1.0f);
+    EXPECT_EQ(nullptr, GetNavMeshManager().GetCarving());
+    EXPECT_EQ(-1, obstacle.GetCarveRecordIndex());
+    Load(navTileGridSet(1, 10));
+    EXPECT_EQ(0, obstacle.GetCarveRecordIndex());
+    EXPECT_EQ(-1, obstacle.GetCrowdObstacleHandle());
+    Frames(1);
+    EXPECT_EQ(0u, navPolygonAt(Query(), 5, 0, 5));
+}
+
 TEST_F(NavMeshObstacleTest, CheckConsistencyClampsSizesAndThreshold)
 {
     Load(navTileGridSet(1, 10));
