@@ -41,8 +41,8 @@ public:
     void RegisterOffMeshLink(OffMeshLink& link, int& outIndex);
     void UnregisterOffMeshLink(int& index);
 
-    /// Makes the carving manager when there is none; makes the crowd for a usable mesh (loaded tiles, a first tile) and joins the components to
-    /// it; any other mesh clears the manager.
+    /// Makes the carving manager when there is none. Makes the crowd for a usable mesh (loaded
+    /// tiles, a first tile) and joins the components to it; any other mesh clears the manager.
     void SetNavMesh(const dtNavMesh* mesh, dtHeightQuery* heightQuery);
     /// Detaches the components and destroys the crowd.
     void ClearNavMesh();

@@ -389,7 +389,8 @@ NavStatus loadTileForSlotFromSet(dtNavMesh* mesh, const uint8_t* bytes, size_t s
     for (int32_t i = 0; i < header.tileCount && !found; ++i) {
         std::memcpy(&record, bytes + offset, sizeof(record));
         offset += sizeof(record);
-        found = record.tileRef != 0 && record.dataSize != 0 && decodePolyRefSlot(mesh, record.tileRef) == uint32_t(slot);
+        found = record.tileRef != 0 && record.dataSize != 0 &&
+                decodePolyRefSlot(mesh, record.tileRef) == uint32_t(slot);
         if (!found)
             offset += size_t(record.dataSize);
     }
