@@ -28,6 +28,15 @@ uint16_t borderCode(const float* a, const float* b, const NavMeshTileHeader& hea
     return 0;
 }
 
+/// The source polygon's detail range; none for a polygon past the ranges (a height-mesh tile
+/// may leave them out).
+PolygonDetailRange sourceRange(const dtMeshTile& source, int polygon)
+{
+    if (polygon < source.header->detailRangeCount)
+        return source.detailRanges[polygon];
+    return PolygonDetailRange{0, 0, 0, 0};
+}
+
 }  // namespace
 
 uint8_t* WriteCarvedTile(const CarveMesh& mesh, const dtMeshTile& source, int32_t& outSize)
@@ -38,12 +47,15 @@ uint8_t* WriteCarvedTile(const CarveMesh& mesh, const dtMeshTile& source, int32_
     const int32_t polygonCount = int32_t(mesh.polygons.size());
     const int32_t vertexCount = int32_t(mesh.vertices.size());
     const int32_t linkCount = sourceHeader.offMeshLinkCount;
+    // The link end points are the source's last 2 x links vertices.
+    if (sourceHeader.vertCount < 2 * linkCount)
+        return nullptr;
     int32_t edgeCount = 0;
     int32_t detailVertexCount = 0;
     int32_t detailTriangleCount = 0;
     for (int32_t i = 0; i < polygonCount; ++i) {
         const CarvePolygon& polygon = mesh.polygons[size_t(i)];
-        const PolygonDetailRange& range = source.detailRanges[mesh.source[size_t(i)]];
+        const PolygonDetailRange range = sourceRange(source, mesh.source[size_t(i)]);
         edgeCount += polygon.vertexCount;
         if (heightMesh || polygon.carved == 0) {
             detailVertexCount += range.vertexCount;
@@ -110,7 +122,7 @@ uint8_t* WriteCarvedTile(const CarveMesh& mesh, const dtMeshTile& source, int32_
     for (int32_t i = 0; i < polygonCount; ++i) {
         const CarvePolygon& carved = mesh.polygons[size_t(i)];
         const int sourceIndex = mesh.source[size_t(i)];
-        const PolygonDetailRange& sourceRange = source.detailRanges[sourceIndex];
+        const PolygonDetailRange copied = sourceRange(source, sourceIndex);
         PolygonDetailRange& range = ranges[i];
         range.vertexBase = vertexBase;
         range.triangleBase = triangleBase;
@@ -128,14 +140,14 @@ uint8_t* WriteCarvedTile(const CarveMesh& mesh, const dtMeshTile& source, int32_
             triangleBase += uint32_t(n - 2);
             continue;
         }
-        range.vertexCount = sourceRange.vertexCount;
-        range.triangleCount = sourceRange.triangleCount;
-        std::memcpy(detailVertices + size_t(vertexBase) * 3, source.detailVertices + size_t(sourceRange.vertexBase) * 3,
-                    size_t(sourceRange.vertexCount) * 3 * sizeof(float));
+        range.vertexCount = copied.vertexCount;
+        range.triangleCount = copied.triangleCount;
+        std::memcpy(detailVertices + size_t(vertexBase) * 3, source.detailVertices + size_t(copied.vertexBase) * 3,
+                    size_t(copied.vertexCount) * 3 * sizeof(float));
         const int sourceVertices = source.polygons[sourceIndex].vertexCount;
         const int shift = carved.vertexCount - sourceVertices;
-        for (uint32_t t = 0; t < sourceRange.triangleCount; ++t) {
-            DetailTriangle triangle = source.detailTriangles[sourceRange.triangleBase + t];
+        for (uint32_t t = 0; t < copied.triangleCount; ++t) {
+            DetailTriangle triangle = source.detailTriangles[copied.triangleBase + t];
             if (heightMesh) {
                 // Detail-vertex indices follow the polygon's own vertices, so they move with its
                 // vertex count. Indices of the source's own vertices are kept (clamped to the
@@ -150,8 +162,8 @@ uint8_t* WriteCarvedTile(const CarveMesh& mesh, const dtMeshTile& source, int32_
             }
             detailTriangles[triangleBase + t] = triangle;
         }
-        vertexBase += sourceRange.vertexCount;
-        triangleBase += sourceRange.triangleCount;
+        vertexBase += copied.vertexCount;
+        triangleBase += copied.triangleCount;
     }
 
     if (linkCount > 0) {

@@ -69,7 +69,8 @@ void MergePieces(dynamic_array<CarvePoints>& pieces);
 bool TryMergeConvex(const CarvePoints& a, const CarvePoints& b, CarvePoints& outMerged);
 /// Drops unusable polygons and links polygons that share an edge.
 void CleanCarveMesh(CarveMesh& mesh);
-/// The rebuilt tile blob (allocated with allocNavMemory) and its size; null without memory.
+/// The rebuilt tile blob (allocated with allocNavMemory) and its size; null without memory or when
+/// the source has fewer vertices than its off-mesh links have end points.
 uint8_t* WriteCarvedTile(const CarveMesh& mesh, const dtMeshTile& source, int32_t& outSize);
 
 /// Cuts count boxes (local-to-world matrices, half-extents, world bounds) out of the tile and
