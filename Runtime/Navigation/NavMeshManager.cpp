@@ -5,6 +5,9 @@
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/NavOffMeshLinks.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshCarving.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/NavigationHost.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -48,13 +51,18 @@ void navigationPlayerLoopHook()
 }  // namespace
 
 NavMeshManager::NavMeshManager()
-    : m_Agents(kMemDynamicArray), m_OffMeshLinks(kMemDynamicArray), m_AgentLinks(kMemDynamicArray)
+    : m_Agents(kMemDynamicArray),
+      m_Obstacles(kMemDynamicArray),
+      m_OffMeshLinks(kMemDynamicArray),
+      m_AgentLinks(kMemDynamicArray)
 {
 }
 
 NavMeshManager::~NavMeshManager()
 {
     ClearNavMesh();
+    ORVEL_DELETE(m_Carving, kMemNavigation);
+    m_Carving = nullptr;
 }
 
 void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& outIndex)
@@ -65,6 +73,16 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& outIndex)
 void NavMeshManager::UnregisterAgent(int& index)
 {
     unregisterFrom(m_Agents, index);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int& outIndex)
+{
+    registerIn(m_Obstacles, obstacle, outIndex);
+}
+
+void NavMeshManager::UnregisterObstacle(int& index)
+{
+    unregisterFrom(m_Obstacles, index);
 }
 
 void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int& outIndex)
@@ -79,7 +97,8 @@ void NavMeshManager::UnregisterOffMeshLink(int& index)
 
 void NavMeshManager::SetNavMesh(const dtNavMesh* mesh, dtHeightQuery* heightQuery)
 {
-    // The carving manager of obstacles is not built yet; it would be created here.
+    if (m_Carving == nullptr)
+        m_Carving = ORVEL_NEW(NavMeshCarving, kMemNavigation)();
     const NavMeshTileHeader* first =
         mesh != nullptr && mesh->activeTileCount > 0 && mesh->slotCount > 0 ? mesh->slots[0].header : nullptr;
     if (first == nullptr) {
@@ -106,6 +125,8 @@ void NavMeshManager::SetNavMesh(const dtNavMesh* mesh, dtHeightQuery* heightQuer
     }
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RefreshAfterMeshChange();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnMeshAttached();
     for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
         m_OffMeshLinks[i]->MarkForRebuild();
 }
@@ -114,6 +135,8 @@ void NavMeshManager::ClearNavMesh()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->LeaveCrowd();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnMeshDetached();
     for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
         m_OffMeshLinks[i]->ForgetRunTimeLink();
     if (m_Crowd != nullptr) {
@@ -139,7 +162,7 @@ void NavMeshManager::Update()
     if (HasNavMesh() == nullptr)
         return;
     CollectAgentsOnLinks();
-    // The carving pass of obstacles is not built yet.
+    CarveChangedTiles();
     // A link may unregister itself while it updates (its game object went away), so the list is
     // walked from its end.
     for (size_t i = m_OffMeshLinks.size(); i-- > 0;) {
@@ -160,6 +183,20 @@ void NavMeshManager::Update()
         m_Agents[i]->AfterCrowdStep();
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->ApplyToTransform(dt);
+}
+
+void NavMeshManager::CarveChangedTiles()
+{
+    if (m_Carving == nullptr || !m_Carving->Update())
+        return;
+    // The restored tiles carry new polygon references: run-time links and agents start again.
+    NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    if (dtNavMesh* mesh = settings != nullptr ? settings->GetRuntimeMesh() : nullptr)
+        resetDynamicLinkStores(mesh);
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->MarkForRebuild();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->RefreshAfterMeshChange();
 }
 
 void NavMeshManager::CollectAgentsOnLinks()

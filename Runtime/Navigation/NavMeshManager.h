@@ -1,9 +1,8 @@
-// The one navigation manager of the run: owns the crowd while a navigation mesh is loaded, lists
-// the live agents and off-mesh link components, and runs the navigation step of every frame
-// (link upkeep, the crowd's update, the agents' write-back to their transforms). Created by the
-// NavMeshSettings class's start-up and destroyed by its clean-up. Main thread only.
-// Obstacles and carving are not built yet: the manager keeps no obstacle list and no carving
-// manager, and its step has no carving pass.
+// The one navigation manager of the run: owns the crowd while a navigation mesh is loaded and the
+// carving manager once a mesh was first set, lists the live agents, obstacles and off-mesh link
+// components, and runs the navigation step of every frame (carving, link upkeep, the crowd's
+// update, the agents' write-back to their transforms). Created by the NavMeshSettings class's
+// start-up and destroyed by its clean-up. Main thread only.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -13,6 +12,8 @@
 
 class CrowdSimulation;
 class NavMeshAgent;
+class NavMeshCarving;
+class NavMeshObstacle;
 class OffMeshLink;
 class dtHeightQuery;
 struct dtNavMesh;
@@ -35,11 +36,13 @@ public:
     void RegisterAgent(NavMeshAgent& agent, int& outIndex);
     /// Swap-removes; the moved agent takes the index, and the index becomes -1.
     void UnregisterAgent(int& index);
+    void RegisterObstacle(NavMeshObstacle& obstacle, int& outIndex);
+    void UnregisterObstacle(int& index);
     void RegisterOffMeshLink(OffMeshLink& link, int& outIndex);
     void UnregisterOffMeshLink(int& index);
 
-    /// Makes the crowd for a usable mesh (loaded tiles, a first tile) and joins the components to
-    /// it; any other mesh clears the manager.
+    /// Makes the carving manager when there is none. Makes the crowd for a usable mesh (loaded
+    /// tiles, a first tile) and joins the components to it; any other mesh clears the manager.
     void SetNavMesh(const dtNavMesh* mesh, dtHeightQuery* heightQuery);
     /// Detaches the components and destroys the crowd.
     void ClearNavMesh();
@@ -47,12 +50,15 @@ public:
     const dtNavMeshQuery* HasNavMesh() const;
     const dtNavMesh* CurrentMesh() const;
     CrowdSimulation* GetCrowd() const { return m_Crowd; }
+    /// Null until the first SetNavMesh.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
     CrowdProfiler& GetProfiler() { return m_Profiler; }
 
     /// The frame's step.
     virtual void Update();
 
     const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    const dynamic_array<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
     const dynamic_array<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
 
 private:
@@ -65,8 +71,12 @@ private:
     void CollectAgentsOnLinks();
     void RebindAgentsOnLinks();
 
+    void CarveChangedTiles();
+
     dynamic_array<NavMeshAgent*> m_Agents;
+    dynamic_array<NavMeshObstacle*> m_Obstacles;
     dynamic_array<OffMeshLink*> m_OffMeshLinks;
+    NavMeshCarving* m_Carving = nullptr;
     CrowdSimulation* m_Crowd = nullptr;
     CrowdProfiler m_Profiler;
     dynamic_array<AgentLinkRecord> m_AgentLinks;

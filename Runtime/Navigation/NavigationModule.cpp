@@ -5,6 +5,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -25,6 +26,8 @@ void RegisterNavigationClasses()
     AddClassRegistrationHook(NavMeshSettings::kClassID, RegisterClass_NavMeshSettings, InitializeNavMeshManager,
                              nullptr, CleanupNavMeshManager);
     AddClassRegistrationHook(OffMeshLink::kClassID, RegisterClass_OffMeshLink, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(NavMeshObstacle::kClassID, RegisterClass_NavMeshObstacle,
+                             InitializeClass_NavMeshObstacle, nullptr, nullptr);
 }
 
 void RegisterNavigationModule()

@@ -27,6 +27,11 @@ bool QuaternionToEuler(const Quaternionf& q, Vector3f& euler);
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);
 /// 2·acos(min(|a·b|, 1)), radians.
 float AngularDistance(const Quaternionf& a, const Quaternionf& b);
+/// The angle the navigation code compares rotations by: AngularDistance under the name it uses.
+inline float AngleBetweenRotations(const Quaternionf& a, const Quaternionf& b)
+{
+    return AngularDistance(a, b);
+}
 
 /// Columns x, y, z of the frame looking along view with up as the up hint. A view shorter than
 /// Vector3f::epsilon or parallel to up gives the identity and false; when the frame fails its

@@ -375,6 +375,34 @@ NavStatus loadTileFromSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size, in
     return insertBlobCopy(mesh, bytes + offset, record.dataSize, slotRef);
 }
 
+NavStatus loadTileForSlotFromSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size, int slot)
+{
+    NavMeshTileSetHeader header;
+    NavStatus status = readTileSetHeader(bytes, size, header);
+    if (navStatusFailed(status))
+        return status;
+    if (slot < 0 || slot >= mesh->slotCount)
+        return kNavFailure | kNavInvalidParam;
+    size_t offset = sizeof(NavMeshTileSetHeader);
+    NavMeshTileRecordHeader record;
+    bool found = false;
+    for (int32_t i = 0; i < header.tileCount && !found; ++i) {
+        std::memcpy(&record, bytes + offset, sizeof(record));
+        offset += sizeof(record);
+        found = record.tileRef != 0 && record.dataSize != 0 &&
+                decodePolyRefSlot(mesh, record.tileRef) == uint32_t(slot);
+        if (!found)
+            offset += size_t(record.dataSize);
+    }
+    if (!found)
+        return kNavFailure;
+    const dtMeshTile* current = &mesh->slots[slot];
+    if (current->header != nullptr)
+        eraseTile(mesh, tileRefOf(mesh, current), nullptr, nullptr);
+    NavTileRef slotRef = encodePolyRef(mesh, mesh->slots[slot].salt, uint32_t(slot), 0);
+    return insertBlobCopy(mesh, bytes + offset, record.dataSize, slotRef);
+}
+
 NavStatus insertTile(dtNavMesh* mesh, uint8_t* blob, int32_t size, int32_t flags, NavTileRef lastRef,
                      NavTileRef* outRef)
 {

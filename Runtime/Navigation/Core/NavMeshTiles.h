@@ -22,6 +22,10 @@ NavStatus initTileStorage(dtNavMesh* mesh, const NavMeshParams& params, int slot
 NavStatus loadTileSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size);
 /// Reloads record `index` of a tile set into slot `index`.
 NavStatus loadTileFromSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size, int index);
+/// Reloads slot `slot` from the record whose stored tile reference names that slot (records the
+/// loader skips are passed over), with the slot's next salt. Failure, with the slot unchanged,
+/// when no record names it.
+NavStatus loadTileForSlotFromSet(dtNavMesh* mesh, const uint8_t* bytes, size_t size, int slot);
 /// Inserts a tile blob after checking every count and index in it. lastRef 0 takes any free
 /// slot, otherwise the slot and salt of lastRef. On failure the mesh is unchanged and the blob
 /// stays with the caller.

@@ -2,10 +2,12 @@
 // versions), binary round trips, the navigation mesh's bytes read from a resource image, and the
 // navigation layers' defaults.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/tests/NavigationTestSupport.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Transfer/ResourceImage.h"
@@ -183,6 +185,41 @@ TEST_F(NavigationSerializationTest, AnOffMeshLinkIsVersionTwoWithItsBoolsUnalign
     EXPECT_EQ(bytes.size(), ReadObject(copy, bytes));
     EXPECT_EQ(0x1234u, copy.GetDtPolyRef());
     EXPECT_EQ(bytes, WriteObject(copy));
+}
+
+TEST_F(NavigationSerializationTest, AnObstacleEndsWithItsCarveBoolUnaligned)
+{
+    NavMeshObstacle& obstacle = Make<NavMeshObstacle>();
+    const TypeTree tree = TreeOf(obstacle);
+    EXPECT_EQ("NavMeshObstacle", tree.type);
+    EXPECT_EQ("m_Radius\nm_Height\nm_MoveThreshold\nm_Carve\n", ChildrenAfter(tree, "m_Enabled"));
+    EXPECT_EQ("bool", ChildNamed(tree, "m_Carve")->type);
+
+    obstacle.SetRadius(1.5f);
+    obstacle.SetHeight(3.0f);
+    obstacle.SetMoveThreshold(0.25f);
+    obstacle.SetCarving(true);
+    std::vector<uint8_t> bytes = WriteObject(obstacle);
+    NavMeshObstacle& copy = Make<NavMeshObstacle>();
+    EXPECT_EQ(bytes.size(), ReadObject(copy, bytes));
+    EXPECT_FLOAT_EQ(1.5f, copy.GetRadius());
+    EXPECT_FLOAT_EQ(3.0f, copy.GetHeight());
+    EXPECT_FLOAT_EQ(0.25f, copy.GetMoveThreshold());
+    EXPECT_TRUE(copy.GetCarving());
+    EXPECT_EQ(bytes, WriteObject(copy));
+    // The aligned Behaviour part, three floats and the bool, with no padding after it.
+    EXPECT_EQ(1u, bytes.size() % 4);
+
+    // CheckConsistency repairs what a file may hold.
+    std::vector<uint8_t> bad = bytes;
+    const float negative = -2.0f;
+    std::memcpy(bad.data() + bad.size() - 1 - 3 * sizeof(float), &negative, sizeof(float));
+    std::memcpy(bad.data() + bad.size() - 1 - sizeof(float), &negative, sizeof(float));
+    NavMeshObstacle& repaired = Make<NavMeshObstacle>();
+    ReadObject(repaired, bad);
+    repaired.CheckConsistency();
+    EXPECT_FLOAT_EQ(0.00001f, repaired.GetRadius());
+    EXPECT_FLOAT_EQ(0.0f, repaired.GetMoveThreshold());
 }
 
 TEST_F(NavigationSerializationTest, TheSettingsAndTheMeshHaveTheirFields)

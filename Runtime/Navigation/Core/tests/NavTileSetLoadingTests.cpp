@@ -219,6 +219,39 @@ TEST(NavTileSetLoading, ReloadingASkippedRecordFails)
     EXPECT_EQ(1, mesh->activeTileCount);
 }
 
+TEST(NavTileSetLoading, ASlotIsReloadedFromTheRecordThatNamesIt)
+{
+    // Record 0 is tile (0, 0) for slot 2, record 1 is skipped, record 2 is tile (1, 0) for slot 0.
+    NavTileSetBuilder builder(navLayoutParams(4, 4));
+    NavTileBuilder first(0, 0), second(1, 0);
+    first.addGrid(1, 1, 1, 0, 0, 0);
+    second.addGrid(2, 1, 1, 4, 0, 0);
+    builder.addTile(first.build(), builder.tileRefFor(2));
+    builder.addRawRecord(0, {});
+    builder.addTile(second.build(), builder.tileRefFor(0));
+    std::vector<uint8_t> set = builder.build();
+    NavMeshPointer mesh = loadNavTileSet(set);
+    ASSERT_EQ(2, mesh->activeTileCount);
+    const dtMeshTile* slot2 = tileAtIndex(mesh.get(), 2);
+    const NavPolyRef oldRef = firstPolyRefOf(mesh.get(), slot2);
+
+    ASSERT_EQ(kNavSuccess, loadTileForSlotFromSet(mesh.get(), set.data(), set.size(), 2));
+    ASSERT_NE(nullptr, slot2->header);
+    EXPECT_EQ(0, slot2->header->x);
+    EXPECT_EQ(1, slot2->header->polyCount);
+    EXPECT_FALSE(checkPolyRef(mesh.get(), oldRef));
+    ASSERT_EQ(kNavSuccess, loadTileForSlotFromSet(mesh.get(), set.data(), set.size(), 0));
+    EXPECT_EQ(1, tileAtIndex(mesh.get(), 0)->header->x);
+    EXPECT_EQ(2, mesh->activeTileCount);
+
+    // No record names slot 1; slots past the mesh are refused.
+    EXPECT_EQ(kNavFailure, loadTileForSlotFromSet(mesh.get(), set.data(), set.size(), 1));
+    EXPECT_EQ(nullptr, tileAtIndex(mesh.get(), 1)->header);
+    EXPECT_TRUE(navStatusFailed(loadTileForSlotFromSet(mesh.get(), set.data(), set.size(), 3)));
+    EXPECT_TRUE(navStatusFailed(loadTileForSlotFromSet(mesh.get(), set.data(), set.size(), -1)));
+    EXPECT_EQ(2, mesh->activeTileCount);
+}
+
 TEST(NavTileSetLoading, WithoutMemoryTheTileStaysOutAndTheMeshUnchanged)
 {
     std::vector<uint8_t> set = nav2x2TileSet();
