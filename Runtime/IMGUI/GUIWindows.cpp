@@ -318,6 +318,12 @@ void CallWindowFunction(GUIWindow& window, GUIState& state)
     GUIClip::Push(window.m_Rect, Vector2f(0, 0), Vector2f(0, 0), false);
     GUIControlIDList* keptIDList = state.currentIDList;
     state.BeginScriptGUI(window.m_IDList);
+    // The window's controls draw in the colours and enabled state it was shown with, which
+    // starting the script's GUI has just reset.
+    state.color = window.m_Color;
+    state.backgroundColor = window.m_BackgroundColor;
+    state.contentColor = window.m_ContentColor;
+    state.enabled = window.m_Enabled ? 1 : 0;
     state.keyboardFocusVisible = focused ? 1 : 0;
     if (services.callWindowFunction != nullptr)
         services.callWindowFunction(window, state);

@@ -115,7 +115,7 @@ Record* GetNativeRecordForBinding(ScriptingObjectPtr instance)
 {
     Record* record = static_cast<Record*>(GetNativeRecordOfScriptingObject(instance));
     if (record == nullptr)
-        RaiseNullExceptionNoMessage();
+        RaiseNullException("GetRef");
     return record;
 }
 

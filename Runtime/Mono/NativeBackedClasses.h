@@ -23,8 +23,8 @@ void InitNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
 template <class Record>
 void CleanupNativeRecordOfScriptingObject(ScriptingObjectPtr instance);
 
-/// The instance's record for an internal call on it; raises the null-reference error (without a
-/// message) and gives null when the instance has none.
+/// The instance's record for an internal call on it; raises the null-reference error "GetRef"
+/// and gives null when the instance has none.
 template <class Record>
 Record* GetNativeRecordForBinding(ScriptingObjectPtr instance);
 

@@ -126,8 +126,7 @@ namespace OrvelEngine
             get;
         }
 
-        // 0 to 8: upper, middle, lower rows of left, centre, right.
-        internal extern int alignment
+        public extern TextAnchor alignment
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;

@@ -1,8 +1,10 @@
 // The engine's internal calls as the player registers them: every internal-call method declared
 // by the engine assembly has a registered native function, and every registered engine name has
-// a managed declaration.
+// a managed declaration; the immediate-mode GUI's calls, listed here, are each both, once.
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,20 +43,81 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image)
     return names;
 }
 
+// The GUI state, control, window, clip and layer calls, then the style, style-state, offset and
+// settings calls: class and the names of its calls.
+const std::vector<std::pair<const char*, std::vector<const char*>>> kGUICalls = {
+    {"GUI",
+     {"INTERNAL_get_color", "INTERNAL_set_color", "INTERNAL_get_backgroundColor", "INTERNAL_set_backgroundColor",
+      "INTERNAL_get_contentColor", "INTERNAL_set_contentColor", "get_changed", "set_changed", "get_enabled",
+      "set_enabled", "Internal_GetTooltip", "Internal_SetTooltip", "Internal_GetMouseTooltip", "get_depth",
+      "set_depth", "INTERNAL_CALL_DoLabel", "InitializeGUIClipTexture", "get_blendMaterial", "get_blitMaterial",
+      "INTERNAL_CALL_DoButton", "SetNextControlName", "GetNameOfFocusedControl", "FocusControl",
+      "INTERNAL_CALL_DoToggle", "get_usePageScrollbars", "InternalRepaintEditorWindow", "INTERNAL_CALL_DoModalWindow",
+      "INTERNAL_CALL_DoWindow", "INTERNAL_CALL_DragWindow", "BringWindowToFront", "BringWindowToBack", "FocusWindow",
+      "UnfocusWindow", "Internal_BeginWindows", "Internal_EndWindows"}},
+    {"GUIUtility",
+     {"GetControlID", "INTERNAL_CALL_Internal_GetNextControlID2", "GetPermanentControlID", "Internal_GetHotControl",
+      "Internal_SetHotControl", "UpdateUndoName", "get_keyboardControl", "set_keyboardControl",
+      "SetDidGUIWindowsEatLastEvent", "get_systemCopyBuffer", "set_systemCopyBuffer", "Internal_GetDefaultSkin",
+      "Internal_GetBuiltinSkin", "Internal_ExitGUI", "Internal_GetGUIDepth", "get_mouseUsed", "set_mouseUsed",
+      "get_hasModalWindow", "get_textFieldInput", "set_textFieldInput"}},
+    {"GUIClip",
+     {"INTERNAL_CALL_Push", "Pop", "INTERNAL_CALL_Unclip_Vector2", "INTERNAL_CALL_Clip_Vector2", "GetMatrix",
+      "INTERNAL_CALL_SetMatrix"}},
+    {"GUILayoutUtility", {"Internal_GetWindowRect", "INTERNAL_CALL_Internal_MoveWindow"}},
+    {"GUILayer", {"INTERNAL_CALL_HitTest"}},
+    {"GUIStyleState", {"Init", "Cleanup", "INTERNAL_set_textColor"}},
+    {"RectOffset",
+     {"Init", "Cleanup", "get_left", "set_left", "get_right", "set_right", "get_top", "set_top", "get_bottom",
+      "set_bottom", "get_horizontal", "get_vertical", "INTERNAL_CALL_Add", "INTERNAL_CALL_Remove"}},
+    {"GUIStyle",
+     {"RegisterObjectForAssetGarbageCollection", "Init", "InitCopy", "Cleanup", "get_name", "set_name",
+      "GetStyleStatePtr", "GetRectOffsetPtr", "get_imagePosition", "set_alignment", "get_wordWrap",
+      "INTERNAL_get_contentOffset", "INTERNAL_set_contentOffset", "INTERNAL_set_Internal_clipOffset",
+      "get_fixedWidth", "get_fixedHeight", "get_stretchWidth", "set_stretchWidth", "get_stretchHeight",
+      "set_stretchHeight", "Internal_GetLineHeight", "Internal_Draw", "INTERNAL_CALL_Internal_Draw2",
+      "Internal_GetCursorFlashOffset", "INTERNAL_CALL_Internal_DrawCursor", "Internal_DrawWithTextSelection",
+      "SetDefaultFont", "INTERNAL_CALL_Internal_GetCursorPixelPosition",
+      "INTERNAL_CALL_Internal_GetCursorStringIndex", "Internal_CalcSize", "Internal_CalcHeight",
+      "Internal_CalcMinMaxWidth"}},
+    {"GUISettings", {"Internal_GetCursorFlashSpeed"}},
+};
+
+class EngineInternalCallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const EngineString managed = JoinPath(JoinPath(ORVEL_BUILD_BUNDLE_DIR, "Data"), "Managed");
+        if (!IsScriptingRuntimeRunning())
+            ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
+        // The player's start registers the calls of every engine class.
+        InstallAsyncOperationScripting();
+        InstallScriptBindings();
+        MonoAssembly* assembly =
+            mono_domain_assembly_open(mono_domain_get(), JoinPath(managed, "OrvelEngine.dll").c_str());
+        ASSERT_NE(nullptr, assembly);
+        m_Declared = DeclaredInternalCalls(mono_assembly_get_image(assembly));
+    }
+
+    std::set<std::string> m_Declared;
+};
+
 }  // namespace
 
-TEST(EngineInternalCallTest, EveryDeclarationIsRegisteredAndEveryRegistrationDeclared)
+TEST_F(EngineInternalCallTest, EveryGUICallIsRegisteredOnceAndDeclared)
 {
-    const EngineString managed = JoinPath(JoinPath(ORVEL_BUILD_BUNDLE_DIR, "Data"), "Managed");
-    if (!IsScriptingRuntimeRunning())
-        ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
-    // The player's start registers the calls of every engine class.
-    InstallAsyncOperationScripting();
-    InstallScriptBindings();
-    MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), JoinPath(managed, "OrvelEngine.dll").c_str());
-    ASSERT_NE(nullptr, assembly);
+    const std::vector<std::string> registered = GetRegisteredScriptingInternalCalls();
+    for (const auto& calls : kGUICalls)
+        for (const char* call : calls.second) {
+            const std::string name = std::string(kEngineNamespacePrefix) + calls.first + "::" + call;
+            EXPECT_EQ(1, std::count(registered.begin(), registered.end(), name)) << "registrations of " << name;
+            EXPECT_EQ(1u, m_Declared.count(name)) << "declared: " << name;
+        }
+}
 
-    const std::set<std::string> declared = DeclaredInternalCalls(mono_assembly_get_image(assembly));
+TEST_F(EngineInternalCallTest, EveryDeclarationIsRegisteredAndEveryRegistrationDeclared)
+{
+    const std::set<std::string>& declared = m_Declared;
     std::set<std::string> registered;
     for (const std::string& name : GetRegisteredScriptingInternalCalls())
         if (name.compare(0, std::char_traits<char>::length(kEngineNamespacePrefix), kEngineNamespacePrefix) == 0)

@@ -1,6 +1,6 @@
 // Diagnostic lines any code can post: in play mode the newest lines are kept by one overlay
-// object that survives scene loads (drawn on screen once the engine's automatic GUI layout is
-// there); outside play mode they go to the engine's log. Also outlines a box with debug lines.
+// object that survives scene loads and draws them from the top left, one automatic-layout label
+// a line; outside play mode they go to the engine's log. Also outlines a box with debug lines.
 using System.Collections.Generic;
 using OrvelEngine;
 using Object = OrvelEngine.Object;
@@ -31,6 +31,13 @@ public class UIDebugOverlay : MonoBehaviour
             overlayInstance = go.AddComponent<UIDebugOverlay>();
             Object.DontDestroyOnLoad(go);
         }
+    }
+
+    void OnGUI()
+    {
+        int count = postedLines.Count;
+        for (int i = 0; i < count; ++i)
+            GUIAutoLayout.Label(postedLines[i]);
     }
 
     /// The box's rectangle at the depth of its centre, in red.

@@ -1,7 +1,8 @@
 // Scripts' windows on the engine: the declared and the dragged rectangle, the order of new and
 // pressed windows and where key presses go, repaint order and hover, modal windows, the state
-// BeginWindows and EndWindows keep for the script, the layout of a window's given rectangle, and
-// a window function that throws. Touch scripts give points, GUI pixels are twice as many.
+// BeginWindows and EndWindows keep for the script, the layout of a window's given rectangle, a
+// window function that throws, and the colours a window's function runs in. Touch scripts give
+// points, GUI pixels are twice as many.
 using System;
 using System.Collections.Generic;
 using OrvelEngine;
@@ -36,6 +37,28 @@ namespace OrvelEngineGUITests
             EngineHost.StepFrames(7);
             Assert.AreEqual(new Rect(150f, 140f, 200f, 150f), kept, "moved by the drag of (50, 40)");
             Assert.AreEqual(0, GUIUtility.hotControl, "the release ended the drag");
+        }
+
+        [Test]
+        public void AWindowsFunctionRunsInTheColoursAndEnabledStateItWasShownWith()
+        {
+            string seen = null;
+            GUICallProbe.Make("tinted", () =>
+            {
+                GUI.color = Color.green;
+                GUI.backgroundColor = Color.red;
+                GUI.contentColor = Color.blue;
+                GUI.enabled = false;
+                GUI.Window(1, new Rect(10f, 10f, 100f, 100f), id =>
+                {
+                    if (Event.current.type == EventType.Repaint)
+                        seen = GUI.color + " " + GUI.backgroundColor + " " + GUI.contentColor + " " + GUI.enabled;
+                }, "");
+                GUI.color = GUI.backgroundColor = GUI.contentColor = Color.white;
+                GUI.enabled = true;
+            });
+            EngineHost.StepFrames(2);
+            Assert.AreEqual(Color.green + " " + Color.red + " " + Color.blue + " False", seen);
         }
 
         // Window 1 at (50, 50), window 2 declared from the second frame at (150, 150), both 200 x 200.

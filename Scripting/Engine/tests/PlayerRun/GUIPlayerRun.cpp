@@ -26,20 +26,25 @@ std::string ReadText(const std::string& path)
 }
 
 // The settings, the one level, a camera clearing to dark green and the probes' object, whose
-// behaviours come in the order of the probes.
+// behaviours come in the order of the probes; the probes' assemblies are the scripts' ones.
 std::string Description(const std::vector<GUIPlayerRunTest::Probe>& probes)
 {
     std::string scripts;
     std::string components = "{first: 4, second: ref(31)}";
     std::string objects;
+    std::string assemblies;
     for (size_t i = 0; i < probes.size(); ++i) {
+        const std::string assembly = "\"" + probes[i].assembly + "\"";
+        if (assemblies.find(assembly) == std::string::npos)
+            assemblies += ", " + assembly;
         const std::string& className = probes[i].className;
         const std::string script = std::to_string(100 + i);
         const std::string behaviour = std::to_string(200 + i);
         scripts += (i == 0 ? "ref(" : ", ref(") + script + ")";
         components += ", {first: 114, second: ref(" + behaviour + ")}";
         objects += "object " + script + " MonoScript\n  m_Name = \"" + className + "\"\n  m_ClassName = \"" +
-                   className + "\"\n  m_Namespace = \"GUIPlayerRun\"\n  m_AssemblyName = \"GUIPlayerRunScripts.dll\"\n";
+                   className + "\"\n  m_Namespace = \"" + probes[i].nameSpace +
+                   "\"\n  m_AssemblyName = \"" + probes[i].assembly + "\"\n";
         objects += "object " + behaviour + " MonoBehaviour\n  m_GameObject = ref(30)\n  m_Enabled = true\n  m_Script = ref(" +
                    script + ")\n" + probes[i].fields;
     }
@@ -54,7 +59,7 @@ object 6 GraphicsSettings
 object 7 ResourceManager
 object 8 TagManager
 object 9 MonoManager
-  m_AssemblyNames = ["OrvelEngine.dll", "", "GUIPlayerRunScripts.dll"]
+  m_AssemblyNames = ["OrvelEngine.dll", "")" + assemblies + R"(]
   m_Scripts = [)" + scripts + R"(]
 object 10 GameObject
   m_Name = "Camera"

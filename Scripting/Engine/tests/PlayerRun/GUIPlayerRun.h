@@ -34,10 +34,13 @@ bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint
 
 class GUIPlayerRunTest : public ::testing::Test {
 public:
-    /// A probe behaviour: its class and the lines of its field values ("  name = value\n").
+    /// A probe behaviour: its class, the lines of its field values ("  name = value\n") and the
+    /// assembly and namespace of its script (the GUI probes' unless given).
     struct Probe {
         std::string className;
         std::string fields;
+        std::string assembly = "GUIPlayerRunScripts.dll";
+        std::string nameSpace = "GUIPlayerRun";
     };
 
 protected:
