@@ -38,9 +38,9 @@ bool ValidNonNegative(float value, const char* message)
     return false;
 }
 
-bool ValidAboveOne(float value, const char* message)
+bool ValidAtLeastOne(float value, const char* message)
 {
-    if (std::isfinite(value) && value > 1.0f)
+    if (std::isfinite(value) && value >= 1.0f)
         return true;
     NX_REPORT_ERROR(NXE_INVALID_PARAMETER, message);
     return false;
@@ -217,13 +217,13 @@ void NxCloth::setPressure(float pressure)
 
 void NxCloth::setTearFactor(float factor)
 {
-    if (ValidAboveOne(factor, "NxCloth::setTearFactor: the tear factor must be above 1"))
+    if (ValidAtLeastOne(factor, "NxCloth::setTearFactor: the tear factor must be 1 or more"))
         m_Desc.tearFactor = factor;
 }
 
 void NxCloth::setAttachmentTearFactor(float factor)
 {
-    if (ValidAboveOne(factor, "NxCloth::setAttachmentTearFactor: the tear factor must be above 1"))
+    if (ValidAtLeastOne(factor, "NxCloth::setAttachmentTearFactor: the tear factor must be 1 or more"))
         m_Desc.attachmentTearFactor = factor;
 }
 

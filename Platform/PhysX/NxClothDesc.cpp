@@ -55,8 +55,8 @@ bool NxClothDesc::isValid() const
         return false;
     if (!NonNegative(pressure) || !NonNegative(collisionResponseCoefficient))
         return false;
-    if (!std::isfinite(tearFactor) || tearFactor <= 1.0f || !std::isfinite(attachmentTearFactor) ||
-        attachmentTearFactor <= 1.0f)
+    if (!std::isfinite(tearFactor) || tearFactor < 1.0f || !std::isfinite(attachmentTearFactor) ||
+        attachmentTearFactor < 1.0f)
         return false;
     return solverIterations >= 1 && IsFinite(externalAcceleration) && std::isfinite(wakeUpCounter) &&
            wakeUpCounter >= 0.0f && std::isfinite(sleepLinearVelocity);

@@ -101,11 +101,11 @@ struct NxClothDesc {
     float dampingCoefficient = 0.5f;
     float friction = 0.5f;
     float pressure = 1.0f;
-    /// Edge length over rest length at which a tearable cloth tears; above 1.
+    /// Edge length over rest length at which a tearable cloth tears; at least 1.
     float tearFactor = 1.5f;
     float collisionResponseCoefficient = 0.2f;
     float attachmentResponseCoefficient = 0.2f;
-    /// Edge length over rest length at which a tearable attachment lets go; above 1.
+    /// Edge length over rest length at which a tearable attachment lets go; at least 1.
     float attachmentTearFactor = 1.5f;
     uint32_t solverIterations = 5;
     Vector3f externalAcceleration;

@@ -16,6 +16,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshCollisionCache.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysXRaycast.h"
@@ -297,7 +298,8 @@ void PhysicsManager::RecreateScene()
 {
     if (s_MainScene == nullptr)
         return;
-    if (s_MainScene->getNbActors() != 0 || s_MainScene->getNbStaticShapes() != 0 || s_MainScene->getNbJoints() != 0)
+    if (s_MainScene->getNbActors() != 0 || s_MainScene->getNbStaticShapes() != 0 || s_MainScene->getNbJoints() != 0 ||
+        s_MainScene->getNbCloths() != 0)
         return;
     std::vector<SavedMaterial> saved = SaveAndReleaseMaterials();
     PhysicsManager* owner = s_Reports.owner;
@@ -379,6 +381,7 @@ void CleanupPhysics()
     Collider::ForgetAllShapes();
     Rigidbody::ForgetAllActors();
     Joint::ForgetAllKitJoints();
+    Cloth::ForgetAllCloths();
     SaveAndReleaseMaterials();
     RemoveSceneReports();
     ReleaseClothScenes();

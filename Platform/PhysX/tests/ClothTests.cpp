@@ -186,7 +186,7 @@ TEST_F(ClothTest, CreationWritesTheReceiveBuffersAndRefusesInvalidDescriptions)
     bad.clothMesh = nullptr;
     EXPECT_EQ(scene->createCloth(bad), nullptr);
     bad = desc;
-    bad.tearFactor = 1.0f;
+    bad.tearFactor = 0.5f;
     EXPECT_EQ(scene->createCloth(bad), nullptr);
     EXPECT_EQ(scene->getNbCloths(), 1u);
 
