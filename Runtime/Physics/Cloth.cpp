@@ -229,7 +229,9 @@ void Cloth::DestroyCloth()
 
 void Cloth::SetPaused(bool paused)
 {
-    m_PauseCount += paused ? 1 : -1;
+    // A cloth loaded disabled was paused without being counted; enabling it must not take the
+    // count below 0, where it would never resume.
+    m_PauseCount = std::max(0, m_PauseCount + (paused ? 1 : -1));
     if (m_KitCloth == nullptr)
         return;
     if (m_PauseCount != 0)

@@ -80,7 +80,7 @@ public:
     /// Releases the kit cloth and its cloth mesh; the counts become 0.
     virtual void DestroyCloth();
 
-    /// Pause count up (true) or down (false); then pauses or resumes a live kit cloth.
+    /// Pause count up (true) or down (false, not below 0); then pauses or resumes a live kit cloth.
     void SetPaused(bool paused);
 
     void SetThickness(float thickness);

@@ -15,6 +15,8 @@
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
@@ -479,6 +481,73 @@ TEST_F(ClothTest, NewMeshRebuildsOnReloadAndDestructionMidSimulationIsSafe)
     DestroyObjectImmediateChecked(owner);
     EXPECT_EQ(GetMainScene()->getNbCloths(), 0u);
     FixedSteps(2);
+}
+
+TEST_F(ClothTest, SerializedFieldsComeInOrderAndRoundTrip)
+{
+    Mesh& mesh = MakeMesh(Grid(3, 0.5f));
+    BoxCollider& holder = MakeBox("Holder", Vector3f());
+    InteractiveCloth& cloth = MakeCloth(&mesh, Vector3f(), [&](InteractiveCloth& c) {
+        c.SetFriction(0.25f);
+        c.SetTearFactor(0.5f);
+        c.SetRandomAcceleration(Vector3f(1.0f, 2.0f, 3.0f));
+        c.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&holder), true, false});
+    });
+    TypeTree tree;
+    GenerateTypeTree(cloth, tree);
+    std::vector<std::string> names;
+    for (const TypeTree* child : tree.children)
+        names.push_back(child->name);
+    const std::vector<std::string> expected = {
+        "m_GameObject", "m_Enabled", "m_BendingStiffness", "m_StretchingStiffness", "m_Damping", "m_Thickness",
+        "m_UseGravity", "m_SelfCollision", "m_ExternalAcceleration", "m_RandomAcceleration", "m_Mesh", "m_Friction",
+        "m_Density", "m_Pressure", "m_CollisionResponse", "m_AttachmentTearFactor", "m_AttachmentResponse",
+        "m_TearFactor", "m_AttachedColliders"};
+    EXPECT_EQ(names, expected);
+
+    InteractiveCloth& copy = Make<InteractiveCloth>();
+    dynamic_array<uint8_t> bytes, again;
+    WriteObjectToVector(cloth, bytes);
+    ReadObjectFromVector(copy, bytes);
+    WriteObjectToVector(copy, again);
+    ASSERT_EQ(bytes.size(), again.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.begin()));
+    EXPECT_EQ(copy.GetFriction(), 0.25f);
+    EXPECT_EQ(copy.GetTearFactor(), 0.5f);
+    EXPECT_EQ(copy.GetRandomAcceleration(), Vector3f(1.0f, 2.0f, 3.0f));
+    ASSERT_EQ(copy.GetAttachedColliders().size(), 1u);
+    EXPECT_EQ(copy.GetAttachedColliders()[0].m_Collider.GetInstanceID(), holder.GetInstanceID());
+    EXPECT_TRUE(copy.GetAttachedColliders()[0].m_TwoWayInteraction);
+    EXPECT_FALSE(copy.GetAttachedColliders()[0].m_Tearable);
+    EXPECT_EQ(copy.GetMeshReference().GetInstanceID(), mesh.GetInstanceID());
+}
+
+TEST_F(ClothTest, AClothLoadedDisabledResumesWhenEnabled)
+{
+    Mesh& mesh = MakeMesh(Grid(3, 0.5f));
+    InteractiveCloth& cloth = MakeCloth(nullptr, Vector3f(0.0f, 5.0f, 0.0f));
+    ASSERT_EQ(cloth.GetKitCloth(), nullptr);
+    // The file brings the mesh and a switched-off component.
+    InteractiveCloth& scratch = Make<InteractiveCloth>();
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(cloth, bytes);
+    ReadObjectFromVector(scratch, bytes);
+    scratch.SetMesh(PPtr<Mesh>(&mesh));
+    scratch.SetEnabled(false);
+    WriteObjectToVector(scratch, bytes);
+    ReadObjectFromVector(cloth, bytes);
+    cloth.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    NxCloth* kit = cloth.GetKitCloth();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_TRUE(kit->isSleeping());
+    EXPECT_TRUE(kit->getFlags() & kClothStatic);
+
+    cloth.SetEnabled(true);
+    EXPECT_EQ(cloth.GetPauseCount(), 0);
+    EXPECT_FALSE(kit->isSleeping());
+    EXPECT_FALSE(kit->getFlags() & kClothStatic);
+    cloth.SetEnabled(false);
+    EXPECT_TRUE(kit->isSleeping());
 }
 
 }  // namespace
