@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/PhysX/NxCloth.h"
 #include "Platform/PhysX/NxCooking.h"
 #include "Platform/PhysX/NxMaterial.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
@@ -202,8 +203,10 @@ NxScene* GetClothScene()
             scene = CreateSimulatedScene();
             return scene;
         }
-        // A scene's load is its cloths' particle count; the kit's scenes hold no cloths yet.
-        uint32_t load = scene->getNbCloths();
+        // A scene's load is its cloths' particle count.
+        uint32_t load = 0;
+        for (uint32_t c = 0; c < scene->getNbCloths(); ++c)
+            load += scene->getCloths()[c]->getNumberOfParticles();
         if (load == 0)
             return scene;
         if (best == nullptr || load < bestLoad)
