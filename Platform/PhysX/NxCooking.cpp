@@ -50,6 +50,11 @@ void NxCloseCooking()
     gCookingInitialised = false;
 }
 
+bool NxIsCookingInitialised()
+{
+    return gCookingInitialised;
+}
+
 bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
 {
     if (!CheckInitialised())

@@ -13,6 +13,8 @@ class NxUserOutputStream;
 /// Without an allocator, cooking allocates through the SDK's (or the kit's default). True on success.
 bool NxInitCooking(NxUserAllocator* allocator = nullptr, NxUserOutputStream* outputStream = nullptr);
 void NxCloseCooking();
+/// True between NxInitCooking and NxCloseCooking.
+bool NxIsCookingInitialised();
 /// Writes a cooked triangle mesh into the stream; false (with an error report) for an invalid description.
 bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
 /// Writes a cooked convex mesh: the hull of the points with NX_CF_COMPUTE_CONVEX, else the given

@@ -6,6 +6,7 @@
 
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxCCDSkeleton.h"
+#include "Platform/PhysX/NxClothMesh.h"
 #include "Platform/PhysX/NxConvexMesh.h"
 #include "Platform/PhysX/NxMeshDesc.h"
 #include "Platform/PhysX/NxScene.h"
@@ -79,7 +80,8 @@ NxPhysicsSDK::NxPhysicsSDK(NxUserAllocator& allocator, NxUserOutputStream* outpu
       m_Scenes(nxkit::StlAllocator<NxScene*>(allocator)),
       m_TriangleMeshes(nxkit::StlAllocator<NxTriangleMesh*>(allocator)),
       m_ConvexMeshes(nxkit::StlAllocator<NxConvexMesh*>(allocator)),
-      m_Skeletons(nxkit::StlAllocator<NxCCDSkeleton*>(allocator))
+      m_Skeletons(nxkit::StlAllocator<NxCCDSkeleton*>(allocator)),
+      m_ClothMeshes(nxkit::StlAllocator<NxClothMesh*>(allocator))
 {
     SetDefaultParameters(m_Parameters);
 }
@@ -95,6 +97,8 @@ NxPhysicsSDK::~NxPhysicsSDK()
         nxkit::Delete(m_Allocator, mesh);
     for (NxCCDSkeleton* skeleton : m_Skeletons)
         nxkit::Delete(m_Allocator, skeleton);
+    for (NxClothMesh* mesh : m_ClothMeshes)
+        nxkit::Delete(m_Allocator, mesh);
 }
 
 void NxPhysicsSDK::release()
@@ -183,6 +187,27 @@ void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh)
     }
     if (!RemoveFrom(m_ConvexMeshes, &mesh)) {
         NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseConvexMesh: the mesh is not from this SDK");
+        return;
+    }
+    nxkit::Delete(m_Allocator, &mesh);
+}
+
+NxClothMesh* NxPhysicsSDK::createClothMesh(const NxStream& stream)
+{
+    NxClothMesh* mesh = NxClothMesh::Load(stream, m_Allocator);
+    if (mesh != nullptr)
+        m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
+void NxPhysicsSDK::releaseClothMesh(NxClothMesh& mesh)
+{
+    if (mesh.getReferenceCount() != 0) {
+        NX_REPORT_ERROR(NXE_INVALID_OPERATION, "releaseClothMesh: cloths still use the mesh");
+        return;
+    }
+    if (!RemoveFrom(m_ClothMeshes, &mesh)) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseClothMesh: the mesh is not from this SDK");
         return;
     }
     nxkit::Delete(m_Allocator, &mesh);

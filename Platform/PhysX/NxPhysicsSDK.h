@@ -7,6 +7,7 @@
 #include "Platform/PhysX/NxKitServices.h"
 
 class NxCCDSkeleton;
+class NxClothMesh;
 class NxConvexMesh;
 class NxScene;
 class NxStream;
@@ -80,6 +81,12 @@ public:
     void releaseConvexMesh(NxConvexMesh& mesh);
     uint32_t getNbConvexMeshes() const { return uint32_t(m_ConvexMeshes.size()); }
 
+    /// Null (with an error report) when the stream holds no intact cooked cloth mesh.
+    NxClothMesh* createClothMesh(const NxStream& stream);
+    /// Refused with an error report while cloths still use the mesh.
+    void releaseClothMesh(NxClothMesh& mesh);
+    uint32_t getNbClothMeshes() const { return uint32_t(m_ClothMeshes.size()); }
+
     /// A copy of the triangle set; null for an invalid one.
     NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh);
     /// Shapes still carrying the skeleton lose it.
@@ -101,6 +108,7 @@ private:
     nxkit::Array<NxTriangleMesh*> m_TriangleMeshes;
     nxkit::Array<NxConvexMesh*> m_ConvexMeshes;
     nxkit::Array<NxCCDSkeleton*> m_Skeletons;
+    nxkit::Array<NxClothMesh*> m_ClothMeshes;
 };
 
 /// Creates the SDK; null when the version differs, the description is invalid or an SDK exists

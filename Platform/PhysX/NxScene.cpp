@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxCloth.h"
 #include "Platform/PhysX/NxJoint.h"
 #include "Platform/PhysX/NxSceneDynamics.h"
 #include "Platform/PhysX/NxShape.h"
@@ -36,6 +37,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& al
       m_Actors(nxkit::StlAllocator<NxActor*>(allocator)),
       m_Materials(nxkit::StlAllocator<NxMaterial*>(allocator)),
       m_Joints(nxkit::StlAllocator<NxJoint*>(allocator)),
+      m_Cloths(nxkit::StlAllocator<NxCloth*>(allocator)),
       m_BrokenJoints(nxkit::StlAllocator<BrokenJoint>(allocator)),
       m_GroupPairFlags(nxkit::StlAllocator<GroupPairFlags>(allocator))
 {
@@ -50,6 +52,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& al
 NxScene::~NxScene()
 {
     nxkit::Delete(m_Allocator, m_Dynamics);
+    for (NxCloth* cloth : m_Cloths)
+        nxkit::Delete(m_Allocator, cloth);
     for (NxJoint* joint : m_Joints)
         nxkit::Delete(m_Allocator, joint);
     for (NxActor* actor : m_Actors)
@@ -97,6 +101,8 @@ void NxScene::simulate(float elapsedTime)
         m_Dynamics = nxkit::New<NxSceneDynamics>(m_Allocator, "NxSceneDynamics", *this, m_Allocator);
     if (m_Dynamics != nullptr)
         m_Dynamics->Step(elapsedTime);
+    for (NxCloth* cloth : m_Cloths)
+        cloth->Step(elapsedTime, m_Desc.gravity);
     m_StepPending = true;
 }
 
@@ -193,6 +199,31 @@ void NxScene::ShapeReleased(NxShape& shape)
 {
     if (m_Dynamics != nullptr)
         m_Dynamics->ShapeReleased(shape);
+    for (NxCloth* cloth : m_Cloths)
+        cloth->ShapeReleased(shape);
+}
+
+NxCloth* NxScene::createCloth(const NxClothDesc& desc)
+{
+    if (!desc.isValid()) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "createCloth: invalid cloth description");
+        return nullptr;
+    }
+    NxCloth* cloth = nxkit::New<NxCloth>(m_Allocator, "NxCloth", *this, desc, m_Allocator);
+    if (cloth != nullptr)
+        m_Cloths.push_back(cloth);
+    return cloth;
+}
+
+void NxScene::releaseCloth(NxCloth& cloth)
+{
+    for (auto it = m_Cloths.begin(); it != m_Cloths.end(); ++it)
+        if (*it == &cloth) {
+            m_Cloths.erase(it);
+            nxkit::Delete(m_Allocator, &cloth);
+            return;
+        }
+    NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseCloth: the cloth is not in this scene");
 }
 
 bool NxScene::checkResults(NxSimulationStatus, bool) const { return m_StepPending; }
@@ -224,6 +255,9 @@ void NxScene::releaseActor(NxActor& actor)
                 joint->ActorReleased(actor);
             if (m_Dynamics != nullptr)
                 m_Dynamics->ActorReleased(actor);
+            for (NxCloth* cloth : m_Cloths)
+                for (uint32_t s = 0; s < actor.getNbShapes(); ++s)
+                    cloth->ShapeReleased(*actor.getShapes()[s]);
             nxkit::Delete(m_Allocator, &actor);
             return;
         }

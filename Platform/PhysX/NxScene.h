@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Platform/PhysX/NxActorDesc.h"
+#include "Platform/PhysX/NxClothDesc.h"
 #include "Platform/PhysX/NxJointDesc.h"
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/NxMaterial.h"
@@ -13,6 +14,7 @@
 #include "Platform/PhysX/NxRaycastHit.h"
 
 class NxActor;
+class NxCloth;
 class NxJoint;
 class NxPhysicsSDK;
 class NxSceneDynamics;
@@ -82,7 +84,11 @@ public:
     void releaseJoint(NxJoint& joint);
     uint32_t getNbJoints() const { return uint32_t(m_Joints.size()); }
     NxJoint** getJoints() { return m_Joints.data(); }
-    uint32_t getNbCloths() const { return 0; }
+    /// Null (nothing created) for an invalid description. Cloths step after the bodies in simulate.
+    NxCloth* createCloth(const NxClothDesc& desc);
+    void releaseCloth(NxCloth& cloth);
+    uint32_t getNbCloths() const { return uint32_t(m_Cloths.size()); }
+    NxCloth** getCloths() { return m_Cloths.data(); }
 
     /// Null for an invalid description or when every index is in use.
     NxMaterial* createMaterial(const NxMaterialDesc& desc);
@@ -149,6 +155,7 @@ private:
     nxkit::Array<NxActor*> m_Actors;
     nxkit::Array<NxMaterial*> m_Materials;
     nxkit::Array<NxJoint*> m_Joints;
+    nxkit::Array<NxCloth*> m_Cloths;
     struct BrokenJoint {
         NxJoint* joint;
         float impulse;

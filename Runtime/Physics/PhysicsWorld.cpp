@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/PhysX/NxCloth.h"
 #include "Platform/PhysX/NxCooking.h"
 #include "Platform/PhysX/NxMaterial.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshCollisionCache.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysXRaycast.h"
@@ -201,8 +203,10 @@ NxScene* GetClothScene()
             scene = CreateSimulatedScene();
             return scene;
         }
-        // A scene's load is its cloths' particle count; the kit's scenes hold no cloths yet.
-        uint32_t load = scene->getNbCloths();
+        // A scene's load is its cloths' particle count.
+        uint32_t load = 0;
+        for (uint32_t c = 0; c < scene->getNbCloths(); ++c)
+            load += scene->getCloths()[c]->getNumberOfParticles();
         if (load == 0)
             return scene;
         if (best == nullptr || load < bestLoad)
@@ -297,7 +301,8 @@ void PhysicsManager::RecreateScene()
 {
     if (s_MainScene == nullptr)
         return;
-    if (s_MainScene->getNbActors() != 0 || s_MainScene->getNbStaticShapes() != 0 || s_MainScene->getNbJoints() != 0)
+    if (s_MainScene->getNbActors() != 0 || s_MainScene->getNbStaticShapes() != 0 || s_MainScene->getNbJoints() != 0 ||
+        s_MainScene->getNbCloths() != 0)
         return;
     std::vector<SavedMaterial> saved = SaveAndReleaseMaterials();
     PhysicsManager* owner = s_Reports.owner;
@@ -379,6 +384,7 @@ void CleanupPhysics()
     Collider::ForgetAllShapes();
     Rigidbody::ForgetAllActors();
     Joint::ForgetAllKitJoints();
+    Cloth::ForgetAllCloths();
     SaveAndReleaseMaterials();
     RemoveSceneReports();
     ReleaseClothScenes();

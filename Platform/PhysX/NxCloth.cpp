@@ -1,0 +1,660 @@
+// The cloth solver: Verlet integration with position-based constraints.
+#include "Platform/PhysX/NxCloth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxClothMesh.h"
+#include "Platform/PhysX/NxPhysicsSDK.h"
+#include "Platform/PhysX/NxScene.h"
+#include "Platform/PhysX/NxShape.h"
+#include "Platform/PhysX/NxShapeTypes.h"
+
+namespace {
+
+/// The longest sub-step a scene step is cut into.
+const float kMaxSubStep = 1.0f / 100.0f;
+/// Damping at coefficient 1 removes this fraction of the velocity per second of sub-steps.
+const float kDampingRate = 10.0f;
+/// Tears made in one sub-step at most, so that one step cannot unravel the whole cloth.
+const int kMaxTearsPerSubStep = 16;
+const float kEpsilon = 1e-9f;
+
+bool ValidUnit(float value, const char* message)
+{
+    if (std::isfinite(value) && value >= 0.0f && value <= 1.0f)
+        return true;
+    NX_REPORT_ERROR(NXE_INVALID_PARAMETER, message);
+    return false;
+}
+
+bool ValidNonNegative(float value, const char* message)
+{
+    if (std::isfinite(value) && value >= 0.0f)
+        return true;
+    NX_REPORT_ERROR(NXE_INVALID_PARAMETER, message);
+    return false;
+}
+
+bool ValidAtLeastOne(float value, const char* message)
+{
+    if (std::isfinite(value) && value >= 1.0f)
+        return true;
+    NX_REPORT_ERROR(NXE_INVALID_PARAMETER, message);
+    return false;
+}
+
+/// Moves a point of the shape's frame out of the solid to the thickness; answers the push normal.
+bool PushOut(const NxShape& shape, Vector3f& p, float thickness, Vector3f& normal)
+{
+    switch (shape.getType())
+    {
+        case NX_SHAPE_SPHERE:
+        case NX_SHAPE_CAPSULE:
+        {
+            Vector3f centre;
+            float radius;
+            if (shape.getType() == NX_SHAPE_SPHERE) {
+                radius = static_cast<const NxSphereShape&>(shape).getRadius();
+            } else {
+                const NxCapsuleShape& capsule = static_cast<const NxCapsuleShape&>(shape);
+                radius = capsule.getRadius();
+                float half = 0.5f * capsule.getHeight();
+                centre.y = std::max(-half, std::min(half, p.y));
+            }
+            Vector3f offset = p - centre;
+            float distance = Magnitude(offset);
+            float wanted = radius + thickness;
+            if (distance >= wanted)
+                return false;
+            normal = distance > kEpsilon ? offset / distance : Vector3f(0.0f, 1.0f, 0.0f);
+            p = centre + normal * wanted;
+            return true;
+        }
+        case NX_SHAPE_BOX:
+        {
+            Vector3f e = static_cast<const NxBoxShape&>(shape).getDimensions();
+            Vector3f c(std::max(-e.x, std::min(e.x, p.x)), std::max(-e.y, std::min(e.y, p.y)),
+                       std::max(-e.z, std::min(e.z, p.z)));
+            Vector3f offset = p - c;
+            float distance = Magnitude(offset);
+            if (distance > kEpsilon) {
+                if (distance >= thickness)
+                    return false;
+                normal = offset / distance;
+                p = c + normal * thickness;
+                return true;
+            }
+            // Inside: out through the nearest face.
+            float depth[3] = {e.x - std::fabs(p.x), e.y - std::fabs(p.y), e.z - std::fabs(p.z)};
+            int axis = depth[0] <= depth[1] ? (depth[0] <= depth[2] ? 0 : 2) : (depth[1] <= depth[2] ? 1 : 2);
+            float* coordinates[3] = {&p.x, &p.y, &p.z};
+            float half[3] = {e.x, e.y, e.z};
+            float sign = *coordinates[axis] < 0.0f ? -1.0f : 1.0f;
+            *coordinates[axis] = sign * (half[axis] + thickness);
+            normal = Vector3f();
+            *(&normal.x + axis) = sign;
+            return true;
+        }
+        case NX_SHAPE_PLANE:
+        {
+            const NxPlaneShape& plane = static_cast<const NxPlaneShape&>(shape);
+            float distance = Dot(plane.getNormal(), p) - plane.getD();
+            if (distance >= thickness)
+                return false;
+            normal = plane.getNormal();
+            p += normal * (thickness - distance);
+            return true;
+        }
+        default:
+            // Convex, mesh, wheel and height-field shapes are not collided with.
+            return false;
+    }
+}
+
+void WriteIndex(void* begin, uint32_t stride, uint32_t i, uint32_t value, bool sixteenBit)
+{
+    uint8_t* at = static_cast<uint8_t*>(begin) + size_t(i) * stride;
+    if (sixteenBit) {
+        uint16_t narrow = uint16_t(value);
+        std::memcpy(at, &narrow, sizeof(narrow));
+    } else {
+        std::memcpy(at, &value, sizeof(value));
+    }
+}
+
+}  // namespace
+
+NxCloth::NxCloth(NxScene& scene, const NxClothDesc& desc, NxUserAllocator& allocator)
+    : m_Scene(scene),
+      m_Allocator(allocator),
+      m_Desc(desc),
+      m_Mesh(desc.clothMesh),
+      m_WakeUpCounter(desc.wakeUpCounter),
+      m_Particles(nxkit::StlAllocator<Particle>(allocator)),
+      m_Indices(nxkit::StlAllocator<uint32_t>(allocator)),
+      m_Edges(nxkit::StlAllocator<Edge>(allocator)),
+      m_Bends(nxkit::StlAllocator<Edge>(allocator)),
+      m_Attachments(nxkit::StlAllocator<Attachment>(allocator))
+{
+    userData = desc.userData;
+    m_Mesh->AddReference();
+    if (!m_Mesh->isTearable())
+        m_Desc.flags &= ~uint32_t(NX_CLF_TEARABLE);
+
+    const uint32_t vertexCount = m_Mesh->getNbVertices();
+    m_Particles.resize(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        Vector3f p = desc.globalPose.Transform(m_Mesh->getVertices()[i]);
+        m_Particles[i] = Particle{p, p, p, 0.0f, i};
+    }
+    m_Indices.assign(m_Mesh->getTriangles(), m_Mesh->getTriangles() + 3 * m_Mesh->getNbTriangles());
+    // Each triangle gives a third of its mass (density times area) to each of its vertices.
+    nxkit::Array<float> masses(vertexCount, 0.0f, nxkit::StlAllocator<float>(allocator));
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3) {
+        const Vector3f& a = m_Particles[m_Indices[t]].position;
+        float area = 0.5f * Magnitude(Cross(m_Particles[m_Indices[t + 1]].position - a,
+                                            m_Particles[m_Indices[t + 2]].position - a));
+        for (int k = 0; k < 3; ++k)
+            masses[m_Indices[t + k]] += m_Desc.density * area / 3.0f;
+    }
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        m_Particles[i].inverseMass = masses[i] > kEpsilon ? 1.0f / masses[i] : 1.0f / m_Desc.density;
+    m_Attachments.assign(vertexCount, Attachment{nullptr, Vector3f(), 0});
+    BuildConstraints();
+    m_RestVolume = Volume();
+    WriteMeshData();
+}
+
+NxCloth::~NxCloth()
+{
+    m_Mesh->RemoveReference();
+}
+
+void NxCloth::setThickness(float thickness)
+{
+    if (ValidNonNegative(thickness, "NxCloth::setThickness: the thickness must be 0 or more"))
+        m_Desc.thickness = thickness;
+}
+
+void NxCloth::setSelfCollisionThickness(float thickness)
+{
+    if (ValidNonNegative(thickness, "NxCloth::setSelfCollisionThickness: the thickness must be 0 or more"))
+        m_Desc.selfCollisionThickness = thickness;
+}
+
+void NxCloth::setBendingStiffness(float stiffness)
+{
+    if (ValidUnit(stiffness, "NxCloth::setBendingStiffness: the stiffness must be in 0 .. 1"))
+        m_Desc.bendingStiffness = stiffness;
+}
+
+void NxCloth::setStretchingStiffness(float stiffness)
+{
+    if (ValidUnit(stiffness, "NxCloth::setStretchingStiffness: the stiffness must be in 0 .. 1"))
+        m_Desc.stretchingStiffness = stiffness;
+}
+
+void NxCloth::setDampingCoefficient(float damping)
+{
+    if (ValidUnit(damping, "NxCloth::setDampingCoefficient: the damping must be in 0 .. 1"))
+        m_Desc.dampingCoefficient = damping;
+}
+
+void NxCloth::setFriction(float friction)
+{
+    if (ValidUnit(friction, "NxCloth::setFriction: the friction must be in 0 .. 1"))
+        m_Desc.friction = friction;
+}
+
+void NxCloth::setPressure(float pressure)
+{
+    if (ValidNonNegative(pressure, "NxCloth::setPressure: the pressure must be 0 or more"))
+        m_Desc.pressure = pressure;
+}
+
+void NxCloth::setTearFactor(float factor)
+{
+    if (ValidAtLeastOne(factor, "NxCloth::setTearFactor: the tear factor must be 1 or more"))
+        m_Desc.tearFactor = factor;
+}
+
+void NxCloth::setAttachmentTearFactor(float factor)
+{
+    if (ValidAtLeastOne(factor, "NxCloth::setAttachmentTearFactor: the tear factor must be 1 or more"))
+        m_Desc.attachmentTearFactor = factor;
+}
+
+void NxCloth::setCollisionResponseCoefficient(float coefficient)
+{
+    if (ValidNonNegative(coefficient, "NxCloth::setCollisionResponseCoefficient: the coefficient must be 0 or more"))
+        m_Desc.collisionResponseCoefficient = coefficient;
+}
+
+void NxCloth::setAttachmentResponseCoefficient(float coefficient)
+{
+    if (ValidUnit(coefficient, "NxCloth::setAttachmentResponseCoefficient: the coefficient must be in 0 .. 1"))
+        m_Desc.attachmentResponseCoefficient = coefficient;
+}
+
+void NxCloth::setSolverIterations(uint32_t iterations)
+{
+    if (iterations == 0) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxCloth::setSolverIterations: at least one iteration");
+        return;
+    }
+    m_Desc.solverIterations = iterations;
+}
+
+void NxCloth::setExternalAcceleration(const Vector3f& acceleration)
+{
+    if (!IsFinite(acceleration)) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxCloth::setExternalAcceleration: the acceleration is not finite");
+        return;
+    }
+    m_Desc.externalAcceleration = acceleration;
+}
+
+void NxCloth::setFlags(uint32_t flags)
+{
+    if (!m_Mesh->isTearable())
+        flags &= ~uint32_t(NX_CLF_TEARABLE);
+    m_Desc.flags = flags;
+}
+
+void NxCloth::wakeUp(float wakeCounterValue)
+{
+    m_WakeUpCounter = std::isfinite(wakeCounterValue) ? std::max(0.0f, wakeCounterValue) : 0.0f;
+}
+
+void NxCloth::putToSleep()
+{
+    m_WakeUpCounter = 0.0f;
+    for (Particle& particle : m_Particles)
+        particle.previous = particle.position;
+}
+
+void NxCloth::attachToShape(const NxShape* shape, uint32_t attachmentFlags)
+{
+    if (shape == nullptr || &shape->getActor().getScene() != &m_Scene) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxCloth::attachToShape: no shape of the cloth's scene");
+        return;
+    }
+    const float radius = std::max(m_Desc.thickness, 0.001f);
+    const NxPose pose = shape->getGlobalPose();
+    for (size_t i = 0; i < m_Particles.size(); ++i)
+        if (shape->checkOverlapSphere(m_Particles[i].position, radius))
+            m_Attachments[i] = Attachment{shape, pose.InverseTransform(m_Particles[i].position), attachmentFlags};
+}
+
+void NxCloth::detachFromShape(const NxShape* shape)
+{
+    for (Attachment& attachment : m_Attachments)
+        if (attachment.shape == shape)
+            attachment.shape = nullptr;
+}
+
+void NxCloth::ShapeReleased(const NxShape& shape)
+{
+    detachFromShape(&shape);
+}
+
+uint32_t NxCloth::getNbAttachedParticles() const
+{
+    uint32_t count = 0;
+    for (const Attachment& attachment : m_Attachments)
+        count += attachment.shape != nullptr ? 1 : 0;
+    return count;
+}
+
+Vector3f NxCloth::getPosition(uint32_t particle) const
+{
+    return particle < m_Particles.size() ? m_Particles[particle].position : Vector3f();
+}
+
+void NxCloth::setPosition(const Vector3f& position, uint32_t particle)
+{
+    if (particle >= m_Particles.size() || !IsFinite(position)) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxCloth::setPosition: no such particle or position not finite");
+        return;
+    }
+    m_Particles[particle].position = position;
+}
+
+void NxCloth::setMeshData(const NxMeshData& meshData)
+{
+    if (!meshData.isValid() || meshData.maxVertices < m_Particles.size()) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "NxCloth::setMeshData: invalid mesh data");
+        return;
+    }
+    m_Desc.meshData = meshData;
+    WriteMeshData();
+}
+
+void NxCloth::BuildConstraints()
+{
+    m_Edges.clear();
+    m_Bends.clear();
+    // Every triangle edge once; two triangles over an edge give a bending link between their far vertices.
+    struct HalfEdge {
+        uint32_t lo, hi, opposite;
+    };
+    nxkit::Array<HalfEdge> halves{nxkit::StlAllocator<HalfEdge>(m_Allocator)};
+    halves.reserve(m_Indices.size());
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            uint32_t a = m_Indices[t + k], b = m_Indices[t + (k + 1) % 3], c = m_Indices[t + (k + 2) % 3];
+            halves.push_back(HalfEdge{std::min(a, b), std::max(a, b), c});
+        }
+    std::sort(halves.begin(), halves.end(), [](const HalfEdge& x, const HalfEdge& y) {
+        return x.lo != y.lo ? x.lo < y.lo : (x.hi != y.hi ? x.hi < y.hi : x.opposite < y.opposite);
+    });
+    auto restLength = [this](uint32_t a, uint32_t b) {
+        return Magnitude(m_Particles[a].rest - m_Particles[b].rest);
+    };
+    for (size_t i = 0; i < halves.size();) {
+        size_t j = i;
+        while (j < halves.size() && halves[j].lo == halves[i].lo && halves[j].hi == halves[i].hi)
+            ++j;
+        if (halves[i].lo != halves[i].hi)
+            m_Edges.push_back(Edge{halves[i].lo, halves[i].hi, restLength(halves[i].lo, halves[i].hi)});
+        if (j - i == 2 && halves[i].opposite != halves[i + 1].opposite)
+            m_Bends.push_back(
+                Edge{halves[i].opposite, halves[i + 1].opposite, restLength(halves[i].opposite, halves[i + 1].opposite)});
+        i = j;
+    }
+}
+
+void NxCloth::SolveEdges(const nxkit::Array<Edge>& edges, float stiffness)
+{
+    for (const Edge& edge : edges) {
+        Particle& a = m_Particles[edge.a];
+        Particle& b = m_Particles[edge.b];
+        float wa = m_Attachments[edge.a].shape != nullptr ? 0.0f : a.inverseMass;
+        float wb = m_Attachments[edge.b].shape != nullptr ? 0.0f : b.inverseMass;
+        Vector3f d = b.position - a.position;
+        float length = Magnitude(d);
+        if (length < kEpsilon || wa + wb <= 0.0f)
+            continue;
+        Vector3f correction = d * (stiffness * (length - edge.restLength) / (length * (wa + wb)));
+        a.position += correction * wa;
+        b.position -= correction * wb;
+    }
+}
+
+float NxCloth::Volume() const
+{
+    float volume = 0.0f;
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3)
+        volume += Dot(m_Particles[m_Indices[t]].position,
+                      Cross(m_Particles[m_Indices[t + 1]].position, m_Particles[m_Indices[t + 2]].position)) /
+                  6.0f;
+    return volume;
+}
+
+void NxCloth::SolvePressure()
+{
+    if (std::fabs(m_RestVolume) < kEpsilon)
+        return;
+    const float error = Volume() - m_Desc.pressure * m_RestVolume;
+    nxkit::Array<Vector3f> gradient(m_Particles.size(), Vector3f(), nxkit::StlAllocator<Vector3f>(m_Allocator));
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3) {
+        const Vector3f& p0 = m_Particles[m_Indices[t]].position;
+        const Vector3f& p1 = m_Particles[m_Indices[t + 1]].position;
+        const Vector3f& p2 = m_Particles[m_Indices[t + 2]].position;
+        gradient[m_Indices[t]] += Cross(p1, p2) / 6.0f;
+        gradient[m_Indices[t + 1]] += Cross(p2, p0) / 6.0f;
+        gradient[m_Indices[t + 2]] += Cross(p0, p1) / 6.0f;
+    }
+    float denominator = 0.0f;
+    for (size_t i = 0; i < m_Particles.size(); ++i)
+        if (m_Attachments[i].shape == nullptr)
+            denominator += m_Particles[i].inverseMass * SqrMagnitude(gradient[i]);
+    if (denominator < kEpsilon)
+        return;
+    const float lambda = -error / denominator;
+    for (size_t i = 0; i < m_Particles.size(); ++i)
+        if (m_Attachments[i].shape == nullptr)
+            m_Particles[i].position += gradient[i] * (lambda * m_Particles[i].inverseMass);
+}
+
+void NxCloth::Collide(float elapsedTime)
+{
+    if (m_Desc.flags & NX_CLF_DISABLE_COLLISION)
+        return;
+    const float thickness = m_Desc.thickness;
+    const bool twoWay = (m_Desc.flags & NX_CLF_COLLISION_TWOWAY) != 0;
+    NxActor** actors = m_Scene.getActors();
+    for (uint32_t a = 0; a < m_Scene.getNbActors(); ++a) {
+        NxShape* const* shapes = actors[a]->getShapes();
+        for (uint32_t s = 0; s < actors[a]->getNbShapes(); ++s) {
+            const NxShape& shape = *shapes[s];
+            if ((shape.getFlags() & NX_TRIGGER_ENABLE) != 0 ||
+                !m_Scene.getGroupCollisionFlag(m_Desc.collisionGroup, shape.getGroup()))
+                continue;
+            MinMaxAABB bounds;
+            shape.getWorldBounds(bounds);
+            const Vector3f margin(thickness, thickness, thickness);
+            bounds.m_Min -= margin;
+            bounds.m_Max += margin;
+            const NxPose pose = shape.getGlobalPose();
+            NxActor& actor = shape.getActor();
+            const bool pushBody = twoWay && actor.isDynamic() && (shape.getFlags() & NX_SF_CLOTH_TWOWAY) != 0 &&
+                                  !actor.readBodyFlag(NX_BF_KINEMATIC);
+            Vector3f impulse;
+            for (size_t i = 0; i < m_Particles.size(); ++i) {
+                Particle& particle = m_Particles[i];
+                if (m_Attachments[i].shape != nullptr)
+                    continue;
+                const Vector3f& p = particle.position;
+                if (p.x < bounds.m_Min.x || p.x > bounds.m_Max.x || p.y < bounds.m_Min.y || p.y > bounds.m_Max.y ||
+                    p.z < bounds.m_Min.z || p.z > bounds.m_Max.z)
+                    continue;
+                Vector3f local = pose.InverseTransform(p);
+                Vector3f localNormal;
+                if (!PushOut(shape, local, thickness, localNormal))
+                    continue;
+                Vector3f pushed = pose.Transform(local);
+                Vector3f normal = pose.Rotate(localNormal);
+                if (pushBody && elapsedTime > 0.0f)
+                    impulse -= (pushed - p) * (m_Desc.collisionResponseCoefficient / (particle.inverseMass * elapsedTime));
+                particle.position = pushed;
+                // Friction takes that share of the motion along the surface.
+                Vector3f motion = particle.position - particle.previous;
+                Vector3f tangential = motion - normal * Dot(motion, normal);
+                particle.previous += tangential * m_Desc.friction;
+            }
+            if (pushBody && SqrMagnitude(impulse) > 0.0f)
+                actor.addForce(impulse, NX_IMPULSE);
+        }
+    }
+}
+
+void NxCloth::SolveAttachments(float elapsedTime, bool last)
+{
+    // A two-way attachment pulls its body by the stretch of the attached particles' edges.
+    if (last && elapsedTime > 0.0f) {
+        for (const Edge& edge : m_Edges) {
+            for (int side = 0; side < 2; ++side) {
+                uint32_t held = side == 0 ? edge.a : edge.b;
+                uint32_t free = side == 0 ? edge.b : edge.a;
+                const Attachment& attachment = m_Attachments[held];
+                if (attachment.shape == nullptr || m_Attachments[free].shape != nullptr ||
+                    !(attachment.flags & NX_CLOTH_ATTACHMENT_TWOWAY))
+                    continue;
+                NxActor& actor = attachment.shape->getActor();
+                if (!actor.isDynamic() || actor.readBodyFlag(NX_BF_KINEMATIC))
+                    continue;
+                Vector3f d = m_Particles[free].position - m_Particles[held].position;
+                float length = Magnitude(d);
+                if (length <= edge.restLength || length < kEpsilon)
+                    continue;
+                float mass = 1.0f / m_Particles[free].inverseMass;
+                actor.addForce(d * ((length - edge.restLength) / length * mass * m_Desc.attachmentResponseCoefficient /
+                                    (elapsedTime * elapsedTime)),
+                               NX_FORCE);
+            }
+        }
+    }
+    for (size_t i = 0; i < m_Particles.size(); ++i) {
+        const Attachment& attachment = m_Attachments[i];
+        if (attachment.shape != nullptr)
+            m_Particles[i].position = attachment.shape->getGlobalPose().Transform(attachment.localPosition);
+    }
+}
+
+bool NxCloth::SplitVertex(uint32_t vertex, uint32_t towards)
+{
+    const Vector3f origin = m_Particles[vertex].position;
+    const Vector3f direction = m_Particles[towards].position - origin;
+    bool near = false, far = false;
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3) {
+        if (m_Indices[t] != vertex && m_Indices[t + 1] != vertex && m_Indices[t + 2] != vertex)
+            continue;
+        Vector3f centroid = (m_Particles[m_Indices[t]].position + m_Particles[m_Indices[t + 1]].position +
+                             m_Particles[m_Indices[t + 2]].position) / 3.0f;
+        (Dot(centroid - origin, direction) > 0.0f ? far : near) = true;
+    }
+    if (!near || !far)
+        return false;
+    // The triangles on the side of the stretched edge's far end go to a new vertex.
+    const uint32_t added = uint32_t(m_Particles.size());
+    Particle copy = m_Particles[vertex];
+    copy.parent = vertex;
+    m_Particles.push_back(copy);
+    m_Attachments.push_back(m_Attachments[vertex]);
+    for (size_t t = 0; t + 2 < m_Indices.size(); t += 3) {
+        uint32_t* triangle = &m_Indices[t];
+        if (triangle[0] != vertex && triangle[1] != vertex && triangle[2] != vertex)
+            continue;
+        Vector3f centroid = (m_Particles[triangle[0]].position + m_Particles[triangle[1]].position +
+                             m_Particles[triangle[2]].position) / 3.0f;
+        if (Dot(centroid - origin, direction) > 0.0f)
+            for (int k = 0; k < 3; ++k)
+                if (triangle[k] == vertex)
+                    triangle[k] = added;
+    }
+    return true;
+}
+
+void NxCloth::Tear()
+{
+    const uint32_t capacity = m_Desc.meshData.maxVertices;
+    for (int tears = 0; tears < kMaxTearsPerSubStep && m_Particles.size() < capacity; ++tears) {
+        bool torn = false;
+        for (const Edge& edge : m_Edges) {
+            float length = Magnitude(m_Particles[edge.b].position - m_Particles[edge.a].position);
+            if (length <= m_Desc.tearFactor * edge.restLength)
+                continue;
+            torn = SplitVertex(edge.a, edge.b) || SplitVertex(edge.b, edge.a);
+            if (torn)
+                break;
+        }
+        if (!torn)
+            return;
+        BuildConstraints();
+    }
+}
+
+void NxCloth::Step(float elapsedTime, const Vector3f& gravity)
+{
+    if (elapsedTime <= 0.0f || (m_Desc.flags & NX_CLF_STATIC) || isSleeping())
+        return;
+    const int subSteps = std::max(1, int(std::ceil(elapsedTime / kMaxSubStep - 1e-4f)));
+    const float h = elapsedTime / float(subSteps);
+    Vector3f acceleration = m_Desc.externalAcceleration;
+    if (m_Desc.flags & NX_CLF_GRAVITY)
+        acceleration += gravity;
+    const float keep =
+        (m_Desc.flags & NX_CLF_DAMPING) ? std::max(0.0f, 1.0f - m_Desc.dampingCoefficient * kDampingRate * h) : 1.0f;
+    const uint32_t iterations = std::max(1u, m_Desc.solverIterations);
+    const float stretch = 1.0f - std::pow(1.0f - m_Desc.stretchingStiffness, 1.0f / float(iterations));
+    const float bend = 1.0f - std::pow(1.0f - m_Desc.bendingStiffness, 1.0f / float(iterations));
+    float sleepSpeed = m_Desc.sleepLinearVelocity;
+    float sleepSquared = sleepSpeed >= 0.0f ? sleepSpeed * sleepSpeed
+                                            : m_Scene.getPhysicsSDK().getParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED);
+
+    for (int step = 0; step < subSteps; ++step) {
+        for (size_t i = 0; i < m_Particles.size(); ++i) {
+            Particle& particle = m_Particles[i];
+            Vector3f velocity = (particle.position - particle.previous) * keep;
+            particle.previous = particle.position;
+            if (m_Attachments[i].shape == nullptr)
+                particle.position += velocity + acceleration * (h * h);
+        }
+        for (uint32_t iteration = 0; iteration < iterations; ++iteration) {
+            SolveEdges(m_Edges, stretch);
+            if (m_Desc.flags & NX_CLF_BENDING)
+                SolveEdges(m_Bends, bend);
+            if (m_Desc.flags & NX_CLF_PRESSURE)
+                SolvePressure();
+            Collide(h);
+            SolveAttachments(h, iteration + 1 == iterations);
+        }
+        // Tearable attachments let go of particles whose edges stretch past their tear factor.
+        for (const Edge& edge : m_Edges) {
+            float length = Magnitude(m_Particles[edge.b].position - m_Particles[edge.a].position);
+            if (length <= m_Desc.attachmentTearFactor * edge.restLength)
+                continue;
+            for (uint32_t end : {edge.a, edge.b})
+                if (m_Attachments[end].shape != nullptr && (m_Attachments[end].flags & NX_CLOTH_ATTACHMENT_TEARABLE))
+                    m_Attachments[end].shape = nullptr;
+        }
+        if (m_Desc.flags & NX_CLF_TEARABLE)
+            Tear();
+
+        float fastest = 0.0f;
+        for (const Particle& particle : m_Particles)
+            fastest = std::max(fastest, SqrMagnitude(particle.position - particle.previous) / (h * h));
+        if (fastest < sleepSquared) {
+            m_WakeUpCounter -= h;
+            if (m_WakeUpCounter <= 0.0f) {
+                putToSleep();
+                break;
+            }
+        } else {
+            m_WakeUpCounter = std::max(m_WakeUpCounter, m_Desc.wakeUpCounter);
+        }
+    }
+    WriteMeshData();
+}
+
+void NxCloth::WriteMeshData()
+{
+    const NxMeshData& data = m_Desc.meshData;
+    const uint32_t vertexCount = std::min<uint32_t>(uint32_t(m_Particles.size()), data.maxVertices);
+    uint8_t* positions = static_cast<uint8_t*>(data.verticesPosBegin);
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        std::memcpy(positions + size_t(i) * data.verticesPosByteStride, &m_Particles[i].position, sizeof(Vector3f));
+    if (data.verticesNormalBegin != nullptr) {
+        nxkit::Array<Vector3f> normals(m_Particles.size(), Vector3f(), nxkit::StlAllocator<Vector3f>(m_Allocator));
+        for (size_t t = 0; t + 2 < m_Indices.size(); t += 3) {
+            const Vector3f& a = m_Particles[m_Indices[t]].position;
+            Vector3f n = Cross(m_Particles[m_Indices[t + 1]].position - a, m_Particles[m_Indices[t + 2]].position - a);
+            for (int k = 0; k < 3; ++k)
+                normals[m_Indices[t + k]] += n;
+        }
+        uint8_t* out = static_cast<uint8_t*>(data.verticesNormalBegin);
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            float length = Magnitude(normals[i]);
+            Vector3f n = length > kEpsilon ? normals[i] / length : Vector3f();
+            std::memcpy(out + size_t(i) * data.verticesNormalByteStride, &n, sizeof(Vector3f));
+        }
+    }
+    *data.numVerticesPtr = vertexCount;
+    const bool sixteenBit = (data.flags & NX_MDF_16_BIT_INDICES) != 0;
+    if (data.indicesBegin != nullptr) {
+        uint32_t count = std::min<uint32_t>(uint32_t(m_Indices.size()), data.maxIndices / 3 * 3);
+        for (uint32_t i = 0; i < count; ++i)
+            WriteIndex(data.indicesBegin, data.indicesByteStride, i, m_Indices[i], sixteenBit);
+        *data.numIndicesPtr = count;
+    }
+    if (data.parentIndicesBegin != nullptr) {
+        uint32_t count = std::min<uint32_t>(uint32_t(m_Particles.size()), data.maxParentIndices);
+        for (uint32_t i = 0; i < count; ++i)
+            WriteIndex(data.parentIndicesBegin, data.parentIndicesByteStride, i, m_Particles[i].parent, sixteenBit);
+        *data.numParentIndicesPtr = count;
+    }
+}
