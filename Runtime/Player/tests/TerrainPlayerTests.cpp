@@ -28,7 +28,7 @@ std::string DescribeList(const Values& values)
 }
 
 /// The TerrainData object of a 33-sample hill map with its records.
-std::string DescribeTerrainData(int id, int prefab)
+std::string DescribeTerrainData(int id, int prefab, int width)
 {
     Heightmap heights(nullptr);
     BuildTerrainHeights(heights, TerrainShape::kSineHills, 33, Vector3f(2, 20, 2));
@@ -43,11 +43,11 @@ std::string DescribeTerrainData(int id, int prefab)
            o + "m_Heightmap.m_Heights = " + DescribeList(heights.GetHeights()) + "\n" + o +
            "m_Heightmap.m_PrecomputedError = " + DescribeList(heights.GetPrecomputedError()) + "\n" + o +
            "m_Heightmap.m_MinMaxPatchHeights = " + DescribeList(heights.GetMinMaxPatchHeights()) + "\n" + o +
-           "m_Heightmap.m_Width = 33\n" + o + "m_Heightmap.m_Height = 33\n" + o + "m_Heightmap.m_Levels = " +
+           "m_Heightmap.m_Width = " + std::to_string(width) + "\n" + o + "m_Heightmap.m_Height = 33\n" + o + "m_Heightmap.m_Levels = " +
            std::to_string(heights.GetLevels()) + "\n" + o + "m_Heightmap.m_Scale = {x: 2, y: 20, z: 2}\n";
 }
 
-TEST_F(TerrainPlayerTest, ALevelHoldingATerrainRunsWithoutAProblem)
+TEST_F(TerrainPlayerTest, ALevelHoldingATerrainLoadsAndAMisfitHeightMapIsReportedOnce)
 {
     const std::string prefab =
         "  object 200 GameObject\n    m_Name = \"Pine\"\n    m_IsActive = true\n"
@@ -55,17 +55,29 @@ TEST_F(TerrainPlayerTest, ALevelHoldingATerrainRunsWithoutAProblem)
         "ref(203)}, {first: 193, second: ref(204)}]\n"
         "  object 201 Transform\n    m_GameObject = ref(200)\n"
         "  object 202 MeshFilter\n    m_GameObject = ref(200)\n    m_Mesh = ref(210)\n"
-        "  object 203 MeshRenderer\n    m_GameObject = ref(200)\n    m_Enabled = 1\n"
+        "  object 203 MeshRenderer\n    m_GameObject = ref(200)\n    m_Enabled = 1\n    m_Materials = []\n"
         "  object 204 Tree\n    m_GameObject = ref(200)\n"
         "  object 210 Mesh\n" + DescribeMesh(MakeCubeGeometry(1.0f), "Pine");
-    const std::string level = TestBundleManagers("Scenes/Terrain", "") +
-                              "object 12 DelayedCallManager\nobject 13 AudioManager\nobject 14 PhysicsManager\n"
-                              "object 15 Physics2DSettings\nobject 16 ScriptMapper\n" +
-                              DescribeTerrainData(100, 200) + prefab;
-    const std::string bundle = MakeBundle(level);
-    const PlayerRun run = RunPlayer(bundle, "-frames 4");
-    EXPECT_EQ(0, run.exitCode) << run.out;
-    EXPECT_EQ(std::vector<std::string>(), ProblemLines(run.out)) << run.out;
+    // 33 samples per side fit the heights; a width of 34 does not.
+    for (int width : {33, 34})
+    {
+        SCOPED_TRACE(width);
+        const std::string level = TestBundleManagers("Scenes/Terrain", "") +
+                                  "object 10 NavMeshLayers\nobject 12 DelayedCallManager\nobject 13 AudioManager\n"
+                                  "object 14 PhysicsManager\nobject 15 Physics2DSettings\nobject 16 ScriptMapper\n" +
+                                  DescribeTerrainData(100, 200, width) + prefab;
+        const std::string bundle = MakeBundle(level);
+        const PlayerRun run = RunPlayer(bundle, "-frames 4");
+        EXPECT_EQ(0, run.exitCode) << run.out;
+        const std::vector<std::string> problems = ProblemLines(run.out);
+        if (width == 33)
+            EXPECT_EQ(std::vector<std::string>(), problems) << run.out;
+        else
+        {
+            EXPECT_EQ(1u, CountOf(run.out, "The height map of terrain data \"Hills\" does not fit its sizes")) << run.out;
+            EXPECT_EQ(0u, CountOf(run.out, "rror while")) << run.out;
+        }
+    }
 }
 
 TEST(TerrainModuleSlot, TheNavigationHostAsksTheTerrainManagerForHeights)
