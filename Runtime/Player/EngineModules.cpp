@@ -22,6 +22,7 @@
 #include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Networking/WebStream.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Particles/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -46,6 +47,8 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/TerrainHost.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Text/FontServices.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshCache.h"
@@ -101,8 +104,18 @@ PhysicsHost MakePhysicsHost()
     return host;
 }
 
-// Navigation steps in the loop's navigation slot, on the frame's delta time. No terrain module
-// exists yet, so the host has no terrain heights.
+// The terrain module publishes its manager in the terrain slot and finds the physics module in its slot.
+TerrainHost MakeTerrainHost()
+{
+    TerrainHost host;
+    host.publishManager = SetITerrainManager;
+    host.physics = GetIPhysics;
+    return host;
+}
+
+// Navigation steps in the loop's navigation slot, on the frame's delta time, and asks the terrain
+// manager for terrain heights. The crowd's jobs ask too, while the main thread waits for them: the
+// terrain data is looked up without loading.
 NavigationHost MakeNavigationHost()
 {
     NavigationHost host;
@@ -112,6 +125,12 @@ NavigationHost MakeNavigationHost()
         return time != nullptr ? time->GetDeltaTime() : 0.0f;
     };
     host.localAABBFromRenderer = CalculateLocalAABBFromRenderer;
+    host.terrainHeight = [](int32_t terrainDataInstanceID, const Vector3f& terrainPosition, const Vector3f& point,
+                            float& outHeight) {
+        ITerrainManager* terrain = GetITerrainManager();
+        return terrain != nullptr &&
+               terrain->ComputeHeight(InstanceIDMap::Lookup(terrainDataInstanceID), terrainPosition, point, outHeight) != 0;
+    };
     return host;
 }
 
@@ -481,6 +500,7 @@ void InstallModuleHosts()
     SetParticleSystemHost(MakeParticleSystemHost());
     SetCanvasLoopHookInstaller(InstallCanvasLoopHooksIntoPlayer);
     SetNavigationHost(MakeNavigationHost());
+    SetTerrainHost(MakeTerrainHost());
     SetAnimationHost(MakeAnimationHost());
     InstallStaticModuleRecorders();
 }
@@ -489,6 +509,7 @@ void InstallStaticModuleRecorders()
 {
     SetStaticModuleRecorder(kNavigationModule, RegisterNavigationModule);
     SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
+    SetStaticModuleRecorder(kTerrainModule, RegisterTerrainModule);
 }
 
 void CleanupGeneratedTextures()

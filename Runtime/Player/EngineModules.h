@@ -3,7 +3,7 @@
 
 /// What the modules reach the player through (the physics host); before their classes start.
 void InstallModuleHosts();
-/// The functions that record the static modules (navigation, animation); before the scripting
+/// The functions that record the static modules (navigation, animation, terrain); before the scripting
 /// runtime starts, which records every module once.
 void InstallStaticModuleRecorders();
 /// Creates the audio module and installs it as the player's audio slot. Main thread, once.

@@ -13,6 +13,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Terrain/ITerrainManager.h"
 
 /// The audio module as the player loop, pause, quit and level loading call it.
 class IAudio {
@@ -28,11 +29,8 @@ public:
 
 /// The interfaces of the other modules; each module defines their operations (3D physics and raycasting in
 /// Runtime/Physics/IPhysics.h and IRaycast.h, 2D physics in Runtime/Physics2D/IPhysics2D.h, the
-/// animation-state network provider in Runtime/Animation/IAnimationStateNetworkProvider.h).
-class ITerrainManager {
-public:
-    virtual ~ITerrainManager() {}
-};
+/// terrain manager in Runtime/Terrain/ITerrainManager.h, the animation-state network provider in
+/// Runtime/Animation/IAnimationStateNetworkProvider.h).
 class IAnimation {
 public:
     virtual ~IAnimation() {}

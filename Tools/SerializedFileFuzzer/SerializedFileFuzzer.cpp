@@ -25,6 +25,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/PlayerClassHooks.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 #include "Runtime/Transfer/TypeTree.h"
 #include "Tools/FuzzSupport/FuzzTarget.h"
@@ -155,6 +156,34 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
         WriteBrokenFiles(bytes, brokenFolder, "particle-system");
     }
     DestroySingleObject(system);
+
+    // A terrain of 17 x 17 samples with a record of every kind: its counts, sizes and tree
+    // indices are what a damaged file can make inconsistent.
+    TerrainData* terrain = static_cast<TerrainData*>(make(TerrainData::kClassID, "seed", 4));
+    terrain->SetName("terrain");
+    Heightmap& heightmap = terrain->GetHeightmap();
+    heightmap.SetResolution(17, 17, 0, Vector3f(1.0f, 10.0f, 1.0f));
+    for (int i = 0; i < 17 * 17; ++i)
+        heightmap.GetHeights().push_back(int16_t(i * 97));
+    heightmap.GetPrecomputedError().push_back(0.0f);
+    heightmap.GetMinMaxPatchHeights().push_back(0.0f);
+    heightmap.GetMinMaxPatchHeights().push_back(1.0f);
+    terrain->GetSplatDatabase().GetSplatPrototypes().resize(1);
+    terrain->GetDetailDatabase().GetPatches().resize(1);
+    terrain->GetDetailDatabase().GetPatches()[0].layerIndices.push_back(0);
+    terrain->GetDetailDatabase().GetDetailPrototypes().resize(1);
+    TreeInstance tree;
+    tree.position = Vector3f(0.5f, 0.0f, 0.5f);
+    terrain->GetTreeStore().GetInstances().push_back(tree);
+    terrain->GetTreeStore().GetTreePrototypes().resize(1);
+    objects.resize_uninitialized(0);
+    objects.push_back(terrain);
+    if (manager.SerializeFile("seed", objects, bytes))
+    {
+        WriteFile(bytes, folder, "terrain-data");
+        WriteBrokenFiles(bytes, brokenFolder, "terrain-data");
+    }
+    DestroySingleObject(terrain);
 }
 
 // A clip with a curve of every kind, an event and a muscle clip with filled sample stores, written

@@ -1,0 +1,163 @@
+// The detail part of a terrain asset: grass and small detail meshes stored per detail patch, the
+// detail prototypes, the waving-grass settings and the textures packed into the detail atlas.
+// The asset's tree lists are written inside this record (between the grass settings and the
+// atlas textures) though the tree store owns them. Its atlas and patch-mesh steps of loading (the
+// hooks below) get their work with the detail rendering.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Terrain/TreeStore.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Transfer/MathTypeTransfers.h"
+
+class TerrainData;
+
+/// A byte array followed by alignment, with the alignment inside its own vector node.
+template <class TransferFunction>
+void TransferAlignedBytes(TransferFunction& transfer, dynamic_array<uint8_t>& bytes, const char* name)
+{
+    if constexpr (TransferFunction::kIsTypeTreeTransfer)
+    {
+        transfer.BeginNode(name, "vector", &bytes, kMetaNone);
+        transfer.TransferSTLStyleArray(bytes);
+        transfer.Align();
+        transfer.EndNode();
+    }
+    else
+    {
+        transfer.Transfer(bytes, name);
+        transfer.Align();
+    }
+}
+
+/// The grass of one detail patch.
+struct DetailPatch {
+    AABB bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    dynamic_array<uint8_t> layerIndices{kMemTerrain};
+    dynamic_array<uint8_t> numberOfObjects{kMemTerrain};
+
+    static const char* GetTypeString() { return "DetailPatch"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(bounds, "bounds");
+        TransferAlignedBytes(transfer, layerIndices, "layerIndices");
+        TransferAlignedBytes(transfer, numberOfObjects, "numberOfObjects");
+    }
+};
+
+struct DetailPrototype {
+    PPtr<GameObject> prototype;
+    PPtr<Texture2D> prototypeTexture;
+    float minWidth = 1.0f;
+    float maxWidth = 2.0f;
+    float minHeight = 1.0f;
+    float maxHeight = 2.0f;
+    float noiseSpread = 10.0f;
+    float bendFactor = 1.0f;
+    ColorRGBA healthyColor = ColorRGBA(67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f);
+    ColorRGBA dryColor = ColorRGBA(205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+    float lightmapFactor = 1.0f;
+    int32_t renderMode = 2;
+    int32_t usePrototypeMesh = 0;
+
+    // The prototype's mesh as the detail database builds it; never serialized.
+    dynamic_array<Vector3f> vertices{kMemTerrain};
+    dynamic_array<Vector3f> normals{kMemTerrain};
+    dynamic_array<Vector2f> uvs{kMemTerrain};
+    dynamic_array<ColorRGBA32> colors{kMemTerrain};
+    dynamic_array<uint16_t> triangles{kMemTerrain};
+
+    static const char* GetTypeString() { return "DetailPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(prototype, "prototype");
+        transfer.Transfer(prototypeTexture, "prototypeTexture");
+        transfer.Transfer(minWidth, "minWidth");
+        transfer.Transfer(maxWidth, "maxWidth");
+        transfer.Transfer(minHeight, "minHeight");
+        transfer.Transfer(maxHeight, "maxHeight");
+        transfer.Transfer(noiseSpread, "noiseSpread");
+        transfer.Transfer(bendFactor, "bendFactor");
+        transfer.Transfer(healthyColor, "healthyColor", kMetaValueTypeNode);
+        transfer.Transfer(dryColor, "dryColor", kMetaValueTypeNode);
+        transfer.Transfer(lightmapFactor, "lightmapFactor");
+        transfer.Transfer(renderMode, "renderMode");
+        transfer.Transfer(usePrototypeMesh, "usePrototypeMesh");
+    }
+};
+
+class DetailDatabase {
+public:
+    DetailDatabase(TerrainData* owner, TreeStore* treeStore) : m_Owner(owner), m_TreeStore(treeStore) {}
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
+
+    static const char* GetTypeString() { return "DetailDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Patches, "m_Patches");
+        transfer.Transfer(m_DetailPrototypes, "m_DetailPrototypes");
+        transfer.Transfer(m_PatchCount, "m_PatchCount");
+        transfer.Transfer(m_PatchSamples, "m_PatchSamples");
+        transfer.Transfer(m_RandomRotations, "m_RandomRotations");
+        transfer.Transfer(m_WavingGrassTint, "WavingGrassTint", kMetaValueTypeNode);
+        transfer.Transfer(m_WavingGrassStrength, "m_WavingGrassStrength");
+        transfer.Transfer(m_WavingGrassAmount, "m_WavingGrassAmount");
+        transfer.Transfer(m_WavingGrassSpeed, "m_WavingGrassSpeed");
+        transfer.Transfer(m_TreeStore->GetInstances(), "m_TreeInstances");
+        transfer.Transfer(m_TreeStore->GetTreePrototypes(), "m_TreePrototypes");
+        transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
+    }
+
+    // The loading steps, in the order the asset calls them; they do their work once the detail
+    // atlas and patch meshes exist.
+    void MarkStale() { m_IsStale = true; }
+    /// On the reading thread: packs the textures of "m_PreloadTextureAtlasData" into the atlas.
+    void PrepareTextureAtlas() {}
+    void GenerateTextureAtlasIfStale() {}
+
+    TerrainData& GetOwner() const { return *m_Owner; }
+    dynamic_array<DetailPatch>& GetPatches() { return m_Patches; }
+    dynamic_array<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
+    dynamic_array<Vector3f>& GetRandomRotations() { return m_RandomRotations; }
+    dynamic_array<PPtr<Texture2D>>& GetPreloadTextureAtlasData() { return m_PreloadTextureAtlasData; }
+    int GetPatchCount() const { return m_PatchCount; }
+    int GetPatchSamples() const { return m_PatchSamples; }
+    void SetPatchLayout(int patchCount, int patchSamples)
+    {
+        m_PatchCount = patchCount;
+        m_PatchSamples = patchSamples;
+    }
+    const ColorRGBA& GetWavingGrassTint() const { return m_WavingGrassTint; }
+    float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
+    float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
+    float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    bool IsStale() const { return m_IsStale; }
+
+private:
+    TerrainData* m_Owner;
+    TreeStore* m_TreeStore;
+    dynamic_array<DetailPatch> m_Patches{kMemTerrain};
+    dynamic_array<DetailPrototype> m_DetailPrototypes{kMemTerrain};
+    int32_t m_PatchCount = 0;
+    int32_t m_PatchSamples = 8;
+    dynamic_array<Vector3f> m_RandomRotations{kMemTerrain};
+    ColorRGBA m_WavingGrassTint = ColorRGBA(0.7f, 0.6f, 0.5f, 0.0f);
+    float m_WavingGrassStrength = 0.5f;
+    float m_WavingGrassAmount = 0.5f;
+    float m_WavingGrassSpeed = 0.5f;
+    dynamic_array<PPtr<Texture2D>> m_PreloadTextureAtlasData{kMemTerrain};
+    bool m_IsStale = true;
+};

@@ -1,0 +1,21 @@
+// The test program's memory manager and run-time services (the patch strips' cache), set up once.
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
+
+namespace {
+
+class TerrainTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        InitializeMemoryManager();
+        RunRuntimeInitializers();
+    }
+    void TearDown() override { RunRuntimeCleanups(); }
+};
+
+const ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new TerrainTestEnvironment);
+
+}  // namespace
