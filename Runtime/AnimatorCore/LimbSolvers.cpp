@@ -96,7 +96,7 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
     xform* g = global.m_X.Get();
     const __m128 qTop0 = Load(l[top].q), qMid0 = Load(l[mid].q);
 
-    // Pre-bend: no side swing, the bend eased to 0.9 so that the limb keeps a bend plane.
+    // Pre-bend: the side swing cleared and the bend eased, so that the limb bends in its joint plane.
     Float4 dof;
     NodeRotationToDoF(dof, skeleton, local, mid);
     DoFToNodeRotation(skeleton, local, Float4{dof.x, 0.0f, 0.899999976f * dof.z, 0.0f}, mid);

@@ -1,3 +1,4 @@
+#include "Runtime/AnimatorCore/JointAxes.h"
 #include "Runtime/AnimatorCore/LimbSolvers.h"
 #include "Runtime/AnimatorCore/PoseConversions.h"
 #include "Runtime/AnimatorCore/tests/HumanoidTestSupport.h"
@@ -267,6 +268,21 @@ TEST(SolveLimbIKTest, TheWeightBlendsBendAndAimFromTheEntryRotations)
                            half.local[half.top].q, 1e-5f));
     EXPECT_GT(std::fabs(Dot(aimed, entry)), 0.0f);
     EXPECT_FALSE(Float4Near(aimed, entry, 1e-3f)) << "the goal needs an aim";
+}
+
+TEST(SolveLimbIKTest, ThePreBendClearsTheMidJointsSideSwing)
+{
+    Limb limb = Limb::LeftArm();
+    DoFToNodeRotation(limb.skeleton(), limb.local.pose, Float4{0, 0.3f, 0.5f, 0}, limb.mid);
+    limb.Recompute();
+    const Float4 goal{-0.4f, 1.35f, 0.15f, 0};
+    limb.Solve(goal, 1.0f);
+    Float4 dof;
+    NodeRotationToDoF(dof, limb.skeleton(), limb.local.pose, limb.mid);
+    EXPECT_NEAR(0.0f, dof.y, 1e-5f);
+    EXPECT_NEAR(0.0f, dof.x, 1e-5f);
+    limb.Recompute();
+    EXPECT_TRUE(Float4Near(goal, limb.global[limb.end].t, 1e-4f));
 }
 
 TEST(SolveLimbIKTest, DegenerateGoalsAndBonesGiveFinitePoses)
