@@ -72,7 +72,8 @@ void LookAt(const Human& human, const HumanPose& pose, SkeletonPose& local, Skel
     const float wh = Clamp01(pose.m_LookAtWeight.z), we = Clamp01(pose.m_LookAtWeight.w);
     const xform* g = global.m_X.Get();
 
-    const Float4 target = wc > 0.0f ? ClampLookAtTarget(human, global, pose.m_LookAtPosition, wc) : pose.m_LookAtPosition;
+    const Float4 target =
+        wc > 0.0f ? ClampLookAtTarget(human, global, pose.m_LookAtPosition, wc) : pose.m_LookAtPosition;
     if (wb > 0.0f) {
         Aim(human, spine, head, g[head].t, kBodyAxis, target, chest >= 0 ? 0.5f * wb : wb, local, global);
         if (chest >= 0) {
@@ -171,7 +172,8 @@ Float4 ClampLookAtTarget(const Human& human, const SkeletonPose& global, const F
     Float4 frame;
     AxisFrame(frame, human, head, global.m_X.Get()[head].q);
     const __m128 toTarget = _mm_sub_ps(Load(target), origin);
-    const __m128 looking = _mm_mul_ps(Splat(Length(toTarget)), Rotate(Load(frame), _mm_setr_ps(0.0f, -1.0f, 0.0f, 0.0f)));
+    const __m128 looking =
+        _mm_mul_ps(Splat(Length(toTarget)), Rotate(Load(frame), _mm_setr_ps(0.0f, -1.0f, 0.0f, 0.0f)));
     Float4 q;
     Store(q, Normalize(FromTo(looking, toTarget)));
     if (q.w < 0.0f)

@@ -119,7 +119,8 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
     // joint frame's z axis, the axis its bend DoF turns about.
     __m128 normal = Cross(upper, lower);
     if (Length(normal) <= 1e-6f * la * lb)
-        normal = Rotate(Normalize(QuaternionMul(Load(g[mid].q), PostQ(skeleton, mid))), _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f));
+        normal = Rotate(Normalize(QuaternionMul(Load(g[mid].q), PostQ(skeleton, mid))),
+                        _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f));
     normal = Normalize(normal);
     const float h = 0.5f * (alpha - beta);
     Float4 n;

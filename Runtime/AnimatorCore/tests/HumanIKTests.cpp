@@ -29,7 +29,8 @@ struct IK {
     {
         Float4 frame, r;
         AxisFrame(frame, *humanoid.human, humanoid.Node(bone), Global(bone).q);
-        Store(r, Rotate(Load(frame), bone == kLeftEye || bone == kRightEye ? _mm_setr_ps(1, 0, 0, 0) : _mm_setr_ps(0, -1, 0, 0)));
+        const bool eye = bone == kLeftEye || bone == kRightEye;
+        Store(r, Rotate(Load(frame), eye ? _mm_setr_ps(1, 0, 0, 0) : _mm_setr_ps(0, -1, 0, 0)));
         return r;
     }
 
@@ -105,7 +106,8 @@ TEST(HumanIKLookAtTest, TheClampPullsTheTargetSoftlyTowardsTheLookingDirection)
         const Float4 target = Add(origin, Float4{0, -std::cos(a), std::sin(a), 0}, d);
         const Float4 clamped = ClampLookAtTarget(*ik.humanoid.human, ik.global.pose, target, c.clampWeight);
         const Float4 toClamped = Sub(clamped, origin);
-        EXPECT_NEAR(c.angle, AngleBetween(Float4{0, -1, 0, 0}, toClamped), 0.05f) << c.clampWeight << " " << c.targetAngle;
+        EXPECT_NEAR(c.angle, AngleBetween(Float4{0, -1, 0, 0}, toClamped), 0.05f)
+            << c.clampWeight << " " << c.targetAngle;
         EXPECT_NEAR(c.distance * d, Length(toClamped), 2e-3f * d) << c.clampWeight << " " << c.targetAngle;
         EXPECT_NEAR(0.0f, toClamped.x, 1e-5f) << "stays in the plane of the looking direction and the target";
     }
@@ -118,7 +120,8 @@ TEST(HumanIKLookAtTest, TheOriginIsTheEyeMidpointOrTheHead)
     ik.Recompute();
     // The eyes sit (±0.03, 0.07, 0.08) from the head; a quarter turn about x takes y to z, z to −y.
     const Float4 head = ik.Global(kHead).t;
-    EXPECT_TRUE(Float4Near(Add(head, Float4{0, -0.08f, 0.07f, 0}), LookAtOrigin(*ik.humanoid.human, ik.global.pose), 1e-6f));
+    EXPECT_TRUE(
+        Float4Near(Add(head, Float4{0, -0.08f, 0.07f, 0}), LookAtOrigin(*ik.humanoid.human, ik.global.pose), 1e-6f));
     IK oneEyed({kRightEye});
     EXPECT_TRUE(Float4Near(oneEyed.Global(kHead).t, LookAtOrigin(*oneEyed.humanoid.human, oneEyed.global.pose), 0.0f));
 }
@@ -180,8 +183,8 @@ TEST(HumanIKLookAtTest, TheHeadIteratesTowardsTheTargetWithOrWithoutANeck)
         IK once(neck ? std::initializer_list<HumanBone>{} : std::initializer_list<HumanBone>{kNeck});
         Float4 frame, r;
         AxisFrame(frame, human, once.humanoid.Node(kHead), once.Global(kHead).q);
-        AimBoneRotation(r, once.Global(kHead).t, LookAtOrigin(human, once.global.pose), frame, Float4{0, 1, 0, 0}, target,
-                        Float4{1, 1, 1, 1});
+        AimBoneRotation(r, once.Global(kHead).t, LookAtOrigin(human, once.global.pose), frame, Float4{0, 1, 0, 0},
+                        target, Float4{1, 1, 1, 1});
         Float4& q = once.global[once.humanoid.Node(kHead)].q;
         Store(q, Normalize(QuaternionMul(Load(r), Load(q))));
         const float onceError = AngleBetween(once.Looking(kHead), Sub(target, LookAtOrigin(human, once.global.pose)));

@@ -25,6 +25,8 @@ struct Limb {
     }
     static Limb LeftArm() { return Limb(kLeftUpperArm, kLeftLowerArm, kLeftHand); }
     static Limb LeftLeg() { return Limb(kLeftUpperLeg, kLeftLowerLeg, kLeftFoot); }
+    /// la + lb in the global pose.
+    float Reach() const;
 
     const Skeleton& skeleton() const { return humanoid.skeleton.skeleton; }
     void Recompute() { LocalToGlobalPose(skeleton(), local.pose, global.pose); }
@@ -46,6 +48,12 @@ Float4 Sub(const Float4& a, const Float4& b)
 float Length(const Float4& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
+}
+
+float Limb::Reach() const
+{
+    const xform* g = global.x.data();
+    return Length(Sub(g[mid].t, g[top].t)) + Length(Sub(g[end].t, g[mid].t));
 }
 
 float Dot(const Float4& a, const Float4& b)
@@ -170,12 +178,13 @@ TEST(StretchLimbTest, ScalesMidAndEndAsTheGoalNearsTheEndOfTheReach)
     for (const auto& c : cases) {
         Limb limb = Limb::LeftArm();
         const Float4 a = limb.global[limb.top].t;
-        const float reach = Length(Sub(limb.global[limb.mid].t, a)) + Length(Sub(limb.global[limb.end].t, limb.global[limb.mid].t));
+        const float reach = limb.Reach();
         const Float4 direction = Normalized(Float4{-0.6f, -0.3f, 0.2f, 0});
         const float d = c.ratio * reach;
         const Float4 goal{a.x + d * direction.x, a.y + d * direction.y, a.z + d * direction.z, 0};
         const std::vector<xform> entry = limb.local.x;
-        StretchLimb(limb.top, limb.mid, limb.end, goal, Float4{0.1f, 0.1f, 0.1f, 0.1f}, limb.local.pose, limb.global.pose);
+        StretchLimb(limb.top, limb.mid, limb.end, goal, Float4{0.1f, 0.1f, 0.1f, 0.1f}, limb.local.pose,
+                    limb.global.pose);
         for (int32_t node : {limb.mid, limb.end}) {
             const Float4& t = entry[node].t;
             EXPECT_TRUE(Float4Near(Float4{t.x * c.factor, t.y * c.factor, t.z * c.factor, t.w * c.factor},
@@ -220,7 +229,7 @@ TEST(SolveLimbIKTest, AGoalOutOfReachGivesAStraightLimbPointingAtIt)
         limb.local[limb.mid].q = AxisAngleQ(0, 0, 1, 0.8f);
         limb.Recompute();
         const Float4 a = limb.global[limb.top].t;
-        const float reach = Length(Sub(limb.global[limb.mid].t, a)) + Length(Sub(limb.global[limb.end].t, limb.global[limb.mid].t));
+        const float reach = limb.Reach();
         limb.Solve(goal, 1.0f);
         limb.Recompute();
         const Float4 reached = Sub(limb.global[limb.end].t, a);
@@ -255,9 +264,9 @@ TEST(SolveLimbIKTest, TheWeightBlendsBendAndAimFromTheEntryRotations)
     half.Solve(goal, 0.5f);
 
     const Float4 bent = SignedLike(full.local[full.mid].q, mid0);
-    EXPECT_TRUE(Float4Near(Normalized(Float4{0.5f * (mid0.x + bent.x), 0.5f * (mid0.y + bent.y), 0.5f * (mid0.z + bent.z),
-                                             0.5f * (mid0.w + bent.w)}),
-                           half.local[half.mid].q, 1e-5f));
+    const Float4 halfBent{0.5f * (mid0.x + bent.x), 0.5f * (mid0.y + bent.y), 0.5f * (mid0.z + bent.z),
+                          0.5f * (mid0.w + bent.w)};
+    EXPECT_TRUE(Float4Near(Normalized(halfBent), half.local[half.mid].q, 1e-5f));
     // The global pose keeps top's unweighted aim; the local rotation took (1 − 0.5)⁴ of the entry.
     const int32_t parent = half.skeleton().m_Node.Get()[half.top].m_ParentId;
     const Float4 aimed = Mul(Conj(half.global[parent].q), half.global[half.top].q);

@@ -46,7 +46,8 @@ Float4 Rotated(const Float4& q, const Float4& v)
 }
 
 /// Whether every node but the listed bones' is bit for bit as before, and those differ only in q.
-::testing::AssertionResult OnlyRotationsOf(Twist& t, const std::vector<xform>& before, std::initializer_list<uint32_t> bones)
+::testing::AssertionResult OnlyRotationsOf(Twist& t, const std::vector<xform>& before,
+                                           std::initializer_list<uint32_t> bones)
 {
     for (size_t node = 0; node < before.size(); ++node) {
         bool listed = false;
@@ -98,8 +99,8 @@ TEST(ScaleBoneTwistTest, ABoneWithSwingKeepsItsAxisForEveryAxesType)
         const Float4 product = Mul(upper, t.Q(kLeftLowerArm));
         ScaleBoneTwist(*t.humanoid.human, t.local.pose, t.workspace.pose, kLeftUpperArm, kLeftLowerArm,
                        Float4{0.25f, 0.25f, 0.25f, 0.25f});
-        EXPECT_TRUE(Float4Near(Rotated(upper, Float4{1, 0, 0, 0}), Rotated(t.Q(kLeftUpperArm), Float4{1, 0, 0, 0}), 1e-5f))
-            << "type " << type;
+        const Float4 x{1, 0, 0, 0};
+        EXPECT_TRUE(Float4Near(Rotated(upper, x), Rotated(t.Q(kLeftUpperArm), x), 1e-5f)) << "type " << type;
         EXPECT_TRUE(Float4Near(product, Mul(t.Q(kLeftUpperArm), t.Q(kLeftLowerArm)), 1e-5f)) << "type " << type;
         EXPECT_FALSE(Float4Near(upper, t.Q(kLeftUpperArm), 1e-2f)) << "type " << type << " scaled the twist";
     }
@@ -114,7 +115,8 @@ TEST(TransferTwistToMidTest, MovesTheEndsTwistIntoTheMidForEveryAxesType)
         const std::vector<xform> before = t.local.x;
         TransferTwistToMid(*t.humanoid.human, t.local.pose, t.workspace.pose, kLeftLowerArm, kLeftHand);
         EXPECT_TRUE(Float4Near(kIdentityQ, t.Q(kLeftHand), 1e-5f)) << "type " << type;
-        EXPECT_TRUE(Float4Near(Float4{0.1376f, 0.385f, -0.0582f, 0.9107f}, t.Q(kLeftLowerArm), 1e-4f)) << "type " << type;
+        EXPECT_TRUE(Float4Near(Float4{0.1376f, 0.385f, -0.0582f, 0.9107f}, t.Q(kLeftLowerArm), 1e-4f))
+            << "type " << type;
         EXPECT_TRUE(OnlyRotationsOf(t, before, {kLeftLowerArm, kLeftHand})) << "type " << type;
     }
 }
