@@ -1,9 +1,12 @@
 // The animator core's creates under an allocator that fails each of their allocations in turn,
 // and its per-frame functions over 10,000 frames, which allocate nothing.
 #include "Runtime/AnimatorCore/ClipSampler.h"
+#include "Runtime/AnimatorCore/HumanIK.h"
 #include "Runtime/AnimatorCore/HumanPoseArithmetic.h"
 #include "Runtime/AnimatorCore/HumanPoseBlend.h"
 #include "Runtime/AnimatorCore/HumanPoseToSkeleton.h"
+#include "Runtime/AnimatorCore/LimbTwist.h"
+#include "Runtime/AnimatorCore/PoseConversions.h"
 #include "Runtime/AnimatorCore/ValueArrayBlend.h"
 #include "Runtime/AnimatorCore/tests/AnimatorCoreTestSupport.h"
 #include "Runtime/AnimatorCore/tests/HumanoidTestSupport.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -194,4 +198,30 @@ TEST(AnimatorCoreFrames, HumanPosePassesAllocateNothing)
                                 global.pose);
     }
     EXPECT_EQ(engineAllocations, LiveEngineAllocations());
+}
+
+TEST(AnimatorCoreFrames, TwistAndIKPassesAllocateNothing)
+{
+    TestHumanoid humanoid({kNeck});
+    const Human& human = *humanoid.human;
+    TestPose local(humanoid.NodeCount()), global(humanoid.NodeCount()), workspace(humanoid.NodeCount());
+    HumanPose in = SampleHumanPose(5);
+    in.m_LookAtWeight = Float4{0.5f, 0.4f, 0.8f, 1.0f};
+    for (uint32_t g = 0; g < kHumanGoalCount; ++g) {
+        in.m_GoalArray[g].m_WeightT = 1.0f;
+        in.m_GoalArray[g].m_WeightR = 0.5f;
+    }
+    HumanPose out = in;
+    const xform placement;
+
+    const size_t engineAllocations = LiveEngineAllocations();
+    for (int frame = 0; frame < 1000; ++frame) {
+        HumanPoseToSkeletonPose(human, in, nullptr, placement, out, local.pose, global.pose);
+        DistributeLimbTwists(human, local.pose, workspace.pose);
+        LocalToGlobalPose(*human.m_Skeleton.Get(), local.pose, global.pose);
+        ApplyHumanIK(human, out, local.pose, global.pose, workspace.pose);
+    }
+    EXPECT_EQ(engineAllocations, LiveEngineAllocations());
+    for (const xform& x : local.x)
+        EXPECT_TRUE(std::isfinite(x.q.x + x.q.y + x.q.z + x.q.w + x.t.x + x.t.y + x.t.z));
 }
