@@ -1,8 +1,11 @@
-// The master-server client in the player, in a process of its own: the game's first data file
-// puts it in slot 14, the loop's networking pass runs its per-frame update (a query's connection
-// is accepted and the query sent only by the frames), and quitting runs its quit reset (its
-// peer closes the connection with a notice the master server hears).
+// The master-server client in the player, in a process of its own: once the graphics start has
+// loaded the global managers, the game's first data file has put it in slot 14; the loop's
+// networking pass runs its per-frame update (a query's connection is accepted and the query sent
+// only by the frames), and quitting runs its quit reset (its peer closes the connection with a
+// notice the master server hears).
 #include "Platform/RakNet/MessageIdentifiers.h"
+#include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/tests/FakeMasterServer.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -31,6 +34,9 @@ bool RunUntil(FakeMasterServer& master, bool frames, const std::function<bool()>
 void RunMasterServerInThePlayer()
 {
     StartEngineWithoutGraphics(ORVEL_BUILD_BUNDLE_DIR);
+    std::unique_ptr<EAGLContext> context = MakeCurrentGLES2Context();
+    SetGfxDevice(CreateGLESDevice(2, 512));
+    StartEngineGraphics();
     MasterServerInterface* client = GetMasterServerInterfacePtr();
     int failures = Check(client != nullptr, "the first data file's client in slot 14");
     if (client == nullptr)
