@@ -247,7 +247,8 @@ void RakPeer::SendRaw(const void* data, size_t length, const SystemAddress& targ
 
 void RakPeer::ReadSocket()
 {
-    std::vector<uint8_t> buffer(kMaximumDatagram);
+    std::vector<uint8_t>& buffer = m_ReadBuffer;
+    buffer.resize(kMaximumDatagram);
     for (;;) {
         sockaddr_in from = {};
         socklen_t fromLength = sizeof(from);

@@ -92,6 +92,7 @@ private:
     std::vector<Remote> m_Remotes;
     std::deque<Packet*> m_Waiting;
     std::vector<PluginInterface*> m_Plugins;
+    std::vector<uint8_t> m_ReadBuffer;
 };
 
 }  // namespace RakNet
