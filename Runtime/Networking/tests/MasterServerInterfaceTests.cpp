@@ -297,6 +297,32 @@ TEST_F(MasterServerTest, RefusedRegistrationsSendTheirEventAndErrorAndChangeNoth
     EXPECT_TRUE(master.Messages(RakNet::kDatabaseUpdateRow).empty());
 }
 
+TEST_F(MasterServerTest, WithTheDefaultHostEmptyTheAddressStaysUnresolvedAndBothConnectsAreRefused)
+{
+    EXPECT_EQ("", client->GetDefaultMasterHost());
+    client->SetMasterAddress(0);
+    UseNetwork();
+    const char* const kUnresolved =
+        "Cannot resolve master server address, you must be connected to the internet before using it or set the "
+        "address to something accessible to you.";
+    {
+        LogCapture log;
+        client->RegisterHost("Orvel.Quiz", "Quiz night", "");
+        EXPECT_TRUE(Logged(log, kUnresolved));
+        EXPECT_TRUE(Logged(log, "Internal error while attempting to connect to master server"));
+        EXPECT_EQ(std::vector<std::string>{"OnFailedToConnectToMasterServer -5"}, Heard());
+        EXPECT_EQ(0u, client->GetMasterAddress());
+    }
+    Deliveries().clear();
+    {
+        LogCapture log;
+        client->QueryHostList("Orvel.Quiz");
+        EXPECT_TRUE(Logged(log, kUnresolved));
+        EXPECT_TRUE(Logged(log, "Internal error while attempting to connect to master server."));
+        EXPECT_EQ(std::vector<std::string>{"OnFailedToConnectToMasterServer -3"}, Heard());
+    }
+}
+
 TEST_F(MasterServerTest, ASecondRegistrationWithinTwoSecondsIsSilentAndAOneCharacterNameIsNeverUpdated)
 {
     UseNetwork();
@@ -477,6 +503,29 @@ TEST_F(MasterServerQueryTest, ARedirectFromTheMasterMovesMasterAndFacilitatorAnd
     EXPECT_FALSE(network.peer.IsConnected(facilitator.Address()));
     EXPECT_TRUE(Logged(log, "Redirecting master server host list queries to " + next.Address().ToString(true)));
     EXPECT_TRUE(Logged(log, "Changing facilitator location to " + nextFacilitator.Address().ToString(true)));
+}
+
+TEST_F(MasterServerTest, ARedirectOfAServerMovesItsHostUpdatesToTheNewMaster)
+{
+    FakeMasterServer next;
+    servers = {&master, &next};
+    UseNetwork();
+    RegisterAndReceive("Quiz night");
+    master.Send(RowIdentifierMessage(77), Sender(RakNet::kDatabaseUpdateRow));
+    ASSERT_TRUE(Run([] { return HeardOf("OnMasterServerEvent 3"); }));
+    RunFor(3.0);
+
+    LogCapture log;
+    master.Send(RedirectMessage(next.Address(), next.Address()), Sender(RakNet::kDatabaseUpdateRow));
+    EXPECT_TRUE(Run([&] { return !next.Messages(RakNet::kDatabaseUpdateRow).empty(); }));
+    EXPECT_TRUE(Logged(log, "Redirecting master server host updates to " + next.Address().ToString(true)));
+    EXPECT_FALSE(network.peer.IsConnected(master.Address(), true, true));
+    EXPECT_TRUE(network.peer.IsConnected(next.Address()));
+    EXPECT_EQ(master.Address(), network.oldMaster);
+    UpdateRowRequest request;
+    ASSERT_TRUE(DecodeUpdateRow(next.Messages(RakNet::kDatabaseUpdateRow).back().bytes, request));
+    EXPECT_EQ("Quiz night", request.cells[1].value.c);
+    EXPECT_TRUE(client->IsRegistered());
 }
 
 TEST_F(MasterServerTest, MessagesOfTheMasterServerFromAnyOtherSenderAreIgnored)
