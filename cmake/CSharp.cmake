@@ -219,6 +219,7 @@ ${resourceManager}  object 8 TagManager
   object 14 PhysicsManager
   object 15 Physics2DSettings
   object 99 NavMeshLayers
+  object 98 MasterServerInterface
 ")
   if(extraData)
     file(READ "${extraData}" extraText)

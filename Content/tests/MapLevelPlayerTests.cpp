@@ -43,6 +43,7 @@ const char* const kManagers = R"scene(file "mainData"
   object 14 PhysicsManager
   object 15 Physics2DSettings
   object 18 NavMeshLayers
+  object 19 MasterServerInterface
   object 16 ScriptMapper
     m_Shaders.m_ObjectToName = [{first: ref("Resources/orvel_builtin_extra", 7), second: "Diffuse"}, {first: ref("Library/orvel default resources", 66), second: "Hidden/BlitCopy"}, {first: ref("Library/orvel default resources", 102), second: "Hidden/Internal-Flare"}, {first: ref("Library/orvel default resources", 105), second: "Hidden/Internal-Halo"}, {first: ref("Library/orvel default resources", 10101), second: "GUI/Text Shader"}, {first: ref("Library/orvel default resources", 10753), second: "Sprites/Default"}, {first: ref("Resources/orvel_builtin_extra", 7100), second: "UI/Colored"}, {first: ref("Resources/orvel_builtin_extra", 7101), second: "UI/Colored (Cut)"}, {first: ref("Resources/orvel_builtin_extra", 7102), second: "UI/Colored (Feather)"}, {first: ref("Resources/orvel_builtin_extra", 7103), second: "UI/Premultiplied Colored"}, {first: ref("Resources/orvel_builtin_extra", 7104), second: "UI/Depth Only"}]
   object 20 MonoScript

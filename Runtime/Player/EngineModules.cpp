@@ -21,8 +21,10 @@
 #include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Networking/WebStream.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Particles/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -453,6 +455,16 @@ WebStreamCacheHost MakeWebStreamCacheHost()
     return host;
 }
 
+// The networking pass: the network manager's update, then the master-server client's.
+void UpdateNetworkManagers()
+{
+    for (int slot : {ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface}) {
+        Object* manager = GetManagerPtrFromContext(slot);
+        if (manager != nullptr && manager->IsDerivedFrom(GameManager::kClassID))
+            static_cast<GameManager*>(manager)->NetworkUpdate();
+    }
+}
+
 void InstallRenderingLoopHooks()
 {
     SetFlareOcclusionRaycast(FlareRayHitsSomething);
@@ -473,6 +485,7 @@ void InstallRenderingLoopHooks()
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;
     hooks.UpdateWebStreams = UpdateWebStreams;
+    hooks.NetworkUpdate = UpdateNetworkManagers;
     hooks.ReleaseIntermediateRenderers = [] { GetRendererScene().ClearIntermediate(); };
     hooks.SkinnedMeshUpdate = SkinnedMeshRenderer::UpdateAllSkinnedMeshes;
     hooks.ParticleSystemBeginUpdateAll = ParticleSystem::BeginUpdateAll;

@@ -76,6 +76,16 @@ int s_TargetFrameRate = -1;
 bool s_StageFails[2] = {false, false};
 PlayerShellCallbacks s_Shell;
 
+// The network manager's quit reset, then the master-server client's.
+void QuitNetworkManagers()
+{
+    for (int slot : {ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface}) {
+        Object* manager = GetManagerPtrFromContext(slot);
+        if (manager != nullptr && manager->IsDerivedFrom(GameManager::kClassID))
+            static_cast<GameManager*>(manager)->NetworkOnApplicationQuit();
+    }
+}
+
 void CleanupAtExit()
 {
     RuntimeStaticCleanup();
@@ -359,6 +369,7 @@ void PlayerCleanup(bool cleanupEngine)
     if (GetManagerPtrFromContext(kPlayerSettingsSlot) != nullptr) {
         GetInputManager().SetShouldQuit(true);
         BroadcastMessageToActiveGameObjects(kOnApplicationQuit);
+        QuitNetworkManagers();
         if (IAudio* audio = GetIAudio())
             audio->StopVideoTextures();
         if (s_Shell.releaseCursor != nullptr)

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
+#include "Runtime/Networking/NetworkingClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Particles/ParticlesClassRegistration.h"
@@ -46,6 +47,7 @@ void RegisterPlayerClasses()
     RegisterCameraClasses();
     RegisterRenderersClasses();
     RegisterCanvasModuleClasses();
+    RegisterNetworkingClasses();
     SetDynamicBatchingQuery([] {
         const BuildSettings* settings = GetBuildSettingsIfLoaded();
         return settings == nullptr || settings->enableDynamicBatching;

@@ -82,7 +82,8 @@ protected:
                                      "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
                                      "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n  object 12 DelayedCallManager\n"
                                      "  object 13 AudioManager\n  object 14 PhysicsManager\n"
-                                     "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n";
+                                     "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
+                                     "  object 19 MasterServerInterface\n";
         const std::vector<LitSceneObject> objects = {
             {"Globe", 2, Vector3f(-0.6f, 0.9f, 0.0f), 0.0f, 0.0f, 0.25f, 0.55f, 1.0f},
             {"Box", 1, Vector3f(0.5f, -1.2f, 0.0f), -25.0f, 35.0f, 1.0f, 0.6f, 0.2f},

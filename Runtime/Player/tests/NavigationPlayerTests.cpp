@@ -11,7 +11,7 @@ TEST_F(NavigationPlayerTest, ALevelWithANavigationMeshAndTwoAgentsRunsWithoutAWa
 {
     ASSERT_TRUE(writeNavTileSetFile(m_Folder + "/floor.navmesh", navTileGridSet(1, 10)));
     std::string level = TestBundleManagers("Scenes/Walk", "") +
-                        "object 10 NavMeshLayers\nobject 12 DelayedCallManager\nobject 13 AudioManager\n"
+                        "object 10 NavMeshLayers\nobject 11 MasterServerInterface\nobject 12 DelayedCallManager\nobject 13 AudioManager\n"
                         "object 14 PhysicsManager\nobject 15 Physics2DSettings\nobject 16 ScriptMapper\n"
                         "object 100 NavMeshSettings\n  m_NavMesh = ref(200)\n"
                         "object 200 NavMesh\n  m_Name = \"Floor\"\n  m_MeshData = bytes(\"floor.navmesh\")\n";

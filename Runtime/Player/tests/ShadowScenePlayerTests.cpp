@@ -117,7 +117,8 @@ protected:
             "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
             "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n  object 12 DelayedCallManager\n"
             "  object 13 AudioManager\n  object 14 PhysicsManager\n"
-            "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n";
+            "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
+            "  object 19 MasterServerInterface\n";
         const std::string bundle = MakeBundle(managers + DescribeShadowLevel(light));
         LinkBuiltinResources();
         return bundle;

@@ -30,6 +30,7 @@ const char* const kDescription = R"(file "mainData"
   object 10 PhysicsManager
   object 11 Physics2DSettings
   object 18 NavMeshLayers
+  object 19 MasterServerInterface
   object 9 MonoManager
     m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelTweening.dll", "OrvelSpriteSheets.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
     m_Scripts = [ref(20)]

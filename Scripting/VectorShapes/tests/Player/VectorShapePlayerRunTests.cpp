@@ -78,6 +78,7 @@ std::string Settings(const std::string& level, const std::vector<std::string>& s
   object 12 DelayedCallManager
   object 13 AudioManager
   object 18 NavMeshLayers
+  object 19 MasterServerInterface
   object 9 MonoManager
     m_AssemblyNames = )" + std::string(kAssemblies) + R"(
     m_Scripts = [)" + refs + R"(]
