@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -57,9 +58,21 @@ ProceduralMaterial::~ProceduralMaterial()
         LockObjectMap();
     }
     ReleaseLinkedPackage();
-    for (ProceduralTexture* texture : m_ResolvedTextures)
-        if (texture != nullptr && texture->GetOwnerMaterial() == this)
+    // Textures may have gone first: only live ones are told.
+    for (ProceduralTexture* texture : LiveTextures())
+        if (texture->GetOwnerMaterial() == this)
             texture->SetOwnerMaterial(nullptr);
+}
+
+std::vector<ProceduralTexture*> ProceduralMaterial::LiveTextures() const
+{
+    std::vector<ProceduralTexture*> textures;
+    for (const PPtr<ProceduralTexture>& reference : m_Textures) {
+        Object* object = InstanceIDMap::Lookup(reference.GetInstanceID());
+        if (object != nullptr && object->IsDerivedFrom(ProceduralTexture::kClassID))
+            textures.push_back(static_cast<ProceduralTexture*>(object));
+    }
+    return textures;
 }
 
 void ProceduralMaterial::RepairPrototypeName()
@@ -132,7 +145,8 @@ void ProceduralMaterial::SetupTextures(bool threaded)
             input.value.texture = PPtr<Texture2D>();
         m_ImageInputs[image++].texture = texture;
     }
-    m_ResolvedTextures.resize(m_Textures.size(), nullptr);
+    // Every slot is resolved again: a texture of an earlier setup may have gone since.
+    m_ResolvedTextures.assign(m_Textures.size(), nullptr);
     for (size_t i = 0; i < m_Textures.size(); ++i) {
         ProceduralTexture* texture = static_cast<ProceduralTexture*>(
             Resolve(m_Textures[i].GetInstanceID(), ProceduralTexture::kClassID, threaded));
@@ -293,9 +307,8 @@ void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
     for (Object* object : materials) {
         ProceduralMaterial& material = static_cast<ProceduralMaterial&>(*object);
         bool reset = false;
-        for (ProceduralTexture* texture : material.m_ResolvedTextures) {
-            if (texture == nullptr)
-                continue;
+        const std::vector<ProceduralTexture*> textures = material.LiveTextures();
+        for (ProceduralTexture* texture : textures) {
             const int state = texture->GetUploadState();
             if (state == ProceduralTexture::kUploadBaked || state == ProceduralTexture::kUploadGenerated) {
                 texture->ResetLastUpload();
@@ -303,9 +316,7 @@ void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
             }
         }
         if (material.m_LoadingBehavior == 3 || (unload && !load)) {
-            for (ProceduralTexture* texture : material.m_ResolvedTextures) {
-                if (texture == nullptr)
-                    continue;
+            for (ProceduralTexture* texture : textures) {
                 if (unload)
                     texture->UnloadFromGfxDevice(false);
                 if (load)

@@ -109,7 +109,10 @@ public:
     LinkedPackage* GetLinkedPackage() const { return m_LinkedPackage; }
     void SetLinkedPackage(LinkedPackage* package) { m_LinkedPackage = package; }
     std::vector<PPtr<ProceduralTexture>>& GetTextureReferences() { return m_Textures; }
+    /// The textures SetupTextures resolved.
     const std::vector<ProceduralTexture*>& GetTextures() const { return m_ResolvedTextures; }
+    /// The output textures that are alive now (looked up, never loaded).
+    std::vector<ProceduralTexture*> LiveTextures() const;
     std::vector<SubstanceInput>& GetInputs() { return m_Inputs; }
     SubstanceInput* FindInput(const char* name);
     const std::vector<ImageInput>& GetImageInputs() const { return m_ImageInputs; }

@@ -52,13 +52,12 @@ ProceduralTexture::ProceduralTexture(MemoryLabel label) : Texture(label) {}
 
 ProceduralTexture::~ProceduralTexture()
 {
-    ProceduralMaterial* owner = m_Material;
-    if (owner == nullptr) {
-        // No loading here: only a live owner is told.
-        Object* object = InstanceIDMap::Lookup(m_SubstanceMaterial.GetInstanceID());
-        if (object != nullptr && object->IsDerivedFrom(ProceduralMaterial::kClassID))
-            owner = static_cast<ProceduralMaterial*>(object);
-    }
+    // No loading here: only a live owner is told.
+    ProceduralMaterial* owner = nullptr;
+    Object* object =
+        InstanceIDMap::Lookup(m_Material != nullptr ? m_MaterialID : m_SubstanceMaterial.GetInstanceID());
+    if (object != nullptr && object->IsDerivedFrom(ProceduralMaterial::kClassID))
+        owner = static_cast<ProceduralMaterial*>(object);
     if (owner != nullptr) {
         if (ProceduralQueue* queue = GetProceduralQueue()) {
             UnlockObjectMap();
@@ -67,6 +66,12 @@ ProceduralTexture::~ProceduralTexture()
         }
     }
     UnloadFromGfxDevice(true);
+}
+
+void ProceduralTexture::SetOwnerMaterial(ProceduralMaterial* material)
+{
+    m_Material = material;
+    m_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
 }
 
 void ProceduralTexture::ChooseTextureFormat()
@@ -243,7 +248,7 @@ ProceduralTexture* ProceduralTexture::CloneForMaterial(ProceduralMaterial* mater
     copy->Reset();
     copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     copy->m_SubstanceMaterial = PPtr<ProceduralMaterial>(material);
-    copy->m_Material = material;
+    copy->SetOwnerMaterial(material);
     copy->m_SubstanceTextureUID = m_SubstanceTextureUID;
     copy->m_Type = m_Type;
     copy->m_AlphaSource = m_AlphaSource;

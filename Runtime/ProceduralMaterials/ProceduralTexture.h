@@ -72,7 +72,7 @@ public:
     void ChooseTextureFormat();
 
     ProceduralMaterial* GetOwnerMaterial() const { return m_Material; }
-    void SetOwnerMaterial(ProceduralMaterial* material) { m_Material = material; }
+    void SetOwnerMaterial(ProceduralMaterial* material);
     PPtr<ProceduralMaterial> GetSubstanceMaterialReference() const { return m_SubstanceMaterial; }
     void SetSubstanceMaterialReference(PPtr<ProceduralMaterial> material) { m_SubstanceMaterial = material; }
     uint64_t GetSubstanceTextureUID() const { return m_SubstanceTextureUID; }
@@ -117,6 +117,8 @@ private:
 
     PPtr<ProceduralMaterial> m_SubstanceMaterial;
     ProceduralMaterial* m_Material = nullptr;
+    /// The instance ID of m_Material, which destruction looks up instead of trusting the pointer.
+    int32_t m_MaterialID = 0;
     uint64_t m_SubstanceTextureUID = 0;
     uint32_t m_SelectUID = 0;
     int32_t m_Type = 0;
