@@ -87,6 +87,8 @@ enum ClassID {
     kAudioDistortionFilterClassID = 170,
     kAudioBehaviourClassID = 180,
     kAudioFilterClassID = 181,
+    kSubstanceArchiveClassID = 184,
+    kProceduralMaterialClassID = 185,
     kProceduralTextureClassID = 186,
     kParticleSystemClassID = 198,
     kParticleSystemRendererClassID = 199,

@@ -21,6 +21,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/ProceduralMaterials/ProceduralMaterialsClassRegistration.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/BatchRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
@@ -53,6 +54,7 @@ void RegisterPlayerClasses()
         return settings == nullptr || settings->enableDynamicBatching;
     });
     RegisterShadersClasses();
+    RegisterProceduralMaterialsClasses();
     SetInternalShaderPassSetup(SetupInternalShaderMaterialPass);
     GetPlayerLoopEngineHooks().ReleasePendingParsedShaders = Shader::ReleasePendingQuelmarShaders;
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);

@@ -27,6 +27,7 @@ const char* const kInstanceSuffix = " (Instance)";
 
 int32_t s_DefaultMaterial = 0;
 int32_t s_EmptyMaterial = 0;
+ProceduralMaterialCloneFunction s_ProceduralClone = nullptr;
 
 /// Saves the active keywords, adds the material's, and restores them at the end of the scope.
 class ScopedMaterialKeywords {
@@ -592,10 +593,18 @@ Material* Material::GetInstantiatedMaterial(Material* material, int32_t renderer
     if (!allowOutsidePlayMode && !IsPlayMode())
         ErrorString("Instantiating material due to calling renderer.material during edit mode. This will leak materials "
                     "into the scene. You most likely want to use renderer.sharedMaterial instead.");
-    Object* object = Object::Produce(material->GetClassID(), 0, kMemShader, kCreateObjectDefault);
-    if (object == nullptr || !object->IsDerivedFrom(kClassID))
+    Material* copy = nullptr;
+    if (material->GetClassID() == kProceduralMaterialClassID) {
+        if (s_ProceduralClone == nullptr)
+            return nullptr;
+        copy = s_ProceduralClone(*material);
+    } else {
+        Object* object = Object::Produce(material->GetClassID(), 0, kMemShader, kCreateObjectDefault);
+        if (object != nullptr && object->IsDerivedFrom(kClassID))
+            copy = static_cast<Material*>(object);
+    }
+    if (copy == nullptr)
         return nullptr;
-    Material* copy = static_cast<Material*>(object);
     copy->SetName((EngineString(material->GetName()) + kInstanceSuffix).c_str());
     copy->m_Shader = material->m_Shader;
     copy->m_OwnerRenderer = rendererInstanceID;
@@ -611,6 +620,11 @@ Material* Material::GetInstantiatedMaterial(Material* material, int32_t renderer
     copy->m_ShadowCollectorHash = material->m_ShadowCollectorHash;
     copy->m_StateHash = material->m_StateHash;
     return copy;
+}
+
+void Material::SetProceduralMaterialCloneFunction(ProceduralMaterialCloneFunction function)
+{
+    s_ProceduralClone = function;
 }
 
 namespace {

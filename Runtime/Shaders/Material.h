@@ -24,8 +24,13 @@
 #include <map>
 #include <vector>
 
+class Material;
 class Shader;
 struct VertexChannelBindings;
+
+/// Makes the instance copy of a procedural material (class 185); the caller then sets its name,
+/// renderer, Material fields and property sheet.
+typedef Material* (*ProceduralMaterialCloneFunction)(Material& source);
 
 /// A saved texture property: the texture and its placement.
 struct MaterialTexEnv {
@@ -154,8 +159,11 @@ public:
     static Material* GetDefaultMaterial();
     /// A material without a shader; it draws with the error shader.
     static Material* GetEmptyMaterial();
-    /// The renderer's own copy of the material (null stands for the default material).
+    /// The renderer's own copy of the material (null stands for the default material); a procedural
+    /// material's copy is made by the installed clone function.
     static Material* GetInstantiatedMaterial(Material* material, int32_t rendererInstanceID, bool allowOutsidePlayMode);
+    /// Installed by the procedural materials' class registration.
+    static void SetProceduralMaterialCloneFunction(ProceduralMaterialCloneFunction function);
 
     /// Every material drops its cached pass state (after shaders were released).
     static void DropAllPassCaches();

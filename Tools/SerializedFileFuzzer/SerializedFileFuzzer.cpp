@@ -26,6 +26,9 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
+#include "Runtime/ProceduralMaterials/ProceduralTexture.h"
+#include "Runtime/ProceduralMaterials/SubstanceArchive.h"
 #include "Runtime/Serialization/tests/SerializedFileFuzzBody.h"
 #include "Runtime/Transfer/TypeTree.h"
 #include "Tools/FuzzSupport/FuzzTarget.h"
@@ -184,6 +187,28 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
         WriteBrokenFiles(bytes, brokenFolder, "terrain-data");
     }
     DestroySingleObject(terrain);
+    // A procedural material with an enumeration input, its package and an output with baked texels.
+    SubstanceArchive* package = static_cast<SubstanceArchive*>(make(SubstanceArchive::kClassID, "seed", 5));
+    package->SetPackageBytes(std::vector<uint8_t>(24, 7));
+    ProceduralMaterial* material = static_cast<ProceduralMaterial*>(make(ProceduralMaterial::kClassID, "seed", 6));
+    ProceduralTexture* output = static_cast<ProceduralTexture*>(make(ProceduralTexture::kClassID, "seed", 7));
+    material->SetSubstancePackageReference(PPtr<SubstanceArchive>(package));
+    material->GetTextureReferences().push_back(PPtr<ProceduralTexture>(output));
+    material->GetInputs().resize(1);
+    material->GetInputs()[0].enumValues = {{3, "a"}, {7, "b"}};
+    material->GetInputs()[0].alteredTexturesUID = {9, 2};
+    output->SetSubstanceMaterialReference(PPtr<ProceduralMaterial>(material));
+    output->SetBakedData(std::vector<uint8_t>(64, 0x80), TextureParameters{4, 4, 1, 4});
+    objects.resize_uninitialized(0);
+    for (Object* object : std::initializer_list<Object*>{package, material, output})
+        objects.push_back(object);
+    if (manager.SerializeFile("seed", objects, bytes))
+    {
+        WriteFile(bytes, folder, "procedural-material");
+        WriteBrokenFiles(bytes, brokenFolder, "procedural-material");
+    }
+    for (Object* object : std::initializer_list<Object*>{material, output, package})
+        DestroySingleObject(object);
 }
 
 // A clip with a curve of every kind, an event and a muscle clip with filled sample stores, written

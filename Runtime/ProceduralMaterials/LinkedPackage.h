@@ -1,0 +1,18 @@
+// The linked data and engine handle shared by the procedural materials linked together.
+#pragma once
+
+struct SubstanceHandle;
+
+struct LinkedPackage {
+    /// A copy owned by the record (Substance label, 32-byte aligned), except for a material with
+    /// flag 0x80, whose linked data belongs to its package's cache.
+    void* linkedData = nullptr;
+    SubstanceHandle* handle = nullptr;
+    /// The materials whose linked package this is.
+    int shareCount = 0;
+};
+
+/// A zeroed record (Substance label, 32-byte aligned); null when it cannot be allocated.
+LinkedPackage* NewLinkedPackage();
+/// Frees the record only (not its data or handle); null is ignored.
+void DeleteLinkedPackage(LinkedPackage* package);

@@ -1,0 +1,341 @@
+#include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
+
+#include "Platform/Substance/SubstanceKit.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/ProceduralMaterials/LinkedPackage.h"
+#include "Runtime/ProceduralMaterials/ProceduralQueue.h"
+#include "Runtime/ProceduralMaterials/ProceduralTexture.h"
+#include "Runtime/ProceduralMaterials/SubstanceArchive.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const char* const kTimeInput = "$time";
+const char* const kOutputSizeInput = "$outputsize";
+const char* const kRandomSeedInput = "$randomseed";
+const int kImageInputType = 5;
+
+bool IsConstantCandidate(const std::string& name)
+{
+    return name == kOutputSizeInput || name == kRandomSeedInput;
+}
+
+/// Loading behaviours that neither link nor generate at load.
+bool IsManualLoading(int behavior)
+{
+    return behavior == 0 || behavior == 5;
+}
+
+/// The object of the ID when it derives from the class: the thread-safe lookup, or the ordinary one.
+Object* Resolve(int32_t instanceID, int classID, bool threaded)
+{
+    Object* object = threaded ? FindOrLoadObjectThreadSafe(instanceID) : static_cast<Object*>(PPtr<Object>(instanceID));
+    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+}
+}
+
+ProceduralMaterial::ProceduralMaterial(MemoryLabel label) : Material(label)
+{
+    if (ProceduralQueue* queue = GetProceduralQueue())
+        m_LoadStamp = queue->GetLoadCounter();
+}
+
+ProceduralMaterial::~ProceduralMaterial()
+{
+    // The removal may wait for the processing thread, which must be able to take the object lock.
+    if (ProceduralQueue* queue = GetProceduralQueue()) {
+        UnlockObjectMap();
+        queue->RemoveMaterial(*this);
+        LockObjectMap();
+    }
+    ReleaseLinkedPackage();
+    // Textures may have gone first: only live ones are told.
+    for (ProceduralTexture* texture : LiveTextures())
+        if (texture->GetOwnerMaterial() == this)
+            texture->SetOwnerMaterial(nullptr);
+}
+
+std::vector<ProceduralTexture*> ProceduralMaterial::LiveTextures() const
+{
+    std::vector<ProceduralTexture*> textures;
+    for (const PPtr<ProceduralTexture>& reference : m_Textures) {
+        Object* object = InstanceIDMap::Lookup(reference.GetInstanceID());
+        if (object != nullptr && object->IsDerivedFrom(ProceduralTexture::kClassID))
+            textures.push_back(static_cast<ProceduralTexture*>(object));
+    }
+    return textures;
+}
+
+void ProceduralMaterial::RepairPrototypeName()
+{
+    if (m_PrototypeName.empty())
+        m_PrototypeName = GetName();
+}
+
+void ProceduralMaterial::SetResendOnEveryInput()
+{
+    for (SubstanceInput& input : m_Inputs)
+        input.flags |= kSubstanceInputResend;
+}
+
+SubstanceInput* ProceduralMaterial::FindInput(const char* name)
+{
+    for (SubstanceInput& input : m_Inputs)
+        if (input.name == name)
+            return &input;
+    return nullptr;
+}
+
+void ProceduralMaterial::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    ProceduralQueue* queue = GetProceduralQueue();
+    if ((mode & kDidLoadThreadedAwakeFromLoad) == 0) {
+        SetupTextures(false);
+        ResolveAlphaSources();
+        if (!IsManualLoading(m_LoadingBehavior) && queue != nullptr)
+            queue->RequestGeneration(*this);
+    }
+    if (queue != nullptr)
+        queue->RegisterAnimated(*this);
+}
+
+void ProceduralMaterial::AwakeAfterLoadThreaded()
+{
+    Super::AwakeAfterLoadThreaded();
+    SetupTextures(true);
+    ResolveAlphaSources();
+    if (m_LoadingBehavior == 1 || m_LoadingBehavior == 4)
+        if (ProceduralQueue* queue = GetProceduralQueue())
+            queue->RequestLink(*this);
+}
+
+void ProceduralMaterial::SetupTextures(bool threaded)
+{
+    if (m_Textures.empty()) {
+        m_Flags |= kProceduralFlagBroken;
+        return;
+    }
+    m_Package = static_cast<SubstanceArchive*>(
+        Resolve(m_SubstancePackage.GetInstanceID(), SubstanceArchive::kClassID, threaded));
+    if (m_Package == nullptr)
+        m_SubstancePackage = PPtr<SubstanceArchive>();
+    if (m_Package == nullptr && m_LoadingBehavior != 3) {
+        m_Flags |= kProceduralFlagBroken;
+        return;
+    }
+    size_t image = 0;
+    for (SubstanceInput& input : m_Inputs) {
+        if (input.internalType != kImageInputType)
+            continue;
+        if (m_ImageInputs.size() <= image)
+            m_ImageInputs.resize(image + 1);
+        Texture2D* texture =
+            static_cast<Texture2D*>(Resolve(input.value.texture.GetInstanceID(), Texture2D::kClassID, threaded));
+        if (texture == nullptr)
+            input.value.texture = PPtr<Texture2D>();
+        m_ImageInputs[image++].texture = texture;
+    }
+    // Every slot is resolved again: a texture of an earlier setup may have gone since.
+    m_ResolvedTextures.assign(m_Textures.size(), nullptr);
+    for (size_t i = 0; i < m_Textures.size(); ++i) {
+        ProceduralTexture* texture = static_cast<ProceduralTexture*>(
+            Resolve(m_Textures[i].GetInstanceID(), ProceduralTexture::kClassID, threaded));
+        m_ResolvedTextures[i] = texture;
+        if (texture == nullptr) {
+            m_Textures[i] = PPtr<ProceduralTexture>();
+            m_Flags |= kProceduralFlagBroken;
+            return;
+        }
+        if (texture->GetOwnerMaterial() == nullptr)
+            texture->SetOwnerMaterial(this);
+    }
+}
+
+void ProceduralMaterial::ResolveAlphaSources()
+{
+    for (ProceduralTexture* texture : m_ResolvedTextures) {
+        if (texture == nullptr || texture->GetAlphaSource() == 0 || (texture->GetAlphaSourceUID() >> 32) != 0)
+            continue;
+        for (ProceduralTexture* source : m_ResolvedTextures) {
+            if (source != nullptr && source->GetType() == texture->GetAlphaSource()) {
+                const uint64_t packageUID = source->GetSubstanceTextureUID() >> 32;
+                texture->SetAlphaSourceUID((packageUID << 32) | (texture->GetAlphaSourceUID() & 0xFFFFFFFFu));
+                break;
+            }
+        }
+    }
+}
+
+void ProceduralMaterial::SetInputValue(const char* name, const SubstanceInputValue& value)
+{
+    MutexLocker lock(GetProceduralInputMutex());
+    if (FindInput(name) == nullptr)
+        return;
+    if (ProceduralQueue* queue = GetProceduralQueue())
+        queue->QueueInputValue(*this, name, value);
+}
+
+void ProceduralMaterial::ApplyInputValue(const char* name, const SubstanceInputValue& value)
+{
+    MutexLocker lock(GetProceduralInputMutex());
+    SubstanceInput* input = FindInput(name);
+    if (input == nullptr)
+        return;
+    float scalars[4];
+    std::copy(value.scalar, value.scalar + 4, scalars);
+    input->ClampValue(scalars);
+    if (input->type == kSubstanceInputTypeTexture) {
+        input->value.texture = PPtr<Texture2D>(value.texture);
+    } else {
+        const int n = GetSubstanceInputComponentCount(input->internalType);
+        std::copy(scalars, scalars + n, input->value.scalar);
+    }
+    input->flags |= kSubstanceInputValueApplied;
+    if ((m_Flags & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantCandidate(input->name)) {
+        // The two inputs become ordinary inputs: the material is linked again on its own.
+        m_Flags &= ~uint32_t(kProceduralFlagConstantSizeAndSeed);
+        ReleaseLinkedPackage();
+        if (PackSubstancesFunction pack = GetPackSubstancesFunction()) {
+            std::vector<ProceduralMaterial*> alone(1, this);
+            pack(alone);
+        }
+    }
+}
+
+void ProceduralMaterial::UpdateAnimationTime(float time)
+{
+    if (m_AnimationUpdateRate < 1)
+        return;
+    if (!(m_LastAnimationTime > time || m_LastAnimationTime + float(m_AnimationUpdateRate) / 1000.0f < time))
+        return;
+    m_LastAnimationTime = time;
+    SubstanceInputValue value;
+    value.scalar[0] = time;
+    SetInputValue(kTimeInput, value);
+    RequestRebuild();
+}
+
+void ProceduralMaterial::RequestRebuild()
+{
+    if (m_Flags & kProceduralFlagSharedTextures) {
+        UnshareTextures();
+        return;
+    }
+    if (IsPlayMode() && m_LoadingBehavior == 3)
+        return;
+    if (ProceduralQueue* queue = GetProceduralQueue())
+        queue->RequestGeneration(*this);
+}
+
+void ProceduralMaterial::UnshareTextures()
+{
+    m_Flags &= ~uint32_t(kProceduralFlagSharedTextures);
+    if (IsPlayMode() && m_LoadingBehavior == 3)
+        return;
+    for (size_t i = 0; i < m_Textures.size(); ++i) {
+        ProceduralTexture* source = m_Textures[i];
+        ProceduralTexture* copy = source != nullptr ? source->CloneForMaterial(this) : nullptr;
+        m_Textures[i] = PPtr<ProceduralTexture>(copy);
+    }
+    SetResendOnEveryInput();
+    SetupTextures(false);
+    if (IsManualLoading(m_LoadingBehavior))
+        m_Flags |= kProceduralFlagGenerateWithoutLink;
+    if (ProceduralQueue* queue = GetProceduralQueue())
+        queue->RequestLink(*this);
+}
+
+void ProceduralMaterial::ReleaseLinkedPackage()
+{
+    if (m_LinkedPackage != nullptr) {
+        if (m_LinkedPackage->shareCount == 1) {
+            if (m_LinkedPackage->handle != nullptr)
+                substanceHandleRelease(m_LinkedPackage->handle);
+            if ((m_Flags & kProceduralFlagClone) == 0)
+                ORVEL_FREE(kMemSubstance, m_LinkedPackage->linkedData);
+            DeleteLinkedPackage(m_LinkedPackage);
+        } else {
+            --m_LinkedPackage->shareCount;
+        }
+        m_LinkedPackage = nullptr;
+    }
+    SetResendOnEveryInput();
+}
+
+ProceduralMaterial* ProceduralMaterial::CloneForInstance()
+{
+    Object* object = Object::Produce(kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    ProceduralMaterial* copy = static_cast<ProceduralMaterial*>(object);
+    copy->Reset();
+    copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    copy->m_SubstancePackage = m_SubstancePackage;
+    copy->m_PrototypeName = m_PrototypeName;
+    copy->m_Width = m_Width;
+    copy->m_Height = m_Height;
+    copy->m_Textures = m_Textures;
+    copy->m_AnimationUpdateRate = m_AnimationUpdateRate;
+    copy->m_Inputs = m_Inputs;
+    copy->m_LoadingBehavior = m_LoadingBehavior;
+    copy->m_Flags = (m_Flags & ~uint32_t(kProceduralFlagSharedTextures | kProceduralFlagConstantSizeAndSeed |
+                                          kProceduralFlagClone)) |
+                    kProceduralFlagSharedTextures | kProceduralFlagClone;
+    copy->SetupTextures(false);
+    return copy;
+}
+
+void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
+{
+    dynamic_array<Object*> materials(kMemShader);
+    Object::FindObjectsOfClass(kClassID, &materials, true);
+    if (materials.empty())
+        return;
+    ProceduralQueue* queue = GetProceduralQueue();
+    if (queue != nullptr)
+        queue->WaitForLoadedMaterials();
+    for (Object* object : materials) {
+        ProceduralMaterial& material = static_cast<ProceduralMaterial&>(*object);
+        bool reset = false;
+        const std::vector<ProceduralTexture*> textures = material.LiveTextures();
+        for (ProceduralTexture* texture : textures) {
+            const int state = texture->GetUploadState();
+            if (state == ProceduralTexture::kUploadBaked || state == ProceduralTexture::kUploadGenerated) {
+                texture->ResetLastUpload();
+                reset = true;
+            }
+        }
+        if (material.m_LoadingBehavior == 3 || (unload && !load)) {
+            for (ProceduralTexture* texture : textures) {
+                if (unload)
+                    texture->UnloadFromGfxDevice(false);
+                if (load)
+                    texture->UploadToGfxDevice();
+            }
+        } else if (reset) {
+            material.RequestRebuild();
+        }
+    }
+    if (queue != nullptr)
+        queue->WaitForLoadedMaterials();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ProceduralMaterial)
+
+void RegisterClass_ProceduralMaterial()
+{
+    if (!Object::IsClassIDRegistered(Material::kClassID))
+        RegisterClass_Material();
+    Object::RegisterClass(ProceduralMaterial::kClassID, Material::kClassID, "ProceduralMaterial",
+                          sizeof(ProceduralMaterial), CreateObjectOfClass<ProceduralMaterial>, false);
+}
