@@ -53,6 +53,11 @@ inline void SetStoredDefaults(Human& human)
 {
     InitHuman(human);
 }
+/// Every finger bone missing: a zeroed hand would name node 0 for each of them.
+inline void SetStoredDefaults(Hand& hand)
+{
+    InitHand(hand);
+}
 template <class T>
 void SetStoredDefaults(T&)
 {
@@ -252,6 +257,8 @@ template <>
 struct SerializeTraits<OffsetPtr<StateConstant>> : DefaultedRecordPointerTraits<StateConstant> {};
 template <>
 struct SerializeTraits<OffsetPtr<Human>> : DefaultedRecordPointerTraits<Human> {};
+template <>
+struct SerializeTraits<OffsetPtr<Hand>> : DefaultedRecordPointerTraits<Hand> {};
 
 /// Declares the traits of a record whose fields TransferRecordFields visits.
 #define ORVEL_RECORD_SERIALIZE_TRAITS(Record, typeName, minimumByteSize)     \
