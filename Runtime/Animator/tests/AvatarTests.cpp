@@ -10,6 +10,7 @@
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 #include <gtest/gtest.h>
 
@@ -355,4 +356,42 @@ TEST_F(AvatarTest, TruncatedDataWrongCountsAndOversizedFixedArraysAreRefused)
     const plenwick::memory::ChainedAllocator::Block* block = read->GetAllocator().GetFirstBlock();
     ASSERT_NE(nullptr, block);
     EXPECT_LE(block->capacity, 2 * valid.size() + sizeof(AvatarConstant) + sizeof(Human));
+}
+
+TEST_F(AvatarTest, TheTypeTreeNamesEveryStoredRecord)
+{
+    TypeTree tree;
+    GenerateTypeTree(*NewAvatar(), tree);
+    struct Path {
+        const char* path;
+        const char* type;
+    };
+    const Path paths[] = {
+        {"m_AvatarSize", "unsigned int"},
+        {"m_Avatar", "AvatarConstant"},
+        {"m_Avatar.m_AvatarSkeleton", "OffsetPtr"},
+        {"m_Avatar.m_AvatarSkeleton.data", "Skeleton"},
+        {"m_Avatar.m_AvatarSkeleton.data.m_Node.Array.data", "Node"},
+        {"m_Avatar.m_AvatarSkeleton.data.m_ID.Array.data", "unsigned int"},
+        {"m_Avatar.m_AvatarSkeleton.data.m_AxesArray.Array.data.m_Limit.m_Max", "float4"},
+        {"m_Avatar.m_DefaultPose.data.m_X.Array.data", "xform"},
+        {"m_Avatar.m_Human.data", "Human"},
+        {"m_Avatar.m_Human.data.m_LeftHand.data.m_HandBoneIndex", "staticvector"},
+        {"m_Avatar.m_Human.data.m_Handles.Array.data", "Handle"},
+        {"m_Avatar.m_Human.data.m_ColliderArray.Array.data.m_MaxLimitZ", "float"},
+        {"m_Avatar.m_Human.data.m_HumanBoneMass.Array.data", "float"},
+        {"m_Avatar.m_Human.data.m_HasRightHand", "bool"},
+        {"m_Avatar.m_RootMotionBoneX.q", "float4"},
+        {"m_Avatar.m_RootMotionSkeletonIndexArray.Array.data", "int"},
+        {"m_TOS", "map"},
+        {"m_TOS.Array.data", "pair"},
+        {"m_TOS.Array.data.second", "string"},
+    };
+    for (const Path& path : paths)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path.path);
+        ASSERT_NE(nullptr, node) << path.path;
+        EXPECT_EQ(std::string(path.type), node->type) << path.path;
+    }
+    EXPECT_EQ(3, FindTypeTreeNodeByPath(tree, "m_Avatar")->version);
 }

@@ -4,6 +4,8 @@
 #include "Runtime/Animator/tests/AnimatorTestBuilders.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Transfer/TypeTree.h"
+#include "Runtime/Transfer/TypeTreeTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +280,52 @@ TEST_F(ControllerConstantTest, TruncatedDataAndCountsPastTheBytesAreRefused)
         for (; block != nullptr; block = block->next)
             EXPECT_LE(block->capacity, 1u << 16) << offset;
     }
+}
+
+TEST_F(ControllerConstantTest, TheTypeTreeNamesEveryStoredRecord)
+{
+    TypeTree tree;
+    ControllerConstant* none = nullptr;
+    TypeTreeTransfer transfer(tree, 0, nullptr, 0);
+    transfer.BeginNode("Base", "Controller", nullptr, 0);
+    TransferControllerConstant(transfer, none, "m_Controller", chain);
+    transfer.EndNode();
+    EXPECT_EQ(nullptr, none) << "describing the layout makes no constant";
+    const std::string layer = "m_Controller.m_LayerArray.Array.data.data";
+    const std::string state = "m_Controller.m_StateMachineArray.Array.data.data.m_StateConstantArray.Array.data.data";
+    const std::string node = state + ".m_BlendTreeConstantArray.Array.data.data.m_NodeArray.Array.data.data";
+    struct Path {
+        std::string path;
+        const char* type;
+    };
+    const Path paths[] = {
+        {"m_Controller", "ControllerConstant"},
+        {"m_Controller.m_LayerArray.Array.data", "OffsetPtr"},
+        {layer, "LayerConstant"},
+        {layer + ".m_BodyMask.word1", "unsigned int"},
+        {layer + ".m_SkeletonMask.data.m_Data.Array.data", "SkeletonMaskElement"},
+        {layer + ".(int&)m_LayerBlendingMode", "int"},
+        {state, "StateConstant"},
+        {state + ".m_BlendTreeConstantIndexArray.Array.data", "int"},
+        {state + ".m_LeafInfoArray.Array.data.m_IDArray", "vector"},
+        {state + ".m_TransitionConstantArray.Array.data.data.m_ConditionConstantArray.Array.data.data",
+         "ConditionConstant"},
+        {state + ".m_BlendTreeConstantArray.Array.data.data.m_NodeArray.Array.data", "OffsetPtr"},
+        {node, "BlendTreeNodeConstant"},
+        {node + ".m_Blend1dData.data", "Blend2dDataConstant"},
+        {node + ".m_Blend1dData.data.m_ChildThresholdArray.Array.data", "float"},
+        {node + ".m_Blend2dData.data.m_ChildPositionArray.Array.data", "Vector2f"},
+        {node + ".m_Blend2dData.data.m_ChildNeighborListArray.Array.data.m_NeighborArray", "vector"},
+        {"m_Controller.m_Values.data.m_ValueArray.Array.data", "ValueConstant"},
+        {"m_Controller.m_DefaultValues.data.m_BoolValues.Array.data", "bool"},
+        {"m_Controller.m_DefaultValues.data.m_ScaleValues.Array.data", "float4"},
+    };
+    for (const Path& path : paths)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(tree, path.path.c_str());
+        ASSERT_NE(nullptr, found) << path.path;
+        EXPECT_EQ(std::string(path.type), found->type) << path.path;
+    }
+    EXPECT_EQ(2, FindTypeTreeNodeByPath(tree, node.c_str())->version);
+    EXPECT_NE(0u, FindTypeTreeNodeByPath(tree, (node + ".m_Mirror").c_str())->metaFlags & kMetaAlignBytes);
 }
