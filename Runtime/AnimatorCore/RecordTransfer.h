@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 /// The defaults a record gets when a reader or writer has to make it in place of a null pointer.
@@ -63,11 +64,14 @@ void SetStoredDefaults(T&)
 {
 }
 
-/// The alignment of a stored array's elements in memory.
+/// The alignment of a stored array's elements in memory: 16 bytes for the records that hold
+/// float4 values.
 template <class T>
 constexpr uint32_t RecordArrayAlignment()
 {
-    return alignof(T) < 16 && (sizeof(T) % 16 == 0) ? 16u : uint32_t(alignof(T));
+    constexpr bool holdsFloat4 = std::is_same_v<T, Float4> || std::is_same_v<T, xform> || std::is_same_v<T, Axes> ||
+                                 std::is_same_v<T, HumanHandle> || std::is_same_v<T, HumanCollider>;
+    return holdsFloat4 && alignof(T) < 16 ? 16u : uint32_t(alignof(T));
 }
 
 /// A count and an offset pointer to the elements, stored as a "vector" whose elements read as

@@ -146,6 +146,7 @@ TEST_F(AvatarTest, AHumanoidAvatarRoundTripsByteIdentical)
     EXPECT_EQ(3.0f, constant.m_DefaultPose->m_X.Get()[3].t.x);
     for (const void* records : {static_cast<const void*>(constant.m_DefaultPose->m_X.Get()),
                                 static_cast<const void*>(human.m_ColliderArray.Get()),
+                                static_cast<const void*>(human.m_Handles.Get()),
                                 static_cast<const void*>(constant.m_AvatarSkeleton->m_AxesArray.Get()),
                                 static_cast<const void*>(&human)})
         EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(records) % 16) << "records with float4 are 16-byte aligned";
