@@ -15,7 +15,7 @@ set(ORVEL_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <
 # read through, with the sanitizers and the fuzzer's coverage; every other engine subsystem
 # (Runtime/, Platform/) is that folder's library of the same name.
 set(ORVEL_FUZZ_PREBUILT_DIR "" CACHE PATH "Build folder whose libraries a fuzz build links")
-set(ORVEL_FUZZ_INSTRUMENTED Core Transfer AnimatorCore Objects Serialization Meshes Animation Textures Image Text Shaders Particles NavigationCore Terrain
+set(ORVEL_FUZZ_INSTRUMENTED Core Transfer AnimatorCore Objects Serialization Meshes Animation Animator Textures Image Text Shaders Particles NavigationCore Terrain
     CACHE STRING "Subsystems a fuzz build over prebuilt libraries compiles itself")
 
 # The library NAME of the prebuilt folder, at the place of the same CMake folder.

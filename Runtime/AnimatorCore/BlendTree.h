@@ -98,11 +98,29 @@ uint32_t CountBlendTreeClips(const BlendTreeConstant& tree);
 /// CountBlendTreeClips entries.
 void CollectBlendTreeClipIDs(const BlendTreeConstant& tree, uint32_t* ids);
 
-/// Clears the output (every clip id kNoBlendTreeClip, duration 0), then lists the leaves of the tree
-/// that receive a positive weight. A tree whose root is a clip leaf gives that clip with weight 1 and
-/// the duration |length × m_Duration|; a tree without nodes, or without a leaf, gives duration 1.
+/// Clears the output (every clip id kNoBlendTreeClip, duration 0), then weighs the nodes from the
+/// root down (root 1; each child its parent's weight times its child weight) and lists, in node
+/// order, the leaves that receive a positive weight, adding |length × m_Duration| × weight to the
+/// duration; a tree without nodes, or without such a leaf, gives duration 1. Leaf k takes its
+/// clip's length from the context at `leafIndexOffset` + k. A node whose blend parameter is not a
+/// float of the input's constant computes no child weights: its children get 0. Without a
+/// workspace only a root that is itself a clip is weighed.
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
                        BlendTreeWorkspace* workspace, const BlendTreeContext* context, uint32_t leafIndexOffset);
+
+/// The weights of the node's children for the parameter values x (and y for the 2D types) into
+/// `weights` (one per child): 1D by thresholds, 2D nearest direction, polar or cartesian gradient
+/// bands. Another blend type writes nothing. The gradient bands use the workspace's per-child
+/// scratch and write nothing without one. Every weight is finite: of two equal neighbouring 1D
+/// thresholds the later child takes the weight, a direction pair that cannot be solved leaves the
+/// centre weight whole, a pair table entry of zero length does not limit a child, and band
+/// weights that sum to 0 become 1/n each.
+void ComputeBlendChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace* workspace, float* weights, float x,
+                              float y);
+/// The largest number of leaves that can carry weight at once: a leaf counts 1, a 1D node the
+/// largest sum of two neighbouring children's counts, a 2D node the sum of all its children's;
+/// 0 for a tree without nodes. Children that do not come after their parent count 0.
+uint32_t MaxActiveLeaves(const BlendTreeConstant& tree);
 
 // Creates give null, keeping nothing, when the allocator fails; destroys ignore null.
 BlendTreeInput* CreateBlendTreeInput(plenwick::memory::Allocator& allocator);

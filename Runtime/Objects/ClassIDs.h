@@ -46,6 +46,7 @@ enum ClassID {
     kRenderTextureClassID = 84,
     kParticleEmitterClassID = 88,
     kCubemapClassID = 89,
+    kAvatarClassID = 90,
     kGUILayerClassID = 92,
     kScriptMapperClassID = 94,
     kAnimatorClassID = 95,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationManager.h"
-#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimationModule.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/BuiltinLightTextures.h"

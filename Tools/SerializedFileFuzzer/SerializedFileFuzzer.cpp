@@ -2,8 +2,8 @@
 // first data file of a data folder and opened from disk by a persistent manager of its own, with
 // every class the player registers; each object it lists is loaded, described by its type tree,
 // followed through its references and written back, then everything is destroyed again.
-// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files and built animation
-// clips are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
+// With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files, built animation
+// clips and an avatar are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
 // the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -276,6 +277,25 @@ void WriteClipSeeds(const std::string& folder, const std::string& brokenFolder)
     DestroySingleObject(clip);
 }
 
+// An avatar with a name table; its constant is written whole from the default records.
+void WriteAvatarSeed(const std::string& folder, const std::string& brokenFolder)
+{
+    PathNamePersistentManager manager(2);
+    Avatar* avatar = static_cast<Avatar*>(Object::Produce(
+        Avatar::kClassID, manager.InstanceIDForPathAndLocalID("avatars", 1), kMemBaseObject, kCreateObjectDefault));
+    avatar->SetIsPersistent(true);
+    avatar->GetNameTable()[7] = "Hips";
+    dynamic_array<Object*> objects;
+    objects.push_back(avatar);
+    dynamic_array<uint8_t> bytes;
+    if (manager.SerializeFile("avatars", objects, bytes))
+    {
+        WriteFile(bytes, folder, "avatar");
+        WriteBrokenFiles(bytes, brokenFolder, "avatar");
+    }
+    DestroySingleObject(avatar);
+}
+
 // The data folder every input is written to as its first data file.
 std::string s_DataFolder;
 
@@ -336,6 +356,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     {
         WriteSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
         WriteClipSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
+        WriteAvatarSeed(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
     }
     // A data folder of this process's own (in memory-backed storage when there is some).
     const char* base = IsDirectoryCreated("/dev/shm") ? "/dev/shm" : "/tmp";

@@ -2,10 +2,8 @@
 // messages, users and the clip-changed callback, clip destruction, range copies, and the order in
 // which the module enters its class hooks.
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
-#include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -221,22 +219,4 @@ TEST_F(AnimationClipTest, CopyCurvesInRangeStartsAtZeroAndClamps)
     EXPECT_FLOAT_EQ(1.0f + 1.0f / 60.0f, record.curve.GetKey(2).time) << "loop frame one sample after the end";
     EXPECT_EQ(1u, copy->GetPositionCurves().size());
     EXPECT_TRUE(copy->GetPPtrCurves().empty());
-}
-
-TEST(AnimationModule, TheStaticModuleTableEntersTheClassHooksOfItsClasses)
-{
-    ForgetAllClassesForTests();
-    ResetStaticModulesForTests();
-    SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
-    RegisterStaticModuleClasses();
-    SetStaticModuleRecorder(kAnimationModule, nullptr);
-    ASSERT_EQ(int(kStaticModuleCount), GetStaticModuleCount()) << "one record per module";
-    EXPECT_EQ(&RegisterAnimationClasses, GetStaticModule(kAnimationModule).registerClasses);
-    EXPECT_EQ(Motion::kClassID + 1, GetClassRegistrationHookCount()) << "the module's hooks are entered";
-    RegisterClass_Object();
-    RegisterClass_AnimationClip();
-    EXPECT_TRUE(Object::IsClassIDRegistered(Motion::kClassID)) << "the clip registers its base first";
-    EXPECT_TRUE(Object::IsClassIDRegistered(AnimationClip::kClassID));
-    ResetStaticModulesForTests();
-    ForgetAllClassesForTests();
 }

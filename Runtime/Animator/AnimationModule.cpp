@@ -1,7 +1,8 @@
-#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimationModule.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/StaticModules.h"
 
@@ -15,6 +16,7 @@ void RegisterAnimationClasses()
 {
     AddClassHook_Animation();
     AddClassRegistrationHook(AnimationClip::kClassID, RegisterClass_AnimationClip, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Avatar::kClassID, RegisterClass_Avatar, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
 }
 

@@ -1,0 +1,10 @@
+// The animation module: one statically linked engine module whose registration function enters
+// the class hooks of both animation subsystems' classes in their fixed order.
+#pragma once
+
+/// Appends the module's record to the engine's module table.
+void RegisterAnimationModule();
+/// Enters the class hooks: Animation (111), AnimationClip (74), Avatar (90, register only), then
+/// Motion (207, register only). The controller and animator classes take their places in the
+/// order as they are added.
+void RegisterAnimationClasses();

@@ -1,0 +1,30 @@
+// The animation module's record and the class hooks it enters for both animation subsystems.
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimationModule.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/StaticModules.h"
+#include "Runtime/Objects/tests/ObjectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(AnimationModule, TheStaticModuleTableEntersTheClassHooksOfItsClasses)
+{
+    ForgetAllClassesForTests();
+    ResetStaticModulesForTests();
+    SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
+    RegisterStaticModuleClasses();
+    SetStaticModuleRecorder(kAnimationModule, nullptr);
+    ASSERT_EQ(int(kStaticModuleCount), GetStaticModuleCount()) << "one record per module";
+    EXPECT_EQ(&RegisterAnimationClasses, GetStaticModule(kAnimationModule).registerClasses);
+    EXPECT_EQ(Motion::kClassID + 1, GetClassRegistrationHookCount()) << "the module's hooks are entered";
+    RegisterClass_Object();
+    RegisterClass_AnimationClip();
+    EXPECT_TRUE(Object::IsClassIDRegistered(Motion::kClassID)) << "the clip registers its base first";
+    EXPECT_TRUE(Object::IsClassIDRegistered(AnimationClip::kClassID));
+    RegisterClass_Avatar();
+    EXPECT_TRUE(Object::IsClassIDRegistered(NamedObject::kClassID)) << "the avatar registers its base first";
+    EXPECT_TRUE(Object::IsClassIDRegistered(Avatar::kClassID));
+    ResetStaticModulesForTests();
+    ForgetAllClassesForTests();
+}
