@@ -505,7 +505,7 @@ void GenerateSpriteOutline(PPtr<Texture2D> texturePtr, const SpriteOutlineReques
             return;
         }
         cropped.resize(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h && w > 0; ++y)
             std::memcpy(cropped.data() + size_t(y) * size_t(w) * 4,
                         full.data() + ((size_t(crop.y0) + size_t(y)) * size_t(textureWidth) + size_t(crop.x0)) * 4,
                         size_t(w) * 4);
