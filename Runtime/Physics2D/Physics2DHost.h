@@ -1,7 +1,7 @@
 // What 2D physics needs of the layers above it: the player installs these before the classes
 // initialise. The module publishes its interface and its two player-loop hooks through them and
-// reads the time manager's clocks and the renderer of a game object; every entry may be null (tests), and is then skipped or read as
-// its default. Main thread only.
+// reads the time manager's clocks and a game object's renderer; every entry may be null (tests),
+// and is then skipped or read as its default. Main thread only.
 #pragma once
 
 struct AABB;

@@ -141,7 +141,8 @@ TEST_F(SpriteRectTest, ResetToDefaultsTakesTheSpriteSizeAndPivot)
 {
     GameObject& gameObject = NewObject();
     SpriteRenderer& renderer = Add<SpriteRenderer>(gameObject);
-    Sprite& sprite = *Track(static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    Sprite& sprite =
+        *Track(static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
     sprite.SetRect(Rectf(0, 0, 100, 50));
     sprite.SetPixelsPerUnit(100.0f);
     RectTransform& rect = Add<RectTransform>(gameObject);

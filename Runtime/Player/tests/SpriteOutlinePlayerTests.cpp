@@ -141,7 +141,8 @@ protected:
             std::exit(failures);
 
         EngineString error;
-        auto* collider = static_cast<PolygonCollider2D*>(AddComponent(*ring, kPolygonCollider2DClassID, nullptr, &error));
+        auto* collider =
+            static_cast<PolygonCollider2D*>(AddComponent(*ring, kPolygonCollider2DClassID, nullptr, &error));
         failures += Check(collider != nullptr, "the polygon collider is added");
         if (collider != nullptr)
         {
@@ -166,7 +167,8 @@ protected:
         failures += Check(rect != nullptr, "the rect transform is added");
         if (rect != nullptr)
         {
-            failures += Check(rect->GetSizeDelta() == Vector2f(1.0f, 0.5f), "the rect takes the sprite's size in units");
+            failures +=
+                Check(rect->GetSizeDelta() == Vector2f(1.0f, 0.5f), "the rect takes the sprite's size in units");
             failures += Check(rect->GetPivot() == Vector2f(0.5f, 0.5f), "the rect takes the pivot of the bounds");
         }
         std::exit(failures);
