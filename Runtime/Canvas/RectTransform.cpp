@@ -11,6 +11,8 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(RectTransform)
 
@@ -160,6 +162,42 @@ void RectTransform::Reset()
     m_Position = Vector2f(0.0f, 0.0f);
     m_SizeDelta = Vector2f(100.0f, 100.0f);
     m_Pivot = Vector2f(0.5f, 0.5f);
+}
+
+void RectTransform::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    GameObject* gameObject = GetGameObject();
+    SpriteRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<SpriteRenderer>() : nullptr;
+    if (renderer == nullptr)
+        return;
+    Sprite* sprite = renderer->GetSprite();
+    if (sprite == nullptr)
+    {
+        if (m_SizeDelta != Vector2f(1.0f, 1.0f))
+        {
+            m_SizeDelta = Vector2f(1.0f, 1.0f);
+            UpdateRectAndNotify();
+        }
+        return;
+    }
+    const float pixelsPerUnit = sprite->GetPixelsPerUnit();
+    const Vector2f size(sprite->GetRect().width / pixelsPerUnit, sprite->GetRect().height / pixelsPerUnit);
+    if (m_SizeDelta != size)
+    {
+        m_SizeDelta = size;
+        UpdateRectAndNotify();
+    }
+    if (size.x == 0.0f || size.y == 0.0f)
+        return;
+    const AABB bounds = GetSpriteBounds(*sprite, 0.0f, 0.0f);
+    const Vector2f pivot(-(bounds.GetCenter().x - bounds.GetExtent().x) / size.x,
+                         -(bounds.GetCenter().y - bounds.GetExtent().y) / size.y);
+    if (m_Pivot != pivot)
+    {
+        m_Pivot = pivot;
+        UpdateRectAndNotify();
+    }
 }
 
 void RectTransform::Deactivate(int mode)

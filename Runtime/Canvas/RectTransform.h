@@ -34,6 +34,9 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
+    /// Beside a sprite renderer: the sprite's size in units and the pivot of its bounds, or size
+    /// (1, 1) when the renderer has no sprite.
+    void ResetToDefaults() override;
     void Deactivate(int mode) override;
     DECLARE_OBJECT_SERIALIZE()
 

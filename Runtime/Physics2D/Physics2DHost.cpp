@@ -1,6 +1,8 @@
 // The installed host and its readings.
 #include "Runtime/Physics2D/Physics2DHost.h"
 
+#include "Runtime/Core/Math/AABB.h"
+
 namespace {
 Physics2DHost s_Host;
 const float kDefaultFixedDeltaTime = 0.02f;
@@ -34,4 +36,15 @@ double GetPhysics2DFrameTime()
 double GetPhysics2DLastFixedStepTime()
 {
     return s_Host.lastFixedStepTime != nullptr ? s_Host.lastFixedStepTime() : 0.0;
+}
+
+Sprite* GetPhysics2DRendererSprite(GameObject& gameObject)
+{
+    return s_Host.rendererSprite != nullptr ? s_Host.rendererSprite(gameObject) : nullptr;
+}
+
+bool GetPhysics2DLocalAABBFromRenderer(GameObject& gameObject, AABB& bounds)
+{
+    bounds = AABB();
+    return s_Host.localAABBFromRenderer != nullptr && s_Host.localAABBFromRenderer(gameObject, bounds);
 }

@@ -1,10 +1,13 @@
 // What 2D physics needs of the layers above it: the player installs these before the classes
 // initialise. The module publishes its interface and its two player-loop hooks through them and
-// reads the time manager's clocks; every entry may be null (tests), and is then skipped or read as
-// its default. Main thread only.
+// reads the time manager's clocks and a game object's renderer; every entry may be null (tests),
+// and is then skipped or read as its default. Main thread only.
 #pragma once
 
+struct AABB;
+class GameObject;
 class IPhysics2D;
+class Sprite;
 
 typedef void (*Physics2DLoopCallback)();
 
@@ -28,6 +31,10 @@ struct Physics2DHost {
     /// The frame's time and the time of the last fixed step, in seconds (0 without one).
     double (*frameTime)() = nullptr;
     double (*lastFixedStepTime)() = nullptr;
+    /// The sprite of the game object's sprite renderer; null without one.
+    Sprite* (*rendererSprite)(GameObject& gameObject) = nullptr;
+    /// The bounds of the game object's renderer in the game object's space; false without one.
+    bool (*localAABBFromRenderer)(GameObject& gameObject, AABB& bounds) = nullptr;
 };
 
 /// Replaces the installed host (a default-constructed one removes it).
@@ -39,3 +46,6 @@ float GetPhysics2DFixedDeltaTime();
 float GetPhysics2DInverseDeltaTime();
 double GetPhysics2DFrameTime();
 double GetPhysics2DLastFixedStepTime();
+Sprite* GetPhysics2DRendererSprite(GameObject& gameObject);
+/// The renderer's local bounds; false (and a zero box) without a renderer or a host.
+bool GetPhysics2DLocalAABBFromRenderer(GameObject& gameObject, AABB& bounds);

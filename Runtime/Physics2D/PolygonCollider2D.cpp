@@ -1,14 +1,34 @@
 // The polygon collider's outline, its default and its edits.
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Physics2D/Physics2DHost.h"
+#include "Runtime/Textures/Sprite.h"
 
 namespace {
 const int kPentagonCorners = 5;
 const float kTwoPi = 6.28318530718f;
+const float kSpriteOutlineDetail = 0.25f;
+const uint8_t kSpriteOutlineAlphaTolerance = 200;
+
+void MakePentagon(Polygon2D& poly, const Vector2f& centre, float radius)
+{
+    Vector2f pentagon[kPentagonCorners];
+    for (int i = 0; i < kPentagonCorners; ++i)
+    {
+        const float angle = kTwoPi * float(i) / float(kPentagonCorners);
+        pentagon[i] = Vector2f(centre.x + radius * std::sin(angle), centre.y + radius * std::cos(angle));
+    }
+    poly.SetPathCount(1);
+    poly.SetPath(0, pentagon, kPentagonCorners);
+}
 }  // namespace
 
 IMPLEMENT_OBJECT_SERIALIZE(PolygonCollider2D)
@@ -23,14 +43,30 @@ void PolygonCollider2D::Transfer(TransferFunction& transfer)
 void PolygonCollider2D::Reset()
 {
     Super::Reset();
-    Vector2f pentagon[kPentagonCorners];
-    for (int i = 0; i < kPentagonCorners; ++i)
+    MakePentagon(m_Poly, Vector2f(0.0f, 0.0f), 1.0f);
+}
+
+void PolygonCollider2D::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    if (Sprite* sprite = GetPhysics2DRendererSprite(*gameObject))
     {
-        const float angle = kTwoPi * float(i) / float(kPentagonCorners);
-        pentagon[i] = Vector2f(std::sin(angle), std::cos(angle));
+        m_Poly.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), kSpriteOutlineDetail, kSpriteOutlineAlphaTolerance,
+                                  true);
+        if (m_Poly.GetPathCount() > 0)
+            return;
     }
-    m_Poly.SetPathCount(1);
-    m_Poly.SetPath(0, pentagon, kPentagonCorners);
+    AABB bounds;
+    if (GetPhysics2DLocalAABBFromRenderer(*gameObject, bounds))
+    {
+        const float radius = std::max(bounds.GetExtent().x, bounds.GetExtent().y);
+        MakePentagon(m_Poly, Vector2f(bounds.GetCenter().x, bounds.GetCenter().y), radius > 0.0f ? radius : 1.0f);
+    }
+    else
+        MakePentagon(m_Poly, Vector2f(0.0f, 0.0f), 1.0f);
 }
 
 void PolygonCollider2D::SetPathCount(int count)

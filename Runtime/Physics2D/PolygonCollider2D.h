@@ -17,6 +17,9 @@ public:
     static int GetClassIDStatic() { return kClassID; }
     /// One path: the regular pentagon of radius 1 around (0, 0), first vertex at (0, 1).
     void Reset() override;
+    /// With a sprite renderer, the sprite's outline (detail 0.25, alpha above 200, holes kept);
+    /// when that yields no path, the Reset pentagon sized to the renderer's bounds.
+    void ResetToDefaults() override;
     const Polygon2D& GetPoly() const override { return m_Poly; }
 
     /// The collider's fields, "m_Poly".

@@ -48,6 +48,7 @@
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainHost.h"
 #include "Runtime/Terrain/TerrainModule.h"
@@ -55,6 +56,7 @@
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -206,7 +208,8 @@ void UpdatePendingRenderers()
     ProcessPendingSceneUpdates();
 }
 
-// 2D physics reaches its module slot, the loop's 2D passes and the time manager through its host.
+// 2D physics reaches its module slot, the loop's 2D passes, the time manager and the renderers
+// through its host.
 void InstallPhysics2DLoopHooks(const Physics2DLoopHooks& hooks)
 {
     PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
@@ -235,6 +238,11 @@ Physics2DHost MakePhysics2DHost()
         TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetFixedTime().curTime : 0.0;
     };
+    host.rendererSprite = [](GameObject& gameObject) -> Sprite* {
+        SpriteRenderer* renderer = gameObject.QueryComponent<SpriteRenderer>();
+        return renderer != nullptr ? static_cast<Sprite*>(renderer->GetSprite()) : nullptr;
+    };
+    host.localAABBFromRenderer = CalculateLocalAABBFromRenderer;
     return host;
 }
 

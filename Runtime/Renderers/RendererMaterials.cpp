@@ -6,7 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Renderers/Sprite.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"

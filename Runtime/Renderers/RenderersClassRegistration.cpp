@@ -7,7 +7,6 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
-#include "Runtime/Renderers/Sprite.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 
 namespace {
@@ -38,5 +37,4 @@ void RegisterRenderersClasses()
     AddClassRegistrationHook(SkinnedMeshRenderer::kClassID, RegisterClass_SkinnedMeshRenderer,
                              InitializeClass_SkinnedMeshRenderer, nullptr, CleanupClass_SkinnedMeshRenderer);
     AddClassRegistrationHook(SpriteRenderer::kClassID, RegisterClass_SpriteRenderer, nullptr, nullptr, nullptr);
-    AddClassRegistrationHook(Sprite::kClassID, RegisterClass_Sprite, nullptr, nullptr, nullptr);
 }

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Renderers/BatchRenderer.h"
 #include "Runtime/Renderers/MeshDrawing.h"
-#include "Runtime/Renderers/Sprite.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Textures/ActiveColorSpace.h"

@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Renderers/BatchRenderer.h"
-#include "Runtime/Renderers/Sprite.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Renderers/SpriteBatching.h"
 
 void SpriteRenderer::Reset()

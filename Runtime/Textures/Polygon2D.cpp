@@ -1,7 +1,8 @@
-// Polygon paths: the default square and the path edits.
+// Polygon paths: the default square, the path edits and the paths of a sprite's outline.
 #include "Runtime/Textures/Polygon2D.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Textures/Sprite.h"
 
 namespace {
 const Vector2f kDefaultSquare[] = {{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
@@ -33,6 +34,18 @@ void Polygon2D::SetPath(int index, const Vector2f* points, int count)
         return;
     }
     m_Paths[size_t(index)].assign(points, points + (count > 0 ? count : 0));
+}
+
+void Polygon2D::GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance,
+                                   bool holeDetection)
+{
+    m_Paths.clear();
+    sprite.GenerateOutline(detail, alphaTolerance, holeDetection, m_Paths, 0);
+    if (offset.x == 0.0f && offset.y == 0.0f)
+        return;
+    for (Path& path : m_Paths)
+        for (Vector2f& point : path)
+            point = point + offset;
 }
 
 int Polygon2D::GetTotalPointCount() const

@@ -2,10 +2,13 @@
 // points, starting as the square (-1, -1), (-1, 1), (1, 1), (1, -1). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector2f.h"
+
+class Sprite;
 
 class Polygon2D {
 public:
@@ -22,6 +25,11 @@ public:
     /// the first path. Other indices outside the list log an error and change nothing.
     void SetPath(int index, const Vector2f* points, int count);
     void SetPath(int index, const Path& points) { SetPath(index, points.data(), int(points.size())); }
+
+    /// The sprite's outline traced with extrude 0, every point moved by the offset; the list is
+    /// empty when the outline yields nothing.
+    void GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance,
+                            bool holeDetection);
 
     int GetPathCount() const { return int(m_Paths.size()); }
     const Path& GetPath(int index) const { return m_Paths[size_t(index)]; }

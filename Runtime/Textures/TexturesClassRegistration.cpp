@@ -5,6 +5,7 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -19,4 +20,5 @@ void RegisterTexturesClasses(ActiveColorSpaceQuery colorSpaceQuery)
     AddClassRegistrationHook(RenderTexture::kClassID, RegisterClass_RenderTexture,
                              RenderTexturePool::InitializeClass, nullptr, RenderTexturePool::CleanupClass);
     AddClassRegistrationHook(LightmapSettings::kClassID, RegisterClass_LightmapSettings, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(Sprite::kClassID, RegisterClass_Sprite, nullptr, nullptr, nullptr);
 }

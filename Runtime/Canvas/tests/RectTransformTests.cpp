@@ -2,6 +2,8 @@
 #include <limits>
 
 #include "Runtime/Canvas/tests/CanvasTestSupport.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 
 namespace {
 
@@ -121,6 +123,51 @@ TEST_F(CanvasTest, ReparentKeepsSizeAndWorldPosition)
     const Vector3f worldAfter = TransformOf(rect).GetPosition();
     EXPECT_NEAR(worldAfter.x, worldBefore.x, 1e-4f);
     EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class SpriteRectTest : public CanvasTest {
+protected:
+    void RegisterTestClasses() override
+    {
+        AddClassRegistrationHook(SpriteRenderer::kClassID, RegisterClass_SpriteRenderer, nullptr, nullptr, nullptr);
+    }
+};
+
+TEST_F(SpriteRectTest, ResetToDefaultsTakesTheSpriteSizeAndPivot)
+{
+    GameObject& gameObject = NewObject();
+    SpriteRenderer& renderer = Add<SpriteRenderer>(gameObject);
+    Sprite& sprite =
+        *Track(static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    sprite.SetRect(Rectf(0, 0, 100, 50));
+    sprite.SetPixelsPerUnit(100.0f);
+    RectTransform& rect = Add<RectTransform>(gameObject);
+
+    struct Case {
+        Vector2f offset, pivot;
+    } cases[] = {{{0, 0}, {0.5f, 0.5f}}, {{50, -25}, {1.0f, 0.0f}}};
+    renderer.SetSprite(&sprite);
+    for (const Case& c : cases)
+    {
+        sprite.SetOffset(c.offset);
+        rect.ResetToDefaults();
+        EXPECT_EQ(Vector2f(1.0f, 0.5f), rect.GetSizeDelta());
+        EXPECT_EQ(c.pivot, rect.GetPivot());
+        ExpectRect(rect.GetCachedRect(), Rectf(-c.pivot.x, -0.5f * c.pivot.y, 1.0f, 0.5f));
+    }
+
+    renderer.SetSprite(PPtr<Sprite>());
+    rect.ResetToDefaults();
+    EXPECT_EQ(Vector2f(1.0f, 1.0f), rect.GetSizeDelta());
+
+    // Without a sprite renderer nothing changes.
+    RectTransform& plain = NewRect();
+    plain.ResetToDefaults();
+    EXPECT_EQ(Vector2f(100.0f, 100.0f), plain.GetSizeDelta());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
 #include "Runtime/Renderers/BatchRenderer.h"
-#include "Runtime/Renderers/Sprite.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Renderers/SpriteBatching.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/TestSupport/LogCapture.h"

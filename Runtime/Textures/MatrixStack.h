@@ -1,0 +1,13 @@
+// A fixed stack of matrices: 16 entries and the current depth, starting at depth 1 on the identity.
+#pragma once
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+
+struct MatrixStack {
+    enum { kMaxDepth = 16 };
+
+    Matrix4x4f matrices[kMaxDepth];
+    int depth = 1;
+
+    MatrixStack() { matrices[0].SetIdentity(); }
+};
