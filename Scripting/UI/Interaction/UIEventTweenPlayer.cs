@@ -41,8 +41,7 @@ public class UIEventTweenPlayer : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (playTrigger == UIPlayTrigger.Hover || (playTrigger == UIPlayTrigger.HoverOver && isOver) ||
-            (playTrigger == UIPlayTrigger.HoverOut && !isOver))
+        if (UITriggerFilter.PlaysOnHover(playTrigger, isOver))
             PlayForTrigger(isOver);
         triggerHighlighted = isOver;
     }
@@ -51,8 +50,7 @@ public class UIEventTweenPlayer : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (playTrigger == UIPlayTrigger.Press || (playTrigger == UIPlayTrigger.PressDown && isDown) ||
-            (playTrigger == UIPlayTrigger.Release && !isDown))
+        if (UITriggerFilter.PlaysOnPress(playTrigger, isDown))
             PlayForTrigger(isDown);
     }
 
@@ -60,8 +58,7 @@ public class UIEventTweenPlayer : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (playTrigger == UIPlayTrigger.Select || (playTrigger == UIPlayTrigger.Selected && selected) ||
-            (playTrigger == UIPlayTrigger.Deselected && !selected))
+        if (UITriggerFilter.PlaysOnSelect(playTrigger, selected))
             PlayForTrigger(selected);
     }
 
@@ -82,8 +79,7 @@ public class UIEventTweenPlayer : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (playTrigger == UIPlayTrigger.Toggle || (playTrigger == UIPlayTrigger.ToggledOn && on) ||
-            (playTrigger == UIPlayTrigger.ToggledOff && !on))
+        if (UITriggerFilter.PlaysOnToggle(playTrigger, on))
             PlayForTrigger(true);
     }
 

@@ -1,6 +1,6 @@
-// A check box: each click flips its state, a check mark shows it, toggles under one group root
-// are exclusive, and every change is announced by callback and by message while `activeToggle`
-// names the toggle speaking.
+// A check box: each click flips its state, a check mark and an optional animation show it, toggles
+// under one group root are exclusive, and every change is announced by callback and by message
+// while `activeToggle` names the toggle speaking.
 using OrvelEngine;
 
 public class UIToggleBox : MonoBehaviour
@@ -14,6 +14,8 @@ public class UIToggleBox : MonoBehaviour
 
     /// Alpha 1 while on, 0 while off.
     public UIWidget checkMarkWidget;
+    /// Played forwards when switched on, backwards when switched off.
+    public Animation checkMarkAnimation;
     /// Every toggle on or below it with the same root is one exclusive group.
     public Transform exclusiveGroupRoot;
     /// Receives the state message; the toggle's own object when still null at start.
@@ -75,7 +77,7 @@ public class UIToggleBox : MonoBehaviour
     }
 
     /// Before start only the state and the check mark change; after it a change switches the
-    /// rest of the group off first, then fades the mark and announces.
+    /// rest of the group off first, then fades the mark, announces and plays the animation.
     public void ApplyState(bool state)
     {
         if (!hasStarted)
@@ -112,5 +114,8 @@ public class UIToggleBox : MonoBehaviour
         if (messageTarget != null && !string.IsNullOrEmpty(messageName))
             messageTarget.SendMessage(messageName, state, UIUtility.DontRequireReceiver);
         activeToggle = null;
+
+        if (checkMarkAnimation != null)
+            ActiveAnimation.PlayOn(checkMarkAnimation, state ? PlayDirection.Forward : PlayDirection.Backward);
     }
 }

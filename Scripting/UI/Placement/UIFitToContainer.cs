@@ -1,5 +1,6 @@
 // Scales its object to the size of a container: a panel's clipping area (the screen for a panel
-// that does not clip), a widget's rectangle or a camera's pixel rectangle; every frame, or once.
+// that does not clip), a widget's rectangle or a camera's pixel rectangle; every frame, or once,
+// and not while the object's animation plays.
 using OrvelEngine;
 
 public class UIFitToContainer : MonoBehaviour
@@ -9,6 +10,7 @@ public class UIFitToContainer : MonoBehaviour
     public UIBatchPanel fitPanel;
     Transform fitTransform;
     UIScreenRoot fitRoot;
+    Animation fitAnimation;
     public UIFitMode fitMode = UIFitMode.FitOff;
     public bool fitOnce;
     public Vector2 sizeFactor = Vector2.one;
@@ -17,6 +19,7 @@ public class UIFitToContainer : MonoBehaviour
 
     void Awake()
     {
+        fitAnimation = animation;
         containerRect = new Rect(0f, 0f, 0f, 0f);
         fitTransform = transform;
     }
@@ -36,7 +39,8 @@ public class UIFitToContainer : MonoBehaviour
 
     void Fit()
     {
-        if (fitMode == UIFitMode.FitOff)
+        // Also while the animation player steps the disabled animation: its states still play.
+        if ((fitAnimation != null && fitAnimation.isPlaying) || fitMode == UIFitMode.FitOff)
             return;
         float factor = 1f;
         if (fitPanel != null)

@@ -1,6 +1,6 @@
 // Keeps its object at a corner, a side's middle or the centre of a container: a panel's clipping
 // area (the screen for a panel that does not clip), a widget's rectangle or a camera's pixel
-// rectangle; every frame, or once.
+// rectangle; every frame, or once, and not while the object's enabled animation plays.
 using OrvelEngine;
 
 public class UIScreenAnchor : MonoBehaviour
@@ -9,6 +9,7 @@ public class UIScreenAnchor : MonoBehaviour
     public UIWidget anchorWidget;
     public UIBatchPanel anchorPanel;
     Transform anchoredTransform;
+    Animation anchoredAnimation;
     UIScreenRoot anchorRoot;
     bool needsHalfPixel;
     public UIAnchorSide anchorSide = UIAnchorSide.Centre;
@@ -21,6 +22,7 @@ public class UIScreenAnchor : MonoBehaviour
     void Awake()
     {
         anchoredTransform = transform;
+        anchoredAnimation = animation;
     }
 
     void Start()
@@ -40,6 +42,9 @@ public class UIScreenAnchor : MonoBehaviour
 
     void Place()
     {
+        // An animation the animation player steps is disabled, so it does not hold the anchor.
+        if (anchoredAnimation != null && anchoredAnimation.enabled && anchoredAnimation.isPlaying)
+            return;
         bool onCamera = false;
         if (anchorPanel != null && anchorPanel.clipMode == ClipMode.Off)
         {

@@ -1,4 +1,5 @@
-// The fit-to-container and screen-anchor components on a panel, a widget and a camera.
+// The fit-to-container and screen-anchor components on a panel, a widget and a camera, and their
+// waits while the object's animation plays.
 using OrvelEngine;
 using OrvelTesting;
 
@@ -107,6 +108,51 @@ namespace OrvelUITests
             anchor.anchorSide = UIAnchorSide.LowerRight;
             EngineHost.StepFrames(1);
             Assert.IsTrue(go.transform.position.Equals(new Vector3(110f, -50f, 0f)), go.transform.position.ToString());
+        }
+
+        [Test]
+        public void FittingWaitsWhileTheAnimationPlaysAlsoWhenThePlayerStepsIt()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            Animation animation = TestClips.AddSlide(go, 1f);
+            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
+            fit.fitPanel = panel;
+            fit.fitMode = UIFitMode.FitBoth;
+            Vector3 screen = new Vector3(Screen.width, Screen.height, 1f);
+            animation.Play(TestClips.Slide);
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "waits while the engine plays it");
+            animation.Stop();
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(go.transform.localScale.Equals(screen), go.transform.localScale.ToString());
+
+            go.transform.localScale = Vector3.one;
+            ActiveAnimation.PlayOn(animation, TestClips.Slide, PlayDirection.Forward);
+            EngineHost.StepFrames(3);
+            Assert.IsFalse(animation.enabled);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "waits while the player steps it");
+        }
+
+        [Test]
+        public void TheAnchorWaitsOnlyWhileItsAnimationIsEnabledAndPlaying()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            Animation animation = TestClips.AddGrow(go, 1f, 1f);
+            UIScreenAnchor anchor = go.AddComponent<UIScreenAnchor>();
+            anchor.anchorPanel = panel;
+            anchor.anchorSide = UIAnchorSide.UpperRight;
+            Vector3 corner = new Vector3(Mathf.Round(Screen.width * 0.5f), Mathf.Round(Screen.height * 0.5f), 0f);
+            animation.Play(TestClips.Grow);
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(go.transform.position.Equals(Vector3.zero), "held while the engine plays it");
+
+            ActiveAnimation.PlayOn(animation, TestClips.Grow, PlayDirection.Forward);
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(animation.isPlaying);
+            Assert.IsTrue(go.transform.position.Equals(corner), "the player's disabled animation does not hold it: " +
+                                                                    go.transform.position);
         }
     }
 }

@@ -1,5 +1,5 @@
-// Toggles: exclusive groups and the order of their announcements, states set before start, and
-// the followers on the toggle's object.
+// Toggles: exclusive groups and the order of their announcements, states set before start, the
+// check-mark animation, and the followers on the toggle's object.
 using System.Collections.Generic;
 using OrvelEngine;
 using OrvelTesting;
@@ -85,6 +85,39 @@ namespace OrvelUITests
             Assert.AreEqual("False", string.Join(",", log.ToArray()));
             toggle.gameObject.SendMessage("OnUIClick");
             Assert.AreEqual(1f, mark.color.a);
+        }
+
+        [Test]
+        public void TheCheckMarkAnimationPlaysAtStartForwardsWhenOnAndBackwardsWhenOff()
+        {
+            GameObject go = new GameObject("toggle");
+            Animation animation = TestClips.AddGrow(UIUtility.CreateChild(go), 0.25f, 1f);
+            UIToggleBox toggle = go.AddComponent<UIToggleBox>();
+            toggle.checkMarkAnimation = animation;
+            toggle.isOn = false;
+            toggle.isOn = true;
+            Assert.IsNull(animation.GetComponent<ActiveAnimation>(), "nothing plays before start");
+
+            EngineHost.StepFrames(1);
+            AnimationState state = animation[TestClips.Grow];
+            Assert.AreEqual(1f, state.speed, "start plays the initial state");
+            EngineHost.StepFrames(20);
+            Assert.AreEqual(1f, animation.transform.localScale.x, "grown");
+            // clicked state, speed, scale after the play
+            object[][] clicks =
+            {
+                new object[] { false, -1f, 0f },
+                new object[] { true, 1f, 1f },
+            };
+            foreach (object[] c in clicks)
+            {
+                go.SendMessage("OnUIClick");
+                Assert.AreEqual(c[0], toggle.isOn);
+                Assert.AreEqual((float)c[1], state.speed);
+                EngineHost.StepFrames(20);
+                Assert.AreEqual((float)c[2], animation.transform.localScale.x);
+            }
+            Assert.IsFalse(animation.enabled);
         }
 
         [Test]
