@@ -3,7 +3,7 @@
 find_program(ORVEL_CCACHE ccache)
 if(ORVEL_CCACHE)
   set(ENV{CCACHE_BASEDIR} "${CMAKE_SOURCE_DIR}")
-  # The test executables' precompiled headers (cmake/OrvelTargets.cmake) hit only when the cache
+  # The test executables' shared precompiled header (cmake/OrvelTargets.cmake) hits only when the cache
   # trusts the header's macros and time stamps: it is made right before the sources that read it.
   set(CMAKE_C_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1

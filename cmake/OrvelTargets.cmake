@@ -4,11 +4,25 @@
 # (NativeTestSupport), benchmarks/*.cpp one Google Benchmark executable (ORVEL_BUILD_BENCHMARKS).
 set(ORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# Each test executable compiles the test framework and the standard headers nearly every test
-# reads once, as its precompiled header (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON goes without);
-# cmake/Ccache.cmake sets what the compiler cache needs to hit with it.
+# The test framework and the standard headers nearly every test reads are compiled once, as the
+# precompiled header every test executable reuses (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON goes
+# without); cmake/Ccache.cmake sets what the compiler cache needs to hit with it.
 set(ORVEL_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <functional> <map> <memory>
     <string> <unordered_map> <vector>)
+
+# The target that makes the shared header, made at the top folder so that it has the compile
+# options every test executable has. It is an executable, as they are: a header made without
+# -fPIE is refused by them. Macros the test executables define besides do not hinder its use.
+function(orvel_test_precompiled_header_target)
+  set(source ${CMAKE_BINARY_DIR}/OrvelTestPrecompiledHeader.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The test executables' shared precompiled header is made with this file.\n")
+  endif()
+  add_executable(OrvelTestPrecompiledHeader EXCLUDE_FROM_ALL ${source})
+  target_compile_options(OrvelTestPrecompiledHeader PRIVATE ${ORVEL_WARNINGS})
+  target_precompile_headers(OrvelTestPrecompiledHeader PRIVATE ${ORVEL_TEST_PRECOMPILED_HEADERS})
+  target_link_libraries(OrvelTestPrecompiledHeader PRIVATE GTest::gmock GTest::gtest_main)
+endfunction()
 
 # A fuzz build over prebuilt libraries (ORVEL_FUZZ_PREBUILT_DIR: an unsanitized build folder of
 # the same sources, see Tools/build-fuzz-targets.sh) compiles only the subsystems the fuzz targets
@@ -60,7 +74,7 @@ function(orvel_subsystem name)
     if(tests)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
-      target_precompile_headers(${name}Tests PRIVATE ${ORVEL_TEST_PRECOMPILED_HEADERS})
+      target_precompile_headers(${name}Tests REUSE_FROM OrvelTestPrecompiledHeader)
       target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
       gtest_discover_tests(${name}Tests
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -30,6 +30,10 @@ namespace {
 const float kDefaultMargin = 0.04f;
 /// Bullet's sleep timer: a body at rest for the kit's wake counter falls asleep.
 const float kWakeCounter = 0.4f;
+// Initial pool sizes of the collision configuration, far below its defaults (4096 each), which
+// every new world would lay out and touch; the dispatcher takes heap blocks once a pool is spent.
+const int kManifoldPoolSize = 256;
+const int kCollisionAlgorithmPoolSize = 256;
 
 btVector3 ToBullet(const Vector3f& v) { return btVector3(v.x, v.y, v.z); }
 Vector3f FromBullet(const btVector3& v) { return Vector3f(float(v.x()), float(v.y()), float(v.z())); }
@@ -293,7 +297,10 @@ struct NxSceneDynamics::Impl {
           stream(nxkit::StlAllocator<uint32_t>(allocator))
     {
         NxRouteDynamicsAllocations();
-        configuration = new btDefaultCollisionConfiguration();
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = kCollisionAlgorithmPoolSize;
+        configuration = new btDefaultCollisionConfiguration(pools);
         dispatcher = new btCollisionDispatcher(configuration);
         broadphase = new btDbvtBroadphase();
         solver = new btSequentialImpulseConstraintSolver();

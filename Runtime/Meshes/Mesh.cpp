@@ -424,6 +424,17 @@ void Mesh::Clear(bool keepVertexLayout)
     SetChannelsDirty(oldChannels, true);
 }
 
+void Mesh::ClearWithChannels(uint32_t addedChannels)
+{
+    Clear(true);
+    const uint32_t channels = GetAvailableChannels() | (addedChannels & kShaderChannelAllMask);
+    if (channels != GetAvailableChannels())
+    {
+        ResizeVertices(0, channels);
+        SetChannelsDirty(channels, false);
+    }
+}
+
 int Mesh::GetMaxBoneIndex()
 {
     if (m_MaxBoneIndex != -1)

@@ -205,6 +205,9 @@ public:
     bool GetIndicesDirty() const { return m_IndicesDirty; }
     void ClearDirtyFlags() { m_VerticesDirty = m_IndicesDirty = false; }
     void Clear(bool keepVertexLayout);
+    /// Clear(true) with these channels added to the kept layout: channels set one by one after the
+    /// vertices then find their place laid out, instead of re-laying the buffer once each.
+    void ClearWithChannels(uint32_t addedChannels);
 
     // Skinning support.
     int GetMaxBoneIndex();

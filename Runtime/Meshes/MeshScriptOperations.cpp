@@ -297,24 +297,45 @@ void Mesh::RecalculateNormals()
     if (count > 0) {
         if (!m_VertexData.HasChannel(kShaderChannelNormal))
             ResizeVertices(count, GetAvailableChannels() | kShaderChannelNormalMask);
-        std::vector<uint32_t> triangles;
-        GetTriangles(triangles);
-        std::vector<Vector3f> sums(count, Vector3f::zero);
-        StrideIterator<Vector3f> positions = GetVertexBegin();
-        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-            const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
-            if (i0 >= count || i1 >= count || i2 >= count)
-                continue;
-            // Unnormalised, so that larger triangles weigh more.
-            const Vector3f face = Cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
-            sums[i0] += face;
-            sums[i1] += face;
-            sums[i2] += face;
-        }
+        // The face sums gather in the normal channel itself.
         StrideIterator<Vector3f> normals = GetNormalBegin();
+        for (uint32_t i = 0; i < count; ++i)
+            normals[i] = Vector3f::zero;
+        StrideIterator<Vector3f> positions = GetVertexBegin();
+        auto addFaces = [&](const auto* triangles, size_t indexCount) {
+            for (size_t t = 0; t + 2 < indexCount; t += 3) {
+                const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+                if (i0 >= count || i1 >= count || i2 >= count)
+                    continue;
+                // Unnormalised, so that larger triangles weigh more.
+                const Vector3f face = Cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
+                normals[i0] += face;
+                normals[i1] += face;
+                normals[i2] += face;
+            }
+        };
+        // Triangle lists are read in place; any other sub-mesh goes through the triangle list
+        // GetTriangles makes of the whole mesh.
+        const bool lists = std::all_of(m_SubMeshes.begin(), m_SubMeshes.end(), [](const SubMesh& sub) {
+            return sub.topology == kPrimitiveTriangles && sub.indexCount % 3 == 0;
+        });
+        if (lists) {
+            for (int subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh) {
+                const uint16_t* indices = GetSubMeshBuffer16(subMesh);
+                const SubMesh& sub = m_SubMeshes[size_t(subMesh)];
+                if (indices != nullptr)
+                    addFaces(indices, std::min<size_t>(sub.indexCount,
+                                                       (m_IndexBuffer.size() - sub.firstByte) / sizeof(uint16_t)));
+            }
+        } else {
+            std::vector<uint32_t> triangles;
+            GetTriangles(triangles);
+            addFaces(triangles.data(), triangles.size());
+        }
         for (uint32_t i = 0; i < count; ++i) {
-            const float length = Magnitude(sums[i]);
-            normals[i] = length > 0.0f ? sums[i] / length : Vector3f::zero;
+            const Vector3f sum = normals[i];
+            const float length = Magnitude(sum);
+            normals[i] = length > 0.0f ? sum / length : Vector3f::zero;
         }
     }
     m_VerticesDirty = true;

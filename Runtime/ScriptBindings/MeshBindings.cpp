@@ -86,6 +86,19 @@ void Mesh_Clear(MonoObject* self, MonoBoolean keepVertexLayout)
         mesh->Clear(keepVertexLayout != 0);
 }
 
+void Mesh_ClearWithChannels(MonoObject* self, MonoBoolean normals, MonoBoolean colors, MonoBoolean uv, MonoBoolean uv2)
+{
+    Mesh* mesh = Self(self);
+    if (mesh == nullptr)
+        return;
+    uint32_t channels = 0;
+    channels |= normals ? kShaderChannelNormalMask : 0;
+    channels |= colors ? kShaderChannelColorMask : 0;
+    channels |= uv ? kShaderChannelTexCoord0Mask : 0;
+    channels |= uv2 ? kShaderChannelTexCoord1Mask : 0;
+    mesh->ClearWithChannels(channels);
+}
+
 MonoBoolean Mesh_get_isReadable(MonoObject* self)
 {
     Mesh* mesh = Self(self);
@@ -435,6 +448,7 @@ void RegisterMeshBindings()
 {
     Add("OrvelEngine.Mesh::Internal_Create", reinterpret_cast<const void*>(&Mesh_Internal_Create));
     Add("OrvelEngine.Mesh::Clear", reinterpret_cast<const void*>(&Mesh_Clear));
+    Add("OrvelEngine.Mesh::ClearWithChannels", reinterpret_cast<const void*>(&Mesh_ClearWithChannels));
     Add("OrvelEngine.Mesh::get_isReadable", reinterpret_cast<const void*>(&Mesh_get_isReadable));
     Add("OrvelEngine.Mesh::get_canAccess", reinterpret_cast<const void*>(&Mesh_get_isReadable));
     Add("OrvelEngine.Mesh::get_vertices", reinterpret_cast<const void*>(&Mesh_get_vertices));

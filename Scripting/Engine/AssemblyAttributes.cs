@@ -1,4 +1,5 @@
-// The engine module's test assemblies reach its internal members.
+// The engine module's test assemblies reach its internal members, and the vector shapes its mesh
+// set-up calls.
 using System.Runtime.CompilerServices;
 
 [assembly: InternalsVisibleTo("OrvelEngineTests")]
@@ -6,3 +7,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("OrvelEngineWebTests")]
 [assembly: InternalsVisibleTo("OrvelEngineSocialTests")]
 [assembly: InternalsVisibleTo("OrvelUITests")]
+[assembly: InternalsVisibleTo("OrvelVectorShapes")]

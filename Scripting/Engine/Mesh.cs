@@ -24,6 +24,11 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void Clear(bool keepVertexLayout);
 
+        /// As Clear(), with the named channels added to the kept vertex layout: a new mesh whose
+        /// channels are set one by one after its vertices lays its vertex buffer out once.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void ClearWithChannels(bool normals, bool colors, bool uv, bool uv2);
+
         public extern bool isReadable
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -150,8 +150,9 @@ namespace OrvelVectorShapes
                 ownedMesh = mesh;
                 rebuildTriangles = true;
             }
+            // The channels set below are laid out with the vertices, at once.
             if (rebuildTriangles)
-                mesh.Clear();
+                mesh.ClearWithChannels(true, true, !skipUvAssignment, !skipUvAssignment);
             mesh.vertices = positions;
             if (rebuildTriangles)
                 BuildTriangles(mesh, fill, shade, outline, fillFringe, shadeFringe, outlineFringe, twoMaterials);

@@ -163,6 +163,43 @@ TEST_F(MeshScriptOperationsTest, RecalculatedNormalsOfACounterClockwiseQuadFaceU
         EXPECT_EQ(Vector3f(0, 0, 1), mesh.GetNormalBegin()[i]);
 }
 
+// A mesh cleared with the channels to come lays its vertices out once: the setters then write
+// into the buffer the vertices made, and the values are those set.
+TEST_F(MeshScriptOperationsTest, ChannelsClearedInAreLaidOutWithTheVertices)
+{
+    Mesh& mesh = NewMesh();
+    mesh.ClearWithChannels(kShaderChannelNormalMask | kShaderChannelColorMask | kShaderChannelTexCoord0Mask);
+    EXPECT_EQ(0u, mesh.GetVertexCount());
+    const Vector3f corners[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
+    mesh.SetVertices(corners, 4);
+    const uint8_t* laidOut = mesh.GetVertexData().GetDataPtr();
+    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetTriangles(triangles, 6, 0);
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    mesh.SetUV(0, uvs, 4);
+    const ColorRGBA colors[4] = {ColorRGBA(1, 0, 0, 1), ColorRGBA(0, 1, 0, 1), ColorRGBA(0, 0, 1, 1),
+                                 ColorRGBA(1, 1, 1, 0)};
+    mesh.SetColors(colors, 4);
+    mesh.RecalculateNormals();
+    EXPECT_EQ(laidOut, mesh.GetVertexData().GetDataPtr());
+    EXPECT_EQ(uint32_t(kShaderChannelVertexMask | kShaderChannelNormalMask | kShaderChannelColorMask |
+                       kShaderChannelTexCoord0Mask),
+              mesh.GetAvailableChannels());
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(corners[i], mesh.GetVertexBegin()[i]);
+        EXPECT_EQ(uvs[i], mesh.GetUvBegin(0)[i]);
+        EXPECT_EQ(Vector3f(0, 0, 1), mesh.GetNormalBegin()[i]);
+    }
+    EXPECT_EQ(ColorRGBA32(0, 0, 255, 255), mesh.GetColorBegin()[2]);
+
+    // Cleared again, the mesh keeps its layout and adds the new channel to it.
+    mesh.ClearWithChannels(kShaderChannelTexCoord1Mask);
+    EXPECT_EQ(0u, mesh.GetVertexCount());
+    EXPECT_EQ(uint32_t(kShaderChannelVertexMask | kShaderChannelNormalMask | kShaderChannelColorMask |
+                       kShaderChannelTexCoord0Mask | kShaderChannelTexCoord1Mask),
+              mesh.GetAvailableChannels());
+}
+
 TEST_F(MeshScriptOperationsTest, TheFilterInstanceIsMadeOnceAndNamedAfterTheSharedMesh)
 {
     Mesh& shared = NewQuad();
