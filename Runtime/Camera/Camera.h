@@ -314,6 +314,12 @@ void Camera::Transfer(TransferFunction& transfer)
 typedef void (*CameraRenderFunction)(Camera& camera, const CullResults& results, int renderFlags);
 void SetCameraRenderFunction(CameraRenderFunction render);
 
+/// The terrain step of culling, installed by the terrain module (none: no terrain is drawn). A
+/// camera whose culling mask is not 0 calls it with itself and the mask before it gathers its node
+/// lists, so the terrain's one-frame renderers join its own intermediate list.
+typedef void (*CameraTerrainCullFunction)(Camera& camera, uint32_t cullingMask);
+void SetCameraTerrainCullFunction(CameraTerrainCullFunction cull);
+
 void RegisterClass_Camera();
 void InitializeClass_Camera();
 void CleanupClass_Camera();

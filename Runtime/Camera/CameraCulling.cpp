@@ -18,6 +18,12 @@
 
 namespace {
 const float kMinAxisLength = 0.00001f;
+CameraTerrainCullFunction s_TerrainCull = nullptr;
+}  // namespace
+
+void SetCameraTerrainCullFunction(CameraTerrainCullFunction cull)
+{
+    s_TerrainCull = cull;
 }
 
 void Camera::Cull(CullResults& results)
@@ -62,6 +68,8 @@ void Camera::CustomCull(Shader* replacementShader, int32_t replacementTag, bool 
 
     RendererScene& scene = GetRendererScene();
     scene.ApplyDirtyBounds();
+    if (s_TerrainCull != nullptr && m_CullingMask.m_Bits != 0)
+        s_TerrainCull(*this, m_CullingMask.m_Bits);
     PrepareCullResults(results, CalculateRenderingPath(), cullFlags);
 
     if (replacementShader != nullptr)

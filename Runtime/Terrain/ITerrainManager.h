@@ -4,10 +4,14 @@
 // Main thread, except ComputeHeight, which the navigation crowd's jobs call too (it only reads).
 #pragma once
 
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Heightmap;
 class Object;
+struct SceneTerrain;
 
 /// The operations in slot order. The per-camera culling, the scene terrain list and the physics
 /// height field join with the terrain rendering and collider.
@@ -21,4 +25,17 @@ public:
     /// 0 for a null or non-terrain object and for positions beyond the terrain's rectangle.
     virtual int ComputeHeight(Object* object, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                               float& outHeight) = 0;
+    /// The per-camera pass for the render manager's current camera (nothing for a mask of 0):
+    /// selects and submits what every terrain of the mask's layers draws.
+    virtual void CullAllTerrains(uint32_t cullingMask) = 0;
+    virtual void SetLightmapIndexAll(int index) = 0;
+    /// Listed once, and it becomes the active terrain.
+    virtual void AddTerrain(SceneTerrain* terrain) = 0;
+    virtual void RemoveTerrain(SceneTerrain* terrain) = 0;
+    virtual SceneTerrain* GetActiveTerrain() = 0;
+    virtual dynamic_array<SceneTerrain*>& GetTerrains() = 0;
+    /// Every patch buffer of every terrain is deleted.
+    virtual void UnloadFromGfxDevice() = 0;
+    /// Buffers are refilled as patches are next drawn.
+    virtual void ReloadToGfxDevice() = 0;
 };

@@ -1,9 +1,12 @@
 // The splat part of a terrain asset: the texture layers painted on the ground and the alpha
-// textures that blend them, with the resolutions of the alpha maps and the base map. Its base map
-// and material steps of loading (the hooks below) get their work with the terrain materials.
+// textures that blend them (four layers' weights per texture, in R, G, B and A), with the
+// resolutions of the alpha maps and the base map. It makes missing alpha textures and the base
+// map, one texture blending every layer that distant patches are drawn with. Main thread, except
+// RecalculateBaseMap(false), which the reading thread runs before the asset is visible.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/PPtr.h"
@@ -33,6 +36,8 @@ struct SplatPrototype {
 class SplatDatabase {
 public:
     explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
+    /// Destroys the base map.
+    ~SplatDatabase();
     SplatDatabase(const SplatDatabase&) = delete;
     SplatDatabase& operator=(const SplatDatabase&) = delete;
 
@@ -47,16 +52,25 @@ public:
         transfer.Transfer(m_BaseMapResolution, "m_BaseMapResolution");
     }
 
-    // The loading steps, in the order the asset calls them; they do their work once the base map
-    // and the splat materials exist.
-    /// On the reading thread: the base map's pixels, without uploading them.
-    void RecalculateBaseMap() {}
-    /// On the main thread, first of the asset's loading steps.
-    void AwakeAfterLoad(AwakeFromLoadMode mode) {}
+    // The loading steps, in the order the asset calls them.
+    /// The base map's pixels from the layers and their weights; uploads only when asked (the
+    /// reading thread never asks).
+    void RecalculateBaseMap(bool upload);
+    /// Unless the reading thread prepared the asset: makes the alpha textures the layers need and
+    /// marks the base map stale.
+    void AwakeAfterLoad(AwakeFromLoadMode mode);
     /// Uploads the base map the reading thread made.
-    void UploadBaseMap() {}
-    /// Regenerates and uploads the base map when it is stale.
-    void UpdateBaseMapIfStale() {}
+    void UploadBaseMap();
+    /// Regenerates and uploads the base map when it is stale; whether it did.
+    bool UpdateBaseMapIfStale();
+    void SetBaseMapStale() { m_BaseMapStale = true; }
+
+    /// The weights of every layer, one byte per layer per alpha-map texel: byte n (y R + x) + l is
+    /// layer l at (x, y) for n layers and resolution R (which a mismatched texture 0 overrides).
+    void GetAlphamaps(dynamic_array<uint8_t>& out, int& resolution);
+    /// Alpha texture k resolved, or null (also beyond the list).
+    Texture2D* GetAlphaTexture(int index) const;
+    Texture2D* GetBaseMap() const { return m_BaseMap; }
 
     TerrainData& GetOwner() const { return *m_Owner; }
     dynamic_array<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
@@ -65,8 +79,17 @@ public:
     int GetBaseMapResolution() const { return m_BaseMapResolution; }
     bool IsBaseMapStale() const { return m_BaseMapStale; }
 
+    /// Layers beyond this are not drawn nor blended into the base map.
+    enum { kMaxSplatLayers = 128 };
+    void SetAlphamapResolution(int resolution) { m_AlphamapResolution = resolution; }
+    void SetBaseMapResolution(int resolution) { m_BaseMapResolution = resolution; }
+
 private:
+    Texture2D* CreateAlphaTexture(const ColorRGBA& color);
+
     TerrainData* m_Owner;
+    /// Made at run time, owned.
+    PPtr<Texture2D> m_BaseMap;
     dynamic_array<SplatPrototype> m_Splats{kMemTerrain};
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures{kMemTerrain};
     int32_t m_AlphamapResolution = 512;

@@ -24,7 +24,7 @@ TerrainData::~TerrainData()
 void TerrainData::AwakeAfterLoadThreaded()
 {
     Super::AwakeAfterLoadThreaded();
-    m_SplatDatabase.RecalculateBaseMap();
+    m_SplatDatabase.RecalculateBaseMap(false);
     m_DetailDatabase.MarkStale();
     m_DetailDatabase.PrepareTextureAtlas();
 }

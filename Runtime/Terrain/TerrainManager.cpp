@@ -1,14 +1,58 @@
-// The terrain manager's height queries and its life in the module slot.
+// The terrain manager's height queries, its per-camera culling pass with the renderer sets, and
+// its life in the module slot.
 #include "Runtime/Terrain/TerrainManager.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/Terrain/SceneTerrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainHost.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
 
 namespace {
 TerrainManager* s_Manager = nullptr;
+
+void DestroySet(TerrainCameraRenderers& set)
+{
+    ORVEL_DELETE(set.patchRenderer, kMemTerrain);
+    set.patchRenderer = nullptr;
 }
+
+bool SeesLayer(uint32_t mask, const SceneTerrain& terrain)
+{
+    return terrain.gameObject != nullptr && terrain.gameObject->GetLayer() < 32 &&
+           (mask & (1u << terrain.gameObject->GetLayer())) != 0;
+}
+
+TerrainCameraRenderers* FindRenderers(SceneTerrain* terrain, const Camera& camera)
+{
+    if (terrain == nullptr)
+        return nullptr;
+    for (TerrainCameraRenderers& set : terrain->renderers)
+        if (set.cameraID == camera.GetInstanceID())
+            return &set;
+    return nullptr;
+}
+
+void CameraTerrainStep(Camera& camera, uint32_t cullingMask)
+{
+    if (s_Manager != nullptr)
+        s_Manager->CullTerrains(camera, cullingMask);
+}
+}  // namespace
+
+TerrainManager::TerrainManager() : m_Terrains(kMemRenderer), m_CulledTerrains(kMemRenderer) {}
+
+TerrainManager::~TerrainManager() {}
 
 Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap)
 {
@@ -35,16 +79,200 @@ int TerrainManager::ComputeHeight(Object* object, const Vector3f& terrainPositio
     return 1;
 }
 
+void TerrainManager::AddTerrain(SceneTerrain* terrain)
+{
+    if (terrain == nullptr)
+        return;
+    if (std::find(m_Terrains.begin(), m_Terrains.end(), terrain) == m_Terrains.end())
+        m_Terrains.push_back(terrain);
+    m_ActiveTerrain = terrain;
+}
+
+void TerrainManager::RemoveTerrain(SceneTerrain* terrain)
+{
+    auto found = std::find(m_Terrains.begin(), m_Terrains.end(), terrain);
+    if (found != m_Terrains.end())
+        m_Terrains.erase(found);
+    found = std::find(m_CulledTerrains.begin(), m_CulledTerrains.end(), terrain);
+    if (found != m_CulledTerrains.end())
+        m_CulledTerrains.erase(found);
+    if (m_ActiveTerrain == terrain)
+        m_ActiveTerrain = nullptr;
+}
+
+void TerrainManager::SetLightmapIndexAll(int index)
+{
+    for (SceneTerrain* terrain : m_Terrains)
+    {
+        terrain->lightmapIndex = index;
+        for (TerrainCameraRenderers& set : terrain->renderers)
+            if (set.patchRenderer != nullptr)
+                set.patchRenderer->SetLightmapIndex(index);
+    }
+}
+
+void TerrainManager::UnloadFromGfxDevice()
+{
+    for (SceneTerrain* terrain : m_Terrains)
+    {
+        dynamic_array<TerrainCameraRenderers> sets(terrain->renderers);
+        for (TerrainCameraRenderers& set : sets)
+            if (set.patchRenderer != nullptr)
+                set.patchRenderer->ReleaseBuffers();
+    }
+}
+
+void TerrainManager::DestroyRenderers(SceneTerrain& terrain)
+{
+    for (TerrainCameraRenderers& set : terrain.renderers)
+        DestroySet(set);
+    terrain.renderers.clear();
+}
+
+TerrainCameraRenderers* TerrainManager::FindOrCreateRenderers(SceneTerrain& terrain, Camera& camera)
+{
+    if (!SeesLayer(camera.GetCullingMask(), terrain))
+        return nullptr;
+    if (TerrainCameraRenderers* found = FindRenderers(&terrain, camera))
+    {
+        if (found->patchRenderer != nullptr && static_cast<TerrainData*>(found->patchRenderer->GetTerrainData()) != nullptr)
+        {
+            found->lastFrame = uint32_t(GetObjectModelFrameCount());
+            return found;
+        }
+        DestroyRenderers(terrain);
+    }
+    TerrainData* terrainData = terrain.terrainData;
+    if (terrainData == nullptr)
+        return nullptr;
+    TerrainCameraRenderers set;
+    set.cameraID = camera.GetInstanceID();
+    set.patchRenderer =
+        ORVEL_NEW(TerrainPatchRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
+    set.lastFrame = uint32_t(GetObjectModelFrameCount());
+    terrain.renderers.push_back(set);
+    return &terrain.renderers.back();
+}
+
+void TerrainManager::CullAllTerrains(uint32_t cullingMask)
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera != nullptr && cullingMask != 0)
+        CullTerrains(*camera, cullingMask);
+}
+
+void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
+{
+    m_CulledTerrains.clear();
+    const uint32_t now = uint32_t(GetObjectModelFrameCount());
+    for (SceneTerrain* terrain : m_Terrains)
+    {
+        if (!SeesLayer(cullingMask, *terrain))
+            continue;
+        m_CulledTerrains.push_back(terrain);
+
+        Transform* transform = terrain->gameObject->QueryComponent<Transform>();
+        const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+        if (position.x != terrain->cachedPosition.x || position.y != terrain->cachedPosition.y ||
+            position.z != terrain->cachedPosition.z)
+        {
+            terrain->cachedPosition = position;
+            DestroyRenderers(*terrain);
+        }
+
+        // Expire sets whose camera is gone or that went unused for too long, keeping the order.
+        dynamic_array<TerrainCameraRenderers>& sets = terrain->renderers;
+        size_t kept = 0;
+        for (size_t i = 0; i < sets.size(); ++i)
+        {
+            TerrainCameraRenderers& set = sets[i];
+            const bool cameraGone = static_cast<Camera*>(PPtr<Camera>(set.cameraID)) == nullptr;
+            if (cameraGone || now - set.lastFrame > uint32_t(kTerrainRendererExpiryFrames))
+                DestroySet(set);
+            else
+                sets[kept++] = set;
+        }
+        sets.resize_uninitialized(kept);
+
+        const int changed = terrain->changedFlags;
+        for (TerrainCameraRenderers& set : sets)
+        {
+            if ((changed & kTerrainPatchErrorsChanged) != 0)
+                set.patchRenderer->RefreshErrors();
+            // The tree renderer's rebuild (bits 0 and 1) and the detail caches' reset (bit 0)
+            // join with tree and detail drawing.
+            if ((changed & kTerrainHeightsChanged) != 0)
+                set.patchRenderer->Rebuild();
+        }
+        terrain->changedFlags = 0;
+
+        TerrainCameraRenderers* set = FindOrCreateRenderers(*terrain, camera);
+        if (set == nullptr)
+            continue;
+        if (TerrainData* terrainData = terrain->terrainData)
+            terrainData->GetSplatDatabase().UpdateBaseMapIfStale();
+        if ((terrain->renderFlags & kTerrainDrawHeightmap) != 0)
+        {
+            const float baseMapDistance = terrain->renderFlags == kTerrainDrawHeightmap
+                                              ? std::numeric_limits<float>::max()
+                                              : terrain->baseMapDistance;
+            set->patchRenderer->SelectLevelOfDetail(camera, terrain->maximumLevelOfDetail, terrain->pixelError,
+                                                    baseMapDistance);
+        }
+    }
+
+    // Neighbours by this camera's sets: -x, +x, -z, +z become +z, +x, -z, -x.
+    for (SceneTerrain* terrain : m_CulledTerrains)
+    {
+        if ((terrain->renderFlags & kTerrainDrawHeightmap) == 0)
+            continue;
+        TerrainCameraRenderers* set = FindRenderers(terrain, camera);
+        if (set == nullptr)
+            continue;
+        TerrainPatchRenderer* sides[4];
+        for (int side = 0; side < 4; ++side)
+        {
+            SceneTerrain* neighbour = terrain->neighbours[side];
+            TerrainCameraRenderers* neighbourSet = neighbour != nullptr && SeesLayer(cullingMask, *neighbour) &&
+                                                           std::find(m_CulledTerrains.begin(), m_CulledTerrains.end(),
+                                                                     neighbour) != m_CulledTerrains.end()
+                                                       ? FindRenderers(neighbour, camera)
+                                                       : nullptr;
+            sides[side] = neighbourSet != nullptr ? neighbourSet->patchRenderer : nullptr;
+        }
+        set->patchRenderer->SetNeighbours(sides[kTerrainNeighbourPositiveZ], sides[kTerrainNeighbourPositiveX],
+                                          sides[kTerrainNeighbourNegativeZ], sides[kTerrainNeighbourNegativeX]);
+    }
+    for (SceneTerrain* terrain : m_CulledTerrains)
+        if ((terrain->renderFlags & kTerrainDrawHeightmap) != 0)
+            if (TerrainCameraRenderers* set = FindRenderers(terrain, camera))
+                set->patchRenderer->EnforceNeighbourLevels();
+
+    for (SceneTerrain* terrain : m_CulledTerrains)
+    {
+        TerrainCameraRenderers* set = FindOrCreateRenderers(*terrain, camera);
+        if (set == nullptr)
+            continue;
+        // Details and trees (render flags bits 2 and 1) are drawn by their own renderers, which
+        // join this pass with detail and tree drawing; so do the directional lights they use.
+        if ((terrain->renderFlags & kTerrainDrawHeightmap) != 0)
+            set->patchRenderer->Submit(camera, int(terrain->gameObject->GetLayer()), terrain->castShadows,
+                                       terrain->materialTemplate);
+    }
+}
+
 void InitializeTerrainManager()
 {
     if (s_Manager == nullptr)
         s_Manager = ORVEL_NEW(TerrainManager, kMemTerrain)();
     if (GetTerrainHost().publishManager != nullptr)
         GetTerrainHost().publishManager(s_Manager);
+    SetCameraTerrainCullFunction(CameraTerrainStep);
 }
 
 void CleanupTerrainManager()
 {
+    SetCameraTerrainCullFunction(nullptr);
     if (GetTerrainHost().publishManager != nullptr)
         GetTerrainHost().publishManager(nullptr);
     ORVEL_DELETE(s_Manager, kMemTerrain);

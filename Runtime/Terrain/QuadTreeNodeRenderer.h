@@ -1,0 +1,34 @@
+// The one-frame renderer of one drawn terrain patch and one material pass. It draws the patch's
+// vertex buffer through its patch renderer, which fills the buffer first when the patch's flags
+// ask for it. Blocks come from their own pool ("QuadTreeNodeRenderer"). Main thread only.
+#pragma once
+
+#include "Runtime/Camera/MeshIntermediateRenderer.h"
+
+class Camera;
+class Material;
+class TerrainPatchRenderer;
+struct QuadTreeNode;
+
+class QuadTreeNodeRenderer : public MeshIntermediateRenderer {
+public:
+    /// A renderer in the camera's intermediate list (the scene's without a camera); receives
+    /// shadows.
+    static QuadTreeNodeRenderer* Create(TerrainPatchRenderer& owner, QuadTreeNode& node, const Matrix4x4f& matrix,
+                                        const AABB& localBounds, Material* material, int layer, bool castShadows,
+                                        Camera* camera);
+
+    /// Nothing when the patch renderer or the node is missing.
+    void Render(int subsetIndex, const VertexChannelBindings& bindings) override;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+private:
+    TerrainPatchRenderer* m_Owner = nullptr;
+    QuadTreeNode* m_Node = nullptr;
+};
+
+/// The start-up and shut-down of the pool (also made on first use).
+void CreateQuadTreeNodeRendererPool();
+void DestroyQuadTreeNodeRendererPool();

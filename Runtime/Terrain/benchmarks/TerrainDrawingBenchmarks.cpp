@@ -1,0 +1,95 @@
+// Terrain drawing on the tests' recording device: one camera's culling pass (level selection,
+// the one-level rule and submission) and the draw of what it queued, for a 2049 x 2049 sine-hill
+// map along a camera path, with the patch uploads per frame; and the base map recalculated at
+// 1024 x 1024 from 4 and 8 layers of 256 x 256 textures.
+#include <benchmark/benchmark.h>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Image/TextureFormat.h"
+#include "Runtime/Terrain/tests/TerrainDrawingSupport.h"
+
+namespace {
+
+/// The drawing tests' world, set up outside the test runner.
+class BenchmarkWorld : public TerrainDrawingTest {
+public:
+    BenchmarkWorld()
+    {
+        static const bool s_Started = []() {
+            InitializeMemoryManager();
+            RunRuntimeInitializers();
+            return true;
+        }();
+        (void)s_Started;
+        SetUp();
+    }
+    ~BenchmarkWorld() override { TearDown(); }
+    void TestBody() override {}
+
+    using TerrainDrawingTest::m_Counts;
+    using TerrainDrawingTest::MakeCamera;
+    using TerrainDrawingTest::MakeTerrain;
+    using TerrainDrawingTest::Manager;
+    using TerrainDrawingTest::PlaceTerrain;
+    using TerrainDrawingTest::RenderTerrainFrame;
+
+    Texture2D& LayerTexture(int seed)
+    {
+        Texture2D* texture = NewTexture2DObject();
+        m_Objects.push_back(texture->GetInstanceID());
+        texture->InitTexture(256, 256, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0);
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int i = 0; i < 256 * 256 * 4; ++i)
+            pixels[i] = uint8_t(i * 7 + seed * 31);
+        texture->RebuildMipMap();
+        return *texture;
+    }
+};
+
+void CullAndSubmitAlongACameraPath(benchmark::State& state)
+{
+    BenchmarkWorld world;
+    world.PlaceTerrain(world.MakeTerrain(2049, TerrainShape::kSineHills, Vector3f(1, 200, 1)), Vector3f(0, 0, 0));
+    Camera& camera = world.MakeCamera(Vector3f(100, 120, 100));
+    Transform& eye = *camera.GetGameObject()->QueryComponent<Transform>();
+    int step = 0;
+    int64_t frames = 0;
+    int64_t uploads = 0;
+    for (auto _ : state)
+    {
+        // Diagonally across the map and back, 4 units a frame.
+        const float t = float(step % 900) * 2.0f;
+        const float along = 100.0f + (step / 900 % 2 == 0 ? t : 1800.0f - t);
+        eye.SetLocalPosition(Vector3f(along, 120.0f, along));
+        world.m_Counts = UploadCounts();
+        world.RenderTerrainFrame(camera);
+        uploads += world.m_Counts.vertexUploads + world.m_Counts.indexUploads;
+        ++frames;
+        ++step;
+    }
+    state.counters["uploads/frame"] = benchmark::Counter(double(uploads) / double(frames));
+}
+BENCHMARK(CullAndSubmitAlongACameraPath)->Unit(benchmark::kMicrosecond);
+
+void RecalculateBaseMap1024(benchmark::State& state)
+{
+    BenchmarkWorld world;
+    TerrainData& terrain = world.MakeTerrain(513, TerrainShape::kSineHills);
+    SplatDatabase& splats = terrain.GetSplatDatabase();
+    splats.SetBaseMapResolution(1024);
+    splats.SetAlphamapResolution(512);
+    for (int i = 0; i < int(state.range(0)); ++i)
+    {
+        SplatPrototype layer;
+        layer.texture = PPtr<Texture2D>(&world.LayerTexture(i));
+        layer.tileSize = Vector2f(15, 15);
+        splats.GetSplatPrototypes().push_back(layer);
+    }
+    splats.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    for (auto _ : state)
+        splats.RecalculateBaseMap(false);
+}
+BENCHMARK(RecalculateBaseMap1024)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace

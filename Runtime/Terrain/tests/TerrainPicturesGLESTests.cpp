@@ -1,0 +1,224 @@
+// A hilly 513 x 513 terrain with two splat layers drawn by the render manager's camera pass on the
+// OpenGL ES 2.0 device on Mesa, with the project's splat shaders, from four camera poses that see
+// only ground: no pixel keeps the clear colour (no cracks between patches of different levels),
+// and each picture matches its reviewed golden picture within the lit scene's tolerance.
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
+#include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
+#include "Runtime/Image/TextureFormat.h"
+#include "Runtime/Renderers/RenderPathCommon.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/tests/ContentShaderText.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/ScreenManager.h"
+#include "Runtime/Terrain/tests/TerrainDrawingSupport.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const int kWidth = 128;
+const int kHeight = 96;
+/// As the lit scene's golden pictures: the largest channel difference, and the share of pixels
+/// that may differ more.
+const int kChannelTolerance = 6;
+const double kOutlierShare = 0.002;
+
+struct Pose {
+    Vector3f position;
+    Vector3f euler;
+};
+
+class TerrainPicturesGLESTest : public TerrainTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Session.Start("terraingl", true));
+        m_Target.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kDepth24Stencil8);
+        ASSERT_TRUE(m_Target.IsComplete());
+        TerrainTest::SetUp();
+        // The fixture's recording device goes: this one draws.
+        InitGraphicsCapsGLES20(m_Session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
+        SetGfxDevice(new GfxDeviceGLES20());
+        m_Device = nullptr;
+        GetGfxDevice()->SetViewport(0, 0, kWidth, kHeight);
+        StartShadersOnce();
+        InitializeBuiltinTextures();
+        InstallForwardAndVertexLitPaths();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        GetScreenManager().SetScreenSize(float(kWidth), float(kHeight));
+        for (const char* file : {"Diffuse.shader", "TerrainSplat-AddPass.shader", "TerrainSplat-FirstPass.shader"})
+            MakeShader(ReadContentShader(file));
+    }
+    void TearDown() override
+    {
+        Manager().RemoveTerrain(&m_Terrain);
+        TerrainManager::DestroyRenderers(m_Terrain);
+        CleanupBuiltinTextures();
+        SetRenderPathFunctions(RenderPathFunctions());
+        TerrainTest::TearDown();
+        m_Target.Destroy();
+        m_Session.Stop();
+    }
+    TerrainManager& Manager() { return *GetTerrainManagerPtr(); }
+
+    Texture2D& MakeLayerTexture(ColorRGBA32 a, ColorRGBA32 b)
+    {
+        Texture2D* texture = NewTexture2DObject();
+        m_Objects.push_back(texture->GetInstanceID());
+        EXPECT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0));
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int i = 0; i < 64; ++i)
+            std::memcpy(pixels + i * 4, ((i % 8) / 2 + i / 16) % 2 == 0 ? &a : &b, 4);
+        texture->UpdateImageData();
+        return *texture;
+    }
+
+    /// Sine hills 512 units wide; grass on the west half blending into rock on the east.
+    void PlaceHillyTerrain()
+    {
+        TerrainData& data = Make<TerrainData>();
+        BuildTerrainHeights(data.GetHeightmap(), TerrainShape::kSineHills, 513, Vector3f(1, 60, 1));
+        SplatDatabase& splats = data.GetSplatDatabase();
+        splats.SetAlphamapResolution(16);
+        splats.SetBaseMapResolution(64);
+        const ColorRGBA32 grass[2] = {ColorRGBA32(60, 160, 40, 255), ColorRGBA32(90, 190, 60, 255)};
+        const ColorRGBA32 rock[2] = {ColorRGBA32(150, 120, 90, 255), ColorRGBA32(110, 90, 70, 255)};
+        for (const ColorRGBA32* colors : {grass, rock})
+        {
+            SplatPrototype layer;
+            layer.texture = PPtr<Texture2D>(&MakeLayerTexture(colors[0], colors[1]));
+            layer.tileSize = Vector2f(16, 16);
+            splats.GetSplatPrototypes().push_back(layer);
+        }
+        splats.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        Texture2D* alpha = splats.GetAlphaTexture(0);
+        ASSERT_NE(alpha, nullptr);
+        // Format 5 stores A, R, G, B.
+        uint8_t* texels = alpha->GetRawImageData();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const uint8_t east = uint8_t(std::min(255, std::max(0, (x - 4) * 32)));
+                uint8_t* t = texels + (y * 16 + x) * 4;
+                t[0] = 0;
+                t[1] = uint8_t(255 - east);
+                t[2] = east;
+                t[3] = 0;
+            }
+        alpha->UpdateImageData();
+        splats.SetBaseMapStale();
+
+        GameObject& gameObject = NewObject();
+        m_Terrain.terrainData = PPtr<TerrainData>(&data);
+        m_Terrain.gameObject = &gameObject;
+        m_Terrain.baseMapDistance = 250.0f;
+        m_Terrain.castShadows = false;
+        Manager().AddTerrain(&m_Terrain);
+    }
+
+    /// The picture of the camera's pass, RGB rows top first.
+    std::vector<uint8_t> Picture()
+    {
+        m_Target.Bind();
+        GetRenderManager().RenderCameras();
+        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+        EXPECT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kWidth, kHeight, rgba.data()));
+        std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(size_t(kHeight - 1 - y) * kWidth + x) * 3 + c] = rgba[(size_t(y) * kWidth + x) * 4 + c];
+        return rgb;
+    }
+
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb)
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.format = PNG_FORMAT_RGB;
+        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kWidth * 3, nullptr) != 0;
+    }
+    static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        return image.width == unsigned(kWidth) && image.height == unsigned(kHeight) &&
+               png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    }
+
+    GLESTestSession m_Session;
+    GLESOffscreenFramebuffer m_Target;
+    SceneTerrain m_Terrain;
+};
+
+TEST_F(TerrainPicturesGLESTest, AHillyTerrainFromFourPosesHasNoCracksAndMatchesItsGoldenPictures)
+{
+    PlaceHillyTerrain();
+    GameObject& sun = NewObject();
+    sun.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(50, 30, 0));
+    Light& light = Add<Light>(sun);
+    light.SetType(kLightDirectional);
+    light.SetColor(ColorRGBA(1, 1, 1, 1));
+    light.AwakeAfterLoad(kDefaultAwakeFromLoad);
+
+    GameObject& eye = NewObject();
+    Camera& camera = Add<Camera>(eye);
+    camera.SetClearFlags(kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBA(1.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetNear(0.5f);
+    camera.SetFar(1500.0f);
+    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+
+    // Every pose sees ground only: straight down, and three slanted views between the hills.
+    const Pose poses[4] = {{Vector3f(256, 160, 256), Vector3f(90, 0, 0)},
+                           {Vector3f(120, 110, 120), Vector3f(60, 45, 0)},
+                           {Vector3f(400, 90, 330), Vector3f(50, 200, 0)},
+                           {Vector3f(256, 70, 40), Vector3f(42, 0, 0)}};
+    const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
+    for (int p = 0; p < 4; ++p)
+    {
+        eye.QueryComponent<Transform>()->SetLocalPosition(poses[p].position);
+        eye.QueryComponent<Transform>()->SetLocalEulerAngles(poses[p].euler);
+        const std::vector<uint8_t> rgb = Picture();
+        const std::string name = "Terrain-" + std::to_string(p) + ".png";
+        ASSERT_TRUE(WritePng(m_Session.Root() + "/" + name, rgb));
+
+        size_t clear = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            clear += rgb[i] == 255 && rgb[i + 1] == 0 && rgb[i + 2] == 255;
+        EXPECT_EQ(clear, 0u) << "pose " << p << ": pixels of the clear colour between patches";
+
+        const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
+        if (update != nullptr && *update != '\0')
+            ASSERT_TRUE(WritePng(golden, rgb));
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(ReadPng(golden, expected)) << golden;
+        size_t outliers = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+        {
+            int largest = 0;
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(rgb[i + c]) - int(expected[i + c])));
+            outliers += largest > kChannelTolerance;
+        }
+        EXPECT_LE(double(outliers) / double(kWidth * kHeight), kOutlierShare) << "pose " << p;
+    }
+}
+
+}  // namespace
