@@ -129,6 +129,8 @@ public:
     const dynamic_array<Vector2f>& GetUV0() const { return m_UV0; }
     const dynamic_array<Vector2f>& GetUV1() const { return m_UV1; }
     const dynamic_array<ColorRGBA32>& GetColors() const { return m_Colors; }
+    /// Sizes the colour array to the active positions; new entries are white (all bits set).
+    void MatchColorsToActivePositions();
 
     /// Restores the shared random generator's start state; installed as a level-loaded callback.
     static void ReseedRandom();
