@@ -148,6 +148,9 @@ protected:
     void FillClothDesc(NxClothDesc& desc, bool tearable);
     /// Reads the kit cloth's flags and writes them back with the bits set or cleared.
     void SetKitFlag(uint32_t bits, bool on);
+    /// The receive buffers the kit writes the simulation vertices into.
+    dynamic_array<Vector3f>& SimulationPositions() { return m_Positions; }
+    dynamic_array<Vector3f>& SimulationNormals() { return m_Normals; }
 
     PPtr<Mesh> m_Mesh;
     float m_BendingStiffness;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
@@ -25,8 +26,7 @@ struct RaycastHit;
 enum {
     kPhysicsManagerClassID = 55,
     /// Bucket count of the rigidbody ordering; depths from the last bucket on share it.
-    kRigidbodyDepthBuckets = 64,
-    kLayerCount = 32
+    kRigidbodyDepthBuckets = 64
 };
 
 class PhysicsManager : public GlobalGameManager {
