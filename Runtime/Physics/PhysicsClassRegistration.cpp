@@ -18,6 +18,7 @@
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -52,4 +53,5 @@ void RegisterPhysicsClasses()
     AddClassRegistrationHook(Cloth::kClassID, RegisterClass_Cloth, InitializeClass_Cloth, nullptr, CleanupClass_Cloth);
     AddClassRegistrationHook(InteractiveCloth::kClassID, RegisterClass_InteractiveCloth, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(ClothRenderer::kClassID, RegisterClass_ClothRenderer, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(SkinnedCloth::kClassID, RegisterClass_SkinnedCloth, nullptr, nullptr, nullptr);
 }

@@ -15,46 +15,6 @@
 
 namespace {
 
-/// A buffer that keeps its vertices (as a buffered buffer does) and records uploads and draws.
-class ClothRecordingVBO : public BufferedVBO {
-public:
-    void UpdateVertexData(const VertexBufferData& data) override
-    {
-        ++vertexUploads;
-        stride = data.streams[0].stride;
-        BufferAllVertices(data);
-    }
-    void UpdateIndexData(const IndexBufferData& data) override
-    {
-        indices.assign(data.indices, data.indices + data.count);
-    }
-    void DrawVBO(const VertexChannelBindings&, size_t, int indexCount, GfxPrimitiveType, int, int vertexCount) override
-    {
-        draws.push_back(Draw{indexCount, vertexCount});
-    }
-    void DrawCustomIndices(const VertexChannelBindings&, const uint16_t*, int, GfxPrimitiveType, int, int,
-                           int) override
-    {
-    }
-    bool MapStream(VertexStreamData& out, int stream) override { return MapVertexStream(stream, out); }
-    void UnmapStream(int stream) override { UnmapVertexStream(stream); }
-    bool IsVertexBufferLost() const override { return false; }
-
-    struct Draw {
-        int indexCount;
-        int vertexCount;
-    };
-    int vertexUploads = 0;
-    int stride = 0;
-    std::vector<uint16_t> indices;
-    std::vector<Draw> draws;
-};
-
-class ClothRecordingDevice : public RecordingGfxDevice {
-public:
-    VBO* CreateVBO() override { return new ClothRecordingVBO(); }
-};
-
 class ClothRendererTest : public ClothRendererWorld {
 protected:
     void SetUp() override
