@@ -13,6 +13,7 @@
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/tests/ClothRendererTestSupport.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 namespace {
 
@@ -38,10 +39,16 @@ protected:
         SetGfxDevice(nullptr);
     }
 
-    /// A grid whose vertices all follow one bone with an identity bind pose.
+    /// A grid of positions and normals whose vertices all follow one bone with an identity bind pose.
     Mesh& SkinnedGrid(int n, float spacing)
     {
-        Mesh& mesh = MakeMesh(Grid(n, spacing));
+        const GridData grid = Grid(n, spacing);
+        Mesh& mesh = Make<Mesh>();
+        mesh.SetVertices(grid.vertices.data(), uint32_t(grid.vertices.size()));
+        mesh.SetNormals(grid.normals.data(), uint32_t(grid.normals.size()));
+        mesh.SetSubMeshCount(1);
+        EXPECT_TRUE(mesh.SetIndices(grid.indices.data(), uint32_t(grid.indices.size()), 0, kPrimitiveTriangles,
+                                    Mesh::kIndices16Bit));
         std::vector<BoneInfluence> skin(mesh.GetVertexCount());
         for (BoneInfluence& influence : skin) {
             influence.boneIndex[0] = 0;
@@ -201,14 +208,21 @@ TEST_F(SkinnedClothTest, EachClothSceneIsAJobAndTheSkinnedRendererDrawsTheWritte
     EXPECT_NE(scenes[1], scenes[2]);
     EXPECT_NE(scenes[0], GetMainScene());
 
+    // 100 frames log nothing (and run clean under a memory checker).
     s_DeltaTime = 0.04f;
-    for (int frame = 0; frame < 10; ++frame) {
-        for (SkinnedCloth* cloth : cloths)
-            cloth->LateUpdate();
-        m_Manager->BeginClothUpdate();
-        m_Manager->EndClothUpdate();
+    {
+        LogCapture log;
+        for (int frame = 0; frame < 100; ++frame) {
+            for (SkinnedCloth* cloth : cloths)
+                cloth->LateUpdate();
+            m_Manager->BeginClothUpdate();
+            m_Manager->EndClothUpdate();
+        }
+        const std::vector<std::string> messages = log.GetMessages();
+        EXPECT_TRUE(messages.empty()) << "[" << (messages.empty() ? std::string() : messages.front()) << "] of "
+                                      << messages.size();
     }
-    // Gravity scaled by the fixed step over the smoothed frame time: 0.02 / 0.04 in the end.
+    // Gravity scaled by the fixed step over the smoothed frame time.
     const float smoothed = m_Manager->GetSmoothedClothFrameTime();
     EXPECT_NEAR(scenes[0]->getGravity().y, -9.81f * 0.02f / smoothed, 1e-4f);
 
