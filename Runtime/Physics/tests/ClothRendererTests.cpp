@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/tests/ClothRendererTestSupport.h"
+#include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
@@ -248,6 +250,29 @@ TEST_F(ClothRendererTest, AnInvisibleRendererPausesItsClothUntilItIsSeenAgain)
     renderer.RendererBecameInvisible();
     EXPECT_FALSE(renderer.IsPausedByRenderer());
     EXPECT_EQ(cloth.GetPauseCount(), 0);
+}
+
+TEST_F(ClothRendererTest, PauseWhenNotVisibleFollowsTheRendererFieldsAndRoundTrips)
+{
+    Mesh& mesh = MakeMesh(Grid(3, 0.5f));
+    ClothRenderer& renderer = MakeClothRenderer(&mesh);
+    EXPECT_TRUE(renderer.GetPauseWhenNotVisible());
+    renderer.SetPauseWhenNotVisible(false);
+    TypeTree tree;
+    GenerateTypeTree(renderer, tree);
+    EXPECT_EQ(tree.type, "ClothRenderer");
+    ASSERT_FALSE(tree.children.empty());
+    EXPECT_EQ(tree.children.back()->name, "m_PauseWhenNotVisible");
+    EXPECT_EQ(tree.children.back()->type, "bool");
+    EXPECT_EQ(tree.children[1]->name, "m_Enabled");
+
+    ClothRenderer& copy = Make<ClothRenderer>();
+    copy.Reset();
+    ASSERT_TRUE(copy.GetPauseWhenNotVisible());
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(renderer, bytes);
+    ReadObjectFromVector(copy, bytes);
+    EXPECT_FALSE(copy.GetPauseWhenNotVisible());
 }
 
 }  // namespace

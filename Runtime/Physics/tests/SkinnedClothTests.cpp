@@ -13,7 +13,9 @@
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/tests/ClothRendererTestSupport.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
@@ -254,6 +256,37 @@ TEST_F(SkinnedClothTest, EachClothSceneIsAJobAndTheSkinnedRendererDrawsTheWritte
     EXPECT_NE(fresh, scenes[0]);
     EXPECT_NE(fresh, scenes[2]);
     DestroyJobScheduler();
+}
+
+TEST_F(SkinnedClothTest, SerializedFieldsFollowTheClothsAndRoundTrip)
+{
+    SkinnedCloth& cloth = MakeSkinnedCloth(SkinnedGrid(3, 0.5f), Vector3f());
+    cloth.SetWorldVelocityScale(0.25f);
+    cloth.GetCoefficients()[2].collisionSphereDistance = 0.125f;
+    TypeTree tree;
+    GenerateTypeTree(cloth, tree);
+    EXPECT_EQ(tree.type, "SkinnedCloth");
+    std::vector<std::string> names;
+    for (const TypeTree* child : tree.children)
+        names.push_back(child->name);
+    const std::vector<std::string> expected = {
+        "m_GameObject", "m_Enabled", "m_BendingStiffness", "m_StretchingStiffness", "m_Damping", "m_Thickness",
+        "m_UseGravity", "m_SelfCollision", "m_ExternalAcceleration", "m_RandomAcceleration", "m_WorldVelocityScale",
+        "m_WorldAccelerationScale", "m_Coefficients"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(tree.children.back()->metaFlags & 1u, 1u);
+
+    SkinnedCloth& copy = Make<SkinnedCloth>();
+    dynamic_array<uint8_t> bytes, again;
+    WriteObjectToVector(cloth, bytes);
+    ReadObjectFromVector(copy, bytes);
+    WriteObjectToVector(copy, again);
+    ASSERT_EQ(bytes.size(), again.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.begin()));
+    EXPECT_EQ(copy.GetWorldVelocityScale(), 0.25f);
+    EXPECT_EQ(copy.GetWorldAccelerationScale(), 1.0f);
+    ASSERT_EQ(copy.GetCoefficients().size(), 9u);
+    EXPECT_EQ(copy.GetCoefficients()[2].collisionSphereDistance, 0.125f);
 }
 
 }  // namespace
