@@ -1,9 +1,10 @@
 // A cloth in a scene: a position-based solver over the particles of a cloth mesh. Each step
 // integrates gravity and the external acceleration, projects stretching, bending and pressure
 // constraints, collides the particles at the cloth's thickness with the scene's sphere, box,
-// capsule and plane shapes, holds attached particles on their shapes, tears over-stretched edges
+// capsule and plane shapes, holds attached particles on their shapes, keeps constrained particles
+// within their maxDistance of their constraint positions, tears over-stretched edges
 // of a tearable cloth, and writes positions, normals, indices and parent indices into the
-// caller's receive buffers. Main thread, inside its scene's simulate.
+// caller's receive buffers. On the thread that steps its scene, inside the scene's simulate.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicsHost.h"
@@ -51,7 +52,23 @@ SkinnedCloth::SkinnedCloth(MemoryLabel label)
 SkinnedCloth::~SkinnedCloth()
 {
     m_LateUpdateNode.RemoveFromList();
-    SkinnedCloth::DestroyCloth();
+    Super::DestroyCloth();
+    Object* renderer = InstanceIDMap::Lookup(m_RendererID);
+    if (renderer != nullptr && renderer->GetClassID() == SkinnedMeshRenderer::kClassID &&
+        static_cast<SkinnedMeshRenderer*>(renderer)->GetCloth() == this)
+        static_cast<SkinnedMeshRenderer*>(renderer)->SetCloth(nullptr);
+}
+
+void SkinnedCloth::AttachToRenderer(SkinnedMeshRenderer* renderer, bool attach)
+{
+    if (renderer == nullptr)
+        return;
+    if (attach) {
+        renderer->SetCloth(this);
+        m_RendererID = renderer->GetInstanceID();
+    } else if (renderer->GetCloth() == this) {
+        renderer->SetCloth(nullptr);
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(SkinnedCloth)
@@ -94,7 +111,7 @@ void SkinnedCloth::CreateCloth()
         return;
     m_PreviousRootPosition = RootPosition();
     m_PreviousVelocity = Vector3f();
-    renderer->SetCloth(this);
+    AttachToRenderer(renderer, true);
     m_Mesh = PPtr<Mesh>(mesh);
     // The first hand-over after a (re)build moves the particles onto the skinned vertices.
     m_FirstFrame = true;
@@ -124,9 +141,7 @@ void SkinnedCloth::DestroyCloth()
     m_OutputPositions = m_OutputNormals = m_OutputTangents = nullptr;
     m_OutputStride = 0;
     if (GetGameObject() != nullptr)
-        if (SkinnedMeshRenderer* renderer = GetRenderer())
-            if (renderer->GetCloth() == this)
-                renderer->SetCloth(nullptr);
+        AttachToRenderer(GetRenderer(), false);
 }
 
 void SkinnedCloth::UpdateCoefficients()
@@ -216,6 +231,10 @@ void SkinnedCloth::WriteBack()
             const Vector3f turned = m_WorldToRoot.MultiplyVector3(ReadVector3(m_OutputTangents, m_OutputStride, i));
             WriteVector3(m_OutputTangents, m_OutputStride, i, turned);
         }
+    // The renderer's buffers are lent until the end of this cloth update only: a frame without a
+    // hand-over (the renderer unseen or gone) writes nothing.
+    m_OutputPositions = m_OutputNormals = m_OutputTangents = nullptr;
+    m_OutputStride = 0;
 }
 
 void SkinnedCloth::LateUpdate()
@@ -262,12 +281,11 @@ void SkinnedCloth::SetEnabled(bool enabled)
         m_FadeTarget = 1.0f;
         m_FadeTime = kDefaultFadeTime;
         m_FirstFrame = true;
-        if (renderer != nullptr)
-            renderer->SetCloth(this);
+        AttachToRenderer(renderer, true);
         m_PreviousRootPosition = RootPosition();
         m_PreviousVelocity = Vector3f();
-    } else if (renderer != nullptr && renderer->GetCloth() == this) {
-        renderer->SetCloth(nullptr);
+    } else {
+        AttachToRenderer(renderer, false);
     }
 }
 

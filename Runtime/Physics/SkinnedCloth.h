@@ -84,6 +84,8 @@ public:
 
 private:
     SkinnedMeshRenderer* GetRenderer() const;
+    /// Points the renderer at this cloth (or at none) and remembers it.
+    void AttachToRenderer(SkinnedMeshRenderer* renderer, bool attach);
     /// The root bone's world position, or the renderer's own.
     Vector3f RootPosition() const;
 
@@ -103,6 +105,9 @@ private:
     std::vector<ClothConstrainCoefficients> m_Coefficients;
     std::vector<ClothConstrainCoefficients> m_ScaledCoefficients;
     BehaviourListNode m_LateUpdateNode;
+    /// The renderer pointed at this cloth, found by ID at destruction (its game object may have
+    /// destroyed it first).
+    int32_t m_RendererID = 0;
 };
 
 template <class TransferFunction>
