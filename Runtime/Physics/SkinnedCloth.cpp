@@ -153,16 +153,17 @@ void SkinnedCloth::UpdateCoefficients()
     m_Coefficients.resize(GetVertexCount());
     if (m_Coefficients.empty() || m_Coefficients.size() < m_KitCloth->getNumberOfParticles())
         return;
+    const uint32_t stride = sizeof(ClothConstrainCoefficients);
     if (m_FadeValue == 1.0f) {
         m_KitCloth->setConstrainCoefficients(
-            reinterpret_cast<const NxClothConstrainCoefficients*>(m_Coefficients.data()), sizeof(ClothConstrainCoefficients));
+            reinterpret_cast<const NxClothConstrainCoefficients*>(m_Coefficients.data()), stride);
         return;
     }
     m_ScaledCoefficients = m_Coefficients;
     for (ClothConstrainCoefficients& c : m_ScaledCoefficients)
         c.maxDistance *= m_FadeValue;
     m_KitCloth->setConstrainCoefficients(
-        reinterpret_cast<const NxClothConstrainCoefficients*>(m_ScaledCoefficients.data()), sizeof(ClothConstrainCoefficients));
+        reinterpret_cast<const NxClothConstrainCoefficients*>(m_ScaledCoefficients.data()), stride);
 }
 
 void SkinnedCloth::SetSkinnedVertices(const void* positions, const void* normals, const void* tangents, int stride)

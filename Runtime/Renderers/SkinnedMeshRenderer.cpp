@@ -453,7 +453,8 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<
         for (SkinnedMeshRenderer* renderer : EveryFrameList())
             renderer->QueueSceneUpdate(true);
     const bool playing = IsPlayMode();
-    const int flags = renderPass ? kSkinAllowGPU : (playing ? kSkinIntoCPUCopy | kSkinRootTranslationOnly : kSkinIntoCPUCopy);
+    const int clothFlags = playing ? kSkinIntoCPUCopy | kSkinRootTranslationOnly : kSkinIntoCPUCopy;
+    const int flags = renderPass ? kSkinAllowGPU : clothFlags;
     GfxDevice* device = GetGfxDevice();
     const int queued = SkinQueue().Count();
     if (device == nullptr || queued == 0)

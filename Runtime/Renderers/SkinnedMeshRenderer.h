@@ -27,7 +27,12 @@ enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800 };
 /// Flags of a skin preparation: leave the vertex buffer alone; deform into the renderer's CPU
 /// vertex copy (for its cloth); the root pose only takes the root's position away (the vertices
 /// keep the world's orientation); the GPU may deform.
-enum SkinPrepareFlags { kSkinNoVertexBuffer = 1, kSkinIntoCPUCopy = 2, kSkinRootTranslationOnly = 4, kSkinAllowGPU = 8 };
+enum SkinPrepareFlags {
+    kSkinNoVertexBuffer = 1,
+    kSkinIntoCPUCopy = 2,
+    kSkinRootTranslationOnly = 4,
+    kSkinAllowGPU = 8
+};
 
 /// Hands a renderer's skinned vertices (stride bytes apart; normals and tangents may be null) to
 /// the cloth it feeds. The physics module installs it; renderers hold their cloth as an opaque pointer.

@@ -256,8 +256,9 @@ void SkinnedMeshRenderer::UploadClothSkinnedVertices(const dynamic_array<Skinned
         if (!vbo->MapStream(stream, 0))
             continue;
         if (stream.buffer != nullptr) {
+            const dynamic_array<uint8_t>& copy = renderer->m_CPUVertexCopy;
             const size_t room = size_t(stream.stride) * size_t(stream.vertexCount);
-            std::memcpy(stream.buffer, renderer->m_CPUVertexCopy.data(), std::min(room, renderer->m_CPUVertexCopy.size()));
+            std::memcpy(stream.buffer, copy.data(), std::min(room, copy.size()));
         }
         vbo->UnmapStream(0);
     }

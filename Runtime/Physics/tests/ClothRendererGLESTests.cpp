@@ -91,7 +91,8 @@ protected:
         return camera;
     }
 
-    /// One frame: the renderers' scene registration, the cameras draw, then the scene reports what no camera saw; the picture, bottom row first.
+    /// One frame: the renderers' scene registration, the cameras draw, then the scene reports what
+    /// no camera saw; the picture, bottom row first.
     std::vector<uint8_t> Frame()
     {
         m_Target.Bind();

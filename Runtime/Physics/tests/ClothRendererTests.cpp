@@ -30,7 +30,10 @@ protected:
         SetGfxDevice(nullptr);
     }
 
-    static ClothRecordingVBO& BufferOf(ClothRenderer& renderer) { return *static_cast<ClothRecordingVBO*>(renderer.GetVBO()); }
+    static ClothRecordingVBO& BufferOf(ClothRenderer& renderer)
+    {
+        return *static_cast<ClothRecordingVBO*>(renderer.GetVBO());
+    }
 
     static VertexChannelBindings Bindings(std::initializer_list<ShaderChannel> channels)
     {
