@@ -137,7 +137,10 @@ NxCloth::NxCloth(NxScene& scene, const NxClothDesc& desc, NxUserAllocator& alloc
       m_Indices(nxkit::StlAllocator<uint32_t>(allocator)),
       m_Edges(nxkit::StlAllocator<Edge>(allocator)),
       m_Bends(nxkit::StlAllocator<Edge>(allocator)),
-      m_Attachments(nxkit::StlAllocator<Attachment>(allocator))
+      m_Attachments(nxkit::StlAllocator<Attachment>(allocator)),
+      m_ConstrainPositions(nxkit::StlAllocator<Vector3f>(allocator)),
+      m_ConstrainNormals(nxkit::StlAllocator<Vector3f>(allocator)),
+      m_Coefficients(nxkit::StlAllocator<NxClothConstrainCoefficients>(allocator))
 {
     userData = desc.userData;
     m_Mesh->AddReference();
@@ -321,6 +324,81 @@ void NxCloth::setPosition(const Vector3f& position, uint32_t particle)
         return;
     }
     m_Particles[particle].position = position;
+}
+
+namespace {
+
+template <class T>
+bool ReadPerParticle(const void* buffer, uint32_t byteStride, size_t count, nxkit::Array<T>& out, const char* message)
+{
+    if (buffer == nullptr || byteStride < sizeof(T)) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, message);
+        return false;
+    }
+    out.resize(count);
+    const uint8_t* from = static_cast<const uint8_t*>(buffer);
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(&out[i], from + i * byteStride, sizeof(T));
+    return true;
+}
+
+}  // namespace
+
+void NxCloth::setPositions(const void* buffer, uint32_t byteStride)
+{
+    nxkit::Array<Vector3f> positions{nxkit::StlAllocator<Vector3f>(m_Allocator)};
+    if (!ReadPerParticle(buffer, byteStride, m_Particles.size(), positions, "NxCloth::setPositions: invalid buffer"))
+        return;
+    for (size_t i = 0; i < m_Particles.size(); ++i)
+        if (IsFinite(positions[i]))
+            m_Particles[i].position = m_Particles[i].previous = positions[i];
+}
+
+void NxCloth::setConstrainPositions(const void* buffer, uint32_t byteStride)
+{
+    if (ReadPerParticle(buffer, byteStride, m_Particles.size(), m_ConstrainPositions,
+                        "NxCloth::setConstrainPositions: invalid buffer"))
+        wakeUp(m_Desc.wakeUpCounter);
+}
+
+void NxCloth::setConstrainNormals(const void* buffer, uint32_t byteStride)
+{
+    ReadPerParticle(buffer, byteStride, m_Particles.size(), m_ConstrainNormals,
+                    "NxCloth::setConstrainNormals: invalid buffer");
+}
+
+void NxCloth::setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, uint32_t byteStride)
+{
+    ReadPerParticle(coefficients, byteStride, m_Particles.size(), m_Coefficients,
+                    "NxCloth::setConstrainCoefficients: invalid buffer");
+}
+
+void NxCloth::SolveConstraints()
+{
+    const size_t count = std::min(std::min(m_ConstrainPositions.size(), m_Coefficients.size()), m_Particles.size());
+    const bool spheres = m_ConstrainNormals.size() >= count;
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3f& anchor = m_ConstrainPositions[i];
+        const NxClothConstrainCoefficients& c = m_Coefficients[i];
+        Vector3f& p = m_Particles[i].position;
+        if (!IsFinite(anchor))
+            continue;
+        if (spheres && c.collisionSphereDistance > 0.0f && c.collisionSphereRadius > 0.0f) {
+            const Vector3f centre = anchor - m_ConstrainNormals[i] * c.collisionSphereDistance;
+            const Vector3f out = p - centre;
+            const float distance = Magnitude(out);
+            if (distance < c.collisionSphereRadius && distance > kEpsilon)
+                p = centre + out * (c.collisionSphereRadius / distance);
+        }
+        if (!(c.maxDistance > 0.0f)) {
+            p = anchor;
+            continue;
+        }
+        const Vector3f away = p - anchor;
+        const float distance = Magnitude(away);
+        if (distance > c.maxDistance)
+            p = anchor + away * (c.maxDistance / distance);
+    }
 }
 
 void NxCloth::setMeshData(const NxMeshData& meshData)
@@ -592,6 +670,7 @@ void NxCloth::Step(float elapsedTime, const Vector3f& gravity)
                 SolvePressure();
             Collide(h);
             SolveAttachments(h, iteration + 1 == iterations);
+            SolveConstraints();
         }
         // Tearable attachments let go of particles whose edges stretch past their tear factor.
         for (const Edge& edge : m_Edges) {

@@ -1,9 +1,10 @@
 // A cloth in a scene: a position-based solver over the particles of a cloth mesh. Each step
 // integrates gravity and the external acceleration, projects stretching, bending and pressure
 // constraints, collides the particles at the cloth's thickness with the scene's sphere, box,
-// capsule and plane shapes, holds attached particles on their shapes, tears over-stretched edges
+// capsule and plane shapes, holds attached particles on their shapes, keeps constrained particles
+// within their maxDistance of their constraint positions, tears over-stretched edges
 // of a tearable cloth, and writes positions, normals, indices and parent indices into the
-// caller's receive buffers. Main thread, inside its scene's simulate.
+// caller's receive buffers. On the thread that steps its scene, inside the scene's simulate.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,22 @@ public:
     uint32_t getNumberOfParticles() const { return uint32_t(m_Particles.size()); }
     Vector3f getPosition(uint32_t particle) const;
     void setPosition(const Vector3f& position, uint32_t particle);
+    /// Moves every particle to the buffer's positions (one per particle, byteStride apart), at rest.
+    void setPositions(const void* buffer, uint32_t byteStride);
+    /// Per-particle constraint positions and normals (one per particle, byteStride apart); they
+    /// wake the cloth. Particles are constrained only once positions and coefficients are given.
+    void setConstrainPositions(const void* buffer, uint32_t byteStride);
+    void setConstrainNormals(const void* buffer, uint32_t byteStride);
+    void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, uint32_t byteStride);
+    /// One entry per particle, or none before setConstrainCoefficients.
+    const NxClothConstrainCoefficients* getConstrainCoefficients() const
+    {
+        return m_Coefficients.empty() ? nullptr : m_Coefficients.data();
+    }
+    const Vector3f* getConstrainPositions() const
+    {
+        return m_ConstrainPositions.empty() ? nullptr : m_ConstrainPositions.data();
+    }
     /// Replaces the receive buffers; the current state is written into them at once.
     void setMeshData(const NxMeshData& meshData);
     NxMeshData getMeshData() const { return m_Desc.meshData; }
@@ -108,6 +125,7 @@ private:
     void SolveEdges(const nxkit::Array<Edge>& edges, float stiffness);
     void SolvePressure();
     void SolveAttachments(float elapsedTime, bool last);
+    void SolveConstraints();
     void Collide(float elapsedTime);
     void Tear();
     bool SplitVertex(uint32_t vertex, uint32_t towards);
@@ -126,4 +144,7 @@ private:
     nxkit::Array<Edge> m_Bends;
     /// One entry per particle: its attachment, or null.
     nxkit::Array<Attachment> m_Attachments;
+    nxkit::Array<Vector3f> m_ConstrainPositions;
+    nxkit::Array<Vector3f> m_ConstrainNormals;
+    nxkit::Array<NxClothConstrainCoefficients> m_Coefficients;
 };

@@ -52,6 +52,19 @@ enum NxMeshDataFlags {
     NX_MDF_16_BIT_INDICES = 1 << 0
 };
 
+/// How far one particle of a skinned cloth may leave its constraint position (the skinned vertex),
+/// and the sphere it stays out of; 16 bytes, in this order.
+struct NxClothConstrainCoefficients {
+    /// 0 or less holds the particle on its constraint position.
+    float maxDistance = 0.0f;
+    /// Stored; the solver keeps the particle in a sphere, not the biased ellipsoid.
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    /// The sphere's centre lies this far behind the constraint position, against its normal; at 0
+    /// or less (or without normals) there is no sphere.
+    float collisionSphereDistance = 0.0f;
+};
+
 /// The triangle set a cloth mesh is cooked from; per-vertex masses and flags are not supported.
 struct NxClothMeshDesc : NxSimpleTriangleMesh {
     uint32_t vertexMassStrideBytes = 0;

@@ -596,6 +596,13 @@ void Cloth::UpdateMeshFromSimulation()
     }
 }
 
+void Cloth::MatchColorsToActivePositions()
+{
+    const size_t count = m_ActivePositions->size();
+    if (m_Colors.size() != count)
+        m_Colors.resize_initialized(count, ColorRGBA32(255, 255, 255, 255));
+}
+
 void Cloth::ReseedRandom()
 {
     ClothRandom().SetSeed(1);

@@ -129,6 +129,8 @@ public:
     const dynamic_array<Vector2f>& GetUV0() const { return m_UV0; }
     const dynamic_array<Vector2f>& GetUV1() const { return m_UV1; }
     const dynamic_array<ColorRGBA32>& GetColors() const { return m_Colors; }
+    /// Sizes the colour array to the active positions; new entries are white (all bits set).
+    void MatchColorsToActivePositions();
 
     /// Restores the shared random generator's start state; installed as a level-loaded callback.
     static void ReseedRandom();
@@ -146,6 +148,9 @@ protected:
     void FillClothDesc(NxClothDesc& desc, bool tearable);
     /// Reads the kit cloth's flags and writes them back with the bits set or cleared.
     void SetKitFlag(uint32_t bits, bool on);
+    /// The receive buffers the kit writes the simulation vertices into.
+    dynamic_array<Vector3f>& SimulationPositions() { return m_Positions; }
+    dynamic_array<Vector3f>& SimulationNormals() { return m_Normals; }
 
     PPtr<Mesh> m_Mesh;
     float m_BendingStiffness;

@@ -60,8 +60,9 @@ public:
     virtual void DeleteStream(MemoryStream* stream) = 0;
     virtual void ReleaseHeightField(NxHeightField* heightField) = 0;
     virtual NxHeightField* CreateHeightField(const NxHeightFieldDesc& desc) = 0;
+    /// The renderer's skinned vertices, stride bytes apart (normals and tangents may be null).
     virtual void UpdateSkinnedCloth(SkinnedCloth& cloth, const void* positions, const void* normals,
-                                    int vertexCount) = 0;
+                                    const void* tangents, int stride) = 0;
 };
 
 /// The type argument of CreateCollisionMesh that asks for a convex mesh.

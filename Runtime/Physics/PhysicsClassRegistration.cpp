@@ -6,6 +6,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -50,4 +52,6 @@ void RegisterPhysicsClasses()
     AddClassRegistrationHook(SpringJoint::kClassID, RegisterClass_SpringJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Cloth::kClassID, RegisterClass_Cloth, InitializeClass_Cloth, nullptr, CleanupClass_Cloth);
     AddClassRegistrationHook(InteractiveCloth::kClassID, RegisterClass_InteractiveCloth, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(ClothRenderer::kClassID, RegisterClass_ClothRenderer, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(SkinnedCloth::kClassID, RegisterClass_SkinnedCloth, nullptr, nullptr, nullptr);
 }

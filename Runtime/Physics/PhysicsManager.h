@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
@@ -19,14 +21,14 @@
 class NxPhysicsSDK;
 class NxScene;
 class PhysicMaterial;
+class SkinnedMeshRenderer;
 struct NxRay;
 struct RaycastHit;
 
 enum {
     kPhysicsManagerClassID = 55,
     /// Bucket count of the rigidbody ordering; depths from the last bucket on share it.
-    kRigidbodyDepthBuckets = 64,
-    kLayerCount = 32
+    kRigidbodyDepthBuckets = 64
 };
 
 class PhysicsManager : public GlobalGameManager {
@@ -76,7 +78,10 @@ public:
     void RestoreInterpolatedPoses();
     /// After the fixed steps: interpolated and extrapolated poses for the frame's time.
     void Interpolate();
+    /// The cloth pass of the skinning (the skinned cloths get their vertices), then one job per
+    /// cloth scene on the job scheduler; scenes without cloths are released.
     void BeginClothUpdate();
+    /// Waits for the cloth jobs, then the written-back vertices go to the renderers' buffers.
     void EndClothUpdate();
     /// Delivers and empties the report lists.
     void ProcessReports();
@@ -120,6 +125,9 @@ private:
     std::vector<int> m_ColliderClasses;
     List<RigidbodyInterpolationNode> m_InterpolationList;
     float m_SmoothedClothFrameTime;
+    int m_ClothJobGroup = -1;
+    /// The renderers the cloth pass of the skinning deformed, uploaded once the cloths ran.
+    dynamic_array<SkinnedMeshRenderer*> m_SkinningList{kMemDynamicArray};
     List<PhysicsBody> m_DepthBuckets[kRigidbodyDepthBuckets];
     uint32_t m_LayerCollisionMatrix[kLayerCount];
 };

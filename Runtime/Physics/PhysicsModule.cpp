@@ -1,5 +1,5 @@
-// The module's operations. Those whose components (terrain, cloth) are not part of this program
-// yet answer their neutral result.
+// The module's operations. Those whose components (terrain) are not part of this program yet
+// answer their neutral result.
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include "Platform/PhysX/MemoryStream.h"
@@ -12,6 +12,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Platform/PhysX/NxActor.h"
 
 void PhysicsModule::SetRigidbodyState(Rigidbody& rigidbody, const RigidbodyState& state)
@@ -107,4 +108,8 @@ NxHeightField* PhysicsModule::CreateHeightField(const NxHeightFieldDesc&)
     return nullptr;
 }
 
-void PhysicsModule::UpdateSkinnedCloth(SkinnedCloth&, const void*, const void*, int) {}
+void PhysicsModule::UpdateSkinnedCloth(SkinnedCloth& cloth, const void* positions, const void* normals,
+                                       const void* tangents, int stride)
+{
+    cloth.SetSkinnedVertices(positions, normals, tangents, stride);
+}

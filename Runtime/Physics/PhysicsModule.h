@@ -22,5 +22,6 @@ public:
     void DeleteStream(MemoryStream* stream) override;
     void ReleaseHeightField(NxHeightField* heightField) override;
     NxHeightField* CreateHeightField(const NxHeightFieldDesc& desc) override;
-    void UpdateSkinnedCloth(SkinnedCloth& cloth, const void* positions, const void* normals, int vertexCount) override;
+    void UpdateSkinnedCloth(SkinnedCloth& cloth, const void* positions, const void* normals, const void* tangents,
+                            int stride) override;
 };

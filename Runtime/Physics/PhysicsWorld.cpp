@@ -12,6 +12,7 @@
 #include "Platform/PhysX/NxMaterial.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
 #include "Platform/PhysX/NxScene.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -28,6 +29,8 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
 namespace {
 const float kSceneMaxTimestep = 1.0f / 60.0f;
@@ -55,6 +58,17 @@ PhysXRaycast* s_Raycast = nullptr;
 PhysicsMeshCollisionCooker s_MeshCooker;
 bool s_ForceSdkFailure = false;
 int s_ProcessorCountOverride = 0;
+
+/// One cloth scene's step: its scene and what the main thread worked out for it.
+struct ClothSceneJob {
+    NxScene* scene;
+    /// Fixed time step over the smoothed frame time: the gravity and accelerations are scaled by it.
+    float scale;
+    Vector3f gravity;
+    float time;
+};
+/// Reserved for every slot before the jobs are submitted, so the jobs' records stay put.
+std::vector<ClothSceneJob> s_ClothJobs;
 
 struct InstalledReports {
     TriggerMessage* trigger = nullptr;
@@ -153,6 +167,34 @@ void CallInterpolate()
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->Interpolate();
 }
+void HandSkinnedVerticesToCloth(void* cloth, const void* positions, const void* normals, const void* tangents,
+                                int stride)
+{
+    if (s_Module != nullptr && cloth != nullptr)
+        s_Module->UpdateSkinnedCloth(*static_cast<SkinnedCloth*>(cloth), positions, normals, tangents, stride);
+}
+
+// Worker thread: touches only its scene and the scene's cloths.
+int SimulateClothSceneJob(void* userData)
+{
+    const ClothSceneJob& job = *static_cast<const ClothSceneJob*>(userData);
+    NxScene& scene = *job.scene;
+    scene.setGravity(job.gravity * job.scale);
+    for (uint32_t c = 0; c < scene.getNbCloths(); ++c) {
+        NxCloth& cloth = *scene.getCloths()[c];
+        cloth.setExternalAcceleration(cloth.getExternalAcceleration() * job.scale);
+    }
+    scene.simulate(job.time);
+    scene.flushStream();
+    scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+    for (uint32_t c = 0; c < scene.getNbCloths(); ++c) {
+        Object* owner = static_cast<Object*>(static_cast<Cloth*>(scene.getCloths()[c]->userData));
+        if (owner != nullptr && owner->GetClassID() == SkinnedCloth::kClassID)
+            static_cast<SkinnedCloth*>(owner)->WriteBack();
+    }
+    return 0;
+}
+
 void CallClothUpdate()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
@@ -222,18 +264,42 @@ void PhysicsManager::BeginClothUpdate()
 {
     float delta = GetPhysicsDeltaTime();
     m_SmoothedClothFrameTime = m_SmoothedClothFrameTime == 0.0f ? delta : 0.01f * delta + 0.99f * m_SmoothedClothFrameTime;
-    if (s_Sdk == nullptr)
+    if (s_Sdk == nullptr || s_ClothScenes.empty())
         return;
-    // Scenes without cloths are released; cloth simulation jobs run once the cloth components exist.
-    for (NxScene*& scene : s_ClothScenes)
-        if (scene != nullptr && scene->getNbCloths() == 0)
-        {
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &m_SkinningList);
+    // Without time there is no step to scale to.
+    const float scale = m_SmoothedClothFrameTime > 0.0f ? GetPhysicsFixedDeltaTime() / m_SmoothedClothFrameTime : 1.0f;
+    JobScheduler* scheduler = GetJobScheduler();
+    m_ClothJobGroup = scheduler != nullptr ? scheduler->BeginGroup(int(s_ClothScenes.size())) : -1;
+    s_ClothJobs.clear();
+    s_ClothJobs.reserve(s_ClothScenes.size());
+    for (NxScene*& scene : s_ClothScenes) {
+        if (scene == nullptr)
+            continue;
+        if (scene->getNbCloths() == 0) {
             s_Sdk->releaseScene(*scene);
             scene = nullptr;
+            continue;
         }
+        s_ClothJobs.push_back(ClothSceneJob{scene, scale, m_Gravity, m_SmoothedClothFrameTime});
+        if (m_ClothJobGroup >= 0)
+            scheduler->SubmitJob(m_ClothJobGroup, SimulateClothSceneJob, &s_ClothJobs.back(), nullptr);
+        else
+            SimulateClothSceneJob(&s_ClothJobs.back());
+    }
 }
 
-void PhysicsManager::EndClothUpdate() {}
+void PhysicsManager::EndClothUpdate()
+{
+    if (m_ClothJobGroup >= 0) {
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(m_ClothJobGroup);
+        m_ClothJobGroup = -1;
+    }
+    s_ClothJobs.clear();
+    SkinnedMeshRenderer::UploadClothSkinnedVertices(m_SkinningList);
+    m_SkinningList.clear();
+}
 
 void CreatePhysicsScenes()
 {
@@ -336,6 +402,7 @@ void InitializePhysics()
     s_Module = ORVEL_NEW(PhysicsModule, kMemPhysics)();
     if (host.publishPhysics != nullptr)
         host.publishPhysics(s_Module);
+    SkinnedMeshRenderer::SetClothHandOff(HandSkinnedVerticesToCloth);
     s_Raycast = ORVEL_NEW(PhysXRaycast, kMemPhysics)();
     if (host.publishRaycast != nullptr)
         host.publishRaycast(s_Raycast);
@@ -370,6 +437,7 @@ void CleanupPhysics()
     const PhysicsHost& host = GetPhysicsHost();
     if (host.publishPhysics != nullptr)
         host.publishPhysics(nullptr);
+    SkinnedMeshRenderer::SetClothHandOff(nullptr);
     ORVEL_DELETE(s_Module, kMemPhysics);
     s_Module = nullptr;
     if (host.publishRaycast != nullptr)

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/BlendshapePropertyBinding.h"
@@ -76,6 +77,7 @@ AABB ToCenterExtent(const MinMaxAABB& box)
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label)
     : Renderer(kRendererSkinnedMesh, label), m_Bones(kMemDynamicArray), m_BlendShapeWeights(label),
+      m_CPUVertexCopy(kMemDynamicArray),
       m_MeshNode(this), m_SkinQueueNode(this), m_EveryFrameNode(this)
 {
 }
@@ -385,8 +387,10 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBindings& b
         ErrorStringObject("SkinnedMeshRenderer requires a mesh with skinning or blendshape information.", this);
         return;
     }
+    // A cloth reads the normals too.
+    const uint32_t channels = bindings.sourceMask | (m_Cloth != nullptr ? uint32_t(kShaderChannelNormalMask) : 0u);
     if ((m_SkinPending || m_SourceChanged || m_SkinVBO == nullptr || m_SkinVBO->IsVertexBufferLost()) &&
-        !SkinImmediate(bindings.sourceMask))
+        !SkinImmediate(channels))
         return;
     if (m_SkinVBO == nullptr)
         return;
@@ -440,8 +444,17 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& destination)
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
 {
-    for (SkinnedMeshRenderer* renderer : EveryFrameList())
-        renderer->QueueSceneUpdate(true);
+    UpdateAllSkinnedMeshes(true, nullptr);
+}
+
+void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>* clothList)
+{
+    if (renderPass)
+        for (SkinnedMeshRenderer* renderer : EveryFrameList())
+            renderer->QueueSceneUpdate(true);
+    const bool playing = IsPlayMode();
+    const int clothFlags = playing ? kSkinIntoCPUCopy | kSkinRootTranslationOnly : kSkinIntoCPUCopy;
+    const int flags = renderPass ? kSkinAllowGPU : clothFlags;
     GfxDevice* device = GetGfxDevice();
     const int queued = SkinQueue().Count();
     if (device == nullptr || queued == 0)
@@ -452,9 +465,12 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
     jobs.resize_initialized(size_t(queued), SkinJobInfo());
     int lastGPUJob = -1;
     for (SkinnedMeshRenderer* renderer : SkinQueue()) {
+        const bool clothPassRenderer = renderer->m_Cloth != nullptr && playing;
+        if (clothPassRenderer == renderPass)
+            continue;
         SkinJobInfo& info = jobs[renderers.size()];
         info = SkinJobInfo();
-        if (!renderer->PrepareSkinAndGPUSource(renderer->m_ChannelMask, kSkinAllowGPU, info))
+        if (!renderer->PrepareSkinAndGPUSource(renderer->m_ChannelMask, flags, info))
             continue;
         if (info.onGPU)
             lastGPUJob = int(renderers.size());
@@ -465,9 +481,15 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
     const uint32_t fence = device->NextFenceNumber();
     device->BeginSkinning(int(renderers.size()));
     for (size_t i = 0; i < renderers.size(); ++i)
-        renderers[i]->SubmitSkinJob(jobs[i], int(i) == lastGPUJob, fence);
+        renderers[i]->SubmitSkinJob(jobs[i], int(i) == lastGPUJob, fence, flags);
     device->EndSkinning();
     device->PlaceFence();
+    if (renderPass)
+        return;
+    for (size_t i = 0; i < renderers.size(); ++i)
+        renderers[i]->HandSkinnedVerticesToCloth(jobs[i]);
+    if (clothList != nullptr)
+        clothList->assign(renderers.begin(), renderers.end());
 }
 
 void SkinnedMeshRenderer::ClearSkinQueue()

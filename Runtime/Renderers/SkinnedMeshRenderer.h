@@ -24,8 +24,20 @@ struct SkinJobInfo;
 /// Meta flags of the skinned renderer's settings; its hidden fields use the renderer's.
 enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800 };
 
-/// Flags of a skin preparation: leave the vertex buffer alone; the GPU may deform.
-enum SkinPrepareFlags { kSkinNoVertexBuffer = 1, kSkinAllowGPU = 8 };
+/// Flags of a skin preparation: leave the vertex buffer alone; deform into the renderer's CPU
+/// vertex copy (for its cloth); the root pose only takes the root's position away (the vertices
+/// keep the world's orientation); the GPU may deform.
+enum SkinPrepareFlags {
+    kSkinNoVertexBuffer = 1,
+    kSkinIntoCPUCopy = 2,
+    kSkinRootTranslationOnly = 4,
+    kSkinAllowGPU = 8
+};
+
+/// Hands a renderer's skinned vertices (stride bytes apart; normals and tangents may be null) to
+/// the cloth it feeds. The physics module installs it; renderers hold their cloth as an opaque pointer.
+typedef void (*SkinnedClothHandOff)(void* cloth, const void* positions, const void* normals, const void* tangents,
+                                    int stride);
 
 class SkinnedMeshRenderer : public Renderer {
 public:
@@ -104,7 +116,7 @@ public:
     bool PrepareSkinAndGPUSource(uint32_t channelMask, int flags, SkinJobInfo& info);
     /// A GPU job is handed to the device's GPU skinning; a CPU job is queued on the device's skin
     /// group with the skin vertex buffer, the fence stored in the source mesh.
-    void SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, uint32_t fence);
+    void SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, uint32_t fence, int flags = 0);
     /// Deforms the renderer now, on the CPU, as a skin group of one; false when there is nothing
     /// to deform.
     bool SkinImmediate(uint32_t channelMask);
@@ -118,8 +130,20 @@ public:
 
     /// Deforms every renderer of the skin queue as one skin group, after queueing for the scene
     /// update those whose bounds follow the bones or that have a root bone; once a frame before
-    /// the cameras draw.
+    /// the cameras draw. Renderers feeding a cloth are left to the cloth pass while playing.
     static void UpdateAllSkinnedMeshes();
+    /// The render pass (renderPass true), or the cloth pass: the renderers feeding a cloth are
+    /// deformed into their CPU vertex copies, handed to their cloths and listed in clothList.
+    static void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>* clothList);
+    /// After the cloths ran: each listed renderer's CPU vertex copy into its vertex buffer.
+    static void UploadClothSkinnedVertices(const dynamic_array<SkinnedMeshRenderer*>& renderers);
+    static void SetClothHandOff(SkinnedClothHandOff handOff);
+    /// The job's output (positions, normals and tangents where the mesh has them) to the cloth.
+    void HandSkinnedVerticesToCloth(const SkinJobInfo& info);
+    /// The cloth fed from this renderer, or null.
+    void* GetCloth() const { return m_Cloth; }
+    void SetCloth(void* cloth) { m_Cloth = cloth; }
+    const dynamic_array<uint8_t>& GetCPUVertexCopy() const { return m_CPUVertexCopy; }
     /// Unlinks every queued renderer (shut-down).
     static void ClearSkinQueue();
     /// Where the bones per vertex come from when the quality is 0; 4 while none is installed.
@@ -154,6 +178,8 @@ private:
     VBO* m_SkinVBO = nullptr;
     GPUSkinningInfo* m_GPUSkinning = nullptr;
     uint32_t m_ChannelMask = 0;
+    void* m_Cloth = nullptr;
+    dynamic_array<uint8_t> m_CPUVertexCopy;
     UserListNode m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinQueueNode;
     ListNode<SkinnedMeshRenderer> m_EveryFrameNode;

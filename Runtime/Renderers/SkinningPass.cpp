@@ -2,6 +2,7 @@
 // blend-shape weights, the source stream), its vertex buffer made ready for the CPU path (a
 // dynamic stream 0 the job writes through the device) or the GPU path (a static stream 0 the
 // device's GPU skinning writes), and the immediate deformation of one renderer.
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -75,8 +76,8 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobIn
     // The GPU writes packed positions, normals and tangents: a stream 0 holding more stays on the
     // CPU, whose per-vertex path keeps the other channels in place.
     const bool packedStream = (vertexData.GetStream(0).channelMask & ~kSkinnedChannels) == 0;
-    const bool onGPU = m_GPUSkinning != nullptr && IsGPUSkinningSettingOn() && (flags & kSkinAllowGPU) != 0 &&
-                       boneSkinning && !blendShapes && packedStream;
+    const bool onGPU = m_Cloth == nullptr && m_GPUSkinning != nullptr && IsGPUSkinningSettingOn() &&
+                       (flags & kSkinAllowGPU) != 0 && boneSkinning && !blendShapes && packedStream;
 
     if (!boneSkinning && !blendShapes)
         return false;
@@ -106,7 +107,11 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobIn
             ReleaseSkinJob(info);
             return false;
         }
-        const Matrix4x4f rootPose = GetRootTransform().GetWorldToLocalMatrixNoScale();
+        Matrix4x4f rootPose;
+        if (flags & kSkinRootTranslationOnly)
+            rootPose.SetTranslate(-GetRootTransform().GetPosition());
+        else
+            rootPose = GetRootTransform().GetWorldToLocalMatrixNoScale();
         MultiplyMatrixArrayPairWithBase(&rootPose, info.palette, mesh->GetBindPoses().data(), info.palette,
                                         boneCount);
     }
@@ -136,6 +141,10 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobIn
     info.normalOffset = info.skinNormals ? vertexData.GetChannel(kShaderChannelNormal).offset : 0;
     info.skinTangents = vertexData.HasChannel(kShaderChannelTangent);
     info.tangentOffset = info.skinTangents ? vertexData.GetChannel(kShaderChannelTangent).offset : 0;
+    if (flags & kSkinIntoCPUCopy) {
+        m_CPUVertexCopy.resize_uninitialized(size_t(info.outStride) * size_t(info.vertexCount));
+        info.output = m_CPUVertexCopy.data();
+    }
     return true;
 }
 
@@ -203,7 +212,7 @@ bool SkinnedMeshRenderer::PrepareSkinAndGPUSource(uint32_t channelMask, int flag
     return true;
 }
 
-void SkinnedMeshRenderer::SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, uint32_t fence)
+void SkinnedMeshRenderer::SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, uint32_t fence, int flags)
 {
     GfxDevice& device = *GetGfxDevice();
     if (info.onGPU) {
@@ -217,7 +226,42 @@ void SkinnedMeshRenderer::SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, ui
     }
     // A later change of the mesh waits until the jobs reading it are done.
     m_CachedMesh->SetCurrentFence(fence);
-    device.SkinMesh(info, m_SkinVBO);
+    device.SkinMesh(info, (flags & kSkinIntoCPUCopy) ? nullptr : m_SkinVBO);
+}
+
+namespace {
+SkinnedClothHandOff s_ClothHandOff = nullptr;
+}
+
+void SkinnedMeshRenderer::SetClothHandOff(SkinnedClothHandOff handOff)
+{
+    s_ClothHandOff = handOff;
+}
+
+void SkinnedMeshRenderer::HandSkinnedVerticesToCloth(const SkinJobInfo& info)
+{
+    if (s_ClothHandOff == nullptr || m_Cloth == nullptr || info.output == nullptr)
+        return;
+    s_ClothHandOff(m_Cloth, info.output, info.skinNormals ? info.output + info.normalOffset : nullptr,
+                   info.skinTangents ? info.output + info.tangentOffset : nullptr, info.outStride);
+}
+
+void SkinnedMeshRenderer::UploadClothSkinnedVertices(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers) {
+        VBO* vbo = renderer->m_SkinVBO;
+        if (renderer->m_CPUVertexCopy.empty() || vbo == nullptr)
+            continue;
+        VertexStreamData stream;
+        if (!vbo->MapStream(stream, 0))
+            continue;
+        if (stream.buffer != nullptr) {
+            const dynamic_array<uint8_t>& copy = renderer->m_CPUVertexCopy;
+            const size_t room = size_t(stream.stride) * size_t(stream.vertexCount);
+            std::memcpy(stream.buffer, copy.data(), std::min(room, copy.size()));
+        }
+        vbo->UnmapStream(0);
+    }
 }
 
 bool SkinnedMeshRenderer::SkinImmediate(uint32_t channelMask)
