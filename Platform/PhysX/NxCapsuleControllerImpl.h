@@ -25,6 +25,9 @@ public:
     NxActor* getActor() const override { return m_Actor; }
     void setCollision(bool enabled) override { m_Collision = enabled; }
     bool getCollision() const override { return m_Collision; }
+    float getSlopeLimit() const override { return m_SlopeLimit; }
+    float getSkinWidth() const override { return m_SkinWidth; }
+    float getStepOffset() const override { return m_StepOffset; }
     void setInteraction(NxCCTInteractionFlag flag) override { m_Interaction = flag; }
     NxCCTInteractionFlag getInteraction() const override { return m_Interaction; }
     void reportSceneChanged() override {}

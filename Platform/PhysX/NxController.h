@@ -120,6 +120,10 @@ public:
     /// Off: moves go through everything, and other controllers pass this one.
     virtual void setCollision(bool enabled) = 0;
     virtual bool getCollision() const = 0;
+    /// The settings the controller was made with.
+    virtual float getSlopeLimit() const = 0;
+    virtual float getSkinWidth() const = 0;
+    virtual float getStepOffset() const = 0;
     virtual void setInteraction(NxCCTInteractionFlag flag) = 0;
     virtual NxCCTInteractionFlag getInteraction() const = 0;
     /// The scene changed under the controller; it keeps nothing of the scene between moves.
