@@ -75,10 +75,14 @@ IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
 
 void CharacterController::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
-    GameObject* gameObject = GetGameObject();
-    if (gameObject != nullptr && gameObject->IsActive())
+    // The controller is made anew when active and enabled, else released: what making it and then
+    // running the collider's step comes to, without a second attempt (and a second error) when
+    // the kit refuses the description. Material and trigger flag have nothing to re-apply here.
+    Super::Super::AwakeAfterLoad(mode);
+    if (IsActiveAndEnabled())
         CreateShape();
-    Super::AwakeAfterLoad(mode);
+    else
+        Cleanup();
 }
 
 void CharacterController::Reset()

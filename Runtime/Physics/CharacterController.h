@@ -31,8 +31,7 @@ public:
     /// enabled flag, so a loaded controller is enabled); version 2.
     DECLARE_OBJECT_SERIALIZE()
 
-    /// With the game object active the controller is made anew; then the collider's step, which
-    /// releases it again when the component is disabled.
+    /// Active and enabled, the controller is made anew; otherwise it is released.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Minimum move distance 0, skin width 0.08, slope limit 45, step offset 0.3, height 2,
     /// radius 0.3, centre (0, 0, 0).
