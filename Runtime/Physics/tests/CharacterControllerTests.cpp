@@ -399,4 +399,26 @@ TEST_F(CharacterControllerTest, TheControllerLivesWhileActiveAndEnabledAndPhysic
     EXPECT_EQ(hit.collider, &controller);
 }
 
+TEST_F(CharacterControllerTest, TheControllerMeetsWhatTheScenesLayerRuleLetsItsLayerMeet)
+{
+    // Layers 0 and 8 meet by row 0, the lower one, which keeps them apart, although row 8 would
+    // let them meet; layer 9 (the floor) meets layer 8 by row 8.
+    BoxCollider& floor = Floor();
+    floor.GetGameObject()->SetLayer(9);
+    BoxCollider& wall = MakeBox("Wall", Vector3f(1.5f, 3, 0));
+    wall.SetSize(Vector3f(1, 6, 4));
+    CharacterController& controller = MakeController(Vector3f(0, kRestHeight, 0));
+    controller.GetGameObject()->SetLayer(8);
+    m_Manager->SetLayerCollisionMask(0, ~(1u << 8));
+    m_Manager->SetLayerCollisionMask(8, 0xFFFFFFFFu);
+    EXPECT_EQ(controller.GetActiveGroups() & ((1u << 0) | (1u << 8) | (1u << 9)), (1u << 8) | (1u << 9));
+    EXPECT_EQ(controller.Move(Vector3f(3, 0, 0)), 4) << "the wall is passed, the floor still holds";
+    EXPECT_NEAR(TransformOf(controller).GetPosition().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(TransformOf(controller).GetPosition().y, kRestHeight, 1e-4f);
+
+    m_Manager->SetLayerCollisionMask(0, 0xFFFFFFFFu);
+    EXPECT_EQ(controller.Move(Vector3f(-3, 0, 0)) & 1, 1) << "with row 0 letting them meet, the wall stops it";
+    EXPECT_NEAR(TransformOf(controller).GetPosition().x, 2.0f + 0.5f + 0.08f, 1e-4f);
+}
+
 }  // namespace
