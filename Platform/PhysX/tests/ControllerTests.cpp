@@ -269,6 +269,18 @@ TEST_F(ControllerTest, AWallStopsAMoveIntoItAndADiagonalMoveSlidesAlongIt)
     EXPECT_NEAR(controller->getPosition().y, kRestHeight, 1e-4);
 }
 
+TEST_F(ControllerTest, ACeilingStopsAMoveUpAndAnswersTheFlagAbove)
+{
+    // A ceiling whose underside is at y 3.
+    Box(Vector3f(5, 0.5f, 5), Vector3f(0, 3.5f, 0));
+    NxController* controller = Make(Vector3f(0, 0, 0));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(Move(*controller, Vector3f(0, 5, 0)), uint32_t(NXCC_COLLISION_UP));
+    EXPECT_NEAR(controller->getPosition().y, 3.0 - kRestHeight, 1e-4);
+    ASSERT_EQ(report.hits.size(), 1u);
+    EXPECT_NEAR(report.hits[0].worldNormal.y, -1.0f, 1e-4f);
+}
+
 TEST_F(ControllerTest, StepsUpToTheStepOffsetAreClimbedAndHigherOnesStop)
 {
     // One lane along +x per step, the step's near face at x 0.9.

@@ -397,6 +397,16 @@ TEST_F(CharacterControllerTest, TheControllerLivesWhileActiveAndEnabledAndPhysic
     RaycastHit hit;
     EXPECT_TRUE(Cast(NxRay(Vector3f(0, 0, -10), Vector3f(0, 0, 1)), hit));
     EXPECT_EQ(hit.collider, &controller);
+
+    // Bounds around the capsule; a scale change reaches the kit as the world radius and height.
+    const AABB bounds = controller.GetBounds();
+    EXPECT_EQ(bounds.GetCenter(), Vector3f(0, 0, 0));
+    EXPECT_EQ(bounds.GetExtent(), Vector3f(0.5f, 1.0f, 0.5f));
+    TransformOf(controller).SetLocalScale(Vector3f(2, 3, 1));
+    NxCapsuleController* kit = static_cast<NxCapsuleController*>(controller.GetController());
+    EXPECT_FLOAT_EQ(kit->getRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(kit->getHeight(), 4.0f);
+    EXPECT_EQ(controller.GetBounds().GetExtent(), Vector3f(1.0f, 3.0f, 1.0f));
 }
 
 TEST_F(CharacterControllerTest, TheControllerMeetsWhatTheScenesLayerRuleLetsItsLayerMeet)
