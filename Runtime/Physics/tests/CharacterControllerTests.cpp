@@ -15,6 +15,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/ControllerManager.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/Transfer/TypeTree.h"
 
@@ -407,6 +408,14 @@ TEST_F(CharacterControllerTest, TheControllerLivesWhileActiveAndEnabledAndPhysic
     EXPECT_FLOAT_EQ(kit->getRadius(), 1.0f);
     EXPECT_FLOAT_EQ(kit->getHeight(), 4.0f);
     EXPECT_EQ(controller.GetBounds().GetExtent(), Vector3f(1.0f, 3.0f, 1.0f));
+
+    // The manager lives with the SDK; at shut-down the component forgets its controller.
+    ASSERT_NE(GetControllerManager(), nullptr);
+    CleanupPhysics();
+    EXPECT_EQ(GetControllerManager(), nullptr);
+    EXPECT_EQ(controller.GetController(), nullptr);
+    EXPECT_EQ(controller.GetShape(), nullptr);
+    EXPECT_EQ(controller.Move(Vector3f(1, 0, 0)), 0);
 }
 
 TEST_F(CharacterControllerTest, TheControllerMeetsWhatTheScenesLayerRuleLetsItsLayerMeet)
