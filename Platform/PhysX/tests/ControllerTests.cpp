@@ -89,7 +89,8 @@ protected:
         const NxExtendedVec3& p = controller.getPosition();
         return Vector3f(float(p.x), float(p.y), float(p.z));
     }
-    static uint32_t Move(NxController& controller, const Vector3f& disp, uint32_t groups = kEveryGroup, float minDist = 0.0f)
+    static uint32_t Move(NxController& controller, const Vector3f& disp, uint32_t groups = kEveryGroup,
+                         float minDist = 0.0f)
     {
         uint32_t flags = 0;
         controller.move(disp, groups, minDist, flags);
@@ -110,7 +111,8 @@ TEST_F(ControllerTest, TheDescriptorTestRefusesNegativeSettingsAndSizesThatAreNo
     };
     const Case cases[] = {
         {"as made", [](NxCapsuleControllerDesc&) {}, true},
-        {"zero slope limit, skin and step", [](NxCapsuleControllerDesc& d) { d.slopeLimit = d.skinWidth = d.stepOffset = 0.0f; }, true},
+        {"zero slope limit, skin and step",
+         [](NxCapsuleControllerDesc& d) { d.slopeLimit = d.skinWidth = d.stepOffset = 0.0f; }, true},
         {"negative slope limit", [](NxCapsuleControllerDesc& d) { d.slopeLimit = -0.1f; }, false},
         {"negative skin width", [](NxCapsuleControllerDesc& d) { d.skinWidth = -0.01f; }, false},
         {"negative step offset", [](NxCapsuleControllerDesc& d) { d.stepOffset = -1.0f; }, false},

@@ -20,10 +20,10 @@ namespace PhysicsTestScripts
         void OnControllerColliderHit(ControllerColliderHit hit)
         {
             bool own = hit.controller != null && hit.controller.gameObject == gameObject;
-            ContactTrace.Add(name + ":Hit(" + hit.collider.name + ",n=" + F(hit.normal.x) + "," + F(hit.normal.y) + "," +
-                             F(hit.normal.z) + ",d=" + F(hit.moveDirection.x) + "," + F(hit.moveDirection.y) + "," +
-                             F(hit.moveDirection.z) + ",len=" + F(hit.moveLength) + ",p=" + F(hit.point.x) + "," +
-                             F(hit.point.z) + (own ? "" : ",not my controller") + ")");
+            ContactTrace.Add(name + ":Hit(" + hit.collider.name + ",n=" + F(hit.normal.x) + "," + F(hit.normal.y) +
+                             "," + F(hit.normal.z) + ",d=" + F(hit.moveDirection.x) + "," + F(hit.moveDirection.y) +
+                             "," + F(hit.moveDirection.z) + ",len=" + F(hit.moveLength) + ",p=" + F(hit.point.x) +
+                             "," + F(hit.point.z) + (own ? "" : ",not my controller") + ")");
         }
     }
 
