@@ -71,13 +71,19 @@ void CapsuleCollider::ResetToDefaults()
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
 
+void ComputeCapsuleWorldSize(float radius, float height, const Vector3f& lossyScale, float& worldRadius,
+                             float& cylinderHeight)
+{
+    const Vector3f scale = Abs(lossyScale);
+    const float scaledRadius = radius * std::max(scale.x, scale.z);
+    worldRadius = std::max(kMinColliderDimension, scaledRadius);
+    const float scaledHeight = std::max(kMinColliderDimension, std::fabs(height * scale.y));
+    cylinderHeight = std::max(kMinColliderDimension, scaledHeight - 2.0f * scaledRadius);
+}
+
 void CapsuleCollider::GetWorldRadiusAndHeight(float& radius, float& cylinderHeight) const
 {
-    const Vector3f scale = Abs(GetLossyScale());
-    const float scaledRadius = m_Radius * std::max(scale.x, scale.z);
-    radius = std::max(kMinColliderDimension, scaledRadius);
-    const float scaledHeight = std::max(kMinColliderDimension, std::fabs(m_Height * scale.y));
-    cylinderHeight = std::max(kMinColliderDimension, scaledHeight - 2.0f * scaledRadius);
+    ComputeCapsuleWorldSize(m_Radius, m_Height, GetLossyScale(), radius, cylinderHeight);
 }
 
 Vector3f CapsuleCollider::GetWorldCenter() const

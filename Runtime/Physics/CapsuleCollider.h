@@ -80,5 +80,9 @@ void CapsuleCollider::Transfer(TransferFunction& transfer)
 
 /// The turn that lays the kit's Y-axis capsule along a collider axis (0 X, 2 Z, any other Y).
 Quaternionf GetCapsuleAxisTurn(int direction);
+/// The world radius and cylinder height of an upright capsule of the radius and full height
+/// under the lossy scale, by the rule of CapsuleCollider::GetWorldRadiusAndHeight.
+void ComputeCapsuleWorldSize(float radius, float height, const Vector3f& lossyScale, float& worldRadius,
+                             float& cylinderHeight);
 
 void RegisterClass_CapsuleCollider();

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Collider.h"
@@ -49,6 +50,8 @@ void RegisterPhysicsClasses()
     AddClassRegistrationHook(CapsuleCollider::kClassID, RegisterClass_CapsuleCollider, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(FixedJoint::kClassID, RegisterClass_FixedJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(RaycastCollider::kClassID, RegisterClass_RaycastCollider, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(CharacterController::kClassID, RegisterClass_CharacterController,
+                             InitializeClass_CharacterController, nullptr, nullptr);
     AddClassRegistrationHook(SpringJoint::kClassID, RegisterClass_SpringJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Cloth::kClassID, RegisterClass_Cloth, InitializeClass_Cloth, nullptr, CleanupClass_Cloth);
     AddClassRegistrationHook(InteractiveCloth::kClassID, RegisterClass_InteractiveCloth, nullptr, nullptr, nullptr);

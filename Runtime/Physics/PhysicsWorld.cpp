@@ -20,6 +20,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ControllerManager.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -419,6 +420,7 @@ void InitializePhysics()
         ErrorString("Couldn't load physics ");
     s_Sdk->setParameter(NX_ADAPTIVE_FORCE, 0.0f);
     CreatePhysicsScenes();
+    CreateControllerManager();
     SetMeshCollisionCooker(&s_MeshCooker);
 
     PhysicsLoopHooks hooks;
@@ -453,6 +455,7 @@ void CleanupPhysics()
     Rigidbody::ForgetAllActors();
     Joint::ForgetAllKitJoints();
     Cloth::ForgetAllCloths();
+    ReleaseControllerManager();
     SaveAndReleaseMaterials();
     RemoveSceneReports();
     ReleaseClothScenes();

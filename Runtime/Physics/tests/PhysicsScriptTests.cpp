@@ -26,6 +26,8 @@
 #include "Runtime/Mono/tests/ManagedLayoutTestSupport.h"
 #include "Runtime/Mono/tests/TestScriptAssemblySupport.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/ControllerHitReport.h"
 #include "Runtime/Physics/CollisionScripting.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/PhysicsReports.h"
@@ -388,6 +390,95 @@ TEST_F(PhysicsContactScriptTest, AHandlerThatDestroysItsOwnJointTwiceIsClean)
     // The deferred destructions find nothing left to destroy.
     Steps(2);
     EXPECT_EQ("", Trace());
+}
+
+}  // namespace
+
+namespace {
+
+/// A character controller resting on a floor, a wall ahead of it along +x, and script components
+/// that hear its hits.
+class ControllerScriptTest : public PhysicsContactScriptTest {
+protected:
+    CharacterController& Player(const char* script)
+    {
+        BoxCollider& floor = MakeBox("Floor", Vector3f(0, -0.5f, 0));
+        floor.SetSize(Vector3f(40, 1, 40));
+        BoxCollider& wall = MakeBox("Wall", Vector3f(1.5f, 3, 0));
+        wall.SetSize(Vector3f(1, 6, 4));
+        CharacterController& controller = MakeCollider<CharacterController>("Player", Vector3f(0, 1.08f, 0));
+        if (script != nullptr)
+            AddScript(*controller.GetGameObject(), script);
+        return controller;
+    }
+};
+
+TEST_F(ControllerScriptTest, EachTouchedShapeReachesTheHandlerOnceWithWhatTheMoveMet)
+{
+    CharacterController& controller = Player("ControllerHitRecorder");
+    EXPECT_EQ(controller.Move(Vector3f(2, -0.5f, 0)), 1 | 4);
+    EXPECT_EQ("Player:Hit(Wall,n=-1.00,0.00,0.00,d=1.00,0.00,0.00,len=0.42,p=1.00,0.00);"
+              "Player:Hit(Floor,n=0.00,1.00,0.00,d=0.00,-1.00,0.00,len=0.30,p=0.42,0.00);",
+              Trace());
+    EXPECT_TRUE(GetControllerHitReport().GetHits().empty());
+}
+
+TEST_F(ControllerScriptTest, HitsAreRecordedOnlyWhenAComponentHandlesTheMessage)
+{
+    CharacterController& controller = Player(nullptr);
+    NxControllerShapeHit hit;
+    hit.controller = controller.GetController();
+    hit.shape = controller.GetShape();
+    GetControllerHitReport().onShapeHit(hit);
+    EXPECT_TRUE(GetControllerHitReport().GetHits().empty());
+    controller.Move(Vector3f(2, -0.5f, 0));
+    EXPECT_EQ("", Trace());
+    AddScript(*controller.GetGameObject(), "ControllerHitRecorder");
+    GetControllerHitReport().onShapeHit(hit);
+    EXPECT_EQ(1u, GetControllerHitReport().GetHits().size());
+    std::vector<ControllerHit> taken;
+    GetControllerHitReport().TakeHits(taken);
+    EXPECT_EQ(&controller, taken[0].collider);
+}
+
+TEST_F(ControllerScriptTest, AHandlerThatTakesTheControllerAwayStopsTheRemainingHitsAndTheTransformStays)
+{
+    for (const char* script : {"DisableControllerOnHit", "DeactivateOnHit"})
+    {
+        SCOPED_TRACE(script);
+        CharacterController& controller = Player(script);
+        const Vector3f start = TransformOf(controller).GetPosition();
+        controller.Move(Vector3f(2, -0.5f, 0));
+        EXPECT_EQ("Player:Hit(Wall);", Trace()) << "the floor's hit was not delivered";
+        EXPECT_EQ(nullptr, controller.GetController());
+        EXPECT_EQ(start, TransformOf(controller).GetPosition());
+        EXPECT_EQ(0, controller.Move(Vector3f(1, 0, 0)));
+        TransformOf(controller).SetPosition(Vector3f(0, 100, 50));
+    }
+}
+
+TEST_F(ControllerScriptTest, DestroyingTheControllerAtOnceFromAHandlerIsRefusedAndTheMoveCompletes)
+{
+    CharacterController& controller = Player("DestroyControllerOnHit");
+    LogCapture log;
+    controller.Move(Vector3f(2, -0.5f, 0));
+    EXPECT_EQ("Player:Hit(Wall);Player:Hit(Floor);", Trace());
+    EXPECT_EQ(2u, log.Count());
+    ASSERT_NE(nullptr, controller.GetController());
+    EXPECT_NEAR(0.42f, TransformOf(controller).GetPosition().x, 1e-4f);
+}
+
+TEST_F(ControllerScriptTest, TheManagedHitHasThePartsFieldOrder)
+{
+    MonoClass* klass = GetScriptManager().FindClassInLoadedAssemblies("ControllerColliderHit", "OrvelEngine");
+    ASSERT_NE(nullptr, klass);
+    std::vector<std::string> names;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+        names.push_back(mono_field_get_name(field));
+    const std::vector<std::string> expected = {"m_Controller", "m_Collider",   "m_Point", "m_Normal",
+                                               "m_MoveDirection", "m_MoveLength", "m_Push"};
+    EXPECT_EQ(expected, names);
 }
 
 }  // namespace
