@@ -159,6 +159,12 @@ public:
     /// The muscle clip record whatever its reserved size (null until the clip is first read or
     /// written), for tools that fill its sample stores.
     ClipMuscleConstant* GetMuscleClipRecord() { return m_MuscleClip; }
+    /// Takes a muscle clip built in the clip's own allocator (GetClipAllocator) and its byte size.
+    void SetMuscleClip(ClipMuscleConstant* muscleClip, uint32_t size)
+    {
+        m_MuscleClip = muscleClip;
+        m_MuscleClipSize = size;
+    }
     bool HasEvents() const { return !m_Events.empty(); }
     /// Inserts a copy of the event before the first one at its time or later (so it fires before
     /// events already at its time), then notifies without dropping the muscle clip.

@@ -1,6 +1,7 @@
 // The animation module's record and the class hooks it enters for both animation subsystems.
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimationModule.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/StaticModules.h"
@@ -25,6 +26,11 @@ TEST(AnimationModule, TheStaticModuleTableEntersTheClassHooksOfItsClasses)
     RegisterClass_Avatar();
     EXPECT_TRUE(Object::IsClassIDRegistered(NamedObject::kClassID)) << "the avatar registers its base first";
     EXPECT_TRUE(Object::IsClassIDRegistered(Avatar::kClassID));
+    RegisterClass_AnimatorController();
+    EXPECT_TRUE(Object::IsClassIDRegistered(RuntimeAnimatorController::kClassID))
+        << "the controller registers its base first";
+    EXPECT_EQ(nullptr, Object::Produce(RuntimeAnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault))
+        << "the base is abstract";
     ResetStaticModulesForTests();
     ForgetAllClassesForTests();
 }

@@ -1,5 +1,10 @@
 #include "Runtime/Animator/tests/AnimatorTestBuilders.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/AnimatorCore/Clip.h"
+#include "Runtime/Objects/ClassIDs.h"
+
 #include "Runtime/AnimatorCore/NameId.h"
 
 #include <cmath>
@@ -307,4 +312,48 @@ ControllerConstant* ReadControllerBytes(const Bytes& data, plenwick::memory::All
     accepted = constant != nullptr && !reader.GetCachedReader().IsOutOfBounds() &&
                reader.GetCachedReader().End() == bytes.size();
     return constant;
+}
+
+GenericBinding TransformBinding(uint32_t path, uint32_t kind)
+{
+    GenericBinding binding;
+    binding.path = path;
+    binding.attribute = kind;
+    binding.classID = kTransformClassID;
+    return binding;
+}
+
+GenericBinding FloatBinding(uint16_t classID, uint32_t attribute, uint32_t path, uint8_t customType)
+{
+    GenericBinding binding;
+    binding.path = path;
+    binding.attribute = attribute;
+    binding.classID = classID;
+    binding.customType = customType;
+    return binding;
+}
+
+AnimationClip* NewMuscleClip(const std::vector<GenericBinding>& bindings, uint32_t animated,
+                             const std::vector<float>& constants)
+{
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    plenwick::memory::ChainedAllocator& allocator = clip->GetClipAllocator();
+    ClipMuscleConstant* muscle = CreateClipMuscleConstant(allocator);
+    Clip* curves = new (allocator.Allocate(uint32_t(sizeof(Clip)), alignof(Clip))) Clip();
+    muscle->m_Clip.Set(curves);
+    curves->m_DenseClip.m_CurveCount = animated;
+    curves->m_DenseClip.m_FrameCount = animated != 0 ? 1 : 0;
+    if (animated != 0)
+        curves->m_DenseClip.m_SampleArray.Allocate(allocator, animated);
+    if (!constants.empty())
+    {
+        curves->m_ConstantClip.data.Allocate(allocator, uint32_t(constants.size()));
+        for (size_t i = 0; i < constants.size(); ++i)
+            curves->m_ConstantClip.data[uint32_t(i)] = constants[i];
+    }
+    clip->SetMuscleClip(muscle, 4096);
+    for (const GenericBinding& binding : bindings)
+        clip->GetClipBindingConstant().genericBindings.push_back(binding);
+    return clip;
 }

@@ -3,6 +3,7 @@
 // states, state machines, parameters and whole controllers, and the bytes of their stored forms.
 #pragma once
 
+#include "Runtime/Animation/AnimationClipBindingConstant.h"
 #include "Runtime/Animator/AvatarConstant.h"
 #include "Runtime/Animator/ControllerConstant.h"
 #include "Runtime/AnimatorCore/PlenwickAllocators.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 typedef std::vector<uint8_t> Bytes;
+
+class AnimationClip;
 
 /// An allocator on the heap that counts the blocks it has handed out and not taken back.
 class CountingAllocator : public plenwick::memory::Allocator {
@@ -119,3 +122,14 @@ Bytes WriteControllerBytes(ControllerConstant* constant, plenwick::memory::Alloc
 /// Reads the bytes into the allocator; `accepted` says whether the read stayed whole and used
 /// every byte. Null when the read was refused.
 ControllerConstant* ReadControllerBytes(const Bytes& bytes, plenwick::memory::Allocator& allocator, bool& accepted);
+
+// Clips.
+
+/// A transform binding (class 4) of the kind (1 position, 2 rotation, 3 scale) on the path hash.
+GenericBinding TransformBinding(uint32_t path, uint32_t kind);
+/// A float binding of the class on the path and attribute hashes.
+GenericBinding FloatBinding(uint16_t classID, uint32_t attribute, uint32_t path = 0, uint8_t customType = 0);
+/// A new clip whose muscle clip has `animated` dense curves (one frame), then the constant curves'
+/// values, and the bindings in order.
+AnimationClip* NewMuscleClip(const std::vector<GenericBinding>& bindings, uint32_t animated,
+                             const std::vector<float>& constants);
