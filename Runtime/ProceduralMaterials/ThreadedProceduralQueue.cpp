@@ -70,7 +70,7 @@ ThreadedProceduralQueue::~ThreadedProceduralQueue()
             FreeRecord(record);
         list->clear();
     }
-    delete m_CurrentJob.load();
+    FreeRecord(m_CurrentJob.exchange(nullptr));
     if (m_EngineContext != nullptr)
         substanceContextRelease(m_EngineContext);
 }
@@ -325,7 +325,7 @@ void ThreadedProceduralQueue::Update(bool cancelRequests)
     if (!m_Waiting.load(std::memory_order_acquire) && !cancelRequests) {
         const float time = float(GetObjectModelTime());
         MutexLocker lock(m_AnimatedMutex);
-        // A rebuild request may add to the list's owner set; iterate over a copy.
+        // A material registered during the pass (a clone's awake) would grow the list under the loop.
         const std::vector<ProceduralMaterial*> animated = m_Animated;
         for (ProceduralMaterial* material : animated)
             material->UpdateAnimationTime(time);
