@@ -259,14 +259,13 @@ TEST_F(ProceduralQueueTest, AnimatedMaterialsGetNoTimeWhileALoadWaits)
 TEST_F(ProceduralQueueTest, RemovalDuringARunningJobWaitsForItAndLeavesNoRecord)
 {
     ProceduralMaterial& material = MakeLinked("M");
-    m_Queue->Start();
+    m_Queue->RequestGeneration(material);
     std::atomic<bool> removed(false);
-    std::thread remover;
+    std::thread worker, remover;
     {
-        // The job stops at the input lock until the test lets it go.
+        // The job, run by a thread of the test, stops at the input lock until the test lets it go.
         MutexLocker inputs(GetProceduralInputMutex());
-        m_Queue->RequestGeneration(material);
-        m_Queue->Update(false);
+        worker = std::thread([&] { m_Queue->ProcessWork(); });
         while (m_Queue->GetRequestCount() != 0)
             std::this_thread::yield();
         remover = std::thread([&] {
@@ -278,6 +277,7 @@ TEST_F(ProceduralQueueTest, RemovalDuringARunningJobWaitsForItAndLeavesNoRecord)
         EXPECT_FALSE(removed.load()) << "removal must wait for the running job";
         EXPECT_FALSE(m_Queue->IsIdle());
     }
+    worker.join();
     remover.join();
     EXPECT_TRUE(removed.load());
     EXPECT_EQ(0u, m_Queue->GetFinishedCount());
