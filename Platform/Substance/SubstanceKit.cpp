@@ -27,6 +27,7 @@ const int kPVRTCBlockBytes = 8;
 
 std::atomic<int> s_LinkerContexts(0), s_LinkerHandles(0), s_Pushes(0), s_Links(0), s_EngineContexts(0),
     s_EngineHandles(0);
+std::atomic<bool> s_FailSelects(false);
 
 struct LinkerInput {
     SubstancePackageInput desc;
@@ -45,6 +46,8 @@ struct ByteSource {
 
 struct LinkerOutput {
     SubstancePackageOutput desc;
+    /// For a formatted output, the output most of its bytes come from; it is linked with it.
+    uint32_t formattedFrom = 0;
     int32_t mipmaps = 0;
     uint32_t remap = 0;
     ByteSource bytes[4];
@@ -290,6 +293,7 @@ int substanceLinkerHandleSetOutputFormat(SubstanceLinkerHandle* handle, uint32_t
         output.bytes[i].first = descriptor->entries[i].first;
         output.bytes[i].second = descriptor->entries[i].second;
     }
+    output.formattedFrom = base->desc.uid;
     output.desc.uid = handle->NewUID();
     handle->outputs.push_back(output);
     *newUID = output.desc.uid;
@@ -307,6 +311,8 @@ int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, uint32_t m
     }
     if (mode != Substance_Linker_Select_Select)
         return kSubstanceErrorInvalidArgument;
+    if (s_FailSelects.load())
+        return kSubstanceErrorUnknownUID;
     if (handle->FindOutput(uid) == nullptr)
         return kSubstanceErrorUnknownUID;
     handle->explicitSelection = true;
@@ -334,7 +340,8 @@ int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const uint8_t** dat
         return kSubstanceErrorInvalidArgument;
     std::vector<const LinkerOutput*> outputs;
     for (const LinkerOutput& output : handle->outputs)
-        if (!handle->explicitSelection || handle->selected.count(output.desc.uid) != 0)
+        if (!handle->explicitSelection || handle->selected.count(output.desc.uid) != 0 ||
+            (output.formattedFrom != 0 && handle->selected.count(output.formattedFrom) != 0))
             outputs.push_back(&output);
     if (outputs.empty())
         return kSubstanceErrorNothingSelected;
@@ -591,4 +598,9 @@ void substanceKitResetCounters()
 {
     s_Pushes = 0;
     s_Links = 0;
+}
+
+void substanceKitSetSelectFailure(bool fail)
+{
+    s_FailSelects = fail;
 }

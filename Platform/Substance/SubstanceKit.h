@@ -83,8 +83,8 @@ int substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, const
 /// is stored in `newUID`. `mode` must be 2.
 int substanceLinkerHandleSetOutputFormat(SubstanceLinkerHandle* handle, uint32_t* newUID, int32_t format,
                                          int32_t mipmaps, int32_t mode, const SubstanceChannelDescriptor* descriptor);
-/// Reset (UID 0) unselects every output; Select adds one. Before the first call every output of the
-/// pushed graphs is selected.
+/// Reset (UID 0) unselects every output; Select adds one, with the outputs formatted from it. Before
+/// the first call every output of the pushed graphs is selected.
 int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, uint32_t mode, uint32_t uid);
 /// The input keeps these values and is no input of the linked data.
 int substanceLinkerHandleMakeInputConstant(SubstanceLinkerHandle* handle, uint32_t inputUID, const int32_t values[4]);
@@ -143,3 +143,6 @@ struct SubstanceKitCounters {
 SubstanceKitCounters substanceKitGetCounters();
 /// Zeroes the pushes and links; live counts stay.
 void substanceKitResetCounters();
+/// While set, every Select of substanceLinkerHandleSelectOutputs fails with kSubstanceErrorUnknownUID
+/// (the linker's failure paths are otherwise out of reach of a valid package).
+void substanceKitSetSelectFailure(bool fail);

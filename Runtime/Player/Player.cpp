@@ -52,6 +52,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -143,6 +144,10 @@ void FillBehaviourPasses()
             GetUpdateManager().Update();
     };
     hooks.SendMouseEvents = SendMouseEvents;
+    hooks.ProceduralMaterialUpdate = []() {
+        if (ProceduralQueue* queue = GetProceduralQueue())
+            queue->Update(false);
+    };
 }
 
 bool InitializeEngine()
@@ -153,6 +158,8 @@ bool InitializeEngine()
     CreateMessageRegistry();
     InitializeManagerContext();
     CallInitializeClassHooks();
+    // Before the first procedural material is constructed.
+    CreateProceduralQueue();
     InstallAsyncOperationScripting();
     InstallGUIPlayerServices(true);
     FillBehaviourPasses();
@@ -228,6 +235,8 @@ void CleanupEngine()
     ClearCachedTextMeshes();
     CleanupGeneratedTextures();
     CleanupAllObjects();
+    // After the objects: destroyed procedural materials leave the queue.
+    DestroyProceduralQueue();
     DestroyMessageIdentifierList();
     CallClassCleanupHooks();
     DestroyJobScheduler();

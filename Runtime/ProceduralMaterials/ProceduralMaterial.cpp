@@ -122,7 +122,7 @@ void ProceduralMaterial::AwakeAfterLoadThreaded()
 void ProceduralMaterial::SetupTextures(bool threaded)
 {
     if (m_Textures.empty()) {
-        m_Flags |= kProceduralFlagBroken;
+        SetFlags(GetFlags() | kProceduralFlagBroken);
         return;
     }
     m_Package = static_cast<SubstanceArchive*>(
@@ -130,7 +130,7 @@ void ProceduralMaterial::SetupTextures(bool threaded)
     if (m_Package == nullptr)
         m_SubstancePackage = PPtr<SubstanceArchive>();
     if (m_Package == nullptr && m_LoadingBehavior != 3) {
-        m_Flags |= kProceduralFlagBroken;
+        SetFlags(GetFlags() | kProceduralFlagBroken);
         return;
     }
     size_t image = 0;
@@ -153,7 +153,7 @@ void ProceduralMaterial::SetupTextures(bool threaded)
         m_ResolvedTextures[i] = texture;
         if (texture == nullptr) {
             m_Textures[i] = PPtr<ProceduralTexture>();
-            m_Flags |= kProceduralFlagBroken;
+            SetFlags(GetFlags() | kProceduralFlagBroken);
             return;
         }
         if (texture->GetOwnerMaterial() == nullptr)
@@ -201,9 +201,9 @@ void ProceduralMaterial::ApplyInputValue(const char* name, const SubstanceInputV
         std::copy(scalars, scalars + n, input->value.scalar);
     }
     input->flags |= kSubstanceInputValueApplied;
-    if ((m_Flags & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantCandidate(input->name)) {
+    if ((GetFlags() & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantCandidate(input->name)) {
         // The two inputs become ordinary inputs: the material is linked again on its own.
-        m_Flags &= ~uint32_t(kProceduralFlagConstantSizeAndSeed);
+        SetFlags(GetFlags() & ~uint32_t(kProceduralFlagConstantSizeAndSeed));
         ReleaseLinkedPackage();
         if (PackSubstancesFunction pack = GetPackSubstancesFunction()) {
             std::vector<ProceduralMaterial*> alone(1, this);
@@ -227,7 +227,7 @@ void ProceduralMaterial::UpdateAnimationTime(float time)
 
 void ProceduralMaterial::RequestRebuild()
 {
-    if (m_Flags & kProceduralFlagSharedTextures) {
+    if (GetFlags() & kProceduralFlagSharedTextures) {
         UnshareTextures();
         return;
     }
@@ -239,7 +239,7 @@ void ProceduralMaterial::RequestRebuild()
 
 void ProceduralMaterial::UnshareTextures()
 {
-    m_Flags &= ~uint32_t(kProceduralFlagSharedTextures);
+    SetFlags(GetFlags() & ~uint32_t(kProceduralFlagSharedTextures));
     if (IsPlayMode() && m_LoadingBehavior == 3)
         return;
     for (size_t i = 0; i < m_Textures.size(); ++i) {
@@ -250,7 +250,7 @@ void ProceduralMaterial::UnshareTextures()
     SetResendOnEveryInput();
     SetupTextures(false);
     if (IsManualLoading(m_LoadingBehavior))
-        m_Flags |= kProceduralFlagGenerateWithoutLink;
+        SetFlags(GetFlags() | kProceduralFlagGenerateWithoutLink);
     if (ProceduralQueue* queue = GetProceduralQueue())
         queue->RequestLink(*this);
 }
@@ -261,13 +261,13 @@ void ProceduralMaterial::ReleaseLinkedPackage()
         if (m_LinkedPackage->shareCount == 1) {
             if (m_LinkedPackage->handle != nullptr)
                 substanceHandleRelease(m_LinkedPackage->handle);
-            if ((m_Flags & kProceduralFlagClone) == 0)
+            if ((GetFlags() & kProceduralFlagClone) == 0)
                 ORVEL_FREE(kMemSubstance, m_LinkedPackage->linkedData);
             DeleteLinkedPackage(m_LinkedPackage);
         } else {
             --m_LinkedPackage->shareCount;
         }
-        m_LinkedPackage = nullptr;
+        SetLinkedPackage(nullptr);
     }
     SetResendOnEveryInput();
 }
@@ -288,7 +288,7 @@ ProceduralMaterial* ProceduralMaterial::CloneForInstance()
     copy->m_AnimationUpdateRate = m_AnimationUpdateRate;
     copy->m_Inputs = m_Inputs;
     copy->m_LoadingBehavior = m_LoadingBehavior;
-    copy->m_Flags = (m_Flags & ~uint32_t(kProceduralFlagSharedTextures | kProceduralFlagConstantSizeAndSeed |
+    copy->m_Flags = (GetFlags() & ~uint32_t(kProceduralFlagSharedTextures | kProceduralFlagConstantSizeAndSeed |
                                           kProceduralFlagClone)) |
                     kProceduralFlagSharedTextures | kProceduralFlagClone;
     copy->SetupTextures(false);

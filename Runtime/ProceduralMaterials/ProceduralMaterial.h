@@ -97,8 +97,10 @@ public:
     /// After the engine's textures were unloaded or reloaded.
     static void ReloadAllProcedural(bool unload, bool load);
 
-    uint32_t GetFlags() const { return m_Flags; }
-    void SetFlags(uint32_t flags) { m_Flags = flags; }
+    // The flags and the linked package are read and written by the main, loading and processing
+    // threads: atomically, with acquire and release.
+    uint32_t GetFlags() const { return __atomic_load_n(&m_Flags, __ATOMIC_ACQUIRE); }
+    void SetFlags(uint32_t flags) { __atomic_store_n(&m_Flags, flags, __ATOMIC_RELEASE); }
     int GetLoadingBehavior() const { return m_LoadingBehavior; }
     void SetLoadingBehavior(int behavior) { m_LoadingBehavior = behavior; }
     const std::string& GetPrototypeName() const { return m_PrototypeName; }
@@ -106,8 +108,8 @@ public:
     PPtr<SubstanceArchive> GetSubstancePackageReference() const { return m_SubstancePackage; }
     void SetSubstancePackageReference(PPtr<SubstanceArchive> package) { m_SubstancePackage = package; }
     SubstanceArchive* GetSubstancePackage() const { return m_Package; }
-    LinkedPackage* GetLinkedPackage() const { return m_LinkedPackage; }
-    void SetLinkedPackage(LinkedPackage* package) { m_LinkedPackage = package; }
+    LinkedPackage* GetLinkedPackage() const { return __atomic_load_n(&m_LinkedPackage, __ATOMIC_ACQUIRE); }
+    void SetLinkedPackage(LinkedPackage* package) { __atomic_store_n(&m_LinkedPackage, package, __ATOMIC_RELEASE); }
     std::vector<PPtr<ProceduralTexture>>& GetTextureReferences() { return m_Textures; }
     /// The textures SetupTextures resolved.
     const std::vector<ProceduralTexture*>& GetTextures() const { return m_ResolvedTextures; }

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 
 class ProceduralMaterial;
+struct SubstanceContext;
 struct SubstanceInputValue;
 
 class ProceduralQueue {
@@ -17,6 +18,10 @@ public:
     virtual ~ProceduralQueue() {}
     /// The load counter; a material's load stamp is its value at construction.
     virtual int32_t GetLoadCounter() const = 0;
+    /// Called by a level load before it reads the level, on the loading thread.
+    virtual void IncrementLoadCounter() = 0;
+    /// The kit's engine context that linked packages create their engine handles with.
+    virtual SubstanceContext* GetEngineContext() const = 0;
     /// Queues a material without a linked package for linking.
     virtual void RequestLink(ProceduralMaterial& material) = 0;
     virtual void RequestGeneration(ProceduralMaterial& material) = 0;
@@ -28,6 +33,9 @@ public:
     virtual void RemoveMaterial(ProceduralMaterial& material) = 0;
     /// Blocks until no work of the current load remains (main thread: integrating meanwhile).
     virtual void WaitForLoadedMaterials() = 0;
+    /// Main thread: wakes the processing thread and uploads finished results; with
+    /// `cancelRequests` the generation requests are dropped.
+    virtual void Update(bool cancelRequests) = 0;
 };
 
 /// The installed queue, or null.

@@ -93,6 +93,7 @@ public:
     int GetFormat() const { return m_Format; }
     void SetFormat(int format) { m_Format = format; }
     int GetTextureFormat() const { return m_TextureFormat; }
+    void SetTextureFormat(int format) { m_TextureFormat = format; }
     uint32_t GetTextureFlags() const { return m_TextureFlags; }
     int GetUploadState() const { return m_UploadState; }
     const TextureParameters& GetLastUpload() const { return m_LastUpload; }

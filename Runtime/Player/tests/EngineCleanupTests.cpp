@@ -1,9 +1,10 @@
-// The engine's clean-up on the build's own data, in a process of its own: the message registry
-// and the log listeners are gone afterwards.
+// The engine's clean-up on the build's own data, in a process of its own: the message registry,
+// the log listeners and the procedural queue (with its thread) are gone afterwards.
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/tests/BundleEngineTestSupport.h"
+#include "Runtime/ProceduralMaterials/ProceduralQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,20 @@ void StartAndCleanUpTheEngine()
     LogString("while the engine runs");
     const bool listened = s_ListenerCalls == 1;
     const bool registryMade = GetMessageRegistry() != nullptr;
+    ProceduralQueue* queue = GetProceduralQueue();
     PlayerCleanup(true);
     LogString("after the clean-up");
     int failures = 0;
     if (!listened || !registryMade) {
         std::fprintf(stderr, "failed: the engine ran without its registry or listener\n");
+        ++failures;
+    }
+    if (queue == nullptr) {
+        std::fprintf(stderr, "failed: the engine started without a procedural queue\n");
+        ++failures;
+    }
+    if (GetProceduralQueue() != nullptr) {
+        std::fprintf(stderr, "failed: the procedural queue outlives the clean-up\n");
         ++failures;
     }
     if (GetMessageRegistry() != nullptr) {

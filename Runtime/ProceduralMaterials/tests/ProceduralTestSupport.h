@@ -38,6 +38,9 @@ inline void EnsureProceduralTestClasses()
 class RecordingProceduralQueue : public ProceduralQueue {
 public:
     int32_t GetLoadCounter() const override { return loadCounter; }
+    void IncrementLoadCounter() override { ++loadCounter; }
+    SubstanceContext* GetEngineContext() const override { return nullptr; }
+    void Update(bool cancelRequests) override { calls.push_back(cancelRequests ? "Update true" : "Update false"); }
     void RequestLink(ProceduralMaterial& material) override { Record("RequestLink", material); }
     void RequestGeneration(ProceduralMaterial& material) override { Record("RequestGeneration", material); }
     void QueueInputValue(ProceduralMaterial& material, const char* name, const SubstanceInputValue& value) override
