@@ -44,6 +44,8 @@ namespace OrvelVectorShapes
             element.AddShape(record);
             PlaceShapeObject(record.gameObject, element);
             record.spline = SplineFactory.AddShape(record.gameObject);
+            // A shape added in code has no spline until its Start; the path reader fills this one.
+            record.spline.GetShape().spline = new ShapeSpline();
             record.spline.ClearPoints();
             record.spline.GetOutline().SetAntialiasingWidth(antialiasingWidth);
             element.pointIndex = 0;

@@ -68,8 +68,12 @@ const char* const kDescription = R"(file "mainData"
 const std::string& Bundle()
 {
     static std::string bundle;
-    if (bundle.empty())
+    if (bundle.empty()) {
         bundle = MakeBundle(MakeRoot("shape-checks"), kDescription);
+        // The importer's checks read the world map of the content packages from the data folder.
+        if (!bundle.empty())
+            Run("cp '" + std::string(ORVEL_WORLD_DRAWING_PATH) + "' '" + bundle + "/Data/world.svg'");
+    }
     return bundle;
 }
 
@@ -137,6 +141,7 @@ TEST(VectorShapeEngineChecks, BoneChain) { ExpectAllPassed("BoneChainChecks", 14
 TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks", 6); }
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
+TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 9); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
