@@ -177,4 +177,23 @@ TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
     EXPECT_LE(fringe.r, kClearColor.r) << Show(fringe);
 }
 
+TEST(VectorShapeEngineChecks, TheWorldMapOnMesa)
+{
+    const CheckRun run = RunChecks("VectorXmlImporterRenderChecks");
+    ASSERT_TRUE(run.finished) << run.out;
+    for (const std::string& failure : run.failed)
+        ADD_FAILURE() << failure;
+    Image image;
+    ASSERT_TRUE(ReadImage(run.screenshot, image)) << "no screenshot at '" << run.screenshot << "'\n" << run.out;
+    for (const char* name : {"ru", "ca", "us", "br", "au", "cn", "pacific", "atlantic", "indian"}) {
+        ASSERT_EQ(1u, run.probes.count(name)) << name << "\n" << run.out;
+        const std::pair<int, int>& at = run.probes.at(name);
+        ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < int(image.width) && at.second < int(image.height))
+            << name << " lies outside the screenshot";
+        const Pixel pixel = image.At(at.first, at.second);
+        const bool ocean = std::string(name) == "pacific" || std::string(name) == "atlantic" || std::string(name) == "indian";
+        EXPECT_TRUE(Near(ocean ? kClearColor : Pixel{0, 0, 0}, pixel)) << name << ": " << Show(pixel);
+    }
+}
+
 }  // namespace
