@@ -52,15 +52,15 @@ namespace OrvelVectorShapes
             }
         }
 
-        /// The numbers of one command token, read in the invariant culture; a piece that is no
+        /// The numbers of one command token, read in the invariant culture; an item that is no
         /// number raises FormatException.
         public static IEnumerable<float> ParseNumberList(string token)
         {
             string text = token.Substring(1);
             text = numberSignExpression.Replace(text, kNumberSignReplacement);
             text = numberSignExpression.Replace(text, kNumberSignReplacement);
-            foreach (string piece in ValueParser.RemoveEmptyTokens(text.Split(kNumberSeparators)))
-                yield return float.Parse(piece.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
+            foreach (string item in ValueParser.RemoveEmptyTokens(text.Split(kNumberSeparators)))
+                yield return float.Parse(item.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
         }
 
         void ParsePathData(ImportElement element, XmlAttribute attribute, bool useId)
