@@ -68,8 +68,12 @@ const char* const kDescription = R"(file "mainData"
 const std::string& Bundle()
 {
     static std::string bundle;
-    if (bundle.empty())
+    if (bundle.empty()) {
         bundle = MakeBundle(MakeRoot("shape-checks"), kDescription);
+        // The importer's checks read the world map of the content packages from the data folder.
+        if (!bundle.empty())
+            Run("cp '" + std::string(ORVEL_WORLD_DRAWING_PATH) + "' '" + bundle + "/Data/world.svg'");
+    }
     return bundle;
 }
 
@@ -137,6 +141,7 @@ TEST(VectorShapeEngineChecks, BoneChain) { ExpectAllPassed("BoneChainChecks", 14
 TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks", 6); }
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
+TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 9); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
@@ -170,6 +175,25 @@ TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
     EXPECT_LT(kChannelTolerance, fringe.b) << Show(fringe);
     EXPECT_LT(fringe.b, kClearColor.b - kChannelTolerance) << Show(fringe);
     EXPECT_LE(fringe.r, kClearColor.r) << Show(fringe);
+}
+
+TEST(VectorShapeEngineChecks, TheWorldMapOnMesa)
+{
+    const CheckRun run = RunChecks("VectorXmlImporterRenderChecks");
+    ASSERT_TRUE(run.finished) << run.out;
+    for (const std::string& failure : run.failed)
+        ADD_FAILURE() << failure;
+    Image image;
+    ASSERT_TRUE(ReadImage(run.screenshot, image)) << "no screenshot at '" << run.screenshot << "'\n" << run.out;
+    for (const char* name : {"ru", "ca", "us", "br", "au", "cn", "pacific", "atlantic", "indian"}) {
+        ASSERT_EQ(1u, run.probes.count(name)) << name << "\n" << run.out;
+        const std::pair<int, int>& at = run.probes.at(name);
+        ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < int(image.width) && at.second < int(image.height))
+            << name << " lies outside the screenshot";
+        const Pixel pixel = image.At(at.first, at.second);
+        const bool ocean = std::string(name) == "pacific" || std::string(name) == "atlantic" || std::string(name) == "indian";
+        EXPECT_TRUE(Near(ocean ? kClearColor : Pixel{0, 0, 0}, pixel)) << name << ": " << Show(pixel);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// What one import of a drawing owns: its element state, its definitions and gradients by
+// identifier, and the objects it made. Each import has its own, so imports never share them.
+using System.Collections.Generic;
+using OrvelEngine;
+
+namespace OrvelVectorShapes
+{
+    public class ImportContext
+    {
+        public ImportElement root;
+        public List<GameObject> createdObjects = new List<GameObject>();
+        public readonly Dictionary<string, GradientRecord> gradients = new Dictionary<string, GradientRecord>();
+        public readonly Dictionary<string, ImportDefinition> definitions = new Dictionary<string, ImportDefinition>();
+    }
+}

@@ -1,0 +1,259 @@
+// The importer's path data: commands and numbers, control points and handles, one shape object
+// per subpath. The y of the drawing is negated; one drawing unit is one engine unit.
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Text.RegularExpressions;
+using System.Xml;
+using OrvelEngine;
+
+namespace OrvelVectorShapes
+{
+    public partial class VectorXmlImporter
+    {
+        // A sign after a digit or a point starts a new number ("1-2" is 1 and -2); the exponent's
+        // sign is kept ("1e-5").
+        const string kNumberSignPattern = "([^e,\\s])-";
+        const string kNumberSignReplacement = "$1 -";
+        static readonly char[] kNumberSeparators = { ' ', ',', '\t', '\n', '\r' };
+
+        const string kTokenMessage = "Path token: ";
+        const string kSubpathMessage = "A new subpath starts   ";
+        const string kEmptySubpath = "A subpath without points was left empty";
+        const string kCurrentPoint = "Current point ";
+        const string kOddNumbers = "an odd count of numbers for a line or move command: ";
+        const string kShortCurve = "too few numbers for a curve command: ";
+
+        static readonly Regex numberSignExpression = new Regex(kNumberSignPattern,
+                                                               RegexOptions.IgnoreCase | RegexOptions.CultureInvariant);
+
+        /// Each command letter with its argument text; text before the first letter is a token of
+        /// its own.
+        public static IEnumerable<string> SplitPathCommands(string text)
+        {
+            int start = 0;
+            for (int i = 0; i < text.Length; ++i)
+            {
+                if (ColorParser.IsCommandLetter(text[i]))
+                {
+                    string token = text.Substring(start, i - start).Trim();
+                    start = i;
+                    if (token.Length > 0)
+                        yield return token;
+                    if (i == text.Length - 1)
+                        yield return text[i].ToString();
+                }
+                else if (i == text.Length - 1)
+                {
+                    string token = text.Substring(start).Trim();
+                    if (token.Length > 0)
+                        yield return token;
+                }
+            }
+        }
+
+        /// The numbers of one command token, read in the invariant culture; an item that is no
+        /// number raises FormatException.
+        public static IEnumerable<float> ParseNumberList(string token)
+        {
+            string text = token.Substring(1);
+            text = numberSignExpression.Replace(text, kNumberSignReplacement);
+            text = numberSignExpression.Replace(text, kNumberSignReplacement);
+            foreach (string item in ValueParser.RemoveEmptyTokens(text.Split(kNumberSeparators)))
+                yield return float.Parse(item.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
+        }
+
+        void ParsePathData(ImportElement element, XmlAttribute attribute, bool useId)
+        {
+            string text = attribute.Value.TrimEnd();
+            bool first = true;
+            bool finished = false;
+            foreach (string token in SplitPathCommands(text))
+            {
+                if (verbose)
+                    Debug.Log(kTokenMessage + token);
+                var numbers = new List<float>(ParseNumberList(token));
+                char c = token[0];
+                bool relative = char.IsLower(c);
+                switch (char.ToUpperInvariant(c))
+                {
+                    case 'M':
+                        if (first)
+                        {
+                            first = false;
+                        }
+                        else
+                        {
+                            if (verbose)
+                                Debug.Log(kSubpathMessage);
+                            element.pointIndex = 0;
+                            if (!finished)
+                                FinishSubpath(element, element.GetLastShape(), true);
+                            NewShapeObject(element.parent, element, false, true, useId);
+                            finished = false;
+                        }
+                        AddLinePoints(numbers, element, relative, false, false);
+                        break;
+                    case 'L':
+                        AddLinePoints(numbers, element, relative, false, false);
+                        break;
+                    case 'H':
+                        AddLinePoints(numbers, element, relative, false, true);
+                        break;
+                    case 'V':
+                        AddLinePoints(numbers, element, relative, true, false);
+                        break;
+                    case 'C':
+                        AddCubicPoints(numbers, element, relative);
+                        break;
+                    case 'S':
+                        AddSmoothCubicPoints(numbers, element, relative);
+                        break;
+                    case 'Z':
+                        element.GetLastShape().closed = true;
+                        FinishSubpath(element, element.GetLastShape(), true);
+                        finished = true;
+                        break;
+                }
+            }
+            if (!finished)
+                FinishSubpath(element, element.GetLastShape(), false);
+            element.transformText = "";
+            if (mergeHoles)
+                MergeHoles(element);
+        }
+
+        // Inner subpaths are merged as holes by the hole merger, which this importer does not
+        // have yet: every subpath stays a shape of its own.
+        void MergeHoles(ImportElement element)
+        {
+        }
+
+        void AddLinePoints(List<float> numbers, ImportElement element, bool relative, bool vertical, bool horizontal)
+        {
+            int step = vertical || horizontal ? 1 : 2;
+            if (numbers.Count % step != 0)
+                throw new FormatException(kOddNumbers + numbers.Count);
+            for (int i = 0; i < numbers.Count; i += step)
+            {
+                Vector3 current = element.currentPoint;
+                Vector3 p;
+                if (vertical)
+                    p = new Vector3(current.x, -numbers[i] + (relative ? current.y : 0f), 0f);
+                else if (horizontal)
+                    p = new Vector3(numbers[i] + (relative ? current.x : 0f), current.y, 0f);
+                else
+                {
+                    p = new Vector3(numbers[i], -numbers[i + 1], 0f);
+                    if (relative)
+                        p += current;
+                }
+                if (verbose)
+                    Debug.Log(kCurrentPoint + current.x + " " + current.y);
+                AddPathPoint(element, Vector3.zero, p);
+                if (straightenLines)
+                    StraightenLastSegment(element);
+                element.currentPoint = p;
+                element.pointIndex += 1;
+            }
+        }
+
+        void AddCubicPoints(List<float> numbers, ImportElement element, bool relative)
+        {
+            if (numbers.Count % 6 != 0)
+                throw new FormatException(kShortCurve + numbers.Count);
+            ISpline spline = element.GetLastShape().spline;
+            for (int i = 0; i < numbers.Count; i += 6)
+            {
+                // A curve that opens a shape has no point before it whose handle it could set.
+                if (element.pointIndex > 0)
+                {
+                    ISplinePoint previous = spline.GetPoint(element.pointIndex - 1);
+                    var first = new Vector3(numbers[i], -numbers[i + 1], 0f);
+                    if (relative)
+                        previous.SetOutCtrl(first);
+                    else
+                        previous.SetOutCtrlWorldPosition(first);
+                }
+                var end = new Vector3(numbers[i + 4], -numbers[i + 5], 0f);
+                var second = new Vector3(numbers[i + 2], -numbers[i + 3], 0f);
+                Vector3 inCtrl = second - end;
+                if (relative)
+                    end += element.currentPoint;
+                AddPathPoint(element, inCtrl, end);
+                element.pointIndex += 1;
+                element.currentPoint = end;
+            }
+        }
+
+        void AddSmoothCubicPoints(List<float> numbers, ImportElement element, bool relative)
+        {
+            if (numbers.Count % 4 != 0)
+                throw new FormatException(kShortCurve + numbers.Count);
+            ISpline spline = element.GetLastShape().spline;
+            bool opensShape = element.pointIndex <= 0;
+            if (!opensShape)
+                spline.GetPoint(element.pointIndex - 1).SetNatural(true);
+            for (int i = 0; i < numbers.Count; i += 4)
+            {
+                var end = new Vector3(numbers[i + 2], -numbers[i + 3], 0f);
+                Vector3 inCtrl = new Vector3(numbers[i], -numbers[i + 1], 0f) - end;
+                if (relative)
+                    end += element.currentPoint;
+                AddPathPoint(element, inCtrl, end);
+                element.pointIndex += 1;
+                element.currentPoint = end;
+            }
+            if (opensShape && spline.GetPointCount() > 0)
+                spline.GetPoint(element.pointIndex % spline.GetPointCount()).SetNatural(true);
+        }
+
+        void AddPathPoint(ImportElement element, Vector3 inCtrl, Vector3 position)
+        {
+            element.GetLastShape().spline.AddPoint(element.pointIndex, position, inCtrl, Vector3.zero, 1f, false);
+        }
+
+        void StraightenLastSegment(ImportElement element)
+        {
+            if (element.pointIndex <= 0)
+                return;
+            ISpline spline = element.GetLastShape().spline;
+            ISplinePoint previous = spline.GetPoint(element.pointIndex - 1);
+            ISplinePoint current = spline.GetPoint(element.pointIndex);
+            previous.SetOutCtrlWorldPosition((previous.GetWorldPosition() + current.GetWorldPosition()) / 2f);
+        }
+
+        void FinishSubpath(ImportElement element, ImportShape shape, bool keepTransform)
+        {
+            ISpline spline = shape.spline;
+            if (spline.GetPointCount() == 0)
+            {
+                if (verbose)
+                    Debug.Log(kEmptySubpath);
+                return;
+            }
+            spline.SetForceFillFringe(forceFillFringe);
+            if (SceneUtility.RemoveClosingDuplicate(spline.GetShape(), verbose))
+                shape.closed = true;
+            MergeShapePoints(element);
+            ApplyTransformText(shape.gameObject, element.transformText);
+            if (!keepTransform)
+                element.transformText = "";
+        }
+
+        void MergeShapePoints(ImportElement element)
+        {
+            VectorShape shape = element.GetLastShape().spline.GetShape();
+            if (mergeDistance > 0f && shape.GetPointCount() < 4)
+                return;
+            while (true)
+            {
+                bool merged = false;
+                for (int i = 0; i < shape.GetPointCount(); ++i)
+                    merged = SceneUtility.MergeCoincidentPoints(shape, i - 1, i, mergeDistance, verbose);
+                if (!merged || shape.GetPointCount() <= 3)
+                    break;
+            }
+        }
+    }
+}

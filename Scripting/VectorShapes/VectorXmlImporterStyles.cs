@@ -1,0 +1,201 @@
+// The importer's styles: presentation attributes and style declarations folded into one text,
+// parsed into the style in force and written into each finished shape.
+using System.Collections.Generic;
+using OrvelEngine;
+
+namespace OrvelVectorShapes
+{
+    public partial class VectorXmlImporter
+    {
+        const string kMiterLimitProperty = "stroke-miterlimit";
+        const string kLineJoinProperty = "stroke-linejoin";
+        const string kLineCapProperty = "stroke-linecap";
+        const string kOpacityProperty = "opacity";
+        const string kFillProperty = "fill";
+        const string kStrokeProperty = "stroke";
+        const string kStrokeWidthProperty = "stroke-width";
+        const string kStrokeOpacityProperty = "stroke-opacity";
+        const string kFillOpacityProperty = "fill-opacity";
+        const string kNoPaint = "none";
+        const string kTransparentPaint = "transparent";
+        const string kReferencePaintPrefix = "url";
+        const string kDefaultMiterLimit = "4";
+        const string kMiterJoin = "miter";
+        const char kHexMarker = '#';
+        const string kStyleTextMessage = "Style declarations: ";
+        const string kStrokeWidthMessage = "Stroke width:  ";
+
+        static bool IsPresentationProperty(string name)
+        {
+            switch (name)
+            {
+                case kMiterLimitProperty:
+                case kLineJoinProperty:
+                case kLineCapProperty:
+                case kOpacityProperty:
+                case kFillProperty:
+                case kStrokeProperty:
+                case kStrokeWidthProperty:
+                case kStrokeOpacityProperty:
+                case kFillOpacityProperty:
+                    return true;
+                default:
+                    return false;
+            }
+        }
+
+        bool CollectPresentationAttribute(string name, string value, ImportElement element)
+        {
+            if (name == null)
+                return false;
+            if (IsPresentationProperty(name))
+            {
+                element.styleText = element.styleText + name + ":" + value + ";";
+                return true;
+            }
+            if (name == kStyleAttribute)
+            {
+                if (!string.IsNullOrEmpty(element.styleText) && !element.styleText.EndsWith(";"))
+                    element.styleText += ";";
+                element.styleText += value;
+                return true;
+            }
+            return false;
+        }
+
+        /// The property:value declarations of a style text, trimmed; a trailing fragment without
+        /// ':', or ending at its ':', is dropped.
+        public static IEnumerable<StyleDeclaration> ParseStyleDeclarations(string text)
+        {
+            if (string.IsNullOrEmpty(text))
+                yield break;
+            int i = 0;
+            while (i < text.Length)
+            {
+                StyleDeclaration declaration = StyleDeclaration.Create();
+                int colon = text.IndexOf(':', i);
+                if (colon < 0 || colon == text.Length - 1)
+                    yield break;
+                int end = text.IndexOf(';', colon + 1);
+                if (end < 0)
+                    end = text.Length;
+                declaration.property = text.Substring(i, colon - i).Trim();
+                declaration.value = text.Substring(colon + 1, end - colon - 1).Trim();
+                yield return declaration;
+                i = end + 1;
+            }
+        }
+
+        void ParseStyleText(ImportElement element)
+        {
+            if (string.IsNullOrEmpty(element.styleText))
+                return;
+            ImportStyle style = element.style;
+            foreach (StyleDeclaration declaration in ParseStyleDeclarations(element.styleText))
+            {
+                string value = declaration.value;
+                switch (declaration.property)
+                {
+                    case kMiterLimitProperty:
+                        if (value != kDefaultMiterLimit)
+                            style.cornerMode = 1;
+                        break;
+                    case kLineJoinProperty:
+                        style.cornerMode = value == kMiterJoin ? 1 : 0;
+                        break;
+                    case kOpacityProperty:
+                        style.fillOpacity = ValueParser.ParseNumber(value);
+                        style.strokeOpacity = style.fillOpacity;
+                        break;
+                    case kFillProperty:
+                        ReadFill(style, value);
+                        break;
+                    case kStrokeProperty:
+                        ReadStroke(style, value);
+                        break;
+                    case kStrokeWidthProperty:
+                        string stripped = ValueParser.StripUnitSuffix(value);
+                        if (verbose)
+                            Debug.Log(kStrokeWidthMessage + stripped);
+                        style.strokeWidth = ValueParser.ParseNumber(stripped);
+                        break;
+                    case kStrokeOpacityProperty:
+                        style.strokeOpacity = ValueParser.ParseNumber(value);
+                        break;
+                    case kFillOpacityProperty:
+                        style.fillOpacity = ValueParser.ParseNumber(value);
+                        break;
+                }
+            }
+        }
+
+        static bool IsNoPaint(string value)
+        {
+            return value == kNoPaint || value == kTransparentPaint;
+        }
+
+        // Colour keywords outside the table and malformed hexadecimal colours raise the colour
+        // parser's errors, which skip the element.
+        void ReadFill(ImportStyle style, string value)
+        {
+            if (IsNoPaint(value))
+            {
+                style.hasFill = false;
+                return;
+            }
+            style.hasFill = true;
+            if (value.Length > 0 && value[0] == kHexMarker)
+                style.fillColor = ColorParser.ParseHexColor(value.Substring(1));
+            else if (value.StartsWith(kReferencePaintPrefix, System.StringComparison.Ordinal))
+            {
+                string id = value.Length > 6 ? value.Substring(5, value.Length - 6) : "";
+                GradientRecord gradient;
+                if (m_Context.gradients.TryGetValue(id, out gradient))
+                {
+                    style.fillIsGradient = true;
+                    style.fillGradient = gradient;
+                }
+            }
+            else
+                style.fillColor = ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+        }
+
+        static void ReadStroke(ImportStyle style, string value)
+        {
+            if (IsNoPaint(value))
+            {
+                style.hasStroke = false;
+                return;
+            }
+            if (value.Length > 0 && value[0] == kHexMarker)
+                style.strokeColor = ColorParser.ParseHexColor(value.Substring(1));
+            else
+                style.strokeColor = ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+            style.hasStroke = true;
+        }
+
+        void ApplyStyleText(ImportElement element)
+        {
+            if (logStyles)
+                Debug.Log(kStyleTextMessage + element.styleText);
+            ParseStyleText(element);
+            element.styleText = "";
+        }
+
+        void ApplyStyle(ImportShape shape, ImportStyle style)
+        {
+            ISpline spline = shape.spline;
+            spline.SetFillType(style.fillType);
+            ISplineOutline outline = spline.GetOutline();
+            outline.SetType(style.outlineType);
+            outline.SetWidth(style.strokeWidth);
+            outline.SetCornerMode((SplineCornerMode)style.cornerMode);
+            // Gradient fills are written by the gradient reader, which this importer does not
+            // have yet; a gradient fill keeps the solid colour.
+            Color fill = style.fillColor;
+            spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.fillOpacity));
+            Color stroke = style.strokeColor;
+            outline.SetColor1(new Color(stroke.r, stroke.g, stroke.b, style.strokeOpacity));
+        }
+    }
+}

@@ -1,0 +1,405 @@
+// The drawing importer on the engine: drawings written into the data folder and imported through
+// the whole pipeline; path data, the walk, styles and transforms read from the built objects;
+// unreadable elements and refused sources logged, with what was built kept.
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.IO;
+using OrvelEngine;
+using OrvelTesting;
+using OrvelVectorShapes;
+
+namespace OrvelVectorShapesTests
+{
+    public class VectorXmlImporterChecks : EngineChecks
+    {
+        const string kFolder = "importer-checks";
+        const string kDone = "The drawing was imported";
+        const string kLoadFailure = "could not be read as an XML document";
+        const string kLoadStarted = "Loading the drawing";
+        const string kSkipped = "Skipped an element that cannot be read";
+        const string kRefused = "The drawing source was refused";
+        const string kMissingRoot = "The drawing has no root element";
+        const int kFrameLimit = 120;
+        const string kHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
+        const string kTail = "</svg>";
+        const string kTriangle = "M0,0 L1,0 L1,1 Z";
+
+        static string WriteDrawing(string name, string text)
+        {
+            string folder = Path.Combine(Application.dataPath, kFolder);
+            Directory.CreateDirectory(folder);
+            File.WriteAllText(Path.Combine(folder, name), text);
+            return kFolder + "/" + name;
+        }
+
+        // Without a source its Start imports nothing; the checks let two frames pass for it, then
+        // set the source and import.
+        VectorXmlImporter MakeImporter()
+        {
+            VectorXmlImporter importer = Make("Importer").AddComponent<VectorXmlImporter>();
+            importer.usePath = true;
+            importer.minVerticesPerSegment = importer.maxVerticesPerSegment = 1;
+            return importer;
+        }
+
+        int Finished()
+        {
+            return CountLogged(kDone) + CountLogged(kLoadFailure);
+        }
+
+        // Frames until as many imports more have finished (done or failed to load).
+        IEnumerator WaitForImports(int before, int count)
+        {
+            for (int frame = 0; frame < kFrameLimit && Finished() < before + count; ++frame)
+                yield return null;
+            Assert.AreEqual(before + count, Finished(), "imports finished");
+        }
+
+        static GameObject Named(VectorXmlImporter importer, string name)
+        {
+            foreach (GameObject made in importer.createdObjects)
+            {
+                if (made != null && made.name == name)
+                    return made;
+            }
+            Assert.Fail("no imported object named " + name);
+            return null;
+        }
+
+        static ISpline SplineOf(GameObject shapeObject)
+        {
+            return SplineFactory.WrapLookup(shapeObject);
+        }
+
+        static void ExpectPoints(ISpline spline, Vector3[] expected, string what)
+        {
+            Assert.AreEqual(expected.Length, spline.GetPointCount(), what + ": point count");
+            for (int i = 0; i < expected.Length; ++i)
+                Near(expected[i], spline.GetPoint(i).GetPosition(), 1e-4f, what + ": point " + i);
+        }
+
+        static void ExpectColor(Color expected, Color actual, string what)
+        {
+            Near(new Vector3(expected.r, expected.g, expected.b), new Vector3(actual.r, actual.g, actual.b), 1e-3f, what);
+            Near(expected.a, actual.a, 1e-3f, what + ": alpha");
+        }
+
+        struct PathCase
+        {
+            public string d;
+            public Vector3[] points;
+            public bool closed;
+
+            public PathCase(string d, bool closed, params Vector3[] points)
+            {
+                this.d = d;
+                this.closed = closed;
+                this.points = points;
+            }
+        }
+
+        static readonly PathCase[] pathCases =
+        {
+            new PathCase("M0,0 L10,0 L10,10 Z", true, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0)),
+            new PathCase("m0,0 l10,0 l0,10 z", true, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0)),
+            new PathCase("M0,0 H5 V5", false, new Vector3(0, 0, 0), new Vector3(5, 0, 0), new Vector3(5, -5, 0)),
+            new PathCase("M0,0 10,0 10,10", false, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0)),
+            // Q, T and A are skipped; the relative line goes on from (10, 0).
+            new PathCase("M0,0 L10,0 Q20,20 30,30 T40,40 A5,5 0 0 1 50,50 l0,10", false,
+                         new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0)),
+            // A last point within 1e-4 of the first closes the shape.
+            new PathCase("M0,0 L10,0 L10,10 L0.00005,0", true, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0)),
+            new PathCase("M0,0 L1e1,0 L10-10", false, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, 10, 0)),
+        };
+
+        [EngineCheck]
+        public IEnumerator PathDataGivesOneShapePerCaseInDepthOrder()
+        {
+            ListenToLog();
+            string body = "";
+            foreach (PathCase c in pathCases)
+                body += "<path stroke=\"#000000\" d=\"" + c.d + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            importer.sourcePath = WriteDrawing("paths.svg", kHead + body + kTail);
+            int before = Finished();
+            importer.Import();
+            IEnumerator wait = WaitForImports(before, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+
+            Assert.AreEqual(pathCases.Length, importer.createdObjects.Count, "one object per path");
+            for (int i = 0; i < pathCases.Length; ++i)
+            {
+                GameObject made = importer.createdObjects[i];
+                string what = "'" + pathCases[i].d + "'";
+                ExpectPoints(SplineOf(made), pathCases[i].points, what);
+                Assert.AreEqual(pathCases[i].closed ? SplineOutlineType.Closed : SplineOutlineType.Open,
+                                SplineOf(made).GetOutline().GetType(), what + ": the stroke follows the closed flag");
+                Assert.AreEqual(importer.transform, made.transform.parent, what + ": under the importer");
+            }
+            for (int i = 0; i < 3; ++i)
+            {
+                GameObject made = importer.createdObjects[i];
+                Near(-0.1f * i, made.transform.position.z, 1e-5f, "depth of shape " + i);
+                Assert.IsTrue(made.name.Contains(i.ToString()), "shape " + i + " is numbered: " + made.name);
+            }
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
+        [EngineCheck]
+        public void TokenizersCutCommandsAndDeclarations()
+        {
+            var tokens = new List<string>(VectorXmlImporter.SplitPathCommands("M10 20L30 40Z"));
+            Assert.AreEqual("M10 20|L30 40|Z", string.Join("|", tokens.ToArray()), "path tokens");
+            Assert.AreEqual(1, new List<string>(VectorXmlImporter.SplitPathCommands("M1e-5 2")).Count, "exponent stays");
+            Assert.AreEqual(0, new List<string>(VectorXmlImporter.SplitPathCommands("")).Count, "empty path");
+            var numbers = new List<float>(VectorXmlImporter.ParseNumberList("M1e-5,2-3"));
+            Assert.AreEqual(3, numbers.Count, "numbers of M1e-5,2-3");
+            Near(1e-5f, numbers[0], 1e-9f, "exponent");
+            Near(-3f, numbers[2], 0f, "a sign starts a number");
+
+            var entries = new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("fill:red;stroke"));
+            Assert.AreEqual(1, entries.Count, "'fill:red;stroke'");
+            Assert.AreEqual("fill", entries[0].property);
+            Assert.AreEqual("red", entries[0].value);
+            entries = new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("fill:red;stroke: none"));
+            Assert.AreEqual(2, entries.Count, "two declarations");
+            Assert.AreEqual("none", entries[1].value, "trimmed value");
+            Assert.AreEqual(0, new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("")).Count, "empty style");
+        }
+
+        [EngineCheck]
+        public IEnumerator WalkStylesAndTransformsFollowTheDocument()
+        {
+            ListenToLog();
+            string p = " d=\"" + kTriangle + "\"";
+            string body =
+                "<path id=\"red\" fill=\"#ff0000\"" + p + "/>" +
+                "<path id=\"plain\"" + p + "/>" +
+                "<g id=\"grp\" fill=\"#00ff00\" transform=\"translate(10,20)\">" +
+                "  <path id=\"own\" fill=\"#0000ff\"" + p + "/>" +
+                "  <path id=\"inherits\" transform=\"translate(1,2)\"" + p + "/>" +
+                "</g>" +
+                "<g id=\"hidden\" display=\"none\"><path id=\"inHidden\"" + p + "/></g>" +
+                "<defs><path id=\"def\" d=\"M0,0 L2,0 L2,2 Z\"/></defs>" +
+                "<use id=\"def\" xlink:href=\"#def\" x=\"5\" y=\"6\"/>" +
+                "<path id=\"styled\" fill=\"#ff0000\" style=\"fill:#00ff00\"" + p + "/>" +
+                "<path id=\"alpha\" opacity=\"0.5\" fill-opacity=\"1\" stroke=\"#000000\"" + p + "/>" +
+                "<path id=\"mat\" transform=\"translate(3,4) matrix(1,0,0,1,5,7)\"" + p + "/>";
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            importer.sourcePath = WriteDrawing("walk.svg", kHead + body + kTail);
+            int before = Finished();
+            importer.Import();
+            IEnumerator wait = WaitForImports(before, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+
+            Color red = new Color(1f, 0f, 0f, 1f), green = new Color(0f, 1f, 0f, 1f), blue = new Color(0f, 0f, 1f, 1f);
+            ExpectColor(red, SplineOf(Named(importer, "red")).GetFillColor1(), "own fill");
+            ExpectColor(new Color(0f, 0f, 0f, 1f), SplineOf(Named(importer, "plain")).GetFillColor1(), "a sibling's fill does not leak");
+            ExpectColor(blue, SplineOf(Named(importer, "own")).GetFillColor1(), "a member's own fill");
+            ExpectColor(green, SplineOf(Named(importer, "inherits")).GetFillColor1(), "the group's fill is inherited");
+
+            GameObject group = Named(importer, "grp");
+            Near(new Vector3(10f, -20f, 0f), group.transform.position, 1e-4f, "the group's translation");
+            GameObject member = Named(importer, "inherits");
+            Assert.AreEqual(group.transform, member.transform.parent, "the member is under the group");
+            Near(new Vector3(11f, -22f, member.transform.position.z), member.transform.position, 1e-4f,
+                 "the member's transform acts in the group's frame");
+
+            GameObject hidden = Named(importer, "hidden");
+            GameObject inHidden = Named(importer, "inHidden");
+            Assert.IsFalse(hidden.activeSelf, "the hidden group is deactivated");
+            Assert.IsFalse(inHidden.activeSelf, "its members too");
+            Assert.AreEqual(3, SplineOf(inHidden).GetPointCount(), "the hidden member was built");
+
+            GameObject instance = Named(importer, "def");
+            ExpectPoints(SplineOf(instance), new[] { new Vector3(0, 0, 0), new Vector3(2, 0, 0), new Vector3(2, -2, 0) }, "the reference");
+            Near(5f, instance.transform.position.x, 1e-4f, "the reference's x");
+            Near(-6f, instance.transform.position.y, 1e-4f, "the reference's y");
+
+            ExpectColor(green, SplineOf(Named(importer, "styled")).GetFillColor1(), "the style attribute after the fill wins");
+            ISpline alpha = SplineOf(Named(importer, "alpha"));
+            Near(1f, alpha.GetFillColor1().a, 1e-4f, "fill-opacity after opacity");
+            Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "stroke keeps opacity");
+            Assert.AreEqual(SplineOutlineType.Closed, alpha.GetOutline().GetType(), "a stroked closed shape");
+
+            Transform matrix = Named(importer, "mat").transform;
+            Near(new Vector3(1f, 1f, 1f), matrix.localScale, 1e-4f, "the matrix's own scale");
+            float turn = matrix.eulerAngles.z;
+            Near(0f, turn > 180f ? turn - 360f : turn, 1e-3f, "the matrix's own rotation");
+            Near(8f, matrix.position.x, 1e-4f, "matrix e plus the translation");
+            Near(-11f, matrix.position.y, 1e-4f, "matrix f plus the translation, flipped");
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
+        [EngineCheck]
+        public IEnumerator DocumentsThatCannotBeReadBuildNothing()
+        {
+            ListenToLog();
+            string[] texts =
+            {
+                "<svg><path d=\"M0,0 L1,0",
+                "<!DOCTYPE svg [<!ENTITY e \"M0,0 L1,0 L1,1 Z\">]><svg><path d=\"&e;\"/></svg>",
+                "<drawing><path d=\"" + kTriangle + "\"/></drawing>",
+            };
+            for (int i = 0; i < texts.Length; ++i)
+            {
+                VectorXmlImporter importer = MakeImporter();
+                yield return null;
+                yield return null;
+                importer.sourcePath = WriteDrawing("bad" + i + ".svg", texts[i]);
+                int before = Finished();
+                int missing = CountLogged(kMissingRoot);
+                importer.Import();
+                for (int frame = 0; frame < kFrameLimit && Finished() == before; ++frame)
+                    yield return null;
+                Assert.AreEqual(0, importer.createdObjects.Count, "document " + i + " builds nothing");
+                Assert.IsTrue(CountLogged(kLoadFailure) + CountLogged(kMissingRoot) - missing > 0, "document " + i + " is logged");
+                Assert.AreEqual(0, importer.GetComponentsInSubtree<VectorShape>(true).Length, "document " + i + ": no shape");
+            }
+            Assert.AreEqual(1, CountLogged(kMissingRoot), "the missing root is logged");
+        }
+
+        [EngineCheck]
+        public IEnumerator UnreadableElementsAreLoggedAndSkipped()
+        {
+            ListenToLog();
+            string[] bad =
+            {
+                "<path id=\"odd\" d=\"M0,0 L10\"/>",
+                "<path id=\"keyword\" fill=\"reddish\" d=\"" + kTriangle + "\"/>",
+                "<path id=\"hex4\" fill=\"#abcd\" d=\"" + kTriangle + "\"/>",
+                "<path id=\"urlStroke\" stroke=\"url(#g)\" d=\"" + kTriangle + "\"/>",
+                "<path id=\"shortMatrix\" transform=\"matrix(1,0,0)\" d=\"" + kTriangle + "\"/>",
+                "<g id=\"badGroup\" transform=\"matrix(1,0)\"><path id=\"inBadGroup\" d=\"" + kTriangle + "\"/></g>",
+            };
+            string body = "<path id=\"before\" d=\"" + kTriangle + "\"/>";
+            foreach (string element in bad)
+                body += element;
+            body += "<path id=\"after\" d=\"" + kTriangle + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            importer.sourcePath = WriteDrawing("skips.svg", kHead + body + kTail);
+            int before = Finished();
+            importer.Import();
+            IEnumerator wait = WaitForImports(before, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+
+            Assert.AreEqual(bad.Length, CountLogged(kSkipped), "each unreadable element is logged");
+            Assert.AreEqual(1, CountLogged(kDone), "the import goes on to its end");
+            var names = new List<string>();
+            foreach (GameObject made in importer.createdObjects)
+                names.Add(made.name);
+            Assert.AreEqual("before|after", string.Join("|", names.ToArray()), "what was built is kept, the rest skipped");
+            ExpectPoints(SplineOf(Named(importer, "after")), new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) },
+                         "the element after the skipped ones");
+        }
+
+        [EngineCheck]
+        public IEnumerator AReferenceCarriesItsStyleAsAValueOnly()
+        {
+            ListenToLog();
+            string body = "<defs><path id=\"d1\" d=\"" + kTriangle + "\"/></defs>" +
+                          "<use id=\"d1\" xlink:href=\"#d1\" style=\"&quot; d=&quot;M0 0L99 0L99 99Z\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            importer.sourcePath = WriteDrawing("inject.svg", kHead + body + kTail);
+            int before = Finished();
+            importer.Import();
+            IEnumerator wait = WaitForImports(before, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+            Assert.AreEqual(1, importer.createdObjects.Count, "only the definition is built");
+            ExpectPoints(SplineOf(Named(importer, "d1")), new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) },
+                         "the definition's own path data");
+        }
+
+        [EngineCheck]
+        public IEnumerator SourcesOutsideTheDataFolderOrNotHttpsAreRefused()
+        {
+            ListenToLog();
+            WriteDrawing("inside.svg", kHead + "<path d=\"" + kTriangle + "\"/>" + kTail);
+            string[] refused = { "../" + kFolder + "/inside.svg", "/" + kFolder + "/inside.svg", "http://127.0.0.1:9/inside.svg",
+                                 kFolder + "/../../inside.svg" };
+            foreach (string source in refused)
+            {
+                int logged = CountLogged(kRefused);
+                VectorXmlImporter importer = MakeImporter();
+                yield return null;
+                yield return null;
+                importer.sourcePath = source;
+                importer.Import();
+                Assert.AreEqual(logged + 1, CountLogged(kRefused), "'" + source + "' is refused");
+            }
+            yield return null;
+            yield return null;
+            Assert.AreEqual(0, CountLogged(kLoadStarted), "nothing was read or fetched");
+            Assert.IsNull(VectorXmlImporter.CheckSource("https://example.invalid/a.svg"), "https is allowed");
+            Assert.AreEqual("https://example.invalid/a.svg", VectorXmlImporter.DescribeSource("https://user:secret@example.invalid/a.svg?key=1"),
+                            "logged without user information or query");
+        }
+
+        [EngineCheck]
+        public IEnumerator ASecondImportLeavesTheFirstAsItWas()
+        {
+            ListenToLog();
+            string first = WriteDrawing("first.svg", kHead + "<g fill=\"#ff0000\"><path id=\"a\" d=\"" + kTriangle + "\"/></g>" + kTail);
+            string second = WriteDrawing("second.svg", kHead + "<g fill=\"#00ff00\"><path id=\"b\" d=\"" + kTriangle + "\"/></g>" + kTail);
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            importer.sourcePath = first;
+            int before = Finished();
+            importer.Import();
+            List<GameObject> firstObjects = importer.createdObjects;
+            importer.sourcePath = second;
+            importer.Import();
+            IEnumerator wait = WaitForImports(before, 2);
+            while (wait.MoveNext())
+                yield return wait.Current;
+
+            Assert.AreEqual(2, firstObjects.Count, "the first import's objects are its own");
+            Assert.AreEqual("a", firstObjects[1].name);
+            ExpectColor(new Color(1f, 0f, 0f, 1f), SplineOf(firstObjects[1]).GetFillColor1(), "the first import's style");
+            Assert.AreEqual(2, importer.createdObjects.Count, "the latest import's objects");
+            ExpectColor(new Color(0f, 1f, 0f, 1f), SplineOf(Named(importer, "b")).GetFillColor1(), "the second import's style");
+        }
+
+        // The world map of the content packages, copied into the data folder by the check's host.
+        [EngineCheck]
+        public IEnumerator TheWorldMapImportsWhole()
+        {
+            ListenToLog();
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            importer.sourcePath = "world.svg";
+            importer.mergeHoles = false;
+            int before = Finished();
+            int errors = CountLogged(kSkipped) + CountLogged(kRefused);
+            importer.Import();
+            IEnumerator wait = WaitForImports(before, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+            Assert.AreEqual(1, CountLogged(kDone), "the done message");
+            Assert.AreEqual(errors, CountLogged(kSkipped) + CountLogged(kRefused) + CountLogged(kLoadFailure), "no error");
+            Assert.AreEqual(1533, importer.createdObjects.Count, "one shape object per subpath");
+            int named = 0;
+            foreach (GameObject made in importer.createdObjects)
+            {
+                if (!made.name.StartsWith("path_", StringComparison.Ordinal))
+                    ++named;
+            }
+            Assert.AreEqual(256, named, "shapes named by the file's identifiers");
+        }
+    }
+}
