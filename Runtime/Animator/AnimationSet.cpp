@@ -6,25 +6,9 @@
 #include <new>
 
 using plenwick::memory::Allocator;
+using plenwick::memory::NewRecordArray;
 
 namespace {
-template <class T>
-bool AllocateRecords(Allocator& allocator, uint32_t count, T*& records)
-{
-    records = nullptr;
-    if (count == 0)
-        return true;
-    if (count > 0xFFFFFFFFu / sizeof(T))
-        return false;
-    void* memory = allocator.Allocate(uint32_t(sizeof(T)) * count, alignof(T));
-    if (memory == nullptr)
-        return false;
-    records = static_cast<T*>(memory);
-    for (uint32_t i = 0; i < count; ++i)
-        new (records + i) T();
-    return true;
-}
-
 uint32_t MaxActiveLeavesOfController(const ControllerConstant& controller)
 {
     uint32_t most = 0;
@@ -56,15 +40,15 @@ uint32_t MaxActiveLeavesOfController(const ControllerConstant& controller)
 AnimationSet* CreateAnimationSet(const ControllerConstant& controller, uint32_t clipCount, Allocator& allocator)
 {
     AnimationSet* set = nullptr;
-    if (!AllocateRecords(allocator, 1, set))
+    if (!NewRecordArray(allocator, 1, set))
         return nullptr;
     set->layerCount = controller.m_LayerArray.count;
     set->clipCount = clipCount;
     const ValueArrayConstant* parameters = controller.m_Values.Get();
     set->parameterCount = parameters != nullptr ? parameters->m_ValueArray.count : 0;
-    if (!AllocateRecords(allocator, set->clipCount, set->clipBindings) ||
-        !AllocateRecords(allocator, set->parameterCount, set->parameterValueIndices) ||
-        !AllocateRecords(allocator, set->layerCount, set->layerMasks))
+    if (!NewRecordArray(allocator, set->clipCount, set->clipBindings) ||
+        !NewRecordArray(allocator, set->parameterCount, set->parameterValueIndices) ||
+        !NewRecordArray(allocator, set->layerCount, set->layerMasks))
     {
         DestroyAnimationSet(set, allocator);
         return nullptr;

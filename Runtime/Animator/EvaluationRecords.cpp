@@ -3,24 +3,9 @@
 #include <new>
 
 using plenwick::memory::Allocator;
+using plenwick::memory::NewRecordArray;
 
 namespace {
-template <class T>
-T* CreateRecords(Allocator& allocator, uint32_t count, uint32_t alignment)
-{
-    if (count == 0 || count > 0xFFFFFFFFu / sizeof(T))
-        return nullptr;
-    if (alignment < alignof(T))
-        alignment = alignof(T);
-    void* memory = allocator.Allocate(uint32_t(sizeof(T)) * count, alignment);
-    if (memory == nullptr)
-        return nullptr;
-    T* records = static_cast<T*>(memory);
-    for (uint32_t i = 0; i < count; ++i)
-        new (records + i) T();
-    return records;
-}
-
 bool HasRoot(const HumanPoseMask& mask)
 {
     return (mask.word0 & 1u) != 0;
@@ -29,7 +14,7 @@ bool HasRoot(const HumanPoseMask& mask)
 
 AvatarEvalInput* CreateAvatarEvalInput(Allocator& allocator, uint32_t alignment)
 {
-    return CreateRecords<AvatarEvalInput>(allocator, 1, alignment);
+    return NewRecordArray<AvatarEvalInput>(allocator, 1, alignment);
 }
 
 void DestroyAvatarEvalInput(AvatarEvalInput* input, Allocator& allocator)
@@ -42,7 +27,7 @@ void DestroyAvatarEvalInput(AvatarEvalInput* input, Allocator& allocator)
 
 AvatarEvalMemory* CreateAvatarEvalMemory(Allocator& allocator, uint32_t alignment)
 {
-    return CreateRecords<AvatarEvalMemory>(allocator, 1, alignment);
+    return NewRecordArray<AvatarEvalMemory>(allocator, 1, alignment);
 }
 
 void DestroyAvatarEvalMemory(AvatarEvalMemory* memory, Allocator& allocator)
@@ -53,7 +38,7 @@ void DestroyAvatarEvalMemory(AvatarEvalMemory* memory, Allocator& allocator)
 
 ClipPlaybackEntry* CreateClipPlaybackEntries(Allocator& allocator, uint32_t count, uint32_t alignment)
 {
-    return CreateRecords<ClipPlaybackEntry>(allocator, count, alignment);
+    return NewRecordArray<ClipPlaybackEntry>(allocator, count, alignment);
 }
 
 void DestroyClipPlaybackEntries(ClipPlaybackEntry* entries, Allocator& allocator)

@@ -6,6 +6,7 @@
 #include <vector>
 
 using plenwick::memory::Allocator;
+using plenwick::memory::NewRecordArray;
 
 uint32_t CountBlendTreeClips(const BlendTreeConstant& tree)
 {
@@ -472,22 +473,6 @@ void DestroyBlendTreeOutput(BlendTreeOutput* output, Allocator& allocator)
 }
 
 namespace {
-template <class T>
-bool AllocateScratch(Allocator& allocator, uint32_t count, T*& array)
-{
-    array = nullptr;
-    if (count == 0)
-        return true;
-    if (count > 0xFFFFFFFFu / sizeof(T))
-        return false;
-    void* memory = allocator.Allocate(uint32_t(sizeof(T)) * count, alignof(T));
-    if (memory == nullptr)
-        return false;
-    std::memset(memory, 0, sizeof(T) * count);
-    array = static_cast<T*>(memory);
-    return true;
-}
-
 void FreeScratch(const BlendTreeWorkspace& workspace, Allocator& allocator)
 {
     allocator.Deallocate(workspace.m_NodeWeights);
@@ -501,10 +486,10 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, Allocator& allo
 {
     BlendTreeWorkspace scratch{nullptr, nullptr, nullptr, nullptr};
     void* memory = nullptr;
-    if (AllocateScratch(allocator, nodeCount, scratch.m_NodeWeights) &&
-        AllocateScratch(allocator, nodeCount, scratch.m_ChildWeights) &&
-        AllocateScratch(allocator, nodeCount, scratch.m_ChildIndices) &&
-        AllocateScratch(allocator, nodeCount, scratch.m_ChildPositions))
+    if (NewRecordArray(allocator, nodeCount, scratch.m_NodeWeights) &&
+        NewRecordArray(allocator, nodeCount, scratch.m_ChildWeights) &&
+        NewRecordArray(allocator, nodeCount, scratch.m_ChildIndices) &&
+        NewRecordArray(allocator, nodeCount, scratch.m_ChildPositions))
         memory = allocator.Allocate(uint32_t(sizeof(BlendTreeWorkspace)), alignof(BlendTreeWorkspace));
     if (memory == nullptr)
     {

@@ -4,6 +4,8 @@
 #include <new>
 
 using plenwick::memory::Allocator;
+using plenwick::memory::AllocateRecordArray;
+using plenwick::memory::NewRecordArray;
 
 namespace {
 const uint32_t kFloat4Alignment = 16;
@@ -21,15 +23,6 @@ void CountValueParts(const ValueArrayConstant& constant, uint32_t (&counts)[kVal
     }
 }
 
-/// Null for 0, and for a count whose bytes pass the allocator's 32-bit size.
-template <class T>
-T* AllocateArray(Allocator& allocator, uint32_t count, uint32_t alignment)
-{
-    if (count == 0 || count > 0xFFFFFFFFu / sizeof(T))
-        return nullptr;
-    return static_cast<T*>(allocator.Allocate(uint32_t(sizeof(T)) * count, alignment));
-}
-
 /// Allocates a part of `count` elements, each `value`; false when the allocator fails.
 template <class T>
 bool AllocatePart(Allocator& allocator, uint32_t count, uint32_t alignment, const T& value, uint32_t& partCount,
@@ -39,7 +32,7 @@ bool AllocatePart(Allocator& allocator, uint32_t count, uint32_t alignment, cons
     part.Set(nullptr);
     if (count == 0)
         return true;
-    T* elements = AllocateArray<T>(allocator, count, alignment);
+    T* elements = AllocateRecordArray<T>(allocator, count, alignment);
     if (elements == nullptr)
         return false;
     for (uint32_t i = 0; i < count; ++i)
@@ -136,11 +129,7 @@ ValuePart GetValuePart(uint32_t type)
 
 ValueConstant* AllocateValueConstants(Allocator& allocator, uint32_t count, uint32_t alignment)
 {
-    ValueConstant* entries = AllocateArray<ValueConstant>(allocator, count, alignment);
-    if (entries != nullptr)
-        for (uint32_t i = 0; i < count; ++i)
-            new (entries + i) ValueConstant();
-    return entries;
+    return NewRecordArray<ValueConstant>(allocator, count, alignment);
 }
 
 bool InitValueArrayConstant(ValueArrayConstant& constant, uint32_t type, uint32_t count, Allocator& allocator)

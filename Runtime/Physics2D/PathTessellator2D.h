@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/Vector2f.h"
-
-struct Contour2D {
-    const Vector2f* points = nullptr;
-    int count = 0;
-};
+#include "Runtime/Textures/ContourTriangulation.h"
 
 /// Counter-clockwise convex pieces of at most maxVertices vertices covering the area the paths
 /// enclose an odd number of times; false (and no pieces) when the tessellator fails.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace plenwick {
@@ -30,6 +31,39 @@ typename Pointer::value_type* PlaceRecord(Pointer& pointer, Allocator* allocator
         if (void* memory = allocator->Allocate(uint32_t(sizeof(Record)), uint32_t(alignof(Record))))
             pointer.Set(new (memory) Record());
     return pointer.Get();
+}
+
+/// Room for `count` records of T, aligned to at least alignof(T); null for 0, for a count whose
+/// bytes pass the allocator's 32-bit size, and when the allocator gives nothing.
+template <class T>
+T* AllocateRecordArray(Allocator& allocator, uint32_t count, uint32_t alignment = uint32_t(alignof(T)))
+{
+    if (count == 0 || count > 0xFFFFFFFFu / sizeof(T))
+        return nullptr;
+    if (alignment < alignof(T))
+        alignment = uint32_t(alignof(T));
+    return static_cast<T*>(allocator.Allocate(uint32_t(sizeof(T)) * count, alignment));
+}
+
+/// AllocateRecordArray with each record zeroed and then made by its default constructor.
+template <class T>
+T* NewRecordArray(Allocator& allocator, uint32_t count, uint32_t alignment = uint32_t(alignof(T)))
+{
+    T* records = AllocateRecordArray<T>(allocator, count, alignment);
+    if (records == nullptr)
+        return nullptr;
+    std::memset(static_cast<void*>(records), 0, sizeof(T) * count);
+    for (uint32_t i = 0; i < count; ++i)
+        new (records + i) T();
+    return records;
+}
+
+/// NewRecordArray into `records` (null for 0); false only when records were due and not made.
+template <class T>
+bool NewRecordArray(Allocator& allocator, uint32_t count, T*& records)
+{
+    records = NewRecordArray<T>(allocator, count);
+    return count == 0 || records != nullptr;
 }
 
 } // namespace memory
