@@ -267,3 +267,38 @@ TEST_F(VideoPlayerTest, ARouteChangeRestartsAPausedPlayerOnceOnly)
     }
 }
 }
+
+namespace {
+TEST_F(VideoPlayerTest, ACacheBackedDisplayTargetIsACacheTextureFromSystem50On)
+{
+    OrvelRenderingSurface& surface = DisplayManager::Instance()->mainDisplay()->surface;
+    for (const char* version : {"6.1", "4.3"}) {
+        SCOPED_TRACE(version);
+        SetOSVersionFlags(version);
+        RenderingSurfaceParams params;
+        params.renderW = 320;
+        params.renderH = 568;
+        params.use32bitColor = true;
+        params.useCVTextureCache = true;
+        RecreateRenderingSurface(&surface, params, surface.systemW, surface.systemH);
+        // The parameters are the same on the second pass: build the target again explicitly.
+        CreateRenderingSurface(&surface);
+        ASSERT_NE(0u, surface.targetColorRT);
+        if (CanUseTextureCache()) {
+            ASSERT_NE(nullptr, surface.cvTextureCacheTexture);
+            EXPECT_EQ(surface.targetColorRT, GetTextureCacheTextureName(surface.cvTextureCacheTexture));
+            ASSERT_NE(nullptr, surface.cvPixelBuffer);
+            EXPECT_EQ(320, surface.cvPixelBuffer->width());
+        } else {
+            EXPECT_EQ(nullptr, surface.cvTextureCache);
+            EXPECT_EQ(nullptr, surface.cvTextureCacheTexture);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB);
+        EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DestroyRenderingSurface(&surface);
+        EXPECT_EQ(nullptr, surface.cvTextureCacheTexture);
+        EXPECT_EQ(nullptr, surface.cvPixelBuffer);
+    }
+}
+}
