@@ -1,6 +1,7 @@
 // GL surfaces of the displays: system framebuffer on the layer, optional off-screen target
 // and multisample buffer, one shared depth buffer, and their engine render-surface wrappers.
 #include "Classes/Orvel/GlesHelper.h"
+#include "Classes/Orvel/CVTextureCache.h"
 
 #include "Classes/OSVersionFlags.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -240,15 +241,26 @@ void CreateRenderingSurface(OrvelRenderingSurface* surface)
 {
     DestroyRenderingSurface(surface);
     if (surface->targetW != surface->systemW || surface->targetH != surface->systemH || surface->useCVTextureCache) {
-        // No video texture cache exists here: a cache-backed target is an ordinary texture.
         GLuint texture = 0;
-        GLES_CHK(glGenTextures(1, &texture));
+        if (surface->useCVTextureCache) {
+            surface->cvTextureCache = CreateTextureCache();
+            surface->cvTextureCacheTexture =
+                CreatePixelBufferTexture(surface->cvTextureCache, static_cast<int>(surface->targetW),
+                                         static_cast<int>(surface->targetH), &surface->cvPixelBuffer);
+            texture = GetTextureCacheTextureName(surface->cvTextureCacheTexture);
+        }
+        if (texture == 0) {
+            // Below system 5.0, or when the cache fails: an ordinary texture.
+            GLES_CHK(glGenTextures(1, &texture));
+            GLES_CHK(glBindTexture(GL_TEXTURE_2D, texture));
+            GLenum format = surface->use32bitColor ? GL_RGBA : GL_RGB;
+            GLenum type = surface->use32bitColor ? GL_UNSIGNED_BYTE : GL_UNSIGNED_SHORT_5_6_5;
+            GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format),
+                                  static_cast<GLsizei>(surface->targetW), static_cast<GLsizei>(surface->targetH), 0,
+                                  format, type, nullptr));
+        }
         surface->targetColorRT = texture;
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, texture));
-        GLenum format = surface->use32bitColor ? GL_RGBA : GL_RGB;
-        GLenum type = surface->use32bitColor ? GL_UNSIGNED_BYTE : GL_UNSIGNED_SHORT_5_6_5;
-        GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(surface->targetW),
-                              static_cast<GLsizei>(surface->targetH), 0, format, type, nullptr));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
@@ -276,8 +288,11 @@ void DestroyRenderingSurface(OrvelRenderingSurface* surface)
     surface->targetColorRT = 0;
     if (surface->targetTextureID != 0)
         GetTextureNameMap().Erase(surface->targetTextureID);
+    // Releasing the cache texture deletes its GL texture.
+    CVOpenGLESTextureRelease(surface->cvTextureCacheTexture);
     surface->cvTextureCacheTexture = nullptr;
-    surface->cvPixelBuffer = nullptr;
+    surface->cvPixelBuffer.reset();
+    CVOpenGLESTextureCacheRelease(surface->cvTextureCache);
     surface->cvTextureCache = nullptr;
     DeleteFramebuffer(surface->targetFB);
     DeleteRenderbuffer(surface->msaaColorRB);

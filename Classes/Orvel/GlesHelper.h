@@ -4,6 +4,7 @@
 // engine wrappers, the resolve before present and the graphics device factory. Main thread.
 #pragma once
 
+#include "Platform/AVFoundation/CVOpenGLESTextureCache.h"
 #include "Platform/GL/EAGLContext.h"
 
 class CAEAGLLayer;
@@ -12,10 +13,11 @@ struct RenderSurfaceBase;
 struct OrvelRenderingSurface {
     CAEAGLLayer* layer = nullptr;
     EAGLContext* context = nullptr;
-    // Texture cache of video frames; there is none on this platform, so these stay null.
-    void* cvTextureCache = nullptr;
-    void* cvTextureCacheTexture = nullptr;
-    void* cvPixelBuffer = nullptr;
+    // With the texture cache (useCVTextureCache on system 5.0 or later): the off-screen target
+    // is a cache texture over this pixel buffer.
+    CVOpenGLESTextureCache* cvTextureCache = nullptr;
+    CVOpenGLESTexture* cvTextureCacheTexture = nullptr;
+    CVPixelBufferRef cvPixelBuffer;
 
     RenderSurfaceBase* orvelColorBuffer = nullptr;
     RenderSurfaceBase* orvelDepthBuffer = nullptr;
