@@ -50,6 +50,13 @@ const uint8_t kWhiteTexel[4] = {255, 255, 255, 255};
 
 /// Largest base-map side; a larger resolution is refused.
 const int kMaxBaseMapResolution = 4096;
+/// Largest alpha-map side; a damaged file's larger one makes no alpha texture and no weights.
+const int kMaxAlphamapResolution = 4096;
+
+bool IsAlphamapSideInRange(int side)
+{
+    return side >= 1 && side <= kMaxAlphamapResolution;
+}
 }  // namespace
 
 SplatDatabase::~SplatDatabase()
@@ -91,6 +98,12 @@ Texture2D* SplatDatabase::CreateAlphaTexture(const ColorRGBA& color)
     if (texture == nullptr)
         return nullptr;
     const int resolution = m_AlphamapResolution;
+    if (!IsAlphamapSideInRange(resolution))
+    {
+        ErrorStringObject("Terrain alpha map resolution is out of range", m_Owner);
+        DestroySingleObject(texture);
+        return nullptr;
+    }
     if (!texture->InitTexture(resolution, resolution, kTexFormatARGB32, kTextureCreateMipMaps, 1, 0))
     {
         DestroySingleObject(texture);
@@ -151,8 +164,15 @@ void SplatDatabase::GetAlphamaps(dynamic_array<uint8_t>& out, int& resolution)
             }
         }
     }
+    if (size != 0 && !IsAlphamapSideInRange(size))
+    {
+        ErrorStringObject("Terrain alpha map resolution is out of range", m_Owner);
+        size = 0;
+    }
     resolution = size;
     out.resize_initialized(size_t(layerCount) * size_t(size) * size_t(size), 0);
+    if (size == 0)
+        return;
     dynamic_array<uint8_t> texels(kMemTempAlloc);
     for (int k = 0; k < textureCount; ++k)
     {

@@ -63,7 +63,8 @@ TEST_F(TerrainPlayerTest, ALevelHoldingATerrainLoadsAndAMisfitHeightMapIsReporte
     {
         SCOPED_TRACE(width);
         const std::string level = TestBundleManagers("Scenes/Terrain", "") +
-                                  "object 10 NavMeshLayers\nobject 12 DelayedCallManager\nobject 13 AudioManager\n"
+                                  "object 10 NavMeshLayers\nobject 11 MasterServerInterface\nobject 12 DelayedCallManager\n"
+                                  "object 13 AudioManager\n"
                                   "object 14 PhysicsManager\nobject 15 Physics2DSettings\nobject 16 ScriptMapper\n" +
                                   DescribeTerrainData(100, 200, width) + prefab;
         const std::string bundle = MakeBundle(level);

@@ -2,6 +2,7 @@
 // pixel, its neutral values (no layers, a missing layer), the pass materials of five layers, a
 // template without four-layer passes, the fallback shader, the loading-thread split of the base
 // map's work, and bad splat data that must stay in bounds.
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Image/TextureFormat.h"
@@ -290,6 +291,23 @@ TEST_F(TerrainSplatTest, BadSplatDataStaysInBounds)
                   size_t(std::min(c.layers, int(SplatDatabase::kMaxSplatLayers)) + 3) / 4)
             << c.name;
     }
+}
+
+// A damaged file's alpha-map side of 2^20 would ask for terabytes of weights: it makes no alpha
+// texture and no weights, and the base map is still made.
+TEST_F(TerrainSplatTest, AnAlphaMapResolutionOutOfRangeMakesNoAlphaTexture)
+{
+    TerrainData& terrain = SplatTerrain();
+    Texture2D& layer = MakeTexture(4, 4, [](int x, int) { return Rgba(x, 1, 2); });
+    AddLayer(terrain, &layer, Vector2f(8, 8));
+    terrain.GetSplatDatabase().SetAlphamapResolution(1 << 20);
+    LogCapture log;
+    terrain.GetSplatDatabase().AwakeAfterLoad(kDefaultAwakeFromLoad);
+    terrain.GetSplatDatabase().RecalculateBaseMap(false);
+    EXPECT_EQ(static_cast<Texture2D*>(terrain.GetSplatDatabase().GetAlphaTextures()[0]), nullptr);
+    EXPECT_NE(BaseMapPixels(terrain), nullptr);
+    const std::vector<std::string> messages = log.GetMessages();
+    EXPECT_GE(std::count(messages.begin(), messages.end(), "Terrain alpha map resolution is out of range"), 2);
 }
 
 }  // namespace
