@@ -50,8 +50,9 @@ const uint8_t kWhiteTexel[4] = {255, 255, 255, 255};
 
 /// Largest base-map side; a larger resolution is refused.
 const int kMaxBaseMapResolution = 4096;
-/// Largest alpha-map side; a damaged file's larger one makes no alpha texture and no weights.
-const int kMaxAlphamapResolution = 4096;
+/// Largest alpha-map side terrains are made with; a damaged file's larger one makes no alpha
+/// texture and no weights (its 32 textures alone would take gigabytes).
+const int kMaxAlphamapResolution = 2048;
 
 bool IsAlphamapSideInRange(int side)
 {
@@ -63,6 +64,9 @@ SplatDatabase::~SplatDatabase()
 {
     if (Texture2D* baseMap = m_BaseMap)
         DestroySingleObject(baseMap);
+    for (const PPtr<Texture2D>& made : m_MadeAlphaTextures)
+        if (Texture2D* texture = made)
+            DestroySingleObject(texture);
 }
 
 Texture2D* SplatDatabase::GetAlphaTexture(int index) const
@@ -84,6 +88,8 @@ void SplatDatabase::AwakeAfterLoad(AwakeFromLoadMode mode)
             continue;
         const ColorRGBA fill = k == 0 ? ColorRGBA(1.0f, 0.0f, 0.0f, 0.0f) : ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f);
         Texture2D* texture = CreateAlphaTexture(fill);
+        if (texture != nullptr)
+            m_MadeAlphaTextures.push_back(PPtr<Texture2D>(texture));
         if (k < m_AlphaTextures.size())
             m_AlphaTextures[k] = PPtr<Texture2D>(texture);
         else

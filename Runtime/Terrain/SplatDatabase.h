@@ -92,6 +92,8 @@ private:
     PPtr<Texture2D> m_BaseMap;
     dynamic_array<SplatPrototype> m_Splats{kMemTerrain};
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures{kMemTerrain};
+    /// The alpha textures the load made for missing ones: owned, as the base map is.
+    dynamic_array<PPtr<Texture2D>> m_MadeAlphaTextures{kMemTerrain};
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 512;
     bool m_BaseMapStale = true;
