@@ -34,14 +34,14 @@ struct CheckRun {
     std::string out;
 };
 
-// Runs the checks of one class in the player.
-CheckRun RunChecks(const std::string& checkClass)
+// Runs the checks of one class in the player, with the further environment assignments.
+CheckRun RunChecks(const std::string& checkClass, const std::string& environment = "")
 {
     CheckRun run;
     const std::string bundle = Bundle();
     if (bundle.empty())
         return run;
-    run.out = RunPlayer(bundle, checkClass, "ORVEL_SHAPE_CHECKS='" + checkClass + "'", "-frames 600");
+    run.out = RunPlayer(bundle, checkClass, "ORVEL_SHAPE_CHECKS='" + checkClass + "' " + environment, "-frames 600");
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.compare(0, 6, "check ") == 0) {
@@ -90,6 +90,8 @@ TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks"
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 9); }
+TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
+TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
@@ -99,6 +101,25 @@ bool Near(const Pixel& a, const Pixel& b)
 {
     return std::abs(a.r - b.r) <= kChannelTolerance && std::abs(a.g - b.g) <= kChannelTolerance &&
            std::abs(a.b - b.b) <= kChannelTolerance;
+}
+
+// The run's checks passed, and its screenshot has the colours at the named probes.
+void ExpectProbedColours(const CheckRun& run, const std::vector<std::pair<std::string, Pixel>>& expected,
+                         const std::string& what = "")
+{
+    ASSERT_TRUE(run.finished) << what << run.out;
+    for (const std::string& failure : run.failed)
+        ADD_FAILURE() << what << failure;
+    Image image;
+    ASSERT_TRUE(ReadImage(run.screenshot, image)) << what << "no screenshot at '" << run.screenshot << "'\n" << run.out;
+    for (const auto& [name, colour] : expected) {
+        ASSERT_EQ(1u, run.probes.count(name)) << what << name << "\n" << run.out;
+        const std::pair<int, int>& at = run.probes.at(name);
+        ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < int(image.width) && at.second < int(image.height))
+            << what << name << " lies outside the screenshot";
+        const Pixel pixel = image.At(at.first, at.second);
+        EXPECT_TRUE(Near(colour, pixel)) << what << name << ": " << Show(pixel);
+    }
 }
 
 TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
@@ -127,21 +148,35 @@ TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
 
 TEST(VectorShapeEngineChecks, TheWorldMapOnMesa)
 {
-    const CheckRun run = RunChecks("VectorXmlImporterRenderChecks");
-    ASSERT_TRUE(run.finished) << run.out;
-    for (const std::string& failure : run.failed)
-        ADD_FAILURE() << failure;
-    Image image;
-    ASSERT_TRUE(ReadImage(run.screenshot, image)) << "no screenshot at '" << run.screenshot << "'\n" << run.out;
-    for (const char* name : {"ru", "ca", "us", "br", "au", "cn", "pacific", "atlantic", "indian"}) {
-        ASSERT_EQ(1u, run.probes.count(name)) << name << "\n" << run.out;
-        const std::pair<int, int>& at = run.probes.at(name);
-        ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < int(image.width) && at.second < int(image.height))
-            << name << " lies outside the screenshot";
-        const Pixel pixel = image.At(at.first, at.second);
-        const bool ocean = std::string(name) == "pacific" || std::string(name) == "atlantic" || std::string(name) == "indian";
-        EXPECT_TRUE(Near(ocean ? kClearColor : Pixel{0, 0, 0}, pixel)) << name << ": " << Show(pixel);
-    }
+    std::vector<std::pair<std::string, Pixel>> expected;
+    for (const char* land : {"ru", "ca", "us", "br", "au", "cn"})
+        expected.emplace_back(land, Pixel{0, 0, 0});
+    for (const char* ocean : {"pacific", "atlantic", "indian"})
+        expected.emplace_back(ocean, kClearColor);
+    ExpectProbedColours(RunChecks("VectorXmlImporterRenderChecks"), expected);
+}
+
+TEST(VectorShapeEngineChecks, MergedHolesOnMesa)
+{
+    const Pixel red = {255, 0, 0}, black = {0, 0, 0};
+    // The red square behind the ring shows through its hole; the innermost of three nested
+    // squares is drawn inside the hole the middle one makes.
+    ExpectProbedColours(RunChecks("HoleMergerRenderChecks"), {{"throughHole", red},
+                                                              {"ring", black},
+                                                              {"island", black},
+                                                              {"aroundIsland", kClearColor},
+                                                              {"nestedOuter", black},
+                                                              {"outside", kClearColor}});
+}
+
+TEST(VectorShapeEngineChecks, TheWorldMapsLesothoShowsThroughSouthAfricaOnMesa)
+{
+    // Lesotho (red) comes before South Africa (black) in the drawing, which is drawn over it
+    // unless Lesotho is a hole of it.
+    for (const bool merged : {true, false})
+        ExpectProbedColours(RunChecks("WorldHoleRenderChecks", std::string("ORVEL_IMPORT_MERGE_HOLES=") + (merged ? "1" : "0")),
+                            {{"lesotho", merged ? Pixel{255, 0, 0} : Pixel{0, 0, 0}}, {"southAfrica", Pixel{0, 0, 0}}},
+                            merged ? "holes merged: " : "holes off: ");
 }
 
 }  // namespace
