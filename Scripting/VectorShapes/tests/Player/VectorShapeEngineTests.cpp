@@ -80,7 +80,7 @@ TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 1
 TEST(VectorShapeEngineChecks, Style) { ExpectAllPassed("VectorShapeStyleChecks", 2); }
 TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 9); }
 TEST(VectorShapeEngineChecks, Gizmos) { ExpectAllPassed("VectorShapeGizmoChecks", 3); }
-TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 2); }
+TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 4); }
 TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }
 TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
 TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 9); }
@@ -92,6 +92,9 @@ TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 9); }
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
 TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
+TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
+TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
+TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
