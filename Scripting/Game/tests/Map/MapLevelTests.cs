@@ -26,7 +26,7 @@ namespace GameMapTests
 
         /// The map level loaded, and the controller as the loading screen leaves it: its scene
         /// objects found, the round reset, the game screen shown.
-        static GameController PlayOnTheMap(int mode, int level)
+        internal static GameController PlayOnTheMap(int mode, int level)
         {
             UseTestSettings();
             LanguageHelper.CurrentFont = new GameObject("TestFont").AddComponent<UITextFont>();
