@@ -23,6 +23,7 @@
 #include "Platform/PhysX/NxShapeTypes.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
 #include "Platform/PhysX/NxUserReports.h"
+#include "Platform/PhysX/NxWheelDynamics.h"
 
 namespace {
 
@@ -782,6 +783,22 @@ struct NxSceneDynamics::Impl {
         }
     }
 
+    /// The suspension and tire forces of a moving body's wheel shapes.
+    void DriveWheels(Mirror& mirror, float elapsedTime)
+    {
+        if (mirror.body != nullptr && mirror.dynamic && !mirror.kinematic)
+            NxApplyWheelForces(*mirror.actor, *mirror.body, elapsedTime, &MovingBodyOf, this);
+    }
+
+    static btRigidBody* MovingBodyOf(void* context, NxActor& actor)
+    {
+        Impl& impl = *static_cast<Impl*>(context);
+        auto found = impl.mirrors.find(&actor);
+        if (found == impl.mirrors.end() || !found->second->dynamic || found->second->kinematic)
+            return nullptr;
+        return found->second->body;
+    }
+
     static bool Awake(const Mirror* mirror)
     {
         return mirror != nullptr && mirror->dynamic && !mirror->actor->isSleeping();
@@ -805,6 +822,9 @@ struct NxSceneDynamics::Impl {
         for (uint32_t i = 0; i < scene.getNbActors(); ++i)
             Sync(*actors[i], elapsedTime);
         SyncJoints(elapsedTime);
+        if (elapsedTime > 0.0f)
+            for (auto& entry : mirrors)
+                DriveWheels(*entry.second, elapsedTime);
         if (elapsedTime > 0.0f)
             world->stepSimulation(elapsedTime, 0);
         else
