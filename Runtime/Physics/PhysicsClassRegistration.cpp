@@ -24,6 +24,7 @@
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Serialization/NameAliases.h"
 
 namespace {
@@ -56,6 +57,8 @@ void RegisterPhysicsClasses()
                              InitializeClass_CharacterController, nullptr, nullptr);
     AddClassRegistrationHook(CharacterJoint::kClassID, RegisterClass_CharacterJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(SpringJoint::kClassID, RegisterClass_SpringJoint, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(WheelCollider::kClassID, RegisterClass_WheelCollider, InitializeClass_WheelCollider,
+                             nullptr, nullptr);
     AddClassRegistrationHook(ConfigurableJoint::kClassID, RegisterClass_ConfigurableJoint,
                              InitializeClass_ConfigurableJoint, nullptr, CleanupClass_ConfigurableJoint);
     AddClassRegistrationHook(Cloth::kClassID, RegisterClass_Cloth, InitializeClass_Cloth, nullptr, CleanupClass_Cloth);
