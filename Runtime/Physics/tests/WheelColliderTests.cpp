@@ -14,7 +14,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
-#include "Runtime/Physics/tests/JointTestSupport.h"
+#include "Runtime/Physics/tests/TypeTreeGoldenSupport.h"
 
 namespace {
 
