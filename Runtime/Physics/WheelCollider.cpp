@@ -230,11 +230,12 @@ void WheelCollider::ApplySidewaysFriction()
     }
 }
 
+// A loaded mass has not passed the setter's bound; the shape gets the bounded one, as on creation.
 void WheelCollider::ApplyMass()
 {
     if (NxWheelShape* wheel = WheelShape())
     {
-        wheel->setInverseWheelMass(1.0f / m_Mass);
+        wheel->setInverseWheelMass(1.0f / std::max(kSmallestMass, m_Mass));
         WakeVehicle();
     }
 }

@@ -270,6 +270,21 @@ TEST_F(WheelTest, SettersScaleAndWakeTheVehicle)
     EXPECT_EQ(8.0f, shape.getLateralTireForceFunction().extremumValue);
     EXPECT_EQ(0.5f, shape.getInverseWheelMass());
     EXPECT_FALSE(actor.isSleeping());
+
+    // Loaded data never went through the setters: a mass of 0 (the constructed value) reaches the
+    // shape with the setter's bound, not as an infinite inverse mass.
+    WheelCollider& massless = Make<WheelCollider>();
+    ASSERT_EQ(0.0f, massless.GetMass());
+    massless.SetRadius(0.3f);
+    massless.SetGameObjectInternal(wheel.GetGameObject());
+    bytes.clear();
+    WriteObjectToVector(massless, bytes);
+    massless.SetGameObjectInternal(nullptr);
+    ReadObjectFromVector(wheel, bytes);
+    wheel.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    EXPECT_FLOAT_EQ(100000.0f, shape.getInverseWheelMass());
+    Steps(5);
+    EXPECT_TRUE(std::isfinite(body.GetActor()->getGlobalPosition().y));
 }
 
 TEST_F(WheelTest, ACarSettlesLevelOnItsSpringsAndFallsAsleep)
