@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Transfer/TypeTree.h"
 
@@ -20,6 +22,7 @@ inline void DumpNode(const TypeTree& node, int depth, std::string& out)
         DumpNode(*child, depth + 1, out);
 }
 
+/// The root line names the class and version; every field below it its name, type, size and flags.
 inline std::string DumpTypeTree(const TypeTree& tree)
 {
     std::string out = "Base " + tree.type + " v" + std::to_string(tree.version) + "\n";
