@@ -155,6 +155,11 @@ protected:
     bool IsActiveAndEnabled();
     /// Whether the shape counts for the body's mass (raycast colliders do not).
     virtual bool HasVolume() const { return true; }
+    /// The rigidbody the shape being made must not join (while CreateIgnoringRigidbody runs), or null.
+    Rigidbody* GetIgnoredRigidbody() const { return m_IgnoredRigidbody; }
+    /// "m_Enabled", then the alignment: the end of every collider's serialized form.
+    template <class TransferFunction>
+    void TransferEnabled(TransferFunction& transfer);
 
     NxShape* m_Shape;
 
@@ -173,6 +178,12 @@ void Collider::Transfer(TransferFunction& transfer)
     if (AcceptsMaterial())
         transfer.Transfer(m_Material, "m_Material", kMetaSimpleEditorField);
     transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaSimpleEditorField);
+    TransferEnabled(transfer);
+}
+
+template <class TransferFunction>
+void Collider::TransferEnabled(TransferFunction& transfer)
+{
     transfer.Transfer(m_Enabled, "m_Enabled", kMetaFileIdentity | kMetaIntegerAsBoolean);
     transfer.Align();
 }
