@@ -3,10 +3,11 @@
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/ScriptingObjectHooks.h"
 
 namespace {
+
+const char* const kNativePointerField = "m_NativeObject";
 
 uint32_t NewPinnedHandle(void* managedObject)
 {
@@ -19,10 +20,14 @@ void FreeHandle(uint32_t handle)
         mono_gchandle_free(handle);
 }
 
-// Through the wrapper fields found once per class: a level's unload clears thousands.
 void ClearNativePointer(void* managedObject)
 {
-    SetCachedPtrOfScriptingWrapper(static_cast<MonoObject*>(managedObject), nullptr);
+    MonoObject* wrapper = static_cast<MonoObject*>(managedObject);
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(wrapper), kNativePointerField);
+    if (field == nullptr)
+        return;
+    void* none = nullptr;
+    mono_field_set_value(wrapper, field, &none);
 }
 
 }
