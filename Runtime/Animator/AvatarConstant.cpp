@@ -78,6 +78,63 @@ bool ValidateHumanPart(const AvatarConstant& constant, const char** fault)
 }
 } // namespace
 
+AvatarConstant* CreateAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* avatarSkeletonPose,
+                                     SkeletonPose* defaultPose, Human* human, Skeleton* rootMotionSkeleton,
+                                     int32_t rootMotionBoneIndex, const xform& rootMotionBoneX, Allocator& allocator)
+{
+    AvatarConstant* constant = plenwick::memory::NewRecordArray<AvatarConstant>(allocator, 1, 16);
+    if (constant == nullptr)
+        return nullptr;
+    constant->m_AvatarSkeleton.Set(avatarSkeleton);
+    constant->m_AvatarSkeletonPose.Set(avatarSkeletonPose);
+    constant->m_DefaultPose.Set(defaultPose);
+    constant->m_Human.Set(human);
+    constant->m_RootMotionSkeleton.Set(rootMotionSkeleton);
+    constant->m_RootMotionBoneIndex = rootMotionBoneIndex;
+    constant->m_RootMotionBoneX = rootMotionBoneX;
+    const uint32_t avatarNodes = NodeCount(avatarSkeleton);
+    bool made = true;
+    if (AvatarConstantIsHuman(*constant))
+    {
+        const Skeleton& humanSkeleton = *human->m_Skeleton;
+        made = constant->m_HumanSkeletonIndexArray.Allocate(allocator, humanSkeleton.m_NodeCount) &&
+               constant->m_HumanSkeletonReverseIndexArray.Allocate(allocator, avatarNodes);
+        if (made && avatarSkeleton != nullptr)
+        {
+            MapNodeIndices(constant->m_HumanSkeletonIndexArray.begin(), humanSkeleton, *avatarSkeleton);
+            MapNodeIndices(constant->m_HumanSkeletonReverseIndexArray.begin(), *avatarSkeleton, humanSkeleton);
+        }
+        else if (made)
+            for (int32_t& index : constant->m_HumanSkeletonIndexArray)
+                index = -1;
+    }
+    else if (rootMotionBoneIndex != -1 && rootMotionSkeleton != nullptr)
+    {
+        made = constant->m_RootMotionSkeletonIndexArray.Allocate(allocator, rootMotionSkeleton->m_NodeCount);
+        if (made && avatarSkeleton != nullptr)
+            MapNodeIndices(constant->m_RootMotionSkeletonIndexArray.begin(), *rootMotionSkeleton, *avatarSkeleton);
+        else if (made)
+            for (int32_t& index : constant->m_RootMotionSkeletonIndexArray)
+                index = -1;
+    }
+    if (!made)
+    {
+        DestroyAvatarConstant(constant, allocator);
+        return nullptr;
+    }
+    return constant;
+}
+
+void DestroyAvatarConstant(AvatarConstant* constant, Allocator& allocator)
+{
+    if (constant == nullptr)
+        return;
+    allocator.Deallocate(constant->m_RootMotionSkeletonIndexArray.begin());
+    allocator.Deallocate(constant->m_HumanSkeletonReverseIndexArray.begin());
+    allocator.Deallocate(constant->m_HumanSkeletonIndexArray.begin());
+    allocator.Deallocate(constant);
+}
+
 bool AvatarConstantIsHuman(const AvatarConstant& constant)
 {
     const Human* human = constant.m_Human.Get();

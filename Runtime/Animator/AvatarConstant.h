@@ -57,6 +57,18 @@ struct alignas(16) AvatarConstant {
     }
 };
 
+/// A constant pointing at the given records (each may be null), 16-byte aligned, with the bone
+/// index and a copy of the bone transform. With a human whose skeleton has nodes, the maps between
+/// the human and the avatar skeleton; otherwise, with a root-motion bone, the map from the
+/// root-motion chain to the avatar skeleton. Null, keeping nothing, when the allocator fails.
+AvatarConstant* CreateAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* avatarSkeletonPose,
+                                     SkeletonPose* defaultPose, Human* human, Skeleton* rootMotionSkeleton,
+                                     int32_t rootMotionBoneIndex, const xform& rootMotionBoneX,
+                                     plenwick::memory::Allocator& allocator);
+/// Frees the index arrays CreateAvatarConstant made and the record, not the records it points at;
+/// null does nothing.
+void DestroyAvatarConstant(AvatarConstant* constant, plenwick::memory::Allocator& allocator);
+
 /// Whether the constant has a human whose skeleton has at least one node.
 bool AvatarConstantIsHuman(const AvatarConstant& constant);
 

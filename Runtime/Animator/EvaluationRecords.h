@@ -1,20 +1,32 @@
-// The animator's evaluation records that have their initial values here: the per-frame input of
-// an evaluation, the avatar's memory from one evaluation to the next, the root-motion record, and
-// the playback entries of the evaluated clips; their constructors with those values and the
-// selective copy of a motion record. The other evaluation records belong to the passes that
-// fill them.
+// The records an animator's evaluation works on: the per-frame input, the output, the memory kept
+// from one evaluation to the next (the avatar's, the controller's, one per state machine), the
+// scratch workspaces with the per-leaf slots, the clip sampling memory and the binding set the
+// passes read; the constructors of the records with initial values of their own and the selective
+// copy of a motion record. The creation of the others is in EvaluationRecordCreation.h. An
+// animator's records are written only by the job that evaluates it.
 #pragma once
 
+#include "Runtime/AnimatorCore/BlendTree.h"
+#include "Runtime/AnimatorCore/ClipSampler.h"
 #include "Runtime/AnimatorCore/Float4.h"
 #include "Runtime/AnimatorCore/Human.h"
+#include "Runtime/AnimatorCore/Skeleton.h"
+#include "Runtime/AnimatorCore/StateMachine.h"
+#include "Runtime/AnimatorCore/ValueArray.h"
 #include "Runtime/AnimatorCore/Xform.h"
 #include "Runtime/Transfer/OffsetPtr.h"
 #include "Runtime/Transfer/RecordAllocator.h"
 
 #include <cstdint>
 
+struct AnimationSet;
+struct AvatarConstant;
+struct ControllerConstant;
+struct ControllerEvalWorkspace;
 struct ControllerMemory;
-struct LayerStateRequest;
+
+/// A layer's request to its state machine: the goto-state record of the state-machine core.
+typedef GotoStateInfo LayerStateRequest;
 
 /// Written by the animator before each evaluation.
 struct AvatarEvalInput {
@@ -61,6 +73,112 @@ struct alignas(16) AvatarEvalMemory {
     bool m_SkeletonPoseOutputReady = false;
 };
 
+/// The values, motion and human pose of a blend source: a layer's result, or the pose a
+/// transition was blending from when it was interrupted.
+struct BlendingState {
+    OffsetPtr<ValueArray> m_DynamicValuesBlending;
+    /// Which of the values are valid.
+    OffsetPtr<ValueMask> m_DynamicValuesBlendingMask;
+    OffsetPtr<MotionRecord> m_MotionBlending;
+    OffsetPtr<HumanPose> m_HumanPoseBlending;
+    float m_BlendFactor = 0.0f;
+};
+
+/// What a bound controller keeps from one evaluation to the next.
+struct ControllerMemory {
+    uint32_t m_StateMachineCount = 0;
+    /// One per state machine, in the controller's order.
+    OffsetPtr<OffsetPtr<StateMachineMemory>> m_StateMachineMemory;
+    uint32_t m_LayerCount = 0;
+    /// One per layer, held inline.
+    OffsetPtr<BlendingState> m_InteruptedTransitionsBlendingStateArray;
+    /// Current weight of each layer.
+    OffsetPtr<float> m_LayerWeights;
+    /// The controller's parameter values.
+    OffsetPtr<ValueArray> m_Values;
+};
+
+/// What an evaluation produces.
+struct AvatarEvalOutput {
+    /// One per animated value, in the order of the binding set's value constant.
+    ValueArray* values = nullptr;
+    /// The avatar skeleton's pose, when it has nodes and the avatar is humanoid or the animator
+    /// has no transform hierarchy.
+    SkeletonPose* skeletonPose = nullptr;
+    /// With a humanoid avatar or a root-motion bone.
+    MotionRecord* motion = nullptr;
+    /// Humanoid: layer 0 and the layers whose body mask holds the root.
+    HumanPose* basePose = nullptr;
+    /// Humanoid: every layer.
+    HumanPose* humanPose = nullptr;
+};
+
+/// Per avatar-skeleton node, the value slots of its position, rotation and scale; -1 for a part
+/// no clip animates.
+struct SkeletonNodeValueIndices {
+    int32_t position = -1;
+    int32_t rotation = -1;
+    int32_t scale = -1;
+};
+
+struct SkeletonNodeValueMap {
+    uint32_t nodeCount = 0;
+    SkeletonNodeValueIndices* nodes = nullptr;
+};
+
+/// What one animator binds: its animated values with their defaults, their place on the avatar
+/// skeleton, and the shared constants. Read-only while the animator evaluates.
+struct AnimatorBindingSet {
+    ValueArrayConstant* valueConstant = nullptr;
+    ValueArray* defaultValues = nullptr;
+    /// Null when the avatar has no skeleton.
+    SkeletonNodeValueMap* skeletonValueMap = nullptr;
+    /// Per layer, 1 when its skeleton mask lets the root-motion bone through.
+    uint8_t* layerRootBoneFlags = nullptr;
+    const AvatarConstant* avatar = nullptr;
+    const ControllerConstant* controller = nullptr;
+    const AnimationSet* animationSet = nullptr;
+};
+
+/// Per clip of an animation set its sampling memory (null for a clip without muscle clip), and the
+/// sample buffer all of them share.
+struct AnimationSetMemory {
+    uint32_t clipCount = 0;
+    ClipSampleState** clipMemories = nullptr;
+    ClipSampleBuffer* clipOutput = nullptr;
+};
+
+/// One result slot per leaf a layer evaluates: parallel arrays of `count` entries.
+struct BlendNodeSlots {
+    uint32_t count = 0;
+    ValueArray** values = nullptr;
+    /// Null without motion (neither humanoid nor a root-motion bone).
+    MotionRecord** motions = nullptr;
+    /// Null when not humanoid.
+    HumanPose** humanPoses = nullptr;
+    float* weights = nullptr;
+};
+
+/// Scratch of the avatar side of an evaluation.
+struct alignas(16) AvatarEvalWorkspace {
+    /// Poses of the human skeleton; humanoid only.
+    SkeletonPose* humanLocalPose = nullptr;
+    SkeletonPose* humanGlobalPose = nullptr;
+    SkeletonPose* humanWorkPose = nullptr;
+    /// Local and global poses of the root-motion chain; generic avatars with a root-motion bone.
+    SkeletonPose* rootMotionLocalPose = nullptr;
+    SkeletonPose* rootMotionGlobalPose = nullptr;
+    /// The reference pose of additive human clips; humanoid only.
+    HumanPose* referencePose = nullptr;
+    ControllerEvalWorkspace* controllerWorkspace = nullptr;
+    /// The avatar's root moved by this evaluation's root motion.
+    xform predictedAvatarX;
+    /// Left-foot translation and rotation speeds, then the right foot's.
+    Float4 footSpeeds;
+    /// Some evaluated state has IK on feet.
+    bool feetIKRequested = false;
+};
+
 /// One evaluated leaf clip.
 struct ClipPlaybackEntry {
     /// Index into the controller's clip list, -1 for none.
@@ -70,6 +188,35 @@ struct ClipPlaybackEntry {
     float previousClipTime = 0.0f;
     float clipTime = 0.0f;
     bool reverse = false;
+};
+
+/// Scratch of the controller side of an evaluation, made with the controller binding.
+struct ControllerEvalWorkspace {
+    /// One per state machine.
+    StateMachineWorkspace** stateMachineWorkspaces = nullptr;
+    StateMachineOutput** stateMachineOutputs = nullptr;
+    uint32_t stateMachineCount = 0;
+    /// Per motion set, its weight in the timing of the state machine being evaluated.
+    float* motionSetWeights = nullptr;
+    BlendNodeSlots* nodeSlots = nullptr;
+    /// The current layer's values, motion and human pose; mask and blend factor unused.
+    BlendingState layerResult;
+    uint32_t playbackCount = 0;
+    uint32_t playbackCapacity = 0;
+    ClipPlaybackEntry* playbackEntries = nullptr;
+    /// Start and stop values of the clip being evaluated.
+    ValueArray* clipStartValues = nullptr;
+    ValueArray* clipStopValues = nullptr;
+    /// The values the clip being evaluated writes, the current layer writes, and no layer has
+    /// written yet in this evaluation.
+    ValueMask* clipMask = nullptr;
+    ValueMask* layerMask = nullptr;
+    ValueMask* unwrittenMask = nullptr;
+    /// The clip lengths the state machines' blend trees weigh durations with, by clip index.
+    float* clipLengths = nullptr;
+    BlendTreeContext blendTreeContext{nullptr, 0};
+    bool ikPassRequested = false;
+    bool skeletonOutputPending = false;
 };
 
 // Constructors: the record at the larger of `alignment` and its own alignment, with the initial

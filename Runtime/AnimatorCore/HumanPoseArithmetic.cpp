@@ -55,6 +55,24 @@ xform XformWeight(const xform& x, float w)
     return r;
 }
 
+xform XformBlend(const xform& d, const xform& s, float w)
+{
+    const __m128 weight = Splat(w);
+    const __m128 dq = Load(d.q), sq = Load(s.q);
+    const __m128 aligned = IsSignNegative(Dot(dq, sq)) ? Negate(sq) : sq;
+    xform r;
+    Store(r.t, _mm_add_ps(Load(d.t), _mm_mul_ps(weight, _mm_sub_ps(Load(s.t), Load(d.t)))));
+    Store(r.q, Normalize(_mm_add_ps(dq, _mm_mul_ps(weight, _mm_sub_ps(aligned, dq)))));
+    const float* ds = &d.s.x;
+    const float* ss = &s.s.x;
+    float* out = &r.s.x;
+    for (int lane = 0; lane < 4; ++lane) {
+        const float magnitude = std::fabs(std::pow(std::fabs(ds[lane]), 1.0f - w) * std::pow(std::fabs(ss[lane]), w));
+        out[lane] = std::copysign(magnitude, w > 0.5f ? ss[lane] : ds[lane]);
+    }
+    return r;
+}
+
 void CopyHumanPose(HumanPose& destination, const HumanPose& source, bool musclesOnly)
 {
     if (!musclesOnly) {

@@ -8,6 +8,10 @@
 
 /// t = w·x.t, q = x.q with its vector part scaled by w (normalised), s = sgn(s)·|s|^w per lane.
 xform XformWeight(const xform& x, float w);
+/// d moved towards s by 0 < w < 1: translation linearly, rotation by the normalised sum with s's
+/// sign aligned to d's, scales geometrically with the sign of s past the middle (sign bits, so −0
+/// counts as negative).
+xform XformBlend(const xform& d, const xform& s, float w);
 
 /// Muscles and both hands' finger muscles; the five transforms too unless musclesOnly.
 void CopyHumanPose(HumanPose& destination, const HumanPose& source, bool musclesOnly);

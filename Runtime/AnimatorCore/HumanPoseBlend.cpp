@@ -32,25 +32,6 @@ void ForEachTransform(Pose& pose, Function function)
     function(pose.m_RootX);
 }
 
-/// The blend of d towards s by 0 < w < 1; scales take the sign of s past the middle.
-xform XformBlend(const xform& d, const xform& s, float w)
-{
-    const __m128 weight = Splat(w);
-    const __m128 dq = Load(d.q), sq = Load(s.q);
-    const __m128 aligned = IsSignNegative(Dot(dq, sq)) ? Negate(sq) : sq;
-    xform r;
-    Store(r.t, _mm_add_ps(Load(d.t), _mm_mul_ps(weight, _mm_sub_ps(Load(s.t), Load(d.t)))));
-    Store(r.q, Normalize(_mm_add_ps(dq, _mm_mul_ps(weight, _mm_sub_ps(aligned, dq)))));
-    const float* ds = &d.s.x;
-    const float* ss = &s.s.x;
-    float* out = &r.s.x;
-    for (int lane = 0; lane < 4; ++lane) {
-        const float magnitude = std::fabs(std::pow(std::fabs(ds[lane]), 1.0f - w) * std::pow(std::fabs(ss[lane]), w));
-        out[lane] = std::copysign(magnitude, w > 0.5f ? ss[lane] : ds[lane]);
-    }
-    return r;
-}
-
 float* Fingers(HumanPose& pose, bool left)
 {
     return (left ? pose.m_LeftHandPose : pose.m_RightHandPose).m_DoFArray.begin();

@@ -120,13 +120,7 @@ namespace OrvelVectorShapes
                 FinishSubpath(element, element.GetLastShape(), false);
             element.transformText = "";
             if (mergeHoles)
-                MergeHoles(element);
-        }
-
-        // Inner subpaths are merged as holes by the hole merger, which this importer does not
-        // have yet: every subpath stays a shape of its own.
-        void MergeHoles(ImportElement element)
-        {
+                HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null);
         }
 
         void AddLinePoints(List<float> numbers, ImportElement element, bool relative, bool vertical, bool horizontal)

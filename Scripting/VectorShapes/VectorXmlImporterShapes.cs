@@ -77,11 +77,18 @@ namespace OrvelVectorShapes
 
         void FinishElementShapes(ImportElement element)
         {
-            foreach (ImportShape shape in element.shapes)
-                FinishShape(shape, element.style);
+            for (int i = 0; i < element.shapes.Count; ++i)
+            {
+                ImportShape shape = element.shapes[i];
+                if (m_ReadingLine)
+                    shape.isLine = true;
+                FinishShape(ref shape, element.style);
+                element.shapes[i] = shape;
+            }
         }
 
-        void FinishShape(ImportShape shape, ImportStyle style)
+        /// A shape of one point is replaced by its dot, which the record then names.
+        void FinishShape(ref ImportShape shape, ImportStyle style)
         {
             style.outlineType = !style.hasStroke ? SplineOutlineType.None
                                 : shape.closed ? SplineOutlineType.Closed : SplineOutlineType.Open;
@@ -96,10 +103,11 @@ namespace OrvelVectorShapes
             if (shape.spline == null || shape.spline.GetShape() == null)
                 return;
             ApplyStyle(shape, style);
-            // A single point becomes a dot through the basic-shape readers, which this importer
-            // does not have yet: such a shape is left unbuilt.
             if (shape.spline.GetPointCount() == 1)
+            {
+                ReplaceWithDot(ref shape, style);
                 return;
+            }
             ApplyVertexDensity(shape);
             shape.spline.GetShape().Rebuild(true, true, true);
         }

@@ -144,8 +144,9 @@ namespace OrvelVectorShapes
                 return;
             }
             style.hasFill = true;
+            // A later colour replaces an earlier gradient fill.
             if (value.Length > 0 && value[0] == kHexMarker)
-                style.fillColor = ColorParser.ParseHexColor(value.Substring(1));
+                SetSolidFill(style, ColorParser.ParseHexColor(value.Substring(1)));
             else if (value.StartsWith(kReferencePaintPrefix, System.StringComparison.Ordinal))
             {
                 string id = value.Length > 6 ? value.Substring(5, value.Length - 6) : "";
@@ -157,7 +158,13 @@ namespace OrvelVectorShapes
                 }
             }
             else
-                style.fillColor = ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+                SetSolidFill(style, ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value)));
+        }
+
+        static void SetSolidFill(ImportStyle style, Color color)
+        {
+            style.fillColor = color;
+            style.fillIsGradient = false;
         }
 
         static void ReadStroke(ImportStyle style, string value)
@@ -190,10 +197,15 @@ namespace OrvelVectorShapes
             outline.SetType(style.outlineType);
             outline.SetWidth(style.strokeWidth);
             outline.SetCornerMode((SplineCornerMode)style.cornerMode);
-            // Gradient fills are written by the gradient reader, which this importer does not
-            // have yet; a gradient fill keeps the solid colour.
-            Color fill = style.fillColor;
-            spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.fillOpacity));
+            if (style.fillType == SplineFillType.Gradient)
+            {
+                ApplyGradientFill(shape, style);
+            }
+            else
+            {
+                Color fill = style.fillColor;
+                spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.fillOpacity));
+            }
             Color stroke = style.strokeColor;
             outline.SetColor1(new Color(stroke.r, stroke.g, stroke.b, style.strokeOpacity));
         }

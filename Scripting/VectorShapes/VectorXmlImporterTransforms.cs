@@ -28,8 +28,7 @@ namespace OrvelVectorShapes
                 return;
             if (verbose)
                 Debug.Log(kTransformMessage + transformText);
-            string[] tokens = ValueParser.RemoveEmptyTokens(
-                transformBracketExpression.Replace(transformText, ParserTexts.kPad).Split(ParserTexts.kTransformSeparators));
+            string[] tokens = TransformTokens(transformText);
             Vector3 translation = Vector3.zero;
             Vector3 rotation = Vector3.zero;
             float scale = 1f;
@@ -74,6 +73,13 @@ namespace OrvelVectorShapes
             t.localScale = t.localScale * scale;
             Vector3 p = t.position + translation;
             t.position = new Vector3(p.x, -p.y, p.z);
+        }
+
+        // The function names and numbers of a transform list.
+        static string[] TransformTokens(string transformText)
+        {
+            return ValueParser.RemoveEmptyTokens(
+                transformBracketExpression.Replace(transformText, ParserTexts.kPad).Split(ParserTexts.kTransformSeparators));
         }
 
         // Reads the six numbers that follow the matrix keyword at tokens[keyword].

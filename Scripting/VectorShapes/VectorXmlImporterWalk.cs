@@ -191,10 +191,10 @@ namespace OrvelVectorShapes
                     ReadClipContainer(node, element, 2);
                     break;
                 case ElementKind.LinearGradient:
-                    ReadGradient(node, element, 0);
+                    ReadGradient(node, element, 0, keepPoint, depth);
                     break;
                 case ElementKind.RadialGradient:
-                    ReadGradient(node, element, 1);
+                    ReadGradient(node, element, 1, keepPoint, depth);
                     break;
                 case ElementKind.GradientStop:
                     ReadGradientStop(node, element);
@@ -221,36 +221,6 @@ namespace OrvelVectorShapes
                     ReadShapeElement(node, element, keepPoint, false, mode);
                     break;
             }
-        }
-
-        // Basic shapes and gradients are read by their own readers, which this importer does not
-        // have yet: these elements build nothing.
-        void ReadGradient(XmlNode node, ImportElement element, int gradientKind)
-        {
-        }
-
-        void ReadGradientStop(XmlNode node, ImportElement element)
-        {
-        }
-
-        void ReadRect(XmlNode node, ImportElement element, bool keepPoint, int mode)
-        {
-        }
-
-        void ReadCircle(XmlNode node, ImportElement element, bool keepPoint, int mode)
-        {
-        }
-
-        void ReadEllipse(XmlNode node, ImportElement element, bool keepPoint, int mode)
-        {
-        }
-
-        void ReadLine(XmlNode node, ImportElement element, bool keepPoint, int mode)
-        {
-        }
-
-        void ReadPolyline(XmlNode node, ImportElement element, bool keepPoint, bool closed, int mode)
-        {
         }
 
         void ReadIdAttribute(XmlNode node, ImportElement element)

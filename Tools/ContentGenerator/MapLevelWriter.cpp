@@ -9,6 +9,7 @@
 
 #include "Tools/ContentGenerator/DescriptionText.h"
 #include "Tools/ContentGenerator/Raster.h"
+#include "Tools/ContentGenerator/RingBridge.h"
 
 namespace orvel::content {
 namespace {
@@ -21,9 +22,10 @@ constexpr int kTargetLayer = 7;
 // colours a shape through its material.
 constexpr int64_t kShaderPathID = 10753;
 
-// The vector shape's outline kinds.
+// The vector shape's outline and fill kinds.
 constexpr int kOutlineNone = 0;
 constexpr int kOutlineClosed = 1;
+constexpr int kFillNone = 0;
 
 constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kBaseLayerColour = {158, 230, 240};
@@ -53,13 +55,19 @@ constexpr double kGridTopLatitude = 60;
 constexpr double kContinentFrameMargin = 200;
 constexpr double kSmallestPointFrame = 1;
 
-struct Point {
-  double x = 0, y = 0;
+using Point = MapPoint;
+using Ring = MapRing;
+
+// A part of an outline: its outer ring, the holes that went into its fill and the fill's ring
+// (the outer ring with those holes bridged in), in map units.
+struct Part {
+  Ring outer;
+  std::vector<Ring> holes;
+  Ring fill;
 };
-typedef std::vector<Point> Ring;
 
 struct Outline {
-  std::vector<Ring> parts;  // each part's outer ring (holes are not drawn), in map units
+  std::vector<Part> parts;
   Point centre;
   std::string level;  // the continent's level name
   bool territory = false;
@@ -97,6 +105,16 @@ std::string Number(double value) {
   std::string out = text;
   if (out == "-0.0") out = "0.0";
   return out;
+}
+
+// A point's coordinate: as Number, or with four decimals where a bridge moved it off the written
+// grid.
+std::string Coordinate(double value) {
+  const std::string rounded = Number(value);
+  if (std::fabs(std::stod(rounded) - value) < 1e-9) return rounded;
+  char text[48];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
 }
 
 std::string Channel(int value) {
@@ -164,13 +182,7 @@ Ring PrepareRing(Ring ring) {
   }
   while (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y) out.pop_back();
   if (out.size() < 3) return {};
-  double area = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    const Point& a = out[i];
-    const Point& b = out[(i + 1) % out.size()];
-    area += a.x * b.y - b.x * a.y;
-  }
-  if (area > 0) std::reverse(out.begin(), out.end());
+  if (TwiceSignedArea(out) > 0) std::reverse(out.begin(), out.end());
   return out;
 }
 
@@ -219,7 +231,6 @@ bool ParseOutlines(const std::string& text, const Frame& frame, std::map<std::st
   std::istringstream lines(text);
   Outline* current = nullptr;
   Ring* ring = nullptr;
-  bool outerRing = false;
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
     ++number;
@@ -244,24 +255,33 @@ bool ParseOutlines(const std::string& text, const Frame& frame, std::map<std::st
     } else if (word == "part") {
       current->parts.emplace_back();
       ring = nullptr;
-      outerRing = true;
     } else if (word == "ring") {
       if (current->parts.empty()) return Fail(error, "a ring outside a part", number);
-      // Only the outer ring is drawn; a hole's points are read past.
-      ring = outerRing ? &current->parts.back() : nullptr;
-      outerRing = false;
+      // The part's first ring is its outer ring, the later ones its holes.
+      Part& part = current->parts.back();
+      ring = ring == nullptr && part.outer.empty() ? &part.outer : &part.holes.emplace_back();
     } else {
       double lon = 0, lat = std::nan("");
       std::istringstream point(line);
       if (!(point >> lon >> lat)) return Fail(error, "expected a point", number);
-      if (ring != nullptr) ring->push_back(frame.ToMap(lon, lat));
+      if (ring == nullptr) return Fail(error, "a point outside a ring", number);
+      ring->push_back(frame.ToMap(lon, lat));
     }
   }
   for (auto& [name, outline] : outlines) {
-    std::vector<Ring> parts;
-    for (Ring& part : outline.parts) {
-      Ring prepared = PrepareRing(std::move(part));
-      if (!prepared.empty()) parts.push_back(std::move(prepared));
+    std::vector<Part> parts;
+    for (Part& part : outline.parts) {
+      Part prepared;
+      prepared.outer = PrepareRing(std::move(part.outer));
+      if (prepared.outer.empty()) continue;
+      std::vector<Ring> holes;
+      for (Ring& hole : part.holes) {
+        Ring preparedHole = PrepareRing(std::move(hole));
+        if (!preparedHole.empty()) holes.push_back(std::move(preparedHole));
+      }
+      // A hole that cannot be bridged simply (one touching the outer ring, say) stays filled.
+      prepared.fill = BridgeHoles(prepared.outer, holes, &prepared.holes);
+      parts.push_back(std::move(prepared));
     }
     if (parts.empty()) return Fail(error, "the outline '" + name + "' has no drawable part", 0);
     outline.parts = std::move(parts);
@@ -295,9 +315,12 @@ public:
     return transform;
   }
 
+  // How a shape draws its ring: filled, filled with the places' border line, or the border alone.
+  enum class Look { Filled, Outlined, Border };
+
   // A vector shape with the ring's points under `parent`; its transform's ID. The shapes of the
   // layers that show a place only as an answer start hidden, as the game's set-up leaves them.
-  int64_t Shape(const std::string& name, int64_t parent, int layer, const Ring& ring, bool outlined) {
+  int64_t Shape(const std::string& name, int64_t parent, int layer, const Ring& ring, Look look) {
     const int64_t material = Material(layer);
     const int64_t object = m_Next++, transform = m_Next++, filter = m_Next++, renderer = m_Next++,
                   behaviour = m_Next++;
@@ -314,7 +337,11 @@ public:
     m_Out += "  object " + std::to_string(behaviour) + " MonoBehaviour\n    m_GameObject = " + Ref(object) +
              "\n    m_Enabled = true\n    m_Script = " + Ref(kVectorShapeScriptID) + "\n";
     m_Out += "    vertexCount = " + std::to_string(ring.size()) + "\n";
-    m_Out += "    fillColor1 = " + ColourValue(kWhite) + "\n";
+    if (look == Look::Border)
+      m_Out += "    fillType = " + std::to_string(kFillNone) + "\n";
+    else
+      m_Out += "    fillColor1 = " + ColourValue(kWhite) + "\n";
+    const bool outlined = look != Look::Filled;
     m_Out += "    outlineType = " + std::to_string(outlined ? kOutlineClosed : kOutlineNone) + "\n";
     if (outlined) {
       char grey[32];
@@ -324,16 +351,34 @@ public:
     }
     m_Out += "    spline.points = [";
     for (size_t i = 0; i < ring.size(); ++i)
-      m_Out += (i ? ", " : "") + std::string("{position: {x: ") + Number(ring[i].x) + ", y: " + Number(ring[i].y) + "}}";
+      m_Out += (i ? ", " : "") + std::string("{position: {x: ") + Coordinate(ring[i].x) +
+               ", y: " + Coordinate(ring[i].y) + "}}";
     m_Out += "]\n";
     return transform;
   }
 
+  // One part of a place under `parent`; its transform's ID. A part with holes is filled from its
+  // bridged ring, which a border line would follow across the bridges: its border lines, round
+  // the outer ring and each hole, are shapes of their own under `borders` (the place's main part,
+  // which the game shows with its direct children), or under the fill when that is 0.
+  int64_t PlacePart(const std::string& name, int64_t parent, int layer, const Part& part, int64_t borders) {
+    if (part.holes.empty()) return Shape(name, parent, layer, part.outer, Look::Outlined);
+    const int64_t fill = Shape(name, parent, layer, part.fill, Look::Filled);
+    if (borders == 0) borders = fill;
+    Shape(name + kBorderSuffix, borders, layer, part.outer, Look::Border);
+    for (size_t k = 0; k < part.holes.size(); ++k) {
+      // Wound clockwise like every ring the level holds.
+      const Ring border(part.holes[k].rbegin(), part.holes[k].rend());
+      Shape(name + kBorderSuffix + std::to_string(k + 1), borders, layer, border, Look::Border);
+    }
+    return fill;
+  }
+
   // A place's outline: the main part, its later parts (islands) as child shapes.
   void Place(const std::string& name, int64_t parent, int layer, const Outline& outline) {
-    const int64_t main = Shape(name, parent, layer, outline.parts[0], true);
+    const int64_t main = PlacePart(name, parent, layer, outline.parts[0], 0);
     for (size_t i = 1; i < outline.parts.size(); ++i)
-      Shape(name + "_" + std::to_string(i), main, layer, outline.parts[i], true);
+      PlacePart(name + "_" + std::to_string(i), main, layer, outline.parts[i], main);
   }
 
 private:
@@ -389,7 +434,7 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
 
   Bounds world;
   for (const auto& [name, outline] : outlines)
-    for (const Ring& part : outline.parts) world.Add(part);
+    for (const Part& part : outline.parts) world.Add(part.outer);
   if (world.Empty()) return Fail(error, "there are no outlines", 0);
   // Outlines and groups by the suffix of their names, for the point targets that share it.
   std::map<std::string, const LayerEntry*> groupsBySuffix;
@@ -401,7 +446,7 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
   description.clear();
   description +=
       "# The map's layers and the places on them, generated from the map outlines (map-plane\n"
-      "# coordinates; islands are child shapes).\n";
+      "# coordinates; islands and the border lines of parts with holes are child shapes).\n";
   LevelWriter writer(description);
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const int64_t layerTransform =
@@ -409,20 +454,20 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
     const Bounds sea = {world.minX - kSeaMargin, world.minY - kSeaMargin, world.maxX + kSeaMargin,
                         world.maxY + kSeaMargin};
     if (layer == 0)
-      writer.Shape(kSeaName, layerTransform, layer, Rectangle(sea.minX, sea.minY, sea.maxX, sea.maxY), false);
+      writer.Shape(kSeaName, layerTransform, layer, Rectangle(sea.minX, sea.minY, sea.maxX, sea.maxY), LevelWriter::Look::Filled);
     if (layer == 1) {
       int line = 0;
       const double half = kGridLineWidth / 2;
       for (double lat = -kGridTopLatitude; lat <= kGridTopLatitude; lat += kGridStepDegrees) {
         const double y = frame.ToMap(0, lat).y;
         writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(sea.minX, y - half, sea.maxX, y + half), false);
+                     Rectangle(sea.minX, y - half, sea.maxX, y + half), LevelWriter::Look::Filled);
       }
       for (double lon = -180; lon <= 180; lon += kGridStepDegrees) {
         const double x = frame.ToMap(lon, 0).x;
         if (x < world.minX || x > world.maxX) continue;
         writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(x - half, sea.minY, x + half, sea.maxY), false);
+                     Rectangle(x - half, sea.minY, x + half, sea.maxY), LevelWriter::Look::Filled);
       }
     }
     for (const LayerEntry& entry : entries) {
@@ -451,7 +496,7 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
           framed.minX -= kContinentFrameMargin, framed.minY -= kContinentFrameMargin;
           framed.maxX += kContinentFrameMargin, framed.maxY += kContinentFrameMargin;
         } else if (outline != outlinesBySuffix.end()) {
-          framed.Add(outline->second->parts[0]);
+          framed.Add(outline->second->parts[0].outer);
         }
         double width = kSmallestPointFrame, height = kSmallestPointFrame;
         if (!framed.Empty())

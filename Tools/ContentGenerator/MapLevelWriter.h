@@ -27,6 +27,10 @@ constexpr const char* kGridLineNamePrefix = "MapGrid";
 // A place's later parts (islands) are children named after it with "_" and the part's number;
 // a continent's land holds a copy of each member's outline named after it with this suffix.
 constexpr const char* kLandCopySuffix = "_Land";
+// A part with holes is filled from one ring that runs out to each hole and back; its border lines
+// are outline-only children of the place's main shape, named after the part with this suffix, the
+// holes' with their number (from 1) after it.
+constexpr const char* kBorderSuffix = "_Border";
 // The render queue of layer n's material is this plus n: a higher layer draws over a lower one.
 constexpr int kMapLayerFirstRenderQueue = 3000;
 // Outline points closer than this to the simplified ring are dropped (map units).

@@ -8,20 +8,10 @@
 #include "Runtime/AnimatorCore/HumanPoseToSkeleton.h"
 #include "Runtime/AnimatorCore/LimbTwist.h"
 #include "Runtime/AnimatorCore/PoseConversions.h"
+#include "Runtime/AnimatorCore/tests/AnimatorCoreTestSupport.h"
 #include "Runtime/AnimatorCore/tests/HumanoidTestSupport.h"
-#include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 
 namespace {
-
-size_t LiveEngineAllocations()
-{
-    MemoryManager& manager = GetMemoryManager();
-    size_t allocations = 0;
-    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
-        allocations += manager.GetRegisteredAllocator(i)->GetNumberOfAllocations();
-    return allocations;
-}
 
 void RetargetTwistAndSolveOneHumanoid(benchmark::State& state)
 {

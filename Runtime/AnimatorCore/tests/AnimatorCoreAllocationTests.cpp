@@ -10,8 +10,6 @@
 #include "Runtime/AnimatorCore/ValueArrayBlend.h"
 #include "Runtime/AnimatorCore/tests/AnimatorCoreTestSupport.h"
 #include "Runtime/AnimatorCore/tests/HumanoidTestSupport.h"
-#include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +23,6 @@ const uint32_t kTypes[] = {kFloatValueType, kBoolValueType, kIntValueType, kPosi
 
 /// Creates through `allocator` and destroys what was created; false when the create gave null.
 typedef std::function<bool(TestAllocator& allocator)> CreateAndDestroy;
-
-size_t LiveEngineAllocations()
-{
-    MemoryManager& manager = GetMemoryManager();
-    size_t allocations = 0;
-    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
-        allocations += manager.GetRegisteredAllocator(i)->GetNumberOfAllocations();
-    return allocations;
-}
 }
 
 TEST(AnimatorCoreCreate, AFailingAllocationGivesNullAndKeepsNothing)

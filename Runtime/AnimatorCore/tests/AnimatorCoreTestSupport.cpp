@@ -1,5 +1,8 @@
 #include "Runtime/AnimatorCore/tests/AnimatorCoreTestSupport.h"
 
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -107,4 +110,13 @@ TestClip& TestClip::Constants(std::vector<float> values)
     m_Constants = std::move(values);
     PointAt(m_Clip->m_ConstantClip.data, m_Constants);
     return *this;
+}
+
+size_t LiveEngineAllocations()
+{
+    MemoryManager& manager = GetMemoryManager();
+    size_t allocations = 0;
+    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
+        allocations += manager.GetRegisteredAllocator(i)->GetNumberOfAllocations();
+    return allocations;
 }

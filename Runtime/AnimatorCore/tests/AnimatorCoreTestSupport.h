@@ -1,10 +1,12 @@
 // What the animator core's tests share: an allocator that counts, checks and can fail its
-// blocks, and clips built from frames of streamed keys, dense samples and constants.
+// blocks, the engine's count of live blocks, and clips built from frames of streamed keys, dense
+// samples and constants.
 #pragma once
 
 #include "Runtime/AnimatorCore/Clip.h"
 #include "Runtime/Transfer/RecordAllocator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -34,6 +36,9 @@ private:
     };
     std::set<Block> m_Live;
 };
+
+/// The blocks live in every allocator of the engine's memory manager.
+size_t LiveEngineAllocations();
 
 struct StreamKey {
     uint32_t curve;

@@ -156,25 +156,52 @@ TEST_F(MapLevelWriterTest, TwelveLayersUnderTheMapRootWithTheirPlaces) {
   EXPECT_EQ(nullptr, Component(Named("Shape_Level1"), "MonoBehaviour")) << "a continent's land is a group";
 }
 
-TEST_F(MapLevelWriterTest, IslandsAreChildShapesAndHolesAreNotDrawn) {
+TEST_F(MapLevelWriterTest, IslandsAreChildShapesAndHolesAreBridgedIntoTheFill) {
   EXPECT_EQ("\"Shape_AA\"", FatherName(Named("Shape_AA_1")));
   EXPECT_EQ("\"Shape_AA_Land\"", FatherName(Named("Shape_AA_Land_1")));
   EXPECT_EQ(0u, m_ByName.count("\"Shape_AA_2\""));
   EXPECT_EQ(0u, m_ByName.count("\"Shape_BB_1\""));
-  // The main part's outer ring: four corners, x = -25 lon - 4225 and y = -25 lat + 3029; the
-  // hole's points (lon 2-3) are nowhere.
-  const auto main = Points(Named("Shape_AA"));
-  ASSERT_EQ(4u, main.size());
-  std::set<std::pair<double, double>> corners(main.begin(), main.end());
-  EXPECT_EQ((std::set<std::pair<double, double>>{{-4225, 3029}, {-4475, 3029}, {-4475, 2779}, {-4225, 2779}}),
-            corners);
-  EXPECT_EQ(std::string::npos, m_Text.find("x: -4275.0")) << "a hole's point was drawn";
-  const auto island = Points(Named("Shape_AA_1"));
-  EXPECT_EQ(3u, island.size());
+  EXPECT_EQ(3u, Points(Named("Shape_AA_1")).size());
+  // The main part's fill runs from its outer ring (x = -25 lon - 4225, y = -25 lat + 3029) once
+  // round the hole (lon and lat 2-3) and back: the four corners, the hole's three points, and a
+  // copy of one of each moved the bridge's gap aside.
+  const auto fill = Points(Named("Shape_AA"));
+  ASSERT_EQ(4u + 3u + 2u, fill.size());
+  const std::set<std::pair<double, double>> points(fill.begin(), fill.end());
+  const std::pair<double, double> corners[] = {{-4225, 3029}, {-4475, 3029}, {-4475, 2779}, {-4225, 2779},
+                                               {-4275, 2979}, {-4300, 2979}, {-4300, 2954}};
+  for (const auto& corner : corners) EXPECT_EQ(1u, points.count(corner)) << corner.first << " " << corner.second;
+  size_t moved = 0;
+  for (const auto& p : fill)
+    for (const auto& q : fill)
+      if (std::fabs(std::hypot(p.first - q.first, p.second - q.second) - 0.01) < 1e-3) ++moved;
+  EXPECT_EQ(4u, moved) << "two points with a copy the gap away, each pair counted twice";
+  // The fill draws no line (it would run across the bridge); the border lines round the outer
+  // ring and the hole are outline-only children, in the layer's material.
+  const Object* shape = Component(Named("Shape_AA"), "MonoBehaviour");
+  EXPECT_EQ("0", shape->fields.at("outlineType"));
+  const std::pair<const char*, size_t> borders[] = {{"Shape_AA_Border", 4}, {"Shape_AA_Border1", 3},
+                                                    {"Shape_AA_Land_Border", 4}, {"Shape_AA_Land_Border1", 3}};
+  for (const auto& [name, count] : borders) {
+    const Object* border = Component(Named(name), "MonoBehaviour");
+    ASSERT_NE(nullptr, border) << name;
+    EXPECT_EQ(count, Points(Named(name)).size()) << name;
+    EXPECT_EQ("0", border->fields.at("fillType")) << name;
+    EXPECT_EQ("1", border->fields.at("outlineType")) << name;
+  }
+  EXPECT_EQ("\"Shape_AA\"", FatherName(Named("Shape_AA_Border1")));
+  EXPECT_EQ(Component(Named("Shape_AA"), "MeshRenderer")->fields.at("m_Materials"),
+            Component(Named("Shape_AA_Border"), "MeshRenderer")->fields.at("m_Materials"));
+  EXPECT_EQ("false", Component(Named("Shape_AA_Border"), "MeshRenderer")->fields.at("m_Enabled"))
+      << "hidden with the target it outlines";
+  // Parts without holes keep their own border line.
+  EXPECT_EQ("1", Component(Named("Shape_AA_1"), "MonoBehaviour")->fields.at("outlineType"));
+  EXPECT_EQ(0u, m_ByName.count("\"Shape_BB_Border\""));
 }
 
 TEST_F(MapLevelWriterTest, RingsAreSimplifiedAndWoundClockwise) {
-  for (const char* name : {"Shape_AA", "Shape_AA_1", "Shape_BB", "Shape_TT", "MapSea"}) {
+  for (const char* name :
+       {"Shape_AA", "Shape_AA_Border", "Shape_AA_Border1", "Shape_AA_1", "Shape_BB", "Shape_TT", "MapSea"}) {
     const auto points = Points(Named(name));
     ASSERT_GE(points.size(), 3u) << name;
     double area = 0;
@@ -250,6 +277,7 @@ TEST(MapLevelWriter, BrokenInputsAreRefusedWithTheirReason) {
       {"shape Shape_AA AA L country 1\npart 1\nring 3\n0 0\n1 1\n0 0\n", "frame 1 0 1 0\n", "no drawable part"},
       {"shape Shape_AA AA\n", "frame 1 0 1 0\n", "needs a name, a code, a level and a kind"},
       {"0 0\n", "frame 1 0 1 0\n", "before the first shape"},
+      {"shape Shape_AA AA L country 1\npart 1\n0 0\n", "frame 1 0 1 0\n", "a point outside a ring"},
   };
   for (const Case& c : cases) {
     std::string description, error;

@@ -121,4 +121,46 @@ namespace OrvelVectorShapesTests
             Console.WriteLine("magnet " + step + " " + offset.ToString("R"));
         }
     }
+
+    /// Plays the flip-book of its object: the children made frames of a sequence, the first one
+    /// shown, its clip built and played. Prints where the screenshots are to be probed (at each
+    /// frame's object, "probe frame<i> <x> <y>") and, when the clip's time first reaches each of
+    /// 0.05, 0.15 and 0.25 s, has that frame's picture written ("screenshot <n> <clip time> <path>").
+    public class FrameAnimatorRunProbe : MonoBehaviour
+    {
+        static readonly float[] shotTimes = { 0.05f, 0.15f, 0.25f };
+        AnimationState state;
+        int taken;
+
+        void Start()
+        {
+            FrameAnimator animator = GetComponent<FrameAnimator>();
+            var sequence = new FrameSequence();
+            sequence.owner = animator;
+            animator.sequences.Add(sequence);
+            sequence.AddChildFrames(gameObject);
+            animator.MarkAllFramesDirty();
+            AnimationClip clip = animator.BuildClip(sequence);
+            animator.ShowIndex();
+            Animation animation = GetComponent<Animation>();
+            animation.Play(clip.name);
+            state = animation[clip.name];
+            for (int i = 0; i < sequence.frames.Count; ++i)
+            {
+                Vector3 screen = Camera.main.WorldToScreenPoint(sequence.frames[i].gameObject.transform.position);
+                Console.WriteLine("probe frame" + i + " " + (int)Math.Floor(screen.x) + " " + (Screen.height - 1 - (int)Math.Floor(screen.y)));
+            }
+        }
+
+        void LateUpdate()
+        {
+            if (state == null || taken >= shotTimes.Length || state.time < shotTimes[taken])
+                return;
+            string name = "frame-" + taken + ".png";
+            Application.CaptureScreenshot(name);
+            Console.WriteLine("screenshot " + taken + " " + state.time.ToString("R") + " " +
+                              System.IO.Path.Combine(Application.persistentDataPath, name));
+            ++taken;
+        }
+    }
 }

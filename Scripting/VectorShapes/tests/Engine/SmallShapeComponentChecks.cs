@@ -1,4 +1,8 @@
-// The render-queue setter's material copies and the jitter test's point moves.
+// The render-queue setter's material copies, the jitter test's point moves, the shape's periodic
+// refresh (its waits, and its rebuilds in game time) and the animation speed sync.
+using System.Collections;
+using System.Collections.Generic;
+using System.Reflection;
 using OrvelEngine;
 using OrvelTesting;
 using OrvelVectorShapes;
@@ -8,6 +12,10 @@ namespace OrvelVectorShapesTests
     public class SmallShapeComponentChecks : EngineChecks
     {
         const string kBodyMaterial = "VectorShapes/ShapeBody";
+        const float kShortestWait = 0.501f;
+        const float kLongestWait = 0.51f;
+        const int kRefreshes = 4;
+        const int kFrameLimit = 300;
 
         [EngineCheck]
         public void ApplyReusesItsCopyAndAddToRenderQueueMakesANewOne()
@@ -58,6 +66,92 @@ namespace OrvelVectorShapesTests
                 Assert.AreEqual(0f, now.z, "point " + i + " at z 0");
             }
             Assert.AreEqual(before[before.Length - 1], shape.GetPointPosition(before.Length - 1), "the last point stays");
+        }
+
+        static float WaitOf(object instruction)
+        {
+            FieldInfo seconds = typeof(WaitForSeconds).GetField("m_WaitSeconds", BindingFlags.Instance | BindingFlags.NonPublic);
+            return (float)seconds.GetValue(instruction);
+        }
+
+        [EngineCheck]
+        public IEnumerator ThePeriodicRefreshWaitsItsIntervalAndJitterBeforeEachRebuild()
+        {
+            MakeMainCamera(10f);
+            VectorShape looped = MakeSquareShape("Looped", 1f);
+            looped.startupRefreshInterval = 0.5f;
+            looped.startupRefreshJitter = true;
+            yield return null;
+            IEnumerator routine = looped.StartupRoutine();
+            for (int i = 0; i < 50; ++i)
+            {
+                int builds = looped.MeshBuildCount;
+                Assert.IsTrue(routine.MoveNext(), "the loop goes on");
+                float wait = WaitOf(routine.Current);
+                Assert.IsTrue(wait >= kShortestWait && wait <= kLongestWait, "wait " + i + ": " + wait);
+                Assert.AreEqual(i == 0 ? builds : builds + 1, looped.MeshBuildCount, "one rebuild after each wait");
+            }
+
+            // Started by the shape itself, the rebuilds come the wait apart in game time (as whole
+            // frames reach it).
+            VectorShape shape = MakeSquareShape("Refreshed", 1f);
+            shape.startupCoroutine = true;
+            shape.startupRefreshInterval = 0.5f;
+            shape.startupRefreshJitter = true;
+            var times = new List<float>();
+            int seen = 0;
+            for (int frame = 0; frame < kFrameLimit && times.Count <= kRefreshes; ++frame)
+            {
+                yield return null;
+                if (shape.MeshBuildCount != seen)
+                {
+                    seen = shape.MeshBuildCount;
+                    times.Add(Time.time);
+                }
+            }
+            Assert.AreEqual(kRefreshes + 1, times.Count, "the first build and the refreshes");
+            // Measured from refresh to refresh: the first build comes with the shape's start.
+            for (int i = 2; i < times.Count; ++i)
+            {
+                float gap = times[i] - times[i - 1];
+                Assert.IsTrue(gap >= kShortestWait - 1e-4f && gap <= kLongestWait + Time.deltaTime + 1e-4f,
+                              "refresh " + i + " after " + gap + " s");
+            }
+        }
+
+        [EngineCheck]
+        public IEnumerator TheSpeedSyncPlaysTheClipAndWritesAChangedSpeedOnce()
+        {
+            GameObject holder = Make("Animated");
+            Animation animation = holder.AddComponent<Animation>();
+            foreach (string name in new[] { "Walk", "Wave" })
+            {
+                var clip = new AnimationClip();
+                clip.name = name;
+                clip.wrapMode = WrapMode.Loop;
+                clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 1f, 1f));
+                animation.AddClip(clip, name);
+            }
+            AnimationSpeedSync sync = holder.AddComponent<AnimationSpeedSync>();
+            sync.animation = animation;
+            sync.clipName = "Walk";
+            yield return null;
+            Assert.IsTrue(animation.IsPlaying("Walk"), "started when stopped");
+            foreach (AnimationState state in animation)
+                state.speed = 0.5f;
+            yield return null;
+            foreach (AnimationState state in animation)
+                Near(0.5f, state.speed, 0f, state.name + " at the speed of 1.0 is not written");
+            sync.speed = 2f;
+            yield return null;
+            foreach (AnimationState state in animation)
+            {
+                Near(2f, state.speed, 0f, state.name + " gets the new speed");
+                state.speed = 0.5f;
+            }
+            yield return null;
+            foreach (AnimationState state in animation)
+                Near(0.5f, state.speed, 0f, state.name + ": written once");
         }
     }
 }

@@ -11,79 +11,11 @@ using OrvelVectorShapes;
 
 namespace OrvelVectorShapesTests
 {
-    public class VectorXmlImporterChecks : EngineChecks
+    public class VectorXmlImporterChecks : ImporterChecks
     {
-        const string kFolder = "importer-checks";
-        const string kDone = "The drawing was imported";
-        const string kLoadFailure = "could not be read as an XML document";
         const string kLoadStarted = "Loading the drawing";
-        const string kSkipped = "Skipped an element that cannot be read";
         const string kRefused = "The drawing source was refused";
         const string kMissingRoot = "The drawing has no root element";
-        const int kFrameLimit = 120;
-        const string kHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
-        const string kTail = "</svg>";
-        const string kTriangle = "M0,0 L1,0 L1,1 Z";
-
-        static string WriteDrawing(string name, string text)
-        {
-            string folder = Path.Combine(Application.dataPath, kFolder);
-            Directory.CreateDirectory(folder);
-            File.WriteAllText(Path.Combine(folder, name), text);
-            return kFolder + "/" + name;
-        }
-
-        // Without a source its Start imports nothing; the checks let two frames pass for it, then
-        // set the source and import.
-        VectorXmlImporter MakeImporter()
-        {
-            VectorXmlImporter importer = Make("Importer").AddComponent<VectorXmlImporter>();
-            importer.usePath = true;
-            importer.minVerticesPerSegment = importer.maxVerticesPerSegment = 1;
-            return importer;
-        }
-
-        int Finished()
-        {
-            return CountLogged(kDone) + CountLogged(kLoadFailure);
-        }
-
-        // Frames until as many imports more have finished (done or failed to load).
-        IEnumerator WaitForImports(int before, int count)
-        {
-            for (int frame = 0; frame < kFrameLimit && Finished() < before + count; ++frame)
-                yield return null;
-            Assert.AreEqual(before + count, Finished(), "imports finished");
-        }
-
-        static GameObject Named(VectorXmlImporter importer, string name)
-        {
-            foreach (GameObject made in importer.createdObjects)
-            {
-                if (made != null && made.name == name)
-                    return made;
-            }
-            Assert.Fail("no imported object named " + name);
-            return null;
-        }
-
-        static ISpline SplineOf(GameObject shapeObject)
-        {
-            return SplineFactory.WrapLookup(shapeObject);
-        }
-
-        static void ExpectPoints(ISpline spline, Vector3[] expected, string what)
-        {
-            Assert.AreEqual(expected.Length, spline.GetPointCount(), what + ": point count");
-            for (int i = 0; i < expected.Length; ++i)
-                Near(expected[i], spline.GetPoint(i).GetPosition(), 1e-4f, what + ": point " + i);
-        }
-
-        static void ExpectColor(Color expected, Color actual, string what)
-        {
-            Near(new Vector3(expected.r, expected.g, expected.b), new Vector3(actual.r, actual.g, actual.b), 1e-3f, what);
-            Near(expected.a, actual.a, 1e-3f, what + ": alpha");
-        }
 
         struct PathCase
         {

@@ -18,18 +18,71 @@ std::vector<std::string> s_Roots;
 
 class RemoveRoots : public testing::Environment {
 public:
-    void TearDown() override
-    {
-        if (std::getenv("ORVEL_KEEP_SHAPE_RUNS") != nullptr)
-            return;
-        for (const std::string& root : s_Roots)
-            std::system(("rm -rf '" + root + "'").c_str());
-    }
+    void TearDown() override { RemoveMadeRoots(); }
 };
 
 const testing::Environment* const kRemoveRoots = testing::AddGlobalTestEnvironment(new RemoveRoots());
 
+// The engine checks' bundle: one level with the check runner, a scripting manager that loads the
+// shape assemblies and the check assembly, and the shape materials as resources.
+const char* const kCheckDescription = R"(file "mainData"
+  object 1 PlayerSettings
+  object 2 InputManager
+  object 3 BuildSettings
+    levels = ["Scenes/ShapeChecks"]
+  object 4 QualitySettings
+  object 5 TimeManager
+  object 6 GraphicsSettings
+  object 7 ResourceManager
+    m_Container = [{first: "vectorshapes/shapebody", second: ref(41)}, {first: "vectorshapes/shapefringe", second: ref(43)}, {first: "vectorshapes/shapefringemodebody", second: ref(42)}]
+  object 8 TagManager
+  object 10 PhysicsManager
+  object 11 Physics2DSettings
+  object 18 NavMeshLayers
+  object 19 MasterServerInterface
+  object 9 MonoManager
+    m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelTweening.dll", "OrvelSpriteSheets.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
+    m_Scripts = [ref(20)]
+  object 20 MonoScript
+    m_Name = "EngineCheckRunner"
+    m_ClassName = "EngineCheckRunner"
+    m_Namespace = "OrvelVectorShapesTests"
+    m_AssemblyName = "OrvelVectorShapesTests.dll"
+  object 30 GameObject
+    m_Name = "Checks"
+    m_IsActive = true
+    m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+  object 31 Transform
+    m_GameObject = ref(30)
+  object 32 MonoBehaviour
+    m_GameObject = ref(30)
+    m_Enabled = true
+    m_Script = ref(20)
+  object 40 Shader
+    m_Name = "VectorShapes/VertexColor"
+    m_Script = text("VectorShape.shader")
+    m_PathName = "VectorShape.shader"
+  object 41 Material
+    m_Name = "ShapeBody"
+    m_Shader = ref(40)
+  object 42 Material
+    m_Name = "ShapeFringeModeBody"
+    m_Shader = ref(40)
+  object 43 Material
+    m_Name = "ShapeFringe"
+    m_Shader = ref(40)
+)";
+
 }  // namespace
+
+void RemoveMadeRoots()
+{
+    if (std::getenv("ORVEL_KEEP_SHAPE_RUNS") != nullptr)
+        return;
+    for (const std::string& root : s_Roots)
+        std::system(("rm -rf '" + root + "'").c_str());
+    s_Roots.clear();
+}
 
 Pixel Image::At(int x, int y) const
 {
@@ -101,6 +154,15 @@ std::string MakeBundle(const std::string& root, const std::string& description,
                           "' >'" + root + "/builder.out' 2>&1");
     EXPECT_EQ(0, built) << ReadFile(root + "/builder.out");
     return built == 0 ? root + "/bundle" : std::string();
+}
+
+std::string MakeCheckBundle(const std::string& root)
+{
+    const std::string bundle = MakeBundle(root, kCheckDescription);
+    // The importer's checks read the world map of the content packages from the data folder.
+    if (!bundle.empty())
+        Run("cp '" + std::string(ORVEL_WORLD_DRAWING_PATH) + "' '" + bundle + "/Data/world.svg'");
+    return bundle;
 }
 
 std::string RunPlayer(const std::string& bundle, const std::string& name, const std::string& environment,

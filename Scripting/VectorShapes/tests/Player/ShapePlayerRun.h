@@ -38,6 +38,14 @@ std::string MakeRoot(const std::string& name);
 std::string MakeBundle(const std::string& root, const std::string& description,
                        const std::map<std::string, std::string>& files = {});
 
+/// The bundle of the engine checks (tests/Engine): its level's check runner runs the checks of
+/// the class the environment's ORVEL_SHAPE_CHECKS names. Its data folder holds the content
+/// packages' world map as "world.svg".
+std::string MakeCheckBundle(const std::string& root);
+
+/// Removes the folders MakeRoot made (the tests' environment does so when they end).
+void RemoveMadeRoots();
+
 /// Runs the player on the bundle with the environment assignments and options; its output.
 std::string RunPlayer(const std::string& bundle, const std::string& name, const std::string& environment,
                       const std::string& options);

@@ -16,64 +16,12 @@ namespace {
 
 using namespace ShapePlayerRun;
 
-const char* const kDescription = R"(file "mainData"
-  object 1 PlayerSettings
-  object 2 InputManager
-  object 3 BuildSettings
-    levels = ["Scenes/ShapeChecks"]
-  object 4 QualitySettings
-  object 5 TimeManager
-  object 6 GraphicsSettings
-  object 7 ResourceManager
-    m_Container = [{first: "vectorshapes/shapebody", second: ref(41)}, {first: "vectorshapes/shapefringe", second: ref(43)}, {first: "vectorshapes/shapefringemodebody", second: ref(42)}]
-  object 8 TagManager
-  object 10 PhysicsManager
-  object 11 Physics2DSettings
-  object 18 NavMeshLayers
-  object 19 MasterServerInterface
-  object 9 MonoManager
-    m_AssemblyNames = ["OrvelEngine.dll", "", "OrvelTestSupport.dll", "OrvelTweening.dll", "OrvelSpriteSheets.dll", "OrvelVectorShapes.dll", "OrvelVectorShapesTests.dll"]
-    m_Scripts = [ref(20)]
-  object 20 MonoScript
-    m_Name = "EngineCheckRunner"
-    m_ClassName = "EngineCheckRunner"
-    m_Namespace = "OrvelVectorShapesTests"
-    m_AssemblyName = "OrvelVectorShapesTests.dll"
-  object 30 GameObject
-    m_Name = "Checks"
-    m_IsActive = true
-    m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
-  object 31 Transform
-    m_GameObject = ref(30)
-  object 32 MonoBehaviour
-    m_GameObject = ref(30)
-    m_Enabled = true
-    m_Script = ref(20)
-  object 40 Shader
-    m_Name = "VectorShapes/VertexColor"
-    m_Script = text("VectorShape.shader")
-    m_PathName = "VectorShape.shader"
-  object 41 Material
-    m_Name = "ShapeBody"
-    m_Shader = ref(40)
-  object 42 Material
-    m_Name = "ShapeFringeModeBody"
-    m_Shader = ref(40)
-  object 43 Material
-    m_Name = "ShapeFringe"
-    m_Shader = ref(40)
-)";
-
-// The bundle, made once per process: its data is baked from kDescription.
+// The bundle, made once per process.
 const std::string& Bundle()
 {
     static std::string bundle;
-    if (bundle.empty()) {
-        bundle = MakeBundle(MakeRoot("shape-checks"), kDescription);
-        // The importer's checks read the world map of the content packages from the data folder.
-        if (!bundle.empty())
-            Run("cp '" + std::string(ORVEL_WORLD_DRAWING_PATH) + "' '" + bundle + "/Data/world.svg'");
-    }
+    if (bundle.empty())
+        bundle = MakeCheckBundle(MakeRoot("shape-checks"));
     return bundle;
 }
 
@@ -86,14 +34,14 @@ struct CheckRun {
     std::string out;
 };
 
-// Runs the checks of one class in the player.
-CheckRun RunChecks(const std::string& checkClass)
+// Runs the checks of one class in the player, with the further environment assignments.
+CheckRun RunChecks(const std::string& checkClass, const std::string& environment = "")
 {
     CheckRun run;
     const std::string bundle = Bundle();
     if (bundle.empty())
         return run;
-    run.out = RunPlayer(bundle, checkClass, "ORVEL_SHAPE_CHECKS='" + checkClass + "'", "-frames 600");
+    run.out = RunPlayer(bundle, checkClass, "ORVEL_SHAPE_CHECKS='" + checkClass + "' " + environment, "-frames 600");
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.compare(0, 6, "check ") == 0) {
@@ -132,7 +80,7 @@ TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 1
 TEST(VectorShapeEngineChecks, Style) { ExpectAllPassed("VectorShapeStyleChecks", 2); }
 TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 9); }
 TEST(VectorShapeEngineChecks, Gizmos) { ExpectAllPassed("VectorShapeGizmoChecks", 3); }
-TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 2); }
+TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 4); }
 TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }
 TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
 TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 9); }
@@ -142,6 +90,11 @@ TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks"
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 9); }
+TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
+TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
+TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
+TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
+TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};
@@ -151,6 +104,25 @@ bool Near(const Pixel& a, const Pixel& b)
 {
     return std::abs(a.r - b.r) <= kChannelTolerance && std::abs(a.g - b.g) <= kChannelTolerance &&
            std::abs(a.b - b.b) <= kChannelTolerance;
+}
+
+// The run's checks passed, and its screenshot has the colours at the named probes.
+void ExpectProbedColours(const CheckRun& run, const std::vector<std::pair<std::string, Pixel>>& expected,
+                         const std::string& what = "")
+{
+    ASSERT_TRUE(run.finished) << what << run.out;
+    for (const std::string& failure : run.failed)
+        ADD_FAILURE() << what << failure;
+    Image image;
+    ASSERT_TRUE(ReadImage(run.screenshot, image)) << what << "no screenshot at '" << run.screenshot << "'\n" << run.out;
+    for (const auto& [name, colour] : expected) {
+        ASSERT_EQ(1u, run.probes.count(name)) << what << name << "\n" << run.out;
+        const std::pair<int, int>& at = run.probes.at(name);
+        ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < int(image.width) && at.second < int(image.height))
+            << what << name << " lies outside the screenshot";
+        const Pixel pixel = image.At(at.first, at.second);
+        EXPECT_TRUE(Near(colour, pixel)) << what << name << ": " << Show(pixel);
+    }
 }
 
 TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
@@ -179,21 +151,35 @@ TEST(VectorShapeEngineChecks, AFilledCircleOnMesa)
 
 TEST(VectorShapeEngineChecks, TheWorldMapOnMesa)
 {
-    const CheckRun run = RunChecks("VectorXmlImporterRenderChecks");
-    ASSERT_TRUE(run.finished) << run.out;
-    for (const std::string& failure : run.failed)
-        ADD_FAILURE() << failure;
-    Image image;
-    ASSERT_TRUE(ReadImage(run.screenshot, image)) << "no screenshot at '" << run.screenshot << "'\n" << run.out;
-    for (const char* name : {"ru", "ca", "us", "br", "au", "cn", "pacific", "atlantic", "indian"}) {
-        ASSERT_EQ(1u, run.probes.count(name)) << name << "\n" << run.out;
-        const std::pair<int, int>& at = run.probes.at(name);
-        ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < int(image.width) && at.second < int(image.height))
-            << name << " lies outside the screenshot";
-        const Pixel pixel = image.At(at.first, at.second);
-        const bool ocean = std::string(name) == "pacific" || std::string(name) == "atlantic" || std::string(name) == "indian";
-        EXPECT_TRUE(Near(ocean ? kClearColor : Pixel{0, 0, 0}, pixel)) << name << ": " << Show(pixel);
-    }
+    std::vector<std::pair<std::string, Pixel>> expected;
+    for (const char* land : {"ru", "ca", "us", "br", "au", "cn"})
+        expected.emplace_back(land, Pixel{0, 0, 0});
+    for (const char* ocean : {"pacific", "atlantic", "indian"})
+        expected.emplace_back(ocean, kClearColor);
+    ExpectProbedColours(RunChecks("VectorXmlImporterRenderChecks"), expected);
+}
+
+TEST(VectorShapeEngineChecks, MergedHolesOnMesa)
+{
+    const Pixel red = {255, 0, 0}, black = {0, 0, 0};
+    // The red square behind the ring shows through its hole; the innermost of three nested
+    // squares is drawn inside the hole the middle one makes.
+    ExpectProbedColours(RunChecks("HoleMergerRenderChecks"), {{"throughHole", red},
+                                                              {"ring", black},
+                                                              {"island", black},
+                                                              {"aroundIsland", kClearColor},
+                                                              {"nestedOuter", black},
+                                                              {"outside", kClearColor}});
+}
+
+TEST(VectorShapeEngineChecks, TheWorldMapsLesothoShowsThroughSouthAfricaOnMesa)
+{
+    // Lesotho (red) comes before South Africa (black) in the drawing, which is drawn over it
+    // unless Lesotho is a hole of it.
+    for (const bool merged : {true, false})
+        ExpectProbedColours(RunChecks("WorldHoleRenderChecks", std::string("ORVEL_IMPORT_MERGE_HOLES=") + (merged ? "1" : "0")),
+                            {{"lesotho", merged ? Pixel{255, 0, 0} : Pixel{0, 0, 0}}, {"southAfrica", Pixel{0, 0, 0}}},
+                            merged ? "holes merged: " : "holes off: ");
 }
 
 }  // namespace

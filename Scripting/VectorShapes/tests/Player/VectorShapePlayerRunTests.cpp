@@ -1,6 +1,7 @@
 // Built scenes of the shape kit in orvel-player: a shape button tapped by a touch script (its
-// hover tween, its click tween's end and one clone, in screenshots and the run's lines) and a
-// bone chain whose tip follows a target that a script moves.
+// hover tween, its click tween's end and one clone, in screenshots and the run's lines), a bone
+// chain whose tip follows a target that a script moves, a magnet bulging a shape's outline and a
+// flip-book stepping through its frames.
 #include "Scripting/VectorShapes/tests/Player/ShapePlayerRun.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +366,69 @@ TEST(VectorShapePlayerRun, AMagnetMovedAcrossAShapeBulgesItsOutlineAndLeavesItAs
         if (rest.rgb[i] != bulged.rgb[i])
             ++moved;
     EXPECT_GT(moved, 300u) << "the bulge changes a region, not a few pixels";
+}
+
+// Scripts 20 VectorShape, 21 FrameAnimator, 22 FrameAnimatorRunProbe: a flip-book with a legacy
+// animation component and three children side by side, each a square of side 1.2 (red "Frame0"
+// at x -1.8, green "Frame1" at 0, blue "Frame2" at 1.8, listed out of name order). The probe
+// makes them the frames of a sequence (0.1 s apart) and plays its clip.
+std::string FlipBookScene()
+{
+    std::string text = Settings("Scenes/FlipBook", {"OrvelVectorShapes.dll/VectorShape", "OrvelVectorShapes.dll/FrameAnimator",
+                                                    "OrvelVectorShapesTests.dll/FrameAnimatorRunProbe"});
+    text += Object(100, "FlipBook", "{x: 0, y: 0, z: 0}", {{111, 102}, {114, 103}, {114, 104}},
+                   "    m_Children = [ref(131), ref(111), ref(121)]\n");
+    text += "  object 102 Animation\n    m_GameObject = ref(100)\n    m_Enabled = true\n    m_PlayAutomatically = false\n"
+            "    m_CullingType = 0\n";
+    text += Behaviour(103, 100, 21);
+    text += Behaviour(104, 100, 22);
+    const char* const colours[] = {"{r: 1, g: 0, b: 0, a: 1}", "{r: 0, g: 1, b: 0, a: 1}", "{r: 0, g: 0, b: 1, a: 1}"};
+    for (int k = 0; k < 3; ++k) {
+        const int id = 110 + 10 * k;
+        text += Object(id, "Frame" + std::to_string(k), "{x: " + std::to_string(1.8f * (k - 1)) + ", y: 0, z: 0}",
+                       {{114, id + 2}, {33, id + 3}, {23, id + 4}}, "    m_Father = ref(101)\n");
+        text += Shape(id + 2, id, 20, Square(0.6f), colours[k]);
+    }
+    return text;
+}
+
+bool IsBlue(const Pixel& p)
+{
+    return p.b > 200 && p.r < 40 && p.g < 40;
+}
+
+TEST(VectorShapePlayerRun, AFlipBooksClipShowsEachFrameAloneInNameOrder)
+{
+    const std::string root = MakeRoot("flip-book");
+    ASSERT_FALSE(root.empty());
+    const std::string bundle = MakeBundle(root, FlipBookScene());
+    ASSERT_FALSE(bundle.empty());
+    // The probe has a picture written in the first frame whose clip time reaches 0.05, 0.15 and
+    // 0.25 s: inside the first, second and third frame's interval.
+    const std::string output = RunPlayer(bundle, "flipbook", "", "-frames 40");
+    const std::vector<std::string> shots = LinesAfter(output, "screenshot ");
+    ASSERT_EQ(3u, shots.size()) << output;
+    const Probes probes(output);
+    bool (*const shown[])(const Pixel&) = {IsRed, IsGreen, IsBlue};
+    for (int k = 0; k < 3; ++k) {
+        std::istringstream fields(shots[k]);
+        int index = -1;
+        float time = -1;
+        std::string path;
+        fields >> index >> time;
+        std::getline(fields >> std::ws, path);
+        EXPECT_EQ(k, index);
+        EXPECT_GE(time, 0.1f * k) << shots[k];
+        EXPECT_LT(time, 0.1f * (k + 1)) << shots[k];
+        Image image;
+        ASSERT_TRUE(ReadImage(path, image)) << path << "\n" << output;
+        // Frame k alone: its own colour at its place, the background at the others'.
+        for (int other = 0; other < 3; ++other) {
+            const Pixel pixel = probes.In(image, "frame" + std::to_string(other));
+            EXPECT_TRUE(other == k ? shown[k](pixel) : IsBlack(pixel))
+                << "screenshot " << k << ", frame " << other << ": " << Show(pixel) << "\n" << output;
+        }
+    }
 }
 
 }  // namespace

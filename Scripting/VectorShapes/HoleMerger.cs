@@ -1,0 +1,313 @@
+// Folds the inner sub-paths of an imported element into the shape around them as holes: the
+// outer outline is cut open at the point nearest to the hole, a narrow bridge runs to the hole,
+// walks once around it and comes back, so that one closed spline describes the outer boundary and
+// the hole together and the fill's triangulation leaves the hole empty. Merged holes' objects are
+// taken out of the drawing at once and destroyed. Only sub-paths listed after a shape are candidates for its holes; a sub-path inside
+// another candidate (an island in a hole) stays a shape of its own.
+//
+// The bridged outline stays simple: a hole is walked against the outer's winding (a hole drawn in
+// the outer's own winding is reversed first) and closed by a copy of its first point, and the
+// outgoing bridge edge is moved to the filled side, so that the two bridge edges run parallel,
+// kBridgeGap apart, with the gap outside the fill. Positions are compared and moved in world
+// space and written into each shape's own frame.
+using System.Collections.Generic;
+using OrvelEngine;
+
+namespace OrvelVectorShapes
+{
+    public static class HoleMerger
+    {
+        /// The distance between the two parallel bridge edges.
+        public const float kBridgeGap = 0.01f;
+        // An anchor further than this from the nearest sample gets a point of its own.
+        const float kAnchorDistance = 0.1f;
+        // Sub-paths of fewer points are sampled this many times.
+        const int kFewestSamples = 10;
+        // A hole whose last point lies this close to its first is closed already.
+        const float kClosingDistance = 0.0001f;
+
+        /// Merges the holes of the element's shapes; a merged hole's object leaves the list of
+        /// made objects (when given) and its parent at once and is destroyed.
+        public static void MergeHoles(ImportElement element, List<GameObject> made)
+        {
+            List<ImportShape> shapes = element.shapes;
+            if (shapes == null || shapes.Count < 2)
+                return;
+            for (int i = 0; i < shapes.Count - 1; ++i)
+            {
+                ISpline outer = shapes[i].spline;
+                if (!IsAlive(outer))
+                    continue;
+                var candidates = new SortedDictionary<int, ISpline>();
+                for (int j = i + 1; j < shapes.Count; ++j)
+                {
+                    ISpline spline = shapes[j].spline;
+                    if (IsAlive(spline) && !ReferenceEquals(spline, outer))
+                        candidates.Add(j, spline);
+                }
+                List<int> keys = CollectHoles(outer, candidates);
+                for (int k = keys.Count - 1; k >= 0; --k)
+                {
+                    GameObject hole = shapes[keys[k]].spline.GetGameObject();
+                    if (made != null)
+                        made.Remove(hole);
+                    hole.transform.parent = null;
+                    SceneUtility.DestroyObjectWithMeshes(hole);
+                    shapes.RemoveAt(keys[k]);
+                }
+            }
+        }
+
+        /// Bridges the candidates that lie directly inside the outer into it, nearest first, and
+        /// returns their keys in ascending order.
+        public static List<int> CollectHoles(ISpline outer, SortedDictionary<int, ISpline> candidates)
+        {
+            var keys = new List<int>();
+            var holes = new List<ISpline>();
+            Vector2[] outerPolygon = WorldPolygon(outer);
+            var polygons = new Dictionary<int, Vector2[]>();
+            foreach (KeyValuePair<int, ISpline> candidate in candidates)
+                polygons.Add(candidate.Key, WorldPolygon(candidate.Value));
+            foreach (KeyValuePair<int, ISpline> candidate in candidates)
+            {
+                Vector2[] polygon = polygons[candidate.Key];
+                if (!IsInside(outerPolygon, polygon))
+                    continue;
+                bool inOther = false;
+                foreach (KeyValuePair<int, Vector2[]> other in polygons)
+                {
+                    if (other.Key != candidate.Key && IsInside(other.Value, polygon))
+                    {
+                        inOther = true;
+                        break;
+                    }
+                }
+                if (inOther)
+                    continue;
+                keys.Add(candidate.Key);
+                holes.Add(candidate.Value);
+            }
+            while (holes.Count > 0)
+            {
+                int k = FindNearestHole(outer, holes);
+                BridgeHole(outer, holes[k]);
+                holes.RemoveAt(k);
+            }
+            return keys;
+        }
+
+        /// Whether the spline lies inside some candidate other than itself.
+        public static bool IsInsideOther(SortedDictionary<int, ISpline> candidates, ISpline spline)
+        {
+            foreach (ISpline candidate in candidates.Values)
+            {
+                if (!ReferenceEquals(candidate, spline) && IsInside(candidate, spline))
+                    return true;
+            }
+            return false;
+        }
+
+        /// The index of the hole to bridge next: the one whose closest sample pair is nearest.
+        public static int FindNearestHole(ISpline outer, List<ISpline> holes)
+        {
+            int nearest = 0;
+            float minimum = 0f;
+            for (int k = 0; k < holes.Count; ++k)
+            {
+                float ta = 0f, tb = 0f, distance = 0f;
+                Vector3 pa = outer.GetPoint(0).GetWorldPosition(), pb = holes[k].GetPoint(0).GetWorldPosition();
+                FindClosestSamples(outer, holes[k], ref ta, ref tb, ref pa, ref pb, ref distance);
+                if (k == 0 || !(distance >= minimum))
+                {
+                    nearest = k;
+                    minimum = distance;
+                }
+            }
+            return nearest;
+        }
+
+        /// Whether every control point of inner lies inside outer (both of three points or more).
+        public static bool IsInside(ISpline outer, ISpline inner)
+        {
+            return IsInside(WorldPolygon(outer), WorldPolygon(inner));
+        }
+
+        /// The even-odd test of the point against the outer's control points as a closed polygon.
+        public static bool ContainsPoint(ISpline outer, Vector2 point)
+        {
+            return SceneUtility.IsPointInPolygon(WorldPolygon(outer), point.x, point.y);
+        }
+
+        static bool IsInside(Vector2[] outer, Vector2[] inner)
+        {
+            if (outer.Length < 3 || inner.Length < 3)
+                return false;
+            foreach (Vector2 p in inner)
+            {
+                if (!SceneUtility.IsPointInPolygon(outer, p.x, p.y))
+                    return false;
+            }
+            return true;
+        }
+
+        /// The closest pair of curve samples of a and b (at least kFewestSamples per curve, one per
+        /// control point beyond that), compared in x and y of world space. The first pair only
+        /// sets the distance; the parameters and positions keep the caller's values unless a
+        /// later pair is strictly closer.
+        public static void FindClosestSamples(ISpline a, ISpline b, ref float ta, ref float tb, ref Vector3 pa, ref Vector3 pb,
+                                              ref float distance)
+        {
+            float[] parametersA, parametersB;
+            Vector3[] samplesA = WorldSamples(a, out parametersA);
+            Vector3[] samplesB = WorldSamples(b, out parametersB);
+            for (int i = 0; i < samplesA.Length; ++i)
+            {
+                for (int j = 0; j < samplesB.Length; ++j)
+                {
+                    float d = Distance2D(samplesA[i], samplesB[j]);
+                    if (i == 0 && j == 0)
+                    {
+                        distance = d;
+                        continue;
+                    }
+                    if (d < distance)
+                    {
+                        distance = d;
+                        ta = parametersA[i];
+                        tb = parametersB[j];
+                        pa = samplesA[i];
+                        pb = samplesB[j];
+                    }
+                }
+            }
+        }
+
+        /// Joins the hole into the outer spline: the outer's anchor is doubled, the hole walked from
+        /// its own anchor once round and back, and the outgoing bridge edge moved kBridgeGap to
+        /// the filled side.
+        public static void BridgeHole(ISpline outer, ISpline hole)
+        {
+            if (IsCounterClockwise(hole) == IsCounterClockwise(outer))
+                hole.ReverseWinding();
+            float ta = 0f, tb = 0f, distance = 0f;
+            Vector3 pa = outer.GetPoint(0).GetWorldPosition(), pb = hole.GetPoint(0).GetWorldPosition();
+            FindClosestSamples(outer, hole, ref ta, ref tb, ref pa, ref pb, ref distance);
+
+            int ia = outer.GetShape().spline.GetNearestPointIndex(ta);
+            if (Distance2D(outer.GetPoint(ia).GetWorldPosition(), pa) > kAnchorDistance)
+                ia = outer.GetShape().AddPointAt(ta);
+            ISplinePoint anchor = outer.GetPoint(ia);
+            anchor.SetNatural(false);
+            outer.AddPoint(ia + 1, anchor.GetPosition(), Vector3.zero, anchor.GetOutCtrl(), 1f, false);
+            int s = ia + 1;
+            anchor.SetOutCtrl(Vector3.zero);
+
+            int ib = hole.GetShape().spline.GetNearestPointIndex(tb);
+            if (Distance2D(hole.GetPoint(ib).GetWorldPosition(), pb) > kAnchorDistance)
+                ib = hole.GetShape().AddPointAt(tb);
+            CloseWithFirstPoint(hole);
+            RotateToFront(hole, ib);
+
+            // The outgoing edge (anchor to hole point 0) goes to the side of the fill, the return
+            // edge (the hole's closing copy to the anchor's copy) stays: the outer runs clockwise
+            // with the fill on its right, or counter-clockwise with the fill on its left.
+            ISplinePoint first = hole.GetPoint(0);
+            Vector3 anchorPosition = anchor.GetWorldPosition();
+            Vector3 d = first.GetWorldPosition() - anchorPosition;
+            Vector3 up = IsCounterClockwise(hole) ? new Vector3(0f, 0f, 1f) : new Vector3(0f, 0f, -1f);
+            Vector3 offset = Vector3.Cross(d, up).normalized * kBridgeGap;
+            first.SetWorldPosition(first.GetWorldPosition() + offset);
+            anchor.SetWorldPosition(anchorPosition + offset);
+
+            Transform frame = outer.GetShape().transform;
+            int count = hole.GetPointCount();
+            for (int k = 0; k < count; ++k)
+            {
+                ISplinePoint point = hole.GetPoint(k);
+                Vector3 position = frame.InverseTransformPoint(point.GetWorldPosition());
+                Vector3 inCtrl = k == 0 && count > 1 ? Vector3.zero : frame.InverseTransformPoint(point.GetInCtrlWorldPosition()) - position;
+                Vector3 outCtrl = k == count - 1 ? Vector3.zero : frame.InverseTransformPoint(point.GetOutCtrlWorldPosition()) - position;
+                outer.AddPoint(s + k, position, inCtrl, outCtrl, 1f, false);
+            }
+        }
+
+        // Imported sub-paths drop the point that repeats their first; the bridge walks back from
+        // such a copy, so one is added when the hole has none.
+        static void CloseWithFirstPoint(ISpline hole)
+        {
+            int last = hole.GetPointCount() - 1;
+            ISplinePoint first = hole.GetPoint(0);
+            if (Distance2D(hole.GetPoint(last).GetWorldPosition(), first.GetWorldPosition()) < kClosingDistance)
+                return;
+            hole.AddPoint(last + 1, first.GetPosition(), first.GetInCtrl(), first.GetOutCtrl(), 1f, false);
+        }
+
+        // Makes the anchor the first point, keeping the closing copy last: each turn the copy takes
+        // the first point's out handle, the first point goes and a copy of the new first is added.
+        static void RotateToFront(ISpline hole, int anchor)
+        {
+            if (anchor == 0 || anchor == hole.GetPointCount() - 1)
+                return;
+            for (int turn = 0; turn < anchor; ++turn)
+            {
+                int last = hole.GetPointCount() - 1;
+                ISplinePoint closing = hole.GetPoint(last);
+                closing.SetNatural(false);
+                closing.SetOutCtrl(hole.GetPoint(0).GetOutCtrl());
+                hole.RemovePoint(0);
+                ISplinePoint first = hole.GetPoint(0);
+                hole.AddPoint(hole.GetPointCount(), first.GetPosition(), first.GetInCtrl(), first.GetOutCtrl(), 1f, false);
+            }
+        }
+
+        static bool IsAlive(ISpline spline)
+        {
+            return spline != null && spline.GetShape() != null;
+        }
+
+        static float Distance2D(Vector3 a, Vector3 b)
+        {
+            float dx = a.x - b.x, dy = a.y - b.y;
+            return Mathf.Sqrt(dx * dx + dy * dy);
+        }
+
+        static bool IsCounterClockwise(ISpline spline)
+        {
+            return PolygonTriangulator.SignedArea(WorldPolygon(spline)) > 0f;
+        }
+
+        // The control points' world x and y.
+        static Vector2[] WorldPolygon(ISpline spline)
+        {
+            VectorShape shape = spline.GetShape();
+            ShapeSplinePoint[] points = shape.spline.points;
+            Matrix4x4 toWorld = shape.transform.localToWorldMatrix;
+            var polygon = new Vector2[points.Length];
+            for (int i = 0; i < points.Length; ++i)
+            {
+                Vector3 p = toWorld.MultiplyPointAffine(points[i].position);
+                polygon[i] = new Vector2(p.x, p.y);
+            }
+            return polygon;
+        }
+
+        // Curve samples in world space at the parameters 0, 1/n, 2/n, ... below 1 (added up as
+        // floats), n the point count and at least kFewestSamples.
+        static Vector3[] WorldSamples(ISpline spline, out float[] parameters)
+        {
+            VectorShape shape = spline.GetShape();
+            ShapeSpline curve = shape.spline;
+            int n = curve.points.Length > kFewestSamples ? curve.points.Length : kFewestSamples;
+            float step = 1f / n;
+            var ts = new List<float>(n + 1);
+            for (float t = 0f; t < 1f; t += step)
+                ts.Add(t);
+            Matrix4x4 toWorld = shape.transform.localToWorldMatrix;
+            parameters = ts.ToArray();
+            var samples = new Vector3[parameters.Length];
+            for (int i = 0; i < parameters.Length; ++i)
+                samples[i] = toWorld.MultiplyPointAffine(curve.GetPosition(parameters[i]));
+            return samples;
+        }
+    }
+}

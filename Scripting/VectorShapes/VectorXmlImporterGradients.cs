@@ -1,0 +1,276 @@
+// The importer's gradients: linear and radial gradient elements read into two-colour gradient
+// records (the stop below an offset of one half gives the second colour, the stop at or above it
+// the first), their end points brought into engine coordinates, and a shape's fill written from
+// one as an offset, a scale and an angle.
+//
+// A radial gradient runs from its focus (its centre when it has none) to its centre plus (r, 0);
+// a gradient whose ends coincide keeps scale 1; a matrix reads the six numbers after its
+// keyword; stop offsets take percentages and stop colours keywords; an unreadable stop is logged
+// and skipped; a gradient that refers to another keeps its own identifier.
+using System;
+using System.Globalization;
+using System.Xml;
+using OrvelEngine;
+
+namespace OrvelVectorShapes
+{
+    public partial class VectorXmlImporter
+    {
+        const string kFocusXAttribute = "fx";
+        const string kFocusYAttribute = "fy";
+        const string kGradientTransformAttribute = "gradientTransform";
+        const string kStopOffsetAttribute = "offset";
+        const string kStopColorProperty = "stop-color";
+        const string kStopOpacityProperty = "stop-opacity";
+        const int kLinearGradient = 0;
+        const int kRadialGradient = 1;
+        const float kStopSides = 0.5f;
+        const float kPercentScale = 0.01f;
+
+        const string kGradientMessage = "Gradient element, child nodes:     ";
+        const string kGradientRegistered = "Gradient registered:  ";
+        const string kStopAttributeMessage = "Stop attribute ";
+        const string kGradientTransformMessage = "Transform of gradient: ";
+        const string kGradientTranslation = "Gradient translation: ";
+        const string kGradientColorMessage = "Gradient fill colour: ";
+        const string kGradientAngleMessage = "Gradient angle:  ";
+        const string kStopWithoutOffset = "a gradient stop without an offset";
+        const string kStrayStop = "A gradient stop outside a gradient was ignored";
+
+        void ReadGradient(XmlNode node, ImportElement element, int kind, bool keepPoint, int depth)
+        {
+            GradientRecord gradient = GradientRecord.Create();
+            element.gradient = gradient;
+            gradient.kind = kind;
+            float r = 0f;
+            string transform = "";
+            bool hasFocusX = false, hasFocusY = false;
+            foreach (XmlAttribute attribute in node.Attributes)
+            {
+                string value = attribute.Value;
+                switch (attribute.Name)
+                {
+                    case kIdAttribute:
+                        gradient.id = value;
+                        break;
+                    case kReferenceAttribute:
+                        CopyGradientReference(gradient, value.Length > 0 ? value.Substring(1) : "");
+                        break;
+                    case kLineX1Attribute:
+                        gradient.x1 = ValueParser.ParseNumber(value);
+                        break;
+                    case kLineY1Attribute:
+                        gradient.y1 = ValueParser.ParseNumber(value);
+                        break;
+                    case kLineX2Attribute:
+                    case kCentreXAttribute:
+                        gradient.x2 = ValueParser.ParseNumber(value);
+                        break;
+                    case kLineY2Attribute:
+                    case kCentreYAttribute:
+                        gradient.y2 = ValueParser.ParseNumber(value);
+                        break;
+                    case kFocusXAttribute:
+                        gradient.x1 = ValueParser.ParseNumber(value);
+                        hasFocusX = true;
+                        break;
+                    case kFocusYAttribute:
+                        gradient.y1 = ValueParser.ParseNumber(value);
+                        hasFocusY = true;
+                        break;
+                    case kRadiusAttribute:
+                        r = ValueParser.ParseNumber(value);
+                        break;
+                    case kGradientTransformAttribute:
+                        transform = value;
+                        break;
+                }
+            }
+            if (kind == kRadialGradient)
+            {
+                // Without a focus the gradient starts at the centre; it ends a radius to the right.
+                if (!hasFocusX)
+                    gradient.x1 = gradient.x2;
+                if (!hasFocusY)
+                    gradient.y1 = gradient.y2;
+                if (!VectorMath.NearlyEqual(r, 0f))
+                    gradient.x2 = gradient.x2 + r;
+            }
+            if (logStyles)
+                Debug.Log(kGradientMessage + node.ChildNodes.Count);
+            try
+            {
+                foreach (XmlNode child in node.ChildNodes)
+                    ParseNode(child, element, keepPoint, depth + 1, 0);
+                FinishGradientPoints(transform, element);
+            }
+            finally
+            {
+                element.gradient = null;
+            }
+            if (m_Context.gradients.ContainsKey(gradient.id))
+                return;
+            if (logStyles)
+                Debug.Log(kGradientRegistered + gradient.id);
+            m_Context.gradients.Add(gradient.id, gradient);
+        }
+
+        // The copy keeps its own identifier (a gradient named before its reference would
+        // otherwise never be registered) and takes the source's ends back in drawing coordinates,
+        // as its own are, so that finishing it does not mirror them a second time.
+        void CopyGradientReference(GradientRecord gradient, string id)
+        {
+            GradientRecord source;
+            if (!m_Context.gradients.TryGetValue(id, out source))
+                return;
+            string ownId = gradient.id;
+            gradient.CopyFrom(source);
+            if (ownId.Length > 0)
+                gradient.id = ownId;
+            gradient.y1 = -gradient.y1;
+            gradient.y2 = -gradient.y2;
+        }
+
+        void ReadGradientStop(XmlNode node, ImportElement element)
+        {
+            string offsetText = "", colorText = "", opacityText = "";
+            foreach (XmlAttribute attribute in node.Attributes)
+            {
+                if (logStyles)
+                    Debug.Log(kStopAttributeMessage + attribute.Name + " " + attribute.Value);
+                switch (attribute.Name)
+                {
+                    case kStopOffsetAttribute:
+                        offsetText = attribute.Value;
+                        break;
+                    case kStopColorProperty:
+                        colorText = attribute.Value;
+                        break;
+                    case kStopOpacityProperty:
+                        opacityText = attribute.Value;
+                        break;
+                    case kStyleAttribute:
+                        foreach (StyleDeclaration declaration in ParseStyleDeclarations(attribute.Value))
+                        {
+                            if (declaration.property == kStopColorProperty)
+                                colorText = declaration.value;
+                            else if (declaration.property == kStopOpacityProperty)
+                                opacityText = declaration.value;
+                        }
+                        break;
+                }
+            }
+            GradientRecord gradient = element.gradient;
+            if (gradient == null)
+            {
+                Debug.LogWarning(kStrayStop);
+                return;
+            }
+            Color color = ParseStopColor(colorText.Trim());
+            if (opacityText.Trim().Length > 0)
+                color.a = float.Parse(opacityText.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
+            if (offsetText.Trim().Length == 0)
+                throw new FormatException(kStopWithoutOffset);
+            float offset = ParseStopOffset(offsetText.Trim());
+            if (offset < kStopSides)
+                gradient.color2 = color;
+            else
+                gradient.color1 = color;
+        }
+
+        // A '#' colour or a colour keyword; black for an empty text.
+        static Color ParseStopColor(string text)
+        {
+            if (text.Length == 0)
+                return ColorParser.ParseHexColor("");
+            if (text[0] == kHexMarker)
+                return ColorParser.ParseHexColor(text.Substring(1));
+            return ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(text));
+        }
+
+        // A number, or a percentage of one; raises FormatException on other text.
+        static float ParseStopOffset(string text)
+        {
+            if (text[text.Length - 1] == ParserTexts.kPercent)
+                return float.Parse(text.Substring(0, text.Length - 1), NumberStyles.Float, CultureInfo.InvariantCulture) *
+                       kPercentScale;
+            return float.Parse(text, NumberStyles.Float, CultureInfo.InvariantCulture);
+        }
+
+        // The current gradient's ends in engine coordinates: through its transform (in drawing
+        // coordinates), then with y flipped.
+        void FinishGradientPoints(string transform, ImportElement element)
+        {
+            GradientRecord gradient = element.gradient;
+            if (string.IsNullOrEmpty(transform))
+            {
+                gradient.y1 = -gradient.y1;
+                gradient.y2 = -gradient.y2;
+                return;
+            }
+            Vector2 start = TransformGradientPoint(gradient.x1, gradient.y1, transform);
+            gradient.SetStart(start.x, start.y);
+            Vector2 end = TransformGradientPoint(gradient.x2, gradient.y2, transform);
+            gradient.SetEnd(end.x, end.y);
+        }
+
+        /// The point through the transform list's matrices and translations (other functions are
+        /// not applied). A function without its numbers raises IndexOutOfRangeException.
+        Vector2 TransformGradientPoint(float x, float y, string transform)
+        {
+            if (string.IsNullOrEmpty(transform))
+                return new Vector2(x, y);
+            if (verbose)
+                Debug.Log(kGradientTransformMessage + transform);
+            string[] tokens = TransformTokens(transform);
+            for (int i = 0; i < tokens.Length; ++i)
+            {
+                if (tokens[i] == ParserTexts.kMatrix)
+                {
+                    if (tokens.Length < i + 1 + kMatrixNumbers)
+                        throw new IndexOutOfRangeException(kShortMatrix);
+                    float a = ValueParser.ParseNumber(tokens[i + 1]), b = ValueParser.ParseNumber(tokens[i + 2]);
+                    float c = ValueParser.ParseNumber(tokens[i + 3]), d = ValueParser.ParseNumber(tokens[i + 4]);
+                    float e = ValueParser.ParseNumber(tokens[i + 5]), f = ValueParser.ParseNumber(tokens[i + 6]);
+                    float nx = a * x + c * y + e;
+                    y = b * x + d * y + f;
+                    x = nx;
+                    i += kMatrixNumbers;
+                }
+                else if (tokens[i] == ParserTexts.kTranslate)
+                {
+                    float tx = ValueParser.ParseNumber(tokens[i + 1]);
+                    float ty = ValueParser.ParseNumber(tokens[i + 2]);
+                    if (verbose)
+                        Debug.Log(kGradientTranslation + tx + "," + ty);
+                    x += tx;
+                    y += ty;
+                    i += 2;
+                }
+            }
+            return new Vector2(x, y);
+        }
+
+        /// The shape's fill as the style's gradient: its colours, the middle of its ends as the
+        /// offset, the inverse half length as the scale (1 for coinciding ends) and the direction.
+        void ApplyGradientFill(ImportShape shape, ImportStyle style)
+        {
+            GradientRecord gradient = style.fillGradient;
+            var start = new Vector2(gradient.x1, gradient.y1);
+            var end = new Vector2(gradient.x2, gradient.y2);
+            if (logStyles)
+                Debug.Log(kGradientColorMessage + gradient.color1);
+            ISplineFill fill = shape.spline.GetFill();
+            fill.SetColor1(gradient.color1);
+            fill.SetColor2(gradient.color2);
+            fill.SetOverride(true);
+            fill.SetGradientOffset((start + end) / 2f);
+            float halfLength = (end - start).magnitude / 2f;
+            fill.SetGradientScale(halfLength > 0f && !float.IsInfinity(halfLength) ? 1f / halfLength : 1f);
+            float angle = ValueParser.GetDirectionAngle(start.x, start.y, end.x, end.y);
+            if (logStyles)
+                Debug.Log(kGradientAngleMessage + angle);
+            fill.SetGradientAngle(angle);
+        }
+    }
+}

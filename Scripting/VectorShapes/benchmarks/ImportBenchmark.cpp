@@ -1,0 +1,57 @@
+// The drawing importer's parse frame in orvel-player (headless, llvmpipe): the content packages'
+// world map imported at one vertex per segment, with holes off (Arg 0) and merged (Arg 1). The
+// manual time is the length of the frame in which the document is parsed and its shapes built,
+// as the engine check ImportFrameProbe measures it; a counter gives the objects left.
+#include "Scripting/VectorShapes/tests/Player/ShapePlayerRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ShapePlayerRun;
+
+const std::string& Bundle()
+{
+    static const std::string bundle = MakeCheckBundle(MakeRoot("import-benchmark"));
+    return bundle;
+}
+
+void WorldMapParseFrame(benchmark::State& state)
+{
+    const bool holes = state.range(0) != 0;
+    if (Bundle().empty()) {
+        state.SkipWithError("the checks' bundle was not baked");
+        return;
+    }
+    double objects = 0;
+    for (auto _ : state) {
+        const std::string out = RunPlayer(Bundle(), "import", std::string("ORVEL_SHAPE_CHECKS=ImportFrameProbe ") +
+                                                                   "ORVEL_IMPORT_MERGE_HOLES=" + (holes ? "1" : "0"),
+                                          "-frames 200");
+        const std::vector<std::string> frame = LinesAfter(out, "parse-frame-ms ");
+        const std::vector<std::string> made = LinesAfter(out, "objects ");
+        if (frame.size() != 1 || made.size() != 1) {
+            state.SkipWithError(("the probe reported no parse frame:\n" + out).c_str());
+            return;
+        }
+        state.SetIterationTime(std::stod(frame[0]) / 1000.0);
+        objects = std::stod(made[0]);
+    }
+    state.counters["objects"] = objects;
+    state.SetLabel(holes ? "holes merged" : "holes off");
+}
+BENCHMARK(WorldMapParseFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    RemoveMadeRoots();
+    return 0;
+}
