@@ -11,6 +11,8 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -401,10 +403,34 @@ void DestroySceneGameObjects(bool keepDontSave)
             DestroyGameObjectWithComponents(*gameObject);
 }
 
+namespace {
+// The scene's game objects go as a script's destroy call takes them: deactivated and told
+// (OnDisable, OnDestroy), roots with their hierarchies first, then those left (children of kept
+// or persistent parents), so that a component releases what it made (a generated mesh) with it.
+void DestroyLevelGameObjects()
+{
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
+    std::vector<int32_t> doomed;
+    for (Object* object : gameObjects)
+        if (!object->IsPersistent() && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
+            doomed.push_back(object->GetInstanceID());
+    for (int32_t id : doomed) {
+        GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id));
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        if (gameObject != nullptr && (transform == nullptr || transform->GetParent() == nullptr))
+            DestroyObjectImmediateChecked(gameObject);
+    }
+    for (int32_t id : doomed)
+        if (Object* gameObject = InstanceIDMap::Lookup(id))
+            DestroyObjectImmediateChecked(gameObject);
+}
+}  // namespace
+
 void UnloadCurrentLevel()
 {
     uint64_t start = GetProfileTicks();
-    DestroySceneGameObjects(true);
+    DestroyLevelGameObjects();
     DestroyLevelManagers();
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Invoke();
     for (LevelCallback callback : DidUnloadSceneCallbacks())
