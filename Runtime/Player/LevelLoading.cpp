@@ -26,6 +26,7 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/ProceduralMaterials/ProceduralQueue.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -192,6 +193,10 @@ PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const EngineString& leve
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& manager = GetPersistentManager();
+    // Procedural materials made by this load carry its stamp: the load waits for them below.
+    ProceduralQueue* procedural = m_LevelPath.empty() ? nullptr : GetProceduralQueue();
+    if (procedural != nullptr)
+        procedural->IncrementLoadCounter();
     const bool hasSharedAssets =
         !m_SharedAssetsPath.empty() && IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath));
     if (hasSharedAssets) {
@@ -236,6 +241,12 @@ void PreloadLevelOperation::Perform()
                                         &progress);
         manager.MoveActivationQueueToAwakeQueue(m_AwakeQueue);
         manager.Unlock();
+        // The level completes only once the main thread has uploaded its materials' textures: a
+        // main thread that waits for the load is woken to integrate them meanwhile.
+        if (procedural != nullptr) {
+            WakePreloadingMainThread();
+            procedural->WaitForLoadedMaterials(&progress);
+        }
         SetProgress(0.9f);
     } else {
         manager.AllowIntegrationAndWait(WakePreloadingMainThread);

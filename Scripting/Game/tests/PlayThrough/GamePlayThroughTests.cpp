@@ -489,11 +489,12 @@ TEST(GamePlayThroughTest, DrawingOnlyTheCapturedFramesTakesTheSamePictures)
     }
 }
 
-// The frame's draw calls and clears as the player logs them with a frame report; -1 when the
-// frame has no report.
+// The frame's draw calls, clears and by-name field lookups of managed wrappers as the player logs
+// them with a frame report; -1 when the frame has no report.
 struct FrameReport {
     int drawCalls = -1;
     int clears = -1;
+    int fieldLookups = -1;
 };
 
 FrameReport ReportOf(const std::string& output, unsigned frame)
@@ -502,7 +503,8 @@ FrameReport ReportOf(const std::string& output, unsigned frame)
     const std::string prefix = "frame report " + std::to_string(frame) + ": ";
     const size_t at = output.find(prefix);
     if (at != std::string::npos)
-        std::sscanf(output.c_str() + at + prefix.size(), "%d draw calls, %d clears", &report.drawCalls, &report.clears);
+        std::sscanf(output.c_str() + at + prefix.size(), "%d draw calls, %d clears, %*d triangles, %d field lookups",
+                    &report.drawCalls, &report.clears, &report.fieldLookups);
     return report;
 }
 
@@ -529,8 +531,14 @@ TEST(GamePlayThroughTest, AMenuFrameAndARoundFrameAreClearedOnce)
 }
 
 // Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
-// fresh device, that differ only in the frames spent on it. Reported, not judged.
-double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
+// fresh device, that differ only in the frames spent on it. Reported, not judged. The longer
+// run's last frame reports its by-name field lookups of managed wrappers.
+struct StillScreenCost {
+    double cpuMilliseconds = 0.0;
+    int fieldLookups = -1;
+};
+
+StillScreenCost CostPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
 {
     GamePlayRun runs[2];
     for (int i = 0; i < 2; ++i) {
@@ -539,23 +547,34 @@ double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, 
         options.frames = frames + (i == 0 ? 0 : extraFrames);
         options.touchScript = touchScript;
         options.drawEveryFrame = true;
+        if (i == 1)
+            options.frameReport = std::to_string(options.frames);
         runs[i] = session.Play(options);
         ExpectCleanRun(runs[i]);
     }
     EXPECT_GT(runs[1].cpuSeconds, 0.0);
-    return (runs[1].cpuSeconds - runs[0].cpuSeconds) * 1000.0 / extraFrames;
+    StillScreenCost cost;
+    cost.cpuMilliseconds = (runs[1].cpuSeconds - runs[0].cpuSeconds) * 1000.0 / extraFrames;
+    cost.fieldLookups = ReportOf(runs[1].output, frames + extraFrames).fieldLookups;
+    return cost;
 }
 
+// Scripts of a standing menu resolve their wrappers through the per-class field table only.
 TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInTheMainMenu)
 {
-    const double milliseconds = CpuMillisecondsPerFrame("", kMenuFrames, 240);
-    std::printf("engine CPU time per frame in the main menu: %.3f ms\n", milliseconds);
-    ::testing::Test::RecordProperty("menuCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
+    const StillScreenCost cost = CostPerFrame("", kMenuFrames, 240);
+    std::printf("engine CPU time per frame in the main menu: %.3f ms, %d field lookups by name\n",
+                cost.cpuMilliseconds, cost.fieldLookups);
+    ::testing::Test::RecordProperty("menuCpuMicrosecondsPerFrame", int(cost.cpuMilliseconds * 1000.0));
+    ::testing::Test::RecordProperty("menuFieldLookupsByNamePerFrame", cost.fieldLookups);
+    EXPECT_EQ(0, cost.fieldLookups);
 }
 
 TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInARound)
 {
-    const double milliseconds = CpuMillisecondsPerFrame(TouchScript("round"), kQuestionFrame, 240);
-    std::printf("engine CPU time per frame in a round: %.3f ms\n", milliseconds);
-    ::testing::Test::RecordProperty("roundCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
+    const StillScreenCost cost = CostPerFrame(TouchScript("round"), kQuestionFrame, 240);
+    std::printf("engine CPU time per frame in a round: %.3f ms, %d field lookups by name\n", cost.cpuMilliseconds,
+                cost.fieldLookups);
+    ::testing::Test::RecordProperty("roundCpuMicrosecondsPerFrame", int(cost.cpuMilliseconds * 1000.0));
+    ::testing::Test::RecordProperty("roundFieldLookupsByNamePerFrame", cost.fieldLookups);
 }
