@@ -13,6 +13,7 @@
 #include "Runtime/Renderers/DeferredRenderLoop.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexturePool.h"
 
@@ -174,7 +175,7 @@ protected:
 
 // One context for every picture: the blit of the camera's intermediate keeps its material from
 // render to render.
-TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItThePlaneIsUnlit)
+TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItOrItsShaderThePlaneIsUnlit)
 {
     Camera& camera = NewCamera(kRenderPathPrePass);
     ASSERT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
@@ -200,6 +201,24 @@ TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItThe
     const std::vector<int> unlit = PixelAt(kWidth / 2, kHeight / 2);
     EXPECT_LT(unlit[0], 8);
     EXPECT_LT(unlit[2], 8) << "the plane, not the blue background";
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+
+    // Without the lighting shader the light is skipped, the frame still drawn, and that said once.
+    light.SetActive(true);
+    DestroySingleObject(m_Mapper->FindShader(EngineString("Hidden/Internal-PrePassLighting")));
+    ResetDeferredLightingResources();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> missing = PixelAt(kWidth / 2, kHeight / 2);
+        EXPECT_LT(missing[0], 8) << frame;
+        EXPECT_LT(missing[2], 8) << frame;
+    }
+    const std::vector<std::string> messages = log.GetMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("lighting shader is missing"), std::string::npos) << messages[0];
     EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
 }
 
