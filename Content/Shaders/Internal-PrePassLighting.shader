@@ -1,8 +1,9 @@
 // Draws one light of the deferred lighting path into the light buffer: each pixel's position is
 // rebuilt from the camera depth texture along the ray through the light shape's vertex (the
 // near-plane point of a screen rectangle, given as the normal), its normal read from the normals
-// texture, and the light's diffuse term added. Pass 0 stores exp2(-light), multiplied into a
-// buffer cleared to white; pass 1 (high dynamic range) adds the light itself into a black buffer.
+// texture, and the light's diffuse term added ("_LightColor" carries twice the light's colour,
+// which the forward shaders take as it is). Pass 0 stores exp2(-light), multiplied into a buffer
+// cleared to white; pass 1 (high dynamic range) adds the light itself into a black buffer.
 Shader "Hidden/Internal-PrePassLighting" {
 Properties {
     _LightTexture0 ("", any) = "" {}
@@ -50,7 +51,7 @@ void main() {
     mediump vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
     mediump vec3 toLight = -_LightDir.xyz;
     highp float atten = 1.0;
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
 }
 #endif
@@ -95,7 +96,7 @@ void main() {
     mediump vec3 normal = normalize(texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
     mediump vec3 toLight = -_LightDir.xyz;
     highp float atten = 1.0;
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
 }
 #endif
@@ -140,7 +141,7 @@ void main() {
     highp vec3 delta = _LightPos.xyz - worldPos;
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
 }
 #endif
@@ -186,7 +187,7 @@ void main() {
     highp vec3 delta = _LightPos.xyz - worldPos;
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
 }
 #endif
@@ -234,7 +235,7 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
     highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
 }
 #endif
@@ -283,7 +284,7 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
     highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
 }
 #endif
@@ -332,7 +333,7 @@ void main() {
     mediump vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
     mediump vec3 toLight = -_LightDir.xyz;
     highp float atten = 1.0;
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
@@ -377,7 +378,7 @@ void main() {
     mediump vec3 normal = normalize(texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
     mediump vec3 toLight = -_LightDir.xyz;
     highp float atten = 1.0;
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);
 }
 #endif
@@ -422,7 +423,7 @@ void main() {
     highp vec3 delta = _LightPos.xyz - worldPos;
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
@@ -468,7 +469,7 @@ void main() {
     highp vec3 delta = _LightPos.xyz - worldPos;
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);
 }
 #endif
@@ -516,7 +517,7 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
     highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
@@ -565,7 +566,7 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
     highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
-    highp vec3 light = _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
+    highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);
 }
 #endif

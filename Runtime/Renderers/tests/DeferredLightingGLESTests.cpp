@@ -79,6 +79,10 @@ int DeferredPlayerPath()
 {
     return kRenderPathPrePass;
 }
+int FourPixelLights()
+{
+    return 4;
+}
 
 class DeferredLightingGLESTest : public GLES20DeviceTest, public RendererWorld, public ShaderWorld {
 protected:
@@ -97,6 +101,9 @@ protected:
         StartShaders();
         InitializeBuiltinTextures();
         InstallForwardAndVertexLitPaths();
+        CameraFrameQueries queries;
+        queries.pixelLightCount = FourPixelLights;
+        SetCameraFrameQueries(queries);
         GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         for (const char* file : {"Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
             MakeShader(ReadContentShader(file));
@@ -146,9 +153,10 @@ protected:
         Add<MeshFilter>(gameObject).SetSharedMesh(&quad);
         MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
         renderer.SetMaterialCount(1);
-        Material* material = MakeMaterial(MakeShader(kDeferredLitShader));
-        renderer.SetMaterialRaw(PPtr<Material>(material->GetInstanceID()), 0);
+        m_DeferredMaterial = MakeMaterial(MakeShader(kDeferredLitShader));
+        renderer.SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
         gameObject.Activate();
+        m_Plane = &renderer;
     }
     GameObject& NewPointLight(const Vector3f& position, float range)
     {
@@ -171,6 +179,8 @@ protected:
 
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
+    MeshRenderer* m_Plane = nullptr;
+    Material* m_DeferredMaterial = nullptr;
 };
 
 // One context for every picture: the blit of the camera's intermediate keeps its material from
@@ -187,12 +197,24 @@ TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItOrI
     const std::vector<int> corner = PixelAt(0, 0);
     // The pixel right of and above the middle sees the plane 0.29 units off the point under the
     // light: 1.17 squared units from the light, attenuation 1 - 1.17 / 9, cosine 1 / sqrt(1.17),
-    // colour 2 * 0.5.
-    EXPECT_NEAR(lit[0], 204, 8);
-    EXPECT_NEAR(lit[1], 204, 8);
+    // intensity 0.5.
+    EXPECT_NEAR(lit[0], 102, 6);
+    EXPECT_NEAR(lit[1], 102, 6);
     EXPECT_LT(corner[0], 20) << "beyond the light's range";
     EXPECT_EQ(corner[2], corner[0]) << "the plane covers the corner, not the background";
     EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << "every temporary is back in the pool";
+
+    // The same scene drawn forward with the built-in lit shader matches within tolerance.
+    camera.SetRenderingPath(kRenderPathForward);
+    Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
+    m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    const std::vector<int> forward = PixelAt(kWidth / 2, kHeight / 2);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(forward[c], lit[c], 12) << c;
+    m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+    camera.SetRenderingPath(kRenderPathPrePass);
 
     // Without a light the white fallback buffer stands in: no light at all.
     light.SetActive(false);
@@ -225,7 +247,7 @@ TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItOrI
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
 {
     Camera& camera = NewCamera(kRenderPathUsePlayerSettings);
-    CameraFrameQueries queries;
+    CameraFrameQueries queries = GetCameraFrameQueries();
     queries.playerRenderingPath = DeferredPlayerPath;
     SetCameraFrameQueries(queries);
     EXPECT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
