@@ -546,11 +546,7 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
     // Shadows of deferred lights are not drawn yet: every light is drawn unshadowed.
     ResetShadowKeywords();
 
-    uint32_t layerBits = 0;
-    if (light.GetCullingMask() != 0xFFFFFFFFu)
-        for (int layer = 0; layer < 32; ++layer)
-            if ((light.GetCullingMask() & (1u << layer)) == 0 && layers.stencilBit[layer] >= 0)
-                layerBits |= 1u << layers.stencilBit[layer];
+    const uint32_t layerBits = LightLayerStencilBits(light.GetCullingMask(), layers);
     struct StencilPass {
         uint32_t reference, readMask;
     };
@@ -776,6 +772,15 @@ uint32_t LayerStencilMap::ComputeExcludedLayers()
         any = true;
     }
     return any ? ~lit : 0u;
+}
+
+uint32_t LightLayerStencilBits(uint32_t cullingMask, const LayerStencilMap& map)
+{
+    uint32_t bits = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if ((cullingMask & (1u << layer)) == 0 && map.stencilBit[layer] >= 0)
+            bits |= 1u << map.stencilBit[layer];
+    return bits;
 }
 
 uint32_t DeferredStencilValue(bool lightmapped, bool withinShadowDistance, int layerStencilBit)

@@ -25,6 +25,10 @@ struct LayerStencilMap {
     static uint32_t ComputeExcludedLayers();
 };
 
+/// The stencil bits of the layers a light's culling mask excludes (0 for a light of every layer):
+/// ORed into the light's read masks, they keep its pixels of those layers from passing.
+uint32_t LightLayerStencilBits(uint32_t cullingMask, const LayerStencilMap& map);
+
 /// Stencil bits the base pass writes and the lighting stage tests.
 enum : uint32_t {
     kDeferredStencilDrawn = 0x80,

@@ -1,7 +1,8 @@
 // The deferred lighting path on the OpenGL ES 2.0 device on Mesa: a plane whose shader has a
-// deferred subshader, lit by a point light through the project's lighting shader, drawn by a
-// deferred camera; the picture is bright under the light and dark beyond its range. Also the
-// path's pure rules: the layer stencil bits, the base pass's stencil values and the light shapes.
+// deferred subshader, lit through the project's lighting shader and drawn by a deferred camera;
+// a point light brightens it under the light as the forward path does and not beyond its range, a
+// directional light evenly; without lights, or without the lighting shader, it is unlit. Also the
+// path's rules: the layer stencil bits, the base pass's stencil values and the light shapes.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/Light.h"
@@ -160,10 +161,14 @@ protected:
     }
     GameObject& NewPointLight(const Vector3f& position, float range)
     {
+        return NewLightObject(kLightPoint, position, range);
+    }
+    GameObject& NewLightObject(int type, const Vector3f& position, float range)
+    {
         GameObject& gameObject = NewObject(false);
         gameObject.QueryComponent<Transform>()->SetPosition(position);
         Light& light = Add<Light>(gameObject);
-        light.SetType(kLightPoint);
+        light.SetType(type);
         light.SetRange(range);
         light.SetIntensity(0.5f);
         light.SetColor(ColorRGBA(1, 1, 1, 1));
@@ -185,7 +190,7 @@ protected:
 
 // One context for every picture: the blit of the camera's intermediate keeps its material from
 // render to render.
-TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItOrItsShaderThePlaneIsUnlit)
+TEST_P(DeferredLightingGLESTest, PointAndDirectionalLightsLightThePlaneAsForwardDoesAndWithoutThemOrTheirShaderItIsUnlit)
 {
     Camera& camera = NewCamera(kRenderPathPrePass);
     ASSERT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
@@ -215,6 +220,16 @@ TEST_P(DeferredLightingGLESTest, APointLightLightsThePlaneUnderItAndWithoutItOrI
         EXPECT_NEAR(forward[c], lit[c], 12) << c;
     m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
     camera.SetRenderingPath(kRenderPathPrePass);
+
+    // A directional (main) light facing the plane lights every pixel alike, as a screen rectangle.
+    light.SetActive(false);
+    GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+    sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    for (const std::vector<int>& pixel : {PixelAt(kWidth / 2, kHeight / 2), PixelAt(0, 0), PixelAt(15, 7)})
+        EXPECT_NEAR(pixel[0], 128, 6);
+    sun.SetActive(false);
 
     // Without a light the white fallback buffer stands in: no light at all.
     light.SetActive(false);
@@ -271,6 +286,11 @@ TEST(DeferredLightingRules, FiveExcludedLayersGiveTheFourLowestStencilBitsThreeT
     EXPECT_EQ(map.stencilBit[17], 0);
     EXPECT_EQ(map.stencilBit[30], -1) << "the fifth layer gets no bit, so it is lit";
     EXPECT_EQ(map.stencilBit[0], -1);
+    // A light that excludes layers 5 and 30 keeps its pixels of layer 5 (bit 2) out; layer 30 has
+    // no bit, so its pixels pass.
+    EXPECT_EQ(LightLayerStencilBits(~((1u << 5) | (1u << 30)), map), 1u << 2);
+    EXPECT_EQ(LightLayerStencilBits(~0u, map), 0u);
+    EXPECT_EQ(LightLayerStencilBits(0u, map), 0xFu) << "every layer with a bit";
 }
 
 TEST(DeferredLightingRules, StencilValuesOfTheBasePass)
