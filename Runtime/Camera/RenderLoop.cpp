@@ -132,7 +132,8 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
     if (renderPath == kRenderPathPrePass && s_RenderPaths.deferred != nullptr)
     {
         // The deferred path draws what it can; its leftovers go forward without clearing what the
-        // deferred stages drew.
+        // deferred stages drew. Its depth textures are not handed on to the camera's depth-texture
+        // stage: the leftovers are not added to them yet.
         DeferredQueueOutputs outputs;
         s_RenderPaths.deferred(*this, m_Queues[0], outputs, linear);
         RunQueue(s_RenderPaths.forward, *this, outputs.leftovers, true, false, linear);

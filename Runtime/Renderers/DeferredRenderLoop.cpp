@@ -543,7 +543,9 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
         globals->SetVector(kLightColor, lightColor);
     }
     material.SetTexture(kLightTextureB0, GetAttenuationTexture());
-    // Shadows of deferred lights are not drawn yet: every light is drawn unshadowed.
+    // Shadows of deferred lights (their maps, the screen-space collection of a directional
+    // light's map and its blur) are not drawn yet: the built-in shaders have no shadow-collect
+    // shader. Every light is drawn unshadowed.
     ResetShadowKeywords();
 
     const uint32_t layerBits = LightLayerStencilBits(light.GetCullingMask(), layers);
@@ -568,7 +570,8 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
     depth.depthFunc = kFuncLEqual;
     if (volumeMode)
     {
-        material.SetPass(0, 0);
+        if (Material* marking = Material::GetDefaultMaterial())
+            marking->SetPass(0, 0);
         blend.renderTargetWriteMask = 0;
         device.SetBlendState(device.CreateBlendState(blend), 0.0f);
         raster.cullMode = kCullOff;
@@ -859,7 +862,7 @@ void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, Def
     RenderSurfaceBase* colorSurface = ColorSurfaceOf(normals);
     RenderSurfaceBase* depthSurface = DepthSurfaceOf(target);
     const int kind = device.GetRenderer();
-    if (kind == kGfxRendererGLES20 || kind == 10)
+    if (kind == kGfxRendererGLES20 || kind == kGfxRendererGLES20Alt)
     {
         RenderTexture* depth = TakeTemporary(kCameraPixelSize, kCameraPixelSize, kDepthFormat24, kRTFormatDepth, 0);
         if (depth != nullptr)
@@ -873,8 +876,9 @@ void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, Def
             outputs.separateDepth = true;
         }
     }
-    // Leftovers are not added to the depth here: the forward drawing of the leftovers follows and
-    // nothing of this path samples the camera depth texture for them.
+    // The leftovers are not drawn into this depth yet: that needs the camera depth-texture shader,
+    // which the built-in shaders do not have yet, and the shadows of deferred lights, which are not
+    // drawn yet either. The surfaces above are where they would go.
     (void)colorSurface;
     (void)depthSurface;
     if (kind == kGfxRendererGLES30 && target != nullptr)
@@ -894,6 +898,7 @@ void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, Def
     RenderTexture* lightBuffer = renderer.RenderLighting(activeLights, target, depthTexture, depthWidth, depthHeight,
                                                          normals, fade, receiverBounds, layers);
     renderer.RenderFinalPass(lightBuffer, linear, camera.CalculateUsingHDR(), target);
+    // The surface hooks that follow on other devices do nothing on the OpenGL ES ones.
     loop.AddTemporaryTexture(lightBuffer);
 
     if ((camera.GetDepthTextureMode() & 2) != 0)
