@@ -57,8 +57,6 @@ const int kCameraPixelSize = -1;
 const int kReadWriteLinear = 1;
 const uint32_t kClearColorOnly = 1;
 const uint32_t kClearAll = 7;
-/// Camera clear flags that keep depth and stencil ("depth only" keeps colour instead).
-const int kCameraClearDontClear = 4;
 const int kFallbackLightBufferSize = 16;
 const float kReceiverBoundsMargin = 0.01f;
 const float kIcosahedronMaxScreenHeight = 0.25f;
@@ -281,7 +279,7 @@ RenderTexture* DeferredQueueRenderer::RenderBasePass(RenderObjectQueue& leftover
 
     RenderTexture* target = dynamic_cast<RenderTexture*>(camera.GetCurrentTargetTexture());
     RenderTexture* normals = TakeTemporary(kCameraPixelSize, kCameraPixelSize, kDepthFormatNone, kRTFormatARGB32, 0);
-    const bool keepDepth = camera.GetClearFlags() == kCameraClearDontClear;
+    const bool keepDepth = camera.GetClearFlags() == kClearNothing;
     SetActiveSurfaces(ColorSurfaceOf(normals), DepthSurfaceOf(target), normals, keepDepth ? 4u : 12u);
     m_Loop.AddTemporaryTexture(normals);
     ClearActive(keepDepth ? kClearColorOnly : kClearAll, ColorRGBA(0, 0, 0, 0));
