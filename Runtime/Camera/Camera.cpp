@@ -430,10 +430,8 @@ int Camera::CalculateRenderingPath() const
         path = queries.playerRenderingPath != nullptr ? queries.playerRenderingPath() : int(kRenderPathForward);
     }
     // The deferred lighting path needs the device's pre-pass support, a perspective camera and
-    // render textures. It is not built yet: until its render loop is installed beside the
-    // forward and vertex-lit ones, a camera that would use it draws forward.
-    const bool deferredLightingBuilt = false;
-    if (path == kRenderPathPrePass && !(deferredLightingBuilt && GetGraphicsCaps().hasPrePassRenderLoop &&
+    // render textures, and its render loop installed beside the forward and vertex-lit ones.
+    if (path == kRenderPathPrePass && !(HasDeferredRenderPath() && GetGraphicsCaps().hasPrePassRenderLoop &&
                                         !m_Orthographic && RenderTexture::IsEnabled()))
         path = kRenderPathForward;
     if (path == kRenderPathForward && GetGraphicsCaps().shaderCaps < kMinForwardShaderCaps)
