@@ -1,13 +1,17 @@
-// Views as plain objects: a rectangle in points, a transform, a content scale, a place in the
-// hierarchy. A view does not own its subviews; whoever creates a view deletes it. Nothing
-// animates on this machine; the animations switch is only kept. Main thread only.
+// Views as plain objects: a rectangle in points, a transform, a content scale, a background
+// colour, a place in the hierarchy, the gesture recognizers attached to it and its touch
+// handlers. A view does not own its subviews or recognizers; whoever creates one deletes it.
+// Nothing animates on this machine; the animations switch is only kept. Main thread only.
 #pragma once
 
 #include "Platform/UIKit/CGGeometry.h"
 #include "Platform/UIKit/NSObject.h"
+#include "Platform/UIKit/UITouch.h"
 
 #include <vector>
 
+class UIGestureRecognizer;
+class UIViewController;
 class UIWindow;
 
 /// Accessibility trait of a view that takes touches directly (no accessibility gestures).
@@ -18,6 +22,20 @@ enum UIViewAutoresizing {
     UIViewAutoresizingFlexibleWidth = 1 << 1,
     UIViewAutoresizingFlexibleHeight = 1 << 4,
 };
+
+/// Calls the responder's touch handler of the phase (a view's or a controller's); stationary
+/// touches have none.
+template <class Responder>
+void SendTouchesForPhase(Responder& responder, UITouchPhase phase, const UITouchSet& touches, const UIEvent* event)
+{
+    switch (phase) {
+    case UITouchPhaseBegan: responder.touchesBegan(touches, event); break;
+    case UITouchPhaseMoved: responder.touchesMoved(touches, event); break;
+    case UITouchPhaseEnded: responder.touchesEnded(touches, event); break;
+    case UITouchPhaseCancelled: responder.touchesCancelled(touches, event); break;
+    default: break;
+    }
+}
 
 class UIView : public NSObject {
 public:
@@ -56,6 +74,9 @@ public:
     void setIsAccessibilityElement(bool element) { m_AccessibilityElement = element; }
     unsigned long long accessibilityTraits() const { return m_AccessibilityTraits; }
     void setAccessibilityTraits(unsigned long long traits) { m_AccessibilityTraits = traits; }
+    /// Red, green, blue, alpha in 0..1 (clear is all zeros).
+    void setBackgroundColor(float red, float green, float blue, float alpha);
+    const float* backgroundColor() const { return m_BackgroundColor; }
 
     static bool areAnimationsEnabled() { return s_AnimationsEnabled; }
     static void setAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
@@ -70,9 +91,33 @@ public:
 
     virtual void layoutSubviews() {}
 
+    /// The deepest visible view under `point` (this view's coordinates) whose frame holds it,
+    /// later subviews first; this view when no subview does; null outside the bounds or hidden.
+    UIView* hitTest(CGPoint point);
+
+    /// The recognizer's view becomes this view (it leaves any other); not owned.
+    void addGestureRecognizer(UIGestureRecognizer* recognizer);
+    void removeGestureRecognizer(UIGestureRecognizer* recognizer);
+    const std::vector<UIGestureRecognizer*>& gestureRecognizers() const { return m_GestureRecognizers; }
+
+    /// The controller whose view this is, or null; set by the controller.
+    UIViewController* viewController() const { return m_ViewController; }
+    void SetViewController(UIViewController* controller) { m_ViewController = controller; }
+
+    /// Touch handlers. A view that does not handle touches passes them to its next responder:
+    /// the controller whose view it is, else its superview.
+    virtual void touchesBegan(const UITouchSet& touches, const UIEvent* event);
+    virtual void touchesMoved(const UITouchSet& touches, const UIEvent* event);
+    virtual void touchesEnded(const UITouchSet& touches, const UIEvent* event);
+    virtual void touchesCancelled(const UITouchSet& touches, const UIEvent* event);
+
 protected:
     /// Called when the bounds size changes, before layout.
     virtual void boundsDidChange() {}
+
+private:
+    /// The default handlers: to the controller whose view this is, else the superview.
+    void PassTouchesOn(UITouchPhase phase, const UITouchSet& touches, const UIEvent* event);
 
 private:
     CGRect m_Frame;
@@ -86,7 +131,10 @@ private:
     bool m_Hidden = false;
     bool m_AccessibilityElement = false;
     unsigned long long m_AccessibilityTraits = 0;
+    float m_BackgroundColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     UIView* m_Superview = nullptr;
     std::vector<UIView*> m_Subviews;
+    std::vector<UIGestureRecognizer*> m_GestureRecognizers;
+    UIViewController* m_ViewController = nullptr;
     static inline bool s_AnimationsEnabled = true;
 };

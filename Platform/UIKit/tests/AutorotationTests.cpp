@@ -157,6 +157,24 @@ TEST_F(AutorotationTest, AttemptRotationTurnsToTheDeviceOrientationOnceItIsAllow
     EXPECT_EQ(3, controller.interfaceOrientation());
 }
 
+TEST_F(AutorotationTest, APresentedControllerDecidesAndEveryControllerOnTheWindowTurns)
+{
+    Start(GetDefaultDeviceProfile());
+    std::shared_ptr<RecordingController> presented = std::make_shared<RecordingController>();
+    RecordingView presentedView(CGRect{});
+    presented->setView(&presentedView);
+    ASSERT_TRUE(controller.presentViewController(presented, false));
+    s_Calls.clear();
+    controller.autorotate = false;
+    UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeLeft);
+    EXPECT_EQ((std::vector<std::string>{"will 3 from 1", "layout 568x320", "layout 568x320", "did from 1 now 3"}),
+              s_Calls)
+        << "the presented controller answers and hears the turn; both views are laid out";
+    EXPECT_EQ(3, controller.interfaceOrientation());
+    EXPECT_EQ(3, presented->interfaceOrientation());
+    controller.dismissViewControllerAnimated(false);
+}
+
 TEST(CGGeometryTest, QuarterTurnsAreExactAndInversionUndoesAConcatenation)
 {
     CGAffineTransform quarter = CGAffineTransformMakeRotation(3.14159265358979f / 2.0f);
