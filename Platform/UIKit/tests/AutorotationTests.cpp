@@ -53,7 +53,7 @@ public:
     unsigned mask = UIInterfaceOrientationMaskAll;
 };
 
-const DeviceProfile kSystem5Phone = {"oldphone", "iPhone3,1", "iPhone", "5.1", 320.0f, 480.0f, 2.0f, 2, 512};
+const DeviceProfile kSystem5Phone = {"oldphone", "iPhone3,1", "iPhone", "5.1", 320.0f, 480.0f, 2.0f, 2, 512, 2};
 
 class AutorotationTest : public ::testing::Test {
 protected:
