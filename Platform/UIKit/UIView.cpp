@@ -127,30 +127,9 @@ void UIView::removeGestureRecognizer(UIGestureRecognizer* recognizer)
     recognizer->SetView(nullptr);
 }
 
-void UIView::PassTouchesOn(UITouchPhase phase, const UITouchSet& touches, const UIEvent* event)
+UIResponder* UIView::nextResponder() const
 {
     if (m_ViewController != nullptr)
-        SendTouchesForPhase(*m_ViewController, phase, touches, event);
-    else if (m_Superview != nullptr)
-        SendTouchesForPhase(*m_Superview, phase, touches, event);
-}
-
-void UIView::touchesBegan(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseBegan, touches, event);
-}
-
-void UIView::touchesMoved(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseMoved, touches, event);
-}
-
-void UIView::touchesEnded(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseEnded, touches, event);
-}
-
-void UIView::touchesCancelled(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseCancelled, touches, event);
+        return m_ViewController;
+    return m_Superview;
 }

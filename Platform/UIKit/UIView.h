@@ -5,8 +5,7 @@
 #pragma once
 
 #include "Platform/UIKit/CGGeometry.h"
-#include "Platform/UIKit/NSObject.h"
-#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIResponder.h"
 
 #include <vector>
 
@@ -23,21 +22,7 @@ enum UIViewAutoresizing {
     UIViewAutoresizingFlexibleHeight = 1 << 4,
 };
 
-/// Calls the responder's touch handler of the phase (a view's or a controller's); stationary
-/// touches have none.
-template <class Responder>
-void SendTouchesForPhase(Responder& responder, UITouchPhase phase, const UITouchSet& touches, const UIEvent* event)
-{
-    switch (phase) {
-    case UITouchPhaseBegan: responder.touchesBegan(touches, event); break;
-    case UITouchPhaseMoved: responder.touchesMoved(touches, event); break;
-    case UITouchPhaseEnded: responder.touchesEnded(touches, event); break;
-    case UITouchPhaseCancelled: responder.touchesCancelled(touches, event); break;
-    default: break;
-    }
-}
-
-class UIView : public NSObject {
+class UIView : public UIResponder {
 public:
     explicit UIView(const CGRect& frame);
     ~UIView() override;
@@ -104,20 +89,12 @@ public:
     UIViewController* viewController() const { return m_ViewController; }
     void SetViewController(UIViewController* controller) { m_ViewController = controller; }
 
-    /// Touch handlers. A view that does not handle touches passes them to its next responder:
-    /// the controller whose view it is, else its superview.
-    virtual void touchesBegan(const UITouchSet& touches, const UIEvent* event);
-    virtual void touchesMoved(const UITouchSet& touches, const UIEvent* event);
-    virtual void touchesEnded(const UITouchSet& touches, const UIEvent* event);
-    virtual void touchesCancelled(const UITouchSet& touches, const UIEvent* event);
+    /// Touches a view does not handle go to the controller whose view it is, else to its superview.
+    UIResponder* nextResponder() const override;
 
 protected:
     /// Called when the bounds size changes, before layout.
     virtual void boundsDidChange() {}
-
-private:
-    /// The default handlers: to the controller whose view this is, else the superview.
-    void PassTouchesOn(UITouchPhase phase, const UITouchSet& touches, const UIEvent* event);
 
 private:
     CGRect m_Frame;

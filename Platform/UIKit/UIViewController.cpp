@@ -87,28 +87,7 @@ void UIViewController::dismissViewControllerAnimated(bool animated)
     NSRunLoop::mainRunLoop()->PerformAfterDelay([presented]() { presented->viewDidDisappear(true); }, 0.0);
 }
 
-void UIViewController::PassTouchesOn(UITouchPhase phase, const UITouchSet& touches, const UIEvent* event)
+UIResponder* UIViewController::nextResponder() const
 {
-    if (m_View != nullptr && m_View->superview() != nullptr)
-        SendTouchesForPhase(*m_View->superview(), phase, touches, event);
-}
-
-void UIViewController::touchesBegan(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseBegan, touches, event);
-}
-
-void UIViewController::touchesMoved(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseMoved, touches, event);
-}
-
-void UIViewController::touchesEnded(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseEnded, touches, event);
-}
-
-void UIViewController::touchesCancelled(const UITouchSet& touches, const UIEvent* event)
-{
-    PassTouchesOn(UITouchPhaseCancelled, touches, event);
+    return m_View != nullptr ? m_View->superview() : nullptr;
 }

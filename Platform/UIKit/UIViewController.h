@@ -4,8 +4,7 @@
 // full screen over its window, and the touches its view passes on. Main thread only.
 #pragma once
 
-#include "Platform/UIKit/NSObject.h"
-#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIResponder.h"
 
 #include <memory>
 
@@ -23,7 +22,7 @@ enum UIInterfaceOrientationMask {
 
 enum UIStatusBarStyle { UIStatusBarStyleDefault = 0, UIStatusBarStyleLightContent = 1 };
 
-class UIViewController : public NSObject {
+class UIViewController : public UIResponder {
 public:
     UIViewController() = default;
     /// Takes away, without callbacks, a controller it still presents.
@@ -68,15 +67,10 @@ public:
     virtual void viewDidAppear(bool animated) {}
     virtual void viewDidDisappear(bool animated) {}
 
-    /// Touch handlers: a controller passes touches on to its view's superview.
-    virtual void touchesBegan(const UITouchSet& touches, const UIEvent* event);
-    virtual void touchesMoved(const UITouchSet& touches, const UIEvent* event);
-    virtual void touchesEnded(const UITouchSet& touches, const UIEvent* event);
-    virtual void touchesCancelled(const UITouchSet& touches, const UIEvent* event);
+    /// Touches a controller does not handle go to its view's superview.
+    UIResponder* nextResponder() const override;
 
 private:
-    void PassTouchesOn(UITouchPhase phase, const UITouchSet& touches, const UIEvent* event);
-
     UIView* m_View = nullptr;
     std::shared_ptr<UIViewController> m_Presented;
     UIViewController* m_Presenting = nullptr;
