@@ -10,14 +10,19 @@
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Heightmap;
+class NxHeightField;
 class Object;
 struct SceneTerrain;
 
-/// The operations in slot order. The per-camera culling, the scene terrain list and the physics
-/// height field join with the terrain rendering and collider.
+/// The operations in slot order.
 class ITerrainManager {
 public:
     virtual ~ITerrainManager() {}
+
+    /// The height map's physics height field, built on first request; null without a physics module.
+    virtual NxHeightField* GetPhysicsHeightField(Heightmap& heightmap) = 0;
+    /// The physics index of the height map's default physic material, 0 without one.
+    virtual int GetPhysicMaterialIndex(Heightmap& heightmap) = 0;
 
     /// ((width - 1) x scale.x, scale.y, (height - 1) x scale.z).
     virtual Vector3f GetTerrainSize(const Heightmap& heightmap) = 0;

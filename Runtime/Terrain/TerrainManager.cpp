@@ -54,6 +54,16 @@ TerrainManager::TerrainManager() : m_Terrains(kMemRenderer), m_CulledTerrains(kM
 
 TerrainManager::~TerrainManager() {}
 
+NxHeightField* TerrainManager::GetPhysicsHeightField(Heightmap& heightmap)
+{
+    return heightmap.GetPhysicsHeightField();
+}
+
+int TerrainManager::GetPhysicMaterialIndex(Heightmap& heightmap)
+{
+    return heightmap.GetPhysicMaterialIndex();
+}
+
 Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap)
 {
     return heightmap.GetSize();

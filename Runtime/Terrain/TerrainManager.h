@@ -16,6 +16,8 @@ public:
     TerrainManager();
     ~TerrainManager() override;
 
+    NxHeightField* GetPhysicsHeightField(Heightmap& heightmap) override;
+    int GetPhysicMaterialIndex(Heightmap& heightmap) override;
     Vector3f GetTerrainSize(const Heightmap& heightmap) override;
     int ComputeHeight(Object* object, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                       float& outHeight) override;
