@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
 
+class DetailLayerRenderer;
 class GameObject;
 class Material;
 class TerrainData;
@@ -17,8 +18,9 @@ class TerrainPatchRenderer;
 /// camera (even one whose memory was reused) no longer resolves and its set goes.
 struct TerrainCameraRenderers {
     int32_t cameraID = 0;
-    /// Owned. The tree and detail renderers join the set with tree and detail drawing.
+    /// Owned, like the detail renderer. The tree renderer joins the set with tree drawing.
     TerrainPatchRenderer* patchRenderer = nullptr;
+    DetailLayerRenderer* detailRenderer = nullptr;
     /// Frame count of the pass that used the set last.
     uint32_t lastFrame = 0;
 };

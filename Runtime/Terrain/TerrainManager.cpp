@@ -12,6 +12,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailLayerRenderer.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/SceneTerrain.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -25,6 +26,15 @@ void DestroySet(TerrainCameraRenderers& set)
 {
     ORVEL_DELETE(set.patchRenderer, kMemTerrain);
     set.patchRenderer = nullptr;
+    ORVEL_DELETE(set.detailRenderer, kMemTerrain);
+    set.detailRenderer = nullptr;
+}
+
+/// Trees and details are drawn when the terrain asks for the kind, its master switch is on and
+/// its distance for the kind is above 0.001.
+bool DrawsKind(const SceneTerrain& terrain, int renderFlag, float distance)
+{
+    return (terrain.renderFlags & renderFlag) != 0 && terrain.drawTreesAndDetails && distance > 0.001f;
 }
 
 bool SeesLayer(uint32_t mask, const SceneTerrain& terrain)
@@ -116,8 +126,12 @@ void TerrainManager::SetLightmapIndexAll(int index)
     {
         terrain->lightmapIndex = index;
         for (TerrainCameraRenderers& set : terrain->renderers)
+        {
             if (set.patchRenderer != nullptr)
                 set.patchRenderer->SetLightmapIndex(index);
+            if (set.detailRenderer != nullptr)
+                set.detailRenderer->SetLightmapIndex(index);
+        }
     }
 }
 
@@ -159,6 +173,8 @@ TerrainCameraRenderers* TerrainManager::FindOrCreateRenderers(SceneTerrain& terr
     set.cameraID = camera.GetInstanceID();
     set.patchRenderer =
         ORVEL_NEW(TerrainPatchRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
+    set.detailRenderer =
+        ORVEL_NEW(DetailLayerRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
     set.lastFrame = uint32_t(GetObjectModelFrameCount());
     terrain.renderers.push_back(set);
     return &terrain.renderers.back();
@@ -209,10 +225,12 @@ void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
         {
             if ((changed & kTerrainPatchErrorsChanged) != 0)
                 set.patchRenderer->RefreshErrors();
-            // The tree renderer's rebuild (bits 0 and 1) and the detail caches' reset (bit 0)
-            // join with tree and detail drawing.
+            // The tree renderer's rebuild (bits 0 and 1) joins with tree drawing.
             if ((changed & kTerrainHeightsChanged) != 0)
+            {
+                set.detailRenderer->Reset();
                 set.patchRenderer->Rebuild();
+            }
         }
         terrain->changedFlags = 0;
 
@@ -263,11 +281,14 @@ void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
         TerrainCameraRenderers* set = FindOrCreateRenderers(*terrain, camera);
         if (set == nullptr)
             continue;
-        // Details and trees (render flags bits 2 and 1) are drawn by their own renderers, which
-        // join this pass with detail and tree drawing; so do the directional lights they use.
+        const int layer = int(terrain->gameObject->GetLayer());
         if ((terrain->renderFlags & kTerrainDrawHeightmap) != 0)
-            set->patchRenderer->Submit(camera, int(terrain->gameObject->GetLayer()), terrain->castShadows,
-                                       terrain->materialTemplate);
+            set->patchRenderer->Submit(camera, layer, terrain->castShadows, terrain->materialTemplate);
+        if (DrawsKind(*terrain, kTerrainDrawDetails, terrain->detailDistance))
+            set->detailRenderer->Render(camera, terrain->detailDistance, layer, terrain->detailDensity,
+                                        terrain->collectDetailPatches);
+        // Trees (render flag bit 1) are drawn by their own renderer, which joins this pass with
+        // tree drawing; so do the directional lights it uses.
     }
 }
 

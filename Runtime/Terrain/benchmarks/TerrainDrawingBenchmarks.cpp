@@ -1,7 +1,8 @@
 // Terrain drawing on the tests' recording device: one camera's culling pass (level selection,
 // the one-level rule and submission) and the draw of what it queued, for a 2049 x 2049 sine-hill
-// map along a camera path, with the patch uploads per frame; and the base map recalculated at
-// 1024 x 1024 from 4 and 8 layers of 256 x 256 textures.
+// map along a camera path, with the patch uploads per frame; the base map recalculated at
+// 1024 x 1024 from 4 and 8 layers of 256 x 256 textures; and one detail patch's grass mesh of
+// 64 samples with 1 to 16 blades each (up to the vertex limit).
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -91,5 +92,35 @@ void RecalculateBaseMap1024(benchmark::State& state)
         splats.RecalculateBaseMap(false);
 }
 BENCHMARK(RecalculateBaseMap1024)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void CreateDetailPatchMesh(benchmark::State& state)
+{
+    BenchmarkWorld world;
+    TerrainData& terrain = world.MakeTerrain(513, TerrainShape::kSineHills);
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    details.SetPatchLayout(32, 8);
+    details.GetPatches().resize(32 * 32);
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        const uint8_t layer = 0;
+        patch.layerIndices.assign(&layer, &layer + 1);
+        patch.numberOfObjects.resize_initialized(64, uint8_t(state.range(0)));
+    }
+    details.GetDetailPrototypes().resize(1);
+    details.GetDetailPrototypes()[0].prototypeTexture = PPtr<Texture2D>(&world.LayerTexture(1));
+    details.GenerateTextureAtlas();
+    const Vector3f size = terrain.GetHeightmap().GetSize();
+    int64_t vertices = 0, meshes = 0;
+    for (auto _ : state)
+    {
+        Mesh* mesh = details.CreatePatchMesh(int(meshes % 32), 5, size, kDetailWavingGrass, 1.0f);
+        vertices += mesh != nullptr ? mesh->GetVertexCount() : 0;
+        ++meshes;
+        if (mesh != nullptr)
+            DestroySingleObject(mesh);
+    }
+    state.counters["vertices/mesh"] = benchmark::Counter(double(vertices) / double(meshes));
+}
+BENCHMARK(CreateDetailPatchMesh)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A hilly 513 x 513 terrain with two splat layers drawn by the render manager's camera pass on the
-// OpenGL ES 2.0 device on Mesa, with the project's splat shaders, from four camera poses that see
-// only ground: no pixel keeps the clear colour (no cracks between patches of different levels),
-// and each picture matches its reviewed golden picture within the lit scene's tolerance.
+// OpenGL ES 2.0 device on Mesa, with the project's terrain shaders: from four camera poses that
+// see only ground no pixel keeps the clear colour (no cracks between patches of different
+// levels); grass and flowers change the ground near the camera; and each picture matches its
+// reviewed golden picture within the lit scene's tolerance.
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -17,6 +18,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -54,7 +56,9 @@ protected:
         InstallForwardAndVertexLitPaths();
         GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         GetScreenManager().SetScreenSize(float(kWidth), float(kHeight));
-        for (const char* file : {"Diffuse.shader", "TerrainSplat-AddPass.shader", "TerrainSplat-FirstPass.shader"})
+        for (const char* file : {"Diffuse.shader", "TerrainSplat-AddPass.shader", "TerrainSplat-FirstPass.shader",
+                                 "TerrainDetail-BillboardWavingGrass.shader", "TerrainDetail-VertexLit.shader",
+                                 "TerrainDetail-WavingGrass.shader"})
             MakeShader(ReadContentShader(file));
     }
     void TearDown() override
@@ -68,6 +72,50 @@ protected:
         m_Session.Stop();
     }
     TerrainManager& Manager() { return *GetTerrainManagerPtr(); }
+
+    /// A blade or petal shape: opaque colour inside the shape, transparent around it.
+    Texture2D& MakeCutoutTexture(ColorRGBA32 color, bool petal)
+    {
+        Texture2D* texture = NewTexture2DObject();
+        m_Objects.push_back(texture->GetInstanceID());
+        EXPECT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0));
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const float dx = float(x) - 7.5f, dy = float(y) - (petal ? 11.5f : 0.0f);
+                const bool inside = petal ? dx * dx + dy * dy < 16.0f || (std::fabs(dx) < 1.0f && y < 12)
+                                          : std::fabs(dx) < 6.0f - float(y) * 0.35f;
+                // Cut-away texels keep the colour so that filtering leaves no dark fringe.
+                ColorRGBA32 texel = inside ? color : ColorRGBA32(color.r, color.g, color.b, 0);
+                std::memcpy(pixels + (y * 16 + x) * 4, &texel, 4);
+            }
+        texture->RebuildMipMap();
+        texture->UpdateImageData();
+        return *texture;
+    }
+
+    /// The picture against its golden one within the lit scene's tolerance (ORVEL_UPDATE_GOLDEN
+    /// rewrites the golden picture), and written beside the session for review.
+    void ExpectMatchesGolden(const std::string& name, const std::vector<uint8_t>& rgb)
+    {
+        ASSERT_TRUE(WritePng(m_Session.Root() + "/" + name, rgb));
+        const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
+        const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
+        if (update != nullptr && *update != '\0')
+            ASSERT_TRUE(WritePng(golden, rgb));
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(ReadPng(golden, expected)) << golden;
+        size_t outliers = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+        {
+            int largest = 0;
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(rgb[i + c]) - int(expected[i + c])));
+            outliers += largest > kChannelTolerance;
+        }
+        EXPECT_LE(double(outliers) / double(kWidth * kHeight), kOutlierShare) << name;
+    }
 
     Texture2D& MakeLayerTexture(ColorRGBA32 a, ColorRGBA32 b)
     {
@@ -124,6 +172,29 @@ protected:
         Manager().AddTerrain(&m_Terrain);
     }
 
+    void AddSun()
+    {
+        GameObject& sun = NewObject();
+        sun.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(50, 30, 0));
+        Light& light = Add<Light>(sun);
+        light.SetType(kLightDirectional);
+        light.SetColor(ColorRGBA(1, 1, 1, 1));
+        light.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
+
+    /// The camera's game object; the camera clears to magenta.
+    GameObject& AddEye()
+    {
+        GameObject& eye = NewObject();
+        Camera& camera = Add<Camera>(eye);
+        camera.SetClearFlags(kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBA(1.0f, 0.0f, 1.0f, 1.0f));
+        camera.SetNear(0.5f);
+        camera.SetFar(1500.0f);
+        camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return eye;
+    }
+
     /// The picture of the camera's pass, RGB rows top first.
     std::vector<uint8_t> Picture()
     {
@@ -170,55 +241,79 @@ protected:
 TEST_F(TerrainPicturesGLESTest, AHillyTerrainFromFourPosesHasNoCracksAndMatchesItsGoldenPictures)
 {
     PlaceHillyTerrain();
-    GameObject& sun = NewObject();
-    sun.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(50, 30, 0));
-    Light& light = Add<Light>(sun);
-    light.SetType(kLightDirectional);
-    light.SetColor(ColorRGBA(1, 1, 1, 1));
-    light.AwakeAfterLoad(kDefaultAwakeFromLoad);
-
-    GameObject& eye = NewObject();
-    Camera& camera = Add<Camera>(eye);
-    camera.SetClearFlags(kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBA(1.0f, 0.0f, 1.0f, 1.0f));
-    camera.SetNear(0.5f);
-    camera.SetFar(1500.0f);
-    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    AddSun();
+    GameObject& eye = AddEye();
 
     // Every pose sees ground only: straight down, and three slanted views between the hills.
     const Pose poses[4] = {{Vector3f(256, 160, 256), Vector3f(90, 0, 0)},
                            {Vector3f(120, 110, 120), Vector3f(60, 45, 0)},
                            {Vector3f(400, 90, 330), Vector3f(50, 200, 0)},
                            {Vector3f(256, 70, 40), Vector3f(42, 0, 0)}};
-    const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
     for (int p = 0; p < 4; ++p)
     {
         eye.QueryComponent<Transform>()->SetLocalPosition(poses[p].position);
         eye.QueryComponent<Transform>()->SetLocalEulerAngles(poses[p].euler);
         const std::vector<uint8_t> rgb = Picture();
-        const std::string name = "Terrain-" + std::to_string(p) + ".png";
-        ASSERT_TRUE(WritePng(m_Session.Root() + "/" + name, rgb));
-
         size_t clear = 0;
         for (size_t i = 0; i < rgb.size(); i += 3)
             clear += rgb[i] == 255 && rgb[i + 1] == 0 && rgb[i + 2] == 255;
         EXPECT_EQ(clear, 0u) << "pose " << p << ": pixels of the clear colour between patches";
-
-        const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
-        if (update != nullptr && *update != '\0')
-            ASSERT_TRUE(WritePng(golden, rgb));
-        std::vector<uint8_t> expected;
-        ASSERT_TRUE(ReadPng(golden, expected)) << golden;
-        size_t outliers = 0;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-        {
-            int largest = 0;
-            for (int c = 0; c < 3; ++c)
-                largest = std::max(largest, std::abs(int(rgb[i + c]) - int(expected[i + c])));
-            outliers += largest > kChannelTolerance;
-        }
-        EXPECT_LE(double(outliers) / double(kWidth * kHeight), kOutlierShare) << "pose " << p;
+        ExpectMatchesGolden("Terrain-" + std::to_string(p) + ".png", rgb);
     }
+}
+
+TEST_F(TerrainPicturesGLESTest, GrassAndFlowersStandOnTheHillsAndMatchTheirGoldenPicture)
+{
+    PlaceHillyTerrain();
+    TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
+    DetailDatabase& details = data.GetDetailDatabase();
+    // 16-unit patches of 2-unit samples: three blades on every sample, a flower on every third.
+    const int P = 32, S = 8;
+    details.SetPatchLayout(P, S);
+    details.GetPatches().resize(size_t(P * P));
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        const uint8_t layers[2] = {0, 1};
+        patch.layerIndices.assign(layers, layers + 2);
+        patch.numberOfObjects.resize_initialized(size_t(2 * S * S), 3);
+        for (int i = 0; i < S * S; ++i)
+            patch.numberOfObjects[size_t(S * S + i)] = uint8_t((i / S + i % S) % 3 == 0 ? 1 : 0);
+    }
+    details.GetDetailPrototypes().resize(2);
+    DetailPrototype& grass = details.GetDetailPrototypes()[0];
+    grass.prototypeTexture = &MakeCutoutTexture(ColorRGBA32(200, 235, 70, 255), false);
+    grass.renderMode = kDetailWavingGrass;
+    grass.minWidth = 1.0f, grass.maxWidth = 1.6f, grass.minHeight = 0.8f, grass.maxHeight = 1.5f;
+    grass.healthyColor = ColorRGBA(0.9f, 1.0f, 0.6f, 1.0f);
+    grass.dryColor = ColorRGBA(0.9f, 0.8f, 0.4f, 1.0f);
+    DetailPrototype& flowers = details.GetDetailPrototypes()[1];
+    flowers.prototypeTexture = &MakeCutoutTexture(ColorRGBA32(235, 40, 40, 255), true);
+    flowers.renderMode = kDetailBillboard;
+    flowers.minWidth = 0.8f, flowers.maxWidth = 1.0f, flowers.minHeight = 1.0f, flowers.maxHeight = 1.3f;
+    flowers.healthyColor = flowers.dryColor = ColorRGBA(1, 1, 1, 1);
+    m_Terrain.detailDistance = 60.0f;
+    AddSun();
+    GameObject& eye = AddEye();
+    const float ground = data.GetHeightmap().GetInterpolatedHeight(200.0f / 512.0f, 180.0f / 512.0f);
+    eye.QueryComponent<Transform>()->SetLocalPosition(Vector3f(200, ground + 4.0f, 180));
+    eye.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(20, 30, 0));
+
+    const std::vector<uint8_t> withDetails = Picture();
+    m_Terrain.detailDistance = 0.0f;
+    const std::vector<uint8_t> bare = Picture();
+    // The details cover a good part of the ground, and the flowers show their red.
+    size_t changed = 0, red = 0;
+    for (size_t i = 0; i < withDetails.size(); i += 3)
+    {
+        int largest = 0;
+        for (int c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(int(withDetails[i + c]) - int(bare[i + c])));
+        changed += largest > 30;
+        red += withDetails[i] > 120 && withDetails[i + 1] < 70 && withDetails[i + 2] < 70;
+    }
+    EXPECT_GT(changed, size_t(kWidth * kHeight / 10));
+    EXPECT_GT(red, 20u);
+    ExpectMatchesGolden("TerrainDetails-0.png", withDetails);
 }
 
 }  // namespace

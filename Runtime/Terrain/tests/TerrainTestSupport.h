@@ -41,6 +41,13 @@ inline IPhysics*& TerrainTestPhysics()
     return physics;
 }
 
+/// The frame delta time the host answers with.
+inline float& TerrainTestDeltaTime()
+{
+    static float deltaTime = 0.0f;
+    return deltaTime;
+}
+
 /// A component (a class ID no engine class uses) that records "OnTerrainChanged".
 class TerrainListener : public Component {
 public:
@@ -69,6 +76,8 @@ protected:
             TerrainEvents().push_back("physics");
             return TerrainTestPhysics();
         };
+        TerrainTestDeltaTime() = 0.0f;
+        host.deltaTime = []() { return TerrainTestDeltaTime(); };
         SetTerrainHost(host);
         ResetClassRegistryForTests();
         RegisterObjectsClasses();
