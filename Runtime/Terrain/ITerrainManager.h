@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/RendererNode.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Heightmap;
@@ -43,4 +45,7 @@ public:
     virtual void UnloadFromGfxDevice() = 0;
     /// Buffers are refilled as patches are next drawn.
     virtual void ReloadToGfxDevice() = 0;
+    /// Appends the nodes and world boxes of the mesh trees the current camera's tree renderers
+    /// chose, for every terrain that draws trees (the camera's culling calls this).
+    virtual void CollectTreeShadowCasters(dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds) = 0;
 };

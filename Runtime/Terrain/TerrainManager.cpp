@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/GameObject.h"
@@ -18,12 +20,15 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainHost.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
+#include "Runtime/Terrain/TreeViewRenderer.h"
 
 namespace {
 TerrainManager* s_Manager = nullptr;
 
 void DestroySet(TerrainCameraRenderers& set)
 {
+    ORVEL_DELETE(set.treeRenderer, kMemTerrain);
+    set.treeRenderer = nullptr;
     ORVEL_DELETE(set.patchRenderer, kMemTerrain);
     set.patchRenderer = nullptr;
     ORVEL_DELETE(set.detailRenderer, kMemTerrain);
@@ -57,6 +62,12 @@ void CameraTerrainStep(Camera& camera, uint32_t cullingMask)
 {
     if (s_Manager != nullptr)
         s_Manager->CullTerrains(camera, cullingMask);
+}
+
+void CameraTerrainNodes(Camera& camera, dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    if (s_Manager != nullptr)
+        s_Manager->CollectTreeNodes(camera, nodes, bounds);
 }
 }  // namespace
 
@@ -129,6 +140,8 @@ void TerrainManager::SetLightmapIndexAll(int index)
         {
             if (set.patchRenderer != nullptr)
                 set.patchRenderer->SetLightmapIndex(index);
+            if (set.treeRenderer != nullptr)
+                set.treeRenderer->SetLightmapIndex(index);
             if (set.detailRenderer != nullptr)
                 set.detailRenderer->SetLightmapIndex(index);
         }
@@ -143,6 +156,23 @@ void TerrainManager::UnloadFromGfxDevice()
         for (TerrainCameraRenderers& set : sets)
             if (set.patchRenderer != nullptr)
                 set.patchRenderer->ReleaseBuffers();
+    }
+}
+
+void TerrainManager::CollectTreeShadowCasters(dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CollectTreeNodes(*camera, nodes, bounds);
+}
+
+void TerrainManager::CollectTreeNodes(Camera& camera, dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    for (SceneTerrain* terrain : m_Terrains)
+    {
+        if (!DrawsKind(*terrain, kTerrainDrawTrees, terrain->treeDistance))
+            continue;
+        if (TerrainCameraRenderers* set = FindOrCreateRenderers(*terrain, camera))
+            set->treeRenderer->AppendMeshTreeRenderers(nodes, bounds);
     }
 }
 
@@ -173,6 +203,8 @@ TerrainCameraRenderers* TerrainManager::FindOrCreateRenderers(SceneTerrain& terr
     set.cameraID = camera.GetInstanceID();
     set.patchRenderer =
         ORVEL_NEW(TerrainPatchRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
+    set.treeRenderer = ORVEL_NEW(TreeViewRenderer, kMemTerrain)(terrainData->GetTreeStore(), terrain.cachedPosition,
+                                                               terrain.lightmapIndex);
     set.detailRenderer =
         ORVEL_NEW(DetailLayerRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
     set.lastFrame = uint32_t(GetObjectModelFrameCount());
@@ -225,7 +257,8 @@ void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
         {
             if ((changed & kTerrainPatchErrorsChanged) != 0)
                 set.patchRenderer->RefreshErrors();
-            // The tree renderer's rebuild (bits 0 and 1) joins with tree drawing.
+            if ((changed & (kTerrainHeightsChanged | kTerrainTreesChanged)) != 0)
+                set.treeRenderer->Rebuild();
             if ((changed & kTerrainHeightsChanged) != 0)
             {
                 set.detailRenderer->Reset();
@@ -287,8 +320,13 @@ void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
         if (DrawsKind(*terrain, kTerrainDrawDetails, terrain->detailDistance))
             set->detailRenderer->Render(camera, terrain->detailDistance, layer, terrain->detailDensity,
                                         terrain->collectDetailPatches);
-        // Trees (render flag bit 1) are drawn by their own renderer, which joins this pass with
-        // tree drawing; so do the directional lights it uses.
+        if (DrawsKind(*terrain, kTerrainDrawTrees, terrain->treeDistance))
+        {
+            // The directional lights that light the terrain's layer, for the tree shaders.
+            const std::vector<Light*> lights = GetLightManager().GetLights(kLightDirectional, layer);
+            set->treeRenderer->Render(camera, lights, terrain->billboardDistance, terrain->treeDistance,
+                                      terrain->crossFadeLength, layer);
+        }
     }
 }
 
@@ -299,11 +337,13 @@ void InitializeTerrainManager()
     if (GetTerrainHost().publishManager != nullptr)
         GetTerrainHost().publishManager(s_Manager);
     SetCameraTerrainCullFunction(CameraTerrainStep);
+    SetCameraTerrainNodesFunction(CameraTerrainNodes);
 }
 
 void CleanupTerrainManager()
 {
     SetCameraTerrainCullFunction(nullptr);
+    SetCameraTerrainNodesFunction(nullptr);
     if (GetTerrainHost().publishManager != nullptr)
         GetTerrainHost().publishManager(nullptr);
     ORVEL_DELETE(s_Manager, kMemTerrain);
