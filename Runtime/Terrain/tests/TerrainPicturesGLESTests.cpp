@@ -6,6 +6,10 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Terrain/TreeImposterAtlas.h"
+#include "Runtime/Terrain/TreeStore.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Terrain/TreeViewRenderer.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/Image/TextureFormat.h"
@@ -58,8 +62,10 @@ protected:
         GetScreenManager().SetScreenSize(float(kWidth), float(kHeight));
         for (const char* file : {"Diffuse.shader", "TerrainSplat-AddPass.shader", "TerrainSplat-FirstPass.shader",
                                  "TerrainDetail-BillboardWavingGrass.shader", "TerrainDetail-VertexLit.shader",
-                                 "TerrainDetail-WavingGrass.shader"})
+                                 "TerrainDetail-WavingGrass.shader", "TerrainTree-Atlas.shader",
+                                 "TerrainTree-Billboard.shader"})
             MakeShader(ReadContentShader(file));
+        m_TreeShader = MakeShader(ReadContentShader("TerrainTree-Lit.shader"));
     }
     void TearDown() override
     {
@@ -210,15 +216,16 @@ protected:
         return rgb;
     }
 
-    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb)
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width = kWidth,
+                         int height = kHeight)
     {
         png_image image;
         std::memset(&image, 0, sizeof(image));
         image.version = PNG_IMAGE_VERSION;
-        image.width = kWidth;
-        image.height = kHeight;
+        image.width = unsigned(width);
+        image.height = unsigned(height);
         image.format = PNG_FORMAT_RGB;
-        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kWidth * 3, nullptr) != 0;
+        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
     }
     static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
     {
@@ -233,7 +240,36 @@ protected:
                png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
     }
 
+    /// A tree prototype: two crossed upright quads `width` wide and 6 high, their normals up, drawn in
+    /// the colour.
+    GameObject& MakeTreePrefab(const ColorRGBA& color, float width = 3.0f)
+    {
+        const float w = 0.5f * width;
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(mesh->GetInstanceID());
+        const Vector3f positions[8] = {{-w, 0, 0}, {w, 0, 0}, {-w, 6, 0}, {w, 6, 0},
+                                       {0, 0, -w}, {0, 0, w}, {0, 6, -w}, {0, 6, w}};
+        const Vector3f normals[8] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+                                     {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        const Vector2f uvs[8] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        const uint32_t indices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+        mesh->SetVertices(positions, 8);
+        mesh->SetNormals(normals, 8);
+        mesh->SetUV(0, uvs, 8);
+        mesh->SetSubMeshCount(1);
+        EXPECT_TRUE(mesh->SetTriangles(indices, 12, 0));
+        GameObject& prefab = NewObject();
+        Add<MeshFilter>(prefab).SetSharedMesh(mesh);
+        MeshRenderer& renderer = Add<MeshRenderer>(prefab);
+        Material* material = MakeMaterial(m_TreeShader);
+        material->SetColor(FastPropertyName("_Color"), color);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialRaw(PPtr<Material>(material), 0);
+        return prefab;
+    }
+
     GLESTestSession m_Session;
+    Shader* m_TreeShader = nullptr;
     GLESOffscreenFramebuffer m_Target;
     SceneTerrain m_Terrain;
 };
@@ -314,6 +350,98 @@ TEST_F(TerrainPicturesGLESTest, GrassAndFlowersStandOnTheHillsAndMatchTheirGolde
     EXPECT_GT(changed, size_t(kWidth * kHeight / 10));
     EXPECT_GT(red, 20u);
     ExpectMatchesGolden("TerrainDetails-0.png", withDetails);
+}
+
+TEST_F(TerrainPicturesGLESTest, TwoThousandTreesAreMeshesNearTheCameraAndBillboardsFarAway)
+{
+    PlaceHillyTerrain();
+    TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
+    TreeStore& store = data.GetTreeStore();
+    // Blue trees, and every tenth a narrower red one.
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&MakeTreePrefab(ColorRGBA(0.15f, 0.25f, 0.9f, 1.0f)));
+    store.GetTreePrototypes().push_back(prototype);
+    prototype.prefab = PPtr<GameObject>(&MakeTreePrefab(ColorRGBA(0.9f, 0.1f, 0.1f, 1.0f), 1.5f));
+    store.GetTreePrototypes().push_back(prototype);
+    store.RebuildPrototypes();
+    // 2000 trees on a jittered grid in front of the camera, from 10 to 400 units away.
+    for (int i = 0; i < 2000; ++i)
+    {
+        TreeInstance tree;
+        const float column = float(i % 40), row = float(i / 40);
+        tree.position = Vector3f((56.0f + column * 10.0f + float((i * 7) % 5)) / 512.0f, 0,
+                                 (50.0f + row * 8.0f + float((i * 3) % 4)) / 512.0f);
+        tree.position.y = data.GetHeightmap().GetInterpolatedHeight(tree.position.x, tree.position.z) /
+                          data.GetHeightmap().GetSize().y;
+        tree.widthScale = 1.0f + 0.1f * float(i % 3);
+        tree.heightScale = 1.0f + 0.1f * float(i % 4);
+        tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+        tree.index = i % 10 == 9 ? 1 : 0;
+        store.GetInstances().push_back(tree);
+    }
+    m_Terrain.billboardDistance = 60.0f;
+    m_Terrain.crossFadeLength = 10.0f;
+    m_Terrain.treeDistance = 450.0f;
+    AddSun();
+    GameObject& eye = AddEye();
+    const float ground = data.GetHeightmap().GetInterpolatedHeight(256.0f / 512.0f, 30.0f / 512.0f);
+    eye.QueryComponent<Transform>()->SetLocalPosition(Vector3f(256, ground + 12.0f, 30));
+    eye.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(4, 0, 0));
+
+    // The trees' blue against the ground: with billboards, with mesh trees only (the tree
+    // distance at the billboard distance), and without trees.
+    const auto blue = [](const std::vector<uint8_t>& rgb) {
+        size_t count = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            count += rgb[i + 2] > rgb[i] + 60 && rgb[i + 2] > rgb[i + 1] + 40;
+        return count;
+    };
+    const std::vector<uint8_t> trees = Picture();
+    const TreeViewRenderer& renderer = *m_Terrain.renderers.front().treeRenderer;
+    EXPECT_FALSE(renderer.GetMeshTrees().empty());
+    EXPECT_FALSE(renderer.GetVisibleBatches().empty());
+
+    // The atlas: crown aspects 0.475 and 0.2375 (crowns 1.9 times the radius, 6 high) take 128
+    // texels, the blue prototype's strip two thirds of them and the red one's the third after it.
+    RenderTexture* atlas = renderer.GetImposter()->GetTexture();
+    ASSERT_NE(nullptr, atlas);
+    const int W = 128;
+    ASSERT_EQ(W, atlas->GetWidth());
+    ASSERT_TRUE(RenderTexture::SetActive(atlas) || RenderTexture::GetActive() == atlas);
+    std::vector<uint8_t> texels(size_t(W) * 256 * 4);
+    ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, W, 256, texels.data()));
+    RenderTexture::SetActive(nullptr);
+    std::vector<uint8_t> atlasRgb;
+    for (size_t i = 0; i < texels.size(); i += 4)
+        atlasRgb.insert(atlasRgb.end(), texels.begin() + long(i), texels.begin() + long(i) + 3);
+    ASSERT_TRUE(WritePng(m_Session.Root() + "/TreeAtlas.png", atlasRgb, W, 256));
+    const std::vector<Rectf>& areas = renderer.GetImposter()->GetAreas();
+    ASSERT_EQ(2u, areas.size());
+    size_t blueInStrip[2] = {0, 0}, redInStrip[2] = {0, 0};
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const uint8_t* t = &texels[size_t(y * W + x) * 4];
+            // Columns at the margin between the strips are left out.
+            const float u = (float(x) + 0.5f) / float(W);
+            if (std::fabs(u - areas[1].x) < 2.0f / float(W))
+                continue;
+            const int strip = u < areas[1].x ? 0 : 1;
+            blueInStrip[strip] += t[2] > 150 && t[0] < 100;
+            redInStrip[strip] += t[0] > 150 && t[2] < 100;
+        }
+    EXPECT_GT(blueInStrip[0], 1000u);
+    EXPECT_EQ(0u, redInStrip[0]);
+    EXPECT_GT(redInStrip[1], 500u);
+    EXPECT_EQ(0u, blueInStrip[1]);
+    m_Terrain.treeDistance = 60.0f;
+    const std::vector<uint8_t> meshesOnly = Picture();
+    m_Terrain.drawTreesAndDetails = false;
+    const std::vector<uint8_t> bare = Picture();
+    EXPECT_EQ(0u, blue(bare));
+    EXPECT_GT(blue(meshesOnly), size_t(kWidth * kHeight / 50)) << "mesh trees near the camera";
+    EXPECT_GT(blue(trees), blue(meshesOnly) + size_t(kWidth * kHeight / 50)) << "billboards beyond them";
+    ExpectMatchesGolden("TerrainTrees-0.png", trees);
 }
 
 }  // namespace
