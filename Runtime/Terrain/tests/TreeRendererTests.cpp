@@ -9,6 +9,7 @@
 #include "Runtime/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Objects/ForceZones.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
@@ -265,9 +266,14 @@ TEST_F(TreeRendererTest, TheDistancesFollowTheBillboardStartTheFadeAndRenderText
         EXPECT_FLOAT_EQ(c.fadeLength, renderer.GetFadeLength()) << c.billboard << " " << c.fade;
         EXPECT_FLOAT_EQ(c.fadeEndSq, renderer.GetFadeEndSq()) << c.billboard << " " << c.fade;
         EXPECT_EQ(c.renderTextures, renderer.GetImposter()->IsSupported());
-        // Without render textures the billboard block stays empty.
+        // Without render textures there is no atlas, billboard mesh or billboard parameter.
         if (!c.renderTextures)
+        {
+            EXPECT_EQ(nullptr, renderer.GetImposter()->GetTexture());
+            EXPECT_EQ(nullptr, renderer.GetCloseBillboardMesh());
+            EXPECT_TRUE(renderer.GetVisibleBatches().empty());
             EXPECT_TRUE(renderer.GetBillboardBlock().GetProperties().empty());
+        }
     }
 }
 
@@ -343,11 +349,63 @@ TEST_F(TreeRendererTest, AFarLeafIsOneBatchWhoseOrderChangesWithTheCameraCellAnd
     batch->GetTriangles(after, 0);
     EXPECT_NE(before, after);
 
-    // Looking away for one frame drops the batch.
+    // Looking away for one frame drops the batch; seen again, it is built anew.
     camera.GetGameObject()->QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(5, 90, 0));
     renderer.Render(camera, {}, 50, 500, 10, 0);
     EXPECT_TRUE(renderer.GetVisibleBatches().empty());
     EXPECT_EQ(nullptr, leaf.batchMesh);
+    camera.GetGameObject()->QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(5, 270, 0));
+    renderer.Render(camera, {}, 50, 500, 10, 0);
+    ASSERT_NE(nullptr, leaf.batchMesh);
+    EXPECT_EQ(80u, leaf.batchMesh->GetVertexCount());
+    EXPECT_EQ(5, leaf.lastSortCell);
+}
+
+TEST_F(TreeRendererTest, WindBendsAMeshTreeWithItAndItsValuesFollowTheTree)
+{
+    // A steady wind of strength 2 blowing along +x, without turbulence.
+    GameObject& zoneObject = NewObject();
+    zoneObject.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(0, 90, 0));
+    const ForceZoneSettings settings = {0, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f};
+    ForceZoneNode zone = {nullptr, nullptr, zoneObject.QueryComponent<Transform>(), &settings};
+    AddForceZone(zone);
+
+    TerrainData& terrain = Forest({Vector3f(0.5f, 0, 0.5f)});
+    TreeInstance& tree = terrain.GetTreeStore().GetInstances()[0];
+    tree.widthScale = 1.5f;
+    tree.heightScale = 2.0f;
+    tree.color = ColorRGBA32(255, 127, 255, 255);
+    tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+    m_Renderer.reset(new TreeViewRenderer(terrain.GetTreeStore(), Vector3f(0, 0, 0), 3));
+    m_Renderer->Render(Eye(Vector3f(512, 20, 490), Vector3f(10, 0, 0)), {}, 50, 500, 10, 0);
+    RemoveForceZone(zone);
+
+    ASSERT_EQ(std::vector<int>({0}), m_Renderer->GetMeshTrees());
+    TreeMeshIntermediateRenderer& renderer = *m_Renderer->GetMeshRenderer(0);
+    EXPECT_EQ(254, renderer.GetLightmapIndex()) << "a lightmapped terrain's trees";
+    const MaterialPropertyList& values = *renderer.GetCustomProperties();
+    const float* bend = values.Find(GetShaderPropertyID("_TerrainEngineBendTree"), 4, 4);
+    ASSERT_NE(nullptr, bend);
+    Matrix4x4f matrix;
+    std::memcpy(matrix.GetPtr(), bend, sizeof(float) * 16);
+    // Bent 7 x 2 degrees over toward +x.
+    const Vector3f up = matrix.MultiplyVector3(Vector3f(0, 1, 0));
+    const float angle = 14.0f * 0.017453292f;
+    EXPECT_NEAR(std::sin(angle), up.x, 1e-4f);
+    EXPECT_NEAR(std::cos(angle), up.y, 1e-4f);
+    EXPECT_NEAR(0.0f, up.z, 1e-4f);
+    const float* wind = values.GetVector(GetShaderPropertyID("_Wind"));
+    ASSERT_NE(nullptr, wind);
+    EXPECT_NEAR(2.0f, wind[0], 1e-5f);
+    EXPECT_NEAR(0.0f, wind[3], 1e-5f);
+    const float* scale = values.GetVector(GetShaderPropertyID("_Scale"));
+    ASSERT_NE(nullptr, scale);
+    EXPECT_EQ(std::vector<float>({1.5f, 2.0f, 1.5f, 1.0f}), std::vector<float>(scale, scale + 4));
+    ColorRGBA color;
+    ASSERT_TRUE(values.GetColor(GetShaderPropertyID("_Color"), color));
+    // The tint is colour x (lightmap colour + 1) >> 8 per channel.
+    EXPECT_NEAR(127.0f / 255.0f, color.g, 1e-5f);
+    EXPECT_NEAR(1.0f, color.r, 1e-5f);
 }
 
 TEST_F(TreeRendererTest, OnlyTheFirstFourDirectionalLightsReachTheTreeShaders)
