@@ -16,7 +16,7 @@
 
 namespace {
 /// 16-bit indices address at most this many quads of four vertices.
-const size_t kMaxBillboardQuads = 16383;
+const size_t kMaxBillboardQuads = kMaxTreesPerBillboardBatch;
 
 /// The direction trees are sorted along for each camera cell: the trees farthest from the
 /// camera's side come first.
@@ -34,8 +34,8 @@ uint8_t ToByte(float value)
 
 void TreeViewRenderer::FillBillboardMesh(Mesh& mesh, const std::vector<int>& trees, bool buildIndices) const
 {
-    // A leaf whose trees cannot be separated may list more trees than 16-bit indices reach: those
-    // beyond the limit get no billboard.
+    // Leaves split their trees into batches that 16-bit indices reach; a longer list (only a
+    // frame's close billboards can be one) keeps its first, farthest trees.
     const size_t count = std::min(trees.size(), kMaxBillboardQuads);
     std::vector<Vector3f> positions(4 * count);
     std::vector<ColorRGBA32> colors(4 * count);
@@ -110,14 +110,23 @@ void TreeViewRenderer::PrepareLeafBatch(TreePartitionNode& node)
 {
     if (node.batchState == 0)
     {
-        if (node.batchMesh != nullptr)
-            DestroySingleObject(node.batchMesh);
-        node.batchMesh = NewMeshObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
-        if (node.batchMesh != nullptr)
+        node.DestroyBatches();
+        // One batch per kMaxTreesPerBillboardBatch trees of the list, in list order.
+        for (size_t first = 0; first < node.instances.size(); first += kMaxTreesPerBillboardBatch)
         {
-            node.batchMesh->SetHideFlags(kDontSaveHideFlag);
-            node.batchMesh->SetName("tree billboard");
-            FillBillboardMesh(*node.batchMesh, node.instances, false);
+            Mesh* mesh = NewMeshObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+            if (mesh == nullptr)
+                break;
+            mesh->SetHideFlags(kDontSaveHideFlag);
+            mesh->SetName("tree billboard");
+            const size_t last = std::min(node.instances.size(), first + kMaxTreesPerBillboardBatch);
+            FillBillboardMesh(*mesh, std::vector<int>(node.instances.begin() + long(first),
+                                                      node.instances.begin() + long(last)),
+                              false);
+            if (first == 0)
+                node.batchMesh = mesh;
+            else
+                node.moreBatchMeshes.push_back(mesh);
         }
         node.lastSortCell = -1;
     }
@@ -130,22 +139,28 @@ void TreeViewRenderer::OrderLeafBatch(TreePartitionNode& node)
     if (node.sortCell == node.lastSortCell || node.batchMesh == nullptr)
         return;
     node.lastSortCell = node.sortCell;
-    const size_t count = std::min(node.instances.size(), kMaxBillboardQuads);
-    std::vector<std::pair<float, int>> pairs(count);
     const dynamic_array<TreeInstance>& instances = m_Store->GetInstances();
     const Vector3f& direction = kCellDirections[node.sortCell];
-    for (size_t q = 0; q < count; ++q)
-        pairs[q] = std::make_pair(node.sortCell == kCameraAboveCell
-                                      ? 0.0f
-                                      : Dot(instances[size_t(node.instances[q])].position, direction),
-                                  int(q));
-    if (node.sortCell != kCameraAboveCell)
-        std::sort(pairs.begin(), pairs.end(),
-                  [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
-    std::vector<int> order(count);
-    for (size_t q = 0; q < count; ++q)
-        order[q] = pairs[q].second;
-    SetTriangles(*node.batchMesh, order);
+    // Each batch is sorted on its own.
+    for (size_t batch = 0; batch <= node.moreBatchMeshes.size(); ++batch)
+    {
+        const size_t first = batch * kMaxTreesPerBillboardBatch;
+        const size_t count = std::min(node.instances.size() - first, kMaxTreesPerBillboardBatch);
+        std::vector<std::pair<float, int>> pairs(count);
+        for (size_t q = 0; q < count; ++q)
+            pairs[q] = std::make_pair(node.sortCell == kCameraAboveCell
+                                          ? 0.0f
+                                          : Dot(instances[size_t(node.instances[first + q])].position, direction),
+                                      int(q));
+        if (node.sortCell != kCameraAboveCell)
+            std::sort(pairs.begin(), pairs.end(), [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+                return a.first < b.first;
+            });
+        std::vector<int> order(count);
+        for (size_t q = 0; q < count; ++q)
+            order[q] = pairs[q].second;
+        SetTriangles(batch == 0 ? *node.batchMesh : *node.moreBatchMeshes[batch - 1], order);
+    }
 }
 
 void TreeViewRenderer::WriteBillboardParameters(Camera& camera)
@@ -184,9 +199,7 @@ void TreeViewRenderer::ReleaseBillboardMeshes()
     for (TreePartitionNode* node : m_VisibleBatches)
         if (node->batchState != 0)
         {
-            if (node->batchMesh != nullptr)
-                DestroySingleObject(node->batchMesh);
-            node->batchMesh = nullptr;
+            node->DestroyBatches();
             node->batchState = 0;
         }
     m_VisibleBatches.clear();

@@ -78,10 +78,20 @@ void Split(TreePartitionNode& node, const BuildContext& context)
 
 TreePartitionNode::~TreePartitionNode()
 {
-    if (batchMesh != nullptr)
-        DestroySingleObject(batchMesh);
+    DestroyBatches();
     ORVEL_DELETE(left, kMemTerrain);
     ORVEL_DELETE(right, kMemTerrain);
+}
+
+void TreePartitionNode::DestroyBatches()
+{
+    if (batchMesh != nullptr)
+        DestroySingleObject(batchMesh);
+    batchMesh = nullptr;
+    for (Mesh* mesh : moreBatchMeshes)
+        if (mesh != nullptr)
+            DestroySingleObject(mesh);
+    moreBatchMeshes.clear();
 }
 
 Vector3f TreePartition::WorldPosition(const Vector3f& normalised, const Vector3f& terrainPosition,

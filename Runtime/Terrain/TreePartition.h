@@ -13,6 +13,10 @@
 class Mesh;
 class TreeStore;
 
+/// The most trees one billboard batch holds: four vertices each, below a mesh's limit of 65536
+/// vertices (so that 16-bit indices address them).
+constexpr size_t kMaxTreesPerBillboardBatch = 16383;
+
 struct TreePartitionNode {
     TreePartitionNode() = default;
     /// Destroys the batch mesh, then both children.
@@ -21,14 +25,19 @@ struct TreePartitionNode {
     TreePartitionNode& operator=(const TreePartitionNode&) = delete;
 
     bool IsLeaf() const { return left == nullptr; }
+    /// Destroys every billboard batch of the node.
+    void DestroyBatches();
 
     const TreeStore* store = nullptr;
     /// Into the store's instances; empty for an inner node.
     std::vector<int> instances;
     /// World box of the scaled tree boxes the node held when built.
     AABB bounds;
-    /// The leaf's billboard batch, owned; null until built.
+    /// The leaf's billboard batch, owned; null until built. It holds the first
+    /// kMaxTreesPerBillboardBatch trees; a leaf of more (trees that cannot be separated) keeps
+    /// the rest in further batches of as many.
     Mesh* batchMesh = nullptr;
+    std::vector<Mesh*> moreBatchMeshes;
     /// The camera cell the batch's triangle order was built for; -1 when none.
     int lastSortCell = -1;
     /// The camera cell this frame's culling found (0..8).

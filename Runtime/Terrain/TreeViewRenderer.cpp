@@ -238,9 +238,7 @@ void TreeViewRenderer::Render(Camera& camera, const std::vector<Light*>& lights,
     for (TreePartitionNode* node : previous)
         if (node->batchState == -1)
         {
-            if (node->batchMesh != nullptr)
-                DestroySingleObject(node->batchMesh);
-            node->batchMesh = nullptr;
+            node->DestroyBatches();
             node->batchState = 0;
         }
 
@@ -256,8 +254,12 @@ void TreeViewRenderer::Render(Camera& camera, const std::vector<Light*>& lights,
         m_Imposter->Refresh(camera);
         WriteBillboardParameters(camera);
         for (TreePartitionNode* node : m_VisibleBatches)
+        {
             if (node->batchMesh != nullptr)
                 QueueBillboardDraw(*node->batchMesh, layer, camera);
+            for (Mesh* mesh : node->moreBatchMeshes)
+                QueueBillboardDraw(*mesh, layer, camera);
+        }
         if (!m_CloseBillboards.empty())
         {
             if (m_CloseBillboardMesh == nullptr)

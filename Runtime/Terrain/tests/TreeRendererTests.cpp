@@ -1,6 +1,7 @@
 // The tree renderer: the partition's splits, the imposter atlas's layout, redraws and view
 // factors, the mesh and billboard ranges with their fades, the leaf batches, the tree lights,
 // the mesh-tree renderers per sub-mesh and the bump pool they live in.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -406,6 +407,25 @@ TEST_F(TreeRendererTest, WindBendsAMeshTreeWithItAndItsValuesFollowTheTree)
     // The tint is colour x (lightmap colour + 1) >> 8 per channel.
     EXPECT_NEAR(127.0f / 255.0f, color.g, 1e-5f);
     EXPECT_NEAR(1.0f, color.r, 1e-5f);
+}
+
+TEST_F(TreeRendererTest, ALeafOfTreesOnOneSpotIsDrawnInBatchesOf16383Trees)
+{
+    TerrainData& terrain = Forest(std::vector<Vector3f>(16383 + 100, Vector3f(0.5f, 0, 0.5f)));
+    TreeViewRenderer& renderer = MakeRenderer(terrain);
+    const TreePartitionNode& leaf = *renderer.GetRoot();
+    ASSERT_TRUE(leaf.IsLeaf());
+    Camera& camera = Eye(Vector3f(512, 30, 312), Vector3f(5, 0, 0));
+    renderer.Render(camera, {}, 50, 500, 10, 0);
+    ASSERT_NE(nullptr, leaf.batchMesh);
+    EXPECT_EQ(65532u, leaf.batchMesh->GetVertexCount());
+    ASSERT_EQ(1u, leaf.moreBatchMeshes.size());
+    EXPECT_EQ(400u, leaf.moreBatchMeshes[0]->GetVertexCount());
+    std::vector<uint32_t> triangles;
+    leaf.moreBatchMeshes[0]->GetTriangles(triangles, 0);
+    EXPECT_EQ(600u, triangles.size());
+    EXPECT_EQ(399u, *std::max_element(triangles.begin(), triangles.end()));
+    EXPECT_EQ(2u, camera.GetIntermediateRenderers().GetCount()) << "one draw per batch";
 }
 
 TEST_F(TreeRendererTest, OnlyTheFirstFourDirectionalLightsReachTheTreeShaders)
