@@ -477,6 +477,29 @@ TEST_F(TreeRendererTest, ATreeGetsOneRendererPerSubMeshThatHasAMaterialAndRebuil
     EXPECT_EQ(3u, renderer.GetRoot()->instances.size());
 }
 
+TEST_F(TreeRendererTest, TheManagerHandsTheCurrentCamerasMeshTreesToTheCasterCulling)
+{
+    TerrainData& terrain = Forest({Vector3f(0.5f, 0, 0.5f), Vector3f(0.51f, 0, 0.5f), Vector3f(0.9f, 0, 0.9f)});
+    SceneTerrain& placed = PlaceTerrain(terrain, Vector3f(0, 0, 0));
+    Camera& camera = Eye(Vector3f(512, 20, 490), Vector3f(10, 0, 0));
+    Manager().CullTerrains(camera, ~0u);
+    GetRenderManager().SetCurrentCamera(&camera);
+    dynamic_array<RendererNode> nodes(kMemTempAlloc);
+    dynamic_array<AABB> bounds(kMemTempAlloc);
+    Manager().CollectTreeShadowCasters(nodes, bounds);
+    // The two trees near the camera; the far one is a billboard.
+    ASSERT_EQ(2u, nodes.size());
+    EXPECT_EQ(2u, bounds.size());
+    EXPECT_EQ(placed.renderers.front().treeRenderer->GetMeshRenderer(0), nodes[0].renderer);
+    // A terrain that draws no trees hands over none.
+    placed.renderFlags = kTerrainDrawHeightmap;
+    nodes.clear();
+    bounds.clear();
+    Manager().CollectTreeShadowCasters(nodes, bounds);
+    EXPECT_TRUE(nodes.empty());
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
 TEST(BumpBlockPool, AllocationsAreAlignedAndFillBlocksBeforeANewOne)
 {
     BumpBlockPool pool(64, kMemTerrain);
