@@ -12,8 +12,10 @@
 #include <cstring>
 #include <map>
 
+#include "Platform/PhysX/HeightFieldCollisionShape.h"
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/NxJoint.h"
 #include "Platform/PhysX/NxJointConstraints.h"
 #include "Platform/PhysX/NxMaterial.h"
@@ -188,6 +190,14 @@ void SignShape(Signature& signature, NxShape& shape)
         signature.Add(&mesh->getTriangleMesh());
     else if (NxPlaneShape* plane = shape.isPlane())
         signature.Add(plane->getNormal()), signature.Add(plane->getD());
+    else if (NxHeightFieldShape* field = shape.isHeightField())
+    {
+        // A reload in place changes the version, and the mirror takes the new samples.
+        signature.Add(&field->getHeightField());
+        signature.Add(field->getHeightField().getVersion());
+        signature.Add(field->getHeightScale()), signature.Add(field->getRowScale()), signature.Add(field->getColumnScale());
+        signature.Add(uint32_t(field->getMaterialIndexHighBits())), signature.Add(uint32_t(field->getHoleMaterial()));
+    }
 }
 
 struct ContactPoint {
@@ -391,6 +401,9 @@ struct NxSceneDynamics::Impl {
         }
         else if (NxPlaneShape* plane = shape.isPlane())
             made = new btStaticPlaneShape(ToBullet(plane->getNormal()), plane->getD());
+        else if (NxHeightFieldShape* field = shape.isHeightField())
+            // Bodies meet its triangles as they meet a static triangle mesh's.
+            made = new HeightFieldCollisionShape(*field);
         if (made == nullptr)
             return nullptr;
         made->setUserPointer(&shape);

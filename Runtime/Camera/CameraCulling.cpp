@@ -23,6 +23,7 @@
 namespace {
 const float kMinAxisLength = 0.00001f;
 CameraTerrainCullFunction s_TerrainCull = nullptr;
+CameraTerrainNodesFunction s_TerrainNodes = nullptr;
 
 /// Whether a renderer of the culling sets has a material whose shader has no deferred subshader:
 /// such renderers are drawn by the forward path.
@@ -50,6 +51,11 @@ bool AnyRendererDrawnForward(const SceneCullingParameters& parameters)
 void SetCameraTerrainCullFunction(CameraTerrainCullFunction cull)
 {
     s_TerrainCull = cull;
+}
+
+void SetCameraTerrainNodesFunction(CameraTerrainNodesFunction collect)
+{
+    s_TerrainNodes = collect;
 }
 
 void Camera::Cull(CullResults& results)
@@ -137,6 +143,12 @@ void Camera::PrepareCullResults(CullResults& results, int path, int cullFlags)
         NodeSet{sceneIntermediate.GetBounds(), sceneIntermediate.GetNodes(), sceneIntermediate.GetCount()};
     parameters.sets[kCameraIntermediateNodeSet] = NodeSet{
         m_IntermediateRenderers.GetBounds(), m_IntermediateRenderers.GetNodes(), m_IntermediateRenderers.GetCount()};
+    results.terrainNodes.clear();
+    results.terrainBounds.clear();
+    if (s_TerrainNodes != nullptr)
+        s_TerrainNodes(*this, results.terrainNodes, results.terrainBounds);
+    parameters.sets[kTerrainNodeSet] =
+        NodeSet{results.terrainBounds.data(), results.terrainNodes.data(), results.terrainNodes.size()};
     for (int set = 0; set < kNodeSetCount; ++set)
         results.visible.visible[set].reserve(parameters.sets[set].count);
 

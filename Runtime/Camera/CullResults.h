@@ -16,6 +16,9 @@ struct CullResults {
     SceneCullingOutput visible;
     /// One entry per visible renderer, in set order.
     dynamic_array<VisibleNode> visibleNodes;
+    /// The terrain's renderers of this pass (the terrain node set points at them).
+    dynamic_array<RendererNode> terrainNodes;
+    dynamic_array<AABB> terrainBounds;
     ActiveLights activeLights;
     /// The active lights whose shadows are drawn (filled when the quality level has shadows).
     dynamic_array<int32_t> shadowCastingLights;

@@ -127,6 +127,9 @@ public:
 
     /// Physics shut-down: the kit objects are gone, the colliders forget their shapes.
     static void ForgetAllShapes();
+    /// The group of a static actor for its game object's message mask: 2 when a script handles
+    /// "OnCollisionStay", else 1 when one handles "OnCollisionEnter" or "OnCollisionExit", else 0.
+    static uint16_t StaticActorGroup(int supportedMessages);
 
 protected:
     /// Fills the common fields of the subclass's descriptor and creates the shape on the attached

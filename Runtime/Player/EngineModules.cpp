@@ -109,12 +109,21 @@ PhysicsHost MakePhysicsHost()
     return host;
 }
 
-// The terrain module publishes its manager in the terrain slot and finds the physics module in its slot.
+// The time manager's delta time, 0 before it exists.
+float FrameDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+// The terrain module publishes its manager in the terrain slot, finds the physics module in its
+// slot and waves its grass on the frame's delta time.
 TerrainHost MakeTerrainHost()
 {
     TerrainHost host;
     host.publishManager = SetITerrainManager;
     host.physics = GetIPhysics;
+    host.deltaTime = FrameDeltaTime;
     return host;
 }
 
@@ -332,12 +341,6 @@ bool FlareRayHitsSomething(const Vector3f& origin, const Vector3f& direction, fl
     IRaycast* raycast = GetIRaycast();
     RaycastInterfaceHit hit;
     return raycast != nullptr && raycast->Raycast(NxRay(origin, direction), distance, layerMask, hit);
-}
-
-float FrameDeltaTime()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
 float FrameSmoothDeltaTime()
