@@ -423,11 +423,18 @@ bool Camera::IsValidToRender() const
 
 int Camera::CalculateRenderingPath() const
 {
-    // The player settings' path is forward (the default); render textures are not available.
-    int path = m_RenderingPath == kRenderPathUsePlayerSettings ? int(kRenderPathForward) : m_RenderingPath;
-    const bool renderTexturesUsable = false;
-    if (path == kRenderPathPrePass &&
-        !(GetGraphicsCaps().hasPrePassRenderLoop && !m_Orthographic && renderTexturesUsable))
+    int path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+    {
+        const CameraFrameQueries& queries = GetCameraFrameQueries();
+        path = queries.playerRenderingPath != nullptr ? queries.playerRenderingPath() : int(kRenderPathForward);
+    }
+    // The deferred lighting path needs the device's pre-pass support, a perspective camera and
+    // render textures. It is not built yet: until its render loop is installed beside the
+    // forward and vertex-lit ones, a camera that would use it draws forward.
+    const bool deferredLightingBuilt = false;
+    if (path == kRenderPathPrePass && !(deferredLightingBuilt && GetGraphicsCaps().hasPrePassRenderLoop &&
+                                        !m_Orthographic && RenderTexture::IsEnabled()))
         path = kRenderPathForward;
     if (path == kRenderPathForward && GetGraphicsCaps().shaderCaps < kMinForwardShaderCaps)
         path = kRenderPathVertexLit;

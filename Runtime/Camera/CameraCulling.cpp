@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/Component.h"
@@ -129,6 +130,18 @@ void Camera::PrepareCullResults(CullResults& results, int path, int cullFlags)
     // path resolves to forward on this platform, so per-object lights are always gathered.
     results.needsPerObjectLights = true;
     results.renderPath = path;
+
+    const LODManager& lods = GetLODManager();
+    results.lodMasks.resize_uninitialized(lods.GetEntryCount());
+    results.lodFades.resize_uninitialized(lods.GetEntryCount());
+    LODCameraParameters camera;
+    camera.position = parameters.lodPosition;
+    camera.fieldOfView = parameters.fieldOfView;
+    camera.orthographicSize = parameters.orthographicSize;
+    camera.orthographic = parameters.orthographic;
+    lods.CalculateLODMasks(camera, results.lodMasks.data(), results.lodFades.data());
+    parameters.lodMasks = results.lodMasks.data();
+    parameters.lodGroupCount = results.lodMasks.size();
 }
 
 void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Canvas/CanvasFrameHooks.h"
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Navigation/NavigationHost.h"
@@ -369,6 +370,13 @@ int QualityPixelLightCount()
     return quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
 }
 
+int PlayerRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    // A damaged value outside the three paths counts as the nearest one.
+    return settings != nullptr ? Clamp(settings->GetMobileRenderingPath(), 0, 2) : 1;
+}
+
 void QualityShadows(ShadowQualitySettings& settings)
 {
     QualitySettings* quality = GetQualitySettingsPtr();
@@ -485,6 +493,7 @@ void InstallRenderingLoopHooks()
     cameraQueries.softVegetation = QualitySoftVegetation;
     cameraQueries.pixelLightCount = QualityPixelLightCount;
     cameraQueries.shadowQuality = QualityShadows;
+    cameraQueries.playerRenderingPath = PlayerRenderingPath;
     SetCameraFrameQueries(cameraQueries);
     SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
     InstallForwardAndVertexLitPaths();

@@ -321,6 +321,53 @@ TEST(GamePlayThroughTest, TheReferencePicturesShowTheTitleAndADrawnFigure)
     }
 }
 
+/// The pixels of the box in the confetti's colours, gold to red: strong red, little blue, less
+/// green than red. Nothing else the round shows (land, sea, the highlighted place, the buttons,
+/// their marks and labels) has them.
+int ConfettiPixels(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
+{
+    int count = 0;
+    for (unsigned y = y0; y < y1 && y < image.height; ++y)
+        for (unsigned x = x0; x < x1 && x < image.width; ++x) {
+            const unsigned char* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+            if (p[0] >= 200 && p[2] <= 110 && p[0] - p[1] >= 30)
+                ++count;
+        }
+    return count;
+}
+
+// The first question's right answer (the top-left button, tapped at frame 1151) bursts into
+// confetti around its button; the burst is over when the next question stands.
+TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
+{
+    struct Shot {
+        unsigned frame;
+        bool confetti;
+    };
+    const Shot shots[] = {{1150, false}, {1162, true}, {1180, true}, {1715, false}};
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = 1716;
+    options.touchScript = TouchScript("results");
+    for (const Shot& shot : shots)
+        options.screenshots.push_back({shot.frame, session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png"});
+    ExpectCleanRun(session.Play(options));
+    for (const Shot& shot : shots) {
+        RgbImage image;
+        std::string reason;
+        ASSERT_TRUE(ReadRgbPng(session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png", image, reason))
+            << shot.frame << ": " << reason;
+        // Around the top-left button (x 22 to 305, y 563 to 667 of the 640 x 1136 picture).
+        const int around = ConfettiPixels(image, 0, 420, 420, 820);
+        if (shot.confetti)
+            EXPECT_GT(around, 150) << "frame " << shot.frame;
+        else
+            EXPECT_EQ(0, around) << "frame " << shot.frame;
+        // Only that button's burst plays.
+        EXPECT_EQ(0, ConfettiPixels(image, 420, 420, 640, 820)) << "frame " << shot.frame;
+    }
+}
+
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
 std::string Tap(unsigned frame, float x, float y)
