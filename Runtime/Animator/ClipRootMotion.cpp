@@ -117,6 +117,17 @@ __m128 OrientationOffsetRotation(const ClipMuscleConstant& clip)
     return _mm_setr_ps(0.0f, tangent * scale, 0.0f, scale);
 }
 
+void ClearFrozenPositionChannels(const ClipMuscleConstant& clip, Float4& translation)
+{
+    if (clip.m_LoopBlendPositionY)
+        translation.y = 0.0f;
+    if (clip.m_LoopBlendPositionXZ)
+    {
+        translation.x = 0.0f;
+        translation.z = 0.0f;
+    }
+}
+
 void ComputeClipRootMotion(const ClipMuscleConstant& clip, const LeafClipInput& input, MotionRecord& motion,
                            ClipSampleState& memory)
 {
@@ -169,13 +180,7 @@ void ComputeClipRootMotion(const ClipMuscleConstant& clip, const LeafClipInput& 
     delta.t.w = 0.0f;
     delta.s = Float4{1.0f, 1.0f, 1.0f, 1.0f};
 
-    if (clip.m_LoopBlendPositionY)
-        delta.t.y = 0.0f;
-    if (clip.m_LoopBlendPositionXZ)
-    {
-        delta.t.x = 0.0f;
-        delta.t.z = 0.0f;
-    }
+    ClearFrozenPositionChannels(clip, delta.t);
     if (clip.m_LoopBlendOrientation)
         delta.q = Float4{0.0f, 0.0f, 0.0f, 1.0f};
     motion.m_DX = delta;

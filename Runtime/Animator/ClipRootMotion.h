@@ -22,3 +22,5 @@ void ComputeClipRootMotion(const ClipMuscleConstant& clip, const LeafClipInput& 
 __m128 HeadingRotation(__m128 q);
 /// The rotation by the clip's orientation offset about y.
 __m128 OrientationOffsetRotation(const ClipMuscleConstant& clip);
+/// Clears the channels of a root-motion step that the clip's loop-blend position masks freeze.
+void ClearFrozenPositionChannels(const ClipMuscleConstant& clip, Float4& translation);

@@ -1,5 +1,6 @@
 #include "Runtime/Animator/HumanoidClipEvaluation.h"
 
+#include "Runtime/Animator/ClipRootMotion.h"
 #include "Runtime/Animator/MotionFromRoot.h"
 #include "Runtime/Animator/MuscleClipPose.h"
 #include "Runtime/AnimatorCore/Float4Math.h"
@@ -186,13 +187,7 @@ void MakeCanonical(const ClipMuscleConstant& clip, bool hasMotion, xform& delta)
     {
         h.x = 0.0f;
         h.z = 0.0f;
-        if (clip.m_LoopBlendPositionY)
-            delta.t.y = 0.0f;
-        if (clip.m_LoopBlendPositionXZ)
-        {
-            delta.t.x = 0.0f;
-            delta.t.z = 0.0f;
-        }
+        ClearFrozenPositionChannels(clip, delta.t);
         if (clip.m_LoopBlendOrientation)
             h.y = 0.0f;
     }
