@@ -1,6 +1,7 @@
-// Trees near the camera: the prototype mesh scaled by the tree's width and height, squashed
-// toward the camera-facing plane as it nears the billboard distance, lit by the first tree light
-// and the ambient, tinted and cut out; its billboard picture comes from the atlas shader.
+// Trees near the camera: the prototype mesh scaled by the tree's width and height, bent by the
+// wind about its base, squashed toward the camera-facing plane as it nears the billboard
+// distance, lit by the first tree light and the ambient, tinted and cut out; its billboard
+// picture comes from the atlas shader.
 Shader "Nature/Terrain/Tree Lit" {
 Properties {
     _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -21,6 +22,7 @@ attribute mediump vec3 _glesNormal;
 attribute highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _Scale;
+uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _SquashPlaneNormal;
 uniform highp float _SquashAmount;
 uniform highp vec4 _TerrainTreeLightDirections0;
@@ -30,11 +32,13 @@ varying lowp vec3 xlv_Light;
 varying highp vec2 xlv_TexCoord;
 void main() {
     highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    // The bend is a rotation about the tree's base (no translation).
+    position.xyz = (_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz;
     // Near the billboard distance the tree flattens onto the plane facing the camera.
     highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
     position.xyz -= _SquashPlaneNormal.xyz * side * (1.0 - _SquashAmount);
     gl_Position = glstate_matrix_mvp * position;
-    mediump vec3 normal = normalize(_glesNormal);
+    mediump vec3 normal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
     xlv_Light = glstate_lightmodel_ambient.rgb +
                 _TerrainTreeLightColors0.rgb * max(0.0, dot(normal, _TerrainTreeLightDirections0.xyz));
     xlv_TexCoord = _glesMultiTexCoord0.xy;
@@ -64,6 +68,7 @@ in mediump vec3 _glesNormal;
 in highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _Scale;
+uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _SquashPlaneNormal;
 uniform highp float _SquashAmount;
 uniform highp vec4 _TerrainTreeLightDirections0;
@@ -73,11 +78,13 @@ out lowp vec3 xlv_Light;
 out highp vec2 xlv_TexCoord;
 void main() {
     highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    // The bend is a rotation about the tree's base (no translation).
+    position.xyz = (_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz;
     // Near the billboard distance the tree flattens onto the plane facing the camera.
     highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
     position.xyz -= _SquashPlaneNormal.xyz * side * (1.0 - _SquashAmount);
     gl_Position = glstate_matrix_mvp * position;
-    mediump vec3 normal = normalize(_glesNormal);
+    mediump vec3 normal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
     xlv_Light = glstate_lightmodel_ambient.rgb +
                 _TerrainTreeLightColors0.rgb * max(0.0, dot(normal, _TerrainTreeLightDirections0.xyz));
     xlv_TexCoord = _glesMultiTexCoord0.xy;

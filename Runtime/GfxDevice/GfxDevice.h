@@ -28,10 +28,13 @@ struct GfxBatchState;
 void DeleteGfxBatchState(GfxBatchState* state);
 class DynamicVBO;
 
-/// A material property value (four floats) and its name.
+/// A material property value and its name: `value` holds its first four floats; a 4x4 matrix
+/// also comes whole (column-major) in `matrix`, with `isMatrix` set.
 struct MaterialPropertyValue {
     ShaderPropertyID name;
     Vector4f value;
+    bool isMatrix = false;
+    Matrix4x4f matrix;
 };
 
 class GfxDevice {

@@ -132,6 +132,10 @@ void ApplyMaterialPropertyList(const MaterialPropertyList& properties)
         float* out = &value.value.x;
         for (int i = 0; i < count; ++i)
             out[i] = data[property.offset + i];
+        if (property.rows == kMaxColumns && property.columns == kMaxColumns && property.arraySize == 1) {
+            value.isMatrix = true;
+            std::memcpy(value.matrix.GetPtr(), data + property.offset, sizeof(float) * kMaxColumns * kMaxColumns);
+        }
         values.push_back(value);
     }
     GetGfxDevice()->SetMaterialProperties(values);

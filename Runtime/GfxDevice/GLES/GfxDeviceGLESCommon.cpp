@@ -706,13 +706,19 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
     }
     FinishDrawSetup(*params);
     // A renderer's own property values override the material's for this draw, on the program's
-    // plain uniforms (a value inside a uniform block keeps the block's).
+    // plain uniforms (a value inside a uniform block keeps the block's). A matrix uniform takes
+    // only a matrix value; a 3x3 one its upper-left part.
     if (variant >= 0)
         for (const MaterialPropertyValue& property : m_MaterialProperties) {
             int block = -1;
             const GpuProgramParameters::ValueParameter* param = params->FindParam(property.name, &block);
-            if (param == nullptr || block != -1 || param->rows > 1)
+            if (param == nullptr || block != -1)
                 continue;
+            if (param->rows > 1) {
+                if (property.isMatrix && (param->rows == kMatrix4Rows || param->rows == kMatrix3Rows))
+                    SetMatrixUniform(param->index, property.matrix.GetPtr(), param->rows);
+                continue;
+            }
             SetUniformColumns(m_CurrentProgram->GetUniformCache(variant), param->type != kShaderParamFloat,
                               param->index, &property.value.x, std::min<int>(param->columns, 4));
         }

@@ -1,10 +1,11 @@
 // A hilly 513 x 513 terrain with two splat layers drawn by the render manager's camera pass on the
 // OpenGL ES 2.0 device on Mesa, with the project's terrain shaders: from four camera poses that
 // see only ground no pixel keeps the clear colour (no cracks between patches of different
-// levels); grass and flowers change the ground near the camera; and each picture matches its
-// reviewed golden picture within the lit scene's tolerance.
+// levels); grass and flowers change the ground near the camera; a mesh tree bends over in the
+// wind; and each picture matches its reviewed golden picture within the lit scene's tolerance.
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Objects/ForceZones.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Terrain/TreeImposterAtlas.h"
 #include "Runtime/Terrain/TreeStore.h"
@@ -442,6 +443,90 @@ TEST_F(TerrainPicturesGLESTest, TwoThousandTreesAreMeshesNearTheCameraAndBillboa
     EXPECT_GT(blue(meshesOnly), size_t(kWidth * kHeight / 50)) << "mesh trees near the camera";
     EXPECT_GT(blue(trees), blue(meshesOnly) + size_t(kWidth * kHeight / 50)) << "billboards beyond them";
     ExpectMatchesGolden("TerrainTrees-0.png", trees);
+}
+
+TEST_F(TerrainPicturesGLESTest, AMeshTreeInAStrongWindDrawsItsTopBentOverDownwind)
+{
+    PlaceHillyTerrain();
+    TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
+    TreeStore& store = data.GetTreeStore();
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&MakeTreePrefab(ColorRGBA(0.15f, 0.25f, 0.9f, 1.0f)));
+    prototype.bendFactor = 3.0f;
+    store.GetTreePrototypes().push_back(prototype);
+    store.RebuildPrototypes();
+    // One tree 12 high, 20 units in front of a camera looking along +z.
+    TreeInstance tree;
+    tree.position = Vector3f(0.5f, 0, 0.3f);
+    const float base = data.GetHeightmap().GetInterpolatedHeight(tree.position.x, tree.position.z);
+    tree.position.y = base / data.GetHeightmap().GetSize().y;
+    tree.widthScale = 1.0f;
+    tree.heightScale = 2.0f;
+    tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+    tree.index = 0;
+    store.GetInstances().push_back(tree);
+    m_Terrain.billboardDistance = 60.0f;
+    m_Terrain.treeDistance = 450.0f;
+    AddSun();
+    GameObject& eye = AddEye();
+    eye.QueryComponent<Transform>()->SetLocalPosition(Vector3f(256, base + 6.0f, 0.3f * 512.0f - 20.0f));
+
+    // The mean column of the tree's blue pixels in its top and bottom fifth of rows.
+    struct Columns {
+        float top, bottom;
+    };
+    const auto treeColumns = [](const std::vector<uint8_t>& rgb) {
+        std::vector<float> rowMean(kHeight, -1.0f);
+        int first = -1, last = -1;
+        for (int y = 0; y < kHeight; ++y)
+        {
+            int count = 0, sum = 0;
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const uint8_t* p = &rgb[size_t(y * kWidth + x) * 3];
+                if (p[2] > p[0] + 60 && p[2] > p[1] + 40)
+                    ++count, sum += x;
+            }
+            if (count == 0)
+                continue;
+            rowMean[size_t(y)] = float(sum) / float(count);
+            first = first < 0 ? y : first;
+            last = y;
+        }
+        Columns columns = {-1.0f, -1.0f};
+        if (last - first < 10)
+            return columns;
+        const int band = (last - first + 1) / 5;
+        const auto mean = [&](int from, int to) {
+            float sum = 0.0f;
+            int rows = 0;
+            for (int y = from; y < to; ++y)
+                if (rowMean[size_t(y)] >= 0.0f)
+                    sum += rowMean[size_t(y)], ++rows;
+            return sum / float(std::max(rows, 1));
+        };
+        columns.top = mean(first, first + band);
+        columns.bottom = mean(last + 1 - band, last + 1);
+        return columns;
+    };
+    const std::vector<uint8_t> still = Picture();
+    // A steady wind of strength 2 along +x bends the tree 7 x 3 x 2 = 42 degrees.
+    GameObject& zoneObject = NewObject();
+    zoneObject.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(0, 90, 0));
+    const ForceZoneSettings settings = {0, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f};
+    ForceZoneNode zone = {nullptr, nullptr, zoneObject.QueryComponent<Transform>(), &settings};
+    AddForceZone(zone);
+    const std::vector<uint8_t> bent = Picture();
+    RemoveForceZone(zone);
+    ASSERT_TRUE(WritePng(m_Session.Root() + "/TreeStill.png", still));
+    ASSERT_TRUE(WritePng(m_Session.Root() + "/TreeBent.png", bent));
+
+    const Columns upright = treeColumns(still), over = treeColumns(bent);
+    ASSERT_GE(upright.top, 0.0f) << "the still tree is in the picture";
+    ASSERT_GE(over.top, 0.0f) << "the bent tree is in the picture";
+    EXPECT_NEAR(upright.top, upright.bottom, 2.0f) << "without wind the tree stands upright";
+    EXPECT_NEAR(upright.bottom, over.bottom, 3.0f) << "the base stays where it stands";
+    EXPECT_GT(over.top - upright.top, 15.0f) << "the top leans downwind, to the right";
 }
 
 }  // namespace
