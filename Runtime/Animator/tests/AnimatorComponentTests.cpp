@@ -1,0 +1,263 @@
+// The animator component in its manager: which animators are listed and where, which frames run
+// its passes, a clip played into a hierarchy, culling without renderers, root motion handed to a
+// behaviour, one-shot sampling, and the same results on any number of workers.
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/tests/AnimatorTestWorld.h"
+#include "Runtime/Animator/tests/EvaluationTestSupport.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+class AnimatorComponentTest : public AnimatorWorldTest {
+protected:
+    /// A root with the animator's game object name and a child "Child" at (5, 0, 0) whose x the
+    /// clip moves from 0 to 1 in one second.
+    struct Rig {
+        GameObject* root;
+        GameObject* child;
+    };
+    Rig NewRig()
+    {
+        Rig rig{&NewObject("Root"), nullptr};
+        rig.child = &NewObject("Child", rig.root);
+        TransformOf(*rig.child).SetLocalPosition(Vector3f(5.0f, 0.0f, 0.0f));
+        return rig;
+    }
+    AnimationClip& ChildClip(float length = 1.0f)
+    {
+        return NewLinearClip({PositionOf("Child")}, length, {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.0f});
+    }
+    static float ChildX(const Rig& rig) { return TransformOf(*rig.child).GetLocalPosition().x; }
+
+    static AnimatorManager& Manager() { return *GetAnimatorManager(); }
+};
+
+TEST_F(AnimatorComponentTest, OnlyAnimatorsThatCanPlayAreListedInTheListOfTheirUpdateMode)
+{
+    AnimatorController& controller = NewOneClipController(ChildClip());
+
+    GameObject& bare = NewObject("Bare");
+    Animator& withoutController = AddAnimator(bare, nullptr);
+    EXPECT_EQ(-1, withoutController.GetUpdateListIndex());
+    EXPECT_EQ(-1, withoutController.GetPhysicsListIndex());
+
+    GameObject& sleeping = NewObject("Sleeping");
+    sleeping.SetActive(false);
+    Animator& inactive = AddAnimator(sleeping, &controller);
+    EXPECT_EQ(-1, inactive.GetUpdateListIndex());
+    sleeping.SetActive(true);
+    ASSERT_EQ(1u, Manager().GetAnimators().size());
+    EXPECT_EQ(&inactive, Manager().GetAnimators()[0]);
+
+    Animator& second = AddAnimator(NewObject("Second"), &controller);
+    Animator& third = AddAnimator(NewObject("Third"), &controller);
+    ASSERT_EQ(3u, Manager().GetAnimators().size());
+    // Removing the middle one moves the last into its place.
+    second.GetGameObject()->SetActive(false);
+    ASSERT_EQ(2u, Manager().GetAnimators().size());
+    EXPECT_EQ(&third, Manager().GetAnimators()[1]);
+    EXPECT_EQ(1, third.GetUpdateListIndex());
+    EXPECT_EQ(-1, second.GetUpdateListIndex());
+
+    // Animating with physics moves a loaded animator to the fixed-step list.
+    third.SetUpdateMode(Animator::kUpdateAnimatePhysics);
+    third.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(1u, Manager().GetAnimators().size());
+    ASSERT_EQ(1u, Manager().GetFixedAnimators().size());
+    EXPECT_EQ(&third, Manager().GetFixedAnimators()[0]);
+    EXPECT_EQ(-1, third.GetUpdateListIndex());
+    EXPECT_EQ(0, third.GetPhysicsListIndex());
+
+    // Reset returns the settings but keeps both references.
+    third.SetCullingMode(Animator::kCullingBasedOnRenderers);
+    third.SetApplyRootMotion(false);
+    third.Reset();
+    EXPECT_EQ(Animator::kUpdateNormal, third.GetUpdateMode());
+    EXPECT_EQ(Animator::kCullingAlwaysAnimate, third.GetCullingMode());
+    EXPECT_TRUE(third.GetApplyRootMotion());
+    EXPECT_EQ(controller.GetInstanceID(), third.GetController().GetInstanceID());
+}
+
+TEST_F(AnimatorComponentTest, PassesRunOnlyWhileTheirTimeAdvances)
+{
+    // The child starts at x = 5; any pass that writes puts it on the clip (x = the clip's time).
+    struct Case {
+        const char* name;
+        int updateMode;
+        float deltaTime, fixedDeltaTime, timeScale;
+        double realDeltaTime;
+        bool fixedPasses;
+        float expectedX;
+    };
+    const Case cases[] = {
+        {"scaled frame", Animator::kUpdateNormal, 0.25f, 0.0f, 1.0f, 0.25, false, 0.25f},
+        {"paused: the frame passes still run", Animator::kUpdateNormal, 0.0f, 0.0f, 0.0f, 0.25, false, 0.0f},
+        {"paused on unscaled time", Animator::kUpdateUnscaledTime, 0.0f, 0.0f, 0.0f, 0.25, false, 0.25f},
+        {"no time at scale 1", Animator::kUpdateNormal, 0.0f, 0.0f, 1.0f, 0.25, false, 5.0f},
+        {"fixed step", Animator::kUpdateAnimatePhysics, 0.0f, 0.125f, 1.0f, 0.0, true, 0.125f},
+        {"fixed step of 0", Animator::kUpdateAnimatePhysics, 0.25f, 0.0f, 1.0f, 0.25, true, 5.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rig rig = NewRig();
+        Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()), nullptr, c.updateMode);
+        TestTimes().deltaTime = c.deltaTime;
+        TestTimes().fixedDeltaTime = c.fixedDeltaTime;
+        TestTimes().timeScale = c.timeScale;
+        TestTimes().realDeltaTime = c.realDeltaTime;
+        // Both kinds of pass run every time; only those of the animator's list reach it.
+        Manager().FixedUpdateFirstPass();
+        Manager().FixedUpdateSecondPass();
+        Manager().UpdateFirstPass();
+        Manager().UpdateSecondPass();
+        EXPECT_NEAR(c.expectedX, ChildX(rig), 1e-5f);
+        DestroyGameObjectHierarchy(*rig.root);
+        (void)animator;
+    }
+}
+
+TEST_F(AnimatorComponentTest, AFirstPassAtNoTimeKeepsTheFirstEvaluationPending)
+{
+    Rig rig = NewRig();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    TestTimes().timeScale = 0.0f;
+    TestTimes().realDeltaTime = 0.25;
+    Manager().UpdateFirstPass();
+    Manager().UpdateSecondPass();
+    ASSERT_TRUE(animator.IsBound());
+    EXPECT_TRUE(animator.GetEvaluationSet().m_AvatarMemory->m_FirstEval);
+    RunAnimatorFrame(0.25f);
+    EXPECT_FALSE(animator.GetEvaluationSet().m_AvatarMemory->m_FirstEval);
+}
+
+TEST_F(AnimatorComponentTest, TheChildFollowsTheClipFrameByFrameAcrossAnExitTimeTransition)
+{
+    // State 0 plays clip 0 (x from 0 to 1 in a second) and leaves for state 1 at its end through
+    // an instant exit-time transition; state 1 plays clip 1, which holds y at 7.
+    Rig rig = NewRig();
+    AnimationClip& first = ChildClip();
+    AnimationClip& second = NewLinearClip({PositionOf("Child")}, 1.0f, {3.0f, 7.0f, 0.0f}, {3.0f, 7.0f, 0.0f});
+    AnimatorController& controller = NewController({&first, &second}, [](ConstantBuilder& build) {
+        TransitionConstant* leave = build.Transition(1, {build.Condition(kConditionExitTime, 0, 0.0f, 1.0f)});
+        leave->m_TransitionDuration = 0.0f;
+        return LayeredController(build, {build.Machine({ClipState(build, 0, {leave}), ClipState(build, 1)})});
+    });
+    AddAnimator(*rig.root, &controller);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        RunAnimatorFrame(0.25f);
+        const Vector3f position = TransformOf(*rig.child).GetLocalPosition();
+        EXPECT_NEAR(0.25f * frame, position.x, 1e-5f) << frame;
+        EXPECT_NEAR(0.5f * frame, position.y, 1e-5f) << frame;
+    }
+    for (int frame = 0; frame < 4; ++frame)
+        RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(3.0f, ChildX(rig), 1e-5f);
+    EXPECT_NEAR(7.0f, TransformOf(*rig.child).GetLocalPosition().y, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, ACulledAnimatorAdvancesUnseenAndCatchesUpWhenItComesIntoView)
+{
+    Rig rig = NewRig();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()), nullptr, Animator::kUpdateNormal,
+                                     Animator::kCullingBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    for (int frame = 0; frame < 2; ++frame)
+        RunAnimatorFrame(0.25f);
+    EXPECT_EQ(5.0f, ChildX(rig));
+    // Coming into view updates it at once, at the time its state machine reached meanwhile.
+    TestTimes().deltaTime = 0.125f;
+    animator.SetVisible(true);
+    EXPECT_NEAR(0.625f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, ABehaviourTakingTheRootMotionHearsEachFirstPassAndTheObjectStays)
+{
+    Rig rig = NewRig();
+    TransformOf(*rig.root).SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    AddScript(*rig.root, "MoveListener");
+    AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    TakeAnimatorTrace();
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("move;", TakeAnimatorTrace());
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("move;", TakeAnimatorTrace());
+    const Vector3f position = TransformOf(*rig.root).GetPosition();
+    EXPECT_EQ(2.0f, position.x);
+    EXPECT_EQ(0.0f, position.y);
+    EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, WithoutRootBindingsAndRootMotionTheTransformStaysAndTheAvatarFollowsIt)
+{
+    Rig rig = NewRig();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    animator.SetApplyRootMotion(false);
+    RunAnimatorFrame(0.25f);
+    TransformOf(*rig.root).SetPosition(Vector3f(0.0f, 4.0f, 0.0f));
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ(4.0f, TransformOf(*rig.root).GetPosition().y);
+    ASSERT_TRUE(animator.IsBound());
+    EXPECT_EQ(4.0f, animator.GetEvaluationSet().m_AvatarMemory->m_AvatarX.t.y);
+}
+
+TEST_F(AnimatorComponentTest, SamplingPosesAnimatorClipsOnlyAndLeavesThePlayingStateAlone)
+{
+    Rig rig = NewRig();
+    AnimationClip& clip = ChildClip();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(clip));
+    RunAnimatorFrame(0.25f);
+
+    EXPECT_TRUE(animator.Sample(clip, 0.75f));
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+    EXPECT_NEAR(1.5f, TransformOf(*rig.child).GetLocalPosition().y, 1e-5f);
+
+    AnimationClip* legacy =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    legacy->SetAnimationType(AnimationClip::kLegacy);
+    EXPECT_FALSE(animator.Sample(*legacy, 0.5f));
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+
+    // The next frame continues from where the controller was, not from the sample.
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, OneWorkerAndEightGiveTheSameBits)
+{
+    const int kAnimators = 12;
+    auto run = [&](int workers) {
+        std::unique_ptr<JobScheduler> scheduler(new JobScheduler(workers, 4, 0));
+        SetAnimatorJobScheduler(scheduler.get());
+        std::vector<Rig> rigs;
+        AnimatorController& controller = NewOneClipController(ChildClip(0.7f));
+        for (int i = 0; i < kAnimators; ++i)
+        {
+            rigs.push_back(NewRig());
+            Animator& animator = AddAnimator(*rigs.back().root, &controller);
+            animator.SetSpeed(1.0f + 0.1f * float(i));
+        }
+        for (int frame = 0; frame < 5; ++frame)
+            RunAnimatorFrame(0.0625f + 0.01f * float(frame));
+        std::vector<Vector3f> positions;
+        for (const Rig& rig : rigs)
+        {
+            positions.push_back(TransformOf(*rig.child).GetLocalPosition());
+            DestroyGameObjectHierarchy(*rig.root);
+        }
+        SetAnimatorJobScheduler(nullptr);
+        return positions;
+    };
+    const std::vector<Vector3f> one = run(1);
+    const std::vector<Vector3f> eight = run(8);
+    ASSERT_EQ(one.size(), eight.size());
+    EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(Vector3f)));
+    EXPECT_NE(one.front().x, one.back().x);
+}
+} // namespace
