@@ -260,4 +260,68 @@ TEST_F(AnimatorComponentTest, OneWorkerAndEightGiveTheSameBits)
     EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(Vector3f)));
     EXPECT_NE(one.front().x, one.back().x);
 }
+TEST_F(AnimatorComponentTest, AnEventHandlerThatDeactivatesOrDestroysItsObjectEndsOnlyThatAnimatorsEvents)
+{
+    struct Case {
+        const char* handler;
+        const char* expectedTrace;
+    };
+    // The destruction is deferred while the events run: the handler still sees its object, and
+    // the later event of the same pass still fires.
+    const Case cases[] = {
+        {"Deactivate", "deactivate a;other a;other b;"},
+        {"DestroyNow", "destroy a;still there True;b;other a;other b;"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.handler);
+        auto clipWithEvents = [&](const char* first, const char* second, const char* prefix) -> AnimationClip& {
+            AnimationClip& clip = ChildClip();
+            AnimationEvent event;
+            event.time = 0.1f;
+            event.functionName = first;
+            event.data = (std::string(prefix) + "a").c_str();
+            clip.AddEvent(event);
+            event.time = 0.2f;
+            event.functionName = second;
+            event.data = (std::string(prefix) + "b").c_str();
+            clip.AddEvent(event);
+            return clip;
+        };
+        Rig rig = NewRig();
+        AddScript(*rig.root, "EventListener");
+        AddAnimator(*rig.root, &NewOneClipController(clipWithEvents(c.handler, "Mark", "")));
+        Rig other = NewRig();
+        AddScript(*other.root, "EventListener");
+        AddAnimator(*other.root, &NewOneClipController(clipWithEvents("Mark", "Mark", "other ")));
+        TakeAnimatorTrace();
+        RunAnimatorFrame(0.25f);
+        EXPECT_EQ(c.expectedTrace, TakeAnimatorTrace());
+        EXPECT_NEAR(0.25f, ChildX(other), 1e-5f);
+        DestroyGameObjectHierarchy(*other.root);
+    }
+}
+
+TEST_F(AnimatorComponentTest, AnimatorsSharingAnAvatarRebindWhenItIsLoadedAgain)
+{
+    Avatar& avatar = NewAvatar([](ConstantBuilder& build) { return build.GenericAvatar(); });
+    AnimatorController& controller = NewOneClipController(ChildClip());
+    Rig first = NewRig();
+    Rig second = NewRig();
+    Animator& one = AddAnimator(*first.root, &controller, &avatar);
+    Animator& two = AddAnimator(*second.root, &controller, &avatar);
+    RunAnimatorFrame(0.25f);
+    ASSERT_TRUE(one.IsBound());
+    ASSERT_TRUE(two.IsBound());
+    avatar.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    EXPECT_FALSE(one.IsBound());
+    EXPECT_FALSE(two.IsBound());
+    // The next frame binds both again and starts their state machines afresh.
+    RunAnimatorFrame(0.25f);
+    EXPECT_TRUE(one.IsBound());
+    EXPECT_TRUE(two.IsBound());
+    EXPECT_NEAR(0.25f, ChildX(first), 1e-5f);
+    EXPECT_NEAR(0.25f, ChildX(second), 1e-5f);
+}
+
 } // namespace
