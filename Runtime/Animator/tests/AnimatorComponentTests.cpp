@@ -194,6 +194,20 @@ TEST_F(AnimatorComponentTest, ABehaviourTakingTheRootMotionHearsEachFirstPassAnd
     EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
 }
 
+TEST_F(AnimatorComponentTest, ARootMotionScriptThatDestroysItsObjectLeavesThePassIntact)
+{
+    Rig rig = NewRig();
+    AddScript(*rig.root, "MoveDestroyer");
+    AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    Rig other = NewRig();
+    AddAnimator(*other.root, &NewOneClipController(ChildClip()));
+    TakeAnimatorTrace();
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("move;still there True;", TakeAnimatorTrace());
+    EXPECT_NEAR(0.25f, ChildX(rig), 1e-5f);
+    EXPECT_NEAR(0.25f, ChildX(other), 1e-5f);
+}
+
 TEST_F(AnimatorComponentTest, WithoutRootBindingsAndRootMotionTheTransformStaysAndTheAvatarFollowsIt)
 {
     Rig rig = NewRig();
@@ -266,8 +280,8 @@ TEST_F(AnimatorComponentTest, AnEventHandlerThatDeactivatesOrDestroysItsObjectEn
         const char* handler;
         const char* expectedTrace;
     };
-    // The destruction is deferred while the events run: the handler still sees its object, and
-    // the later event of the same pass still fires.
+    // Immediate destruction is refused (with a logged error) while the events run: the handler
+    // still sees its object, and the later event of the same pass still fires.
     const Case cases[] = {
         {"Deactivate", "deactivate a;other a;other b;"},
         {"DestroyNow", "destroy a;still there True;b;other a;other b;"},

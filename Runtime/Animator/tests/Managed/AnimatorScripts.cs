@@ -1,5 +1,6 @@
 // Behaviours the animator tests put beside their animators: each records what it heard in the
-// trace, and some deactivate or destroy their own object from an animation event.
+// trace, and some deactivate or destroy their own object from an animation event or from the root
+// motion.
 using System.Text;
 using OrvelEngine;
 
@@ -27,6 +28,17 @@ namespace AnimatorTestFixtures
     public class MoveListener : MonoBehaviour
     {
         void OnAnimatorMove() { AnimatorTrace.Add("move"); }
+    }
+
+    /// Tries to destroy its object when it takes the root motion.
+    public class MoveDestroyer : MonoBehaviour
+    {
+        void OnAnimatorMove()
+        {
+            AnimatorTrace.Add("move");
+            DestroyImmediate(gameObject);
+            AnimatorTrace.Add("still there " + (gameObject != null));
+        }
     }
 
     public class IKListener : MonoBehaviour
