@@ -1,6 +1,7 @@
 // The animator component in its manager: which animators are listed and where, which frames run
 // its passes, a clip played into a hierarchy, culling without renderers, root motion handed to a
 // behaviour, one-shot sampling, and the same results on any number of workers.
+#include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/tests/AnimatorTestWorld.h"
 #include "Runtime/Animator/tests/EvaluationTestSupport.h"
@@ -241,6 +242,16 @@ TEST_F(AnimatorComponentTest, SamplingPosesAnimatorClipsOnlyAndLeavesThePlayingS
     // The next frame continues from where the controller was, not from the sample.
     RunAnimatorFrame(0.25f);
     EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, SamplingAnAnimatedObjectGoesThroughItsAnimator)
+{
+    AnimationClip& clip = ChildClip();
+    Rig animated = NewRig();
+    AddAnimator(*animated.root, &NewOneClipController(clip));
+    SampleAnimation(*animated.root, clip, 0.5f, 0);
+    EXPECT_NEAR(0.5f, ChildX(animated), 1e-5f);
+    EXPECT_NEAR(1.0f, TransformOf(*animated.child).GetLocalPosition().y, 1e-5f);
 }
 
 TEST_F(AnimatorComponentTest, OneWorkerAndEightGiveTheSameBits)
