@@ -7,6 +7,7 @@
 #include "Runtime/Animator/tests/EvaluationTestSupport.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Renderers/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,30 @@ TEST_F(AnimatorComponentTest, ACulledAnimatorAdvancesUnseenAndCatchesUpWhenItCom
     TestTimes().deltaTime = 0.125f;
     animator.SetVisible(true);
     EXPECT_NEAR(0.625f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, AWatchedRendererComingIntoViewUpdatesTheAnimatorAndItsDestructionHidesIt)
+{
+    Rig rig = NewRig();
+    Renderer& renderer = static_cast<Renderer&>(AddComponent(*rig.child, kMeshRendererClassID));
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()), nullptr, Animator::kUpdateNormal,
+                                     Animator::kCullingBasedOnRenderers);
+    ASSERT_EQ(1u, animator.GetCullingRenderers().size());
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ(5.0f, ChildX(rig));
+    // The renderer's event brings the animator up to date in the same frame.
+    TestTimes().deltaTime = 0.25f;
+    renderer.BecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+    EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+
+    DestroyObjectImmediateChecked(&renderer);
+    EXPECT_TRUE(animator.GetCullingRenderers().empty());
+    EXPECT_FALSE(animator.IsVisible());
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
 }
 
 TEST_F(AnimatorComponentTest, ABehaviourTakingTheRootMotionHearsEachFirstPassAndTheObjectStays)
