@@ -4,6 +4,7 @@
 #include "Classes/EngineEntryPoints.h"
 
 #include "Classes/Orvel/AppControllerInterface.h"
+#include "Classes/Orvel/CVTextureCache.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GameCenter.h"
 #include "Classes/Orvel/GameCenterScriptBridge.h"
@@ -20,7 +21,9 @@
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/Orvel/WWWConnection.h"
 #include "Classes/PluginBase/MainThreadCalls.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Audio/Capture/VideoTextureCache.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -97,6 +100,8 @@ void RegisterShellCallbacks()
     callbacks.releaseHardwareStats = []() { ReleaseHardwareStatsRequest(&s_HardwareStatsRequest); };
     callbacks.deliverPluginMessages = []() {
         RunMainThreadCalls();
+        // The main queue: the camera's frames of the non-readable mode, among others.
+        DispatchDrainMainQueue();
         SendMessage(GetSendMessageQueue());
     };
     callbacks.dispatchSocialCallback = DispatchGameCenterCallback;
@@ -129,6 +134,13 @@ void RegisterShellCallbacks()
         return GetFrameTouch(index, *static_cast<OrvelTouchValue*>(touchValue));
     };
     SetPlayerShellCallbacks(callbacks);
+    VideoTextureCacheCalls textureCache;
+    textureCache.canUseTextureCache = CanUseTextureCache;
+    textureCache.createTextureCache = CreateTextureCache;
+    textureCache.flushTextureCache = FlushTextureCache;
+    textureCache.createTextureCacheTexture = CreateTextureCacheTexture;
+    textureCache.getTextureCacheTextureName = GetTextureCacheTextureName;
+    SetVideoTextureCacheCalls(textureCache);
     InstallWWWDownloads();
     SetCachedFileBackupExclusion(ExcludeFromBackup);
 }

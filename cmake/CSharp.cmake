@@ -133,20 +133,78 @@ endfunction()
 # names entries of the build's Data folder (level files) linked into the bundle's Data, which a
 # fragment's own BuildSettings (object 3) lists. Each CTest test runs in a process of its own, so every test starts
 # on a fresh engine.
-set(ORVEL_MANAGED_TEST_HOST_SOURCE "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/ManagedTestHost.cpp"
-    CACHE INTERNAL "Source of the native host of the managed tests")
-set(ORVEL_ENGINE_TEST_HOST_SOURCES "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host/EngineTestHost.cpp"
-    "${CMAKE_CURRENT_LIST_DIR}/../Platform/Foundation/tests/DeviceRootTestSupport.cpp"
-    CACHE INTERNAL "Native sources of the managed test host's engine mode")
+# The hosts' code is compiled once for all of them (orvel_managed_test_host_objects); what a host
+# loads it reads from a settings source of its own. The engine mode's start-up is also linked by
+# the benchmarks that start the engine on a test bundle (ORVEL_ENGINE_TEST_HOST_SOURCES).
+set(ORVEL_ENGINE_TEST_HOST_SOURCES "$<TARGET_OBJECTS:OrvelEngineTestHost>;$<TARGET_OBJECTS:FoundationTestSupport>"
+    CACHE INTERNAL "Objects of the managed test host's engine mode")
+set(ORVEL_TEST_HOST_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../Scripting/TestSupport/Host"
+    CACHE INTERNAL "Sources of the native host of the managed tests")
+
+# The object libraries of the hosts' code: the plain host's main, the engine-mode host's main and
+# the engine mode's start-up.
+function(orvel_managed_test_host_objects)
+  if(TARGET OrvelManagedTestHost)
+    return()
+  endif()
+  add_library(OrvelManagedTestHost OBJECT "${ORVEL_TEST_HOST_SOURCE_DIR}/ManagedTestHost.cpp")
+  add_library(OrvelManagedEngineTestHost OBJECT "${ORVEL_TEST_HOST_SOURCE_DIR}/ManagedTestHost.cpp")
+  target_compile_definitions(OrvelManagedEngineTestHost PRIVATE ORVEL_MANAGED_TEST_ENGINE_MODE)
+  add_library(OrvelEngineTestHost OBJECT "${ORVEL_TEST_HOST_SOURCE_DIR}/EngineTestHost.cpp")
+  find_package(PNG REQUIRED)
+  target_link_libraries(OrvelEngineTestHost PUBLIC Classes PNG::PNG GTest::gtest)
+  foreach(library OrvelManagedTestHost OrvelManagedEngineTestHost)
+    target_link_libraries(${library} PUBLIC ScriptBindings Mono GTest::gtest)
+  endforeach()
+  foreach(library OrvelManagedTestHost OrvelManagedEngineTestHost OrvelEngineTestHost)
+    target_compile_options(${library} PRIVATE ${ORVEL_WARNINGS})
+  endforeach()
+endfunction()
+
+# VALUE as the text of a C string literal, in OUT.
+function(orvel_c_string out value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
 function(orvel_csharp_tests name)
   cmake_parse_arguments(ARG "ENGINE" "SOURCES_DIR;ENGINE_DATA" "REFERENCES;SYSTEM_REFERENCES;NATIVE_LIBS;NATIVE_SOURCES;ENGINE_DATA_FILES;ENGINE_DATA_LINKS;EXCLUDE_DIRS" ${ARGN})
   orvel_csharp_assembly(${name} SOURCES_DIR "${ARG_SOURCES_DIR}" REFERENCES OrvelTestSupport ${ARG_REFERENCES}
                         SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES} EXCLUDE_DIRS ${ARG_EXCLUDE_DIRS})
   get_target_property(assembly ${name} ORVEL_ASSEMBLY_FILE)
 
-  add_executable(${name}Host "${ORVEL_MANAGED_TEST_HOST_SOURCE}")
+  orvel_managed_test_host_objects()
+  # What this host loads, in the settings source its code reads (ManagedTestHostSettings.h).
+  set(references ${ARG_REFERENCES})
+  list(REMOVE_ITEM references OrvelEngine OrvelTestSupport)
+  list(JOIN references "," joinedReferences)
+  set(bundle "")
+  if(ARG_ENGINE)
+    set(bundle "${CMAKE_CURRENT_BINARY_DIR}/${name}Bundle")
+  endif()
+  orvel_c_string(assemblyText "${name}.dll")
+  orvel_c_string(dataText "${ORVEL_DATA_DIR}")
+  orvel_c_string(referencesText "${joinedReferences}")
+  orvel_c_string(bundleText "${bundle}")
+  set(settings "${CMAKE_CURRENT_BINARY_DIR}/${name}HostSettings.cpp")
+  file(CONFIGURE OUTPUT "${settings}" CONTENT
+"// What the ${name} test host loads.
+#include \"Scripting/TestSupport/Host/ManagedTestHostSettings.h\"
+
+const char* const kManagedTestAssembly = ${assemblyText};
+const char* const kManagedTestDataFolder = ${dataText};
+const char* const kManagedTestReferences = ${referencesText};
+const char* const kManagedTestEngineBundle = ${bundleText};
+")
+  add_executable(${name}Host "${settings}")
   target_compile_options(${name}Host PRIVATE ${ORVEL_WARNINGS})
   target_link_libraries(${name}Host PRIVATE ScriptBindings Mono GTest::gtest)
+  if(ARG_ENGINE)
+    target_link_libraries(${name}Host PRIVATE OrvelManagedEngineTestHost)
+  else()
+    target_link_libraries(${name}Host PRIVATE OrvelManagedTestHost)
+  endif()
   if(ARG_NATIVE_SOURCES)
     target_sources(${name}Host PRIVATE ${ARG_NATIVE_SOURCES})
   endif()
@@ -156,19 +214,9 @@ function(orvel_csharp_tests name)
   if(ARG_NATIVE_LIBS)
     set_target_properties(${name}Host PROPERTIES ENABLE_EXPORTS ON)
   endif()
-  # The host loads the engine and test-support assemblies itself; the other references reach it
-  # in one definition, joined with commas (a definition cannot carry a list separator).
-  set(references ${ARG_REFERENCES})
-  list(REMOVE_ITEM references OrvelEngine OrvelTestSupport)
-  list(JOIN references "," joinedReferences)
-  target_compile_definitions(${name}Host PRIVATE
-    ORVEL_TEST_ASSEMBLY="${name}.dll"
-    ORVEL_TEST_DATA_DIR="${ORVEL_DATA_DIR}")
   if(ARG_ENGINE)
     orvel_engine_test_bundle(${name} "${references}" "${ARG_ENGINE_DATA}" "${ARG_ENGINE_DATA_FILES}"
                              "${ARG_ENGINE_DATA_LINKS}")
-  else()
-    target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_REFERENCES="${joinedReferences}")
   endif()
   add_dependencies(${name}Host ${name} OrvelEngine OrvelTestSupport)
   set_property(TARGET ${name}Host APPEND PROPERTY LINK_DEPENDS "${assembly}")
@@ -248,9 +296,6 @@ ${resourceManager}  object 8 TagManager
   add_custom_target(${name}Bundle DEPENDS "${bundle}/Data/mainData")
   add_dependencies(${name}Bundle OrvelDefaultResources)
   add_dependencies(${name}Host ${name}Bundle)
-  target_sources(${name}Host PRIVATE ${ORVEL_ENGINE_TEST_HOST_SOURCES})
-  find_package(PNG REQUIRED)
-  target_link_libraries(${name}Host PRIVATE Classes PNG::PNG)
+  target_link_libraries(${name}Host PRIVATE OrvelEngineTestHost FoundationTestSupport)
   set_target_properties(${name}Host PROPERTIES ENABLE_EXPORTS ON)
-  target_compile_definitions(${name}Host PRIVATE ORVEL_TEST_ENGINE_BUNDLE="${bundle}")
 endfunction()

@@ -40,9 +40,12 @@ function(orvel_prebuilt_library name)
                         ${ORVEL_FUZZ_PREBUILT_DIR}/${folder}/${CMAKE_STATIC_LIBRARY_PREFIX}${name}${CMAKE_STATIC_LIBRARY_SUFFIX})
 endfunction()
 
-# orvel_subsystem(NAME [DEPS target...] [LIBS lib...])
+# orvel_subsystem(NAME [DEPS target...] [LIBS lib...] [TEST_SUPPORT file...])
+# TEST_SUPPORT names files of tests/ that the test executables of other subsystems build on too:
+# they are compiled once, into the object library NAMETestSupport, which each of those
+# executables links (its objects join the executable's own).
 function(orvel_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS;EXCLUDE_DIRS;TEST_SUPPORT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/tests/")
@@ -71,11 +74,21 @@ function(orvel_subsystem name)
 
   if(ORVEL_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(ARG_TEST_SUPPORT)
+      list(TRANSFORM ARG_TEST_SUPPORT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/)
+      list(REMOVE_ITEM tests ${ARG_TEST_SUPPORT})
+      add_library(${name}TestSupport OBJECT ${ARG_TEST_SUPPORT})
+      target_compile_options(${name}TestSupport PRIVATE ${ORVEL_WARNINGS})
+      target_link_libraries(${name}TestSupport PUBLIC ${name} NativeTestSupport GTest::gmock GTest::gtest)
+    endif()
     if(tests)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
       target_precompile_headers(${name}Tests REUSE_FROM OrvelTestPrecompiledHeader)
       target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
+      if(ARG_TEST_SUPPORT)
+        target_link_libraries(${name}Tests PRIVATE ${name}TestSupport)
+      endif()
       gtest_discover_tests(${name}Tests
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ENVIRONMENT "ORVEL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/QuartzCore/CADisplayLink.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Screenshot.h"
@@ -24,7 +25,8 @@
 
 namespace {
 // With ORVEL_FRAME_REPORT set to frame numbers ("1100" or "290,1100", counted as -frames counts
-// them), the shell logs each of those frames' draw calls, clears and triangles at its present.
+// them), the shell logs each of those frames' draw calls, clears and triangles at its present,
+// and the by-name field lookups of managed wrappers made since the frame began.
 bool IsReportedFrame(unsigned frame)
 {
     static const char* const s_Frames = std::getenv("ORVEL_FRAME_REPORT");
@@ -41,6 +43,8 @@ bool IsReportedFrame(unsigned frame)
     }
     return false;
 }
+
+uint64_t s_FieldLookupsAtFrameStart = 0;
 
 // After a change the raw target counts: below 1 gives 1, and the division is single precision.
 int ChangedFrameInterval(int fps)
@@ -80,6 +84,7 @@ void OrvelAppController::repaint()
         orientOrvel(requested);
     if (_orvelView != nullptr)
         _orvelView->recreateGLESSurfaceIfNeeded();
+    s_FieldLookupsAtFrameStart = GetScriptingWrapperFieldLookupCount();
     DeliverScheduledTouches();
     DeliverWindowInput();
     UpdatePlayerInput();
@@ -104,8 +109,10 @@ void OrvelAppController::callbackGfxInited()
 void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
 {
     if (stats != nullptr && IsReportedFrame(GetPlayerLoopFrameCount()))
-        PrintToConsole("frame report %u: %u draw calls, %u clears, %u triangles\n", GetPlayerLoopFrameCount(),
-                       stats->drawCalls, stats->clears, stats->triangles);
+        PrintToConsole("frame report %u: %u draw calls, %u clears, %u triangles, %llu field lookups by name\n",
+                       GetPlayerLoopFrameCount(), stats->drawCalls, stats->clears, stats->triangles,
+                       static_cast<unsigned long long>(GetScriptingWrapperFieldLookupCount() -
+                                                       s_FieldLookupsAtFrameStart));
     if (gShellState.skipPresent || gShellState.didResignActive)
         return;
     if (_mainDisplay != nullptr && _mainDisplay->surface.allowScreenshot && IsScreenshotRequested()) {

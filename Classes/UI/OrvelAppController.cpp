@@ -6,6 +6,7 @@
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/MotionInput.h"
+#include "Classes/Orvel/MoviePlayer.h"
 #include "Classes/Orvel/NotificationServices.h"
 #include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -152,6 +153,7 @@ void OrvelAppController::applicationWillResignActive(UIApplication* application)
     Trace("-> applicationWillResignActive()");
     if (gShellState.appReady) {
         SetPlayerPauseFromShell(true);
+        StopCurrentMovie();
         PlayerLoopOnResign();
         repaintDisplayLink();
     }

@@ -37,10 +37,10 @@ public:
     bool needsRecreateView() const { return m_RecreateView; }
 
     /// Touch handlers: the changed touches and every touch of the event go to the touch slots.
-    void touchesBegan(const UITouchSet& touches, const UIEvent* event);
-    void touchesMoved(const UITouchSet& touches, const UIEvent* event);
-    void touchesEnded(const UITouchSet& touches, const UIEvent* event);
-    void touchesCancelled(const UITouchSet& touches, const UIEvent* event);
+    void touchesBegan(const UITouchSet& touches, const UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, const UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, const UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, const UIEvent* event) override;
     CGSize surfaceSize() const { return m_SurfaceSize; }
 
 private:

@@ -1,9 +1,14 @@
-// The slots of the engine's shell table that the shell fills with its services at start-up.
+// The slots of the engine's shell table that the shell fills with its services at start-up, and
+// the texture cache it hands the camera texture.
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/ShellInputEntries.h"
+#include "Platform/Device/DeviceProfile.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
+#include "Runtime/Audio/Capture/VideoTextureCache.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 
 #include <gtest/gtest.h>
@@ -37,5 +42,27 @@ TEST(ShellCallbacksTest, TheEngineReachesTheShellsClockFoldersPreferencesAndSens
     shell.accelerometerFrequencyChanged(30);
     EXPECT_EQ(30, GetAccelerometerFrequency());
     shell.accelerometerFrequencyChanged(previous);
+}
+
+// The frame's plugin-message step runs the main queue too (the camera's frames of the
+// non-readable mode come on it); the camera texture asks the shell whether the cache exists.
+TEST(ShellCallbacksTest, TheFramesMessageStepRunsTheMainQueueAndTheCacheIsTheShells)
+{
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    ASSERT_NE(nullptr, shell.deliverPluginMessages);
+    int ran = 0;
+    dispatch_async(dispatch_get_main_queue(), [&ran] { ++ran; });
+    shell.deliverPluginMessages();
+    EXPECT_EQ(1, ran);
+
+    const struct {
+        const char* systemVersion;
+        bool cache;
+    } cases[] = {{"4.3", false}, {"5.0", true}, {"8.0", true}};
+    for (const auto& c : cases) {
+        SetOSVersionFlags(c.systemVersion);
+        EXPECT_EQ(c.cache, IsCVTextureCacheSupported()) << c.systemVersion;
+    }
+    SetOSVersionFlags(GetCurrentDeviceProfile().systemVersion);
 }
 } // namespace

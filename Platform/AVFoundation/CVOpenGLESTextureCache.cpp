@@ -65,6 +65,11 @@ unsigned CVOpenGLESTextureGetName(const CVOpenGLESTexture* texture)
     return texture != nullptr ? texture->name : 0;
 }
 
+bool CVOpenGLESTextureIsFlipped(const CVOpenGLESTexture* texture)
+{
+    return texture != nullptr;
+}
+
 void CVOpenGLESTextureRelease(CVOpenGLESTexture* texture)
 {
     if (texture == nullptr)

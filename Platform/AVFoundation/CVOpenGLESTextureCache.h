@@ -28,6 +28,9 @@ CVReturn CVOpenGLESTextureCacheCreateTextureFromImage(CVOpenGLESTextureCache* ca
                                                       unsigned format, unsigned type, size_t planeIndex,
                                                       CVOpenGLESTexture** textureOut);
 unsigned CVOpenGLESTextureGetName(const CVOpenGLESTexture* texture);
+/// Whether the texture's rows run top to bottom from t = 0, against GL's bottom-up convention:
+/// true for every cache texture here (the image's top row is uploaded first); false for null.
+bool CVOpenGLESTextureIsFlipped(const CVOpenGLESTexture* texture);
 void CVOpenGLESTextureRelease(CVOpenGLESTexture* texture);
 
 /// A pixel buffer of the size and format; only BGRA exists. The OpenGL ES compatibility and

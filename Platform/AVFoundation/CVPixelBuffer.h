@@ -1,6 +1,7 @@
-// Decoded frames: a pixel buffer of 32-bit BGRA pixels whose base address is readable while
-// locked, and a sample buffer holding one frame with its presentation time. Shared ownership
-// stands for the framework's retain and release. Main thread.
+// Decoded and captured frames: a pixel buffer of 32-bit BGRA pixels whose base address is
+// readable while locked, and a sample buffer holding one frame with its presentation time.
+// Shared ownership stands for the framework's retain and release. One thread at a time uses a
+// buffer: its producer fills it before handing it on.
 #pragma once
 
 #include "Platform/AVFoundation/CMTime.h"

@@ -7,13 +7,13 @@
 
 namespace {
 const DeviceProfile kProfiles[] = {
-    {"iphone5s", "iPhone6,1", "iPhone", "8.0", 320.0f, 568.0f, 2.0f, 3, 1024},
-    {"iphone4", "iPhone3,1", "iPhone", "6.1", 320.0f, 480.0f, 2.0f, 2, 512},
-    {"iphone5", "iPhone5,2", "iPhone", "7.1", 320.0f, 568.0f, 2.0f, 2, 1024},
-    {"iphone6", "iPhone7,2", "iPhone", "8.1", 375.0f, 667.0f, 2.0f, 3, 1024},
-    {"ipad2", "iPad2,1", "iPad", "6.1", 768.0f, 1024.0f, 1.0f, 2, 512},
-    {"ipadair", "iPad4,1", "iPad", "8.0", 768.0f, 1024.0f, 2.0f, 3, 1024},
-    {"ipod5", "iPod5,1", "iPod touch", "7.0", 320.0f, 568.0f, 2.0f, 2, 512},
+    {"iphone5s", "iPhone6,1", "iPhone", "8.0", 320.0f, 568.0f, 2.0f, 3, 1024, 2},
+    {"iphone4", "iPhone3,1", "iPhone", "6.1", 320.0f, 480.0f, 2.0f, 2, 512, 2},
+    {"iphone5", "iPhone5,2", "iPhone", "7.1", 320.0f, 568.0f, 2.0f, 2, 1024, 2},
+    {"iphone6", "iPhone7,2", "iPhone", "8.1", 375.0f, 667.0f, 2.0f, 3, 1024, 2},
+    {"ipad2", "iPad2,1", "iPad", "6.1", 768.0f, 1024.0f, 1.0f, 2, 512, 2},
+    {"ipadair", "iPad4,1", "iPad", "8.0", 768.0f, 1024.0f, 2.0f, 3, 1024, 2},
+    {"ipod5", "iPod5,1", "iPod touch", "7.0", 320.0f, 568.0f, 2.0f, 2, 512, 2},
 };
 
 DeviceProfile s_Current = kProfiles[0];

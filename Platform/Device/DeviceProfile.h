@@ -15,6 +15,7 @@ struct DeviceProfile {
     float screenScale;
     int maxGlesApi;            ///< highest OpenGL ES major version of the GPU
     int physicalMemoryMB;      ///< the memory the system reports
+    int cameras;               ///< 2: a back and a front camera, 1: a back camera, 0: none
 };
 
 /// The profile of that name (ASCII case ignored), null when unknown.

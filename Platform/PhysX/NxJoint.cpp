@@ -20,11 +20,23 @@ bool IsLimitValid(const NxJointLimitDesc& limit)
     return IsFinite(limit.value) && IsFraction(limit.restitution) && IsFraction(limit.hardness);
 }
 bool IsSpringValid(const NxSpringDesc& spring) { return spring.isValid() && spring.spring >= 0.0f && spring.damper >= 0.0f; }
-bool IsSoftLimitValid(const NxJointLimitSoftDesc& limit, float most)
+bool IsNonNegative(float value) { return value >= 0.0f && std::isfinite(value); }
+/// A soft limit's own values; the extent is checked by the caller.
+bool IsSoftLimitValid(const NxJointLimitSoftDesc& limit)
 {
-    return limit.value >= 0.0f && limit.value <= most && IsFraction(limit.restitution);
+    return IsFinite(limit.value) && IsFraction(limit.restitution) && IsNonNegative(limit.spring) &&
+           IsNonNegative(limit.damping);
 }
 bool IsMotion(uint32_t motion) { return motion <= NX_D6JOINT_MOTION_FREE; }
+bool IsDriveValid(const NxJointDriveDesc& drive)
+{
+    return drive.driveType <= (NX_D6JOINT_DRIVE_POSITION | NX_D6JOINT_DRIVE_VELOCITY) && IsNonNegative(drive.spring) &&
+           IsNonNegative(drive.damping) && IsNonNegative(drive.forceLimit);
+}
+bool IsOrientation(const Quaternionf& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && Dot(q, q) > 0.0f;
+}
 }  // namespace
 
 bool NxJointDesc::isValid() const
@@ -70,13 +82,54 @@ bool NxD6JointDesc::isValid() const
     for (uint32_t motion : {xMotion, yMotion, zMotion, swing1Motion, swing2Motion, twistMotion})
         if (!IsMotion(motion))
             return false;
-    if (!IsSoftLimitValid(linearLimit, NX_MAX_REAL) || !IsSoftLimitValid(swing1Limit, 0.5f * kPi) ||
-        !IsSoftLimitValid(swing2Limit, kPi))
-        return false;
+    for (const NxJointLimitSoftDesc* limit : {&linearLimit, &swing1Limit, &swing2Limit})
+        if (!IsSoftLimitValid(*limit) || limit->value < 0.0f)
+            return false;
     const NxJointLimitSoftDesc& low = twistLimit.low;
     const NxJointLimitSoftDesc& high = twistLimit.high;
-    return low.value >= -kPi && high.value <= kPi && low.value <= high.value && IsFraction(low.restitution) &&
-           IsFraction(high.restitution);
+    if (!IsSoftLimitValid(low) || !IsSoftLimitValid(high) || low.value < -kPi || high.value > kPi ||
+        low.value > high.value)
+        return false;
+    for (const NxJointDriveDesc* drive : {&xDrive, &yDrive, &zDrive, &swingDrive, &twistDrive, &slerpDrive})
+        if (!IsDriveValid(*drive))
+            return false;
+    if (!IsFinite(drivePosition) || !IsFinite(driveLinearVelocity) || !IsFinite(driveAngularVelocity) ||
+        !IsOrientation(driveOrientation))
+        return false;
+    return IsNonNegative(projectionDistance) && IsNonNegative(projectionAngle) && projectionMode <= NX_JPM_POINT_MINDIST;
+}
+
+namespace {
+bool CheckTarget(bool valid, const char* operation)
+{
+    if (!valid)
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, (std::string("NxD6Joint::") + operation + ": invalid target").c_str());
+    return valid;
+}
+}  // namespace
+
+void NxD6Joint::setDrivePosition(const Vector3f& position)
+{
+    if (CheckTarget(IsFinite(position), "setDrivePosition"))
+        MutableDescription().drivePosition = position;
+}
+
+void NxD6Joint::setDriveOrientation(const Quaternionf& orientation)
+{
+    if (CheckTarget(IsOrientation(orientation), "setDriveOrientation"))
+        MutableDescription().driveOrientation = orientation;
+}
+
+void NxD6Joint::setDriveLinearVelocity(const Vector3f& velocity)
+{
+    if (CheckTarget(IsFinite(velocity), "setDriveLinearVelocity"))
+        MutableDescription().driveLinearVelocity = velocity;
+}
+
+void NxD6Joint::setDriveAngularVelocity(const Vector3f& velocity)
+{
+    if (CheckTarget(IsFinite(velocity), "setDriveAngularVelocity"))
+        MutableDescription().driveAngularVelocity = velocity;
 }
 
 void NxJoint::getActors(NxActor** actor0, NxActor** actor1) const

@@ -78,6 +78,7 @@ public:
 protected:
     NxJointOf(NxScene& scene, NxJointType type) : NxJoint(scene, type) {}
     NxJointDesc& MutableCommon() override { return m_Desc; }
+    Desc& MutableDescription() { return m_Desc; }
 
 private:
     Desc m_Desc;
@@ -96,9 +97,15 @@ public:
     explicit NxDistanceJoint(NxScene& scene) : NxJointOf(scene, NX_JOINT_DISTANCE) {}
 };
 
+/// The drive targets change on the live joint and act from the next step; a non-finite target
+/// (or a zero orientation) is refused with an error report.
 class NxD6Joint : public NxJointOf<NxD6JointDesc> {
 public:
     explicit NxD6Joint(NxScene& scene) : NxJointOf(scene, NX_JOINT_D6) {}
+    void setDrivePosition(const Vector3f& position);
+    void setDriveOrientation(const Quaternionf& orientation);
+    void setDriveLinearVelocity(const Vector3f& velocity);
+    void setDriveAngularVelocity(const Vector3f& velocity);
 };
 
 inline NxRevoluteJoint* NxJoint::isRevoluteJoint()

@@ -1,6 +1,6 @@
-// Revolute and six-degree-of-freedom joints on Bullet's generic spring constraint; distance joints
-// on a constraint of their own along the line between the anchors, with the soft range's spring
-// applied as forces.
+// Revolute joints on Bullet's hinge, six-degree-of-freedom joints on its generic spring constraint
+// (soft limits and drives as forces, NxD6JointForces); distance joints on a constraint of their
+// own along the line between the anchors, with the soft range's spring applied as forces.
 #include "Platform/PhysX/NxJointConstraints.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/PhysX/NxD6JointForces.h"
 #include "Platform/PhysX/NxJoint.h"
 
 namespace {
@@ -30,8 +31,12 @@ void SetAngularRange(btGeneric6DofSpring2Constraint& c, int axis, float low, flo
         c.setLimit(axis, std::clamp(low, -kPi, kPi), std::clamp(high, -kPi, kPi));
 }
 
-void SetMotion(btGeneric6DofSpring2Constraint& c, int axis, uint32_t motion, float low, float high, float restitution)
+/// A soft limit (a positive spring) leaves the axis free: its spring acts as forces beyond it.
+void SetMotion(btGeneric6DofSpring2Constraint& c, int axis, uint32_t motion, float low, float high, float restitution,
+               bool soft)
 {
+    if (motion == NX_D6JOINT_MOTION_LIMITED && soft)
+        motion = NX_D6JOINT_MOTION_FREE;
     switch (motion)
     {
         case NX_D6JOINT_MOTION_LOCKED: c.setLimit(axis, 0.0f, 0.0f); break;
@@ -87,13 +92,18 @@ btTypedConstraint* MakeD6(const NxD6JointDesc& desc, btRigidBody& a, btRigidBody
     const float reach = desc.linearLimit.value;
     const uint32_t linear[3] = {desc.xMotion, desc.yMotion, desc.zMotion};
     for (int axis = 0; axis < 3; ++axis)
-        SetMotion(*c, axis, linear[axis], -reach, reach, desc.linearLimit.restitution);
-    SetMotion(*c, kTwist, desc.twistMotion, desc.twistLimit.low.value, desc.twistLimit.high.value,
-              std::max(desc.twistLimit.low.restitution, desc.twistLimit.high.restitution));
+        SetMotion(*c, axis, linear[axis], -reach, reach, desc.linearLimit.restitution, desc.linearLimit.spring > 0.0f);
+    // Bullet's angles are the kit's with the opposite sign, so the twist pair turns round. Bullet
+    // has one restitution per angular range: the livelier of the pair's. A soft end of the pair
+    // opens the range on its side; its spring acts beyond it.
+    const NxJointLimitSoftPairDesc& twist = desc.twistLimit;
+    SetMotion(*c, kTwist, desc.twistMotion, twist.high.spring > 0.0f ? -kPi : -twist.high.value,
+              twist.low.spring > 0.0f ? kPi : -twist.low.value, std::max(twist.low.restitution, twist.high.restitution),
+              twist.low.spring > 0.0f && twist.high.spring > 0.0f);
     SetMotion(*c, kSwing1, desc.swing1Motion, -desc.swing1Limit.value, desc.swing1Limit.value,
-              desc.swing1Limit.restitution);
+              desc.swing1Limit.restitution, desc.swing1Limit.spring > 0.0f);
     SetMotion(*c, kSwing2, desc.swing2Motion, -desc.swing2Limit.value, desc.swing2Limit.value,
-              desc.swing2Limit.restitution);
+              desc.swing2Limit.restitution, desc.swing2Limit.spring > 0.0f);
     return c;
 }
 
@@ -247,14 +257,19 @@ float PullDistance(const NxDistanceJointDesc& desc, btRigidBody& sideA, btRigidB
 }
 }  // namespace
 
-float NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB,
-                         const btTransform& frameA, const btTransform& frameB, float elapsedTime)
+NxJointDriveLoad NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA,
+                                    btRigidBody& sideB, const btTransform& frameA, const btTransform& frameB,
+                                    float elapsedTime)
 {
     NxJoint& kit = const_cast<NxJoint&>(joint);
+    NxJointDriveLoad load;
     if (NxRevoluteJoint* revolute = kit.isRevoluteJoint())
         DriveRevolute(revolute->Description(), static_cast<btHingeConstraint&>(constraint), sideA, sideB, frameA,
                       elapsedTime);
     else if (NxDistanceJoint* distance = kit.isDistanceJoint())
-        return PullDistance(distance->Description(), sideA, sideB, frameA, frameB);
-    return 0.0f;
+        load.force = PullDistance(distance->Description(), sideA, sideB, frameA, frameB);
+    else if (NxD6Joint* d6 = kit.isD6Joint())
+        load = NxApplyD6JointForces(d6->Description(), static_cast<btGeneric6DofSpring2Constraint&>(constraint), sideA,
+                                    sideB, elapsedTime);
+    return load;
 }

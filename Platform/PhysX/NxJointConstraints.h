@@ -12,9 +12,16 @@ class NxJoint;
 btTypedConstraint* NxMakeJointConstraint(const NxJoint& joint, btRigidBody& sideA, btRigidBody& sideB,
                                          const btTransform& frameA, const btTransform& frameB);
 
+/// The sizes of the force and the torque a joint's drives and springs applied for a step; they
+/// count toward its break limits beside the constraint's own.
+struct NxJointDriveLoad {
+    float force = 0.0f;
+    float torque = 0.0f;
+};
+
 /// Before each step of elapsedTime: a revolute joint's motor (its force as the step's impulse)
 /// and spring (a torque about the axis on both sides); a soft distance joint's pull outside its
-/// range (a force at each anchor along the line between them). Answers the distance spring's
-/// force, 0 otherwise.
-float NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB,
+/// range (a force at each anchor along the line between them); a six-degree-of-freedom joint's
+/// soft limits and drives. Answers the forces and torques applied as forces.
+NxJointDriveLoad NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB,
                          const btTransform& frameA, const btTransform& frameB, float elapsedTime);

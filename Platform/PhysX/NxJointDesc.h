@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Platform/PhysX/NxSpringDesc.h"
+#include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 class NxActor;
@@ -39,10 +40,14 @@ struct NxMotorDesc {
     uint32_t freeSpin = 0;
 };
 
-/// A limit of a six-degree-of-freedom motion: its extent and the restitution at it.
+/// A limit of a six-degree-of-freedom motion: its extent, the restitution at it, and a spring and
+/// damper. With a positive spring the limit is soft: beyond it the spring pulls the motion back
+/// (restitution then plays no part); otherwise it is hard.
 struct NxJointLimitSoftDesc {
     float value = 0.0f;
     float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
 };
 
 struct NxJointLimitSoftPairDesc {
@@ -125,16 +130,41 @@ public:
 
 enum NxD6JointMotion { NX_D6JOINT_MOTION_LOCKED = 0, NX_D6JOINT_MOTION_LIMITED = 1, NX_D6JOINT_MOTION_FREE = 2 };
 
+/// Bits of a drive's type: toward the target position (spring), toward the target velocity
+/// (damping). A position drive alone damps toward rest; without either bit the drive is off.
+enum NxD6JointDriveType { NX_D6JOINT_DRIVE_POSITION = 1 << 0, NX_D6JOINT_DRIVE_VELOCITY = 1 << 1 };
+
+/// A drive: force = spring × (target position − position) + damping × (target velocity −
+/// velocity), at most forceLimit (a torque for the angular drives).
+struct NxJointDriveDesc {
+    uint32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = NX_MAX_REAL;
+};
+
+/// The slerp drive turns the whole rotation toward the target; without it the twist drive acts
+/// about the axis and the swing drive about the two others.
+enum NxD6JointFlag { NX_D6JOINT_SLERP_DRIVE = 1 << 0 };
+
 /// Six motions along and about the joint frame: x is the axis, y the normal, z their cross
 /// product; twist turns about x, swing1 about y, swing2 about z. A limited linear motion stays
-/// within ±linearLimit.value, a limited twist within the twist pair, limited swings within
-/// ±their value (radians, at most π/2 for swing1 and π for swing2 and the twist here).
+/// within ±linearLimit.value on each limited axis, a limited twist within the twist pair, limited
+/// swings within ±their value (radians). For a turn about one axis the angle is that of actor 0's
+/// frame relative to actor 1's. The dynamics here measure compound turns as Euler angles, not as
+/// a swing cone and a twist: turning actor 1's frame relative to actor 0's about x, then y, then
+/// z by −twist, −swing1 and −swing2. A swing1 limit of π/2 or more and swing2 and twist ranges of
+/// a full turn do not limit. Drive targets are those of actor 0's frame relative to actor 1's, in actor 1's
+/// frame: position, orientation, linear and angular velocity. Projection is kept and read back,
+/// but the dynamics here do not project: their solver holds locked motions on its own.
 class NxD6JointDesc : public NxJointDesc {
 public:
     NxD6JointDesc() : NxJointDesc(NX_JOINT_D6) {}
     void setToDefault() { *this = NxD6JointDesc(); }
-    /// The common part; motions 0 to 2; limits not negative, an ordered twist pair within −π..π,
-    /// restitutions within 0..1.
+    /// The common part; motions 0 to 2; limit values, springs and dampings not negative, an
+    /// ordered twist pair within −π..π, restitutions within 0..1; drive types 0 to 3 with springs,
+    /// dampings and force limits not negative; finite targets and a non-zero orientation (taken
+    /// normalised); projection values not negative.
     bool isValid() const;
 
     uint32_t xMotion = NX_D6JOINT_MOTION_FREE;
@@ -147,5 +177,18 @@ public:
     NxJointLimitSoftDesc swing1Limit;
     NxJointLimitSoftDesc swing2Limit;
     NxJointLimitSoftPairDesc twistLimit;
+    NxJointDriveDesc xDrive;
+    NxJointDriveDesc yDrive;
+    NxJointDriveDesc zDrive;
+    NxJointDriveDesc swingDrive;
+    NxJointDriveDesc twistDrive;
+    NxJointDriveDesc slerpDrive;
+    Vector3f drivePosition;
+    Quaternionf driveOrientation = Quaternionf::identity;
+    Vector3f driveLinearVelocity;
+    Vector3f driveAngularVelocity;
+    uint32_t projectionMode = NX_JPM_NONE;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
     uint32_t flags = 0;
 };

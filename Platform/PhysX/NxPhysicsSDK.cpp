@@ -8,6 +8,7 @@
 #include "Platform/PhysX/NxCCDSkeleton.h"
 #include "Platform/PhysX/NxClothMesh.h"
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxHeightField.h"
 #include "Platform/PhysX/NxMeshDesc.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShape.h"
@@ -80,6 +81,7 @@ NxPhysicsSDK::NxPhysicsSDK(NxUserAllocator& allocator, NxUserOutputStream* outpu
       m_Scenes(nxkit::StlAllocator<NxScene*>(allocator)),
       m_TriangleMeshes(nxkit::StlAllocator<NxTriangleMesh*>(allocator)),
       m_ConvexMeshes(nxkit::StlAllocator<NxConvexMesh*>(allocator)),
+      m_HeightFields(nxkit::StlAllocator<NxHeightField*>(allocator)),
       m_Skeletons(nxkit::StlAllocator<NxCCDSkeleton*>(allocator)),
       m_ClothMeshes(nxkit::StlAllocator<NxClothMesh*>(allocator))
 {
@@ -95,6 +97,8 @@ NxPhysicsSDK::~NxPhysicsSDK()
         nxkit::Delete(m_Allocator, mesh);
     for (NxConvexMesh* mesh : m_ConvexMeshes)
         nxkit::Delete(m_Allocator, mesh);
+    for (NxHeightField* field : m_HeightFields)
+        nxkit::Delete(m_Allocator, field);
     for (NxCCDSkeleton* skeleton : m_Skeletons)
         nxkit::Delete(m_Allocator, skeleton);
     for (NxClothMesh* mesh : m_ClothMeshes)
@@ -190,6 +194,30 @@ void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh)
         return;
     }
     nxkit::Delete(m_Allocator, &mesh);
+}
+
+NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc)
+{
+    NxHeightField* field = NxHeightField::Create(desc, m_Allocator);
+    if (field != nullptr)
+        m_HeightFields.push_back(field);
+    return field;
+}
+
+void NxPhysicsSDK::releaseHeightField(NxHeightField& field)
+{
+    // Membership first: a field of another SDK must not be read.
+    auto found = std::find(m_HeightFields.begin(), m_HeightFields.end(), &field);
+    if (found == m_HeightFields.end()) {
+        NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseHeightField: the height field is not from this SDK");
+        return;
+    }
+    if (field.getReferenceCount() != 0) {
+        NX_REPORT_ERROR(NXE_INVALID_OPERATION, "releaseHeightField: shapes still use the height field");
+        return;
+    }
+    m_HeightFields.erase(found);
+    nxkit::Delete(m_Allocator, &field);
 }
 
 NxClothMesh* NxPhysicsSDK::createClothMesh(const NxStream& stream)

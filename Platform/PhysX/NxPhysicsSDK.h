@@ -9,9 +9,11 @@
 class NxCCDSkeleton;
 class NxClothMesh;
 class NxConvexMesh;
+class NxHeightField;
 class NxScene;
 class NxStream;
 class NxTriangleMesh;
+struct NxHeightFieldDesc;
 struct NxSceneDesc;
 struct NxSimpleTriangleMesh;
 
@@ -81,6 +83,12 @@ public:
     void releaseConvexMesh(NxConvexMesh& mesh);
     uint32_t getNbConvexMeshes() const { return uint32_t(m_ConvexMeshes.size()); }
 
+    /// Null (with an error report) for an invalid description.
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc);
+    /// Refused with an error report while shapes still use the field.
+    void releaseHeightField(NxHeightField& field);
+    uint32_t getNbHeightFields() const { return uint32_t(m_HeightFields.size()); }
+
     /// Null (with an error report) when the stream holds no intact cooked cloth mesh.
     NxClothMesh* createClothMesh(const NxStream& stream);
     /// Refused with an error report while cloths still use the mesh.
@@ -107,6 +115,7 @@ private:
     nxkit::Array<NxScene*> m_Scenes;
     nxkit::Array<NxTriangleMesh*> m_TriangleMeshes;
     nxkit::Array<NxConvexMesh*> m_ConvexMeshes;
+    nxkit::Array<NxHeightField*> m_HeightFields;
     nxkit::Array<NxCCDSkeleton*> m_Skeletons;
     nxkit::Array<NxClothMesh*> m_ClothMeshes;
 };

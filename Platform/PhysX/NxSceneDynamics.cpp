@@ -12,8 +12,10 @@
 #include <cstring>
 #include <map>
 
+#include "Platform/PhysX/HeightFieldCollisionShape.h"
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/NxJoint.h"
 #include "Platform/PhysX/NxJointConstraints.h"
 #include "Platform/PhysX/NxMaterial.h"
@@ -23,6 +25,7 @@
 #include "Platform/PhysX/NxShapeTypes.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
 #include "Platform/PhysX/NxUserReports.h"
+#include "Platform/PhysX/NxWheelDynamics.h"
 
 namespace {
 
@@ -187,6 +190,14 @@ void SignShape(Signature& signature, NxShape& shape)
         signature.Add(&mesh->getTriangleMesh());
     else if (NxPlaneShape* plane = shape.isPlane())
         signature.Add(plane->getNormal()), signature.Add(plane->getD());
+    else if (NxHeightFieldShape* field = shape.isHeightField())
+    {
+        // A reload in place changes the version, and the mirror takes the new samples.
+        signature.Add(&field->getHeightField());
+        signature.Add(field->getHeightField().getVersion());
+        signature.Add(field->getHeightScale()), signature.Add(field->getRowScale()), signature.Add(field->getColumnScale());
+        signature.Add(uint32_t(field->getMaterialIndexHighBits())), signature.Add(uint32_t(field->getHoleMaterial()));
+    }
 }
 
 struct ContactPoint {
@@ -246,7 +257,7 @@ struct NxSceneDynamics::Impl {
         btRigidBody* sides[2] = {nullptr, nullptr};
         btTransform frames[2];
         uint32_t version = 0;
-        float springForce = 0.0f;
+        NxJointDriveLoad driveLoad;
     };
 
     /// What is known of a pair: whether it touched after the last step, and this step's evidence
@@ -390,6 +401,9 @@ struct NxSceneDynamics::Impl {
         }
         else if (NxPlaneShape* plane = shape.isPlane())
             made = new btStaticPlaneShape(ToBullet(plane->getNormal()), plane->getD());
+        else if (NxHeightFieldShape* field = shape.isHeightField())
+            // Bodies meet its triangles as they meet a static triangle mesh's.
+            made = new HeightFieldCollisionShape(*field);
         if (made == nullptr)
             return nullptr;
         made->setUserPointer(&shape);
@@ -710,7 +724,7 @@ struct NxSceneDynamics::Impl {
                 found = jointMirrors.emplace(&joint, nxkit::New<JointMirror>(kitAllocator, "NxJointMirror")).first;
             JointMirror& mirror = *found->second;
             mirror.joint = &joint;
-            mirror.springForce = 0.0f;
+            mirror.driveLoad = NxJointDriveLoad();
             btRigidBody* sides[2] = {nullptr, nullptr};
             btTransform frames[2];
             if (joint.getState() != NX_JS_SIMULATING || !Side(joint, 0, sides[0], frames[0]) ||
@@ -745,7 +759,7 @@ struct NxSceneDynamics::Impl {
             mirror.feedback.m_appliedForceBodyB.setZero();
             mirror.feedback.m_appliedTorqueBodyA.setZero();
             mirror.feedback.m_appliedTorqueBodyB.setZero();
-            mirror.springForce =
+            mirror.driveLoad =
                 NxApplyJointDrives(joint, *mirror.constraint, *sides[0], *sides[1], frames[0], frames[1], elapsedTime);
         }
     }
@@ -767,8 +781,9 @@ struct NxSceneDynamics::Impl {
             const btVector3 torque = sideB ? mirror.feedback.m_appliedTorqueBodyB : mirror.feedback.m_appliedTorqueBodyA;
             const btVector3 anchor = body.getCenterOfMassTransform() * mirror.frames[sideB ? 1 : 0].getOrigin();
             const btVector3 arm = anchor - body.getCenterOfMassPosition();
-            const double linear = std::max(double(force.length()), double(mirror.springForce)) * elapsedTime;
-            const double angular = double((torque - arm.cross(force)).length()) * elapsedTime;
+            const double linear = std::max(double(force.length()), double(mirror.driveLoad.force)) * elapsedTime;
+            const double angular =
+                std::max(double((torque - arm.cross(force)).length()), double(mirror.driveLoad.torque)) * elapsedTime;
             float impulse = -1.0f;
             if (linear > double(desc.maxForce) * elapsedTime)
                 impulse = float(linear);
@@ -779,6 +794,22 @@ struct NxSceneDynamics::Impl {
             RemoveConstraint(mirror);
             scene.JointBroke(*mirror.joint, impulse);
         }
+    }
+
+    /// The suspension and tire forces of a moving body's wheel shapes.
+    void DriveWheels(Mirror& mirror, float elapsedTime)
+    {
+        if (mirror.body != nullptr && mirror.dynamic && !mirror.kinematic)
+            NxApplyWheelForces(*mirror.actor, *mirror.body, elapsedTime, &MovingBodyOf, this);
+    }
+
+    static btRigidBody* MovingBodyOf(void* context, NxActor& actor)
+    {
+        Impl& impl = *static_cast<Impl*>(context);
+        auto found = impl.mirrors.find(&actor);
+        if (found == impl.mirrors.end() || !found->second->dynamic || found->second->kinematic)
+            return nullptr;
+        return found->second->body;
     }
 
     static bool Awake(const Mirror* mirror)
@@ -804,6 +835,9 @@ struct NxSceneDynamics::Impl {
         for (uint32_t i = 0; i < scene.getNbActors(); ++i)
             Sync(*actors[i], elapsedTime);
         SyncJoints(elapsedTime);
+        if (elapsedTime > 0.0f)
+            for (auto& entry : mirrors)
+                DriveWheels(*entry.second, elapsedTime);
         if (elapsedTime > 0.0f)
             world->stepSimulation(elapsedTime, 0);
         else

@@ -5,8 +5,10 @@
 // velocities, forces, wake state), steps it (a 0 s step only detects), writes the results back
 // into the actors, and diffs the touching pairs and trigger overlaps of the step against the
 // previous step's into the events the scene's reports receive. Each simulating joint is a Bullet
-// constraint between its actors' bodies, checked against its break limits after the step. Every allocation goes through the
-// kit's allocator. Main thread only (the scene's own thread).
+// constraint between its actors' bodies, checked against its break limits after the step. Wheel
+// shapes take no part in Bullet: their suspension and tires push their body before each step
+// (NxWheelDynamics). Every allocation goes through the kit's allocator. Main thread only (the
+// scene's own thread).
 #pragma once
 
 #include <cstdint>

@@ -110,7 +110,7 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDistance, uint32_t hintFla
     hit.internalFaceID = local.faceIndex;
     hit.u = float(local.u);
     hit.v = float(local.v);
-    hit.materialIndex = m_MaterialIndex;
+    hit.materialIndex = local.materialIndex >= 0 ? uint16_t(local.materialIndex) : m_MaterialIndex;
     hit.flags = hintFlags & NX_RAYCAST_ALL;
     return true;
 }
@@ -119,6 +119,5 @@ bool NxShape::checkOverlapSphere(const Vector3f& worldCentre, float radius) cons
 {
     NxPose pose = getGlobalPose();
     Vec3d centre(pose.InverseTransform(worldCentre));
-    double r = radius;
-    return SqrDistanceLocal(centre) <= r * r;
+    return OverlapSphereLocal(centre, radius);
 }

@@ -13,6 +13,7 @@ class NxActor;
 class NxBoxShape;
 class NxCapsuleShape;
 class NxConvexShape;
+class NxHeightFieldShape;
 class NxPlaneShape;
 class NxSphereShape;
 class NxTriangleMeshShape;
@@ -67,6 +68,7 @@ public:
     NxWheelShape* isWheel();
     NxConvexShape* isConvexMesh();
     NxTriangleMeshShape* isTriangleMesh();
+    NxHeightFieldShape* isHeightField();
 
     void* userData = nullptr;
     /// Creation order within the scene, so that reports come in an order independent of addresses.
@@ -79,6 +81,12 @@ protected:
                               nxkit::LocalHit& hit) const = 0;
     /// Squared distance from a point in the shape's frame to the solid (0 inside).
     virtual double SqrDistanceLocal(const nxkit::Vec3d& p) const = 0;
+    /// Whether the sphere in the shape's frame touches the solid; shapes that can answer without
+    /// the full distance (height fields) override it.
+    virtual bool OverlapSphereLocal(const nxkit::Vec3d& centre, double radius) const
+    {
+        return SqrDistanceLocal(centre) <= radius * radius;
+    }
     /// Bounds of the shape in its frame; the world bounds are those of the posed box.
     virtual MinMaxAABB GetLocalBounds() const = 0;
 

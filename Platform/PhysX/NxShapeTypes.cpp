@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
 
@@ -264,6 +265,10 @@ NxTriangleMeshShape* NxShape::isTriangleMesh()
 {
     return m_Type == NX_SHAPE_MESH ? static_cast<NxTriangleMeshShape*>(this) : nullptr;
 }
+NxHeightFieldShape* NxShape::isHeightField()
+{
+    return m_Type == NX_SHAPE_HEIGHTFIELD ? static_cast<NxHeightFieldShape*>(this) : nullptr;
+}
 
 NxShape* CreateShapeFromDesc(NxActor& actor, const NxShapeDesc& desc, NxUserAllocator& allocator)
 {
@@ -286,6 +291,9 @@ NxShape* CreateShapeFromDesc(NxActor& actor, const NxShapeDesc& desc, NxUserAllo
         case NX_SHAPE_MESH:
             return nxkit::New<NxTriangleMeshShape>(allocator, "NxTriangleMeshShape", actor,
                                                    static_cast<const NxTriangleMeshShapeDesc&>(desc));
+        case NX_SHAPE_HEIGHTFIELD:
+            return nxkit::New<NxHeightFieldShape>(allocator, "NxHeightFieldShape", actor,
+                                                  static_cast<const NxHeightFieldShapeDesc&>(desc));
         default:
             NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "createShape: this shape type is not supported");
             return nullptr;

@@ -78,7 +78,8 @@ private:
     uint32_t m_CapsuleFlags;
 };
 
-/// A vehicle wheel: the kit probes along its suspension, so ray and overlap queries do not see it.
+/// A vehicle wheel: the kit probes along its suspension (NxWheelDynamics), so ray and overlap
+/// queries do not see it.
 class NxWheelShape : public NxShape {
 public:
     NxWheelShape(NxActor& actor, const NxWheelShapeDesc& desc);
@@ -103,6 +104,10 @@ public:
     float getBrakeTorque() const { return m_Desc.brakeTorque; }
     void setSteerAngle(float angle) { m_Desc.steerAngle = angle; }
     float getSteerAngle() const { return m_Desc.steerAngle; }
+    /// The wheel's spin about its axle, radians per second (positive rolls it forward, along its
+    /// local z); the dynamics carry it from step to step.
+    void setAxleSpeed(float speed) { m_AxleSpeed = speed; }
+    float getAxleSpeed() const { return m_AxleSpeed; }
 
 protected:
     bool RaycastLocal(const nxkit::Vec3d&, const nxkit::Vec3d&, double, nxkit::LocalHit&) const override { return false; }
@@ -111,6 +116,7 @@ protected:
 
 private:
     NxWheelShapeDesc m_Desc;
+    float m_AxleSpeed = 0.0f;
 };
 
 class NxConvexShape : public NxShape {

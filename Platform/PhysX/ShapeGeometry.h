@@ -33,6 +33,8 @@ struct LocalHit {
     Vec3d normal;
     uint32_t faceIndex = 0;
     double u = 0.0, v = 0.0;
+    /// The material of the face hit when the face has one of its own (height fields); -1: the shape's.
+    int32_t materialIndex = -1;
 };
 
 /// Box of half extents h centred at the origin; zero extents are allowed.

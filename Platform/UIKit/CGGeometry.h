@@ -16,6 +16,14 @@ struct CGRect {
     CGSize size;
 };
 
+inline CGPoint CGPointMake(float x, float y)
+{
+    CGPoint point;
+    point.x = x;
+    point.y = y;
+    return point;
+}
+
 inline CGSize CGSizeMake(float width, float height)
 {
     CGSize size;

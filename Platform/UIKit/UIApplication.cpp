@@ -10,6 +10,7 @@
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Platform/UIKit/X11WindowSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
@@ -111,6 +112,11 @@ void UIApplication::DestroySharedApplication()
     Device::SetClockSource(nullptr);
     delete s_SharedApplication;
     s_SharedApplication = nullptr;
+}
+
+const std::vector<UIWindow*>& UIApplication::windows() const
+{
+    return UIWindow::AllWindows();
 }
 
 bool UIApplication::Launch(const UIApplicationLaunchOptions& options)

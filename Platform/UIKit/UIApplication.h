@@ -19,6 +19,8 @@ extern const char* const UIApplicationWillTerminateNotification;
 
 enum UIApplicationState { UIApplicationStateActive, UIApplicationStateInactive, UIApplicationStateBackground };
 
+class UIWindow;
+
 class UIApplication : public NSObject {
 public:
     static UIApplication* sharedApplication();
@@ -32,6 +34,8 @@ public:
     void setDelegate(UIApplicationDelegate* delegate) { m_Delegate = delegate; }
     const PlatformOptions& GetOptions() const { return m_Options; }
     UIApplicationState applicationState() const { return m_State; }
+    /// The application's windows, in the order they were made.
+    const std::vector<UIWindow*>& windows() const;
 
     int statusBarOrientation() const { return m_StatusBarOrientation; }
     void setStatusBarOrientation(int orientation) { m_StatusBarOrientation = orientation; }

@@ -14,14 +14,6 @@ std::string UIButton::titleForState(int state) const
     return found != m_Titles.end() ? found->second : std::string();
 }
 
-void UIButton::setBackgroundColor(float red, float green, float blue, float alpha)
-{
-    m_BackgroundColor[0] = red;
-    m_BackgroundColor[1] = green;
-    m_BackgroundColor[2] = blue;
-    m_BackgroundColor[3] = alpha;
-}
-
 void UIButton::addTarget(const std::function<void()>& action, unsigned controlEvents)
 {
     m_Actions.emplace_back(controlEvents, action);

@@ -24,9 +24,6 @@ public:
     void setTitle(const std::string& title, int state) { m_Titles[state] = title; }
     /// The title for the state, else the normal state's.
     std::string titleForState(int state) const;
-    /// Red, green, blue, alpha in 0..1 (clear is all zeros).
-    void setBackgroundColor(float red, float green, float blue, float alpha);
-    const float* backgroundColor() const { return m_BackgroundColor; }
 
     void addTarget(const std::function<void()>& action, unsigned controlEvents);
     void sendActionsForControlEvents(unsigned controlEvents);
@@ -36,6 +33,5 @@ private:
 
     int m_Type;
     std::map<int, std::string> m_Titles;
-    float m_BackgroundColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<std::pair<unsigned, std::function<void()>>> m_Actions;
 };

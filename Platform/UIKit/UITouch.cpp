@@ -40,6 +40,14 @@ CGPoint UITouch::previousLocationInView(const UIView* view) const
     return Convert(m_PreviousLocation, m_View, view);
 }
 
+std::vector<UIGestureRecognizer*> UITouch::gestureRecognizers() const
+{
+    std::vector<UIGestureRecognizer*> recognizers;
+    for (const UIView* view = m_View; view != nullptr; view = view->superview())
+        recognizers.insert(recognizers.end(), view->gestureRecognizers().begin(), view->gestureRecognizers().end());
+    return recognizers;
+}
+
 void UITouch::Update(UITouchPhase phase, CGPoint location, double timestamp)
 {
     m_Phase = phase;

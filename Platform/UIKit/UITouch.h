@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class UIGestureRecognizer;
 class UIView;
 
 enum UITouchPhase {
@@ -30,6 +31,8 @@ public:
     /// The location in `view`'s coordinates (points, origin top left); the touch's own view for null.
     CGPoint locationInView(const UIView* view) const;
     CGPoint previousLocationInView(const UIView* view) const;
+    /// The recognizers that see the touch: those of its view, then of each superview.
+    std::vector<UIGestureRecognizer*> gestureRecognizers() const;
 
     /// The system's side: the touch changes phase and moves to `location` (in its view).
     void Update(UITouchPhase phase, CGPoint location, double timestamp);

@@ -1,13 +1,16 @@
-// Views as plain objects: a rectangle in points, a transform, a content scale, a place in the
-// hierarchy. A view does not own its subviews; whoever creates a view deletes it. Nothing
-// animates on this machine; the animations switch is only kept. Main thread only.
+// Views as plain objects: a rectangle in points, a transform, a content scale, a background
+// colour, a place in the hierarchy, the gesture recognizers attached to it and its touch
+// handlers. A view does not own its subviews or recognizers; whoever creates one deletes it.
+// Nothing animates on this machine; the animations switch is only kept. Main thread only.
 #pragma once
 
 #include "Platform/UIKit/CGGeometry.h"
-#include "Platform/UIKit/NSObject.h"
+#include "Platform/UIKit/UIResponder.h"
 
 #include <vector>
 
+class UIGestureRecognizer;
+class UIViewController;
 class UIWindow;
 
 /// Accessibility trait of a view that takes touches directly (no accessibility gestures).
@@ -19,7 +22,7 @@ enum UIViewAutoresizing {
     UIViewAutoresizingFlexibleHeight = 1 << 4,
 };
 
-class UIView : public NSObject {
+class UIView : public UIResponder {
 public:
     explicit UIView(const CGRect& frame);
     ~UIView() override;
@@ -56,6 +59,9 @@ public:
     void setIsAccessibilityElement(bool element) { m_AccessibilityElement = element; }
     unsigned long long accessibilityTraits() const { return m_AccessibilityTraits; }
     void setAccessibilityTraits(unsigned long long traits) { m_AccessibilityTraits = traits; }
+    /// Red, green, blue, alpha in 0..1 (clear is all zeros).
+    void setBackgroundColor(float red, float green, float blue, float alpha);
+    const float* backgroundColor() const { return m_BackgroundColor; }
 
     static bool areAnimationsEnabled() { return s_AnimationsEnabled; }
     static void setAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
@@ -69,6 +75,22 @@ public:
     virtual UIWindow* window() const;
 
     virtual void layoutSubviews() {}
+
+    /// The deepest visible view under `point` (this view's coordinates) whose frame holds it,
+    /// later subviews first; this view when no subview does; null outside the bounds or hidden.
+    UIView* hitTest(CGPoint point);
+
+    /// The recognizer's view becomes this view (it leaves any other); not owned.
+    void addGestureRecognizer(UIGestureRecognizer* recognizer);
+    void removeGestureRecognizer(UIGestureRecognizer* recognizer);
+    const std::vector<UIGestureRecognizer*>& gestureRecognizers() const { return m_GestureRecognizers; }
+
+    /// The controller whose view this is, or null; set by the controller.
+    UIViewController* viewController() const { return m_ViewController; }
+    void SetViewController(UIViewController* controller) { m_ViewController = controller; }
+
+    /// Touches a view does not handle go to the controller whose view it is, else to its superview.
+    UIResponder* nextResponder() const override;
 
 protected:
     /// Called when the bounds size changes, before layout.
@@ -86,7 +108,10 @@ private:
     bool m_Hidden = false;
     bool m_AccessibilityElement = false;
     unsigned long long m_AccessibilityTraits = 0;
+    float m_BackgroundColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     UIView* m_Superview = nullptr;
     std::vector<UIView*> m_Subviews;
+    std::vector<UIGestureRecognizer*> m_GestureRecognizers;
+    UIViewController* m_ViewController = nullptr;
     static inline bool s_AnimationsEnabled = true;
 };

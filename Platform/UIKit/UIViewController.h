@@ -1,9 +1,12 @@
 // A view controller: its view (not owned), its interface orientation (1 portrait, 2 upside
-// down, 3 landscape right, 4 landscape left) and the questions the system asks it about
-// rotation and the status bar, with the platform's default answers. Main thread only.
+// down, 3 landscape right, 4 landscape left), the questions the system asks it about
+// rotation and the status bar with the platform's default answers, the controller it presents
+// full screen over its window, and the touches its view passes on. Main thread only.
 #pragma once
 
-#include "Platform/UIKit/NSObject.h"
+#include "Platform/UIKit/UIResponder.h"
+
+#include <memory>
 
 class UIView;
 
@@ -19,10 +22,17 @@ enum UIInterfaceOrientationMask {
 
 enum UIStatusBarStyle { UIStatusBarStyleDefault = 0, UIStatusBarStyleLightContent = 1 };
 
-class UIViewController : public NSObject {
+class UIViewController : public UIResponder {
 public:
+    UIViewController() = default;
+    /// Takes away, without callbacks, a controller it still presents.
+    ~UIViewController() override;
+    UIViewController(const UIViewController&) = delete;
+    UIViewController& operator=(const UIViewController&) = delete;
+
     UIView* view() const { return m_View; }
-    void setView(UIView* view) { m_View = view; }
+    /// The view's next responder becomes this controller.
+    void setView(UIView* view);
     int interfaceOrientation() const { return m_InterfaceOrientation; }
     void setInterfaceOrientation(int orientation) { m_InterfaceOrientation = orientation; }
     bool wantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
@@ -42,8 +52,28 @@ public:
     /// Lets the key window rotate to the device's orientation when its controller now allows it.
     static void attemptRotationToDeviceOrientation();
 
+    /// Shows `controller` over this controller's window (the key window when this one's view
+    /// is in none): its view fills the window, in front. The presenter keeps the controller
+    /// alive until its view has disappeared. False, doing nothing, when this controller already
+    /// presents one or `controller` is presented already. An animated transition completes on
+    /// the next turn of the main run loop (viewDidAppear then), a plain one at once.
+    bool presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    /// Takes away the controller this one presents (or, called on a presented controller,
+    /// itself): its view leaves the window now and viewDidDisappear follows as above.
+    void dismissViewControllerAnimated(bool animated);
+    UIViewController* presentedViewController() const { return m_Presented.get(); }
+    UIViewController* presentingViewController() const { return m_Presenting; }
+
+    virtual void viewDidAppear(bool animated) {}
+    virtual void viewDidDisappear(bool animated) {}
+
+    /// Touches a controller does not handle go to its view's superview.
+    UIResponder* nextResponder() const override;
+
 private:
     UIView* m_View = nullptr;
+    std::shared_ptr<UIViewController> m_Presented;
+    UIViewController* m_Presenting = nullptr;
     int m_InterfaceOrientation = 1;
     bool m_WantsFullScreenLayout = false;
 };

@@ -1,14 +1,6 @@
 // Web-view loads: a request starts a load the system's side ends; an HTML text replaces the page.
 #include "Platform/UIKit/UIWebView.h"
 
-void UIWebView::setBackgroundColor(float red, float green, float blue, float alpha)
-{
-    m_BackgroundColor[0] = red;
-    m_BackgroundColor[1] = green;
-    m_BackgroundColor[2] = blue;
-    m_BackgroundColor[3] = alpha;
-}
-
 void UIWebView::loadRequest(const URLRequest& request)
 {
     m_RequestURL = request.URL().absoluteString();

@@ -27,9 +27,6 @@ public:
     void setDelegate(UIWebViewDelegate* delegate) { m_Delegate = delegate; }
     bool scalesPageToFit() const { return m_ScalesPageToFit; }
     void setScalesPageToFit(bool scales) { m_ScalesPageToFit = scales; }
-    /// Red, green, blue, alpha in 0..1.
-    void setBackgroundColor(float red, float green, float blue, float alpha);
-    const float* backgroundColor() const { return m_BackgroundColor; }
 
     /// Starts loading the request's URL; a request without a valid URL fails at once.
     void loadRequest(const URLRequest& request);
@@ -49,7 +46,6 @@ public:
 private:
     UIWebViewDelegate* m_Delegate = nullptr;
     bool m_ScalesPageToFit = false;
-    float m_BackgroundColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     bool m_Loading = false;
     std::string m_RequestURL;
     std::string m_HTML;

@@ -1,10 +1,13 @@
 // One key window at a time; a destroyed key window leaves none. Autorotation of the key
-// window's root controller.
+// window's frontmost controller, and touch delivery.
 #include "Platform/UIKit/UIWindow.h"
 
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UIViewController.h"
+
+#include <algorithm>
 
 CGAffineTransform InterfaceRotation(int orientation)
 {
@@ -23,6 +26,7 @@ CGAffineTransform InterfaceRotation(int orientation)
 
 namespace {
 UIWindow* s_KeyWindow = nullptr;
+std::vector<UIWindow*> s_Windows;
 const double kRotationDuration = 0.3;
 
 bool IsLandscape(int orientation)
@@ -40,12 +44,21 @@ void UpdateStatusBarAppearance(UIViewController* controller)
 }
 }
 
-UIWindow::UIWindow(const CGRect& frame) : UIView(frame), m_PortraitSize(frame.size) {}
+UIWindow::UIWindow(const CGRect& frame) : UIView(frame), m_PortraitSize(frame.size)
+{
+    s_Windows.push_back(this);
+}
 
 UIWindow::~UIWindow()
 {
     if (s_KeyWindow == this)
         s_KeyWindow = nullptr;
+    s_Windows.erase(std::remove(s_Windows.begin(), s_Windows.end(), this), s_Windows.end());
+}
+
+const std::vector<UIWindow*>& UIWindow::AllWindows()
+{
+    return s_Windows;
 }
 
 void UIWindow::setRootViewController(UIViewController* controller)
@@ -73,6 +86,8 @@ UIWindow* UIWindow::keyWindow()
 bool UIWindow::AutorotateToDeviceOrientation(int orientation)
 {
     UIViewController* controller = m_RootViewController;
+    while (controller != nullptr && controller->presentedViewController() != nullptr)
+        controller = controller->presentedViewController();
     if (controller == nullptr || orientation < 1 || orientation > 4 || orientation == controller->interfaceOrientation())
         return false;
     UIApplication* application = UIApplication::sharedApplication();
@@ -91,23 +106,75 @@ bool UIWindow::AutorotateToDeviceOrientation(int orientation)
 
     int from = controller->interfaceOrientation();
     controller->willRotateToInterfaceOrientation(orientation, kRotationDuration);
-    controller->setInterfaceOrientation(orientation);
     if (application != nullptr)
         application->setStatusBarOrientation(orientation);
-    LayOutRootViewForOrientation(orientation, systemMajorVersion);
+    if (systemMajorVersion >= 8) {
+        CGSize size = IsLandscape(orientation) ? CGSizeMake(m_PortraitSize.height, m_PortraitSize.width) : m_PortraitSize;
+        setBounds(CGRectMake(0.0f, 0.0f, size.width, size.height));
+    }
+    for (UIViewController* shown = m_RootViewController; shown != nullptr; shown = shown->presentedViewController()) {
+        shown->setInterfaceOrientation(orientation);
+        LayOutViewForOrientation(shown->view(), orientation, systemMajorVersion);
+    }
     controller->didRotateFromInterfaceOrientation(from);
     return true;
 }
 
-void UIWindow::LayOutRootViewForOrientation(int orientation, int systemMajorVersion)
+void UIWindow::LayOutViewForOrientation(UIView* view, int orientation, int systemMajorVersion)
 {
     CGSize size = IsLandscape(orientation) ? CGSizeMake(m_PortraitSize.height, m_PortraitSize.width) : m_PortraitSize;
-    UIView* view = m_RootViewController->view();
-    if (systemMajorVersion >= 8)
-        setBounds(CGRectMake(0.0f, 0.0f, size.width, size.height));
     if (view == nullptr)
         return;
     view->setTransform(systemMajorVersion >= 8 ? CGAffineTransformIdentity : InterfaceRotation(orientation));
     view->setBounds(CGRectMake(0.0f, 0.0f, size.width, size.height));
     view->layoutSubviews();
+}
+
+std::unique_ptr<UITouch> UIWindow::BeginTouch(CGPoint point, double timestamp)
+{
+    UIView* view = hitTest(point);
+    if (view == nullptr)
+        return nullptr;
+    // The point in the hit view's coordinates, through the frames down to it.
+    std::vector<const UIView*> chain;
+    for (const UIView* v = view; v != nullptr && v != this; v = v->superview())
+        chain.push_back(v);
+    for (auto v = chain.rbegin(); v != chain.rend(); ++v) {
+        point.x -= (*v)->frame().origin.x - (*v)->bounds().origin.x;
+        point.y -= (*v)->frame().origin.y - (*v)->bounds().origin.y;
+    }
+    return std::unique_ptr<UITouch>(new UITouch(view, point, timestamp));
+}
+
+void UIWindow::sendEvent(const UITouchSet& changedTouches, const UITouchSet& allTouches)
+{
+    const UIEvent event(allTouches);
+    for (UITouch* touch : changedTouches) {
+        const UITouchSet one(1, touch);
+        for (UIGestureRecognizer* recognizer : touch->gestureRecognizers()) {
+            if (recognizer->isEnabled())
+                SendTouchesForPhase(*recognizer, touch->phase(), one, &event);
+        }
+    }
+    // One call per view and phase, in the order the views first appear; a handler may take its
+    // view away, so nothing is read of a view after its call.
+    struct Delivery {
+        UIView* view;
+        UITouchPhase phase;
+        UITouchSet touches;
+    };
+    std::vector<Delivery> deliveries;
+    for (UITouch* touch : changedTouches) {
+        if (touch->view() == nullptr || touch->phase() == UITouchPhaseStationary)
+            continue;
+        auto found = std::find_if(deliveries.begin(), deliveries.end(), [touch](const Delivery& delivery) {
+            return delivery.view == touch->view() && delivery.phase == touch->phase();
+        });
+        if (found != deliveries.end())
+            found->touches.push_back(touch);
+        else
+            deliveries.push_back(Delivery{touch->view(), touch->phase(), UITouchSet(1, touch)});
+    }
+    for (const Delivery& delivery : deliveries)
+        SendTouchesForPhase(*delivery.view, delivery.phase, delivery.touches, &event);
 }

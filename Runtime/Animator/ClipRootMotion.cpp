@@ -30,26 +30,6 @@ Float4 YRotationFromHalfTangent(float y, float w)
     return Float4{0.0f, y * scale, 0.0f, w * scale};
 }
 
-/// The turn of q about y: q with its tilt taken off by the shortest rotation that brings its up
-/// axis back onto y. A rotation that turns up exactly downwards has no heading and gives the
-/// identity.
-__m128 Heading(__m128 q)
-{
-    Float4 r;
-    Store(r, q);
-    const Float4 v{2.0f * (r.x * r.y - r.z * r.w), 2.0f * (r.w * r.w + r.y * r.y) - 1.0f,
-                   2.0f * (r.x * r.w + r.y * r.z), 0.0f};
-    const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
-    const float length = lengthSquared > 0.0f ? std::sqrt(lengthSquared) : 0.0f;
-    Float4 untilted;
-    Store(untilted, QuaternionMul(_mm_setr_ps(-v.z, 0.0f, v.x, v.y + length), q));
-    const float norm = untilted.y * untilted.y + untilted.w * untilted.w;
-    if (!(norm >= FLT_MIN))
-        return QuaternionIdentity();
-    const float scale = ReciprocalSqrtOf(norm);
-    return _mm_setr_ps(0.0f, untilted.y * scale, 0.0f, untilted.w * scale);
-}
-
 /// The rotation about y with the angle of r, its w never negative.
 __m128 YRotation(__m128 q)
 {
@@ -57,16 +37,6 @@ __m128 YRotation(__m128 q)
     Store(r, q);
     const float w = r.w == 0.0f ? 1e-6f : r.w;
     return Load(YRotationFromHalfTangent(r.y, w));
-}
-
-/// The rotation by the clip's orientation offset about y.
-__m128 OffsetRotation(const ClipMuscleConstant& clip)
-{
-    float half = clip.m_OrientationOffsetY * kDegreesToRadians * 0.5f;
-    half = half < -kHalfTurnLimit ? -kHalfTurnLimit : half > kHalfTurnLimit ? kHalfTurnLimit : half;
-    const float tangent = std::tan(half);
-    const float scale = ReciprocalSqrtOf(1.0f + tangent * tangent);
-    return _mm_setr_ps(0.0f, tangent * scale, 0.0f, scale);
 }
 
 /// The motion transform of X under the clip's bake options.
@@ -83,9 +53,9 @@ xform MotionTransform(const ClipMuscleConstant& clip, const xform& x, __m128 off
         m.t.x = start.t.x;
         m.t.z = start.t.z;
     }
-    __m128 heading = Heading(Load(m.q));
+    __m128 heading = HeadingRotation(Load(m.q));
     if (clip.m_KeepOriginalOrientation)
-        heading = QuaternionMul(heading, Conjugate(Heading(Load(start.q))));
+        heading = QuaternionMul(heading, Conjugate(HeadingRotation(Load(start.q))));
     Store(m.q, Normalize(QuaternionMul(heading, offset)));
     if (clip.m_KeepOriginalPositionY)
         m.t.y -= start.t.y;
@@ -121,6 +91,43 @@ xform Compose(const xform& a, const xform& b)
 }
 } // namespace
 
+__m128 HeadingRotation(__m128 q)
+{
+    Float4 r;
+    Store(r, q);
+    const Float4 v{2.0f * (r.x * r.y - r.z * r.w), 2.0f * (r.w * r.w + r.y * r.y) - 1.0f,
+                   2.0f * (r.x * r.w + r.y * r.z), 0.0f};
+    const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+    const float length = lengthSquared > 0.0f ? std::sqrt(lengthSquared) : 0.0f;
+    Float4 untilted;
+    Store(untilted, QuaternionMul(_mm_setr_ps(-v.z, 0.0f, v.x, v.y + length), q));
+    const float norm = untilted.y * untilted.y + untilted.w * untilted.w;
+    if (!(norm >= FLT_MIN))
+        return QuaternionIdentity();
+    const float scale = ReciprocalSqrtOf(norm);
+    return _mm_setr_ps(0.0f, untilted.y * scale, 0.0f, untilted.w * scale);
+}
+
+__m128 OrientationOffsetRotation(const ClipMuscleConstant& clip)
+{
+    float half = clip.m_OrientationOffsetY * kDegreesToRadians * 0.5f;
+    half = half < -kHalfTurnLimit ? -kHalfTurnLimit : half > kHalfTurnLimit ? kHalfTurnLimit : half;
+    const float tangent = std::tan(half);
+    const float scale = ReciprocalSqrtOf(1.0f + tangent * tangent);
+    return _mm_setr_ps(0.0f, tangent * scale, 0.0f, scale);
+}
+
+void ClearFrozenPositionChannels(const ClipMuscleConstant& clip, Float4& translation)
+{
+    if (clip.m_LoopBlendPositionY)
+        translation.y = 0.0f;
+    if (clip.m_LoopBlendPositionXZ)
+    {
+        translation.x = 0.0f;
+        translation.z = 0.0f;
+    }
+}
+
 void ComputeClipRootMotion(const ClipMuscleConstant& clip, const LeafClipInput& input, MotionRecord& motion,
                            ClipSampleState& memory)
 {
@@ -139,7 +146,7 @@ void ComputeClipRootMotion(const ClipMuscleConstant& clip, const LeafClipInput& 
     SampleClipMotionX(previousX, clip, memory, previousTime);
     SampleClipMotionX(currentX, clip, memory, currentTime);
 
-    const __m128 offset = OffsetRotation(clip);
+    const __m128 offset = OrientationOffsetRotation(clip);
     const xform start = MotionTransform(clip, clip.m_MotionStartX, offset);
     const xform stop = MotionTransform(clip, clip.m_MotionStopX, offset);
     const xform previous = MotionTransform(clip, previousX, offset);
@@ -173,13 +180,7 @@ void ComputeClipRootMotion(const ClipMuscleConstant& clip, const LeafClipInput& 
     delta.t.w = 0.0f;
     delta.s = Float4{1.0f, 1.0f, 1.0f, 1.0f};
 
-    if (clip.m_LoopBlendPositionY)
-        delta.t.y = 0.0f;
-    if (clip.m_LoopBlendPositionXZ)
-    {
-        delta.t.x = 0.0f;
-        delta.t.z = 0.0f;
-    }
+    ClearFrozenPositionChannels(clip, delta.t);
     if (clip.m_LoopBlendOrientation)
         delta.q = Float4{0.0f, 0.0f, 0.0f, 1.0f};
     motion.m_DX = delta;

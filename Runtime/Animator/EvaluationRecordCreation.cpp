@@ -4,6 +4,7 @@
 #include "Runtime/Animator/AnimationSet.h"
 #include "Runtime/Animator/AvatarConstant.h"
 #include "Runtime/Animator/ControllerConstant.h"
+#include "Runtime/Animator/MuscleClipPose.h"
 
 using plenwick::memory::Allocator;
 using plenwick::memory::NewRecordArray;
@@ -187,7 +188,7 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, int32_t us
         const Clip* curves = entry.muscleClip != nullptr ? entry.muscleClip->m_Clip.Get() : nullptr;
         if (curves == nullptr)
             continue;
-        const uint32_t count = useBoundCurveCount == 1 ? entry.curveCount : GetClipCurveCount(*curves);
+        const uint32_t count = useBoundCurveCount == 1 ? entry.curveCount : ClipCurveCount(*entry.muscleClip);
         ClipSampleState* state = CreateClipSampleState(*curves, count, allocator);
         memory->clipMemories[i] = state;
         made = state != nullptr;

@@ -4,7 +4,10 @@
 #include "Runtime/Animator/ClipRootMotion.h"
 #include "Runtime/Animator/ClipTime.h"
 #include "Runtime/Animator/ControllerConstant.h"
+#include "Runtime/Animator/HumanoidClipEvaluation.h"
+#include "Runtime/Animator/MuscleClipPose.h"
 #include "Runtime/Animator/RootMotionBoneExtraction.h"
+#include "Runtime/AnimatorCore/HumanPoseArithmetic.h"
 #include "Runtime/AnimatorCore/ValueArrayBlend.h"
 
 #include <cmath>
@@ -39,6 +42,39 @@ const ValueDelta* Deltas(const ClipMuscleConstant& muscle, int32_t e, uint32_t n
     if (e < 0 || uint64_t(e) + n > muscle.m_ValueArrayDelta.count)
         return nullptr;
     return muscle.m_ValueArrayDelta.begin() + e;
+}
+
+/// A humanoid leaf's pose and motion; an additive layer's pose relative to the clip's first frame,
+/// with identity goals and no root motion.
+void EvaluateHumanoidLeaf(const ClipMuscleConstant& muscle, const AvatarEvalInput& input, const MotionLeafList& leaves,
+                          uint32_t j, const StateOutput& node, bool additive, const float* samples, MotionRecord& motion,
+                          HumanPose& pose, AvatarEvalWorkspace& workspace, ClipSampleState& memory)
+{
+    LeafClipInput leafInput;
+    leafInput.time = node.m_StateTime;
+    leafInput.previousTime = node.m_PreviousStateTime;
+    leafInput.targetTime = input.targetTime;
+    leafInput.targetIndex = ClampTargetIndex(input.targetIndex);
+    leafInput.reverse = leaves.m_ReverseArray[j] != 0;
+    leafInput.mirror = leaves.m_MirrorArray[j] != 0;
+    leafInput.cycleOffset = leaves.m_CycleOffsetArray[j];
+    EvaluateHumanoidClip(muscle, leafInput, samples, motion, pose, memory);
+    if (!additive || workspace.referencePose == nullptr)
+        return;
+
+    HumanPose& reference = *workspace.referencePose;
+    GetHumanPoseFromClipValueDeltas(muscle, muscle.m_ValueArrayDelta.begin(), reference);
+    if (muscle.m_Mirror)
+        MirrorHumanPose(reference);
+    // The reference is in clip space: the root goes back there from the motion frame.
+    xform& root = pose.m_RootX;
+    const Float4 scale = root.s;
+    root = XformMul(motion.m_MotionX, root);
+    root.s = scale;
+    SubtractHumanPose(pose, pose, reference);
+    for (uint32_t g = 0; g < kHumanGoalCount; ++g)
+        pose.m_GoalArray[g].m_X = xform();
+    InitMotionRecord(motion);
 }
 
 /// Reads a looping clip's time at the previous normalised time with the clip's own cycle offset,
@@ -138,7 +174,6 @@ void EvaluateLeafSet(const AnimatorBindingSet& bindingSet, const AvatarEvalInput
                      bool additive, int32_t side, int32_t* slotCount, AvatarEvalWorkspace& workspace,
                      AvatarEvalOutput* output, AnimationSetMemory& setMemory, float* weights, float sideWeight)
 {
-    (void)input; // Read by the humanoid step below, which is not built yet.
     const AvatarConstant& avatar = *bindingSet.avatar;
     const AnimationSet& set = *bindingSet.animationSet;
     ControllerEvalWorkspace& controller = *workspace.controllerWorkspace;
@@ -211,15 +246,16 @@ void EvaluateLeafSet(const AnimatorBindingSet& bindingSet, const AvatarEvalInput
 
         if (motion != nullptr)
         {
-            // The humanoid clip evaluation (human pose and motion of a humanoid leaf, with the
-            // reference pose of an additive one) is not built yet: a humanoid slot keeps its pose.
-            if (!humanoid)
+            if (humanoid)
             {
-                if (additive)
-                    InitMotionRecord(*motion);
-                else
-                    ExtractRootMotionBone(bindingSet, *motion, target, workspace);
+                if (slots.humanPoses != nullptr)
+                    EvaluateHumanoidLeaf(*muscle, input, leaves, j, node, additive, samples, *motion,
+                                         *slots.humanPoses[n], workspace, *memory);
             }
+            else if (additive)
+                InitMotionRecord(*motion);
+            else
+                ExtractRootMotionBone(bindingSet, *motion, target, workspace);
             const int32_t gravity = set.gravityWeightIndex;
             if (gravity >= 0 && uint32_t(gravity) < target.m_FloatCount &&
                 controller.clipMask->m_FloatValues.Get()[gravity])

@@ -1,7 +1,7 @@
 // Evaluation of the leaves one side of a layer's state plays: each leaf clip's local time, its
 // samples scattered into a slot's values through the clip's value maps, the additive and
-// loop-blend adjustments, its generic root motion taken out of the root-motion bone, and a
-// playback entry for the clip's events. Evaluation jobs; nothing is allocated.
+// loop-blend adjustments, its generic root motion taken out of the root-motion bone or its humanoid
+// pose and motion, and a playback entry for the clip's events. Evaluation jobs; nothing is allocated.
 #pragma once
 
 #include "Runtime/Animation/ClipMuscleConstant.h"

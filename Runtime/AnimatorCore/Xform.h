@@ -53,5 +53,22 @@ inline xform XformInvMul(const xform& a, const xform& b)
     return r;
 }
 
+/// a with the inverse of b after it (a · b⁻¹); a zero scale lane of b gives an infinite
+/// reciprocal there.
+inline xform XformMulInv(const xform& a, const xform& b)
+{
+    using namespace float4math;
+    const __m128 inverseScale = Reciprocal(Load(b.s));
+    const __m128 inverseQ = Conjugate(Load(b.q));
+    const __m128 inverseT = _mm_mul_ps(Rotate(inverseQ, Negate(Load(b.t))), inverseScale);
+    const __m128 aq = Load(a.q), as = Load(a.s);
+    xform r;
+    Store(r.t, _mm_add_ps(Load(a.t), Rotate(aq, _mm_mul_ps(as, inverseT))));
+    r.t.w = 0.0f;
+    Store(r.q, Normalize(QuaternionMul(aq, inverseQ)));
+    Store(r.s, _mm_mul_ps(as, inverseScale));
+    return r;
+}
+
 /// `count` identity transforms; null without allocating for 0, and null when the allocation fails.
 xform* AllocateXformArray(plenwick::memory::Allocator& allocator, uint32_t count, uint32_t alignment = 16);

@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Capture/WebCamTexture.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 void RegisterAudioClasses()
@@ -34,4 +35,6 @@ void RegisterAudioClasses()
     AddClassRegistrationHook(AudioLowPassFilter::kClassID, RegisterClass_AudioLowPassFilter, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(AudioDistortionFilter::kClassID, RegisterClass_AudioDistortionFilter, nullptr, nullptr,
                              nullptr);
+    AddClassRegistrationHook(WebCamTexture::kClassID, RegisterClass_WebCamTexture, WebCamTexture::InitializeClass,
+                             nullptr, WebCamTexture::CleanupClass);
 }

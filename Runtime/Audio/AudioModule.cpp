@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Capture/BaseVideoTexture.h"
 
 namespace {
 AudioModule* s_Module = nullptr;
@@ -28,11 +29,20 @@ void AudioModule::Update()
         manager->Update();
 }
 
-void AudioModule::StopVideoTextures() {}
+void AudioModule::StopVideoTextures()
+{
+    BaseVideoTexture::StopVideoTextures();
+}
 
-void AudioModule::UpdateVideoTextures() {}
+void AudioModule::UpdateVideoTextures()
+{
+    BaseVideoTexture::UpdateVideoTextures();
+}
 
-void AudioModule::PauseVideoTextures() {}
+void AudioModule::PauseVideoTextures()
+{
+    BaseVideoTexture::PauseVideoTextures();
+}
 
 bool AudioModule::IsFormatSupported(const char* extension)
 {

@@ -16,7 +16,8 @@ public:
     void FixedUpdate();
     /// Once per frame, after the late-update pass.
     void Update();
-    /// Video textures (camera capture) have no implementation yet: these three do nothing.
+    /// Every video texture (camera capture) stopped at quit, updated once a frame, paused
+    /// before a level loads.
     void StopVideoTextures();
     void UpdateVideoTextures();
     void PauseVideoTextures();

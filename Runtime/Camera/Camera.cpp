@@ -423,11 +423,16 @@ bool Camera::IsValidToRender() const
 
 int Camera::CalculateRenderingPath() const
 {
-    // The player settings' path is forward (the default); render textures are not available.
-    int path = m_RenderingPath == kRenderPathUsePlayerSettings ? int(kRenderPathForward) : m_RenderingPath;
-    const bool renderTexturesUsable = false;
-    if (path == kRenderPathPrePass &&
-        !(GetGraphicsCaps().hasPrePassRenderLoop && !m_Orthographic && renderTexturesUsable))
+    int path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+    {
+        const CameraFrameQueries& queries = GetCameraFrameQueries();
+        path = queries.playerRenderingPath != nullptr ? queries.playerRenderingPath() : int(kRenderPathForward);
+    }
+    // The deferred lighting path needs the device's pre-pass support, a perspective camera and
+    // render textures, and its render loop installed beside the forward and vertex-lit ones.
+    if (path == kRenderPathPrePass && !(HasDeferredRenderPath() && GetGraphicsCaps().hasPrePassRenderLoop &&
+                                        !m_Orthographic && RenderTexture::IsEnabled()))
         path = kRenderPathForward;
     if (path == kRenderPathForward && GetGraphicsCaps().shaderCaps < kMinForwardShaderCaps)
         path = kRenderPathVertexLit;

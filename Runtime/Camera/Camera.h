@@ -320,6 +320,13 @@ void SetCameraRenderFunction(CameraRenderFunction render);
 typedef void (*CameraTerrainCullFunction)(Camera& camera, uint32_t cullingMask);
 void SetCameraTerrainCullFunction(CameraTerrainCullFunction cull);
 
+/// The terrain's own renderers of the camera being culled (its mesh trees), installed by the
+/// terrain module: appended to the two lists that become the culling pass's terrain node set, so
+/// that they are culled, drawn and cast shadows like any renderer.
+typedef void (*CameraTerrainNodesFunction)(Camera& camera, dynamic_array<RendererNode>& nodes,
+                                           dynamic_array<AABB>& bounds);
+void SetCameraTerrainNodesFunction(CameraTerrainNodesFunction collect);
+
 void RegisterClass_Camera();
 void InitializeClass_Camera();
 void CleanupClass_Camera();

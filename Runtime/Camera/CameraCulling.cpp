@@ -8,22 +8,54 @@
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Parser/ShaderTags.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/LightmapSettings.h"
 
 namespace {
 const float kMinAxisLength = 0.00001f;
 CameraTerrainCullFunction s_TerrainCull = nullptr;
+CameraTerrainNodesFunction s_TerrainNodes = nullptr;
+
+/// Whether a renderer of the culling sets has a material whose shader has no deferred subshader:
+/// such renderers are drawn by the forward path.
+bool AnyRendererDrawnForward(const SceneCullingParameters& parameters)
+{
+    for (const NodeSet& set : parameters.sets)
+        for (size_t i = 0; i < set.count; ++i)
+        {
+            const BaseRenderer* renderer = set.nodes[i].renderer;
+            if (renderer == nullptr)
+                continue;
+            for (int m = 0; m < renderer->GetMaterialCount(); ++m)
+            {
+                const Material* material = dynamic_cast<Material*>(static_cast<Object*>(renderer->GetMaterial(m)));
+                const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+                const Quelmar::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+                if (runtime == nullptr || runtime->GetSubShaderIndexForPath(kSubShaderPathDeferred) == -1)
+                    return true;
+            }
+        }
+    return false;
+}
 }  // namespace
 
 void SetCameraTerrainCullFunction(CameraTerrainCullFunction cull)
 {
     s_TerrainCull = cull;
+}
+
+void SetCameraTerrainNodesFunction(CameraTerrainNodesFunction collect)
+{
+    s_TerrainNodes = collect;
 }
 
 void Camera::Cull(CullResults& results)
@@ -111,6 +143,12 @@ void Camera::PrepareCullResults(CullResults& results, int path, int cullFlags)
         NodeSet{sceneIntermediate.GetBounds(), sceneIntermediate.GetNodes(), sceneIntermediate.GetCount()};
     parameters.sets[kCameraIntermediateNodeSet] = NodeSet{
         m_IntermediateRenderers.GetBounds(), m_IntermediateRenderers.GetNodes(), m_IntermediateRenderers.GetCount()};
+    results.terrainNodes.clear();
+    results.terrainBounds.clear();
+    if (s_TerrainNodes != nullptr)
+        s_TerrainNodes(*this, results.terrainNodes, results.terrainBounds);
+    parameters.sets[kTerrainNodeSet] =
+        NodeSet{results.terrainBounds.data(), results.terrainNodes.data(), results.terrainNodes.size()};
     for (int set = 0; set < kNodeSetCount; ++set)
         results.visible.visible[set].reserve(parameters.sets[set].count);
 
@@ -125,10 +163,22 @@ void Camera::PrepareCullResults(CullResults& results, int path, int cullFlags)
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const bool dualInForward = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
     results.forwardWithoutDualLightmaps = path == kRenderPathForward && !dualInForward;
-    // Deferred lighting needs per-object lights only for shaders without a pre-pass; the deferred
-    // path resolves to forward on this platform, so per-object lights are always gathered.
-    results.needsPerObjectLights = true;
+    // Deferred lighting lights its objects in screen space; per-object lights are needed only for
+    // the renderers it hands to the forward path.
+    results.needsPerObjectLights = path != kRenderPathPrePass || AnyRendererDrawnForward(parameters);
     results.renderPath = path;
+
+    const LODManager& lods = GetLODManager();
+    results.lodMasks.resize_uninitialized(lods.GetEntryCount());
+    results.lodFades.resize_uninitialized(lods.GetEntryCount());
+    LODCameraParameters camera;
+    camera.position = parameters.lodPosition;
+    camera.fieldOfView = parameters.fieldOfView;
+    camera.orthographicSize = parameters.orthographicSize;
+    camera.orthographic = parameters.orthographic;
+    lods.CalculateLODMasks(camera, results.lodMasks.data(), results.lodFades.data());
+    parameters.lodMasks = results.lodMasks.data();
+    parameters.lodGroupCount = results.lodMasks.size();
 }
 
 void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const

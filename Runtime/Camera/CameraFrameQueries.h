@@ -1,7 +1,7 @@
-// What camera rendering reads of the player's time manager and quality level, and asks of the
-// platform's displays; the player installs the queries at start-up. Without them frame times and
-// anti-aliasing count as 0, soft particles, soft vegetation and per-pixel lights as off, and no
-// display but the main one exists.
+// What camera rendering reads of the player's time manager, quality level and player settings,
+// and asks of the platform's displays; the player installs the queries at start-up. Without them
+// frame times and anti-aliasing count as 0, soft particles, soft vegetation and per-pixel lights
+// as off, the player settings' rendering path as forward, and no display but the main one exists.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ struct CameraFrameQueries {
     /// installs nothing here.
     bool (*drawToDisplay)(uint32_t display) = nullptr;
     void (*shadowQuality)(ShadowQualitySettings& settings) = nullptr;
+    /// The player settings' rendering path on this (mobile) platform: 0 vertex lit, 1 forward,
+    /// 2 deferred lighting.
+    int (*playerRenderingPath)() = nullptr;
 };
 
 void SetCameraFrameQueries(const CameraFrameQueries& queries);

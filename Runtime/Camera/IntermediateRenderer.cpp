@@ -108,6 +108,8 @@ void MeshIntermediateRenderer::Render(int, const VertexChannelBindings& bindings
     Mesh* mesh = m_Mesh;
     if (mesh == nullptr || s_DrawMeshSubset == nullptr)
         return;
+    if (m_CustomProperties != nullptr)
+        ApplyMaterialPropertyList(*m_CustomProperties);
     s_DrawMeshSubset(bindings, *mesh, m_SubsetIndex);
 }
 

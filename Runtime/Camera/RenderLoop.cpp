@@ -40,6 +40,11 @@ void SetRenderPathFunctions(const RenderPathFunctions& functions)
     s_RenderPaths = functions;
 }
 
+bool HasDeferredRenderPath()
+{
+    return s_RenderPaths.deferred != nullptr;
+}
+
 bool IsVisibleNodeDrawable(const VisibleNode& node)
 {
     return std::isfinite(node.invScale);
@@ -124,10 +129,16 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
 
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueRangeEnd;
-    // Deferred lighting draws through the forward path until a deferred path is installed; so
-    // there are no leftover objects and no deferred depth textures for
-    // Camera::RenderDepthTexturesForObjects to add the opaque or transparent lists to.
-    if (renderPath == kRenderPathVertexLit)
+    if (renderPath == kRenderPathPrePass && s_RenderPaths.deferred != nullptr)
+    {
+        // The deferred path draws what it can; its leftovers go forward without clearing what the
+        // deferred stages drew. Its depth textures are not handed on to the camera's depth-texture
+        // stage: the leftovers are not added to them yet.
+        DeferredQueueOutputs outputs;
+        s_RenderPaths.deferred(*this, m_Queues[0], outputs, linear);
+        RunQueue(s_RenderPaths.forward, *this, outputs.leftovers, true, false, linear);
+    }
+    else if (renderPath == kRenderPathVertexLit)
         RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[0], true, true, linear);
     else
         RunQueue(s_RenderPaths.forward, *this, m_Queues[0], true, true, linear);

@@ -67,12 +67,28 @@ class RenderLoop;
 /// A render path's drawing of one list: opaque or not, whether it clears first, linear colour.
 typedef void (*RenderQueueFunction)(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear,
                                     bool linear);
+/// What the deferred path hands back: the objects it did not draw (in its sorted order), the
+/// depth textures it made, the main light's screen-space shadow map, and whether the depth
+/// texture is a texture of its own rather than the target's depth buffer.
+struct DeferredQueueOutputs {
+    RenderObjectQueue leftovers{kMemRenderer};
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    RenderTexture* mainShadowMap = nullptr;
+    bool separateDepth = false;
+};
+typedef void (*DeferredQueueFunction)(RenderLoop& loop, RenderObjectQueue& queue, DeferredQueueOutputs& outputs,
+                                      bool linear);
 struct RenderPathFunctions {
     RenderQueueFunction forward = nullptr;
     RenderQueueFunction vertexLit = nullptr;
+    /// Without it a deferred camera draws its opaque queue forward.
+    DeferredQueueFunction deferred = nullptr;
 };
 /// Installs the render paths; a missing one draws nothing.
 void SetRenderPathFunctions(const RenderPathFunctions& functions);
+/// Whether a deferred path is installed.
+bool HasDeferredRenderPath();
 
 class RenderLoop {
 public:

@@ -16,9 +16,9 @@ struct OcclusionQuery;
 enum { kMaxCullingPlanes = 10, kLayerCullingPlanesCount = 32 };
 enum LayerCullingMode { kLayerCullingNone = 0, kLayerCullingPlanar = 1, kLayerCullingSpherical = 2 };
 /// The five node sets: 0 the static part, 1 the dynamic part, 2..4 further lists (intermediate
-/// renderers of the scene and of the camera, and one spare).
+/// renderers of the scene and of the camera, and the terrain's own renderers).
 enum { kStaticNodeSet = 0, kDynamicNodeSet = 1, kSceneIntermediateNodeSet = 2, kCameraIntermediateNodeSet = 3,
-       kNodeSetCount = 5 };
+       kTerrainNodeSet = 4, kNodeSetCount = 5 };
 /// Index of the far plane among the planes a camera gives.
 enum { kFarCullingPlane = 5 };
 /// Index of the near plane among the planes a camera gives.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Meshes/MeshDeviceInterface.h"
@@ -297,14 +298,35 @@ void Mesh::RecalculateBounds()
                 box.Encapsulate(positions[shapeVertex.index] + shapeVertex.vertex);
     m_LocalAABB = n == 0 ? AABBZero : BoxFromMinMax(box.GetMin(), box.GetMax());
     for (int s = 0; s < GetSubMeshCount(); ++s)
-        RecalculateSubMeshBounds(s);
+        MarkSubMeshBoundsPending(s);
     NotifyObjectUsers(kOnDidModifyMeshBounds);
     NotifyIntermediateUsers(kMeshIntermediateBoundsChanged);
+}
+
+void Mesh::MarkSubMeshBoundsPending(int subMesh)
+{
+    m_SubMeshes[size_t(subMesh)].boundsPending = true;
+    m_SubMeshBoundsPending.store(true, std::memory_order_release);
+}
+
+void Mesh::UpdatePendingSubMeshBounds() const
+{
+    // Readers on other threads (jobs) may come at once; the boxes are derived data, computed once.
+    static std::mutex s_Lock;
+    std::lock_guard<std::mutex> hold(s_Lock);
+    if (!m_SubMeshBoundsPending.load(std::memory_order_acquire))
+        return;
+    Mesh& self = const_cast<Mesh&>(*this);
+    for (int s = 0; s < GetSubMeshCount(); ++s)
+        if (m_SubMeshes[size_t(s)].boundsPending)
+            self.RecalculateSubMeshBounds(s);
+    m_SubMeshBoundsPending.store(false, std::memory_order_release);
 }
 
 void Mesh::RecalculateSubMeshBounds(int subMesh)
 {
     SubMesh& target = m_SubMeshes[size_t(subMesh)];
+    target.boundsPending = false;
     const uint16_t* indices = GetSubMeshBuffer16(subMesh);
     StrideIterator<Vector3f> positions = GetVertexBegin();
     if (target.indexCount == 0 || indices == nullptr || positions.IsNull())
@@ -588,7 +610,10 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
         }
 
     m_IndexBuffer = source.m_IndexBuffer;
+    // The source's boxes as they are, not those of the transformed positions.
+    source.UpdatePendingSubMeshBounds();
     m_SubMeshes = source.m_SubMeshes;
+    m_SubMeshBoundsPending.store(false, std::memory_order_release);
     for (int set = 0; set < 2; ++set)
     {
         StrideIterator<Vector2f> in = source.GetUvBegin(set);

@@ -3,6 +3,7 @@
 // the native geometry operations and the serialized form "Mesh" (plain or compressed). Main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,10 @@ struct SubMesh {
     /// The vertex range the indices use: minimum index, maximum - minimum + 1.
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
+    /// Up to date whenever the sub-mesh is read through Mesh::GetSubMesh or the mesh is written.
     AABB localAABB;
+    /// localAABB awaits a computation from the current indices and positions (not stored).
+    bool boundsPending = false;
 
     static const char* GetTypeString() { return "SubMesh"; }
     template <class TransferFunction>
@@ -172,7 +176,13 @@ public:
 
     // Indices and sub-meshes.
     int GetSubMeshCount() const { return int(m_SubMeshes.size()); }
-    const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[size_t(index)]; }
+    /// The sub-mesh with its bounds brought up to date first.
+    const SubMesh& GetSubMesh(int index) const
+    {
+        if (m_SubMeshBoundsPending.load(std::memory_order_acquire))
+            UpdatePendingSubMeshBounds();
+        return m_SubMeshes[size_t(index)];
+    }
     uint32_t GetTotalIndexCount() const { return uint32_t(m_IndexBuffer.size() / 2); }
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
     /// Null when the index buffer is empty or the sub-mesh starts past its end.
@@ -186,7 +196,9 @@ public:
     uint32_t GetPrimitiveCount() const;
 
     // Bounds.
+    /// The mesh's box at once; the sub-meshes' boxes when they are next read (GetSubMesh).
     void RecalculateBounds();
+    /// At once.
     void RecalculateSubMeshBounds(int subMesh);
     void SetBounds(const AABB& aabb);
     const AABB& GetBounds() const { return m_LocalAABB; }
@@ -263,6 +275,10 @@ private:
     /// adds or, for an empty array, removes the channel; false when nothing is to be copied.
     bool PrepareChannel(int channel, const void* data, uint32_t count, const char* member);
     void SetIndexBufferFromDecompression(const std::vector<uint16_t>& indices);
+    /// Sub-mesh boxes are computed when read, not at each setter: a generated mesh sets its
+    /// indices and positions several times in a row and is rarely asked for them at all.
+    void MarkSubMeshBoundsPending(int subMesh);
+    void UpdatePendingSubMeshBounds() const;
 
     VertexData m_VertexData;
     uint8_t m_MeshCompression = 0;
@@ -273,6 +289,8 @@ private:
     int32_t m_MeshUsageFlags = 0;
     dynamic_array<uint8_t> m_IndexBuffer;
     dynamic_array<SubMesh> m_SubMeshes;
+    /// Any sub-mesh's boundsPending is set; read from any thread, so atomic.
+    mutable std::atomic<bool> m_SubMeshBoundsPending{false};
     dynamic_array<Matrix4x4f> m_BindPose;
     BlendShapeData m_Shapes;
     dynamic_array<uint32_t> m_BoneNameHashes;
@@ -309,6 +327,8 @@ void Mesh::Transfer(TransferFunction& transfer)
         return;
     else
     {
+        if (m_SubMeshBoundsPending.load(std::memory_order_acquire))
+            UpdatePendingSubMeshBounds();
         transfer.Transfer(m_SubMeshes, "m_SubMeshes");
         transfer.Transfer(m_Shapes, "m_Shapes");
         transfer.Transfer(m_BindPose, "m_BindPose");

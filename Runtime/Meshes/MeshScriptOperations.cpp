@@ -220,9 +220,10 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, int subMesh, MeshTopo
         first.firstVertex = 0;
         first.vertexCount = GetVertexCount();
         first.localAABB = m_LocalAABB;
+        first.boundsPending = false;
     } else {
         RecalculateSubMeshVertexRange(subMesh);
-        RecalculateSubMeshBounds(subMesh);
+        MarkSubMeshBoundsPending(subMesh);
         NotifyObjectUsers(kOnDidModifyMeshBounds);
         NotifyIntermediateUsers(kMeshIntermediateBoundsChanged);
     }

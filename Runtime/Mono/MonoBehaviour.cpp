@@ -774,8 +774,12 @@ int MonoBehaviour::CollectSupportedMessages()
 {
     if (GetInstance() == nullptr || m_ScriptCache == nullptr)
         return 0;
+    // The mask follows from the class alone: looked up by name once per class, not per object.
+    int mask = m_ScriptCache->GetSupportedMessages();
+    if (mask >= 0)
+        return mask;
     auto has = [&](const char* name) { return m_ScriptCache->FindMethod(name) != nullptr; };
-    int mask = 0;
+    mask = 0;
     if (has("OnCollisionStay"))
         mask |= kHasCollisionStay;
     if (has("OnCollisionEnter") || has("OnCollisionExit"))
@@ -788,6 +792,7 @@ int MonoBehaviour::CollectSupportedMessages()
         mask |= kHasAnimatorIK;
     if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
         mask |= kHasCollision2D;
+    m_ScriptCache->SetSupportedMessages(mask);
     return mask;
 }
 

@@ -75,6 +75,11 @@ public:
     /// The first instance method of the name in the class or its bases, or null.
     ScriptingMethodPtr FindMethod(const char* name) const;
 
+    /// The engine messages the class's instances handle (MonoBehaviour's mask), or -1 until
+    /// the first instance has worked them out.
+    int GetSupportedMessages() const { return m_SupportedMessages.load(std::memory_order_relaxed); }
+    void SetSupportedMessages(int mask) { m_SupportedMessages.store(mask, std::memory_order_relaxed); }
+
     /// The class's field-command cache: null until the first transfer of one of its components
     /// publishes one, then never changed.
     std::atomic<ScriptFieldCommandCache*>& GetFieldCommandCacheSlot() { return m_FieldCommandCache; }
@@ -95,6 +100,7 @@ private:
     std::vector<ScriptingMethodPtr> m_Methods;
     std::map<std::string, ScriptingMethodPtr> m_MethodsByName;
     std::atomic<ScriptFieldCommandCache*> m_FieldCommandCache{nullptr};
+    std::atomic<int> m_SupportedMessages{-1};
 };
 
 /// The table's cache for the class (name "ClassNotFound" without one) or a newly built one

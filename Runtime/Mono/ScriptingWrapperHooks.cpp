@@ -1,13 +1,11 @@
-// Wrapper hooks over GC handles and the engine Object's native-pointer field, whose offset the
-// runtime gives for the wrapper's class.
+// Wrapper hooks over GC handles and the engine Object's native-pointer field of the wrapper's class.
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/ScriptingObjectHooks.h"
 
 namespace {
-
-const char* const kNativePointerField = "m_NativeObject";
 
 uint32_t NewPinnedHandle(void* managedObject)
 {
@@ -20,14 +18,10 @@ void FreeHandle(uint32_t handle)
         mono_gchandle_free(handle);
 }
 
+// Through the wrapper fields' table: a destroyed object costs no lookup by name.
 void ClearNativePointer(void* managedObject)
 {
-    MonoObject* wrapper = static_cast<MonoObject*>(managedObject);
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(wrapper), kNativePointerField);
-    if (field == nullptr)
-        return;
-    void* none = nullptr;
-    mono_field_set_value(wrapper, field, &none);
+    SetCachedPtrOfScriptingWrapper(static_cast<MonoObject*>(managedObject), nullptr);
 }
 
 }

@@ -81,6 +81,7 @@ enum ClassID {
     kPreloadDataClassID = 150,
     kTerrainDataClassID = 156,
     kLightmapSettingsClassID = 157,
+    kWebCamTextureClassID = 158,
     kAudioReverbFilterClassID = 164,
     kAudioHighPassFilterClassID = 165,
     kAudioChorusFilterClassID = 166,

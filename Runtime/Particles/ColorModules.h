@@ -6,11 +6,16 @@
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+class ParticleSystemParticles;
+
 class ColorModule : public ParticleSystemModule {
 public:
     ColorModule() : ParticleSystemModule(false) {}
 
     static const char* GetTypeString() { return "ColorModule"; }
+
+    /// Multiplies colors[from, to) by the gradient at each particle's normalised age.
+    void Update(const ParticleSystemParticles& particles, ColorRGBA32* colors, size_t from, size_t to) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -28,6 +33,9 @@ public:
     ColorBySpeedModule() : ParticleSystemModule(false) {}
 
     static const char* GetTypeString() { return "ColorBySpeedModule"; }
+
+    /// Multiplies colors[from, to) by the gradient at each particle's speed mapped from the range.
+    void Update(const ParticleSystemParticles& particles, ColorRGBA32* colors, size_t from, size_t to) const;
 
     /// Keeps range.x at least 0.001 below range.y.
     void CheckConsistency() { range.x = LowerRangeStart(range.x, range.y); }

@@ -44,12 +44,33 @@ inline ColorRGBA32 Lerp32(ColorRGBA32 a, ColorRGBA32 b, uint32_t f)
     return UnpackColor(Lerp32(PackColor(a), PackColor(b), f));
 }
 
+/// Each channel of c scaled by the one of `by`: (c * (by + 1)) >> 8, so white leaves c as it is.
+inline ColorRGBA32 ScaleColor32(ColorRGBA32 c, ColorRGBA32 by)
+{
+    return ColorRGBA32(uint8_t((uint32_t(c.r) * (uint32_t(by.r) + 1)) >> 8),
+                       uint8_t((uint32_t(c.g) * (uint32_t(by.g) + 1)) >> 8),
+                       uint8_t((uint32_t(c.b) * (uint32_t(by.b) + 1)) >> 8),
+                       uint8_t((uint32_t(c.a) * (uint32_t(by.a) + 1)) >> 8));
+}
+
 /// The key tables of both gradients, prepared once per module update on the stack.
 struct OptimizedMinMaxGradient {
     PrecomputedGradient maxGradient;
     /// Prepared in mode 3 only.
     PrecomputedGradient minGradient;
 };
+
+/// t in [0, 1] as the 16-bit fixed-point time of the key tables: clamped (negative and NaN give
+/// 0), times 65535, rounded.
+inline uint32_t GradientFixedTime(float t)
+{
+    const float clamped = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
+    return uint32_t(clamped * 65535.0f + 0.5f);
+}
+
+/// The colour of a key table at a 16-bit time: clamped to its first and last key times, then
+/// interpolated inside the key segment with a 16-bit fraction. Opaque white for an empty table.
+ColorRGBA32 EvaluatePrecomputedGradient(const PrecomputedGradient& table, uint32_t time);
 
 struct MinMaxGradient {
     Gradient maxGradient;

@@ -1,7 +1,9 @@
-// The particle system component: construction, loading, its creation hook and the play, stop,
-// clear, simulate and culling operations. The frame pipeline is ParticleSystemUpdate.cpp, bounds,
+// The particle system component: construction, loading, its creation hook, the play, stop,
+// clear, simulate and culling operations and the drawing values of its particles. The frame pipeline is ParticleSystemUpdate.cpp, bounds,
 // prewarm and the procedural path ParticleSystemBounds.cpp.
 #include "Runtime/Particles/ParticleSystem.h"
+
+#include <algorithm>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
@@ -14,6 +16,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Particles/ParticleRenderValues.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
@@ -283,6 +286,38 @@ void ParticleSystem::CheckConsistency()
     m_SizeBySpeedModule->CheckConsistency();
     m_ColorBySpeedModule->CheckConsistency();
     m_RotationBySpeedModule->CheckConsistency();
+}
+
+void ParticleSystem::UpdateRenderValues(const ParticleSystemParticles& particles, ParticleRenderValues& values,
+                                        size_t from, size_t to) const
+{
+    std::copy(particles.color.begin() + from, particles.color.begin() + to, values.colors + from);
+    std::copy(particles.sizes.begin() + from, particles.sizes.begin() + to, values.sizes + from);
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(particles, values.colors, from, to);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(particles, values.colors, from, to);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(particles, values.sizes, from, to);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(particles, values.sizes, from, to);
+    if (m_UVModule->enabled)
+    {
+        values.CreateSheetIndex(from);
+        m_UVModule->Update(particles, values.sheetIndex, from, to);
+    }
+    else if (values.sheetIndex != nullptr)
+        std::fill(values.sheetIndex + from, values.sheetIndex + to, 0.0f);
+}
+
+Matrix4x4f ParticleSystem::GetLocalToWorldNoScale() const
+{
+    GameObject* gameObject = GetGameObject();
+    if (Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr)
+        return transform->GetLocalToWorldMatrixNoScale();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    return identity;
 }
 
 void ParticleSystem::GetNumTiles(int& x, int& y) const

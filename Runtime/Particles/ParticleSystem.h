@@ -26,6 +26,7 @@
 
 class JobScheduler;
 class ParticleSystemRenderer;
+struct ParticleRenderValues;
 
 class ParticleSystem : public Component {
 public:
@@ -140,6 +141,14 @@ public:
     /// All sixteen module clamps and the main block's.
     void CheckConsistency();
 
+    /// The drawing values of particles[from, to) of a store holding this system's particles: their
+    /// own colours and sizes through the enabled colour and size modules, then the texture
+    /// sheet's positions (made on first use; zeroed while the sheet module is off). Main thread.
+    void UpdateRenderValues(const ParticleSystemParticles& particles, ParticleRenderValues& values, size_t from,
+                            size_t to) const;
+    /// The transform's local-to-world matrix without scale as it stands (identity without one):
+    /// where particles in local space are drawn.
+    Matrix4x4f GetLocalToWorldNoScale() const;
     /// The texture sheet's tiles: 1 by 1 unless the sheet module is enabled.
     void GetNumTiles(int& x, int& y) const;
     /// Both stores get axes of rotation.

@@ -52,3 +52,20 @@ inline float RaiseRangeEnd(float start, float end)
     const float limit = start + kMinSpeedRangeWidth;
     return end >= limit ? end : limit;
 }
+
+/// A speed range mapped onto [0, 1]: its start to 0, its end to 1, clamped (NaN gives 0). The
+/// consistency checks keep the range at least kMinSpeedRangeWidth wide.
+class SpeedRangeMapping {
+public:
+    SpeedRangeMapping(float start, float end) : m_Scale(1.0f / (end - start)), m_Offset(-(start * m_Scale)) {}
+
+    float operator()(float speed) const
+    {
+        const float mapped = speed * m_Scale + m_Offset;
+        return mapped >= 0.0f ? (mapped < 1.0f ? mapped : 1.0f) : 0.0f;
+    }
+
+private:
+    float m_Scale;
+    float m_Offset;
+};

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Meshes/TriangleStrips.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -9,7 +12,11 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Particles/ParticleRenderValues.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleVertexGeneration.h"
+#include "Runtime/Renderers/BatchRenderer.h"
+#include "Runtime/Renderers/MeshDrawing.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
 
@@ -202,11 +209,117 @@ void ParticleSystemRenderer::UpdateSceneRegistration()
     Super::UpdateSceneRegistration();
 }
 
-void ParticleSystemRenderer::Render(int, const VertexChannelBindings&)
+void ParticleSystemRenderer::Render(int, const VertexChannelBindings& bindings)
 {
-    // Particles are drawn through their vertex generation and the particle batch path; until
-    // those draw, a particle renderer only culls, sorts and reports its bounds.
     ParticleSystem::SyncJobs();
+    ParticleSystem* system = GetParticleSystem();
+    if (system == nullptr || GetRenderManager().GetCurrentCamera() == nullptr)
+        return;
+    const size_t total = CountHierarchyParticles(*system);
+    if (total == 0)
+        return;
+    // The renderer's property block applies whether it draws alone or in a batch.
+    if (m_CustomProperties != nullptr)
+        ApplyMaterialPropertyList(*m_CustomProperties);
+    DrawParticleSystem(*system, *this, bindings, nullptr, total);
+}
+
+bool ParticleSystemRenderer::CanBatch(BaseRenderer& renderer)
+{
+    const int mode = static_cast<ParticleSystemRenderer&>(renderer).GetRenderMode();
+    return mode >= kParticleRenderBillboard && mode <= kParticleRenderVerticalBillboard;
+}
+
+namespace {
+
+ParticleSystemRenderer& RendererOf(const BatchInstance& item)
+{
+    return static_cast<ParticleSystemRenderer&>(*item.renderer);
+}
+
+// Draws n queued items holding `particles` particles together: one chunk and one draw call when
+// they fit, else (a single oversized system) the system in chunks of its own.
+void DrawParticleRun(const BatchInstance* items, size_t n, size_t particles, const VertexChannelBindings& bindings)
+{
+    GfxDevice& device = *GetGfxDevice();
+    if (MaterialPropertyList* properties = RendererOf(items[0]).GetCustomProperties())
+        ApplyMaterialPropertyList(*properties);
+    const Matrix4x4f view = device.GetViewMatrix();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (particles > size_t(kParticleMaxQuadsPerChunk))
+    {
+        for (size_t q = 0; q < n; ++q)
+        {
+            ParticleSystem* system = RendererOf(items[q]).GetParticleSystem();
+            const size_t count = system != nullptr ? CountHierarchyParticles(*system) : 0;
+            if (count != 0)
+                DrawParticleSystem(*system, RendererOf(items[q]), bindings, nullptr, count);
+        }
+        return;
+    }
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const int vertexCount = int(particles * 4);
+    if (vbo == nullptr || !vbo->GetChunk(kParticleQuadChannels, vertexCount, 0, kDrawQuads, &vertices, &indices))
+        return;
+    ParticleQuadVertex* out = static_cast<ParticleQuadVertex*>(vertices);
+    for (size_t q = 0; q < n; ++q)
+    {
+        ParticleSystem* system = RendererOf(items[q]).GetParticleSystem();
+        const size_t count = system != nullptr ? CountHierarchyParticles(*system) : 0;
+        if (count == 0)
+            continue;
+        DrawParticleSystem(*system, RendererOf(items[q]), bindings, out, count);
+        out += count * 4;
+    }
+    vbo->ReleaseChunk(vertexCount, 0);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity);
+    vbo->DrawChunk(bindings);
+    if (n > 1)
+        device.AddBatchingStats(int(particles * 2), vertexCount, int(n));
+    device.SetViewMatrix(view);
+}
+
+}  // namespace
+
+void ParticleSystemRenderer::RenderParticleBatch(const BatchInstance* items, size_t count,
+                                                 const VertexChannelBindings& bindings)
+{
+    ParticleSystem::SyncJobs();
+    if (count == 0 || GetRenderManager().GetCurrentCamera() == nullptr)
+        return;
+    size_t runStart = 0, runParticles = 0;
+    for (size_t q = 0; q < count;)
+    {
+        ParticleSystem* system = RendererOf(items[q]).GetParticleSystem();
+        if (system == nullptr)
+        {
+            ++q;
+            continue;
+        }
+        const size_t particles = CountHierarchyParticles(*system);
+        if (runParticles + particles <= size_t(kParticleMaxQuadsPerChunk))
+        {
+            runParticles += particles;
+            ++q;
+        }
+        else if (runParticles > 0)
+        {
+            // The run so far is drawn; the item starts the next run.
+            DrawParticleRun(items + runStart, q - runStart, runParticles, bindings);
+            runStart = q;
+            runParticles = 0;
+        }
+        else
+        {
+            DrawParticleRun(items + q, 1, particles, bindings);
+            runStart = ++q;
+        }
+    }
+    if (runParticles > 0)
+        DrawParticleRun(items + runStart, count - runStart, runParticles, bindings);
 }
 
 size_t CountHierarchyParticles(ParticleSystem& root)
@@ -220,6 +333,35 @@ size_t CountHierarchyParticles(ParticleSystem& root)
 void EnsureHierarchyAxisOfRotation(ParticleSystem& root)
 {
     auto visit = [](ParticleSystem& system, bool) { system.EnsureAxisOfRotation(); };
+    VisitHierarchy(root, visit);
+}
+
+void CombineHierarchyParticles(ParticleSystem& root, ParticleSystemParticles& combined, ParticleRenderValues& values,
+                               bool withAxis)
+{
+    size_t offset = 0;
+    auto visit = [&](ParticleSystem& system, bool) {
+        const ParticleSystemParticles& source = system.GetParticles();
+        const size_t n = source.size();
+        if (offset + n > combined.size())
+            return;
+        combined.array_append(source, offset, withAxis, false);
+        if (system.GetMainSettings().moveWithTransform)
+        {
+            // Local-space particles move into world space with their own system's transform.
+            const Matrix4x4f toWorld = system.GetLocalToWorldNoScale();
+            for (size_t i = offset; i < offset + n; ++i)
+            {
+                combined.position[i] = toWorld.MultiplyPoint3(combined.position[i]);
+                combined.velocity[i] = toWorld.MultiplyVector3(combined.velocity[i]);
+                combined.animatedVelocity[i] = toWorld.MultiplyVector3(combined.animatedVelocity[i]);
+                if (withAxis && combined.usesAxisOfRotation)
+                    combined.axisOfRotation[i] = toWorld.MultiplyVector3(combined.axisOfRotation[i]);
+            }
+        }
+        system.UpdateRenderValues(combined, values, offset, offset + n);
+        offset += n;
+    };
     VisitHierarchy(root, visit);
 }
 
@@ -262,4 +404,10 @@ void RegisterClass_ParticleSystemRenderer()
 void InitializeClass_ParticleSystemRenderer()
 {
     RegisterMessageHandler<&ParticleSystemRenderer::DidDeleteMesh>(kOnDidModifyMeshDelete);
+    SetParticleBatchFunctions(ParticleSystemRenderer::CanBatch, ParticleSystemRenderer::RenderParticleBatch);
+}
+
+void CleanupClass_ParticleSystemRenderer()
+{
+    SetParticleBatchFunctions(nullptr, nullptr);
 }

@@ -11,6 +11,9 @@
 #include "Runtime/Renderers/Renderer.h"
 
 class ParticleSystem;
+class ParticleSystemParticles;
+struct BatchInstance;
+struct ParticleRenderValues;
 
 /// Values of m_RenderMode; any other value draws nothing.
 enum ParticleSystemRenderMode {
@@ -57,8 +60,15 @@ public:
     void UpdateTransformInfo() override;
     /// In the scene only once the game object has a particle system.
     void UpdateSceneRegistration() override;
-    /// Drawing is done by the particle batch path; a single system draws nothing yet.
+    /// Draws the system with the children that draw with it, alone (the subset is not used).
     void Render(int subsetIndex, const VertexChannelBindings& bindings) override;
+    /// Draws particle renderers the batch renderer queued for one pass in as few draw calls as
+    /// the chunk size allows: runs below kParticleMaxQuadsPerChunk + 1 particles in one chunk,
+    /// a larger system alone in chunks of its own.
+    static void RenderParticleBatch(const BatchInstance* items, size_t count, const VertexChannelBindings& bindings);
+    /// Whether the batch renderer may queue the renderer: a quad mode draws with others; mesh
+    /// particles and unknown modes draw alone.
+    static bool CanBatch(BaseRenderer& renderer);
     float GetSortingFudge() const override { return m_SortingFudge; }
 
     /// The particles' bounds in the renderer's local space, from the system after each update;
@@ -136,8 +146,10 @@ void ParticleSystemRenderer::Transfer(TransferFunction& transfer)
 
 /// Registers ParticleSystemRenderer (class 199) under Renderer, the renderer first when missing.
 void RegisterClass_ParticleSystemRenderer();
-/// Registers the handler of the mesh delete message.
+/// Registers the handler of the mesh delete message and the batch renderer's particle batching.
 void InitializeClass_ParticleSystemRenderer();
+/// Takes the particle batching off the batch renderer.
+void CleanupClass_ParticleSystemRenderer();
 
 // The systems that draw with the root's renderer: the root, then depth first in child order every
 // child game object that has a particle system and no renderer of its own (a child that fails is
@@ -147,6 +159,10 @@ void InitializeClass_ParticleSystemRenderer();
 size_t CountHierarchyParticles(ParticleSystem& root);
 /// Both particle stores of every such system get axes of rotation (mesh particles).
 void EnsureHierarchyAxisOfRotation(ParticleSystem& root);
+/// Copies the particles of every such system into the combined store (sized for all of them),
+/// in world space, and makes their drawing values; axes of rotation too with withAxis.
+void CombineHierarchyParticles(ParticleSystem& root, ParticleSystemParticles& combined, ParticleRenderValues& values,
+                               bool withAxis);
 /// The bounds of every such system in the root renderer's local space: the root's replace
 /// (min, max), the children's are merged into them.
 void ComputeHierarchyBounds(ParticleSystem& root, Vector3f& min, Vector3f& max);

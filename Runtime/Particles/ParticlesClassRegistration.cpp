@@ -9,5 +9,5 @@ void RegisterParticlesClasses()
     AddClassRegistrationHook(ParticleSystem::kClassID, RegisterClass_ParticleSystem, InitializeClass_ParticleSystem,
                              nullptr, CleanupClass_ParticleSystem);
     AddClassRegistrationHook(ParticleSystemRenderer::kClassID, RegisterClass_ParticleSystemRenderer,
-                             InitializeClass_ParticleSystemRenderer, nullptr, nullptr);
+                             InitializeClass_ParticleSystemRenderer, nullptr, CleanupClass_ParticleSystemRenderer);
 }

@@ -1,7 +1,5 @@
 #include "Runtime/Particles/RotationModules.h"
 
-#include <algorithm>
-
 #include "Runtime/Particles/MinMaxCurveIntegral.h"
 #include "Runtime/Particles/ParticleRandom.h"
 
@@ -79,14 +77,10 @@ void RotationBySpeedModule::Update(const ParticleSystemMainSettings&, const Part
             particles.rotationalSpeed[i] += curve.scalar;
         return;
     }
-    const float scale = 1.0f / (range.y - range.x);
-    const float offset = -(range.x * scale);
+    const SpeedRangeMapping mapping(range.x, range.y);
     for (size_t i = from; i < to; ++i)
     {
-        const float speed = Magnitude(particles.velocity[i] + particles.animatedVelocity[i]);
-        const float mapped = speed * scale + offset;
-        // Below the range, or not a number: 0.
-        const float x = mapped >= 0.0f ? std::min(mapped, 1.0f) : 0.0f;
+        const float x = mapping(Magnitude(particles.velocity[i] + particles.animatedVelocity[i]));
         const float r = ParticleRandomFloat(particles.randomSeed[i], kRotationBySpeedRandom);
         particles.rotationalSpeed[i] += AngularVelocity(curve, x, r);
     }

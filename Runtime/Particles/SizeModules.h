@@ -6,11 +6,16 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+class ParticleSystemParticles;
+
 class SizeModule : public ParticleSystemModule {
 public:
     SizeModule() : ParticleSystemModule(false) {}
 
     static const char* GetTypeString() { return "SizeModule"; }
+
+    /// Multiplies sizes[from, to) by the curve at each particle's normalised age (at least 0).
+    void Update(const ParticleSystemParticles& particles, float* sizes, size_t from, size_t to) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -28,6 +33,9 @@ public:
     SizeBySpeedModule() : ParticleSystemModule(false) {}
 
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
+
+    /// Multiplies sizes[from, to) by the curve at each particle's speed mapped from the range.
+    void Update(const ParticleSystemParticles& particles, float* sizes, size_t from, size_t to) const;
 
     /// Keeps range.x at least 0.001 below range.y.
     void CheckConsistency() { range.x = LowerRangeStart(range.x, range.y); }

@@ -2,10 +2,13 @@
 // played over each particle's life, across the whole sheet or along one row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleSystemParticles;
 
 /// Values of `animationType`.
 enum UVAnimationType { kUVAnimationWholeSheet = 0, kUVAnimationSingleRow = 1 };
@@ -21,6 +24,10 @@ public:
         x = tilesX;
         y = tilesY;
     }
+
+    /// Writes sheetIndex[from, to): each particle's frame position in [0, 1) over the whole sheet
+    /// or along its row.
+    void Update(const ParticleSystemParticles& particles, float* sheetIndex, size_t from, size_t to) const;
 
     /// In this order: animation type into [0, 1], tile counts below 2 to 1, cycles truncated
     /// (below 2 to 1), the row inside the sheet, the frame scalar into [0, 1].

@@ -84,12 +84,16 @@ void Collider::SupportedMessagesChanged(int mask)
 {
     if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr)
         return;
-    uint16_t group = kStaticActorGroup;
-    if (mask & kCollisionStayMessageBit)
-        group = kStaticActorGroupStay;
-    else if (mask & kCollisionEnterExitMessageBit)
-        group = kStaticActorGroupEnterExit;
-    m_Shape->getActor().setGroup(group);
+    m_Shape->getActor().setGroup(StaticActorGroup(mask));
+}
+
+uint16_t Collider::StaticActorGroup(int supportedMessages)
+{
+    if (supportedMessages & kCollisionStayMessageBit)
+        return kStaticActorGroupStay;
+    if (supportedMessages & kCollisionEnterExitMessageBit)
+        return kStaticActorGroupEnterExit;
+    return kStaticActorGroup;
 }
 
 void Collider::Deactivate(int mode)

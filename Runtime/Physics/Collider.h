@@ -127,6 +127,9 @@ public:
 
     /// Physics shut-down: the kit objects are gone, the colliders forget their shapes.
     static void ForgetAllShapes();
+    /// The group of a static actor for its game object's message mask: 2 when a script handles
+    /// "OnCollisionStay", else 1 when one handles "OnCollisionEnter" or "OnCollisionExit", else 0.
+    static uint16_t StaticActorGroup(int supportedMessages);
 
 protected:
     /// Fills the common fields of the subclass's descriptor and creates the shape on the attached
@@ -155,6 +158,11 @@ protected:
     bool IsActiveAndEnabled();
     /// Whether the shape counts for the body's mass (raycast colliders do not).
     virtual bool HasVolume() const { return true; }
+    /// The rigidbody the shape being made must not join (while CreateIgnoringRigidbody runs), or null.
+    Rigidbody* GetIgnoredRigidbody() const { return m_IgnoredRigidbody; }
+    /// "m_Enabled", then the alignment: the end of every collider's serialized form.
+    template <class TransferFunction>
+    void TransferEnabled(TransferFunction& transfer);
 
     NxShape* m_Shape;
 
@@ -173,6 +181,12 @@ void Collider::Transfer(TransferFunction& transfer)
     if (AcceptsMaterial())
         transfer.Transfer(m_Material, "m_Material", kMetaSimpleEditorField);
     transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaSimpleEditorField);
+    TransferEnabled(transfer);
+}
+
+template <class TransferFunction>
+void Collider::TransferEnabled(TransferFunction& transfer)
+{
     transfer.Transfer(m_Enabled, "m_Enabled", kMetaFileIdentity | kMetaIntegerAsBoolean);
     transfer.Align();
 }

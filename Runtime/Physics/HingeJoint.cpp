@@ -6,14 +6,12 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Physics/JointUnits.h"
 
 namespace {
-const float kTwoPi = 6.28318530717959f;
 const float kLimitRange = 360.0f;
 const char* const kLimitsOutOfBounds =
     "Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 degrees.";
-
-float DegreesToRadians(float degrees) { return degrees / 360.0f * kTwoPi; }
 }  // namespace
 
 HingeJoint::HingeJoint(MemoryLabel label)
@@ -33,7 +31,7 @@ NxJointLimitPairDesc HingeJoint::KitLimits() const
             limit->value = limit->value < 0.0f ? -kLimitRange : kLimitRange;
             ErrorStringObject(kLimitsOutOfBounds, const_cast<HingeJoint*>(this));
         }
-        limit->value = DegreesToRadians(limit->value);
+        limit->value = JointRadians(limit->value);
     }
     if (pair.low.value > pair.high.value)
         std::swap(pair.low, pair.high);
@@ -44,13 +42,13 @@ void HingeJoint::Create()
 {
     NxRevoluteJointDesc desc;
     ReadKitJoint(desc);
-    desc.motor.velTarget = DegreesToRadians(m_Motor.targetVelocity);
+    desc.motor.velTarget = JointRadians(m_Motor.targetVelocity);
     desc.motor.maxForce = m_Motor.force;
     desc.motor.freeSpin = uint32_t(m_Motor.freeSpin);
     desc.limit = KitLimits();
     desc.spring.spring = m_Spring.spring;
     desc.spring.damper = m_Spring.damper;
-    desc.spring.targetValue = DegreesToRadians(m_Spring.targetPosition);
+    desc.spring.targetValue = JointRadians(m_Spring.targetPosition);
     desc.flags = (m_UseLimits ? NX_RJF_LIMIT_ENABLED : 0) | (m_UseMotor ? NX_RJF_MOTOR_ENABLED : 0) |
                  (m_UseSpring ? NX_RJF_SPRING_ENABLED : 0);
     FinishJointDesc(desc, 0);

@@ -132,20 +132,36 @@ void Joint::SetEnableCollision(bool enable)
     m_EnableCollision = enable;
 }
 
+Vector3f Joint::UsableAxis() const
+{
+    return SqrMagnitude(m_Axis) < kShortestAxisSquared ? Vector3f(1.0f, 0.0f, 0.0f) : m_Axis;
+}
+
+Transform* Joint::OwnTransform() const
+{
+    return TransformOf(*this);
+}
+
 void Joint::CalculateGlobalJointFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
 {
-    Transform* transform = TransformOf(*this);
-    axis = SqrMagnitude(m_Axis) < kShortestAxisSquared ? Vector3f(1.0f, 0.0f, 0.0f) : m_Axis;
+    axis = UsableAxis();
     normal = Cross(axis, m_Anchor);
     OrthoNormalize(axis, normal);
+    LocalFrameToWorld(anchor, axis, normal);
+}
+
+Transform* Joint::LocalFrameToWorld(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
+{
+    Transform* transform = TransformOf(*this);
     if (transform == nullptr)
     {
         anchor = m_Anchor;
-        return;
+        return nullptr;
     }
     anchor = transform->TransformPoint(m_Anchor);
     axis = transform->TransformDirection(axis);
     normal = transform->TransformDirection(normal);
+    return transform;
 }
 
 Rigidbody* Joint::ActiveConnectedBody() const
@@ -175,7 +191,7 @@ Vector3f Joint::GetGlobalConnectedAnchor(bool automatic)
     return connected != nullptr ? connected->TransformPoint(m_ConnectedAnchor) : m_ConnectedAnchor;
 }
 
-void Joint::SetupAxes(NxJointDesc& desc, int mask)
+void Joint::SetupAxes(NxJointDesc& desc, int mask, int ownIndex)
 {
     Vector3f anchor, axis, normal;
     CalculateGlobalJointFrame(anchor, axis, normal);
@@ -185,35 +201,44 @@ void Joint::SetupAxes(NxJointDesc& desc, int mask)
         return;
     Rigidbody* body = ActiveConnectedBody();
     Transform* connected = body != nullptr ? TransformOf(*body) : nullptr;
+    const int mine = ownIndex, other = 1 - ownIndex;
     // Actors carry no scale: the local frames turn with the transforms but are not scaled.
     if (mask & kJointAnchors)
-        desc.localAnchor[0] = own->InverseTransformDirection(anchor - own->GetPosition());
+        desc.localAnchor[mine] = own->InverseTransformDirection(anchor - own->GetPosition());
     if (mask & kJointAxes)
     {
-        desc.localNormal[0] = own->InverseTransformDirection(normal);
-        desc.localAxis[0] = own->InverseTransformDirection(axis);
+        desc.localNormal[mine] = own->InverseTransformDirection(normal);
+        desc.localAxis[mine] = own->InverseTransformDirection(axis);
     }
     if (connected != nullptr)
     {
         if (mask & kJointAnchors)
-            desc.localAnchor[1] = connected->InverseTransformDirection(connectedAnchor - connected->GetPosition());
+            desc.localAnchor[other] = connected->InverseTransformDirection(connectedAnchor - connected->GetPosition());
         if (mask & kJointAxes)
         {
-            desc.localAxis[1] = connected->InverseTransformDirection(axis);
-            desc.localNormal[1] = connected->InverseTransformDirection(normal);
+            desc.localAxis[other] = connected->InverseTransformDirection(axis);
+            desc.localNormal[other] = connected->InverseTransformDirection(normal);
         }
         return;
     }
     if (mask & kJointAnchors)
-        desc.localAnchor[1] = connectedAnchor;
+        desc.localAnchor[other] = connectedAnchor;
     if (mask & kJointAxes)
     {
-        desc.localAxis[1] = axis;
-        desc.localNormal[1] = normal;
+        desc.localAxis[other] = axis;
+        desc.localNormal[other] = normal;
     }
 }
 
-void Joint::FinishJointDesc(NxJointDesc& desc, int ownIndex)
+int Joint::OwnActorIndex(const NxJointDesc& desc) const
+{
+    GameObject* gameObject = GetGameObject();
+    Rigidbody* own = gameObject != nullptr ? gameObject->QueryComponent<Rigidbody>() : nullptr;
+    NxActor* actor = own != nullptr ? own->GetActor() : nullptr;
+    return actor != nullptr && desc.actor[1] == actor && desc.actor[0] != actor ? 1 : 0;
+}
+
+bool Joint::FinishJointDesc(NxJointDesc& desc, int ownIndex)
 {
     desc.maxForce = KitBreakLimit(m_BreakForce);
     desc.maxTorque = KitBreakLimit(m_BreakTorque);
@@ -239,11 +264,11 @@ void Joint::FinishJointDesc(NxJointDesc& desc, int ownIndex)
         ReleaseKitJoint();
 
     // A reloaded kit joint keeps the frames it has; one created anew gets fresh frames.
-    if (!m_DidSetupAxes || m_Joint == nullptr)
-    {
-        SetupAxes(desc, kJointAxesAndAnchors);
-        m_DidSetupAxes = true;
-    }
+    if (m_DidSetupAxes && m_Joint != nullptr)
+        return false;
+    SetupAxes(desc, kJointAxesAndAnchors, ownIndex);
+    m_DidSetupAxes = true;
+    return true;
 }
 
 void Joint::ForgetAllKitJoints()

@@ -21,6 +21,8 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Transfer/TransferFlags.h"
 
+class Transform;
+
 /// Mask bits of Joint::ApplyAxes and Joint::SetupAxes: normals and axes, anchors.
 enum { kJointAxes = 1, kJointAnchors = 2, kJointAxesAndAnchors = 3 };
 
@@ -91,10 +93,22 @@ protected:
     /// The common part of the description with the own actor in slot ownIndex: break limits
     /// (+infinity as the largest float), user data, the collision bit, both actors, and the frames
     /// when they were never set up or there is no kit joint. Releases the kit joint when the
-    /// actors changed.
-    void FinishJointDesc(NxJointDesc& desc, int ownIndex);
-    /// Frame 0 from the own transform, frame 1 from the connected body's (or world space).
-    void SetupAxes(NxJointDesc& desc, int mask);
+    /// actors changed. True when it set the frames up afresh.
+    bool FinishJointDesc(NxJointDesc& desc, int ownIndex);
+    /// The own frame from the own transform into slot ownIndex, the connected body's (or world
+    /// space) into the other, so that each frame stays with its actor.
+    void SetupAxes(NxJointDesc& desc, int mask, int ownIndex = 0);
+    /// The slot of the own body's actor in the description: 1 when only slot 1 holds it (a joint
+    /// with swapped bodies), else 0.
+    int OwnActorIndex(const NxJointDesc& desc) const;
+    bool IsActive() const;
+    /// m_Axis, or local x when it is shorter than sqrt(0.00001).
+    Vector3f UsableAxis() const;
+    /// The own game object's transform, or null.
+    Transform* OwnTransform() const;
+    /// The anchor (m_Anchor) and the directions, given in the own transform's space, in world
+    /// space; returns that transform, or null when there is none (the values then stay local).
+    Transform* LocalFrameToWorld(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const;
 
     /// The live kit joint's description when it simulates; false otherwise.
     template <class Desc>
@@ -102,12 +116,13 @@ protected:
     /// loadFromDesc on the kit joint, else createJoint on the main scene.
     template <class Desc>
     void LoadOrCreateKitJoint(const Desc& desc);
-    /// The pattern of ApplyAxes with the concrete description type.
+    /// The pattern of ApplyAxes with the concrete description type; edit (when given) changes the
+    /// read-back description first.
     template <class Desc>
-    void ApplyAxesTo(int mask);
-    /// The pattern of SetEnableCollision with the concrete description type.
+    void ApplyAxesTo(int mask, void (*edit)(Desc&) = nullptr);
+    /// The pattern of SetEnableCollision with the concrete description type and the same edit.
     template <class Desc>
-    void SetEnableCollisionTo(bool enable);
+    void SetEnableCollisionTo(bool enable, void (*edit)(Desc&) = nullptr);
 
     /// Members 2 to 6 of the shared serialized form: the connected body, then (unless a fixed
     /// joint) the anchor, the axis (unless left out), the automatic flag with alignment and the
@@ -132,7 +147,6 @@ protected:
 private:
     /// The connected rigidbody when it exists and its game object is active.
     Rigidbody* ActiveConnectedBody() const;
-    bool IsActive() const;
 };
 
 template <class Desc>
@@ -161,21 +175,25 @@ void Joint::LoadOrCreateKitJoint(const Desc& desc)
 // A kit joint that does not simulate (unbound by a released actor) has no description to edit:
 // loading a default one would only be refused, so both wait for the next creation.
 template <class Desc>
-void Joint::ApplyAxesTo(int mask)
+void Joint::ApplyAxesTo(int mask, void (*edit)(Desc&))
 {
     Desc desc;
     if (!IsActive() || !ReadKitJoint(desc))
         return;
-    SetupAxes(desc, mask);
+    if (edit != nullptr)
+        edit(desc);
+    SetupAxes(desc, mask, OwnActorIndex(desc));
     static_cast<NxJointOf<Desc>*>(m_Joint)->loadFromDesc(desc);
 }
 
 template <class Desc>
-void Joint::SetEnableCollisionTo(bool enable)
+void Joint::SetEnableCollisionTo(bool enable, void (*edit)(Desc&))
 {
     Desc desc;
     if (ReadKitJoint(desc))
     {
+        if (edit != nullptr)
+            edit(desc);
         desc.jointFlags = enable ? desc.jointFlags | NX_JF_COLLISION_ENABLED : desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED);
         static_cast<NxJointOf<Desc>*>(m_Joint)->loadFromDesc(desc);
     }

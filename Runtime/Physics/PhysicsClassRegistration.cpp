@@ -6,9 +6,11 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/InteractiveCloth.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Serialization/NameAliases.h"
 
 namespace {
@@ -52,7 +55,12 @@ void RegisterPhysicsClasses()
     AddClassRegistrationHook(RaycastCollider::kClassID, RegisterClass_RaycastCollider, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(CharacterController::kClassID, RegisterClass_CharacterController,
                              InitializeClass_CharacterController, nullptr, nullptr);
+    AddClassRegistrationHook(CharacterJoint::kClassID, RegisterClass_CharacterJoint, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(SpringJoint::kClassID, RegisterClass_SpringJoint, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(WheelCollider::kClassID, RegisterClass_WheelCollider, InitializeClass_WheelCollider,
+                             nullptr, nullptr);
+    AddClassRegistrationHook(ConfigurableJoint::kClassID, RegisterClass_ConfigurableJoint,
+                             InitializeClass_ConfigurableJoint, nullptr, CleanupClass_ConfigurableJoint);
     AddClassRegistrationHook(Cloth::kClassID, RegisterClass_Cloth, InitializeClass_Cloth, nullptr, CleanupClass_Cloth);
     AddClassRegistrationHook(InteractiveCloth::kClassID, RegisterClass_InteractiveCloth, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(ClothRenderer::kClassID, RegisterClass_ClothRenderer, nullptr, nullptr, nullptr);

@@ -151,6 +151,12 @@ int ClothSceneSlotCountFor(int processorCount);
 void InitializePhysics();
 void CleanupPhysics();
 
+/// Called by CleanupPhysics right after the colliders forgot their shapes, before the kit goes:
+/// code above physics that keeps kit objects of its own (the terrain's height fields and tree
+/// actors) forgets them. Each listener is listed once and stays for the process.
+typedef void (*PhysicsShutdownListener)();
+void AddPhysicsShutdownListener(PhysicsShutdownListener listener);
+
 /// Tests only: the next InitializePhysics behaves as if the SDK could not be created.
 void ForcePhysicsSDKFailureForTests(bool fail);
 /// Tests only: the processor count the cloth slots are sized for (0 = the machine's).

@@ -1,5 +1,4 @@
-// The module's operations. Those whose components (terrain) are not part of this program yet
-// answer their neutral result.
+// The module's operations.
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include "Platform/PhysX/MemoryStream.h"
@@ -14,6 +13,8 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxHeightField.h"
+#include "Platform/PhysX/NxPhysicsSDK.h"
 
 void PhysicsModule::SetRigidbodyState(Rigidbody& rigidbody, const RigidbodyState& state)
 {
@@ -101,11 +102,17 @@ void PhysicsModule::DeleteStream(MemoryStream* stream)
     ORVEL_DELETE(stream, kMemPhysics);
 }
 
-void PhysicsModule::ReleaseHeightField(NxHeightField*) {}
-
-NxHeightField* PhysicsModule::CreateHeightField(const NxHeightFieldDesc&)
+void PhysicsModule::ReleaseHeightField(NxHeightField* heightField)
 {
-    return nullptr;
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (heightField != nullptr && sdk != nullptr)
+        sdk->releaseHeightField(*heightField);
+}
+
+NxHeightField* PhysicsModule::CreateHeightField(const NxHeightFieldDesc& desc)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    return sdk != nullptr ? sdk->createHeightField(desc) : nullptr;
 }
 
 void PhysicsModule::UpdateSkinnedCloth(SkinnedCloth& cloth, const void* positions, const void* normals,

@@ -434,6 +434,21 @@ void InitializePhysics()
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Register(PhysicsManager::RecreateScene);
 }
 
+namespace {
+std::vector<PhysicsShutdownListener>& ShutdownListeners()
+{
+    static std::vector<PhysicsShutdownListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void AddPhysicsShutdownListener(PhysicsShutdownListener listener)
+{
+    std::vector<PhysicsShutdownListener>& listeners = ShutdownListeners();
+    if (listener != nullptr && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
 void CleanupPhysics()
 {
     const PhysicsHost& host = GetPhysicsHost();
@@ -452,6 +467,8 @@ void CleanupPhysics()
         host.installLoopHooks(PhysicsLoopHooks());
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(PhysicsManager::RecreateScene);
     Collider::ForgetAllShapes();
+    for (PhysicsShutdownListener listener : std::vector<PhysicsShutdownListener>(ShutdownListeners()))
+        listener();
     Rigidbody::ForgetAllActors();
     Joint::ForgetAllKitJoints();
     Cloth::ForgetAllCloths();

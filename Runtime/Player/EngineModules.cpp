@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Canvas/CanvasFrameHooks.h"
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Navigation/NavigationHost.h"
@@ -109,12 +110,21 @@ PhysicsHost MakePhysicsHost()
     return host;
 }
 
-// The terrain module publishes its manager in the terrain slot and finds the physics module in its slot.
+// The time manager's delta time, 0 before it exists.
+float FrameDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+// The terrain module publishes its manager in the terrain slot, finds the physics module in its
+// slot and waves its grass on the frame's delta time.
 TerrainHost MakeTerrainHost()
 {
     TerrainHost host;
     host.publishManager = SetITerrainManager;
     host.physics = GetIPhysics;
+    host.deltaTime = FrameDeltaTime;
     return host;
 }
 
@@ -365,12 +375,6 @@ bool FlareRayHitsSomething(const Vector3f& origin, const Vector3f& direction, fl
     return raycast != nullptr && raycast->Raycast(NxRay(origin, direction), distance, layerMask, hit);
 }
 
-float FrameDeltaTime()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetDeltaTime() : 0.0f;
-}
-
 float FrameSmoothDeltaTime()
 {
     TimeManager* time = GetTimeManagerPtr();
@@ -399,6 +403,13 @@ int QualityPixelLightCount()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+}
+
+int PlayerRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    // A damaged value outside the three paths counts as the nearest one.
+    return settings != nullptr ? Clamp(settings->GetMobileRenderingPath(), 0, 2) : 1;
 }
 
 void QualityShadows(ShadowQualitySettings& settings)
@@ -517,6 +528,7 @@ void InstallRenderingLoopHooks()
     cameraQueries.softVegetation = QualitySoftVegetation;
     cameraQueries.pixelLightCount = QualityPixelLightCount;
     cameraQueries.shadowQuality = QualityShadows;
+    cameraQueries.playerRenderingPath = PlayerRenderingPath;
     SetCameraFrameQueries(cameraQueries);
     SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
     InstallForwardAndVertexLitPaths();

@@ -11,6 +11,8 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/ProceduralMaterials/ProceduralQueue.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -190,6 +193,10 @@ PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const EngineString& leve
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& manager = GetPersistentManager();
+    // Procedural materials made by this load carry its stamp: the load waits for them below.
+    ProceduralQueue* procedural = m_LevelPath.empty() ? nullptr : GetProceduralQueue();
+    if (procedural != nullptr)
+        procedural->IncrementLoadCounter();
     const bool hasSharedAssets =
         !m_SharedAssetsPath.empty() && IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath));
     if (hasSharedAssets) {
@@ -234,6 +241,12 @@ void PreloadLevelOperation::Perform()
                                         &progress);
         manager.MoveActivationQueueToAwakeQueue(m_AwakeQueue);
         manager.Unlock();
+        // The level completes only once the main thread has uploaded its materials' textures: a
+        // main thread that waits for the load is woken to integrate them meanwhile.
+        if (procedural != nullptr) {
+            WakePreloadingMainThread();
+            procedural->WaitForLoadedMaterials(&progress);
+        }
         SetProgress(0.9f);
     } else {
         manager.AllowIntegrationAndWait(WakePreloadingMainThread);
@@ -401,10 +414,34 @@ void DestroySceneGameObjects(bool keepDontSave)
             DestroyGameObjectWithComponents(*gameObject);
 }
 
+namespace {
+// The scene's game objects go as a script's destroy call takes them: deactivated and told
+// (OnDisable, OnDestroy), roots with their hierarchies first, then those left (children of kept
+// or persistent parents), so that a component releases what it made (a generated mesh) with it.
+void DestroyLevelGameObjects()
+{
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
+    std::vector<int32_t> doomed;
+    for (Object* object : gameObjects)
+        if (!object->IsPersistent() && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
+            doomed.push_back(object->GetInstanceID());
+    for (int32_t id : doomed) {
+        GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id));
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        if (gameObject != nullptr && (transform == nullptr || transform->GetParent() == nullptr))
+            DestroyObjectImmediateChecked(gameObject);
+    }
+    for (int32_t id : doomed)
+        if (Object* gameObject = InstanceIDMap::Lookup(id))
+            DestroyObjectImmediateChecked(gameObject);
+}
+}  // namespace
+
 void UnloadCurrentLevel()
 {
     uint64_t start = GetProfileTicks();
-    DestroySceneGameObjects(true);
+    DestroyLevelGameObjects();
     DestroyLevelManagers();
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Invoke();
     for (LevelCallback callback : DidUnloadSceneCallbacks())

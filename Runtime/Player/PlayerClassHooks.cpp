@@ -3,6 +3,7 @@
 
 #include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Canvas/CanvasClassRegistration.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
@@ -60,7 +61,10 @@ void RegisterPlayerClasses()
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);
-    AddClassRegistrationHook(QualitySettings::kClassID, RegisterClass_QualitySettings, nullptr, nullptr, nullptr);
+    // Applied quality levels write their level-of-detail settings into the LOD manager.
+    AddClassRegistrationHook(
+        QualitySettings::kClassID, RegisterClass_QualitySettings,
+        [] { SetLODSettingsRecord(&GetLODManager().GetSettings()); }, nullptr, [] { SetLODSettingsRecord(nullptr); });
     AddClassRegistrationHook(PlayerSettings::kClassID, RegisterClass_PlayerSettings, InitializeClass_PlayerSettings,
                              PostInitializeClass_PlayerSettings, nullptr);
     AddClassRegistrationHook(BuildSettings::kClassID, RegisterClass_BuildSettings, nullptr, nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
+#include "Runtime/ProceduralMaterials/ProceduralQueue.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -14,6 +15,10 @@
 
 namespace {
 PreloadManager* s_PreloadManager = nullptr;
+
+// The poll interval of a main-thread wait while the load waits for its procedural materials:
+// their results reach the device only through the main thread's queue updates.
+const double kProceduralPollInterval = 0.001;
 }
 
 void AsyncOperation::Release()
@@ -158,6 +163,10 @@ void PreloadManager::UpdatePreloadingSingleStep(bool waitForCompletion)
         if (!m_Thread.IsRunning() && !m_Queue.empty() && !m_QuitRequested.load())
             m_Thread.Run(LoadingThreadMain, this, 512 * 1024);
     }
+    // A load waiting for its procedural materials completes only once the main thread has
+    // uploaded their generated textures; after the quit their generation requests are dropped.
+    if (ProceduralLoadPending())
+        GetProceduralQueue()->Update(m_QuitRequested.load());
     // Textures the loading thread read are uploaded here, on the thread that owns the context.
     Texture2D::UploadQueuedTextures();
     if (PersistentManager* manager = GetPersistentManagerPtr())
@@ -212,10 +221,25 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
         UpdatePreloadingSingleStep(true);
         // Nothing the main thread can do until the loading thread moves on: wait for it.
         if (!HasMainThreadWork() && IsBusy())
-            m_MainThreadSignal.WaitForSignal();
+            WaitForLoadingThread();
     }
     // The last operation finished between the busy test and here gets its callbacks now.
     RunFinishedCallbacks();
+}
+
+bool PreloadManager::ProceduralLoadPending()
+{
+    ProceduralQueue* queue = GetProceduralQueue();
+    return queue != nullptr && IsBusy() && !queue->IsLoadDone();
+}
+
+void PreloadManager::WaitForLoadingThread()
+{
+    // The procedural processing thread does not wake this thread: poll while its results are due.
+    if (ProceduralLoadPending())
+        Thread::Sleep(kProceduralPollInterval);
+    else
+        m_MainThreadSignal.WaitForSignal();
 }
 
 bool PreloadManager::HasMainThreadWork()
@@ -238,10 +262,13 @@ void PreloadManager::Stop()
 {
     m_QuitRequested.store(true);
     while (m_Thread.IsRunning() && !m_LoopEnded.load()) {
+        // Generation requests are dropped; what is linked or generated already is integrated.
+        if (ProceduralQueue* queue = GetProceduralQueue())
+            queue->Update(true);
         UpdatePreloadingSingleStep(true);
         m_QueueSemaphore.Signal();
         if (!m_LoopEnded.load() && !HasMainThreadWork())
-            m_MainThreadSignal.WaitForSignal();
+            WaitForLoadingThread();
     }
     m_Thread.WaitForExit(false);
     RunFinishedCallbacks();

@@ -127,6 +127,10 @@ private:
     /// Whether a single step would find work: loaded objects it may integrate, or an operation
     /// awaiting its main-thread part.
     bool HasMainThreadWork();
+    /// An operation is pending and the procedural queue has work of the current load left.
+    bool ProceduralLoadPending();
+    /// Blocks until the loading thread signals, or polls while procedural results are due.
+    void WaitForLoadingThread();
 
     Thread m_Thread;
     std::list<PreloadManagerOperation*> m_Queue;

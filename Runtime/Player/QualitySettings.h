@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 
@@ -116,12 +117,6 @@ QualitySettings* GetQualitySettingsPtr();
 /// The level in force's anti-aliasing, clamped to 0..4; with no quality settings loaded,
 /// `defaultValue` clamped likewise.
 int GetCurrentAntiAliasing(int defaultValue);
-
-/// The level-of-detail settings record of the rendering core.
-struct LODSettingsRecord {
-    float lodBias = 1.0f;
-    int maximumLODLevel = 0;
-};
 
 /// What the texture system does when a quality value in force changes.
 class TextureQualityListener {

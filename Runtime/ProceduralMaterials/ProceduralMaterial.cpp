@@ -303,7 +303,7 @@ void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
         return;
     ProceduralQueue* queue = GetProceduralQueue();
     if (queue != nullptr)
-        queue->WaitForLoadedMaterials();
+        queue->WaitForLoadedMaterials(nullptr);
     for (Object* object : materials) {
         ProceduralMaterial& material = static_cast<ProceduralMaterial&>(*object);
         bool reset = false;
@@ -327,7 +327,7 @@ void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
         }
     }
     if (queue != nullptr)
-        queue->WaitForLoadedMaterials();
+        queue->WaitForLoadedMaterials(nullptr);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ProceduralMaterial)

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 
 class ProceduralMaterial;
+struct LoadProgress;
 struct SubstanceContext;
 struct SubstanceInputValue;
 
@@ -32,7 +33,12 @@ public:
     /// Drops every trace of the material; sets its flag 0x4000.
     virtual void RemoveMaterial(ProceduralMaterial& material) = 0;
     /// Blocks until no work of the current load remains (main thread: integrating meanwhile).
-    virtual void WaitForLoadedMaterials() = 0;
+    /// With a progress, its total grows by the materials waiting to be linked, and it advances
+    /// as they leave the link queue.
+    virtual void WaitForLoadedMaterials(LoadProgress* progress) = 0;
+    /// False while a material of the current load waits to be linked or generated, or its
+    /// results to be uploaded.
+    virtual bool IsLoadDone() = 0;
     /// Main thread: wakes the processing thread and uploads finished results; with
     /// `cancelRequests` the generation requests are dropped.
     virtual void Update(bool cancelRequests) = 0;

@@ -10,6 +10,7 @@
 #include "Runtime/ProceduralMaterials/PackSubstances.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ProceduralTexture.h"
+#include "Runtime/Serialization/PersistentManager.h"
 
 #include <algorithm>
 
@@ -307,8 +308,10 @@ void ThreadedProceduralQueue::RemoveMaterial(ProceduralMaterial& material)
 void ThreadedProceduralQueue::Update(bool cancelRequests)
 {
     int32_t expected = 0;
-    if (!IsIdle() && m_WakeFlag.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+    if (!IsIdle() && m_WakeFlag.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
+        m_WakeCount.fetch_add(1, std::memory_order_acq_rel);
         m_Wake.Signal();  // logs "Failed to post to a semaphore" itself
+    }
 
     // Input changes that no generation request took up are applied to the inputs, not lost.
     std::list<GenerationRecord*> pending;
@@ -402,14 +405,27 @@ bool ThreadedProceduralQueue::IsLoadDone()
     return true;
 }
 
-void ThreadedProceduralQueue::WaitForLoadedMaterials()
+void ThreadedProceduralQueue::WaitForLoadedMaterials(LoadProgress* progress)
 {
+    size_t linking = GetLinkQueueLength();
+    if (progress != nullptr)
+        progress->total += float(linking);
     m_Waiting.store(true, std::memory_order_release);
+    // Materials that left the link queue since the last look advance the progress.
+    auto advance = [&]() {
+        const size_t now = GetLinkQueueLength();
+        if (progress != nullptr && now < linking)
+            progress->Advance(float(linking - now));
+        linking = now;
+    };
     while (!IsLoadDone()) {
         if (CurrentThread::IsMainThread())
             Update(false);
+        advance();
         Thread::Sleep(kPollInterval);
     }
+    // The last materials may have left between the last look and the end of the load's work.
+    advance();
     m_Waiting.store(false, std::memory_order_release);
 }
 
@@ -447,16 +463,9 @@ void ThreadedProceduralQueue::LinkQueuedMaterials()
             generate = m_ThreadMaterial == material && !IsIgnored(*material) && material->GetLinkedPackage() != nullptr;
             m_ThreadMaterial = nullptr;
         }
-        {
-            MutexLocker link(m_LinkMutex);
-            auto it = std::find(m_LinkQueue.begin(), m_LinkQueue.end(), material);
-            if (it != m_LinkQueue.end()) {
-                m_LinkQueue.erase(it);
-                m_LinkCount.fetch_sub(1, std::memory_order_acq_rel);
-            }
-        }
         // Loading behaviours that link at load generate then too; the others only when asked
-        // before they had a linked package (flag 0x40).
+        // before they had a linked package (flag 0x40). The request is queued before the material
+        // leaves the link queue, so that a load's wait never sees it in neither.
         if (generate) {
             const uint32_t flags = material->GetFlags();
             const int behavior = material->GetLoadingBehavior();
@@ -464,6 +473,14 @@ void ThreadedProceduralQueue::LinkQueuedMaterials()
             if (automatic || (flags & kProceduralFlagGenerateWithoutLink)) {
                 material->SetFlags(flags & ~uint32_t(kProceduralFlagGenerateWithoutLink));
                 RequestGeneration(*material);
+            }
+        }
+        {
+            MutexLocker link(m_LinkMutex);
+            auto it = std::find(m_LinkQueue.begin(), m_LinkQueue.end(), material);
+            if (it != m_LinkQueue.end()) {
+                m_LinkQueue.erase(it);
+                m_LinkCount.fetch_sub(1, std::memory_order_acq_rel);
             }
         }
     }

@@ -50,11 +50,13 @@ public:
     void QueueInputValue(ProceduralMaterial& material, const char* name, const SubstanceInputValue& value) override;
     void RegisterAnimated(ProceduralMaterial& material) override;
     void RemoveMaterial(ProceduralMaterial& material) override;
-    void WaitForLoadedMaterials() override;
+    void WaitForLoadedMaterials(LoadProgress* progress) override;
     void Update(bool cancelRequests) override;
 
     bool IsIdle() const;
-    bool IsLoadDone();
+    bool IsLoadDone() override;
+    /// True while WaitForLoadedMaterials runs.
+    bool IsWaiting() const { return m_Waiting.load(std::memory_order_acquire); }
 
     /// One wake of the processing thread: links the link queue, then generates every request.
     /// Tests call it directly on a queue that was not started.
@@ -63,6 +65,8 @@ public:
     size_t GetFinishedCount() const { return m_FinishedCount.load(std::memory_order_acquire); }
     size_t GetRequestCount() const { return m_RequestCount.load(std::memory_order_acquire); }
     size_t GetLinkQueueLength() const { return m_LinkCount.load(std::memory_order_acquire); }
+    /// The times Update woke the processing thread.
+    uint64_t GetWakeCount() const { return m_WakeCount.load(std::memory_order_acquire); }
 
     /// Results uploaded per Update.
     static const int kMaxUploadsPerUpdate = 41;
@@ -109,6 +113,7 @@ private:
     std::atomic<bool> m_Waiting{false};
     Semaphore m_Wake;
     std::atomic<int32_t> m_WakeFlag{0};
+    std::atomic<uint64_t> m_WakeCount{0};
     std::atomic<bool> m_Quit{false};
     Thread m_Thread;
     bool m_Started = false;

@@ -18,6 +18,8 @@ enum { kInitialBatchCapacity = 128, kStripJoinIndices = 3 };
 const uint32_t kPositionInputBit = 2;
 
 DynamicBatchingQuery s_DynamicBatchingQuery = nullptr;
+ParticleBatchQuery s_ParticleBatchQuery = nullptr;
+ParticleBatchDraw s_ParticleBatchDraw = nullptr;
 
 int CountBits(uint32_t mask)
 {
@@ -258,6 +260,12 @@ void DrawMeshBatches(const BatchInstance* instances, size_t count, const VertexC
     }
 }
 
+void SetParticleBatchFunctions(ParticleBatchQuery canBatch, ParticleBatchDraw draw)
+{
+    s_ParticleBatchQuery = canBatch;
+    s_ParticleBatchDraw = draw;
+}
+
 BatchRenderer::BatchRenderer() : m_Instances(kMemTempAlloc)
 {
     m_Instances.reserve(kInitialBatchCapacity);
@@ -275,7 +283,9 @@ void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const VertexCha
     GfxDevice& device = *GetGfxDevice();
     const bool devicePermits = !device.IsRecording() && !device.IsBatchingSuspended();
     const bool readsPositions = bindings != nullptr && (bindings->targetMask & kPositionInputBit) != 0;
-    const bool batchableKind = kind == kRendererMesh || kind == kRendererSprite;
+    const bool batchableKind = kind == kRendererMesh || kind == kRendererSprite ||
+                               (kind == kRendererParticleSystem && s_ParticleBatchQuery != nullptr &&
+                                s_ParticleBatchDraw != nullptr && s_ParticleBatchQuery(renderer));
     if (devicePermits && readsPositions && batchableKind)
     {
         BatchInstance instance;
@@ -306,6 +316,8 @@ void BatchRenderer::Flush()
             DrawSpriteBatches(m_Instances.data(), count, *m_Bindings);
         else if (m_Kind == kRendererMesh)
             DrawMeshBatches(m_Instances.data(), count, *m_Bindings);
+        else if (m_Kind == kRendererParticleSystem && s_ParticleBatchDraw != nullptr)
+            s_ParticleBatchDraw(m_Instances.data(), count, *m_Bindings);
     }
     m_Instances.clear();
     m_Bindings = nullptr;

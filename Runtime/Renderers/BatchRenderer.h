@@ -2,7 +2,8 @@
 // it collects consecutive requests of one pass (the same vertex channel bindings) and one
 // renderer kind and flushes them together: mesh renderers as static batches (pieces of one
 // combined mesh, one index list) or dynamic batches (small meshes transformed on the CPU into one
-// dynamic buffer), sprite renderers as sprite batches. Main thread only; empty after every Flush.
+// dynamic buffer), sprite renderers as sprite batches, particle renderers through the particle
+// systems' batch drawing. Main thread only; empty after every Flush.
 #pragma once
 
 #include <cstdint>
@@ -60,3 +61,10 @@ bool CanDynamicBatch(const Mesh& mesh, uint32_t channels, int vertexCount);
 typedef bool (*DynamicBatchingQuery)();
 void SetDynamicBatchingQuery(DynamicBatchingQuery query);
 bool IsDynamicBatchingEnabled();
+
+/// The particle renderers' batching (renderer kind 8), installed by the particle systems: whether
+/// a renderer may be queued, and the drawing of a run of two or more queued for one pass.
+typedef bool (*ParticleBatchQuery)(BaseRenderer& renderer);
+typedef void (*ParticleBatchDraw)(const BatchInstance* instances, size_t count, const VertexChannelBindings& bindings);
+/// Null functions draw every particle renderer at once, alone.
+void SetParticleBatchFunctions(ParticleBatchQuery canBatch, ParticleBatchDraw draw);

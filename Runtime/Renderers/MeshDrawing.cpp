@@ -60,21 +60,3 @@ void DrawMeshWithPositionRotation(const VertexChannelBindings& bindings, Mesh& m
     DrawMeshWithMatrix(bindings, mesh, matrix, subMeshIndex, 0);
 }
 
-void ApplyMaterialPropertyList(const MaterialPropertyList& properties)
-{
-    std::vector<MaterialPropertyValue> values;
-    values.reserve(properties.GetProperties().size());
-    const float* data = properties.GetValues().data();
-    for (const MaterialPropertyList::Property& property : properties.GetProperties())
-    {
-        MaterialPropertyValue value;
-        value.name = property.nameIndex;
-        value.value = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-        const int count = std::min(4, int(property.rows) * int(property.columns));
-        float* out = &value.value.x;
-        for (int i = 0; i < count; ++i)
-            out[i] = data[property.offset + i];
-        values.push_back(value);
-    }
-    GetGfxDevice()->SetMaterialProperties(values);
-}

@@ -5,6 +5,8 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
+// ApplyMaterialPropertyList, used with these draws, comes with the property list.
+#include "Runtime/Shaders/MaterialPropertyList.h"
 
 class Mesh;
 class VBO;
@@ -22,7 +24,3 @@ void DrawMeshWithMatrixUniformScale(const VertexChannelBindings& bindings, Mesh&
                                     int subMeshIndex);
 void DrawMeshWithPositionRotation(const VertexChannelBindings& bindings, Mesh& mesh, const Vector3f& position,
                                   const Quaternionf& rotation, int subMeshIndex);
-
-class MaterialPropertyList;
-/// Hands the list's values to the device as the draw's material property overrides.
-void ApplyMaterialPropertyList(const MaterialPropertyList& properties);

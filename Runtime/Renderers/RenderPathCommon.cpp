@@ -9,6 +9,7 @@
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Renderers/DeferredRenderLoop.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/VertexLitRenderLoop.h"
@@ -216,6 +217,7 @@ void InstallForwardAndVertexLitPaths()
     RenderPathFunctions paths;
     paths.forward = RenderForwardQueue;
     paths.vertexLit = RenderVertexLitQueue;
+    paths.deferred = RenderDeferredQueue;
     SetRenderPathFunctions(paths);
     ShadowCasterBatchFunctions casters;
     casters.add = [](BaseRenderer& renderer, int subsetIndex, const VertexChannelBindings* channels,

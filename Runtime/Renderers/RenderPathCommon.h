@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Renderers/BatchRenderer.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SubShader.h"
 
@@ -46,8 +47,6 @@ const Vector4f kStaticBatchLightmapST(1.0f, 1.0f, 0.0f, 0.0f);
 /// Equal-state tolerances of the draw states.
 const float kDrawStateScaleTolerance = 1e-6f;
 const float kDrawStateLODFadeTolerance = 0.0625f;
-/// Subshader selection bits of a shader per render path (the subshader light-mode flags).
-enum { kSubShaderPathVertexLit = 0, kSubShaderPathVertexLitLightmapped = 1, kSubShaderPathForward = 2 };
 
 /// The sorting-layer value and sorting order of a sorting key, each signed.
 inline int16_t SortingLayerOf(uint32_t key) { return int16_t(key & 0xFFFFu); }

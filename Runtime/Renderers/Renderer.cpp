@@ -12,6 +12,7 @@
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
+#include "Runtime/Renderers/LODGroup.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ Renderer::~Renderer()
         m_AnimatedProperties = nullptr;
         m_CustomProperties = nullptr;
     }
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     // A renderer destroyed without being deactivated first must not stay behind in the scene.
     if (IsInScene())
         GetRendererScene().RemoveRenderer(m_SceneHandle);
@@ -307,6 +310,8 @@ void Renderer::UpdateLODInScene()
     RendererNode& node = GetRendererScene().GetNode(m_SceneHandle);
     node.lodGroup = 0;
     node.lodMask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetMembership(*this, node.lodGroup, node.lodMask);
 }
 
 void Renderer::UpdateLayerInScene()

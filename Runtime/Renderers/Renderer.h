@@ -15,6 +15,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 
+class LODGroup;
 class Material;
 class Transform;
 class MaterialPropertyList;
@@ -99,6 +100,9 @@ public:
     void UpdateLayerInScene();
     void BoundsChanged();
     bool IsVisible() const { return m_IsVisibleInScene; }
+    /// The LOD group that claimed this renderer, or null.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
     // Transforms and bounds.
     /// The game object's transform; for a piece of a combined static batch the batch root's, or
@@ -151,6 +155,7 @@ protected:
     dynamic_array<uint32_t> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;
     MaterialPropertyList* m_AnimatedProperties = nullptr;
+    LODGroup* m_LODGroup = nullptr;
     bool m_Enabled = true;
     bool m_Renderable = true;
     bool m_UseLightProbes = false;

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Renderers/BatchVertexAssembly.h"
+#include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
@@ -37,4 +38,6 @@ void RegisterRenderersClasses()
     AddClassRegistrationHook(SkinnedMeshRenderer::kClassID, RegisterClass_SkinnedMeshRenderer,
                              InitializeClass_SkinnedMeshRenderer, nullptr, CleanupClass_SkinnedMeshRenderer);
     AddClassRegistrationHook(SpriteRenderer::kClassID, RegisterClass_SpriteRenderer, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(LODGroup::kClassID, RegisterClass_LODGroup, InitializeClass_LODGroup, nullptr,
+                             CleanupClass_LODGroup);
 }

@@ -1,10 +1,13 @@
 #include "Runtime/Shaders/MaterialPropertyList.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 const int kMaxColumns = 4;
@@ -113,4 +116,23 @@ void MaterialPropertyList::Clear()
 {
     m_Properties.clear();
     m_Values.clear();
+}
+
+void ApplyMaterialPropertyList(const MaterialPropertyList& properties)
+{
+    std::vector<MaterialPropertyValue> values;
+    values.reserve(properties.GetProperties().size());
+    const float* data = properties.GetValues().data();
+    for (const MaterialPropertyList::Property& property : properties.GetProperties())
+    {
+        MaterialPropertyValue value;
+        value.name = property.nameIndex;
+        value.value = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        const int count = std::min(4, int(property.rows) * int(property.columns));
+        float* out = &value.value.x;
+        for (int i = 0; i < count; ++i)
+            out[i] = data[property.offset + i];
+        values.push_back(value);
+    }
+    GetGfxDevice()->SetMaterialProperties(values);
 }

@@ -65,3 +65,6 @@ private:
     dynamic_array<Property> m_Properties;
     dynamic_array<float> m_Values;
 };
+
+/// Hands the list's values to the device as the draw's material property overrides.
+void ApplyMaterialPropertyList(const MaterialPropertyList& properties);

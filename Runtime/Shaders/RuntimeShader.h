@@ -24,6 +24,15 @@ struct ParserShader;
 
 /// Render paths: vertex-lit, vertex-lit with lightmaps, forward, deferred lighting.
 enum { kRenderPathCount = 4 };
+}  // namespace Quelmar
+/// Subshader selection of a shader per render path (`GetSubShaderIndexForPath`).
+enum {
+    kSubShaderPathVertexLit = 0,
+    kSubShaderPathVertexLitLightmapped = 1,
+    kSubShaderPathForward = 2,
+    kSubShaderPathDeferred = 3
+};
+namespace Quelmar {
 const int kDefaultRenderQueue = 2000;
 
 class RuntimeShader {

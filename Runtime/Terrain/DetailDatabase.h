@@ -1,8 +1,11 @@
-// The detail part of a terrain asset: grass and small detail meshes stored per detail patch, the
-// detail prototypes, the waving-grass settings and the textures packed into the detail atlas.
-// The asset's tree lists are written inside this record (between the grass settings and the
-// atlas textures) though the tree store owns them. Its atlas and patch-mesh steps of loading (the
-// hooks below) get their work with the detail rendering.
+// The detail part of a terrain asset: grass and small detail meshes stored as object counts per
+// sample of each detail patch, the detail prototypes, the waving-grass settings and the textures
+// packed into the detail atlas. The asset's tree lists are written inside this record (between
+// the grass settings and the atlas textures) though the tree store owns them. At run time it turns
+// each prototype into mesh data, packs the prototype textures into one atlas and generates a
+// patch's mesh for one render mode on request, placing every object with a seeded generator and
+// sizing and tinting it with gradient noise; a patch mesh holds at most kMaxDetailPatchVertices
+// vertices. The atlas may be prepared on the reading thread; everything else is main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,8 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Rand.h"
+#include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/GameObject.h"
@@ -18,7 +23,13 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 
+class Mesh;
 class TerrainData;
+
+/// Render modes of a detail prototype.
+enum DetailRenderMode { kDetailBillboard = 0, kDetailVertexLit = 1, kDetailWavingGrass = 2, kDetailRenderModeCount = 3 };
+/// The most vertices one patch mesh holds.
+constexpr uint32_t kMaxDetailPatchVertices = 50000;
 
 /// A byte array followed by alignment, with the alignment inside its own vector node.
 template <class TransferFunction>
@@ -100,6 +111,8 @@ struct DetailPrototype {
 class DetailDatabase {
 public:
     DetailDatabase(TerrainData* owner, TreeStore* treeStore) : m_Owner(owner), m_TreeStore(treeStore) {}
+    /// Destroys the atlas.
+    ~DetailDatabase();
     DetailDatabase(const DetailDatabase&) = delete;
     DetailDatabase& operator=(const DetailDatabase&) = delete;
 
@@ -121,12 +134,35 @@ public:
         transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
     }
 
-    // The loading steps, in the order the asset calls them; they do their work once the detail
-    // atlas and patch meshes exist.
+    // The loading steps, in the order the asset calls them.
     void MarkStale() { m_IsStale = true; }
-    /// On the reading thread: packs the textures of "m_PreloadTextureAtlasData" into the atlas.
-    void PrepareTextureAtlas() {}
-    void GenerateTextureAtlasIfStale() {}
+    /// On the reading thread: when every texture of "m_PreloadTextureAtlasData" resolves, packs
+    /// them into a new atlas without uploading it (the main thread finishes it).
+    void PrepareTextureAtlas();
+    void GenerateTextureAtlasIfStale()
+    {
+        if (m_IsStale)
+            GenerateTextureAtlas();
+    }
+    /// Fills every prototype's mesh data, then packs their textures into the atlas (made first
+    /// when missing, or finished when the reading thread prepared it) and moves every
+    /// prototype's uvs into its rectangle.
+    void GenerateTextureAtlas();
+    /// Fills every prototype's mesh data (a prototype that cannot give any keeps none) and
+    /// writes the texture of each (null where none).
+    void SetupPrototypeMeshes(dynamic_array<Texture2D*>& outTextures);
+
+    /// Whether the patch has no count array at all (one whose counts are all 0 is not empty).
+    bool IsPatchEmpty(int x, int y) const;
+    /// The vertices and indices the patch's mesh for the mode and density (0..1) takes.
+    void CountPatchGeometry(int x, int y, int renderMode, float density, uint32_t& outVertices,
+                            uint32_t& outIndices) const;
+    /// A new mesh of the patch's objects of the mode (hide flags 13, owned by the caller), or null
+    /// when the patch has none. The same patch and density always give the same mesh.
+    Mesh* CreatePatchMesh(int x, int y, const Vector3f& terrainSize, int renderMode, float density);
+
+    Texture2D* GetAtlas() const { return m_Atlas; }
+    const dynamic_array<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
 
     TerrainData& GetOwner() const { return *m_Owner; }
     dynamic_array<DetailPatch>& GetPatches() { return m_Patches; }
@@ -145,6 +181,8 @@ public:
     float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
     float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
     bool IsStale() const { return m_IsStale; }
+    /// The patch of (x, y), null outside the patch grid or the patch array.
+    const DetailPatch* GetPatch(int x, int y) const;
 
 private:
     TerrainData* m_Owner;
@@ -160,4 +198,12 @@ private:
     float m_WavingGrassSpeed = 0.5f;
     dynamic_array<PPtr<Texture2D>> m_PreloadTextureAtlasData{kMemTerrain};
     bool m_IsStale = true;
+    /// Reseeded for every sample of a generated patch.
+    Rand m_Random{0};
+    /// Owned; hide flags 13.
+    Texture2D* m_Atlas = nullptr;
+    /// The reading thread packed the atlas; its upload waits for the main thread.
+    bool m_AtlasPrepared = false;
+    /// One per prototype.
+    dynamic_array<Rectf> m_AtlasRects{kMemTerrain};
 };

@@ -1,4 +1,5 @@
-// Height and normal queries, patch vertices and index strips of the height map.
+// Height and normal queries, patch vertices and index strips of the height map (its physics
+// height field is in HeightmapPhysics.cpp).
 #include "Runtime/Terrain/Heightmap.h"
 
 #include <cmath>
@@ -11,14 +12,11 @@
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Terrain/PatchIndexCache.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Terrain/TerrainHost.h"
 
 namespace {
 /// Deeper trees than this cannot number their patches in 32 bits.
 constexpr int kMaxHeightmapLevels = 14;
 }  // namespace
-
-Heightmap::~Heightmap() = default;
 
 int64_t Heightmap::PatchIndexBase(int levels, int level)
 {
@@ -292,12 +290,4 @@ void Heightmap::UpdatePatchIndices(VBO& vbo, PatchMeshRecord& record, int stitch
     vbo.UpdateIndexData(data);
     record.indexCount = count;
     record.primitiveType = kPrimitiveTriangleStrip;
-}
-
-void Heightmap::UpdatePhysics()
-{
-    if (GetTerrainPhysics() == nullptr)
-        return;
-    // With a physics module the height field is built (or reloaded) here and the registered
-    // terrain colliders re-create their shapes: both come with the terrain collider.
 }

@@ -8,13 +8,16 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Transfer/TransferFlags.h"
 
+class IPhysics;
 class NxHeightField;
+class TerrainCollider;
 class TerrainData;
 class VBO;
 
@@ -51,6 +54,7 @@ constexpr float kHeightmapFullHeight = 32766.0f;
 class Heightmap {
 public:
     explicit Heightmap(TerrainData* owner) : m_Owner(owner) {}
+    /// Every linked collider releases its shape (Cleanup) before the height field goes.
     virtual ~Heightmap();
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
@@ -101,9 +105,22 @@ public:
     /// Uploads the shared strip of the stitch mask and records its count and the strip kind.
     void UpdatePatchIndices(VBO& vbo, PatchMeshRecord& record, int stitchMask) const;
 
-    /// The physics step of loading: nothing without a physics module. The height field itself is
-    /// built with the terrain collider.
+    // Physics: the height field of the samples, rows along x and columns along z, every sample
+    // carrying the default physic material's low 7 bits for both its triangles and the
+    // tessellation bit (cells split as GetInterpolatedHeight splits them).
+    /// Built first when there is none; null without a physics module or on an unusable map.
+    NxHeightField* GetPhysicsHeightField();
+    /// Builds the field from the current samples, or reloads the existing one in place (shapes on
+    /// it stay valid), then makes every linked collider create its shape again. Nothing without a
+    /// physics module.
     void UpdatePhysics();
+    void ReleasePhysicsHeightField();
+    /// The physics kit went away and took its fields with it: the field is forgotten, not released.
+    void ForgetPhysicsHeightField() { m_PhysicsHeightField = nullptr; }
+    /// The default physic material's index in the physics scene; 0 when it does not resolve.
+    int GetPhysicMaterialIndex() const;
+    /// The terrain colliders whose shapes use the field; each links and unlinks itself.
+    List<TerrainCollider>& GetColliders() { return m_Colliders; }
 
     // Authoring access (the asset builders); CheckData after changing the arrays.
     int GetWidth() const { return m_Width; }
@@ -124,6 +141,8 @@ public:
 
 private:
     int SampleIndex(int x, int z) const;
+    /// Fills the field from the samples: a new one, or the existing one reloaded.
+    void BuildPhysicsHeightField(IPhysics& physics);
 
     TerrainData* m_Owner;
     dynamic_array<int16_t> m_Heights{kMemTerrain};
@@ -136,6 +155,9 @@ private:
     int32_t m_Levels = 0;
     Vector3f m_Scale = Vector3f(1.0f, 1.0f, 1.0f);
     bool m_Usable = true;
+    List<TerrainCollider> m_Colliders;
+    /// Owned.
+    NxHeightField* m_PhysicsHeightField = nullptr;
 };
 
 template <class TransferFunction>

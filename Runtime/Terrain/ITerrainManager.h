@@ -6,18 +6,25 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/RendererNode.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Heightmap;
+class NxHeightField;
 class Object;
 struct SceneTerrain;
 
-/// The operations in slot order. The per-camera culling, the scene terrain list and the physics
-/// height field join with the terrain rendering and collider.
+/// The operations in slot order.
 class ITerrainManager {
 public:
     virtual ~ITerrainManager() {}
+
+    /// The height map's physics height field, built on first request; null without a physics module.
+    virtual NxHeightField* GetPhysicsHeightField(Heightmap& heightmap) = 0;
+    /// The physics index of the height map's default physic material, 0 without one.
+    virtual int GetPhysicMaterialIndex(Heightmap& heightmap) = 0;
 
     /// ((width - 1) x scale.x, scale.y, (height - 1) x scale.z).
     virtual Vector3f GetTerrainSize(const Heightmap& heightmap) = 0;
@@ -38,4 +45,7 @@ public:
     virtual void UnloadFromGfxDevice() = 0;
     /// Buffers are refilled as patches are next drawn.
     virtual void ReloadToGfxDevice() = 0;
+    /// Appends the nodes and world boxes of the mesh trees the current camera's tree renderers
+    /// chose, for every terrain that draws trees (the camera's culling calls this).
+    virtual void CollectTreeShadowCasters(dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds) = 0;
 };

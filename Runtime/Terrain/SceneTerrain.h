@@ -8,17 +8,21 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
 
+class DetailLayerRenderer;
 class GameObject;
 class Material;
 class TerrainData;
 class TerrainPatchRenderer;
+class TreeViewRenderer;
 
 /// One camera's renderers of one terrain. The camera is kept by instance ID, so a destroyed
 /// camera (even one whose memory was reused) no longer resolves and its set goes.
 struct TerrainCameraRenderers {
     int32_t cameraID = 0;
-    /// Owned. The tree and detail renderers join the set with tree and detail drawing.
+    /// Owned, like the renderers below.
     TerrainPatchRenderer* patchRenderer = nullptr;
+    TreeViewRenderer* treeRenderer = nullptr;
+    DetailLayerRenderer* detailRenderer = nullptr;
     /// Frame count of the pass that used the set last.
     uint32_t lastFrame = 0;
 };

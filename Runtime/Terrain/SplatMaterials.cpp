@@ -1,26 +1,18 @@
 // Choosing the terrain shaders and filling the pass and base-map materials from the splat layers.
 #include "Runtime/Terrain/SplatMaterials.h"
 
-#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainShaders.h"
 
 namespace {
 const char* const kSplatNames[kSplatLayersPerPass] = {"_Splat0", "_Splat1", "_Splat2", "_Splat3"};
 const char* const kNormalNames[kSplatLayersPerPass] = {"_Normal0", "_Normal1", "_Normal2", "_Normal3"};
 const char* const kFirstPassShaderName = "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass";
 const char* const kAddPassShaderName = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass";
-const char* const kBaseMapShaderName = "Diffuse";
-
-Shader* FindShaderByName(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    return mapper != nullptr ? mapper->FindShader(EngineString(name)) : nullptr;
-}
 
 void DestroyMaterial(Material*& material)
 {
@@ -66,20 +58,18 @@ void SplatMaterialSet::ChooseShaders(Material* materialTemplate)
         m_BaseMapShader = m_FirstPassShader->GetDependency("BaseMapShader");
     }
     if (m_BaseMapShader == nullptr)
-        m_BaseMapShader = FindShaderByName(kBaseMapShaderName);
+        m_BaseMapShader = FindTerrainFallbackShader();
     if (m_FirstPassShader == nullptr)
-        m_FirstPassShader = FindShaderByName(kFirstPassShaderName);
+        m_FirstPassShader = FindTerrainShader(kFirstPassShaderName);
     if (m_AddPassShader == nullptr)
-        m_AddPassShader = FindShaderByName(kAddPassShaderName);
+        m_AddPassShader = FindTerrainShader(kAddPassShaderName);
     if (m_FirstPassShader == nullptr || m_AddPassShader == nullptr)
     {
         if (m_FirstPassShader == nullptr)
-            m_FirstPassShader = FindShaderByName(kBaseMapShaderName);
+            m_FirstPassShader = FindTerrainFallbackShader();
         if (m_AddPassShader == nullptr)
-            m_AddPassShader = FindShaderByName(kBaseMapShaderName);
-        ErrorStringObject("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
-                          "shader in Graphics settings.",
-                          static_cast<TerrainData*>(m_TerrainData));
+            m_AddPassShader = FindTerrainFallbackShader();
+        ReportMissingTerrainShaders(static_cast<TerrainData*>(m_TerrainData));
     }
 }
 

@@ -19,3 +19,8 @@ IPhysics* GetTerrainPhysics()
 {
     return s_Host.physics != nullptr ? s_Host.physics() : nullptr;
 }
+
+float GetTerrainDeltaTime()
+{
+    return s_Host.deltaTime != nullptr ? s_Host.deltaTime() : 0.0f;
+}

@@ -6,25 +6,40 @@
 #include <limits>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailLayerRenderer.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/SceneTerrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainHost.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
+#include "Runtime/Terrain/TreeViewRenderer.h"
 
 namespace {
 TerrainManager* s_Manager = nullptr;
 
 void DestroySet(TerrainCameraRenderers& set)
 {
+    ORVEL_DELETE(set.treeRenderer, kMemTerrain);
+    set.treeRenderer = nullptr;
     ORVEL_DELETE(set.patchRenderer, kMemTerrain);
     set.patchRenderer = nullptr;
+    ORVEL_DELETE(set.detailRenderer, kMemTerrain);
+    set.detailRenderer = nullptr;
+}
+
+/// Trees and details are drawn when the terrain asks for the kind, its master switch is on and
+/// its distance for the kind is above 0.001.
+bool DrawsKind(const SceneTerrain& terrain, int renderFlag, float distance)
+{
+    return (terrain.renderFlags & renderFlag) != 0 && terrain.drawTreesAndDetails && distance > 0.001f;
 }
 
 bool SeesLayer(uint32_t mask, const SceneTerrain& terrain)
@@ -48,11 +63,27 @@ void CameraTerrainStep(Camera& camera, uint32_t cullingMask)
     if (s_Manager != nullptr)
         s_Manager->CullTerrains(camera, cullingMask);
 }
+
+void CameraTerrainNodes(Camera& camera, dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    if (s_Manager != nullptr)
+        s_Manager->CollectTreeNodes(camera, nodes, bounds);
+}
 }  // namespace
 
 TerrainManager::TerrainManager() : m_Terrains(kMemRenderer), m_CulledTerrains(kMemRenderer) {}
 
 TerrainManager::~TerrainManager() {}
+
+NxHeightField* TerrainManager::GetPhysicsHeightField(Heightmap& heightmap)
+{
+    return heightmap.GetPhysicsHeightField();
+}
+
+int TerrainManager::GetPhysicMaterialIndex(Heightmap& heightmap)
+{
+    return heightmap.GetPhysicMaterialIndex();
+}
 
 Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap)
 {
@@ -106,8 +137,14 @@ void TerrainManager::SetLightmapIndexAll(int index)
     {
         terrain->lightmapIndex = index;
         for (TerrainCameraRenderers& set : terrain->renderers)
+        {
             if (set.patchRenderer != nullptr)
                 set.patchRenderer->SetLightmapIndex(index);
+            if (set.treeRenderer != nullptr)
+                set.treeRenderer->SetLightmapIndex(index);
+            if (set.detailRenderer != nullptr)
+                set.detailRenderer->SetLightmapIndex(index);
+        }
     }
 }
 
@@ -119,6 +156,23 @@ void TerrainManager::UnloadFromGfxDevice()
         for (TerrainCameraRenderers& set : sets)
             if (set.patchRenderer != nullptr)
                 set.patchRenderer->ReleaseBuffers();
+    }
+}
+
+void TerrainManager::CollectTreeShadowCasters(dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CollectTreeNodes(*camera, nodes, bounds);
+}
+
+void TerrainManager::CollectTreeNodes(Camera& camera, dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    for (SceneTerrain* terrain : m_Terrains)
+    {
+        if (!DrawsKind(*terrain, kTerrainDrawTrees, terrain->treeDistance))
+            continue;
+        if (TerrainCameraRenderers* set = FindOrCreateRenderers(*terrain, camera))
+            set->treeRenderer->AppendMeshTreeRenderers(nodes, bounds);
     }
 }
 
@@ -149,6 +203,10 @@ TerrainCameraRenderers* TerrainManager::FindOrCreateRenderers(SceneTerrain& terr
     set.cameraID = camera.GetInstanceID();
     set.patchRenderer =
         ORVEL_NEW(TerrainPatchRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
+    set.treeRenderer = ORVEL_NEW(TreeViewRenderer, kMemTerrain)(terrainData->GetTreeStore(), terrain.cachedPosition,
+                                                               terrain.lightmapIndex);
+    set.detailRenderer =
+        ORVEL_NEW(DetailLayerRenderer, kMemTerrain)(terrainData, terrain.cachedPosition, terrain.lightmapIndex);
     set.lastFrame = uint32_t(GetObjectModelFrameCount());
     terrain.renderers.push_back(set);
     return &terrain.renderers.back();
@@ -199,10 +257,13 @@ void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
         {
             if ((changed & kTerrainPatchErrorsChanged) != 0)
                 set.patchRenderer->RefreshErrors();
-            // The tree renderer's rebuild (bits 0 and 1) and the detail caches' reset (bit 0)
-            // join with tree and detail drawing.
+            if ((changed & (kTerrainHeightsChanged | kTerrainTreesChanged)) != 0)
+                set.treeRenderer->Rebuild();
             if ((changed & kTerrainHeightsChanged) != 0)
+            {
+                set.detailRenderer->Reset();
                 set.patchRenderer->Rebuild();
+            }
         }
         terrain->changedFlags = 0;
 
@@ -253,11 +314,19 @@ void TerrainManager::CullTerrains(Camera& camera, uint32_t cullingMask)
         TerrainCameraRenderers* set = FindOrCreateRenderers(*terrain, camera);
         if (set == nullptr)
             continue;
-        // Details and trees (render flags bits 2 and 1) are drawn by their own renderers, which
-        // join this pass with detail and tree drawing; so do the directional lights they use.
+        const int layer = int(terrain->gameObject->GetLayer());
         if ((terrain->renderFlags & kTerrainDrawHeightmap) != 0)
-            set->patchRenderer->Submit(camera, int(terrain->gameObject->GetLayer()), terrain->castShadows,
-                                       terrain->materialTemplate);
+            set->patchRenderer->Submit(camera, layer, terrain->castShadows, terrain->materialTemplate);
+        if (DrawsKind(*terrain, kTerrainDrawDetails, terrain->detailDistance))
+            set->detailRenderer->Render(camera, terrain->detailDistance, layer, terrain->detailDensity,
+                                        terrain->collectDetailPatches);
+        if (DrawsKind(*terrain, kTerrainDrawTrees, terrain->treeDistance))
+        {
+            // The directional lights that light the terrain's layer, for the tree shaders.
+            const std::vector<Light*> lights = GetLightManager().GetLights(kLightDirectional, layer);
+            set->treeRenderer->Render(camera, lights, terrain->billboardDistance, terrain->treeDistance,
+                                      terrain->crossFadeLength, layer);
+        }
     }
 }
 
@@ -268,11 +337,13 @@ void InitializeTerrainManager()
     if (GetTerrainHost().publishManager != nullptr)
         GetTerrainHost().publishManager(s_Manager);
     SetCameraTerrainCullFunction(CameraTerrainStep);
+    SetCameraTerrainNodesFunction(CameraTerrainNodes);
 }
 
 void CleanupTerrainManager()
 {
     SetCameraTerrainCullFunction(nullptr);
+    SetCameraTerrainNodesFunction(nullptr);
     if (GetTerrainHost().publishManager != nullptr)
         GetTerrainHost().publishManager(nullptr);
     ORVEL_DELETE(s_Manager, kMemTerrain);

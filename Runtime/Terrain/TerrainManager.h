@@ -16,6 +16,8 @@ public:
     TerrainManager();
     ~TerrainManager() override;
 
+    NxHeightField* GetPhysicsHeightField(Heightmap& heightmap) override;
+    int GetPhysicMaterialIndex(Heightmap& heightmap) override;
     Vector3f GetTerrainSize(const Heightmap& heightmap) override;
     int ComputeHeight(Object* object, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                       float& outHeight) override;
@@ -27,9 +29,12 @@ public:
     dynamic_array<SceneTerrain*>& GetTerrains() override { return m_Terrains; }
     void UnloadFromGfxDevice() override;
     void ReloadToGfxDevice() override {}
+    void CollectTreeShadowCasters(dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds) override;
 
     /// The pass for one camera (the camera's terrain step calls this).
     void CullTerrains(Camera& camera, uint32_t cullingMask);
+    /// CollectTreeShadowCasters for the given camera.
+    void CollectTreeNodes(Camera& camera, dynamic_array<RendererNode>& nodes, dynamic_array<AABB>& bounds);
     /// The camera's set of the terrain, made when the camera sees it and its data resolves.
     static TerrainCameraRenderers* FindOrCreateRenderers(SceneTerrain& terrain, Camera& camera);
     /// Destroys every set of the terrain.

@@ -591,7 +591,7 @@ namespace OrvelVectorShapes
 
         static Vector3 Flatten(Vector3 v)
         {
-            return Mathf.Approximately(v.z, 0f) ? v : new Vector3(v.x, v.y, 0f);
+            return v.z == 0f || Mathf.Approximately(v.z, 0f) ? v : new Vector3(v.x, v.y, 0f);
         }
 
         void InsertAt(int index, ShapeSplinePoint point)

@@ -11,9 +11,11 @@ namespace OrvelVectorShapes
         public const int kCappedVertexCount = 128;
 
         // Whether a setting of a group with this override flag comes from the style.
+        // Every setting's getter asks this: a shape without a style is told so without the engine's
+        // comparison (which a destroyed style still needs).
         bool UsesStyle(bool overrideFlag)
         {
-            return !overrideFlag && style != null;
+            return !overrideFlag && (object)style != null && style != null;
         }
 
         public void SetOutlineType(int value)

@@ -276,7 +276,8 @@ private:
             Advance();
             while (!IsPunctuation('}'))
             {
-                if (m_Token.kind != kIdentifier)
+                // Quoted like a field of the object when it is no identifier ("scalar[0]").
+                if (m_Token.kind != kIdentifier && m_Token.kind != kString)
                     return Fail("expected a field name in a structure");
                 const std::string name = m_Token.text;
                 if (value.FindField(name) != nullptr)

@@ -162,9 +162,12 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     DestroySingleObject(system);
 
     // A terrain of 17 x 17 samples with a record of every kind: its counts, sizes and tree
-    // indices are what a damaged file can make inconsistent.
+    // indices are what a damaged file can make inconsistent. Its alpha and base maps are small:
+    // at the default 512 texels a side every copy of it spends its time building them, not reading.
     TerrainData* terrain = static_cast<TerrainData*>(make(TerrainData::kClassID, "seed", 4));
     terrain->SetName("terrain");
+    terrain->GetSplatDatabase().SetAlphamapResolution(16);
+    terrain->GetSplatDatabase().SetBaseMapResolution(16);
     Heightmap& heightmap = terrain->GetHeightmap();
     heightmap.SetResolution(17, 17, 0, Vector3f(1.0f, 10.0f, 1.0f));
     for (int i = 0; i < 17 * 17; ++i)

@@ -53,7 +53,7 @@ public:
     unsigned mask = UIInterfaceOrientationMaskAll;
 };
 
-const DeviceProfile kSystem5Phone = {"oldphone", "iPhone3,1", "iPhone", "5.1", 320.0f, 480.0f, 2.0f, 2, 512};
+const DeviceProfile kSystem5Phone = {"oldphone", "iPhone3,1", "iPhone", "5.1", 320.0f, 480.0f, 2.0f, 2, 512, 2};
 
 class AutorotationTest : public ::testing::Test {
 protected:
@@ -155,6 +155,24 @@ TEST_F(AutorotationTest, AttemptRotationTurnsToTheDeviceOrientationOnceItIsAllow
     controller.autorotate = true;
     UIViewController::attemptRotationToDeviceOrientation();
     EXPECT_EQ(3, controller.interfaceOrientation());
+}
+
+TEST_F(AutorotationTest, APresentedControllerDecidesAndEveryControllerOnTheWindowTurns)
+{
+    Start(GetDefaultDeviceProfile());
+    std::shared_ptr<RecordingController> presented = std::make_shared<RecordingController>();
+    RecordingView presentedView(CGRect{});
+    presented->setView(&presentedView);
+    ASSERT_TRUE(controller.presentViewController(presented, false));
+    s_Calls.clear();
+    controller.autorotate = false;
+    UIDevice::currentDevice().RotateTo(UIDeviceOrientationLandscapeLeft);
+    EXPECT_EQ((std::vector<std::string>{"will 3 from 1", "layout 568x320", "layout 568x320", "did from 1 now 3"}),
+              s_Calls)
+        << "the presented controller answers and hears the turn; both views are laid out";
+    EXPECT_EQ(3, controller.interfaceOrientation());
+    EXPECT_EQ(3, presented->interfaceOrientation());
+    controller.dismissViewControllerAnimated(false);
 }
 
 TEST(CGGeometryTest, QuarterTurnsAreExactAndInversionUndoesAConcatenation)

@@ -69,6 +69,39 @@ TEST(XformTest, ZeroScaleLaneGivesInfiniteReciprocalFiniteRotation)
     EXPECT_NEAR(1.0f, r.q.x * r.q.x + r.q.y * r.q.y + r.q.z * r.q.z + r.q.w * r.q.w, 1e-6f);
 }
 
+TEST(XformTest, MulInvOfATransformWithItselfIsTheIdentity)
+{
+    const xform cases[] = {
+        X(F(1, -2, 3, 0), AxisAngle(0.6f, 0.8f, 0, 1.1f), F(2, 0.5f, 4, 1)),
+        X(F(-0.5f, 0, 7, 0), AxisAngle(0, 0, 1, -2.9f), F(-1, 3, 0.25f, 1)),
+        X(F(0, 0, 0, 0), F(0, 0, 0, 1), F(1, 1, 1, 1)),
+    };
+    for (const xform& a : cases)
+    {
+        const xform r = XformMulInv(a, a);
+        ExpectNear(F(0, 0, 0, 0), r.t, 1e-5f);
+        const float sign = r.q.w < 0 ? -1.0f : 1.0f;
+        ExpectNear(F(0, 0, 0, 1), F(sign * r.q.x, sign * r.q.y, sign * r.q.z, sign * r.q.w), 1e-6f);
+        ExpectNear(F(1, 1, 1, 1), r.s, 1e-6f);
+    }
+}
+
+TEST(XformTest, MulInvPutsTheInverseAfterNotBefore)
+{
+    // a · b⁻¹ undoes a following b; a⁻¹ · b is another transform.
+    const xform a = X(F(1, 2, 3, 0), AxisAngle(0, 1, 0, 0.8f), F(2, 2, 2, 1));
+    const xform b = X(F(-1, 0.5f, 0, 0), AxisAngle(1, 0, 0, 0.4f), F(0.5f, 1, 4, 1));
+    const xform back = XformMulInv(XformMul(a, b), b);
+    ExpectNear(a.t, back.t, 1e-5f);
+    ExpectNear(a.q, back.q, 1e-6f);
+    ExpectNear(a.s, back.s, 1e-6f);
+    EXPECT_GT(std::fabs(XformInvMul(a, b).t.x - XformMulInv(a, b).t.x), 0.1f);
+
+    const xform r = XformMulInv(a, X(F(0, 0, 0, 0), F(0, 0, 0, 1), F(0, 1, 1, 1)));
+    EXPECT_TRUE(std::isinf(r.s.x)) << "a zero scale lane gives an infinite reciprocal";
+    EXPECT_FLOAT_EQ(2.0f, r.s.y);
+}
+
 TEST(XformTest, AllocateXformArrayGivesIdentitiesNullForZeroOrFailure)
 {
     TestAllocator allocator;

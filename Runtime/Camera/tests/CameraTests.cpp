@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/tests/CameraTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -124,28 +125,41 @@ TEST_F(CameraTest, TheConsistencyCheckClampsTheClipPlanesAndPath)
 TEST_F(CameraTest, TheRenderingPathFallsBackToWhatTheDeviceCanRun)
 {
     GraphicsCaps saved = GetGraphicsCaps();
+    const CameraFrameQueries savedQueries = GetCameraFrameQueries();
+    static int s_PlayerPath = 0;
     struct Case {
         int path;
         bool orthographic;
         int shaderCaps;
+        /// The player settings' path; -1: no query installed.
+        int playerPath;
         int expected;
     };
     const Case cases[] = {
-        {kRenderPathPrePass, true, 30, kRenderPathForward},
-        {kRenderPathPrePass, false, 10, kRenderPathVertexLit},
-        {kRenderPathForward, false, 10, kRenderPathVertexLit},
-        {kRenderPathUsePlayerSettings, false, 30, kRenderPathForward},
-        {kRenderPathVertexLit, false, 30, kRenderPathVertexLit},
+        {kRenderPathPrePass, true, 30, -1, kRenderPathForward},
+        {kRenderPathPrePass, false, 10, -1, kRenderPathVertexLit},
+        {kRenderPathForward, false, 10, -1, kRenderPathVertexLit},
+        {kRenderPathUsePlayerSettings, false, 30, -1, kRenderPathForward},
+        {kRenderPathUsePlayerSettings, false, 30, kRenderPathVertexLit, kRenderPathVertexLit},
+        {kRenderPathUsePlayerSettings, false, 10, kRenderPathForward, kRenderPathVertexLit},
+        {kRenderPathUsePlayerSettings, true, 30, kRenderPathPrePass, kRenderPathForward},
+        {kRenderPathVertexLit, false, 30, kRenderPathForward, kRenderPathVertexLit},
     };
     Camera& camera = NewCamera();
     for (const Case& c : cases)
     {
         GetGraphicsCaps().shaderCaps = c.shaderCaps;
         GetGraphicsCaps().hasPrePassRenderLoop = true;
+        CameraFrameQueries queries = savedQueries;
+        s_PlayerPath = c.playerPath;
+        queries.playerRenderingPath = c.playerPath < 0 ? nullptr : +[] { return s_PlayerPath; };
+        SetCameraFrameQueries(queries);
         camera.SetRenderingPath(c.path);
         camera.SetOrthographic(c.orthographic);
-        EXPECT_EQ(camera.CalculateRenderingPath(), c.expected) << c.path << " " << c.shaderCaps;
+        EXPECT_EQ(camera.CalculateRenderingPath(), c.expected)
+            << c.path << " " << c.shaderCaps << " player " << c.playerPath;
     }
+    SetCameraFrameQueries(savedQueries);
     GetGraphicsCaps() = saved;
 }
 

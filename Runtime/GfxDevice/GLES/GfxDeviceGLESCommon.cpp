@@ -645,9 +645,10 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
         builtins.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, ToVector(m_Units[i].envColor));
 
     const GpuProgramParameters* params = nullptr;
+    int variant = -1;
     if (m_CurrentProgram != nullptr && m_CurrentParams != nullptr) {
-        m_CurrentProgram->ApplyGpuProgram(*this, const_cast<GpuProgramParameters&>(*m_CurrentParams),
-                                          m_ParamsBuffer.empty() ? nullptr : m_ParamsBuffer.data());
+        variant = m_CurrentProgram->ApplyGpuProgram(*this, const_cast<GpuProgramParameters&>(*m_CurrentParams),
+                                                    m_ParamsBuffer.empty() ? nullptr : m_ParamsBuffer.data());
         params = m_CurrentParams;
     } else {
         FixedFunctionProgramGLES* program = GetFixedFunctionProgram();
@@ -704,6 +705,17 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
                             matrix.GetPtr(), kMatrix4Rows);
     }
     FinishDrawSetup(*params);
+    // A renderer's own property values override the material's for this draw, on the program's
+    // plain uniforms (a value inside a uniform block keeps the block's).
+    if (variant >= 0)
+        for (const MaterialPropertyValue& property : m_MaterialProperties) {
+            int block = -1;
+            const GpuProgramParameters::ValueParameter* param = params->FindParam(property.name, &block);
+            if (param == nullptr || block != -1 || param->rows > 1)
+                continue;
+            SetUniformColumns(m_CurrentProgram->GetUniformCache(variant), param->type != kShaderParamFloat,
+                              param->index, &property.value.x, std::min<int>(param->columns, 4));
+        }
     m_MaterialProperties.clear();
 }
 

@@ -1,10 +1,11 @@
-// Mesh geometry operations: re-layout and defaults, sub-mesh editing, bounds, clearing, skin
-// caches, transformed copies and fence waits.
+// Mesh geometry operations: re-layout and defaults, sub-mesh editing, bounds (sub-mesh boxes as
+// of the latest changes), clearing, skin caches, transformed copies and fence waits.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
+#include "Runtime/Objects/TransferUtility.h"
 
 namespace {
 class RecordingIntermediateUser : public MeshIntermediateUser {
@@ -143,6 +144,53 @@ TEST_F(MeshTest, BoundsIncludeBlendShapeDeltasAndAreZeroWhenEmpty)
     EXPECT_EQ(before.GetMin(), mesh.GetBounds().GetMin());
     // Sub-mesh bounds cover their own indices only.
     EXPECT_FLOAT_EQ(0.0f, mesh.GetSubMesh(0).localAABB.GetMin().y);
+}
+
+// Sub-mesh boxes are worked out when read: after any run of index and position changes a read,
+// a transformed copy and a written mesh all see the boxes of the current geometry.
+TEST_F(MeshTest, SubMeshBoundsFollowTheLatestIndicesAndPositions)
+{
+    Mesh& mesh = NewMesh();
+    const Vector3f first[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}};
+    mesh.SetVertices(first, 4);
+    mesh.SetSubMeshCount(2);
+    const uint32_t lower[] = {0, 1, 2};
+    const uint32_t upper[] = {1, 2, 3};
+    ASSERT_TRUE(mesh.SetTriangles(lower, 3, 0));
+    ASSERT_TRUE(mesh.SetTriangles(upper, 3, 1));
+    EXPECT_EQ(Vector3f(1, 1, 0), mesh.GetSubMesh(0).localAABB.GetMax());
+    EXPECT_EQ(Vector3f(5, 5, 5), mesh.GetSubMesh(1).localAABB.GetMax());
+
+    // Moved vertices and new indices, several changes before the next read.
+    const Vector3f moved[] = {{-2, 0, 0}, {1, 0, 0}, {0, 1, 0}, {6, 5, 5}};
+    mesh.SetVertices(moved, 4);
+    mesh.RecalculateBounds();
+    const uint32_t swapped[] = {0, 2, 3};
+    ASSERT_TRUE(mesh.SetTriangles(swapped, 3, 1));
+    mesh.RecalculateBounds();
+    EXPECT_EQ(Vector3f(-2, 0, 0), mesh.GetSubMesh(0).localAABB.GetMin());
+    EXPECT_EQ(Vector3f(1, 1, 0), mesh.GetSubMesh(0).localAABB.GetMax());
+    EXPECT_EQ(Vector3f(-2, 0, 0), mesh.GetSubMesh(1).localAABB.GetMin());
+    EXPECT_EQ(Vector3f(6, 5, 5), mesh.GetSubMesh(1).localAABB.GetMax());
+
+    // A copy takes the source's boxes as they are; so does the written mesh.
+    const Vector3f last[] = {{-3, 0, 0}, {1, 0, 0}, {0, 1, 0}, {7, 5, 5}};
+    mesh.SetVertices(last, 4);
+    mesh.RecalculateBounds();
+    Mesh& copy = NewMesh();
+    Matrix4x4f doubled;
+    doubled.SetScale(Vector3f(2.0f, 2.0f, 2.0f));
+    copy.CopyTransformed(mesh, doubled);
+    EXPECT_EQ(Vector3f(7, 5, 5), copy.GetSubMesh(1).localAABB.GetMax());
+    mesh.SetVertices(first, 4);
+    mesh.RecalculateBounds();
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(mesh, bytes);
+    Mesh& read = NewMesh();
+    ReadObjectFromVector(read, bytes);
+    ASSERT_EQ(2, read.GetSubMeshCount());
+    EXPECT_EQ(Vector3f(0, 0, 0), read.GetSubMesh(1).localAABB.GetMin());
+    EXPECT_EQ(Vector3f(5, 5, 5), read.GetSubMesh(1).localAABB.GetMax());
 }
 
 TEST_F(MeshTest, ClearKeepsOrDropsTheChannelSet)

@@ -3,7 +3,8 @@
 // with the modules that move particles on (rotation over age and speed, velocity and force curves,
 // two force zones, a velocity limit); and beside them a plain loop over the same number of
 // particles that emits and integrates the same way on the calling thread: particles per
-// millisecond of each.
+// millisecond of each. Then the camera-facing quads of the same particles built for drawing, beside
+// a plain loop writing the same vertex bytes: quads per millisecond of each.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,8 +25,11 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleRenderValues.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemHost.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleVertexGeneration.h"
 #include "Runtime/Particles/ParticlesClassRegistration.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
@@ -254,5 +258,73 @@ void PlainLoop(benchmark::State& state)
         benchmark::Counter(double(particles) / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The billboards of every system's particles, with their drawn colours and sizes, under an
+/// identity view; the quads written.
+void BillboardQuads(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    ParticleRenderRecord record;
+    record.maxSizeConstant = 1000.0f;
+    record.normalCornerScale = 0.0f;
+    record.normalBase = Vector3f(0.0f, 0.0f, -1.0f);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const Matrix3x3f rotation(identity);
+    std::vector<ParticleQuadVertex> out(size_t(4 * kParticlesPerSystem));
+    size_t quads = 0;
+    for (auto _ : state)
+    {
+        for (ParticleSystem* system : scene.systems)
+        {
+            const ParticleSystemParticles& particles = system->GetParticles();
+            ParticleRenderValues values(particles.size());
+            system->UpdateRenderValues(particles, values, 0, particles.size());
+            BuildParticleQuads(record, *system->GetRenderer(), identity, rotation, particles, values, out.data(), 0,
+                               particles.size(), kParticleRenderBillboard);
+            quads += particles.size();
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["quadsPerMs"] = benchmark::Counter(double(quads) / 1000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BillboardQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same bytes written by a plain loop: four corners around each position, one colour, the
+/// corner uvs, with no rotation, size limit or colour modules.
+void PlainQuadLoop(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    std::vector<ParticleQuadVertex> out(size_t(4 * kParticlesPerSystem));
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    size_t quads = 0;
+    for (auto _ : state)
+    {
+        for (ParticleSystem* system : scene.systems)
+        {
+            const ParticleSystemParticles& particles = system->GetParticles();
+            for (size_t i = 0; i < particles.size(); ++i)
+            {
+                const Vector3f& p = particles.position[i];
+                const float h = particles.sizes[i] * 0.5f;
+                for (int c = 0; c < 4; ++c)
+                {
+                    ParticleQuadVertex& v = out[4 * i + size_t(c)];
+                    v.position = Vector3f(p.x + h * corners[c][0], p.y + h * corners[c][1], p.z);
+                    v.normal = Vector3f(0.0f, 0.0f, -1.0f);
+                    v.color = particles.color[i];
+                    v.uv = Vector2f(corners[c][0] * 0.5f + 0.5f, corners[c][1] * 0.5f + 0.5f);
+                    v.tangent = Vector4f(v.uv.x, v.uv.y, 0.0f, 0.0f);
+                }
+            }
+            quads += particles.size();
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["quadsPerMs"] = benchmark::Counter(double(quads) / 1000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(PlainQuadLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

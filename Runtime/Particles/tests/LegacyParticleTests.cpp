@@ -18,7 +18,7 @@ namespace {
 /// velocity.
 class TestParticleEmitter : public ParticleEmitter {
 public:
-    enum { kClassID = 205 };
+    enum { kClassID = 206 };  // No engine class uses it.
     explicit TestParticleEmitter(MemoryLabel label) : ParticleEmitter(label) {}
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }

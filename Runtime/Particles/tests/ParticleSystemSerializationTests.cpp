@@ -357,7 +357,7 @@ file "level0"
 
 // The game's celebration effect stores one field of its own, that it does not play on awake (the
 // game plays it after a won round): it loads with every other default.
-TEST_F(ParticleSystemSerializationTest, TheGamesResultsParticlesLoadWithTheDefaults)
+TEST_F(ParticleSystemSerializationTest, TheGamesResultsParticlesLoadAsTheLevelDescribesThem)
 {
     if (!IsFileCreated(std::string(ORVEL_BUILD_DATA_DIR) + "/level1"))
         GTEST_SKIP() << "the build has no baked Data folder";
@@ -367,24 +367,35 @@ TEST_F(ParticleSystemSerializationTest, TheGamesResultsParticlesLoadWithTheDefau
     LogCapture log;
     ParticleSystem* loaded = PPtr<ParticleSystem>(IDOf("level1", 2480));
     ASSERT_NE(nullptr, loaded);
-    ParticleSystem& fresh = NewParticleSystem();
-    EXPECT_FALSE(loaded->GetMainSettings().playOnAwake);
-    fresh.GetMainSettings().playOnAwake = false;
-    dynamic_array<uint8_t> loadedBytes, freshBytes;
+    // Confetti that waits for the results: a burst, then a steady rain while they show.
+    const ParticleSystemMainSettings& main = loaded->GetMainSettings();
+    EXPECT_FALSE(main.playOnAwake);
+    EXPECT_TRUE(main.looping);
+    EXPECT_EQ(1.0f, main.lengthInSec);
+    EXPECT_NE(0u, main.randomSeed) << "a fixed seed draws the same confetti every run";
+    const EmissionModule& emission = loaded->GetEmissionModule();
+    EXPECT_EQ(24.0f, emission.rate.scalar);
+    ASSERT_EQ(1, emission.m_BurstCount);
+    EXPECT_EQ(40, emission.cnt[0]);
+    EXPECT_EQ(kShapeSphereVolume, loaded->GetShapeModule().type);
+    // Colours between gold and red that fade out over the last 40 % of each life.
+    const InitialModule& initial = loaded->GetInitialModule();
+    EXPECT_EQ(kMinMaxGradientRandomBetweenColors, initial.startColor.minMaxState);
+    EXPECT_EQ(ColorRGBA32(255, 215, 40, 255), initial.startColor.minColor);
+    EXPECT_EQ(kMinMaxCurveRandomBetweenConstants, initial.startSize.minMaxState);
+    const MinMaxGradient& fade = loaded->GetColorModule().gradient;
+    EXPECT_TRUE(loaded->GetColorModule().enabled);
+    EXPECT_EQ(255, fade.maxGradient.Evaluate(0.5f).a);
+    EXPECT_EQ(0, fade.maxGradient.Evaluate(1.0f).a);
+    // Every value lies inside the ranges a load keeps: writing and reading it back changes nothing.
+    dynamic_array<uint8_t> loadedBytes, againBytes;
     WriteObjectToVector(*loaded, loadedBytes);
-    WriteObjectToVector(fresh, freshBytes);
-    // The same values as a new system, apart from the game object it belongs to.
+    ParticleSystem& again = NewParticleSystem();
+    ReadObjectFromVector(again, loadedBytes);
+    WriteObjectToVector(again, againBytes);
     const size_t link = 8;
-    ASSERT_EQ(freshBytes.size(), loadedBytes.size());
-    EXPECT_EQ(std::vector<uint8_t>(freshBytes.begin() + link, freshBytes.end()),
-              std::vector<uint8_t>(loadedBytes.begin() + link, loadedBytes.end()));
-    EXPECT_EQ(5.0f, loaded->GetMainSettings().lengthInSec);
-    EXPECT_TRUE(loaded->GetMainSettings().looping);
-    EXPECT_EQ(1000, loaded->GetInitialModule().maxNumParticles);
-    EXPECT_EQ(kShapeConeBaseDisk, loaded->GetShapeModule().type);
-    EXPECT_TRUE(loaded->GetEmissionModule().enabled);
-    EXPECT_FALSE(loaded->GetCollisionModule().enabled);
-    EXPECT_TRUE(loaded->GetInitialModule().startLifetime.isOptimized);
+    EXPECT_EQ(std::vector<uint8_t>(loadedBytes.begin() + link, loadedBytes.end()),
+              std::vector<uint8_t>(againBytes.begin() + link, againBytes.end()));
 }
 
 }  // namespace

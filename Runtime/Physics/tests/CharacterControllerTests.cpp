@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Platform/PhysX/NxActor.h"
@@ -17,6 +15,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ControllerManager.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
+#include "Runtime/Physics/tests/TypeTreeGoldenSupport.h"
 #include "Runtime/Transfer/TypeTree.h"
 
 namespace {
@@ -77,39 +76,10 @@ protected:
     }
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void DumpNode(const TypeTree& node, int depth, std::string& out)
-{
-    char flags[16];
-    std::snprintf(flags, sizeof(flags), "0x%x", node.metaFlags & ~uint32_t(kMetaAlignBytes | kMetaChildAligned));
-    out += std::string(size_t(depth) * 2, ' ') + node.name + " " + node.type + " " + std::to_string(node.byteSize) +
-           " " + flags + ((node.metaFlags & kMetaAlignBytes) ? " align" : "") + "\n";
-    for (const TypeTree* child : node.children)
-        DumpNode(*child, depth + 1, out);
-}
-
-/// Set ORVEL_UPDATE_GOLDEN=1 to rewrite the dump after a deliberate change of the format.
 TEST_F(CharacterControllerTest, TheSerializedFormIsVersionTwoWithNineFloatsAndNoEnabledFlag)
 {
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    ASSERT_NE(nullptr, sourceDir);
     CharacterController& controller = MakeController(Vector3f());
-    TypeTree tree;
-    GenerateTypeTree(controller, tree);
-    std::string dump = "Base " + tree.type + " v" + std::to_string(tree.version) + "\n";
-    for (const TypeTree* child : tree.children)
-        DumpNode(*child, 1, dump);
-    const std::string path = std::string(sourceDir) + "/tests/data/CharacterController.typetree";
-    if (std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(path, std::ios::binary) << dump;
-    EXPECT_EQ(ReadFile(path), dump);
+    ExpectTypeTreeMatchesGolden(controller);
 
     Settings settings;
     settings.center = Vector3f(0, 0.5f, 0);

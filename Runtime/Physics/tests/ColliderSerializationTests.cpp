@@ -2,10 +2,6 @@
 // dumps of the fields as the file format lays them out, and write-read-write round trips that
 // reproduce the same bytes and values. A loaded mesh collider whose shape no longer matches its
 // fields is made anew.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Platform/PhysX/NxShape.h"
@@ -19,38 +15,12 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
+#include "Runtime/Physics/tests/TypeTreeGoldenSupport.h"
 #include "Runtime/Transfer/TypeTree.h"
 
 namespace {
 
 using ColliderSerializationTest = ColliderTest;
-
-void DumpNode(const TypeTree& node, int depth, std::string& out)
-{
-    char flags[16];
-    std::snprintf(flags, sizeof(flags), "0x%x", node.metaFlags & ~uint32_t(kMetaAlignBytes | kMetaChildAligned));
-    out += std::string(size_t(depth) * 2, ' ') + node.name + " " + node.type + " " + std::to_string(node.byteSize) +
-           " " + flags + ((node.metaFlags & kMetaAlignBytes) ? " align" : "") + "\n";
-    for (const TypeTree* child : node.children)
-        DumpNode(*child, depth + 1, out);
-}
-
-/// The root line names the class and version; every field below it its name, type, size and flags.
-std::string DumpTypeTree(const TypeTree& tree)
-{
-    std::string out = "Base " + tree.type + " v" + std::to_string(tree.version) + "\n";
-    for (const TypeTree* child : tree.children)
-        DumpNode(*child, 1, out);
-    return out;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 /// Writes the object, reads the bytes into a fresh one of its class and writes that again.
 void ExpectByteIdenticalRoundTrip(Object& object, Object& fresh)
@@ -63,36 +33,18 @@ void ExpectByteIdenticalRoundTrip(Object& object, Object& fresh)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.begin()));
 }
 
-/// Set ORVEL_UPDATE_GOLDEN=1 to rewrite the dumps after a deliberate change of the format.
 TEST_F(ColliderSerializationTest, TypeTreesMatchTheDumpsOfTheFileFormat)
 {
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    ASSERT_NE(nullptr, sourceDir);
-    const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
     Collider* colliders[] = {&MakeCollider<SphereCollider>("Sphere", Vector3f()),
                              &MakeCollider<CapsuleCollider>("Capsule", Vector3f()),
                              &MakeCollider<RaycastCollider>("Probe", Vector3f()),
                              &MakeCollider<MeshCollider>("Mesh", Vector3f())};
     for (Collider* collider : colliders)
-    {
-        const std::string name = Object::ClassIDToString(collider->GetClassID()).c_str();
-        SCOPED_TRACE(name);
-        TypeTree tree;
-        GenerateTypeTree(*collider, tree);
-        const std::string dump = DumpTypeTree(tree);
-        const std::string path = std::string(sourceDir) + "/tests/data/" + name + ".typetree";
-        if (update)
-            std::ofstream(path, std::ios::binary) << dump;
-        EXPECT_EQ(ReadFile(path), dump);
-    }
+        ExpectTypeTreeMatchesGolden(*collider);
 }
 
-/// Set ORVEL_UPDATE_GOLDEN=1 to rewrite the dumps after a deliberate change of the format.
 TEST_F(ColliderSerializationTest, BodyAndForceTypeTreesMatchTheirDumpsAndRoundTrip)
 {
-    const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
-    ASSERT_NE(nullptr, sourceDir);
-    const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
     Rigidbody& body = Make<Rigidbody>();
     body.SetMass(2.5f);
     body.SetDrag(0.25f);
@@ -105,17 +57,7 @@ TEST_F(ColliderSerializationTest, BodyAndForceTypeTreesMatchTheirDumpsAndRoundTr
     force.SetRelativeTorque(Vector3f(-1, 0, 4));
     Object* objects[] = {&body, &force};
     for (Object* object : objects)
-    {
-        const std::string name = Object::ClassIDToString(object->GetClassID()).c_str();
-        SCOPED_TRACE(name);
-        TypeTree tree;
-        GenerateTypeTree(*object, tree);
-        const std::string dump = DumpTypeTree(tree);
-        const std::string path = std::string(sourceDir) + "/tests/data/" + name + ".typetree";
-        if (update)
-            std::ofstream(path, std::ios::binary) << dump;
-        EXPECT_EQ(ReadFile(path), dump);
-    }
+        ExpectTypeTreeMatchesGolden(*object);
     Rigidbody& bodyCopy = Make<Rigidbody>();
     ExpectByteIdenticalRoundTrip(body, bodyCopy);
     EXPECT_EQ(2.5f, bodyCopy.GetMass());

@@ -2,7 +2,7 @@
 // index and by name that keeps don't-destroy-on-load objects and destroys the rest, additive
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
 // loaded-level record and streamed names; a level switch empties the particle systems' caches of
-// collision planes.
+// collision planes; a level of procedural materials completes only once their outputs are uploaded.
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
@@ -11,7 +11,11 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/tests/ProceduralLevelDescription.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
+#include "Runtime/ProceduralMaterials/LinkedPackage.h"
+#include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
+#include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 #include <set>
@@ -46,7 +50,7 @@ file "sharedassets1.assets"
 )";
 
 class LevelLoadingTest : public SettingsTest {
-protected:
+public:
     void TearDown() override
     {
         DestroyPreloadManager();
@@ -167,10 +171,8 @@ TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
 
 // The main and the loading thread wait on each other's events: loads, switches, spread loads
 // and the idle frames between them, and the stop at quit, take no sleep at all.
-TEST_F(LevelLoadingTest, LoadsAndPreloadStepsWaitOnEventsWithoutSleeping)
+void ExpectLoadsWithoutSleeping(LevelLoadingTest& test)
 {
-    ASSERT_EQ("", BuildAndLoad(kBundle));
-    ConsoleCapture console;
     const uint64_t sleeps = Thread::GetSleepCount();
     PlayerLoadFirstLevel();
     ASSERT_TRUE(LoadLevel("", 1, false));
@@ -185,7 +187,63 @@ TEST_F(LevelLoadingTest, LoadsAndPreloadStepsWaitOnEventsWithoutSleeping)
         GetPreloadManager().UpdatePreloading();
     DestroyPreloadManager();
     EXPECT_EQ(sleeps, Thread::GetSleepCount());
-    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), test.SceneNames());
+}
+
+TEST_F(LevelLoadingTest, LoadsAndPreloadStepsWaitOnEventsWithoutSleeping)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    ExpectLoadsWithoutSleeping(*this);
+}
+
+// With the procedural queue in place, levels without procedural materials give it no work.
+TEST_F(LevelLoadingTest, LevelsWithoutProceduralMaterialsNeverWakeTheProceduralQueue)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    CreateProceduralQueue();
+    ExpectLoadsWithoutSleeping(*this);
+    ThreadedProceduralQueue* queue = static_cast<ThreadedProceduralQueue*>(GetProceduralQueue());
+    EXPECT_TRUE(queue->IsIdle());
+    EXPECT_EQ(0u, queue->GetWakeCount());
+    DestroyProceduralQueue();
+}
+
+// A first level of three procedural materials that generate at load: the load waits on its
+// loading thread until the queue's thread has linked and generated them and the main thread's
+// wait has uploaded their outputs (without a device each upload is logged); only then does the
+// level complete. A level switch to a level without any waits for nothing.
+TEST_F(LevelLoadingTest, ALevelOfProceduralMaterialsCompletesOnlyAfterTheirOutputsAreUploaded)
+{
+    ASSERT_EQ("", BuildAndLoad(std::string(kBundle).insert(std::string(kBundle).find("file \"level0\""),
+                                                            DescribeProceduralMaterials(50, 3, 0.1f, 0.8f, 0.3f))));
+    CreateProceduralQueue();
+    ThreadedProceduralQueue* queue = static_cast<ThreadedProceduralQueue*>(GetProceduralQueue());
+    {
+        LogCapture log;
+        PlayerLoadFirstLevel();
+        size_t uploads = 0;
+        for (const std::string& message : log.GetMessages())
+            uploads += message.find("Generated procedural output of 1x1") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(3u, uploads);
+    }
+    EXPECT_EQ(0, GetLoadedLevelIndex());
+    EXPECT_TRUE(queue->IsLoadDone());
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    Object::FindObjectsOfClass(ProceduralMaterial::kClassID, &materials, false);
+    ASSERT_EQ(3u, materials.size());
+    for (Object* material : materials)
+        EXPECT_NE(nullptr, static_cast<ProceduralMaterial*>(material)->GetLinkedPackage());
+
+    const uint64_t sleeps = Thread::GetSleepCount();
+    ConsoleCapture console;
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ(sleeps, Thread::GetSleepCount());
+    DestroyPreloadManager();
+    DestroyProceduralQueue();
 }
 
 TEST_F(LevelLoadingTest, UnknownLevelsLogAndLoadNothing)

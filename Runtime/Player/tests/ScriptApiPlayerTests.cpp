@@ -2,7 +2,8 @@
 // of the level's shared assets, instantiated from the script, wakes its scripts by their
 // execution order whatever their instance IDs; an integer given to the message forms is the
 // message's value while an options value is the options; a text asset reads as its text; an
-// object the application keeps survives a level load.
+// object the application keeps survives a level load, which disables and destroys the scene's
+// scripts.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,8 @@ TEST_F(ScriptApiPlayerTest, ScriptsOfAnInstantiatedPrefabWakeByExecutionOrderAnd
                       "instantiated Prefab(Clone)", "picked 1 on Receiver", "picked 2 on Receiver",
                       "picked 3 on Receiver", "picked 4 on Receiver", "picked 5 on Receiver", "options sent",
                       "notes [first line|second line] same as text True",
+                      // The level switch disables and destroys the scene's scripts.
+                      "disabled Receiver", "destroyed Receiver",
                       // The level loaded again: the kept object is there, the other one and the
                       // first copy of the level's script are gone.
                       "after load: kept True, dropped True, api objects 1"}),

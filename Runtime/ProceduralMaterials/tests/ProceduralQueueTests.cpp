@@ -7,6 +7,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/ProceduralMaterials/LinkedPackage.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 #include <atomic>
@@ -243,7 +244,7 @@ TEST_F(ProceduralQueueTest, AnimatedMaterialsGetNoTimeWhileALoadWaits)
     m_Queue->Start();
     {
         LogCapture uploads;
-        m_Queue->WaitForLoadedMaterials();
+        m_Queue->WaitForLoadedMaterials(nullptr);
         EXPECT_EQ(1u, uploads.Count()) << "the wait uploads the load's output";
     }
     EXPECT_TRUE(m_Queue->IsLoadDone());
@@ -254,6 +255,41 @@ TEST_F(ProceduralQueueTest, AnimatedMaterialsGetNoTimeWhileALoadWaits)
     EXPECT_EQ(0.0f, animated.GetLastAnimationTime()) << "nor while requests are cancelled";
     m_Queue->Update(false);
     EXPECT_EQ(5.0f, animated.GetLastAnimationTime());
+}
+
+// A level load's wait on its loading thread: the progress total grows by the materials waiting to
+// be linked, and the wait ends, with the progress done, only after the main thread has uploaded
+// their outputs.
+TEST_F(ProceduralQueueTest, ALoadWaitCountsItsLinkedMaterialsAndEndsOnlyAfterTheirUploads)
+{
+    m_Queue->IncrementLoadCounter();
+    for (const char* name : {"A", "B", "C"})
+        m_Queue->RequestLink(MakeTinted(name, 1));
+    LoadProgress progress;
+    float shown = 0.0f;
+    progress.out = &shown;
+    progress.scale = 0.9f;
+    progress.total = 10.0f;
+    progress.done = 10.0f;
+    std::atomic<bool> ended{false};
+    std::thread loading([&]() {
+        m_Queue->WaitForLoadedMaterials(&progress);
+        ended.store(true);
+    });
+    while (!m_Queue->IsWaiting())
+        std::this_thread::yield();
+    EXPECT_EQ(13.0f, progress.total);
+    LogCapture uploads;
+    m_Queue->ProcessWork();
+    EXPECT_EQ(3u, m_Queue->GetFinishedCount());
+    EXPECT_FALSE(ended.load()) << "the results are not uploaded yet";
+    while (!ended.load())
+        m_Queue->Update(false);
+    loading.join();
+    EXPECT_EQ(13.0f, progress.done);
+    EXPECT_FLOAT_EQ(0.9f, shown);
+    EXPECT_EQ(3u, uploads.Count());
+    EXPECT_TRUE(m_Queue->IsLoadDone());
 }
 
 TEST_F(ProceduralQueueTest, RemovalDuringARunningJobWaitsForItAndLeavesNoRecord)

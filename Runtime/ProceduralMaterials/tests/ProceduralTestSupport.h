@@ -57,7 +57,8 @@ public:
         Record("RemoveMaterial", material);
         material.SetFlags(material.GetFlags() | kProceduralFlagRemoved);
     }
-    void WaitForLoadedMaterials() override { calls.push_back("WaitForLoadedMaterials"); }
+    void WaitForLoadedMaterials(LoadProgress*) override { calls.push_back("WaitForLoadedMaterials"); }
+    bool IsLoadDone() override { return true; }
 
     void Record(const char* operation, ProceduralMaterial& material)
     {

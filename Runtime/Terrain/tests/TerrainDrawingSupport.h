@@ -64,7 +64,7 @@ public:
     int frame = 0;
 };
 
-/// The terrain shaders' properties and their SplatCount tag.
+/// The terrain shaders' properties and their SplatCount tag (the detail shaders read only _MainTex).
 inline std::string TerrainShaderText(const char* name, const char* tags, const char* more = "")
 {
     return std::string("Shader \"") + name +
@@ -96,6 +96,10 @@ protected:
                 TerrainShaderText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "Tags { \"SplatCount\"=\"4\" }"));
             m_AddPass = MakeShader(
                 TerrainShaderText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", "Tags { \"SplatCount\"=\"4\" }"));
+            for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                     "Hidden/TerrainEngine/Details/Vertexlit",
+                                     "Hidden/TerrainEngine/Details/WavingDoublePass"})
+                MakeShader(TerrainShaderText(name, ""));
         }
     }
     void TearDown() override
@@ -109,7 +113,7 @@ protected:
         SetTimeManagerInterface(nullptr);
         TerrainTest::TearDown();
     }
-    /// Whether the fixture makes the three terrain shaders.
+    /// Whether the fixture makes the terrain shaders.
     virtual bool MakeTerrainShaders() { return true; }
 
     TerrainManager& Manager() { return *GetTerrainManagerPtr(); }

@@ -1,10 +1,15 @@
 // A hilly 513 x 513 terrain with two splat layers drawn by the render manager's camera pass on the
-// OpenGL ES 2.0 device on Mesa, with the project's splat shaders, from four camera poses that see
-// only ground: no pixel keeps the clear colour (no cracks between patches of different levels),
-// and each picture matches its reviewed golden picture within the lit scene's tolerance.
+// OpenGL ES 2.0 device on Mesa, with the project's terrain shaders: from four camera poses that
+// see only ground no pixel keeps the clear colour (no cracks between patches of different
+// levels); grass and flowers change the ground near the camera; and each picture matches its
+// reviewed golden picture within the lit scene's tolerance.
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Terrain/TreeImposterAtlas.h"
+#include "Runtime/Terrain/TreeStore.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Terrain/TreeViewRenderer.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/Image/TextureFormat.h"
@@ -17,6 +22,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -54,8 +60,12 @@ protected:
         InstallForwardAndVertexLitPaths();
         GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         GetScreenManager().SetScreenSize(float(kWidth), float(kHeight));
-        for (const char* file : {"Diffuse.shader", "TerrainSplat-AddPass.shader", "TerrainSplat-FirstPass.shader"})
+        for (const char* file : {"Diffuse.shader", "TerrainSplat-AddPass.shader", "TerrainSplat-FirstPass.shader",
+                                 "TerrainDetail-BillboardWavingGrass.shader", "TerrainDetail-VertexLit.shader",
+                                 "TerrainDetail-WavingGrass.shader", "TerrainTree-Atlas.shader",
+                                 "TerrainTree-Billboard.shader"})
             MakeShader(ReadContentShader(file));
+        m_TreeShader = MakeShader(ReadContentShader("TerrainTree-Lit.shader"));
     }
     void TearDown() override
     {
@@ -68,6 +78,50 @@ protected:
         m_Session.Stop();
     }
     TerrainManager& Manager() { return *GetTerrainManagerPtr(); }
+
+    /// A blade or petal shape: opaque colour inside the shape, transparent around it.
+    Texture2D& MakeCutoutTexture(ColorRGBA32 color, bool petal)
+    {
+        Texture2D* texture = NewTexture2DObject();
+        m_Objects.push_back(texture->GetInstanceID());
+        EXPECT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0));
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const float dx = float(x) - 7.5f, dy = float(y) - (petal ? 11.5f : 0.0f);
+                const bool inside = petal ? dx * dx + dy * dy < 16.0f || (std::fabs(dx) < 1.0f && y < 12)
+                                          : std::fabs(dx) < 6.0f - float(y) * 0.35f;
+                // Cut-away texels keep the colour so that filtering leaves no dark fringe.
+                ColorRGBA32 texel = inside ? color : ColorRGBA32(color.r, color.g, color.b, 0);
+                std::memcpy(pixels + (y * 16 + x) * 4, &texel, 4);
+            }
+        texture->RebuildMipMap();
+        texture->UpdateImageData();
+        return *texture;
+    }
+
+    /// The picture against its golden one within the lit scene's tolerance (ORVEL_UPDATE_GOLDEN
+    /// rewrites the golden picture), and written beside the session for review.
+    void ExpectMatchesGolden(const std::string& name, const std::vector<uint8_t>& rgb)
+    {
+        ASSERT_TRUE(WritePng(m_Session.Root() + "/" + name, rgb));
+        const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
+        const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
+        if (update != nullptr && *update != '\0')
+            ASSERT_TRUE(WritePng(golden, rgb));
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(ReadPng(golden, expected)) << golden;
+        size_t outliers = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+        {
+            int largest = 0;
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(rgb[i + c]) - int(expected[i + c])));
+            outliers += largest > kChannelTolerance;
+        }
+        EXPECT_LE(double(outliers) / double(kWidth * kHeight), kOutlierShare) << name;
+    }
 
     Texture2D& MakeLayerTexture(ColorRGBA32 a, ColorRGBA32 b)
     {
@@ -124,6 +178,29 @@ protected:
         Manager().AddTerrain(&m_Terrain);
     }
 
+    void AddSun()
+    {
+        GameObject& sun = NewObject();
+        sun.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(50, 30, 0));
+        Light& light = Add<Light>(sun);
+        light.SetType(kLightDirectional);
+        light.SetColor(ColorRGBA(1, 1, 1, 1));
+        light.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
+
+    /// The camera's game object; the camera clears to magenta.
+    GameObject& AddEye()
+    {
+        GameObject& eye = NewObject();
+        Camera& camera = Add<Camera>(eye);
+        camera.SetClearFlags(kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBA(1.0f, 0.0f, 1.0f, 1.0f));
+        camera.SetNear(0.5f);
+        camera.SetFar(1500.0f);
+        camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return eye;
+    }
+
     /// The picture of the camera's pass, RGB rows top first.
     std::vector<uint8_t> Picture()
     {
@@ -139,15 +216,16 @@ protected:
         return rgb;
     }
 
-    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb)
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width = kWidth,
+                         int height = kHeight)
     {
         png_image image;
         std::memset(&image, 0, sizeof(image));
         image.version = PNG_IMAGE_VERSION;
-        image.width = kWidth;
-        image.height = kHeight;
+        image.width = unsigned(width);
+        image.height = unsigned(height);
         image.format = PNG_FORMAT_RGB;
-        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kWidth * 3, nullptr) != 0;
+        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
     }
     static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
     {
@@ -162,7 +240,36 @@ protected:
                png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
     }
 
+    /// A tree prototype: two crossed upright quads `width` wide and 6 high, their normals up, drawn in
+    /// the colour.
+    GameObject& MakeTreePrefab(const ColorRGBA& color, float width = 3.0f)
+    {
+        const float w = 0.5f * width;
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(mesh->GetInstanceID());
+        const Vector3f positions[8] = {{-w, 0, 0}, {w, 0, 0}, {-w, 6, 0}, {w, 6, 0},
+                                       {0, 0, -w}, {0, 0, w}, {0, 6, -w}, {0, 6, w}};
+        const Vector3f normals[8] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+                                     {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        const Vector2f uvs[8] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        const uint32_t indices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+        mesh->SetVertices(positions, 8);
+        mesh->SetNormals(normals, 8);
+        mesh->SetUV(0, uvs, 8);
+        mesh->SetSubMeshCount(1);
+        EXPECT_TRUE(mesh->SetTriangles(indices, 12, 0));
+        GameObject& prefab = NewObject();
+        Add<MeshFilter>(prefab).SetSharedMesh(mesh);
+        MeshRenderer& renderer = Add<MeshRenderer>(prefab);
+        Material* material = MakeMaterial(m_TreeShader);
+        material->SetColor(FastPropertyName("_Color"), color);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialRaw(PPtr<Material>(material), 0);
+        return prefab;
+    }
+
     GLESTestSession m_Session;
+    Shader* m_TreeShader = nullptr;
     GLESOffscreenFramebuffer m_Target;
     SceneTerrain m_Terrain;
 };
@@ -170,55 +277,171 @@ protected:
 TEST_F(TerrainPicturesGLESTest, AHillyTerrainFromFourPosesHasNoCracksAndMatchesItsGoldenPictures)
 {
     PlaceHillyTerrain();
-    GameObject& sun = NewObject();
-    sun.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(50, 30, 0));
-    Light& light = Add<Light>(sun);
-    light.SetType(kLightDirectional);
-    light.SetColor(ColorRGBA(1, 1, 1, 1));
-    light.AwakeAfterLoad(kDefaultAwakeFromLoad);
-
-    GameObject& eye = NewObject();
-    Camera& camera = Add<Camera>(eye);
-    camera.SetClearFlags(kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBA(1.0f, 0.0f, 1.0f, 1.0f));
-    camera.SetNear(0.5f);
-    camera.SetFar(1500.0f);
-    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    AddSun();
+    GameObject& eye = AddEye();
 
     // Every pose sees ground only: straight down, and three slanted views between the hills.
     const Pose poses[4] = {{Vector3f(256, 160, 256), Vector3f(90, 0, 0)},
                            {Vector3f(120, 110, 120), Vector3f(60, 45, 0)},
                            {Vector3f(400, 90, 330), Vector3f(50, 200, 0)},
                            {Vector3f(256, 70, 40), Vector3f(42, 0, 0)}};
-    const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
     for (int p = 0; p < 4; ++p)
     {
         eye.QueryComponent<Transform>()->SetLocalPosition(poses[p].position);
         eye.QueryComponent<Transform>()->SetLocalEulerAngles(poses[p].euler);
         const std::vector<uint8_t> rgb = Picture();
-        const std::string name = "Terrain-" + std::to_string(p) + ".png";
-        ASSERT_TRUE(WritePng(m_Session.Root() + "/" + name, rgb));
-
         size_t clear = 0;
         for (size_t i = 0; i < rgb.size(); i += 3)
             clear += rgb[i] == 255 && rgb[i + 1] == 0 && rgb[i + 2] == 255;
         EXPECT_EQ(clear, 0u) << "pose " << p << ": pixels of the clear colour between patches";
-
-        const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
-        if (update != nullptr && *update != '\0')
-            ASSERT_TRUE(WritePng(golden, rgb));
-        std::vector<uint8_t> expected;
-        ASSERT_TRUE(ReadPng(golden, expected)) << golden;
-        size_t outliers = 0;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-        {
-            int largest = 0;
-            for (int c = 0; c < 3; ++c)
-                largest = std::max(largest, std::abs(int(rgb[i + c]) - int(expected[i + c])));
-            outliers += largest > kChannelTolerance;
-        }
-        EXPECT_LE(double(outliers) / double(kWidth * kHeight), kOutlierShare) << "pose " << p;
+        ExpectMatchesGolden("Terrain-" + std::to_string(p) + ".png", rgb);
     }
+}
+
+TEST_F(TerrainPicturesGLESTest, GrassAndFlowersStandOnTheHillsAndMatchTheirGoldenPicture)
+{
+    PlaceHillyTerrain();
+    TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
+    DetailDatabase& details = data.GetDetailDatabase();
+    // 16-unit patches of 2-unit samples: three blades on every sample, a flower on every third.
+    const int P = 32, S = 8;
+    details.SetPatchLayout(P, S);
+    details.GetPatches().resize(size_t(P * P));
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        const uint8_t layers[2] = {0, 1};
+        patch.layerIndices.assign(layers, layers + 2);
+        patch.numberOfObjects.resize_initialized(size_t(2 * S * S), 3);
+        for (int i = 0; i < S * S; ++i)
+            patch.numberOfObjects[size_t(S * S + i)] = uint8_t((i / S + i % S) % 3 == 0 ? 1 : 0);
+    }
+    details.GetDetailPrototypes().resize(2);
+    DetailPrototype& grass = details.GetDetailPrototypes()[0];
+    grass.prototypeTexture = &MakeCutoutTexture(ColorRGBA32(200, 235, 70, 255), false);
+    grass.renderMode = kDetailWavingGrass;
+    grass.minWidth = 1.0f, grass.maxWidth = 1.6f, grass.minHeight = 0.8f, grass.maxHeight = 1.5f;
+    grass.healthyColor = ColorRGBA(0.9f, 1.0f, 0.6f, 1.0f);
+    grass.dryColor = ColorRGBA(0.9f, 0.8f, 0.4f, 1.0f);
+    DetailPrototype& flowers = details.GetDetailPrototypes()[1];
+    flowers.prototypeTexture = &MakeCutoutTexture(ColorRGBA32(235, 40, 40, 255), true);
+    flowers.renderMode = kDetailBillboard;
+    flowers.minWidth = 0.8f, flowers.maxWidth = 1.0f, flowers.minHeight = 1.0f, flowers.maxHeight = 1.3f;
+    flowers.healthyColor = flowers.dryColor = ColorRGBA(1, 1, 1, 1);
+    m_Terrain.detailDistance = 60.0f;
+    AddSun();
+    GameObject& eye = AddEye();
+    const float ground = data.GetHeightmap().GetInterpolatedHeight(200.0f / 512.0f, 180.0f / 512.0f);
+    eye.QueryComponent<Transform>()->SetLocalPosition(Vector3f(200, ground + 4.0f, 180));
+    eye.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(20, 30, 0));
+
+    const std::vector<uint8_t> withDetails = Picture();
+    m_Terrain.detailDistance = 0.0f;
+    const std::vector<uint8_t> bare = Picture();
+    // The details cover a good part of the ground, and the flowers show their red.
+    size_t changed = 0, red = 0;
+    for (size_t i = 0; i < withDetails.size(); i += 3)
+    {
+        int largest = 0;
+        for (int c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(int(withDetails[i + c]) - int(bare[i + c])));
+        changed += largest > 30;
+        red += withDetails[i] > 120 && withDetails[i + 1] < 70 && withDetails[i + 2] < 70;
+    }
+    EXPECT_GT(changed, size_t(kWidth * kHeight / 10));
+    EXPECT_GT(red, 20u);
+    ExpectMatchesGolden("TerrainDetails-0.png", withDetails);
+}
+
+TEST_F(TerrainPicturesGLESTest, TwoThousandTreesAreMeshesNearTheCameraAndBillboardsFarAway)
+{
+    PlaceHillyTerrain();
+    TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
+    TreeStore& store = data.GetTreeStore();
+    // Blue trees, and every tenth a narrower red one.
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&MakeTreePrefab(ColorRGBA(0.15f, 0.25f, 0.9f, 1.0f)));
+    store.GetTreePrototypes().push_back(prototype);
+    prototype.prefab = PPtr<GameObject>(&MakeTreePrefab(ColorRGBA(0.9f, 0.1f, 0.1f, 1.0f), 1.5f));
+    store.GetTreePrototypes().push_back(prototype);
+    store.RebuildPrototypes();
+    // 2000 trees on a jittered grid in front of the camera, from 10 to 400 units away.
+    for (int i = 0; i < 2000; ++i)
+    {
+        TreeInstance tree;
+        const float column = float(i % 40), row = float(i / 40);
+        tree.position = Vector3f((56.0f + column * 10.0f + float((i * 7) % 5)) / 512.0f, 0,
+                                 (50.0f + row * 8.0f + float((i * 3) % 4)) / 512.0f);
+        tree.position.y = data.GetHeightmap().GetInterpolatedHeight(tree.position.x, tree.position.z) /
+                          data.GetHeightmap().GetSize().y;
+        tree.widthScale = 1.0f + 0.1f * float(i % 3);
+        tree.heightScale = 1.0f + 0.1f * float(i % 4);
+        tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+        tree.index = i % 10 == 9 ? 1 : 0;
+        store.GetInstances().push_back(tree);
+    }
+    m_Terrain.billboardDistance = 60.0f;
+    m_Terrain.crossFadeLength = 10.0f;
+    m_Terrain.treeDistance = 450.0f;
+    AddSun();
+    GameObject& eye = AddEye();
+    const float ground = data.GetHeightmap().GetInterpolatedHeight(256.0f / 512.0f, 30.0f / 512.0f);
+    eye.QueryComponent<Transform>()->SetLocalPosition(Vector3f(256, ground + 12.0f, 30));
+    eye.QueryComponent<Transform>()->SetLocalEulerAngles(Vector3f(4, 0, 0));
+
+    // The trees' blue against the ground: with billboards, with mesh trees only (the tree
+    // distance at the billboard distance), and without trees.
+    const auto blue = [](const std::vector<uint8_t>& rgb) {
+        size_t count = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            count += rgb[i + 2] > rgb[i] + 60 && rgb[i + 2] > rgb[i + 1] + 40;
+        return count;
+    };
+    const std::vector<uint8_t> trees = Picture();
+    const TreeViewRenderer& renderer = *m_Terrain.renderers.front().treeRenderer;
+    EXPECT_FALSE(renderer.GetMeshTrees().empty());
+    EXPECT_FALSE(renderer.GetVisibleBatches().empty());
+
+    // The atlas: crown aspects 0.475 and 0.2375 (crowns 1.9 times the radius, 6 high) take 128
+    // texels, the blue prototype's strip two thirds of them and the red one's the third after it.
+    RenderTexture* atlas = renderer.GetImposter()->GetTexture();
+    ASSERT_NE(nullptr, atlas);
+    const int W = 128;
+    ASSERT_EQ(W, atlas->GetWidth());
+    ASSERT_TRUE(RenderTexture::SetActive(atlas) || RenderTexture::GetActive() == atlas);
+    std::vector<uint8_t> texels(size_t(W) * 256 * 4);
+    ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, W, 256, texels.data()));
+    RenderTexture::SetActive(nullptr);
+    std::vector<uint8_t> atlasRgb;
+    for (size_t i = 0; i < texels.size(); i += 4)
+        atlasRgb.insert(atlasRgb.end(), texels.begin() + long(i), texels.begin() + long(i) + 3);
+    ASSERT_TRUE(WritePng(m_Session.Root() + "/TreeAtlas.png", atlasRgb, W, 256));
+    const std::vector<Rectf>& areas = renderer.GetImposter()->GetAreas();
+    ASSERT_EQ(2u, areas.size());
+    size_t blueInStrip[2] = {0, 0}, redInStrip[2] = {0, 0};
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const uint8_t* t = &texels[size_t(y * W + x) * 4];
+            // Columns at the margin between the strips are left out.
+            const float u = (float(x) + 0.5f) / float(W);
+            if (std::fabs(u - areas[1].x) < 2.0f / float(W))
+                continue;
+            const int strip = u < areas[1].x ? 0 : 1;
+            blueInStrip[strip] += t[2] > 150 && t[0] < 100;
+            redInStrip[strip] += t[0] > 150 && t[2] < 100;
+        }
+    EXPECT_GT(blueInStrip[0], 1000u);
+    EXPECT_EQ(0u, redInStrip[0]);
+    EXPECT_GT(redInStrip[1], 500u);
+    EXPECT_EQ(0u, blueInStrip[1]);
+    m_Terrain.treeDistance = 60.0f;
+    const std::vector<uint8_t> meshesOnly = Picture();
+    m_Terrain.drawTreesAndDetails = false;
+    const std::vector<uint8_t> bare = Picture();
+    EXPECT_EQ(0u, blue(bare));
+    EXPECT_GT(blue(meshesOnly), size_t(kWidth * kHeight / 50)) << "mesh trees near the camera";
+    EXPECT_GT(blue(trees), blue(meshesOnly) + size_t(kWidth * kHeight / 50)) << "billboards beyond them";
+    ExpectMatchesGolden("TerrainTrees-0.png", trees);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fixture of the terrain tests: the renderer tests' worlds (object model with the mesh, texture,
 // shader, camera and renderer classes; shaders and materials from texts) with the terrain classes
-// beside them, a recording device, and a host whose physics slot records when it is asked.
+// beside them, a recording device, and a host whose physics slot records when it is asked (and
+// answers with the module a fixture put there, none by default).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +34,20 @@ inline ITerrainManager*& PublishedTerrainManager()
     return manager;
 }
 
+/// The physics module the host answers with.
+inline IPhysics*& TerrainTestPhysics()
+{
+    static IPhysics* physics = nullptr;
+    return physics;
+}
+
+/// The frame delta time the host answers with.
+inline float& TerrainTestDeltaTime()
+{
+    static float deltaTime = 0.0f;
+    return deltaTime;
+}
+
 /// A component (a class ID no engine class uses) that records "OnTerrainChanged".
 class TerrainListener : public Component {
 public:
@@ -59,8 +74,10 @@ protected:
         host.publishManager = [](ITerrainManager* manager) { PublishedTerrainManager() = manager; };
         host.physics = []() -> IPhysics* {
             TerrainEvents().push_back("physics");
-            return nullptr;
+            return TerrainTestPhysics();
         };
+        TerrainTestDeltaTime() = 0.0f;
+        host.deltaTime = []() { return TerrainTestDeltaTime(); };
         SetTerrainHost(host);
         ResetClassRegistryForTests();
         RegisterObjectsClasses();
@@ -70,6 +87,7 @@ protected:
         RegisterCameraClasses();
         RegisterRenderersClasses();
         RegisterTerrainClasses();
+        RegisterMoreClasses();
         AddClassRegistrationHook(TerrainListener::kClassID, RegisterListener, InitializeListener, nullptr, nullptr);
         Object::InitializeAllClasses();
         CreateMessageRegistry();
@@ -88,6 +106,9 @@ protected:
         SetGfxDevice(nullptr);
         SetTerrainHost(TerrainHost());
     }
+
+    /// Hooks of further classes a fixture needs, before the classes initialise.
+    virtual void RegisterMoreClasses() {}
 
     static void RegisterListener()
     {

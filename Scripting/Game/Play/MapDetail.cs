@@ -3,8 +3,8 @@
 // points fall into one pixel and every one of them still costs its fill, outline and fringe
 // triangles. On the map root, this component measures the map units one pixel covers and builds
 // each shown shape from every k-th point of its outline (k a power of two, so that a sample still
-// covers about kPixelsPerSample pixels) and with its anti-aliasing fringe only while the fringe is
-// a visible part of a pixel wide. The shapes' points stay whole: a coarse build takes every k-th
+// covers about kPixelsPerSample pixels; the corners of the bridges to a part's holes stay) and
+// with its anti-aliasing fringe only while the fringe is a visible part of a pixel wide. The shapes' points stay whole: a coarse build takes every k-th
 // point for the build only and puts the outline back, so that bounds, framing and later refreshes
 // see the whole outline. Shapes hidden when the level starts (the answer layers) are built at the
 // coarsest detail and rebuilt as they are shown. Rebuilds after a change of scale are spread over
@@ -44,6 +44,9 @@ public class MapDetail : MonoBehaviour
         // The outline and vertex count a hidden shape's first build set aside.
         public ShapeSplinePoint[] whole;
         public int vertexCount;
+        // The bridge corners of the whole outline (null: none), found at its first coarse build.
+        public bool[] corners;
+        public bool cornersFound;
     }
 
     readonly List<Entry> entries = new List<Entry>();
@@ -128,19 +131,21 @@ public class MapDetail : MonoBehaviour
             {
                 entry.whole = shape.spline.points;
                 entry.vertexCount = shape.vertexCount;
-                shape.spline.points = EveryKth(entry.whole, stride);
+                shape.spline.points = Coarse(entry, entry.whole, stride);
                 shape.vertexCount = shape.spline.points.Length;
                 settingUp.Add(entry);
             }
         }
     }
 
-    static ShapeSplinePoint[] EveryKth(ShapeSplinePoint[] whole, int stride)
+    static ShapeSplinePoint[] Coarse(Entry entry, ShapeSplinePoint[] whole, int stride)
     {
-        var coarse = new ShapeSplinePoint[whole.Length / stride];
-        for (int i = 0; i < coarse.Length; ++i)
-            coarse[i] = whole[i * stride];
-        return coarse;
+        if (!entry.cornersFound)
+        {
+            entry.corners = CoarseOutline.BridgeCorners(whole);
+            entry.cornersFound = true;
+        }
+        return CoarseOutline.EveryKth(whole, stride, entry.corners);
     }
 
     // The whole outlines back after the level's first frame, in which the shapes made their first
@@ -269,7 +274,7 @@ public class MapDetail : MonoBehaviour
         shape.antialiasingWidth = antialiasing;
         if (stride > 1)
         {
-            spline.points = EveryKth(whole, stride);
+            spline.points = Coarse(entry, whole, stride);
             shape.vertexCount = spline.points.Length;
         }
         shape.RefreshMesh();

@@ -2,8 +2,9 @@
 // folder, loads one test assembly through the scripting manager and registers one GoogleTest
 // test per public method marked [OrvelTesting.Test]. A test passes when its method returns; a
 // thrown exception fails it with the test's name, the exception's message and its location.
-// In engine mode (ORVEL_TEST_ENGINE_BUNDLE) the engine itself starts on that bundle, whose
-// scripting manager loads the test assemblies, and the tests drive its frames.
+// In engine mode (compiled with ORVEL_MANAGED_TEST_ENGINE_MODE) the engine itself starts on the
+// host's bundle, whose scripting manager loads the test assemblies, and the tests drive its frames.
+// What a host loads comes from its own settings source (ManagedTestHostSettings.h).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,7 +20,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
-#ifdef ORVEL_TEST_ENGINE_BUNDLE
+#include "Scripting/TestSupport/Host/ManagedTestHostSettings.h"
+#ifdef ORVEL_MANAGED_TEST_ENGINE_MODE
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 #endif
 
@@ -132,11 +134,11 @@ int RegisterManagedTests(MonoImage* image, MonoClass* testAttribute)
     return count;
 }
 
-#ifndef ORVEL_TEST_ENGINE_BUNDLE
+#ifndef ORVEL_MANAGED_TEST_ENGINE_MODE
 std::vector<EngineString> AssemblyNames()
 {
     std::vector<EngineString> names = {"OrvelEngine.dll", "", "OrvelTestSupport.dll"};
-    std::string references = ORVEL_TEST_REFERENCES;
+    std::string references = kManagedTestReferences;
     size_t start = 0;
     while (start <= references.size())
     {
@@ -148,30 +150,30 @@ std::vector<EngineString> AssemblyNames()
             names.push_back(reference + ".dll");
         start = end + 1;
     }
-    names.push_back(ORVEL_TEST_ASSEMBLY);
+    names.push_back(kManagedTestAssembly);
     return names;
 }
 #endif
 
 }
 
-#ifdef ORVEL_TEST_ENGINE_BUNDLE
+#ifdef ORVEL_MANAGED_TEST_ENGINE_MODE
 int main(int argc, char** argv)
 {
     SetConsoleOutputHook(ConsoleToStandardError);
     // The end of the run checks that every finalizer ran: on a loaded machine they may take
     // longer than the player's quit allows.
     SetScriptingQuitFinalizerTimeout(kNoFinalizerTimeout);
-    if (!StartTestEngine(ORVEL_TEST_ENGINE_BUNDLE))
+    if (!StartTestEngine(kManagedTestEngineBundle))
     {
-        std::fprintf(stderr, "The engine did not start on %s\n", ORVEL_TEST_ENGINE_BUNDLE);
+        std::fprintf(stderr, "The engine did not start on %s\n", kManagedTestEngineBundle);
         return 1;
     }
-    MonoImage* testImage = FindTestEngineImage(ORVEL_TEST_ASSEMBLY);
+    MonoImage* testImage = FindTestEngineImage(kManagedTestAssembly);
     MonoClass* testAttribute = GetMonoManager().FindClassInLoadedAssemblies("TestAttribute", "OrvelTesting");
     if (testImage == nullptr || testAttribute == nullptr || RegisterManagedTests(testImage, testAttribute) == 0)
     {
-        std::fprintf(stderr, "No managed tests found in %s\n", ORVEL_TEST_ASSEMBLY);
+        std::fprintf(stderr, "No managed tests found in %s\n", kManagedTestAssembly);
         StopTestEngine();
         return 1;
     }
@@ -190,7 +192,7 @@ int main(int argc, char** argv)
     // The end of the run checks that every finalizer ran: on a loaded machine they may take
     // longer than the player's quit allows.
     SetScriptingQuitFinalizerTimeout(kNoFinalizerTimeout);
-    const EngineString dataFolder = ORVEL_TEST_DATA_DIR;
+    const EngineString dataFolder = kManagedTestDataFolder;
     const EngineString managedFolder = JoinPath(dataFolder, "Managed");
     if (!InitializeScriptingRuntime({managedFolder}, managedFolder))
     {
@@ -214,7 +216,7 @@ int main(int argc, char** argv)
     MonoClass* testAttribute = manager.FindClassInLoadedAssemblies("TestAttribute", "OrvelTesting");
     if (testImage == nullptr || testAttribute == nullptr || RegisterManagedTests(testImage, testAttribute) == 0)
     {
-        std::fprintf(stderr, "No managed tests found in %s\n", ORVEL_TEST_ASSEMBLY);
+        std::fprintf(stderr, "No managed tests found in %s\n", kManagedTestAssembly);
         return 1;
     }
 

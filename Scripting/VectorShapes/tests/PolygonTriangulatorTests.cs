@@ -1,5 +1,6 @@
-// Ear clipping: winding, index mapping, concave and degenerate polygons, and the same triangles
-// as clipping from an array of every corner on large, thin, collinear and self-crossing outlines.
+// Ear clipping: winding, index mapping, concave and degenerate polygons, outlines with a hole
+// bridged in, and the same triangles as clipping from an array of every corner on large, thin,
+// collinear, bridged and self-crossing outlines.
 using System.Collections.Generic;
 using OrvelEngine;
 using OrvelTesting;
@@ -54,6 +55,43 @@ namespace OrvelVectorShapesTests
             Vector2[] shape = { P(0, 0), P(2, 0), P(2, 1), P(1, 1), P(1, 3), P(0, 3) };
             Assert.AreEqual(4f, PolygonTriangulator.SignedArea(shape));
             CheckCovers(shape, PolygonTriangulator.TriangulatePolygon(shape), 4);
+        }
+
+        // An outline with a hole as the hole merging hands it over: the outer ring (clockwise) cut
+        // open at (0, 5), a bridge 0.01 wide to the hole's anchor (4, 5), the hole walked the other
+        // way round back to its anchor, and the bridge back. The hole stays empty.
+        static Vector2[] BridgedSquare()
+        {
+            return new[]
+            {
+                P(0, 0), P(0, 4.99f), P(4, 4.99f), P(4, 4), P(6, 4), P(6, 6), P(4, 6), P(4, 5), P(0, 5),
+                P(0, 10), P(10, 10), P(10, 0),
+            };
+        }
+
+        [Test]
+        public void ABridgedHoleIsLeftEmpty()
+        {
+            Vector2[] square = BridgedSquare();
+            Splines.Near(-(100f - 4f - 4f * 0.01f), PolygonTriangulator.SignedArea(square), 1e-3f, "outer less hole and gap");
+            int[] indices = PolygonTriangulator.TriangulatePolygon(square);
+            CheckCovers(square, indices, square.Length - 2);
+            for (int i = 0; i < indices.Length; i += 3)
+            {
+                Vector2 a = square[indices[i]], b = square[indices[i + 1]], c = square[indices[i + 2]];
+                Vector2 centre = new Vector2((a.x + b.x + c.x) / 3f, (a.y + b.y + c.y) / 3f);
+                Assert.IsFalse(centre.x > 4f && centre.x < 6f && centre.y > 4f && centre.y < 6f, "triangle " + i / 3 + " in the hole");
+            }
+
+            // A coast with a lake: every corner clipped, and the triangles cover the land only.
+            Vector2[] coast = CoastWithLake(900, 200);
+            int[] coastIndices = PolygonTriangulator.TriangulatePolygon(coast);
+            Assert.AreEqual(3 * (coast.Length - 2), coastIndices.Length, "the coast's triangles");
+            double land = 0;
+            for (int i = 0; i < coastIndices.Length; i += 3)
+                land -= TriangleArea(coast, coastIndices, i);
+            double expected = System.Math.Abs(PolygonTriangulator.SignedArea(coast));
+            Assert.IsTrue(System.Math.Abs(land - expected) < 1e-4 * expected, "land " + land + " of " + expected);
         }
 
         [Test]
@@ -169,6 +207,24 @@ namespace OrvelVectorShapesTests
             return ring.ToArray();
         }
 
+        // A coast with a lake: the coast's ring (clockwise) and a smaller ring the other way round
+        // inside it, joined at angle 0 by two bridge edges 0.01 apart.
+        static Vector2[] CoastWithLake(int coastPoints, int lakePoints)
+        {
+            Vector2[] coast = Coast(coastPoints, 500f, 0.3f, 6);
+            Vector2[] lake = Coast(lakePoints, 100f, 0.3f, 7);
+            // Both anchors lie on the positive x axis; the coast comes to its anchor from above.
+            var ring = new List<Vector2>();
+            ring.Add(P(coast[0].x, coast[0].y + 0.01f));
+            ring.Add(P(lake[0].x, lake[0].y + 0.01f));
+            for (int i = lakePoints - 1; i >= 1; --i)
+                ring.Add(lake[i]);
+            ring.Add(lake[0]);
+            for (int i = 0; i < coastPoints; ++i)
+                ring.Add(coast[i]);
+            return ring.ToArray();
+        }
+
         // Points along the sides of a rectangle, many of them collinear.
         static Vector2[] DottedRectangle(int perSide)
         {
@@ -193,6 +249,7 @@ namespace OrvelVectorShapesTests
                 { "rough coast of 700 points", Coast(700, 50f, 1.5f, 2) },
                 { "small coast", Coast(12, 5f, 0.5f, 3) },
                 { "comb", Comb(40) },
+                { "coast with a bridged lake", CoastWithLake(900, 200) },
                 { "dotted rectangle", DottedRectangle(30) },
                 { "random crossing points", RandomPoints(300, 4) },
                 { "few random points", RandomPoints(9, 5) },

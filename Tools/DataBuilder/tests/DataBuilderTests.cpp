@@ -88,15 +88,18 @@ TEST(SceneDescriptionParser, ReadsFilesObjectsAndValues)
     EXPECT_EQ(2u, size->GetFields().size());
     EXPECT_EQ(2.5, size->FindField("y")->number);
 
-    // A field named with spaces is quoted, alone or in a path.
-    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing \"near clip\" = 1 m_Box.\"far side\" = 2", description,
-                                      error))
+    // A field named with spaces is quoted, alone, in a path or in a structure.
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Thing \"near clip\" = 1 m_Box.\"far side\" = 2 "
+                                      "m_Value = {\"scalar[0]\": 3, w: 4}",
+                                      description, error))
         << error;
     const SceneValue& fields = description.files[0].objects[0].fields;
     ASSERT_NE(nullptr, fields.FindField("near clip"));
     EXPECT_EQ(1, fields.FindField("near clip")->number);
     ASSERT_NE(nullptr, fields.FindField("m_Box"));
     EXPECT_EQ(2, fields.FindField("m_Box")->FindField("far side")->number);
+    ASSERT_NE(nullptr, fields.FindField("m_Value"));
+    EXPECT_EQ(3, fields.FindField("m_Value")->FindField("scalar[0]")->number);
 }
 
 TEST(SceneDescriptionParser, ErrorsNameTheirLine)

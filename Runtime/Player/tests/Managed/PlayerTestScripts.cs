@@ -153,4 +153,14 @@ namespace PlayerTestScripts
             Trace("untouched " + untouched);
         }
     }
+
+    // Asks for the build's next level from its Start; the level is switched by the next frame.
+    public class NextLevelScript : MonoBehaviour
+    {
+        void Start()
+        {
+            Console.WriteLine("trace next-level from " + Application.loadedLevel);
+            Application.LoadLevel(Application.loadedLevel + 1);
+        }
+    }
 }

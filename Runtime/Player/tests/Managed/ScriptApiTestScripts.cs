@@ -1,7 +1,8 @@
 // Script components of the player's test of the script API as a game uses it: a prefab's scripts
 // wake by their execution order when a script instantiates it, messages hand their values to the
 // receiver, a text asset reads as its text and an object kept by the application survives a
-// level load. Each prints "trace api ..." lines.
+// level load while the rest of the scene is disabled and destroyed. Each prints "trace api ..."
+// lines.
 using System;
 using OrvelEngine;
 using Object = OrvelEngine.Object;
@@ -34,6 +35,11 @@ namespace PlayerTestScripts
     public class PickReceiverScript : MonoBehaviour
     {
         void OnPicked(int count) { Console.WriteLine("trace api picked " + count + " on " + gameObject.name); }
+
+        // A level switch takes the receiver as a destroy call does: disabled, then destroyed.
+        void OnDisable() { Console.WriteLine("trace api disabled " + gameObject.name); }
+
+        void OnDestroy() { Console.WriteLine("trace api destroyed " + gameObject.name); }
     }
 
     public class ScriptApiScript : MonoBehaviour

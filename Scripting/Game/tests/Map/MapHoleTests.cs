@@ -1,7 +1,8 @@
 // The places with enclaves on the built map: a part with holes is one fill whose ring runs out to
 // each hole and round it, which the fill's own sampling and triangulation cover whole and without
 // the holes, with the border lines as outline-only shapes beside it; and a highlighted country
-// leaves its enclave in the land's colour.
+// leaves its enclave in the land's colour. Only those fills have bridges for the map's coarse
+// builds to keep.
 using System;
 using OrvelEngine;
 using OrvelTesting;
@@ -50,8 +51,12 @@ namespace GameMapTests
                 foreach (VectorShape fill in controller.Layer(layer).GetComponentsInSubtree<VectorShape>(true))
                 {
                     Transform outer = fill.transform.Find(fill.name + BorderSuffix);
+                    bool[] corners = CoarseOutline.BridgeCorners(fill.spline.points);
                     if (outer == null)
+                    {
+                        Assert.IsNull(corners, fill.name + " has no bridge");
                         continue;
+                    }
                     ++fills;
                     Assert.AreEqual(VectorShape.kOutlineNone, fill.GetOutlineType(), fill.name + " draws no line across its bridges");
                     Vector2[] ring = Ring(fill);
@@ -61,8 +66,12 @@ namespace GameMapTests
                     for (int t = 0; t < triangles.Length; t += 3)
                         covered += Area(new[] { ring[triangles[t]], ring[triangles[t + 1]], ring[triangles[t + 2]] });
                     float holes = 0f;
-                    for (int k = 1; fill.transform.Find(fill.name + BorderSuffix + k) != null; ++k, ++enclaves)
+                    int k = 1;
+                    for (; fill.transform.Find(fill.name + BorderSuffix + k) != null; ++k, ++enclaves)
                         holes += Area(Points(fill.transform.Find(fill.name + BorderSuffix + k).GetComponent<VectorShape>()));
+                    // The corners a coarse build keeps: two where each bridge leaves, two at its hole.
+                    Assert.IsNotNull(corners, fill.name + " has bridges");
+                    Assert.AreEqual(4 * (k - 1), Array.FindAll(corners, c => c).Length, fill.name + "'s bridge corners");
                     float expected = Area(Points(outer.GetComponent<VectorShape>())) - holes;
                     Assert.IsTrue(holes > 0f, fill.name + " has holes");
                     Assert.IsTrue(Mathf.Abs(covered - expected) < 1e-3f * expected,

@@ -1,6 +1,7 @@
 // The game controller on the built map level with its HUD: the layers each mode shows, the HUD
 // objects parked off the screen, the round's reset, the step machine that acts only on the game
-// screen, a resume after a pause, and a frame that shows the map under the HUD.
+// screen, a resume after a pause, a frame that shows the map under the HUD, and the round's
+// confetti bursts.
 using System;
 using System.IO;
 using OrvelEngine;
@@ -172,6 +173,60 @@ namespace GameMapTests
         static bool Near(Color32 a, Color32 b, int tolerance)
         {
             return Math.Abs(a.r - b.r) <= tolerance && Math.Abs(a.g - b.g) <= tolerance && Math.Abs(a.b - b.b) <= tolerance;
+        }
+
+        /// The pixels in the confetti's colours (gold to red) within `reach` pixels of a screen point.
+        static int ConfettiPixelsNear(PngImage image, Vector3 screen, int reach)
+        {
+            int count = 0;
+            for (int y = (int)screen.y - reach; y < (int)screen.y + reach; ++y)
+                for (int x = (int)screen.x - reach; x < (int)screen.x + reach; ++x)
+                {
+                    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+                        continue;
+                    Color32 p = image.ScreenPixel(x, y);
+                    if (p.r >= 200 && p.b <= 110 && p.r - p.g >= 30)
+                        ++count;
+                }
+            return count;
+        }
+
+        [Test]
+        public void TheRoundsBurstsWaitUntilPlayedAndDrawOverTheHud()
+        {
+            GameController controller = PlayOnTheMap(0, 0);
+            for (int i = 0; i < GameController.AnswerButtonCount; ++i)
+            {
+                GameObject answerBurst = GameObject.Find(GameSceneNames.AnswerPrefix + i + GameSceneNames.BurstSuffix);
+                Assert.IsNotNull(answerBurst, "answer " + i + "'s burst");
+                Assert.IsFalse(answerBurst.GetComponent<ParticleSystem>().isPlaying, "answer " + i + "'s burst waits");
+            }
+            controller.enabled = false;
+            Camera hud = GameObject.Find(GameSceneNames.HudCamera).GetComponent<Camera>();
+            foreach (string[] pair in new[] {new[] {GameSceneNames.SliderPanel, RoundTexts.SliderBurst},
+                                             new[] {GameSceneNames.WordPanel, RoundTexts.WordBurst}})
+            {
+                GameObject.Find(pair[0]).transform.localPosition = Vector3.zero;
+                GameObject burstObject = GameObject.Find(pair[1]);
+                Assert.IsNotNull(burstObject, pair[1]);
+                Assert.AreEqual(hud.cullingMask, 1 << burstObject.layer, pair[1] + " is on the HUD's layer");
+                ParticleSystem burst = burstObject.GetComponent<ParticleSystem>();
+                Assert.IsFalse(burst.isPlaying, pair[1] + " waits");
+                EngineHost.StepFrames(2);
+                Vector3 at = hud.WorldToScreenPoint(burstObject.transform.position);
+                PngImage before = PngImage.Read(EngineHost.CaptureFrame(pair[1] + "-before.png"));
+                Assert.AreEqual(0, ConfettiPixelsNear(before, at, 160), pair[1] + " before it plays");
+
+                burst.Play();
+                EngineHost.StepFrames(12);
+                PngImage playing = PngImage.Read(EngineHost.CaptureFrame(pair[1] + "-playing.png"));
+                int confetti = ConfettiPixelsNear(playing, at, 160);
+                Assert.IsTrue(confetti > 1000, pair[1] + " playing shows " + confetti + " confetti pixels");
+                // A burst, not a stream: over after its particles' lives.
+                EngineHost.StepFrames(90);
+                Assert.IsFalse(burst.isPlaying, pair[1] + " is over");
+                GameObject.Find(pair[0]).transform.localPosition = Offscreen;
+            }
         }
 
         [Test]

@@ -321,6 +321,53 @@ TEST(GamePlayThroughTest, TheReferencePicturesShowTheTitleAndADrawnFigure)
     }
 }
 
+/// The pixels of the box in the confetti's colours, gold to red: strong red, little blue, less
+/// green than red. Nothing else the round shows (land, sea, the highlighted place, the buttons,
+/// their marks and labels) has them.
+int ConfettiPixels(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
+{
+    int count = 0;
+    for (unsigned y = y0; y < y1 && y < image.height; ++y)
+        for (unsigned x = x0; x < x1 && x < image.width; ++x) {
+            const unsigned char* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+            if (p[0] >= 200 && p[2] <= 110 && p[0] - p[1] >= 30)
+                ++count;
+        }
+    return count;
+}
+
+// The first question's right answer (the top-left button, tapped at frame 1151) bursts into
+// confetti around its button; the burst is over when the next question stands.
+TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
+{
+    struct Shot {
+        unsigned frame;
+        bool confetti;
+    };
+    const Shot shots[] = {{1150, false}, {1162, true}, {1180, true}, {1715, false}};
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = 1716;
+    options.touchScript = TouchScript("results");
+    for (const Shot& shot : shots)
+        options.screenshots.push_back({shot.frame, session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png"});
+    ExpectCleanRun(session.Play(options));
+    for (const Shot& shot : shots) {
+        RgbImage image;
+        std::string reason;
+        ASSERT_TRUE(ReadRgbPng(session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png", image, reason))
+            << shot.frame << ": " << reason;
+        // Around the top-left button (x 22 to 305, y 563 to 667 of the 640 x 1136 picture).
+        const int around = ConfettiPixels(image, 0, 420, 420, 820);
+        if (shot.confetti)
+            EXPECT_GT(around, 150) << "frame " << shot.frame;
+        else
+            EXPECT_EQ(0, around) << "frame " << shot.frame;
+        // Only that button's burst plays.
+        EXPECT_EQ(0, ConfettiPixels(image, 420, 420, 640, 820)) << "frame " << shot.frame;
+    }
+}
+
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
 std::string Tap(unsigned frame, float x, float y)
@@ -442,11 +489,12 @@ TEST(GamePlayThroughTest, DrawingOnlyTheCapturedFramesTakesTheSamePictures)
     }
 }
 
-// The frame's draw calls and clears as the player logs them with a frame report; -1 when the
-// frame has no report.
+// The frame's draw calls, clears and by-name field lookups of managed wrappers as the player logs
+// them with a frame report; -1 when the frame has no report.
 struct FrameReport {
     int drawCalls = -1;
     int clears = -1;
+    int fieldLookups = -1;
 };
 
 FrameReport ReportOf(const std::string& output, unsigned frame)
@@ -455,7 +503,8 @@ FrameReport ReportOf(const std::string& output, unsigned frame)
     const std::string prefix = "frame report " + std::to_string(frame) + ": ";
     const size_t at = output.find(prefix);
     if (at != std::string::npos)
-        std::sscanf(output.c_str() + at + prefix.size(), "%d draw calls, %d clears", &report.drawCalls, &report.clears);
+        std::sscanf(output.c_str() + at + prefix.size(), "%d draw calls, %d clears, %*d triangles, %d field lookups",
+                    &report.drawCalls, &report.clears, &report.fieldLookups);
     return report;
 }
 
@@ -482,8 +531,14 @@ TEST(GamePlayThroughTest, AMenuFrameAndARoundFrameAreClearedOnce)
 }
 
 // Engine CPU time per frame of a screen standing still: the difference of two runs, each on a
-// fresh device, that differ only in the frames spent on it. Reported, not judged.
-double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
+// fresh device, that differ only in the frames spent on it. Reported, not judged. The longer
+// run's last frame reports its by-name field lookups of managed wrappers.
+struct StillScreenCost {
+    double cpuMilliseconds = 0.0;
+    int fieldLookups = -1;
+};
+
+StillScreenCost CostPerFrame(const std::string& touchScript, unsigned frames, unsigned extraFrames)
 {
     GamePlayRun runs[2];
     for (int i = 0; i < 2; ++i) {
@@ -492,23 +547,34 @@ double CpuMillisecondsPerFrame(const std::string& touchScript, unsigned frames, 
         options.frames = frames + (i == 0 ? 0 : extraFrames);
         options.touchScript = touchScript;
         options.drawEveryFrame = true;
+        if (i == 1)
+            options.frameReport = std::to_string(options.frames);
         runs[i] = session.Play(options);
         ExpectCleanRun(runs[i]);
     }
     EXPECT_GT(runs[1].cpuSeconds, 0.0);
-    return (runs[1].cpuSeconds - runs[0].cpuSeconds) * 1000.0 / extraFrames;
+    StillScreenCost cost;
+    cost.cpuMilliseconds = (runs[1].cpuSeconds - runs[0].cpuSeconds) * 1000.0 / extraFrames;
+    cost.fieldLookups = ReportOf(runs[1].output, frames + extraFrames).fieldLookups;
+    return cost;
 }
 
+// Scripts of a standing menu resolve their wrappers through the per-class field table only.
 TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInTheMainMenu)
 {
-    const double milliseconds = CpuMillisecondsPerFrame("", kMenuFrames, 240);
-    std::printf("engine CPU time per frame in the main menu: %.3f ms\n", milliseconds);
-    ::testing::Test::RecordProperty("menuCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
+    const StillScreenCost cost = CostPerFrame("", kMenuFrames, 240);
+    std::printf("engine CPU time per frame in the main menu: %.3f ms, %d field lookups by name\n",
+                cost.cpuMilliseconds, cost.fieldLookups);
+    ::testing::Test::RecordProperty("menuCpuMicrosecondsPerFrame", int(cost.cpuMilliseconds * 1000.0));
+    ::testing::Test::RecordProperty("menuFieldLookupsByNamePerFrame", cost.fieldLookups);
+    EXPECT_EQ(0, cost.fieldLookups);
 }
 
 TEST(GamePlayThroughTest, ReportsTheEngineCpuTimePerFrameInARound)
 {
-    const double milliseconds = CpuMillisecondsPerFrame(TouchScript("round"), kQuestionFrame, 240);
-    std::printf("engine CPU time per frame in a round: %.3f ms\n", milliseconds);
-    ::testing::Test::RecordProperty("roundCpuMicrosecondsPerFrame", int(milliseconds * 1000.0));
+    const StillScreenCost cost = CostPerFrame(TouchScript("round"), kQuestionFrame, 240);
+    std::printf("engine CPU time per frame in a round: %.3f ms, %d field lookups by name\n", cost.cpuMilliseconds,
+                cost.fieldLookups);
+    ::testing::Test::RecordProperty("roundCpuMicrosecondsPerFrame", int(cost.cpuMilliseconds * 1000.0));
+    ::testing::Test::RecordProperty("roundFieldLookupsByNamePerFrame", cost.fieldLookups);
 }

@@ -1,0 +1,334 @@
+// The deferred lighting path on the OpenGL ES 2.0 device on Mesa: a plane whose shader has a
+// deferred subshader, lit through the project's lighting shader and drawn by a deferred camera;
+// a point light brightens it under the light as the forward path does and not beyond its range, a
+// directional light evenly; without lights, or without the lighting shader, it is unlit. Also the
+// path's rules: the layer stencil bits, the base pass's stencil values and the light shapes.
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameQueries.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Math/MathUtility.h"
+#include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/Renderers/DeferredRenderLoop.h"
+#include "Runtime/Renderers/RenderPathCommon.h"
+#include "Runtime/Renderers/tests/RendererTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/RenderTexturePool.h"
+
+namespace {
+
+/// Writes the world normal in the base pass; multiplies its colour by the light buffer's light in
+/// the final pass.
+const char* const kDeferredLitShader = R"(Shader "Test/DeferredLit" {
+Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
+SubShader {
+    Pass {
+        Tags { "LightMode"="PrePassBase" }
+        Program "vp" { SubProgram {
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying mediump vec3 xlv_Normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_Normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec3 xlv_Normal;
+void main() {
+    gl_FragColor = vec4(normalize(xlv_Normal) * 0.5 + 0.5, 0.0);
+}
+#endif
+" } }
+    }
+    Pass {
+        Tags { "LightMode"="PrePassFinal" }
+        Program "vp" { SubProgram {
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_ScreenPos;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_ScreenPos = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 xlv_ScreenPos;
+void main() {
+    highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
+    highp vec3 light = -log2(texture2D(_LightBuffer, uv).rgb);
+    gl_FragColor = vec4(_Color.rgb * light, 1.0);
+}
+#endif
+" } }
+    }
+}
+})";
+
+int DeferredPlayerPath()
+{
+    return kRenderPathPrePass;
+}
+int FourPixelLights()
+{
+    return 4;
+}
+
+class DeferredLightingGLESTest : public GLES20DeviceTest, public RendererWorld, public ShaderWorld {
+protected:
+    void SetUp() override
+    {
+        GLES20DeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!GetGraphicsCaps().hasDepthStencilTexture)
+            GTEST_SKIP() << "no depth textures on this device";
+        m_Caps.reset(new ScopedGraphicsCapsOverride(GetGraphicsCaps()));
+        m_Caps->Caps().hasPrePassRenderLoop = true;
+        Start();
+        m_Installed = true;
+        SetGfxDevice(m_Device.get());
+        StartShaders();
+        InitializeBuiltinTextures();
+        InstallForwardAndVertexLitPaths();
+        CameraFrameQueries queries;
+        queries.pixelLightCount = FourPixelLights;
+        SetCameraFrameQueries(queries);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        for (const char* file : {"Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
+            MakeShader(ReadContentShader(file));
+        ResetDeferredLightingResources();
+    }
+    void TearDown() override
+    {
+        if (m_Installed)
+        {
+            ResetDeferredLightingResources();
+            SetRenderPathFunctions(RenderPathFunctions());
+            SetCameraFrameQueries(CameraFrameQueries());
+            RenderTexture::SetActive(nullptr);
+            GetRenderTexturePool().ReleaseAll();
+            CleanupBuiltinTextures();
+            StopShaders();
+            Stop();
+            m_Device.release();
+            SetGfxDevice(nullptr);
+            m_Caps.reset();
+        }
+        GLES20DeviceTest::TearDown();
+    }
+
+    /// A camera 4 units in front of the plane z = 0, looking at it, with the far plane at 5.
+    Camera& NewCamera(int path)
+    {
+        GameObject& gameObject = NewObject(false);
+        gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, 4));
+        gameObject.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+        Camera& camera = Add<Camera>(gameObject);
+        camera.SetRenderingPath(path);
+        camera.SetClearFlags(kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBA(0, 0, 1, 1));
+        camera.SetFar(5.0f);
+        gameObject.Activate();
+        return camera;
+    }
+    /// A white plane 20 units wide at z = 0 facing the camera.
+    void NewPlane()
+    {
+        Mesh& quad = NewQuadStrip(1);
+        GameObject& gameObject = NewObject(false);
+        Transform& transform = *gameObject.QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(-10, -10, 0));
+        transform.SetLocalScale(Vector3f(20, 20, 1));
+        Add<MeshFilter>(gameObject).SetSharedMesh(&quad);
+        MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
+        renderer.SetMaterialCount(1);
+        m_DeferredMaterial = MakeMaterial(MakeShader(kDeferredLitShader));
+        renderer.SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+        gameObject.Activate();
+        m_Plane = &renderer;
+    }
+    GameObject& NewPointLight(const Vector3f& position, float range)
+    {
+        return NewLightObject(kLightPoint, position, range);
+    }
+    GameObject& NewLightObject(int type, const Vector3f& position, float range)
+    {
+        GameObject& gameObject = NewObject(false);
+        gameObject.QueryComponent<Transform>()->SetPosition(position);
+        Light& light = Add<Light>(gameObject);
+        light.SetType(type);
+        light.SetRange(range);
+        light.SetIntensity(0.5f);
+        light.SetColor(ColorRGBA(1, 1, 1, 1));
+        gameObject.Activate();
+        return gameObject;
+    }
+    void RenderFrame()
+    {
+        ProcessPendingSceneUpdates();
+        GetRenderManager().RenderCameras();
+        RenderTexture::SetActive(nullptr);
+    }
+
+    std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
+    bool m_Installed = false;
+    MeshRenderer* m_Plane = nullptr;
+    Material* m_DeferredMaterial = nullptr;
+};
+
+// One context for every picture: the blit of the camera's intermediate keeps its material from
+// render to render.
+TEST_P(DeferredLightingGLESTest, PointAndDirectionalLightsLightThePlaneAsForwardDoesAndWithoutThemOrTheirShaderItIsUnlit)
+{
+    Camera& camera = NewCamera(kRenderPathPrePass);
+    ASSERT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
+    NewPlane();
+    GameObject& light = NewPointLight(Vector3f(0, 0, 1), 3.0f);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    const std::vector<int> lit = PixelAt(kWidth / 2, kHeight / 2);
+    const std::vector<int> corner = PixelAt(0, 0);
+    // The pixel right of and above the middle sees the plane 0.29 units off the point under the
+    // light: 1.17 squared units from the light, attenuation 1 - 1.17 / 9, cosine 1 / sqrt(1.17),
+    // intensity 0.5.
+    EXPECT_NEAR(lit[0], 102, 6);
+    EXPECT_NEAR(lit[1], 102, 6);
+    EXPECT_LT(corner[0], 20) << "beyond the light's range";
+    EXPECT_EQ(corner[2], corner[0]) << "the plane covers the corner, not the background";
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << "every temporary is back in the pool";
+
+    // The same scene drawn forward with the built-in lit shader matches within tolerance.
+    camera.SetRenderingPath(kRenderPathForward);
+    Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
+    m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    const std::vector<int> forward = PixelAt(kWidth / 2, kHeight / 2);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(forward[c], lit[c], 12) << c;
+    m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+    camera.SetRenderingPath(kRenderPathPrePass);
+
+    // A directional (main) light facing the plane lights every pixel alike, as a screen rectangle.
+    light.SetActive(false);
+    GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+    sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    for (const std::vector<int>& pixel : {PixelAt(kWidth / 2, kHeight / 2), PixelAt(0, 0), PixelAt(15, 7)})
+        EXPECT_NEAR(pixel[0], 128, 6);
+    sun.SetActive(false);
+
+    // Without a light the white fallback buffer stands in: no light at all.
+    light.SetActive(false);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    const std::vector<int> unlit = PixelAt(kWidth / 2, kHeight / 2);
+    EXPECT_LT(unlit[0], 8);
+    EXPECT_LT(unlit[2], 8) << "the plane, not the blue background";
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+
+    // Without the lighting shader the light is skipped, the frame still drawn, and that said once.
+    light.SetActive(true);
+    DestroySingleObject(m_Mapper->FindShader(EngineString("Hidden/Internal-PrePassLighting")));
+    ResetDeferredLightingResources();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> missing = PixelAt(kWidth / 2, kHeight / 2);
+        EXPECT_LT(missing[0], 8) << frame;
+        EXPECT_LT(missing[2], 8) << frame;
+    }
+    const std::vector<std::string> messages = log.GetMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("lighting shader is missing"), std::string::npos) << messages[0];
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+}
+
+TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
+{
+    Camera& camera = NewCamera(kRenderPathUsePlayerSettings);
+    CameraFrameQueries queries = GetCameraFrameQueries();
+    queries.playerRenderingPath = DeferredPlayerPath;
+    SetCameraFrameQueries(queries);
+    EXPECT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
+    camera.SetOrthographic(true);
+    EXPECT_EQ(camera.CalculateRenderingPath(), int(kRenderPathForward));
+    camera.SetOrthographic(false);
+    SetRenderPathFunctions(RenderPathFunctions());
+    EXPECT_EQ(camera.CalculateRenderingPath(), int(kRenderPathForward)) << "no deferred path installed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, DeferredLightingGLESTest, ::testing::Values(2));
+
+TEST(DeferredLightingRules, FiveExcludedLayersGiveTheFourLowestStencilBitsThreeToZero)
+{
+    LayerStencilMap map;
+    map.Init((1u << 2) | (1u << 5) | (1u << 9) | (1u << 17) | (1u << 30));
+    EXPECT_EQ(map.count, 5);
+    EXPECT_EQ(map.stencilBit[2], 3);
+    EXPECT_EQ(map.stencilBit[5], 2);
+    EXPECT_EQ(map.stencilBit[9], 1);
+    EXPECT_EQ(map.stencilBit[17], 0);
+    EXPECT_EQ(map.stencilBit[30], -1) << "the fifth layer gets no bit, so it is lit";
+    EXPECT_EQ(map.stencilBit[0], -1);
+    // A light that excludes layers 5 and 30 keeps its pixels of layer 5 (bit 2) out; layer 30 has
+    // no bit, so its pixels pass.
+    EXPECT_EQ(LightLayerStencilBits(~((1u << 5) | (1u << 30)), map), 1u << 2);
+    EXPECT_EQ(LightLayerStencilBits(~0u, map), 0u);
+    EXPECT_EQ(LightLayerStencilBits(0u, map), 0xFu) << "every layer with a bit";
+}
+
+TEST(DeferredLightingRules, StencilValuesOfTheBasePass)
+{
+    struct Case {
+        bool lightmapped, withinShadows;
+        int layerBit;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {true, true, -1, 0x80}, {false, true, -1, 0xC0}, {false, false, -1, 0xE0},
+        {true, false, 3, 0xA8}, {false, true, 0, 0xC1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeferredStencilValue(c.lightmapped, c.withinShadows, c.layerBit), c.expected)
+            << c.lightmapped << c.withinShadows << c.layerBit;
+}
+
+TEST(DeferredLightingRules, LightShapes)
+{
+    struct Case {
+        int type;
+        bool crossesNear, crossesFar;
+        float height;
+        DeferredLightShape expected;
+    };
+    const Case cases[] = {
+        {kLightPoint, false, false, 0.25f, kLightShapeIcosahedron},
+        {kLightPoint, false, false, 0.26f, kLightShapeIcosphere},
+        {kLightPoint, true, false, 0.9f, kLightShapeIcosphere},
+        {kLightPoint, true, true, 1.0f, kLightShapeQuad},
+        {kLightSpot, false, true, 0.1f, kLightShapePyramid},
+        {kLightSpot, true, true, 0.1f, kLightShapeQuad},
+        {kLightDirectional, false, false, 1.0f, kLightShapeQuad},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseDeferredLightShape(c.type, c.crossesNear, c.crossesFar, c.height), c.expected)
+            << c.type << " " << c.height;
+}
+
+}  // namespace
