@@ -10,9 +10,13 @@
 #include "Runtime/Animator/AnimatorWriteBack.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarConstant.h"
+#include "Runtime/Animator/AvatarPasses.h"
 #include "Runtime/Animator/ControllerConstant.h"
 #include "Runtime/Animator/LeafClipEvaluation.h"
+#include "Runtime/Animator/MuscleClipPose.h"
 #include "Runtime/AnimatorCore/ClipSampler.h"
+#include "Runtime/AnimatorCore/HumanPoseArithmetic.h"
+#include "Runtime/AnimatorCore/HumanPoseToSkeleton.h"
 #include "Runtime/AnimatorCore/NameId.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -40,6 +44,26 @@ ControllerConstant* BuildOneClipController(AnimationClip& clip, plenwick::memory
         return nullptr;
     return CreateControllerConstant(1, &layer, 1, &machine, parameters, defaults, allocator);
 }
+
+/// A humanoid's neutral pose retargeted with the identity root, written into the set's skeleton
+/// pose and from there into the avatar-bound transforms, all of which hear of it. Nothing for
+/// another avatar.
+void WriteNeutralHumanPose(AnimatorEvaluationSet& set, Transform& root)
+{
+    const AvatarConstant& avatar = *set.m_AvatarConstant;
+    AvatarEvalOutput& output = *set.m_AvatarOutput;
+    AvatarEvalWorkspace& workspace = *set.m_AvatarWorkspace;
+    if (!AvatarConstantIsHuman(avatar) || output.humanPose == nullptr || output.skeletonPose == nullptr ||
+        workspace.humanLocalPose == nullptr || workspace.humanGlobalPose == nullptr)
+        return;
+    HumanPose neutral;
+    ResetHumanPose(neutral);
+    HumanPoseToSkeletonPose(*avatar.m_Human, neutral, nullptr, xform(), *output.humanPose, *workspace.humanLocalPose,
+                            *workspace.humanGlobalPose);
+    WriteHumanSkeletonPose(avatar, output, *set.m_AvatarMemory, workspace);
+    WriteSkeletonPoseToTransforms(*set.m_TransformBindings, *output.skeletonPose);
+    SendAvatarTransformChanged(root, *set.m_TransformBindings, false, ~0u);
+}
 } // namespace
 
 bool Animator::Sample(Motion& motion, float time)
@@ -63,9 +87,8 @@ bool Animator::Sample(Motion& motion, float time)
     const ClipMuscleConstant* muscle = clip.GetMuscleClip();
     if (muscle == nullptr || muscle->m_Clip.IsNull())
     {
-        // Humanoid passes: a humanoid's neutral pose (reset, retargeted with the identity root,
-        // written into its skeleton and its avatar-bound transforms) joins here once the
-        // retargeting is built. Either way the caller samples the curves itself.
+        // A humanoid stands in its neutral pose; either way the caller samples the curves itself.
+        WriteNeutralHumanPose(m_SampleSet, *transform);
         return false;
     }
 
@@ -91,15 +114,26 @@ bool Animator::Sample(Motion& motion, float time)
     SetValueMask(*workspace.clipMask, false);
     CopyClipSamplesToValues(*bindingSet.defaultValues, clipBinding, samples, animationSet.objectTableStride, values,
                             *workspace.clipMask);
-    // Humanoid passes: a humanoid's human pose from the sampled muscles, retargeted and written
-    // into its skeleton pose and from there into its avatar-bound transforms, joins here once the
-    // retargeting is built; until then those transforms keep their pose.
+    const AvatarConstant& avatarRecord = *set.m_AvatarConstant;
+    AvatarEvalOutput& output = *set.m_AvatarOutput;
+    const bool humanoid = AvatarConstantIsHuman(avatarRecord) && output.humanPose != nullptr && output.basePose != nullptr;
+    if (humanoid)
+    {
+        GetHumanPoseFromClipValues(*muscle, samples, *output.humanPose);
+        CopyHumanPose(*output.basePose, *output.humanPose, false);
+        EvaluateRetargetPass(avatarRecord, *set.m_AvatarInput, output, *set.m_AvatarMemory, *set.m_AvatarWorkspace,
+                             controller);
+        WriteSkeletonPose(avatarRecord, *set.m_AvatarInput, output, *set.m_AvatarMemory, *set.m_AvatarWorkspace,
+                          controller);
+    }
     const ControllerMemory* memory = set.m_AvatarMemory->m_ControllerMemory.Get();
     if (ValueArray* parameterValues = memory->m_Values.Get())
         if (controller->m_Values.Get() != nullptr && animationSet.parameterValueIndices != nullptr)
             CopyValuesByBinding(*bindingSet.valueConstant, values, *controller->m_Values, *parameterValues,
                                 animationSet.parameterValueIndices);
 
+    if (humanoid && output.skeletonPose != nullptr)
+        WriteSkeletonPoseToTransforms(*set.m_TransformBindings, *output.skeletonPose);
     WriteTransformValues(*set.m_GenericBindings, values, nullptr);
     SendGenericTransformChanged(*transform, *set.m_GenericBindings, *set.m_TransformBindings, false);
     ApplyFloatValues(*set.m_GenericBindings, values);

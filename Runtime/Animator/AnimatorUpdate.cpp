@@ -13,6 +13,7 @@
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/AnimatorWriteBack.h"
 #include "Runtime/Animator/AvatarConstant.h"
+#include "Runtime/Animator/AvatarPasses.h"
 #include "Runtime/Animator/ControllerConstant.h"
 #include "Runtime/Animator/LayerPass.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
@@ -70,27 +71,29 @@ struct AnimatorUpdateAccess {
         Store(rotation, Normalize(Load(motion->m_DX.q)));
         animator.m_DeltaPosition = Vector3f(delta.x, delta.y, delta.z);
         animator.m_DeltaRotation = Quaternionf(rotation.x, rotation.y, rotation.z, rotation.w);
-        // Humanoid passes: the integration of this step's motion into the avatar's root
-        // (IntegrateAvatarX) joins here once it is built; until then the root stays where the
-        // transform put it.
+        IntegrateAvatarX(avatar, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory, *set.m_AvatarWorkspace);
         return 0;
     }
 
     /// The retarget job of a humanoid.
     static int Retarget(void* userData)
     {
-        // Humanoid passes: the retargeting of the layered pose onto the human skeleton
-        // (EvaluateRetargetPass) joins here once it is built.
-        (void)userData;
+        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
+        EvaluateRetargetPass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                             *set.m_AvatarWorkspace, set.m_ControllerConstant);
         return 0;
     }
 
     /// The IK job of a humanoid, when its IK pass is requested.
     static int SolveIK(void* userData)
     {
-        // Humanoid passes: the IK solve and the skeleton pose (EvaluateIKPass, WriteSkeletonPose)
-        // join here once they are built, run while the controller workspace requests the IK pass.
-        (void)userData;
+        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
+        if (!set.GetControllerWorkspace()->ikPassRequested)
+            return 0;
+        EvaluateIKPass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                       *set.m_AvatarWorkspace, set.m_ControllerConstant);
+        WriteSkeletonPose(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                          *set.m_AvatarWorkspace, set.m_ControllerConstant);
         return 0;
     }
 
@@ -125,9 +128,8 @@ struct AnimatorUpdateAccess {
             set.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
             return 0;
         }
-        // Humanoid passes: a humanoid's skeleton pose goes into its avatar-bound transforms here
-        // (WriteSkeletonPoseToTransforms) once the passes that make the pose are built; until then
-        // those transforms keep their pose.
+        if (humanoid && output.skeletonPose != nullptr)
+            WriteSkeletonPoseToTransforms(*set.m_TransformBindings, *output.skeletonPose);
         GameObject* gameObject = animator.GetGameObject();
         WriteTransformValues(*set.m_GenericBindings, *output.values,
                              gameObject != nullptr ? gameObject->QueryTransform() : nullptr);

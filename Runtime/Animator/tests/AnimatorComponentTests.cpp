@@ -1,10 +1,13 @@
 // The animator component in its manager: which animators are listed and where, which frames run
 // its passes, a clip played into a hierarchy, culling without renderers, root motion handed to a
-// behaviour, one-shot sampling, and the same results on any number of workers.
+// behaviour, one-shot sampling, the same results on any number of workers, and humanoids walking by
+// their root motion and hearing their IK layers.
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/tests/AnimatorTestWorld.h"
 #include "Runtime/Animator/tests/EvaluationTestSupport.h"
+#include "Runtime/Animator/tests/HumanoidAvatarTestSupport.h"
+#include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -372,6 +375,104 @@ TEST_F(AnimatorComponentTest, AnimatorsSharingAnAvatarRebindWhenItIsLoadedAgain)
     EXPECT_TRUE(two.IsBound());
     EXPECT_NEAR(0.25f, ChildX(first), 1e-5f);
     EXPECT_NEAR(0.25f, ChildX(second), 1e-5f);
+}
+
+/// Animators on the evaluation tests' humanoid, playing humanoid clips.
+class AnimatorHumanoidTest : public AnimatorComponentTest {
+protected:
+    /// The fixture's constant stays the fixture's: the avatar only points at it.
+    Avatar& NewHumanoidAvatar()
+    {
+        return NewAvatar([this](ConstantBuilder&) { return m_Humanoid.avatar; });
+    }
+    /// A looping humanoid clip of one second with the slot curves.
+    static AnimationClip& NewHumanoidClip(const std::vector<SlotCurve>& curves)
+    {
+        AnimationClip* clip =
+            static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ConstantBuilder build(clip->GetClipAllocator());
+        ClipMuscleConstant* muscle = BuildHumanoidClip(build, 1.0f, curves);
+        muscle->m_LoopTime = true;
+        clip->SetMuscleClip(muscle, 4096);
+        clip->SetAnimationType(AnimationClip::kHumanoid);
+        return *clip;
+    }
+
+    /// One layer over the whole body playing clip 0.
+    static ControllerConstant* FullBodyLayer(ConstantBuilder& build)
+    {
+        ControllerConstant* controller = LayeredController(build, {build.Machine({ClipState(build, 0)})});
+        InitFullHumanPoseMask(controller->m_LayerArray[0]->m_BodyMask);
+        return controller;
+    }
+
+    HumanoidAvatarFixture m_Humanoid;
+};
+
+TEST_F(AnimatorHumanoidTest, BuiltInRootMotionCarriesATransformWithoutABodyUnlessTurnedOff)
+{
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    AnimatorController& controller = NewController({&walk}, FullBodyLayer);
+    Avatar& avatar = NewHumanoidAvatar();
+    for (const bool applied : {true, false})
+    {
+        SCOPED_TRACE(applied ? "applied" : "turned off");
+        GameObject& walker = NewObject("Walker");
+        TransformOf(walker).SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        Animator& animator = AddAnimator(walker, &controller, &avatar);
+        animator.SetApplyRootMotion(applied);
+        ASSERT_TRUE(animator.IsHuman());
+        float travelled = 0.0f;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            RunAnimatorFrame(0.25f);
+            travelled += animator.GetDeltaPosition().z;
+            const Vector3f position = TransformOf(walker).GetPosition();
+            EXPECT_NEAR(applied ? travelled : 0.0f, position.z, 1e-5f) << "frame " << frame;
+            EXPECT_NEAR(1.0f, position.x, 1e-5f);
+            ASSERT_TRUE(animator.IsBound());
+            EXPECT_EQ(position.z, animator.GetEvaluationSet().m_AvatarMemory->m_AvatarX.t.z);
+        }
+        EXPECT_NEAR(0.75f, travelled, 1e-4f);
+        DestroyGameObjectHierarchy(walker);
+    }
+}
+
+TEST_F(AnimatorHumanoidTest, SamplingAHumanoidTakesClipsWithCurvesOnlyAndLeavesThePlayingStateAlone)
+{
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    Animator& animator = AddAnimator(NewObject("Human"), &NewController({&walk}, FullBodyLayer), &NewHumanoidAvatar());
+    EXPECT_TRUE(animator.Sample(walk, 0.5f));
+    AnimationClip* empty =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    empty->SetAnimationType(AnimationClip::kHumanoid);
+    EXPECT_FALSE(animator.Sample(*empty, 0.5f));
+    // The sampling leaves the playing state alone.
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.25f, animator.GetDeltaPosition().z, 1e-5f);
+}
+
+TEST_F(AnimatorHumanoidTest, OnlyAHumanoidHearsItsIKLayerOncePerFrame)
+{
+    const ControllerRecipe ikOnLayer2 = [](ConstantBuilder& build) {
+        ControllerConstant* controller = LayeredController(
+            build, {build.Machine({ClipState(build, 0)}), build.Machine({ClipState(build, 0)}),
+                    build.Machine({ClipState(build, 0)})});
+        for (uint32_t i = 0; i < 3; ++i)
+            controller->m_LayerArray[i]->m_IKPass = i == 2;
+        return controller;
+    };
+    GameObject& human = NewObject("Human");
+    AddScript(human, "IKListener");
+    AddAnimator(human, &NewController({&NewHumanoidClip({})}, ikOnLayer2), &NewHumanoidAvatar());
+    GameObject& generic = NewObject("Generic");
+    AddScript(generic, "IKListener");
+    AddAnimator(generic, &NewController({&ChildClip()}, ikOnLayer2));
+    TakeAnimatorTrace();
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("ik 2;", TakeAnimatorTrace());
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("ik 2;", TakeAnimatorTrace());
 }
 
 } // namespace
