@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -18,6 +19,7 @@ void RegisterAnimationClasses()
     AddClassHook_Animation();
     AddClassRegistrationHook(AnimationClip::kClassID, RegisterClass_AnimationClip, nullptr, nullptr, nullptr);
     AddClassHook_AnimatorController();
+    RegisterClassID_Animator();
     AddClassRegistrationHook(Avatar::kClassID, RegisterClass_Avatar, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
 }

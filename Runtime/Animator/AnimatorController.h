@@ -36,6 +36,10 @@ public:
     const ControllerConstant* GetAsset() override { return m_Controller; }
     const AnimationSetBindings* GetAnimationSetBindings() override { return m_AnimationSetBindings; }
     AnimationClipList GetAnimationClips() const override { return m_AnimationClips; }
+    PPtr<AnimationClip> GetAnimationClip(uint32_t index) const override
+    {
+        return index < m_AnimationClips.size() ? m_AnimationClips[index] : PPtr<AnimationClip>();
+    }
     EngineString StringFromID(uint32_t id) const override;
     AnimationClipList GetDependencyClips() const override { return GetAnimationClips(); }
 

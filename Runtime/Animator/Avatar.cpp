@@ -107,8 +107,8 @@ void RegisterClass_Avatar()
         RegisterClass_NamedObject();
     Object::RegisterClass(Avatar::kClassID, NamedObject::kClassID, "Avatar", sizeof(Avatar), CreateObjectOfClass<Avatar>,
                           false);
-    // The animator's records are read with the avatar's class until the animator component
-    // registers them with its own.
+    // Programs that read avatars without the animator component (whose class registers them
+    // too) still read older records.
     RegisterAvatarConstantAliases();
     RegisterControllerConstantAliases();
 }

@@ -52,6 +52,8 @@ public:
 
     /// Links the other object's user list and this avatar's to each other.
     void AddUser(UserList& user) { m_UserList.AddUser(user); }
+    /// Links a user of this avatar alone (an animator), leaving its previous target.
+    void AddUser(UserListNode& user) { user.SetTarget(&m_UserList); }
     const UserList& GetUserList() const { return m_UserList; }
 
 private:

@@ -13,13 +13,19 @@
 using namespace float4math;
 
 namespace {
-/// What the human passes need: a humanoid avatar, a controller and the human records.
+/// A humanoid avatar with the human records.
+bool HasHumanRecords(const AvatarConstant& avatar, const AvatarEvalOutput& output, const AvatarEvalWorkspace& workspace)
+{
+    return AvatarConstantIsHuman(avatar) && output.humanPose != nullptr && output.basePose != nullptr &&
+           workspace.humanLocalPose != nullptr && workspace.humanGlobalPose != nullptr &&
+           workspace.humanWorkPose != nullptr;
+}
+
+/// What the human passes need: the human records and a controller.
 bool CanRunHumanPass(const AvatarConstant& avatar, const AvatarEvalOutput& output,
                      const AvatarEvalWorkspace& workspace, const ControllerConstant* controller)
 {
-    return controller != nullptr && AvatarConstantIsHuman(avatar) && output.humanPose != nullptr &&
-           output.basePose != nullptr && workspace.humanLocalPose != nullptr &&
-           workspace.humanGlobalPose != nullptr && workspace.humanWorkPose != nullptr;
+    return controller != nullptr && HasHumanRecords(avatar, output, workspace);
 }
 
 bool NeedsIK(const HumanPose& pose)
@@ -108,7 +114,14 @@ void EvaluateIKPass(const AvatarConstant& avatar, const AvatarEvalInput&, Avatar
 void WriteSkeletonPose(const AvatarConstant& avatar, const AvatarEvalInput&, AvatarEvalOutput& output,
                        AvatarEvalMemory& memory, AvatarEvalWorkspace& workspace, const ControllerConstant* controller)
 {
-    if (!CanRunHumanPass(avatar, output, workspace, controller) || output.skeletonPose == nullptr ||
+    if (controller != nullptr)
+        WriteHumanSkeletonPose(avatar, output, memory, workspace);
+}
+
+void WriteHumanSkeletonPose(const AvatarConstant& avatar, AvatarEvalOutput& output, AvatarEvalMemory& memory,
+                            AvatarEvalWorkspace& workspace)
+{
+    if (!HasHumanRecords(avatar, output, workspace) || output.skeletonPose == nullptr ||
         avatar.m_AvatarSkeleton.IsNull() || avatar.m_AvatarSkeletonPose.IsNull())
         return;
     const Human& human = *avatar.m_Human;

@@ -27,3 +27,6 @@ void EvaluateIKPass(const AvatarConstant& avatar, const AvatarEvalInput& input, 
 /// pose (twists spread along the limbs) and the hips kept where they stand relative to the root.
 void WriteSkeletonPose(const AvatarConstant& avatar, const AvatarEvalInput& input, AvatarEvalOutput& output,
                        AvatarEvalMemory& memory, AvatarEvalWorkspace& workspace, const ControllerConstant* controller);
+/// WriteSkeletonPose without the controller: the one-shot sampling's neutral pose has none.
+void WriteHumanSkeletonPose(const AvatarConstant& avatar, AvatarEvalOutput& output, AvatarEvalMemory& memory,
+                            AvatarEvalWorkspace& workspace);

@@ -16,6 +16,12 @@ RuntimeAnimatorController::~RuntimeAnimatorController()
     m_UserList.Clear();
 }
 
+PPtr<AnimationClip> RuntimeAnimatorController::GetAnimationClip(uint32_t index) const
+{
+    const AnimationClipList clips = GetAnimationClips();
+    return index < clips.size() ? clips[index] : PPtr<AnimationClip>();
+}
+
 void RuntimeAnimatorController::UpdateClipDependencies()
 {
     const AnimationClipList clips = GetDependencyClips();

@@ -34,6 +34,8 @@ public:
     virtual const AnimationSetBindings* GetAnimationSetBindings() = 0;
     /// The clips in the order the constant's leaf clip indices refer to.
     virtual AnimationClipList GetAnimationClips() const = 0;
+    /// Entry `index` of GetAnimationClips without copying the list; null past its end.
+    virtual PPtr<AnimationClip> GetAnimationClip(uint32_t index) const;
     /// The text the hash stands for, or an empty string.
     virtual EngineString StringFromID(uint32_t id) const = 0;
     /// Relinks the dependency list to the clips of GetDependencyClips that resolve (loading
@@ -46,6 +48,8 @@ public:
     void NotifyObjectUsers(const MessageIdentifier& message) { m_UserList.SendMessage(message); }
     /// Links the other object's user list and this controller's to each other.
     void AddUser(UserList& user) { m_UserList.AddUser(user); }
+    /// Links a user of this controller alone (an animator), leaving its previous target.
+    void AddUser(UserListNode& user) { user.SetTarget(&m_UserList); }
     const UserList& GetUserList() const { return m_UserList; }
     const UserList& GetDependencyList() const { return m_DependencyList; }
 

@@ -428,6 +428,22 @@ uint32_t MaxActiveLeaves(const BlendTreeConstant& tree)
     return counts[0];
 }
 
+BlendTreeConstant* CreateSingleClipBlendTree(uint32_t clipID, Allocator& allocator)
+{
+    void* memory = allocator.Allocate(uint32_t(sizeof(BlendTreeConstant)), alignof(BlendTreeConstant));
+    if (memory == nullptr)
+        return nullptr;
+    BlendTreeConstant* tree = new (memory) BlendTreeConstant();
+    if (!tree->m_NodeArray.Allocate(allocator, 1))
+    {
+        allocator.Deallocate(tree);
+        return nullptr;
+    }
+    tree->m_NodeArray[0].m_ClipID = clipID;
+    tree->m_NodeArray[0].m_ClipIndex = clipID;
+    return tree;
+}
+
 BlendTreeInput* CreateBlendTreeInput(Allocator& allocator)
 {
     void* memory = allocator.Allocate(uint32_t(sizeof(BlendTreeInput)), alignof(BlendTreeInput));

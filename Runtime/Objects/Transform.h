@@ -116,6 +116,17 @@ public:
     Vector3f GetLocalEulerAngles() const;
     /// Notifies position, rotation and scale.
     void SetLocalScale(const Vector3f& scale);
+    // The local values alone, for writers that notify once after a batch of writes (an animator's
+    // jobs write their own transforms on worker threads): no cache is touched, nothing is sent.
+    void SetLocalPositionWithoutNotification(const Vector3f& position) { m_LocalPosition = position; }
+    /// Stored normalised.
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation) { m_LocalRotation = NormalizeRotation(rotation); }
+    /// Reclassifies the scale.
+    void SetLocalScaleWithoutNotification(const Vector3f& scale)
+    {
+        m_LocalScale = scale;
+        RecalculateTransformType();
+    }
     /// The scale kind of the local scale.
     int GetLocalTransformType() const { return m_LocalTransformType; }
     /// Whether the cached local-to-world matrix is valid.

@@ -10,6 +10,7 @@
 #include <box2d/b2_world.h>
 
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Objects/AnimatorMove.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Physics2D/Physics2DLimits.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 
 namespace {
 const float kDefaultAngularDrag = 0.05f;
@@ -505,6 +507,39 @@ void Rigidbody2D::OnTransformChanged(int flags)
         RecreateJointsOfBody(*m_Body);
 }
 
+void Rigidbody2D::OnAnimatorMoveBuiltin(AnimatorMoveRecord* record)
+{
+    if (m_Body == nullptr || record == nullptr || record->handled)
+        return;
+    const float angle = EulerZ(record->newRotation);
+    if (m_Body->GetType() == b2_kinematicBody)
+    {
+        const b2Vec2 position = m_Body->GetPosition();
+        m_Body->SetTransform(b2Vec2(position.x + record->deltaPosition.x, position.y + record->deltaPosition.y), angle);
+        m_Body->SetAwake(true);
+    }
+    else if (m_Body->GetType() == b2_dynamicBody)
+    {
+        if (m_GravityScale > 0.0f)
+            if (Physics2DSettings* settings = GetPhysics2DSettingsPtr())
+            {
+                const float share = -(1.0f - record->gravityWeight) * m_GravityScale * m_Mass;
+                const Vector2f& gravity = settings->GetGravity();
+                m_Body->ApplyForceToCenter(b2Vec2(share * gravity.x, share * gravity.y), false);
+            }
+        // The delta is already in world space. The guarded inverse frame time keeps a frame
+        // without time from giving an infinite velocity.
+        const float perSecond = GetPhysics2DInverseDeltaTime();
+        const b2Vec2 velocity(record->deltaPosition.x * perSecond, record->deltaPosition.y * perSecond);
+        m_Body->SetLinearVelocity(velocity);
+        if (velocity.x != 0.0f || velocity.y != 0.0f)
+            m_Body->SetAwake(true);
+        MoveRotation(angle);
+        m_Body->SetAwake(true);
+    }
+    record->handled = 1;
+}
+
 Rigidbody2D* GetBodyRigidbody(const b2Body& body)
 {
     // The library hands out the user data only from a mutable body.
@@ -522,4 +557,6 @@ void RegisterClass_Rigidbody2D()
 void InitializeClass_Rigidbody2D()
 {
     RegisterMessageHandler<&Rigidbody2D::OnTransformChanged>(kOnTransformChanged);
+    RegisterMessageHandler<&Rigidbody2D::OnAnimatorMoveBuiltin>(kOnAnimatorMoveBuiltin,
+                                                                 kMessageParameterNativeAnimatorMove);
 }

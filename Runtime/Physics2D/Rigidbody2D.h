@@ -20,6 +20,8 @@ enum Rigidbody2DInterpolation { kRigidbody2DNoInterpolation = 0, kRigidbody2DInt
 enum Rigidbody2DSleepingMode { kRigidbody2DNeverSleep = 0, kRigidbody2DStartAwake = 1, kRigidbody2DStartAsleep = 2 };
 enum Rigidbody2DCollisionDetection { kRigidbody2DDiscrete = 0, kRigidbody2DContinuous = 1 };
 
+struct AnimatorMoveRecord;
+
 class Rigidbody2D : public Component {
 public:
     typedef Component Super;
@@ -104,6 +106,9 @@ public:
 
     /// "OnTransformChanged" handler: teleports the body to a transform moved from outside.
     void OnTransformChanged(int flags);
+    /// "OnAnimatorMoveBuiltin" handler: moves the body by the animator's root motion and marks
+    /// the record handled; nothing without a body or for a record already handled.
+    void OnAnimatorMoveBuiltin(AnimatorMoveRecord* record);
 
 private:
     Transform* GetTransformPtr() const;
@@ -135,5 +140,5 @@ private:
 Rigidbody2D* GetBodyRigidbody(const b2Body& body);
 
 void RegisterClass_Rigidbody2D();
-/// The start function of class 50's hook: the "OnTransformChanged" handler.
+/// The start function of class 50's hook: the "OnTransformChanged" and "OnAnimatorMoveBuiltin" handlers.
 void InitializeClass_Rigidbody2D();

@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animator/AnimationModule.h"
+#include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/BuiltinLightTextures.h"
@@ -298,6 +299,37 @@ AnimationHost MakeAnimationHost()
     return host;
 }
 
+// The animator manager runs its four passes in the loop's animator slots, on the time manager's
+// times.
+AnimatorHost MakeAnimatorHost()
+{
+    AnimatorHost host;
+    host.installLoopHooks = [](const AnimatorLoopHooks& hooks) {
+        PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+        callbacks.AnimatorFixedUpdateBegin = hooks.fixedUpdateFirstPass;
+        callbacks.AnimatorFixedUpdateEnd = hooks.fixedUpdateSecondPass;
+        callbacks.AnimatorUpdateBegin = hooks.updateFirstPass;
+        callbacks.AnimatorUpdateEnd = hooks.updateSecondPass;
+    };
+    host.fixedDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
+    };
+    host.deltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDeltaTime() : 0.0f;
+    };
+    host.realDeltaTime = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetRealtimeDelta() : 0.0;
+    };
+    host.timeScale = [] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetTimeScale() : 1.0f;
+    };
+    return host;
+}
+
 class AudioSlot : public IAudio {
 public:
     void SetPause(bool paused) override { GetAudioModule()->SetPause(paused); }
@@ -535,6 +567,7 @@ void InstallModuleHosts()
     SetNavigationHost(MakeNavigationHost());
     SetTerrainHost(MakeTerrainHost());
     SetAnimationHost(MakeAnimationHost());
+    SetAnimatorHost(MakeAnimatorHost());
     InstallStaticModuleRecorders();
 }
 

@@ -38,6 +38,12 @@ struct TestClock2D {
         static float step = 0.02f;
         return step;
     }
+    /// The guarded inverse frame time; 0 is a frame without time.
+    static float& InverseDeltaTime()
+    {
+        static float perSecond = 0.0f;
+        return perSecond;
+    }
     static double& FrameTime()
     {
         static double time = 0.0;
@@ -61,12 +67,14 @@ struct TestClock2D {
     static Physics2DHost Make()
     {
         FixedStep() = 0.02f;
+        InverseDeltaTime() = 0.0f;
         FrameTime() = 0.0;
         LastFixedTime() = 0.0;
         Physics2DHost host;
         host.publishPhysics2D = [](IPhysics2D* module) { Published() = module; };
         host.installLoopHooks = [](const Physics2DLoopHooks& hooks) { Hooks() = hooks; };
         host.fixedDeltaTime = [] { return FixedStep(); };
+        host.inverseDeltaTime = [] { return InverseDeltaTime(); };
         host.frameTime = [] { return FrameTime(); };
         host.lastFixedStepTime = [] { return LastFixedTime(); };
         return host;

@@ -1,5 +1,8 @@
 // Rigidbody2D: the mass rule, the repair of its settings, the body's creation and destruction,
-// the transform-to-body direction and the one-step angular velocity override.
+// the transform-to-body direction, the one-step angular velocity override and the animator's root
+// motion.
+#include "Runtime/Objects/AnimatorMove.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Physics2D/tests/Physics2DTestSupport.h"
@@ -151,4 +154,68 @@ TEST_F(Physics2DTest, DestroyingTheBodyMovesItsCollidersToTheGroundOrDropsThem)
     second.GetGameObject()->SetActive(false);
     EXPECT_EQ(nullptr, second.GetBody());
     EXPECT_TRUE(other.GetFixtures().empty());
+}
+
+TEST_F(Physics2DTest, RootMotionMovesTheBodyAndIsHandledOnceAndFrameWithoutTimeGivesNoVelocity)
+{
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0, 0, 0.5f));
+    auto send = [](Rigidbody2D& body, AnimatorMoveRecord& record) {
+        MessageData data(kMessageParameterNativeAnimatorMove, &record);
+        body.GetGameObject()->SendEngineMessage(kOnAnimatorMoveBuiltin, data);
+    };
+
+    // A kinematic body is teleported by the delta and turned to the record's angle.
+    Rigidbody2D& platform = MakeBody("platform", Vector3f(1, 2, 0));
+    platform.SetIsKinematic(true);
+    AnimatorMoveRecord record;
+    record.deltaPosition = Vector3f(0.5f, -1.0f, 3.0f);
+    record.newRotation = turned;
+    send(platform, record);
+    EXPECT_EQ(1, record.handled);
+    EXPECT_FLOAT_EQ(1.5f, platform.GetBody()->GetPosition().x);
+    EXPECT_FLOAT_EQ(1.0f, platform.GetBody()->GetPosition().y);
+    EXPECT_NEAR(0.5f, platform.GetBody()->GetAngle(), kTolerance2D);
+    // A record another receiver handled moves nothing.
+    send(platform, record);
+    EXPECT_FLOAT_EQ(1.5f, platform.GetBody()->GetPosition().x);
+
+    // A dynamic body takes the delta as a velocity over the frame time.
+    Rigidbody2D& walker = MakeBody("walker", Vector3f(0, 0, 0));
+    walker.SetGravityScale(0.0f);
+    TestClock2D::InverseDeltaTime() = 50.0f;
+    AnimatorMoveRecord step;
+    step.deltaPosition = Vector3f(0.1f, 0.02f, 0.0f);
+    step.newRotation = turned;
+    send(walker, step);
+    EXPECT_EQ(1, step.handled);
+    EXPECT_FLOAT_EQ(5.0f, walker.GetBody()->GetLinearVelocity().x);
+    EXPECT_FLOAT_EQ(1.0f, walker.GetBody()->GetLinearVelocity().y);
+    EXPECT_FLOAT_EQ(0.5f / 0.02f, walker.GetBody()->GetAngularVelocity());
+
+    // A frame without time leaves the body finite and still.
+    TestClock2D::InverseDeltaTime() = 0.0f;
+    AnimatorMoveRecord still;
+    still.deltaPosition = Vector3f(0.1f, 0.02f, 0.0f);
+    still.newRotation = Quaternionf::identity;
+    send(walker, still);
+    EXPECT_EQ(1, still.handled);
+    EXPECT_EQ(0.0f, walker.GetBody()->GetLinearVelocity().x);
+    Step();
+    EXPECT_TRUE(std::isfinite(walker.GetBody()->GetPosition().x));
+    EXPECT_NEAR(0.0f, walker.GetBody()->GetPosition().x, kTolerance2D);
+
+    // A gravity weight of 0 holds a falling body up for the step; 1 leaves gravity alone.
+    for (float weight : {0.0f, 1.0f})
+    {
+        Rigidbody2D& faller = MakeBody("faller", Vector3f(0, 10, 0));
+        AnimatorMoveRecord move;
+        move.newRotation = Quaternionf::identity;
+        move.gravityWeight = weight;
+        send(faller, move);
+        Step();
+        if (weight == 0.0f)
+            EXPECT_NEAR(0.0f, faller.GetBody()->GetLinearVelocity().y, kTolerance2D);
+        else
+            EXPECT_LT(faller.GetBody()->GetLinearVelocity().y, -0.1f);
+    }
 }

@@ -1,0 +1,362 @@
+// The batch update of animators: the first pass advances every bound animator's state machines
+// and layers in one job each, then fires its clips' events and applies its root motion on the
+// main thread; the second pass retargets and solves the humanoids, writes every visible animator's
+// pose in one output job each, then notifies the written transforms and writes the properties on
+// the main thread. The main thread begins each job group and waits for it before it touches those
+// animators again; scripts run only between the groups, with immediate destruction deferred, and
+// every animator is checked to be still bound before each later step.
+#include "Runtime/Animator/Animator.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvents.h"
+#include "Runtime/Animator/AnimationSetBindings.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/AnimatorWriteBack.h"
+#include "Runtime/Animator/AvatarConstant.h"
+#include "Runtime/Animator/AvatarPasses.h"
+#include "Runtime/Animator/ControllerConstant.h"
+#include "Runtime/Animator/LayerPass.h"
+#include "Runtime/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Animator/StateMachinePass.h"
+#include "Runtime/AnimatorCore/PoseConversions.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Objects/AnimatorMove.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/Transform.h"
+
+#include <algorithm>
+
+typedef dynamic_array<Animator*> AnimatorList;
+
+/// The update's view of an animator: its records and results. Jobs reach their animator only
+/// through it.
+struct AnimatorUpdateAccess {
+    static AnimatorEvaluationSet& Set(Animator& animator) { return animator.m_EvaluationSet; }
+
+    static bool RootMotionPresent(const AvatarConstant& avatar)
+    {
+        return AvatarConstantIsHuman(avatar) || avatar.m_RootMotionBoneIndex != -1;
+    }
+
+    /// The first-pass job: state machines, layers, then the root motion of this step.
+    static int UpdateStateAndRootMotion(void* userData)
+    {
+        using namespace float4math;
+        Animator& animator = *static_cast<Animator*>(userData);
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        animator.m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+        animator.m_DeltaRotation = Quaternionf::identity;
+        const AvatarConstant& avatar = *set.m_AvatarConstant;
+        EvaluateStateMachinePass(avatar, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                                 *set.m_AvatarWorkspace, set.m_ControllerConstant,
+                                 *set.m_AnimationSetBindings->animationSet);
+        EvaluateLayerPass(*set.m_GenericBindings->bindingSet, *set.m_AvatarInput, *set.m_AvatarOutput,
+                          *set.m_AvatarMemory, *set.m_AvatarWorkspace, *set.m_ClipMemory);
+
+        MotionRecord* motion = set.m_AvatarOutput->motion;
+        if (motion == nullptr || !RootMotionPresent(avatar))
+            return 0;
+        const xform& avatarX = set.m_AvatarMemory->m_AvatarX;
+        const __m128 q = Normalize(Load(avatarX.q));
+        __m128 step = _mm_mul_ps(Load(motion->m_DX.t), Load(avatarX.s));
+        if (AvatarConstantIsHuman(avatar))
+        {
+            const float scale = avatar.m_Human->m_Scale;
+            Store(motion->m_TargetX.t, _mm_mul_ps(Load(motion->m_TargetX.t), Splat(scale)));
+            step = _mm_mul_ps(step, Splat(scale));
+        }
+        Float4 delta;
+        Store(delta, Rotate(q, step));
+        Float4 rotation;
+        Store(rotation, Normalize(Load(motion->m_DX.q)));
+        animator.m_DeltaPosition = Vector3f(delta.x, delta.y, delta.z);
+        animator.m_DeltaRotation = Quaternionf(rotation.x, rotation.y, rotation.z, rotation.w);
+        IntegrateAvatarX(avatar, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory, *set.m_AvatarWorkspace);
+        return 0;
+    }
+
+    /// The retarget job of a humanoid.
+    static int Retarget(void* userData)
+    {
+        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
+        EvaluateRetargetPass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                             *set.m_AvatarWorkspace, set.m_ControllerConstant);
+        return 0;
+    }
+
+    /// The IK job of a humanoid, when its IK pass is requested.
+    static int SolveIK(void* userData)
+    {
+        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
+        if (!set.GetControllerWorkspace()->ikPassRequested)
+            return 0;
+        EvaluateIKPass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                       *set.m_AvatarWorkspace, set.m_ControllerConstant);
+        WriteSkeletonPose(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                          *set.m_AvatarWorkspace, set.m_ControllerConstant);
+        return 0;
+    }
+
+    /// The output job: what is still pending of the pose goes into the transforms or, for an
+    /// optimised hierarchy, into the output skeleton pose.
+    static int WriteEvaluationOutput(void* userData)
+    {
+        Animator& animator = *static_cast<Animator*>(userData);
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        if (!workspace.skeletonOutputPending)
+            return 0;
+        workspace.skeletonOutputPending = false;
+        const AvatarConstant& avatar = *set.m_AvatarConstant;
+        const bool humanoid = AvatarConstantIsHuman(avatar);
+        const AvatarEvalOutput& output = *set.m_AvatarOutput;
+        if (!animator.m_HasTransformHierarchy)
+        {
+            const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+            const SkeletonPose* defaults = avatar.m_AvatarSkeletonPose.Get();
+            const AnimatorBindingSet& bindingSet = *set.m_GenericBindings->bindingSet;
+            SkeletonPose* pose = output.skeletonPose;
+            if (skeleton == nullptr || skeleton->m_NodeCount == 0 || defaults == nullptr || pose == nullptr ||
+                bindingSet.skeletonValueMap == nullptr)
+                return 0;
+            const bool mapsHumanNodes = humanoid && avatar.m_HumanSkeletonReverseIndexArray.count >= skeleton->m_NodeCount;
+            FillSkeletonPoseFromValues(*skeleton, *defaults, *output.values, *bindingSet.skeletonValueMap, *pose,
+                                       mapsHumanNodes ? avatar.m_HumanSkeletonReverseIndexArray.begin() : nullptr, 0);
+            if (!humanoid && pose->m_Count > 0)
+                pose->m_X.Get()[0] = set.m_AvatarMemory->m_AvatarX;
+            LocalToGlobalPose(*skeleton, *pose, *pose);
+            set.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
+            return 0;
+        }
+        if (humanoid && output.skeletonPose != nullptr)
+            WriteSkeletonPoseToTransforms(*set.m_TransformBindings, *output.skeletonPose);
+        GameObject* gameObject = animator.GetGameObject();
+        WriteTransformValues(*set.m_GenericBindings, *output.values,
+                             gameObject != nullptr ? gameObject->QueryTransform() : nullptr);
+        return 0;
+    }
+
+    static void FireClipEvents(Animator& animator)
+    {
+        RuntimeAnimatorController* controller = animator.m_Controller;
+        if (controller == nullptr)
+            return;
+        // A handler may unbind the animator (deactivate it, change its controller): the set is
+        // looked at again before every entry.
+        for (uint32_t i = 0; animator.IsBound(); ++i)
+        {
+            const ControllerEvalWorkspace* workspace = animator.m_EvaluationSet.GetControllerWorkspace();
+            if (workspace == nullptr || i >= workspace->playbackCount)
+                break;
+            const ClipPlaybackEntry entry = workspace->playbackEntries[i];
+            if (entry.clip < 0)
+                continue;
+            AnimationClip* clip = controller->GetAnimationClip(uint32_t(entry.clip));
+            if (clip == nullptr || !clip->HasEvents())
+                continue;
+            const float from = entry.reverse ? entry.clipTime : entry.previousClipTime;
+            const float to = entry.reverse ? entry.previousClipTime : entry.clipTime;
+            FireAnimationEventsBetween(*clip, from, to, animator);
+        }
+    }
+
+    static void ApplyBuiltinRootMotion(Animator& animator, Transform& transform)
+    {
+        using namespace float4math;
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        Float4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
+        Float4 position;
+        if (set.m_AvatarMemory != nullptr)
+        {
+            Store(rotation, Normalize(Load(set.m_AvatarMemory->m_AvatarX.q)));
+            position = set.m_AvatarMemory->m_AvatarX.t;
+        }
+        AnimatorMoveRecord record;
+        record.deltaPosition = animator.m_DeltaPosition;
+        record.newRotation = Quaternionf(rotation.x, rotation.y, rotation.z, rotation.w);
+        record.gravityWeight =
+            set.m_AvatarOutput != nullptr && set.m_AvatarOutput->motion != nullptr ? set.m_AvatarOutput->motion->m_GravityWeight : 0.0f;
+        record.handled = 0;
+        MessageData data(kMessageParameterNativeAnimatorMove, &record);
+        animator.SendEngineMessage(kOnAnimatorMoveBuiltin, data);
+        if (record.handled == 0)
+            transform.SetPositionAndRotation(Vector3f(position.x, position.y, position.z), record.newRotation);
+    }
+
+    static void ApplyRootMotion(Animator& animator)
+    {
+        GameObject* gameObject = animator.GetGameObject();
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        if (transform == nullptr)
+            return;
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        if (gameObject->WillHandleMessage(kOnAnimatorMove))
+            animator.SendEngineMessage(kOnAnimatorMove);
+        else if (RootMotionPresent(*set.m_AvatarConstant) && animator.m_ApplyRootMotion)
+            ApplyBuiltinRootMotion(animator, *transform);
+        else if (HasRootTransformBindings(*set.m_GenericBindings))
+            WriteRootTransformValues(*set.m_GenericBindings, *set.m_AvatarOutput->values, *transform);
+        // The avatar follows wherever the transform ended up; a script may have unbound the
+        // animator meanwhile.
+        if (set.m_AvatarMemory == nullptr)
+            return;
+        Vector3f position;
+        Quaternionf rotation;
+        transform->GetPositionAndRotation(position, rotation);
+        set.m_AvatarMemory->m_AvatarX.t = Float4{position.x, position.y, position.z, 0.0f};
+        set.m_AvatarMemory->m_AvatarX.q = Float4{rotation.x, rotation.y, rotation.z, rotation.w};
+    }
+
+    /// Main thread, after the output jobs: notifications, exposed transforms and properties.
+    static void FinishSecondPass(Animator& animator, float deltaTime)
+    {
+        GameObject* gameObject = animator.GetGameObject();
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        if (transform == nullptr || !gameObject->IsActive())
+            return;
+        if (animator.m_HasTransformHierarchy)
+            SendGenericTransformChanged(*transform, *set.m_GenericBindings, *set.m_TransformBindings, true);
+        else if (set.m_AvatarConstant != nullptr && set.m_AvatarMemory->m_SkeletonPoseOutputReady &&
+                 set.m_AvatarOutput->skeletonPose != nullptr)
+            WriteGlobalPoseToExposedTransforms(*set.m_TransformBindings, *set.m_AvatarOutput->skeletonPose);
+        // A property write may switch a game object and with it run scripts.
+        if (!animator.IsBound())
+            return;
+        ApplyFloatValues(*set.m_GenericBindings, *set.m_AvatarOutput->values);
+        if (!animator.IsBound())
+            return;
+        ApplyObjectReferenceValues(*set.m_GenericBindings, *set.m_AvatarOutput->values);
+        if (animator.IsBound() && deltaTime != 0.0f)
+            set.m_AvatarMemory->m_FirstEval = false;
+    }
+
+    static float AnimatorDeltaTime(const Animator& animator, float deltaTime, float unscaledDeltaTime)
+    {
+        return animator.m_UpdateMode == Animator::kUpdateUnscaledTime ? unscaledDeltaTime : deltaTime;
+    }
+};
+
+namespace {
+/// One job per animator still bound, waited for; without a scheduler (or a free group) the jobs
+/// run here.
+void RunJobGroup(const AnimatorList& animators, JobFunc job)
+{
+    if (animators.empty())
+        return;
+    JobScheduler* scheduler = GetAnimatorJobScheduler();
+    const int group = scheduler != nullptr ? scheduler->BeginGroup(int(animators.size())) : -1;
+    if (group < 0)
+    {
+        for (Animator* animator : animators)
+            if (animator->IsBound())
+                job(animator);
+        return;
+    }
+    for (Animator* animator : animators)
+        if (animator->IsBound())
+            scheduler->SubmitJob(group, job, animator, nullptr);
+    scheduler->WaitForGroup(group);
+}
+
+/// Scripts called from here may not destroy objects at once; the previous setting comes back.
+class DeferImmediateDestruction {
+public:
+    DeferImmediateDestruction() : m_Previous(GetDisableImmediateDestruction()) { SetDisableImmediateDestruction(true); }
+    ~DeferImmediateDestruction() { SetDisableImmediateDestruction(m_Previous); }
+
+private:
+    bool m_Previous;
+};
+
+void FirstPass(Animator* const* animators, uint32_t count, float deltaTime, float unscaledDeltaTime)
+{
+    AnimatorList list(kMemTempAlloc);
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (animators[i]->EnsureBound())
+            list.push_back(animators[i]);
+    for (Animator* animator : list)
+        AnimatorUpdateAccess::Set(*animator).m_AvatarInput->deltaTime =
+            AnimatorUpdateAccess::AnimatorDeltaTime(*animator, deltaTime, unscaledDeltaTime) * animator->GetSpeed();
+    RunJobGroup(list, AnimatorUpdateAccess::UpdateStateAndRootMotion);
+    DeferImmediateDestruction deferred;
+    for (Animator* animator : list)
+        if (animator->IsBound())
+            AnimatorUpdateAccess::FireClipEvents(*animator);
+    for (Animator* animator : list)
+        if (animator->IsBound())
+            AnimatorUpdateAccess::ApplyRootMotion(*animator);
+}
+
+void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, float unscaledDeltaTime)
+{
+    AnimatorList evaluated(kMemTempAlloc);
+    AnimatorList humanoids(kMemTempAlloc);
+    evaluated.reserve(count);
+    humanoids.reserve(count);
+    uint32_t layers = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Animator& animator = *animators[i];
+        if (!animator.EnsureBound() || !animator.IsVisible())
+            continue;
+        evaluated.push_back(&animator);
+        AnimatorEvaluationSet& set = AnimatorUpdateAccess::Set(animator);
+        ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        workspace.skeletonOutputPending = true;
+        if (animator.IsHuman())
+        {
+            humanoids.push_back(&animator);
+            workspace.ikPassRequested = true;
+        }
+        layers = std::max(layers, set.m_ControllerConstant->m_LayerArray.count);
+    }
+    RunJobGroup(humanoids, AnimatorUpdateAccess::Retarget);
+    RunJobGroup(humanoids, AnimatorUpdateAccess::SolveIK);
+    RunJobGroup(humanoids, AnimatorUpdateAccess::WriteEvaluationOutput);
+    for (uint32_t layer = 0; layer < layers && !humanoids.empty(); ++layer)
+    {
+        {
+            DeferImmediateDestruction deferred;
+            for (Animator* animator : humanoids)
+            {
+                if (!animator->IsBound())
+                    continue;
+                AnimatorEvaluationSet& set = AnimatorUpdateAccess::Set(*animator);
+                const ControllerConstant& controller = *set.m_ControllerConstant;
+                const LayerConstant* constant =
+                    layer < controller.m_LayerArray.count ? controller.m_LayerArray[layer].Get() : nullptr;
+                const bool marked = constant != nullptr && constant->m_IKPass;
+                if (marked && animator->GetGameObject()->WillHandleMessage(kOnAnimatorIK))
+                {
+                    MessageData data(kMessageParameterInt, int(layer));
+                    animator->SendEngineMessage(kOnAnimatorIK, data);
+                }
+                // The script may have unbound the animator.
+                if (ControllerEvalWorkspace* workspace = set.GetControllerWorkspace())
+                {
+                    workspace->ikPassRequested = marked;
+                    workspace->skeletonOutputPending = marked;
+                }
+            }
+        }
+        RunJobGroup(humanoids, AnimatorUpdateAccess::SolveIK);
+        RunJobGroup(humanoids, AnimatorUpdateAccess::WriteEvaluationOutput);
+    }
+    RunJobGroup(evaluated, AnimatorUpdateAccess::WriteEvaluationOutput);
+    for (Animator* animator : evaluated)
+        if (animator->IsBound())
+            AnimatorUpdateAccess::FinishSecondPass(
+                *animator, AnimatorUpdateAccess::AnimatorDeltaTime(*animator, deltaTime, unscaledDeltaTime));
+}
+} // namespace
+
+void Animator::UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime, bool firstPass,
+                               bool secondPass, float unscaledDeltaTime)
+{
+    if (firstPass)
+        FirstPass(animators, count, deltaTime, unscaledDeltaTime);
+    if (secondPass)
+        SecondPass(animators, count, deltaTime, unscaledDeltaTime);
+}

@@ -1,0 +1,478 @@
+// The animator component in its manager: which animators are listed and where, which frames run
+// its passes, a clip played into a hierarchy, culling without renderers, root motion handed to a
+// behaviour, one-shot sampling, the same results on any number of workers, and humanoids walking by
+// their root motion and hearing their IK layers.
+#include "Runtime/Animation/ClipSampling.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/tests/AnimatorTestWorld.h"
+#include "Runtime/Animator/tests/EvaluationTestSupport.h"
+#include "Runtime/Animator/tests/HumanoidAvatarTestSupport.h"
+#include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Renderers/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+class AnimatorComponentTest : public AnimatorWorldTest {
+protected:
+    /// A root with the animator's game object name and a child "Child" at (5, 0, 0) whose x the
+    /// clip moves from 0 to 1 in one second.
+    struct Rig {
+        GameObject* root;
+        GameObject* child;
+    };
+    Rig NewRig()
+    {
+        Rig rig{&NewObject("Root"), nullptr};
+        rig.child = &NewObject("Child", rig.root);
+        TransformOf(*rig.child).SetLocalPosition(Vector3f(5.0f, 0.0f, 0.0f));
+        return rig;
+    }
+    AnimationClip& ChildClip(float length = 1.0f)
+    {
+        return NewLinearClip({PositionOf("Child")}, length, {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.0f});
+    }
+    static float ChildX(const Rig& rig) { return TransformOf(*rig.child).GetLocalPosition().x; }
+
+    static AnimatorManager& Manager() { return *GetAnimatorManager(); }
+};
+
+TEST_F(AnimatorComponentTest, OnlyAnimatorsThatCanPlayAreListedInTheListOfTheirUpdateMode)
+{
+    AnimatorController& controller = NewOneClipController(ChildClip());
+
+    GameObject& bare = NewObject("Bare");
+    Animator& withoutController = AddAnimator(bare, nullptr);
+    EXPECT_EQ(-1, withoutController.GetUpdateListIndex());
+    EXPECT_EQ(-1, withoutController.GetPhysicsListIndex());
+
+    GameObject& sleeping = NewObject("Sleeping");
+    sleeping.SetActive(false);
+    Animator& inactive = AddAnimator(sleeping, &controller);
+    EXPECT_EQ(-1, inactive.GetUpdateListIndex());
+    sleeping.SetActive(true);
+    ASSERT_EQ(1u, Manager().GetAnimators().size());
+    EXPECT_EQ(&inactive, Manager().GetAnimators()[0]);
+
+    Animator& second = AddAnimator(NewObject("Second"), &controller);
+    Animator& third = AddAnimator(NewObject("Third"), &controller);
+    ASSERT_EQ(3u, Manager().GetAnimators().size());
+    // Removing the middle one moves the last into its place.
+    second.GetGameObject()->SetActive(false);
+    ASSERT_EQ(2u, Manager().GetAnimators().size());
+    EXPECT_EQ(&third, Manager().GetAnimators()[1]);
+    EXPECT_EQ(1, third.GetUpdateListIndex());
+    EXPECT_EQ(-1, second.GetUpdateListIndex());
+
+    // Animating with physics moves a loaded animator to the fixed-step list.
+    third.SetUpdateMode(Animator::kUpdateAnimatePhysics);
+    third.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(1u, Manager().GetAnimators().size());
+    ASSERT_EQ(1u, Manager().GetFixedAnimators().size());
+    EXPECT_EQ(&third, Manager().GetFixedAnimators()[0]);
+    EXPECT_EQ(-1, third.GetUpdateListIndex());
+    EXPECT_EQ(0, third.GetPhysicsListIndex());
+
+    // Reset returns the settings but keeps both references.
+    third.SetCullingMode(Animator::kCullingBasedOnRenderers);
+    third.SetApplyRootMotion(false);
+    third.Reset();
+    EXPECT_EQ(Animator::kUpdateNormal, third.GetUpdateMode());
+    EXPECT_EQ(Animator::kCullingAlwaysAnimate, third.GetCullingMode());
+    EXPECT_TRUE(third.GetApplyRootMotion());
+    EXPECT_EQ(controller.GetInstanceID(), third.GetController().GetInstanceID());
+}
+
+TEST_F(AnimatorComponentTest, PassesRunOnlyWhileTheirTimeAdvances)
+{
+    // The child starts at x = 5; any pass that writes puts it on the clip (x = the clip's time).
+    struct Case {
+        const char* name;
+        int updateMode;
+        float deltaTime, fixedDeltaTime, timeScale;
+        double realDeltaTime;
+        bool fixedPasses;
+        float expectedX;
+    };
+    const Case cases[] = {
+        {"scaled frame", Animator::kUpdateNormal, 0.25f, 0.0f, 1.0f, 0.25, false, 0.25f},
+        {"paused: the frame passes still run", Animator::kUpdateNormal, 0.0f, 0.0f, 0.0f, 0.25, false, 0.0f},
+        {"paused on unscaled time", Animator::kUpdateUnscaledTime, 0.0f, 0.0f, 0.0f, 0.25, false, 0.25f},
+        {"no time at scale 1", Animator::kUpdateNormal, 0.0f, 0.0f, 1.0f, 0.25, false, 5.0f},
+        {"fixed step", Animator::kUpdateAnimatePhysics, 0.0f, 0.125f, 1.0f, 0.0, true, 0.125f},
+        {"fixed step of 0", Animator::kUpdateAnimatePhysics, 0.25f, 0.0f, 1.0f, 0.25, true, 5.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rig rig = NewRig();
+        Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()), nullptr, c.updateMode);
+        TestTimes().deltaTime = c.deltaTime;
+        TestTimes().fixedDeltaTime = c.fixedDeltaTime;
+        TestTimes().timeScale = c.timeScale;
+        TestTimes().realDeltaTime = c.realDeltaTime;
+        // Both kinds of pass run every time; only those of the animator's list reach it.
+        Manager().FixedUpdateFirstPass();
+        Manager().FixedUpdateSecondPass();
+        Manager().UpdateFirstPass();
+        Manager().UpdateSecondPass();
+        EXPECT_NEAR(c.expectedX, ChildX(rig), 1e-5f);
+        DestroyGameObjectHierarchy(*rig.root);
+        (void)animator;
+    }
+}
+
+TEST_F(AnimatorComponentTest, AFirstPassAtNoTimeKeepsTheFirstEvaluationPending)
+{
+    Rig rig = NewRig();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    TestTimes().timeScale = 0.0f;
+    TestTimes().realDeltaTime = 0.25;
+    Manager().UpdateFirstPass();
+    Manager().UpdateSecondPass();
+    ASSERT_TRUE(animator.IsBound());
+    EXPECT_TRUE(animator.GetEvaluationSet().m_AvatarMemory->m_FirstEval);
+    RunAnimatorFrame(0.25f);
+    EXPECT_FALSE(animator.GetEvaluationSet().m_AvatarMemory->m_FirstEval);
+}
+
+TEST_F(AnimatorComponentTest, TheChildFollowsTheClipFrameByFrameAcrossAnExitTimeTransition)
+{
+    // State 0 plays clip 0 (x from 0 to 1 in a second) and leaves for state 1 at its end through
+    // an instant exit-time transition; state 1 plays clip 1, which holds y at 7.
+    Rig rig = NewRig();
+    AnimationClip& first = ChildClip();
+    AnimationClip& second = NewLinearClip({PositionOf("Child")}, 1.0f, {3.0f, 7.0f, 0.0f}, {3.0f, 7.0f, 0.0f});
+    AnimatorController& controller = NewController({&first, &second}, [](ConstantBuilder& build) {
+        TransitionConstant* leave = build.Transition(1, {build.Condition(kConditionExitTime, 0, 0.0f, 1.0f)});
+        leave->m_TransitionDuration = 0.0f;
+        return LayeredController(build, {build.Machine({ClipState(build, 0, {leave}), ClipState(build, 1)})});
+    });
+    AddAnimator(*rig.root, &controller);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        RunAnimatorFrame(0.25f);
+        const Vector3f position = TransformOf(*rig.child).GetLocalPosition();
+        EXPECT_NEAR(0.25f * frame, position.x, 1e-5f) << frame;
+        EXPECT_NEAR(0.5f * frame, position.y, 1e-5f) << frame;
+    }
+    for (int frame = 0; frame < 4; ++frame)
+        RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(3.0f, ChildX(rig), 1e-5f);
+    EXPECT_NEAR(7.0f, TransformOf(*rig.child).GetLocalPosition().y, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, ACulledAnimatorAdvancesUnseenAndCatchesUpWhenItComesIntoView)
+{
+    Rig rig = NewRig();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()), nullptr, Animator::kUpdateNormal,
+                                     Animator::kCullingBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    for (int frame = 0; frame < 2; ++frame)
+        RunAnimatorFrame(0.25f);
+    EXPECT_EQ(5.0f, ChildX(rig));
+    // Coming into view updates it at once, at the time its state machine reached meanwhile.
+    TestTimes().deltaTime = 0.125f;
+    animator.SetVisible(true);
+    EXPECT_NEAR(0.625f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, AWatchedRendererComingIntoViewUpdatesTheAnimatorAndItsDestructionHidesIt)
+{
+    Rig rig = NewRig();
+    Renderer& renderer = static_cast<Renderer&>(AddComponent(*rig.child, kMeshRendererClassID));
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()), nullptr, Animator::kUpdateNormal,
+                                     Animator::kCullingBasedOnRenderers);
+    ASSERT_EQ(1u, animator.GetCullingRenderers().size());
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ(5.0f, ChildX(rig));
+    // The renderer's event brings the animator up to date in the same frame.
+    TestTimes().deltaTime = 0.25f;
+    renderer.BecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+    EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+
+    DestroyObjectImmediateChecked(&renderer);
+    EXPECT_TRUE(animator.GetCullingRenderers().empty());
+    EXPECT_FALSE(animator.IsVisible());
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, ABehaviourTakingTheRootMotionHearsEachFirstPassAndTheObjectStays)
+{
+    Rig rig = NewRig();
+    TransformOf(*rig.root).SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    AddScript(*rig.root, "MoveListener");
+    AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    TakeAnimatorTrace();
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("move;", TakeAnimatorTrace());
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("move;", TakeAnimatorTrace());
+    const Vector3f position = TransformOf(*rig.root).GetPosition();
+    EXPECT_EQ(2.0f, position.x);
+    EXPECT_EQ(0.0f, position.y);
+    EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, ARootMotionScriptThatDestroysItsObjectLeavesThePassIntact)
+{
+    Rig rig = NewRig();
+    AddScript(*rig.root, "MoveDestroyer");
+    AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    Rig other = NewRig();
+    AddAnimator(*other.root, &NewOneClipController(ChildClip()));
+    TakeAnimatorTrace();
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("move;still there True;", TakeAnimatorTrace());
+    EXPECT_NEAR(0.25f, ChildX(rig), 1e-5f);
+    EXPECT_NEAR(0.25f, ChildX(other), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, WithoutRootBindingsAndRootMotionTheTransformStaysAndTheAvatarFollowsIt)
+{
+    Rig rig = NewRig();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(ChildClip()));
+    animator.SetApplyRootMotion(false);
+    RunAnimatorFrame(0.25f);
+    TransformOf(*rig.root).SetPosition(Vector3f(0.0f, 4.0f, 0.0f));
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ(4.0f, TransformOf(*rig.root).GetPosition().y);
+    ASSERT_TRUE(animator.IsBound());
+    EXPECT_EQ(4.0f, animator.GetEvaluationSet().m_AvatarMemory->m_AvatarX.t.y);
+}
+
+TEST_F(AnimatorComponentTest, SamplingPosesAnimatorClipsOnlyAndLeavesThePlayingStateAlone)
+{
+    Rig rig = NewRig();
+    AnimationClip& clip = ChildClip();
+    Animator& animator = AddAnimator(*rig.root, &NewOneClipController(clip));
+    RunAnimatorFrame(0.25f);
+
+    EXPECT_TRUE(animator.Sample(clip, 0.75f));
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+    EXPECT_NEAR(1.5f, TransformOf(*rig.child).GetLocalPosition().y, 1e-5f);
+
+    AnimationClip* legacy =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    legacy->SetAnimationType(AnimationClip::kLegacy);
+    EXPECT_FALSE(animator.Sample(*legacy, 0.5f));
+    EXPECT_NEAR(0.75f, ChildX(rig), 1e-5f);
+
+    // The next frame continues from where the controller was, not from the sample.
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.5f, ChildX(rig), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, SamplingAnAnimatedObjectGoesThroughItsAnimator)
+{
+    AnimationClip& clip = ChildClip();
+    Rig animated = NewRig();
+    AddAnimator(*animated.root, &NewOneClipController(clip));
+    SampleAnimation(*animated.root, clip, 0.5f, 0);
+    EXPECT_NEAR(0.5f, ChildX(animated), 1e-5f);
+    EXPECT_NEAR(1.0f, TransformOf(*animated.child).GetLocalPosition().y, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, OneWorkerAndEightGiveTheSameBits)
+{
+    const int kAnimators = 12;
+    auto run = [&](int workers) {
+        std::unique_ptr<JobScheduler> scheduler(new JobScheduler(workers, 4, 0));
+        SetAnimatorJobScheduler(scheduler.get());
+        std::vector<Rig> rigs;
+        AnimatorController& controller = NewOneClipController(ChildClip(0.7f));
+        for (int i = 0; i < kAnimators; ++i)
+        {
+            rigs.push_back(NewRig());
+            Animator& animator = AddAnimator(*rigs.back().root, &controller);
+            animator.SetSpeed(1.0f + 0.1f * float(i));
+        }
+        for (int frame = 0; frame < 5; ++frame)
+            RunAnimatorFrame(0.0625f + 0.01f * float(frame));
+        std::vector<Vector3f> positions;
+        for (const Rig& rig : rigs)
+        {
+            positions.push_back(TransformOf(*rig.child).GetLocalPosition());
+            DestroyGameObjectHierarchy(*rig.root);
+        }
+        SetAnimatorJobScheduler(nullptr);
+        return positions;
+    };
+    const std::vector<Vector3f> one = run(1);
+    const std::vector<Vector3f> eight = run(8);
+    ASSERT_EQ(one.size(), eight.size());
+    EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(Vector3f)));
+    EXPECT_NE(one.front().x, one.back().x);
+}
+TEST_F(AnimatorComponentTest, AnEventHandlerThatDeactivatesOrDestroysItsObjectEndsOnlyThatAnimatorsEvents)
+{
+    struct Case {
+        const char* handler;
+        const char* expectedTrace;
+    };
+    // Immediate destruction is refused (with a logged error) while the events run: the handler
+    // still sees its object, and the later event of the same pass still fires.
+    const Case cases[] = {
+        {"Deactivate", "deactivate a;other a;other b;"},
+        {"DestroyNow", "destroy a;still there True;b;other a;other b;"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.handler);
+        auto clipWithEvents = [&](const char* first, const char* second, const char* prefix) -> AnimationClip& {
+            AnimationClip& clip = ChildClip();
+            AnimationEvent event;
+            event.time = 0.1f;
+            event.functionName = first;
+            event.data = (std::string(prefix) + "a").c_str();
+            clip.AddEvent(event);
+            event.time = 0.2f;
+            event.functionName = second;
+            event.data = (std::string(prefix) + "b").c_str();
+            clip.AddEvent(event);
+            return clip;
+        };
+        Rig rig = NewRig();
+        AddScript(*rig.root, "EventListener");
+        AddAnimator(*rig.root, &NewOneClipController(clipWithEvents(c.handler, "Mark", "")));
+        Rig other = NewRig();
+        AddScript(*other.root, "EventListener");
+        AddAnimator(*other.root, &NewOneClipController(clipWithEvents("Mark", "Mark", "other ")));
+        TakeAnimatorTrace();
+        RunAnimatorFrame(0.25f);
+        EXPECT_EQ(c.expectedTrace, TakeAnimatorTrace());
+        EXPECT_NEAR(0.25f, ChildX(other), 1e-5f);
+        DestroyGameObjectHierarchy(*other.root);
+    }
+}
+
+TEST_F(AnimatorComponentTest, AnimatorsSharingAnAvatarRebindWhenItIsLoadedAgain)
+{
+    Avatar& avatar = NewAvatar([](ConstantBuilder& build) { return build.GenericAvatar(); });
+    AnimatorController& controller = NewOneClipController(ChildClip());
+    Rig first = NewRig();
+    Rig second = NewRig();
+    Animator& one = AddAnimator(*first.root, &controller, &avatar);
+    Animator& two = AddAnimator(*second.root, &controller, &avatar);
+    RunAnimatorFrame(0.25f);
+    ASSERT_TRUE(one.IsBound());
+    ASSERT_TRUE(two.IsBound());
+    avatar.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    EXPECT_FALSE(one.IsBound());
+    EXPECT_FALSE(two.IsBound());
+    // The next frame binds both again and starts their state machines afresh.
+    RunAnimatorFrame(0.25f);
+    EXPECT_TRUE(one.IsBound());
+    EXPECT_TRUE(two.IsBound());
+    EXPECT_NEAR(0.25f, ChildX(first), 1e-5f);
+    EXPECT_NEAR(0.25f, ChildX(second), 1e-5f);
+}
+
+/// Animators on the evaluation tests' humanoid, playing humanoid clips.
+class AnimatorHumanoidTest : public AnimatorComponentTest {
+protected:
+    /// The fixture's constant stays the fixture's: the avatar only points at it.
+    Avatar& NewHumanoidAvatar()
+    {
+        return NewAvatar([this](ConstantBuilder&) { return m_Humanoid.avatar; });
+    }
+    /// A looping humanoid clip of one second with the slot curves.
+    static AnimationClip& NewHumanoidClip(const std::vector<SlotCurve>& curves)
+    {
+        AnimationClip* clip =
+            static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ConstantBuilder build(clip->GetClipAllocator());
+        ClipMuscleConstant* muscle = BuildHumanoidClip(build, 1.0f, curves);
+        muscle->m_LoopTime = true;
+        clip->SetMuscleClip(muscle, 4096);
+        clip->SetAnimationType(AnimationClip::kHumanoid);
+        return *clip;
+    }
+
+    /// One layer over the whole body playing clip 0.
+    static ControllerConstant* FullBodyLayer(ConstantBuilder& build)
+    {
+        ControllerConstant* controller = LayeredController(build, {build.Machine({ClipState(build, 0)})});
+        InitFullHumanPoseMask(controller->m_LayerArray[0]->m_BodyMask);
+        return controller;
+    }
+
+    HumanoidAvatarFixture m_Humanoid;
+};
+
+TEST_F(AnimatorHumanoidTest, BuiltInRootMotionCarriesATransformWithoutABodyUnlessTurnedOff)
+{
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    AnimatorController& controller = NewController({&walk}, FullBodyLayer);
+    Avatar& avatar = NewHumanoidAvatar();
+    for (const bool applied : {true, false})
+    {
+        SCOPED_TRACE(applied ? "applied" : "turned off");
+        GameObject& walker = NewObject("Walker");
+        TransformOf(walker).SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        Animator& animator = AddAnimator(walker, &controller, &avatar);
+        animator.SetApplyRootMotion(applied);
+        ASSERT_TRUE(animator.IsHuman());
+        float travelled = 0.0f;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            RunAnimatorFrame(0.25f);
+            travelled += animator.GetDeltaPosition().z;
+            const Vector3f position = TransformOf(walker).GetPosition();
+            EXPECT_NEAR(applied ? travelled : 0.0f, position.z, 1e-5f) << "frame " << frame;
+            EXPECT_NEAR(1.0f, position.x, 1e-5f);
+            ASSERT_TRUE(animator.IsBound());
+            EXPECT_EQ(position.z, animator.GetEvaluationSet().m_AvatarMemory->m_AvatarX.t.z);
+        }
+        EXPECT_NEAR(0.75f, travelled, 1e-4f);
+        DestroyGameObjectHierarchy(walker);
+    }
+}
+
+TEST_F(AnimatorHumanoidTest, SamplingAHumanoidTakesClipsWithCurvesOnlyAndLeavesThePlayingStateAlone)
+{
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    Animator& animator = AddAnimator(NewObject("Human"), &NewController({&walk}, FullBodyLayer), &NewHumanoidAvatar());
+    EXPECT_TRUE(animator.Sample(walk, 0.5f));
+    AnimationClip* empty =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    empty->SetAnimationType(AnimationClip::kHumanoid);
+    EXPECT_FALSE(animator.Sample(*empty, 0.5f));
+    // The sampling leaves the playing state alone.
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.25f, animator.GetDeltaPosition().z, 1e-5f);
+}
+
+TEST_F(AnimatorHumanoidTest, OnlyAHumanoidHearsItsIKLayerOncePerFrame)
+{
+    const ControllerRecipe ikOnLayer2 = [](ConstantBuilder& build) {
+        ControllerConstant* controller = LayeredController(
+            build, {build.Machine({ClipState(build, 0)}), build.Machine({ClipState(build, 0)}),
+                    build.Machine({ClipState(build, 0)})});
+        for (uint32_t i = 0; i < 3; ++i)
+            controller->m_LayerArray[i]->m_IKPass = i == 2;
+        return controller;
+    };
+    GameObject& human = NewObject("Human");
+    AddScript(human, "IKListener");
+    AddAnimator(human, &NewController({&NewHumanoidClip({})}, ikOnLayer2), &NewHumanoidAvatar());
+    GameObject& generic = NewObject("Generic");
+    AddScript(generic, "IKListener");
+    AddAnimator(generic, &NewController({&ChildClip()}, ikOnLayer2));
+    TakeAnimatorTrace();
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("ik 2;", TakeAnimatorTrace());
+    RunAnimatorFrame(0.25f);
+    EXPECT_EQ("ik 2;", TakeAnimatorTrace());
+}
+
+} // namespace
