@@ -1,5 +1,6 @@
-// The table of the engine's built-in resources: the objects of the default-resources file named by
-// file name and class, filled in code at start-up and asked for by name. Main thread only.
+// The table of the engine's built-in resources: the objects of the default-resources file (or made
+// in code by a generator) named by file name and class, filled in code at start-up and asked for by
+// name. Main thread only.
 #pragma once
 
 #include <cstdint>
