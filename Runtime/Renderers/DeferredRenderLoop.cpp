@@ -26,6 +26,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/BatchRenderer.h"
+#include "Runtime/Renderers/LightVolumeMeshes.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
@@ -103,6 +104,7 @@ Mesh* LightMesh(DeferredLightShape shape)
     Mesh* mesh = s_LightMeshes[index];
     if (mesh == nullptr)
     {
+        RegisterLightVolumeMeshes();
         mesh = static_cast<Mesh*>(GetBuiltinResourceManager().GetResource(Mesh::kClassID, kLightMeshNames[index]));
         s_LightMeshes[index] = PPtr<Mesh>(mesh);
     }

@@ -167,10 +167,26 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name)
     Resource probe;
     probe.name = name;
     probe.classID = classID;
-    std::vector<Resource>::const_iterator found =
+    std::vector<Resource>::iterator found =
         std::lower_bound(m_Resources.begin(), m_Resources.end(), probe, ByNameThenClass);
     if (found == m_Resources.end() || found->classID != classID || std::strcmp(found->name, name) != 0)
         return nullptr;
+    std::map<int32_t, Generator>::const_iterator generator = m_Generators.find(found->localID);
+    if (generator != m_Generators.end())
+    {
+        if (found->instanceID != 0)
+            if (Object* made = PPtr<Object>(found->instanceID))
+                if (made->IsDerivedFrom(classID))
+                    return made;
+        // Made without the file; without a persistent manager the object gets an ID of its own,
+        // kept in the entry so that the next request finds it.
+        Object* made = Object::Produce(classID, found->instanceID, kMemResource, kCreateObjectDefault);
+        if (made == nullptr)
+            return nullptr;
+        generator->second(*made);
+        found->instanceID = made->GetInstanceID();
+        return made;
+    }
     if (m_ResourceFileMissing)
         return nullptr;
     Object* object = PPtr<Object>(found->instanceID);

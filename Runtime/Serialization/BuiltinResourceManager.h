@@ -1,8 +1,10 @@
-// The table of the engine's built-in resources: the objects of the default-resources file named by
-// file name and class, filled in code at start-up and asked for by name. Main thread only.
+// The table of the engine's built-in resources: the objects of the default-resources file (or made
+// in code by a generator) named by file name and class, filled in code at start-up and asked for by
+// name. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,11 +27,17 @@ public:
     /// The default-resources file's path name: "Library/orvel default resources".
     static const char* const kDefaultResourcesPath;
 
+    /// Fills an object produced under an entry's instance ID; the entry is made in code instead
+    /// of read from the default-resources file.
+    typedef void (*Generator)(Object& object);
+
     /// Appends an entry; the instance ID comes from the persistent manager for the path and local ID.
     void RegisterResource(int32_t localID, const char* name, const char* className);
     /// Sets the path and the ready flag, registers the built-in table in its order and sorts it.
     void InitializeResources();
-    /// The object, loaded from the default-resources file when needed, or null. A listed object
+    /// The entry of this local ID is made by the generator when first asked for.
+    void SetGenerator(int32_t localID, Generator generator) { m_Generators[localID] = generator; }
+    /// The object, made by its generator or loaded from the default-resources file when needed, or null. A listed object
     /// that does not load is reported once a name; when the file itself does not open, that is
     /// reported once and nothing more is loaded from it.
     Object* GetResource(int classID, const char* name);
@@ -51,6 +59,7 @@ private:
     bool m_ResourceFileMissing = false;
     std::vector<Resource> m_Resources;
     std::set<std::string> m_ReportedNames;
+    std::map<int32_t, Generator> m_Generators;
 
     bool ResourceFileOpens();
 };

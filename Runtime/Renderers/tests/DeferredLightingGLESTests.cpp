@@ -1,8 +1,14 @@
 // The deferred lighting path on the OpenGL ES 2.0 device on Mesa: a plane whose shader has a
 // deferred subshader, lit through the project's lighting shader and drawn by a deferred camera;
 // a point light brightens it under the light as the forward path does and not beyond its range, a
-// directional light evenly; without lights, or without the lighting shader, it is unlit. Also the
-// path's rules: the layer stencil bits, the base pass's stencil values and the light shapes.
+// directional light evenly; without lights, or without the lighting shader, it is unlit. A point
+// light wholly between the near and far planes is drawn with a built-in light mesh. Also the
+// path's rules: the layer stencil bits, the base pass's stencil values, the light shapes and the
+// light meshes.
+#include <cmath>
+#include <map>
+#include <utility>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/Light.h"
@@ -12,8 +18,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Renderers/DeferredRenderLoop.h"
+#include "Runtime/Renderers/LightVolumeMeshes.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexturePool.h"
@@ -108,12 +116,19 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         for (const char* file : {"Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
             MakeShader(ReadContentShader(file));
+        if (!GetBuiltinResourceManager().IsReady())
+            GetBuiltinResourceManager().InitializeResources();
         ResetDeferredLightingResources();
     }
     void TearDown() override
     {
         if (m_Installed)
         {
+            // The light meshes made for this test go with its objects.
+            for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
+                if (resource.classID == Mesh::kClassID && resource.instanceID != 0)
+                    if (Object* mesh = PPtr<Object>(resource.instanceID))
+                        DestroySingleObject(mesh);
             ResetDeferredLightingResources();
             SetRenderPathFunctions(RenderPathFunctions());
             SetCameraFrameQueries(CameraFrameQueries());
@@ -220,6 +235,59 @@ TEST_P(DeferredLightingGLESTest, PointAndDirectionalLightsLightThePlaneAsForward
         EXPECT_NEAR(forward[c], lit[c], 12) << c;
     m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
     camera.SetRenderingPath(kRenderPathPrePass);
+
+    // Lights wholly between the near plane (3.7 from the plane) and the far plane (the plane at 5
+    // units is beyond it) are drawn with the light meshes: a small one (a fifth of the screen high)
+    // with the icosahedron, a larger one with the icosphere. Each lights the plane under it as the
+    // forward path does, leaves the plane beyond its range dark and reports nothing missing. The
+    // small one hangs over the middle of one of the four middle pixels: the brightest is probed.
+    light.SetActive(false);
+    struct MeshLightCase {
+        Vector3f position;
+        float range;
+        int beyondX, beyondY;
+    };
+    const MeshLightCase meshLights[] = {
+        {Vector3f(0.29f, 0.29f, 0.15f), 0.4f, kWidth / 2 + kWidth / 4, kHeight / 2},
+        {Vector3f(0, 0, 1), 1.5f, 0, 0},
+    };
+    auto brightestMiddle = [this]() {
+        std::vector<int> brightest = PixelAt(kWidth / 2, kHeight / 2);
+        for (int x = kWidth / 2 - 1; x <= kWidth / 2; ++x)
+            for (int y = kHeight / 2 - 1; y <= kHeight / 2; ++y)
+            {
+                const std::vector<int> pixel = PixelAt(x, y);
+                if (pixel[0] > brightest[0])
+                    brightest = pixel;
+            }
+        return brightest;
+    };
+    for (const MeshLightCase& c : meshLights)
+    {
+        GameObject& meshLight = NewPointLight(c.position, c.range);
+        LogCapture log;
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> meshLit = brightestMiddle();
+        const std::vector<int> beyond = PixelAt(c.beyondX, c.beyondY);
+        EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
+        EXPECT_GT(meshLit[0], beyond[0] + 20) << c.range << ": lit under the light";
+        EXPECT_LT(beyond[0], 20) << c.range << ": beyond the light's range";
+        EXPECT_EQ(beyond[2], beyond[0]) << c.range << ": the plane, not the background";
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+
+        camera.SetRenderingPath(kRenderPathForward);
+        m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> meshForward = brightestMiddle();
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(meshForward[channel], meshLit[channel], 12) << c.range << " " << channel;
+        m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+        camera.SetRenderingPath(kRenderPathPrePass);
+        meshLight.SetActive(false);
+    }
+    light.SetActive(true);
 
     // A directional (main) light facing the plane lights every pixel alike, as a screen rectangle.
     light.SetActive(false);
@@ -329,6 +397,66 @@ TEST(DeferredLightingRules, LightShapes)
     for (const Case& c : cases)
         EXPECT_EQ(ChooseDeferredLightShape(c.type, c.crossesNear, c.crossesFar, c.height), c.expected)
             << c.type << " " << c.height;
+}
+
+// Every light mesh is closed, faces outward and holds the unit volume it stands for: the spheres
+// hold the unit sphere (no face nearer the centre than 1, so no vertex either), the pyramid the
+// spot cone of cotangent 1 out to z = 1.
+TEST(DeferredLightingRules, LightMeshesAreClosedOutwardFacingAndHoldTheLitVolume)
+{
+    struct Case {
+        const char* name;
+        LightVolumeGeometry geometry;
+        size_t vertices, faces;
+        bool sphere;
+    };
+    const Case cases[] = {
+        {"icosahedron", MakeEnclosingIcosphere(0), 12, 20, true},
+        {"icosphere", MakeEnclosingIcosphere(1), 42, 80, true},
+        {"pyramid", MakeSpotPyramid(), 5, 6, false},
+    };
+    for (const Case& c : cases)
+    {
+        const LightVolumeGeometry& g = c.geometry;
+        EXPECT_EQ(g.vertices.size(), c.vertices) << c.name;
+        ASSERT_EQ(g.triangles.size(), c.faces * 3) << c.name;
+        // Closed and consistently wound: every directed edge once, and its reverse once.
+        std::map<std::pair<uint32_t, uint32_t>, int> edges;
+        for (size_t i = 0; i < g.triangles.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                ++edges[std::make_pair(g.triangles[i + k], g.triangles[i + (k + 1) % 3])];
+        for (const auto& edge : edges)
+        {
+            EXPECT_EQ(edge.second, 1) << c.name;
+            EXPECT_EQ(edges.count(std::make_pair(edge.first.second, edge.first.first)), 1u) << c.name;
+        }
+        const Vector3f inside = c.sphere ? Vector3f(0, 0, 0) : Vector3f(0, 0, 0.5f);
+        for (size_t i = 0; i < g.triangles.size(); i += 3)
+        {
+            const Vector3f& a = g.vertices[g.triangles[i]];
+            const Vector3f normal =
+                Normalize(Cross(g.vertices[g.triangles[i + 1]] - a, g.vertices[g.triangles[i + 2]] - a));
+            EXPECT_GT(Dot(normal, a - inside), 0.0f) << c.name << " face " << i / 3 << " faces inward";
+            if (c.sphere)
+            {
+                EXPECT_GE(Dot(normal, a), 1.0f - 1e-5f) << c.name << " face " << i / 3 << " cuts the sphere";
+            }
+        }
+        if (c.sphere)
+        {
+            for (const Vector3f& v : g.vertices)
+                EXPECT_GE(Magnitude(v), 1.0f) << c.name;
+        }
+    }
+    // The pyramid's base square holds the cone's circle of radius 1 at z = 1.
+    const LightVolumeGeometry pyramid = MakeSpotPyramid();
+    EXPECT_EQ(pyramid.vertices[0], Vector3f(0, 0, 0)) << "apex at the light";
+    for (size_t i = 1; i < pyramid.vertices.size(); ++i)
+    {
+        EXPECT_EQ(pyramid.vertices[i].z, 1.0f);
+        EXPECT_EQ(std::fabs(pyramid.vertices[i].x), 1.0f);
+        EXPECT_EQ(std::fabs(pyramid.vertices[i].y), 1.0f);
+    }
 }
 
 }  // namespace

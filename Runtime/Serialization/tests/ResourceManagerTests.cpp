@@ -262,6 +262,26 @@ TEST_F(ResourceManagerTest, AMissingBuiltinFileOrObjectIsSaidOnce)
     EXPECT_FALSE(present.IsResourceFileMissing());
 }
 
+// An entry made in code needs no file: it is made once, under the ID of its path and local ID,
+// and every later request gets the same object, without a word logged.
+TEST_F(ResourceManagerTest, AGeneratedBuiltinIsMadeOnceWithoutTheFile)
+{
+    BuiltinResourceManager resources;
+    resources.InitializeResources();
+    resources.SetGenerator(10100, [](Object& object) { object.SetName("made in code"); });
+    LogCapture log;
+    Object* made = resources.GetResource(TestMaterial::kClassID, "Arial.ttf");
+    ASSERT_NE(nullptr, made);
+    EXPECT_STREQ("made in code", made->GetName());
+    EXPECT_EQ(GetPersistentManagerPtr()->InstanceIDForPathAndLocalID(resources.GetResourcePath(), 10100),
+              made->GetInstanceID());
+    EXPECT_EQ(made, resources.GetResource(TestMaterial::kClassID, "Arial.ttf"));
+    EXPECT_EQ(nullptr, resources.GetResource(kFontClassID, "Arial.ttf")) << "the other entries still need the file";
+    EXPECT_FALSE(log.GetMessages().empty());
+    EXPECT_EQ(made, resources.GetResource(TestMaterial::kClassID, "Arial.ttf")) << "also once the file is known missing";
+    DestroySingleObject(made);
+}
+
 TEST_F(ResourceManagerTest, TheGlobalManagersLoadFromTheFirstDataFile)
 {
     ResourceManager& manager = MakeResourceManager("mainData", 1);
