@@ -73,19 +73,6 @@ Shader* FindBuiltinShader(const char* name)
     return mapper != nullptr ? mapper->FindShader(EngineString(name)) : nullptr;
 }
 
-Material* MaterialForBuiltinShader(const char* name, int32_t& cache)
-{
-    Material* material = PPtr<Material>(cache);
-    if (material != nullptr)
-        return material;
-    Shader* shader = FindBuiltinShader(name);
-    if (shader == nullptr)
-        return nullptr;
-    material = Material::CreateMaterial(shader, 0);
-    cache = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
-
 void AppendReplacementItems(dynamic_array<ReplacementRenderItem>& items, VisibleNode& node, Shader& shader,
                             bool hasTag, int32_t tag, float depthKey)
 {
@@ -357,7 +344,7 @@ void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Materia
 void BlitCopy(RenderTexture* source, RenderTexture* destination)
 {
     static int32_t s_BlitCopyMaterial = 0;
-    BlitWithMaterial(source, destination, MaterialForBuiltinShader(kBlitCopyShader, s_BlitCopyMaterial), -1, true);
+    BlitWithMaterial(source, destination, Material::GetMaterialOfNamedShader(s_BlitCopyMaterial, kBlitCopyShader, 0), -1, true);
 }
 
 void RenderSkyboxGeometry(Material* material, const Camera& camera)
@@ -384,15 +371,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 {
     static int32_t s_DefaultMaterial = 0;
     static const FastPropertyName kMainTex("_MainTex");
-    Material* defaultMaterial = PPtr<Material>(s_DefaultMaterial);
-    if (defaultMaterial == nullptr)
-    {
-        if (Shader* shader = FindBuiltinShader("Internal-GUITexture"))
-        {
-            defaultMaterial = Material::CreateMaterial(shader, 0);
-            s_DefaultMaterial = defaultMaterial != nullptr ? defaultMaterial->GetInstanceID() : 0;
-        }
-    }
+    Material* defaultMaterial = Material::GetMaterialOfNamedShader(s_DefaultMaterial, "Internal-GUITexture", 0);
     if (texture == nullptr)
     {
         ErrorString("DrawGUITexture: texture is null");

@@ -36,7 +36,6 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
@@ -75,27 +74,14 @@ int32_t s_CombineMaterial = 0;
 bool s_ReportedMissing = false;
 PPtr<Mesh> s_LightMeshes[3];
 
-/// The material kept under the instance ID, made again from the named shader when it has gone;
-/// null while the shader is missing.
-Material* HiddenMaterial(int32_t& instanceID, const char* name)
-{
-    if (Material* material = PPtr<Material>(instanceID))
-        return material;
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString(name)) : nullptr;
-    Material* material = shader != nullptr ? Material::CreateMaterial(shader, kHideAndDontSave) : nullptr;
-    instanceID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
-
 Material* LightingMaterial()
 {
-    return HiddenMaterial(s_LightingMaterial, kLightingShader);
+    return Material::GetMaterialOfNamedShader(s_LightingMaterial, kLightingShader, kHideAndDontSave);
 }
 
 Material* CombineMaterial()
 {
-    return HiddenMaterial(s_CombineMaterial, kCombineShader);
+    return Material::GetMaterialOfNamedShader(s_CombineMaterial, kCombineShader, kHideAndDontSave);
 }
 
 Mesh* LightMesh(DeferredLightShape shape)

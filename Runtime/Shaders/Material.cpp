@@ -554,18 +554,45 @@ Material* Material::CreateMaterialCopy(const Material& source, int hideFlags)
     return material;
 }
 
+namespace {
+Shader* MappedShader(const char* name)
+{
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    return mapper != nullptr ? mapper->FindShader(EngineString(name)) : nullptr;
+}
+
+/// The cached material when it is still made of `shader`; else destroys it and clears the cache.
+Material* CachedMaterialOf(int32_t& cache, const Shader* shader)
+{
+    Material* material = PPtr<Material>(cache);
+    if (material != nullptr && shader != nullptr && material->GetShaderReference().GetInstanceID() == shader->GetInstanceID())
+        return material;
+    if (material != nullptr)
+        DestroySingleObject(material);
+    cache = 0;
+    return nullptr;
+}
+}
+
 Material* Material::GetDefaultMaterial()
 {
-    Material* material = PPtr<Material>(s_DefaultMaterial);
-    if (material != nullptr)
-        return material;
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapperPtr())
-        shader = mapper->FindShader(EngineString(kDefaultShaderName));
+    Shader* shader = MappedShader(kDefaultShaderName);
     if (shader == nullptr)
         shader = Shader::GetErrorShader();
-    material = shader != nullptr ? CreateMaterial(shader, kEngineMaterialHideFlags) : nullptr;
+    if (Material* material = CachedMaterialOf(s_DefaultMaterial, shader))
+        return material;
+    Material* material = shader != nullptr ? CreateMaterial(shader, kEngineMaterialHideFlags) : nullptr;
     s_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+Material* Material::GetMaterialOfNamedShader(int32_t& cache, const char* shaderName, int hideFlags)
+{
+    Shader* shader = MappedShader(shaderName);
+    if (Material* material = CachedMaterialOf(cache, shader))
+        return material;
+    Material* material = shader != nullptr ? CreateMaterial(shader, hideFlags) : nullptr;
+    cache = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }
 

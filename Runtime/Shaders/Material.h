@@ -155,8 +155,14 @@ public:
     static Material* CreateMaterial(Shader* shader, int hideFlags);
     /// A new material with the source's shader and saved properties.
     static Material* CreateMaterialCopy(const Material& source, int hideFlags);
-    /// The material of the "Diffuse" shader (else the error shader), made once per process.
+    /// The material of the "Diffuse" shader (else the error shader), made again once the shader it
+    /// was made from is no longer the one the script mapper names.
     static Material* GetDefaultMaterial();
+    /// The material kept under `cache`, made from the shader the script mapper names `shaderName`;
+    /// made again (the old one destroyed) when it has gone or its shader is no longer that one, so a
+    /// replaced or unloaded shader never leaves a cached material drawing with the error shader.
+    /// Null while the shader is missing.
+    static Material* GetMaterialOfNamedShader(int32_t& cache, const char* shaderName, int hideFlags);
     /// A material without a shader; it draws with the error shader.
     static Material* GetEmptyMaterial();
     /// The renderer's own copy of the material (null stands for the default material); a procedural

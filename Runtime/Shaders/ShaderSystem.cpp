@@ -1,6 +1,5 @@
 #include "Runtime/Shaders/ShaderSystem.h"
 
-#include "Runtime/GfxDevice/ShaderPropertyNames.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -33,7 +32,9 @@ void CleanupQuelmarGlobals()
         SetGlobalProperties(nullptr);
         sheet->Release();
     }
-    CleanupShaderKeywords();
-    CleanupShaderPropertyNames();
+    // The name and keyword tables stay for the process: function-static property names and
+    // keyword indices of the render loops keep the IDs they were given, and would name other
+    // properties and keywords in rebuilt tables.
+    ActiveShaderKeywords().Reset();
     s_Initialized = false;
 }

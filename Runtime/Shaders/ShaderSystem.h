@@ -6,5 +6,6 @@
 /// there is none.
 void InitQuelmarGlobals();
 bool AreQuelmarGlobalsInitialized();
-/// Deletes the global sheet and clears the property names, tag names and keywords.
+/// Deletes the global sheet and switches every keyword off; the property-name and keyword tables
+/// stay for the process, so the IDs they gave out keep naming what they named.
 void CleanupQuelmarGlobals();

@@ -1,6 +1,9 @@
-// A property name is stored as its string and read back as this run's ID of that string.
+// A property name is stored as its string and read back as this run's ID of that string; the IDs
+// and keyword indices given out outlast the shader system's clean-up.
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
 #include "Runtime/Transfer/MemoryCacheWriter.h"
 #include "Runtime/Transfer/TypeTree.h"
@@ -57,5 +60,27 @@ TEST(FastPropertyNameTest, KindsOfIDs)
     EXPECT_TRUE(FastPropertyName("white").IsBuiltinTexture());
     EXPECT_EQ(kShaderTexWhite, FastPropertyName("white").BuiltinIndex());
     EXPECT_FALSE(FastPropertyName("_Color").IsBuiltin());
+}
+
+// Render loops keep property names and keyword indices in function statics made once per process;
+// a clean-up (each scene's class clean-up) must not let them name something else afterwards.
+TEST(FastPropertyNameTest, TheShaderSystemsCleanUpKeepsTheIDsGivenOutAndSwitchesKeywordsOff)
+{
+    InitQuelmarGlobals();
+    const FastPropertyName kept("_KeptAcrossCleanUp");
+    const int keyword = GetShaderKeywordIndex("KEPT_ACROSS_CLEAN_UP");
+    ActiveShaderKeywords().Enable(keyword);
+    CleanupQuelmarGlobals();
+    InitQuelmarGlobals();
+
+    const FastPropertyName later("_FirstAfterCleanUp");
+    const int laterKeyword = GetShaderKeywordIndex("FIRST_AFTER_CLEAN_UP");
+    EXPECT_NE(later.index, kept.index);
+    EXPECT_STREQ("_KeptAcrossCleanUp", kept.GetName());
+    EXPECT_EQ(kept.index, FastPropertyName("_KeptAcrossCleanUp").index);
+    EXPECT_NE(laterKeyword, keyword);
+    EXPECT_EQ(keyword, GetShaderKeywordIndex("KEPT_ACROSS_CLEAN_UP"));
+    EXPECT_TRUE(ActiveShaderKeywords().IsEmpty()) << "no keyword stays on into the next scene";
+    CleanupQuelmarGlobals();
 }
 }  // namespace

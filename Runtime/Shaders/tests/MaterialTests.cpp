@@ -210,6 +210,32 @@ TEST_F(MaterialTest, CreationCopiesAndTheEngineMaterials)
     EXPECT_EQ(kHideAndDontSaveHideFlags, fallback->GetHideFlags());
 }
 
+// The engine keeps its blit and lighting materials by instance ID; once the name means another
+// shader (the old one unloaded, a later one mapped) the kept material goes and a new one is made.
+TEST_F(MaterialTest, AMaterialOfANamedShaderIsKeptWhileTheNameMeansItsShader)
+{
+    const char* const name = "Hidden/Kept";
+    int32_t cache = 0;
+    EXPECT_EQ(nullptr, Material::GetMaterialOfNamedShader(cache, name, kHideAndDontSaveHideFlags));
+    EXPECT_EQ(0, cache);
+
+    Shader* first = MakeShader("Shader \"Hidden/Kept\" { SubShader { Pass { } } }");
+    Material* material = Material::GetMaterialOfNamedShader(cache, name, kHideAndDontSaveHideFlags);
+    ASSERT_NE(nullptr, material);
+    EXPECT_EQ(first, material->GetShader());
+    EXPECT_EQ(kHideAndDontSaveHideFlags, material->GetHideFlags());
+    EXPECT_EQ(material, Material::GetMaterialOfNamedShader(cache, name, kHideAndDontSaveHideFlags));
+    const int32_t firstID = cache;
+
+    Shader* second = MakeShader("Shader \"Hidden/Kept\" { SubShader { Pass { } } }");
+    Material* remade = Material::GetMaterialOfNamedShader(cache, name, kHideAndDontSaveHideFlags);
+    ASSERT_NE(nullptr, remade);
+    Track(remade);
+    EXPECT_EQ(second, remade->GetShader());
+    EXPECT_NE(firstID, cache);
+    EXPECT_EQ(nullptr, static_cast<Material*>(PPtr<Material>(firstID))) << "the old material is destroyed";
+}
+
 TEST_F(MaterialTest, SetPassLeavesTheActiveKeywordsAsItFoundThem)
 {
     Material* material = MakeMaterial(Tinted());
