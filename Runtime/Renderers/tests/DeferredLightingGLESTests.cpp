@@ -1,8 +1,9 @@
-// The deferred lighting path on the OpenGL ES 2.0 device on Mesa: a plane whose shader has a
-// deferred subshader, lit through the project's lighting shader and drawn by a deferred camera;
-// a point light brightens it under the light as the forward path does and not beyond its range, a
-// directional light evenly; without lights, or without the lighting shader, it is unlit. A point
-// light wholly between the near and far planes is drawn with a built-in light mesh. Also the
+// The deferred lighting path on the OpenGL ES 2.0 and 3.0 devices on Mesa: a plane whose shader
+// has a deferred subshader, lit through the project's lighting shader and drawn by a deferred
+// camera; a point light brightens it under the light as the forward path does and not beyond its
+// range, a directional light evenly; without lights, or without the lighting shader, it is unlit.
+// A point light wholly between the near and far planes is drawn with a built-in light mesh. The
+// depth the lights read is drawn in a pass of its own on OpenGL ES 2.0 and copied on 3.0. Also the
 // path's rules: the layer stencil bits, the base pass's stencil values, the light shapes and the
 // light meshes.
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/GfxDevice/tests/GLES30DeviceFixture.h"
 #include "Runtime/Renderers/DeferredRenderLoop.h"
 #include "Runtime/Renderers/LightVolumeMeshes.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
@@ -54,6 +56,28 @@ void main() {
     gl_FragColor = vec4(normalize(xlv_Normal) * 0.5 + 0.5, 0.0);
 }
 #endif
+" }
+        SubProgram {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in mediump vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out mediump vec3 xlv_Normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_Normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec3 xlv_Normal;
+out lowp vec4 _glesFragColor;
+void main() {
+    _glesFragColor = vec4(normalize(xlv_Normal) * 0.5 + 0.5, 0.0);
+}
+#endif
 " } }
     }
     Pass {
@@ -79,6 +103,30 @@ void main() {
     gl_FragColor = vec4(_Color.rgb * light, 1.0);
 }
 #endif
+" }
+        SubProgram {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec4 xlv_ScreenPos;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_ScreenPos = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+in highp vec4 xlv_ScreenPos;
+out lowp vec4 _glesFragColor;
+void main() {
+    highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
+    highp vec3 light = -log2(texture(_LightBuffer, uv).rgb);
+    _glesFragColor = vec4(_Color.rgb * light, 1.0);
+}
+#endif
 " } }
     }
 }
@@ -93,12 +141,20 @@ int FourPixelLights()
     return 4;
 }
 
-class DeferredLightingGLESTest : public GLES20DeviceTest, public RendererWorld, public ShaderWorld {
+/// A deferred scene on the device of `DeviceTest` (the OpenGL ES 2.0 or 3.0 fixture).
+template <class DeviceTest>
+class DeferredScene : public DeviceTest, public RendererWorld, public ShaderWorld {
 protected:
+    static const int kWidth = DeviceTest::kWidth;
+    static const int kHeight = DeviceTest::kHeight;
+    using DeviceTest::ClearTo;
+    using DeviceTest::CountCalls;
+    using DeviceTest::PixelAt;
+
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
-        if (HasFatalFailure())
+        DeviceTest::SetUp();
+        if (this->HasFatalFailure())
             return;
         if (!GetGraphicsCaps().hasDepthStencilTexture)
             GTEST_SKIP() << "no depth textures on this device";
@@ -106,7 +162,7 @@ protected:
         m_Caps->Caps().hasPrePassRenderLoop = true;
         Start();
         m_Installed = true;
-        SetGfxDevice(m_Device.get());
+        SetGfxDevice(this->m_Device.get());
         StartShaders();
         InitializeBuiltinTextures();
         InstallForwardAndVertexLitPaths();
@@ -137,11 +193,11 @@ protected:
             CleanupBuiltinTextures();
             StopShaders();
             Stop();
-            m_Device.release();
+            this->m_Device.release();
             SetGfxDevice(nullptr);
             m_Caps.reset();
         }
-        GLES20DeviceTest::TearDown();
+        DeviceTest::TearDown();
     }
 
     /// A camera 4 units in front of the plane z = 0, looking at it, with the far plane at 5.
@@ -197,134 +253,177 @@ protected:
         RenderTexture::SetActive(nullptr);
     }
 
+    /// Point and directional lights light the plane as the forward path does; without them, or
+    /// without their shader, it is unlit.
+    void ExpectLightsLightThePlaneAsForwardDoes()
+    {
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        ASSERT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
+        NewPlane();
+        GameObject& light = NewPointLight(Vector3f(0, 0, 1), 3.0f);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> lit = PixelAt(kWidth / 2, kHeight / 2);
+        const std::vector<int> corner = PixelAt(0, 0);
+        // The pixel right of and above the middle sees the plane 0.29 units off the point under the
+        // light: 1.17 squared units from the light, attenuation 1 - 1.17 / 9, cosine 1 / sqrt(1.17),
+        // intensity 0.5.
+        EXPECT_NEAR(lit[0], 102, 6);
+        EXPECT_NEAR(lit[1], 102, 6);
+        EXPECT_LT(corner[0], 20) << "beyond the light's range";
+        EXPECT_EQ(corner[2], corner[0]) << "the plane covers the corner, not the background";
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << "every temporary is back in the pool";
+
+        // The same scene drawn forward with the built-in lit shader matches within tolerance.
+        camera.SetRenderingPath(kRenderPathForward);
+        Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
+        m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> forward = PixelAt(kWidth / 2, kHeight / 2);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(forward[c], lit[c], 12) << c;
+        m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+        camera.SetRenderingPath(kRenderPathPrePass);
+
+        // Lights wholly between the near plane (3.7 from the plane) and the far plane (the plane at 5
+        // units is beyond it) are drawn with the light meshes: a small one (a fifth of the screen high)
+        // with the icosahedron, a larger one with the icosphere. Each lights the plane under it as the
+        // forward path does, leaves the plane beyond its range dark and reports nothing missing. The
+        // small one hangs over the middle of one of the four middle pixels: the brightest is probed.
+        light.SetActive(false);
+        struct MeshLightCase {
+            Vector3f position;
+            float range;
+            int beyondX, beyondY;
+        };
+        const MeshLightCase meshLights[] = {
+            {Vector3f(0.29f, 0.29f, 0.15f), 0.4f, kWidth / 2 + kWidth / 4, kHeight / 2},
+            {Vector3f(0, 0, 1), 1.5f, 0, 0},
+        };
+        auto brightestMiddle = [this]() {
+            std::vector<int> brightest = PixelAt(kWidth / 2, kHeight / 2);
+            for (int x = kWidth / 2 - 1; x <= kWidth / 2; ++x)
+                for (int y = kHeight / 2 - 1; y <= kHeight / 2; ++y)
+                {
+                    const std::vector<int> pixel = PixelAt(x, y);
+                    if (pixel[0] > brightest[0])
+                        brightest = pixel;
+                }
+            return brightest;
+        };
+        for (const MeshLightCase& c : meshLights)
+        {
+            GameObject& meshLight = NewPointLight(c.position, c.range);
+            LogCapture log;
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> meshLit = brightestMiddle();
+            const std::vector<int> beyond = PixelAt(c.beyondX, c.beyondY);
+            EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
+            EXPECT_GT(meshLit[0], beyond[0] + 20) << c.range << ": lit under the light";
+            EXPECT_LT(beyond[0], 20) << c.range << ": beyond the light's range";
+            EXPECT_EQ(beyond[2], beyond[0]) << c.range << ": the plane, not the background";
+            EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+
+            camera.SetRenderingPath(kRenderPathForward);
+            m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> meshForward = brightestMiddle();
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(meshForward[channel], meshLit[channel], 12) << c.range << " " << channel;
+            m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+            camera.SetRenderingPath(kRenderPathPrePass);
+            meshLight.SetActive(false);
+        }
+        light.SetActive(true);
+
+        // A directional (main) light facing the plane lights every pixel alike, as a screen rectangle.
+        light.SetActive(false);
+        GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+        sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        for (const std::vector<int>& pixel : {PixelAt(kWidth / 2, kHeight / 2), PixelAt(0, 0), PixelAt(15, 7)})
+            EXPECT_NEAR(pixel[0], 128, 6);
+        sun.SetActive(false);
+
+        // Without a light the white fallback buffer stands in: no light at all.
+        light.SetActive(false);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> unlit = PixelAt(kWidth / 2, kHeight / 2);
+        EXPECT_LT(unlit[0], 8);
+        EXPECT_LT(unlit[2], 8) << "the plane, not the blue background";
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+
+        // Without the lighting shader the light is skipped, the frame still drawn, and that said once.
+        light.SetActive(true);
+        DestroySingleObject(m_Mapper->FindShader(EngineString("Hidden/Internal-PrePassLighting")));
+        ResetDeferredLightingResources();
+        LogCapture log;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> missing = PixelAt(kWidth / 2, kHeight / 2);
+            EXPECT_LT(missing[0], 8) << frame;
+            EXPECT_LT(missing[2], 8) << frame;
+        }
+        const std::vector<std::string> messages = log.GetMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("lighting shader is missing"), std::string::npos) << messages[0];
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+    }
+
+    /// The GL calls of the second frame of the plane under a point light (the first makes the
+    /// programs and targets): its draws and framebuffer blits.
+    void ExpectPointLitFrameCalls(size_t draws, const std::vector<GLbitfield>& blits)
+    {
+        NewCamera(kRenderPathPrePass);
+        NewPlane();
+        NewPointLight(Vector3f(0, 0, 1), 3.0f);
+        RenderFrame();
+        ClearTo(0, 0, 0);
+        CountCalls();
+        RenderFrame();
+        const GLESCallCounts& counts = GetGLESCallCounts();
+        EXPECT_EQ(counts.draws.size(), draws);
+        EXPECT_EQ(counts.blits, blits);
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+    }
+
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
     MeshRenderer* m_Plane = nullptr;
     Material* m_DeferredMaterial = nullptr;
 };
 
-// One context for every picture: the blit of the camera's intermediate keeps its material from
-// render to render.
+class DeferredLightingGLESTest : public DeferredScene<GLES20DeviceTest> {};
+class DeferredLightingGLES3Test : public DeferredScene<GLES30DeviceTest> {};
+
 TEST_P(DeferredLightingGLESTest, PointAndDirectionalLightsLightThePlaneAsForwardDoesAndWithoutThemOrTheirShaderItIsUnlit)
 {
-    Camera& camera = NewCamera(kRenderPathPrePass);
-    ASSERT_EQ(camera.CalculateRenderingPath(), int(kRenderPathPrePass));
-    NewPlane();
-    GameObject& light = NewPointLight(Vector3f(0, 0, 1), 3.0f);
-    ClearTo(0, 0, 0);
-    RenderFrame();
-    const std::vector<int> lit = PixelAt(kWidth / 2, kHeight / 2);
-    const std::vector<int> corner = PixelAt(0, 0);
-    // The pixel right of and above the middle sees the plane 0.29 units off the point under the
-    // light: 1.17 squared units from the light, attenuation 1 - 1.17 / 9, cosine 1 / sqrt(1.17),
-    // intensity 0.5.
-    EXPECT_NEAR(lit[0], 102, 6);
-    EXPECT_NEAR(lit[1], 102, 6);
-    EXPECT_LT(corner[0], 20) << "beyond the light's range";
-    EXPECT_EQ(corner[2], corner[0]) << "the plane covers the corner, not the background";
-    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << "every temporary is back in the pool";
+    ExpectLightsLightThePlaneAsForwardDoes();
+}
 
-    // The same scene drawn forward with the built-in lit shader matches within tolerance.
-    camera.SetRenderingPath(kRenderPathForward);
-    Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
-    m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
-    ClearTo(0, 0, 0);
-    RenderFrame();
-    const std::vector<int> forward = PixelAt(kWidth / 2, kHeight / 2);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(forward[c], lit[c], 12) << c;
-    m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
-    camera.SetRenderingPath(kRenderPathPrePass);
+TEST_P(DeferredLightingGLES3Test, PointAndDirectionalLightsLightThePlaneAsForwardDoesAndWithoutThemOrTheirShaderItIsUnlit)
+{
+    ExpectLightsLightThePlaneAsForwardDoes();
+}
 
-    // Lights wholly between the near plane (3.7 from the plane) and the far plane (the plane at 5
-    // units is beyond it) are drawn with the light meshes: a small one (a fifth of the screen high)
-    // with the icosahedron, a larger one with the icosphere. Each lights the plane under it as the
-    // forward path does, leaves the plane beyond its range dark and reports nothing missing. The
-    // small one hangs over the middle of one of the four middle pixels: the brightest is probed.
-    light.SetActive(false);
-    struct MeshLightCase {
-        Vector3f position;
-        float range;
-        int beyondX, beyondY;
-    };
-    const MeshLightCase meshLights[] = {
-        {Vector3f(0.29f, 0.29f, 0.15f), 0.4f, kWidth / 2 + kWidth / 4, kHeight / 2},
-        {Vector3f(0, 0, 1), 1.5f, 0, 0},
-    };
-    auto brightestMiddle = [this]() {
-        std::vector<int> brightest = PixelAt(kWidth / 2, kHeight / 2);
-        for (int x = kWidth / 2 - 1; x <= kWidth / 2; ++x)
-            for (int y = kHeight / 2 - 1; y <= kHeight / 2; ++y)
-            {
-                const std::vector<int> pixel = PixelAt(x, y);
-                if (pixel[0] > brightest[0])
-                    brightest = pixel;
-            }
-        return brightest;
-    };
-    for (const MeshLightCase& c : meshLights)
-    {
-        GameObject& meshLight = NewPointLight(c.position, c.range);
-        LogCapture log;
-        ClearTo(0, 0, 0);
-        RenderFrame();
-        const std::vector<int> meshLit = brightestMiddle();
-        const std::vector<int> beyond = PixelAt(c.beyondX, c.beyondY);
-        EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
-        EXPECT_GT(meshLit[0], beyond[0] + 20) << c.range << ": lit under the light";
-        EXPECT_LT(beyond[0], 20) << c.range << ": beyond the light's range";
-        EXPECT_EQ(beyond[2], beyond[0]) << c.range << ": the plane, not the background";
-        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+// OpenGL ES 2.0 draws the plane into a depth texture of its own: the base pass, the depth pass,
+// the light, the final pass and the copy of the camera's intermediate to the window.
+TEST_P(DeferredLightingGLESTest, TheLightsReadADepthDrawnInAPassOfItsOwn)
+{
+    ExpectPointLitFrameCalls(5, {});
+}
 
-        camera.SetRenderingPath(kRenderPathForward);
-        m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
-        ClearTo(0, 0, 0);
-        RenderFrame();
-        const std::vector<int> meshForward = brightestMiddle();
-        for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(meshForward[channel], meshLit[channel], 12) << c.range << " " << channel;
-        m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
-        camera.SetRenderingPath(kRenderPathPrePass);
-        meshLight.SetActive(false);
-    }
-    light.SetActive(true);
-
-    // A directional (main) light facing the plane lights every pixel alike, as a screen rectangle.
-    light.SetActive(false);
-    GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
-    sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
-    ClearTo(0, 0, 0);
-    RenderFrame();
-    for (const std::vector<int>& pixel : {PixelAt(kWidth / 2, kHeight / 2), PixelAt(0, 0), PixelAt(15, 7)})
-        EXPECT_NEAR(pixel[0], 128, 6);
-    sun.SetActive(false);
-
-    // Without a light the white fallback buffer stands in: no light at all.
-    light.SetActive(false);
-    ClearTo(0, 0, 0);
-    RenderFrame();
-    const std::vector<int> unlit = PixelAt(kWidth / 2, kHeight / 2);
-    EXPECT_LT(unlit[0], 8);
-    EXPECT_LT(unlit[2], 8) << "the plane, not the blue background";
-    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
-
-    // Without the lighting shader the light is skipped, the frame still drawn, and that said once.
-    light.SetActive(true);
-    DestroySingleObject(m_Mapper->FindShader(EngineString("Hidden/Internal-PrePassLighting")));
-    ResetDeferredLightingResources();
-    LogCapture log;
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        ClearTo(0, 0, 0);
-        RenderFrame();
-        const std::vector<int> missing = PixelAt(kWidth / 2, kHeight / 2);
-        EXPECT_LT(missing[0], 8) << frame;
-        EXPECT_LT(missing[2], 8) << frame;
-    }
-    const std::vector<std::string> messages = log.GetMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("lighting shader is missing"), std::string::npos) << messages[0];
-    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+// OpenGL ES 3.0 copies the base pass's depth instead of drawing it again.
+TEST_P(DeferredLightingGLES3Test, TheLightsReadADepthCopiedFromTheBasePass)
+{
+    ExpectPointLitFrameCalls(4, {GL_DEPTH_BUFFER_BIT});
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
@@ -342,6 +441,7 @@ TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSetting
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, DeferredLightingGLESTest, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Api, DeferredLightingGLES3Test, ::testing::Values(3));
 
 TEST(DeferredLightingRules, FiveExcludedLayersGiveTheFourLowestStencilBitsThreeToZero)
 {
