@@ -233,7 +233,7 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
+    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
@@ -282,7 +282,7 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
+    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
@@ -515,7 +515,7 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
+    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
@@ -564,7 +564,7 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
+    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
     atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);

@@ -2,10 +2,12 @@
 // has a deferred subshader, lit through the project's lighting shader and drawn by a deferred
 // camera; a point light brightens it under the light as the forward path does and not beyond its
 // range, a directional light evenly; without lights, or without the lighting shader, it is unlit.
-// A point light wholly between the near and far planes is drawn with a built-in light mesh. The
+// Point lights wholly between the near and far planes and a spot light are drawn with the built-in
+// light meshes, the spot lighting only inside its cone. The
 // depth the lights read is drawn in a pass of its own on OpenGL ES 2.0 and copied on 3.0. Also the
 // path's rules: the layer stencil bits, the base pass's stencil values, the light shapes and the
 // light meshes.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -287,19 +289,24 @@ protected:
         camera.SetRenderingPath(kRenderPathPrePass);
 
         // Lights wholly between the near plane (3.7 from the plane) and the far plane (the plane at 5
-        // units is beyond it) are drawn with the light meshes: a small one (a fifth of the screen high)
-        // with the icosahedron, a larger one with the icosphere. Each lights the plane under it as the
-        // forward path does, leaves the plane beyond its range dark and reports nothing missing. The
-        // small one hangs over the middle of one of the four middle pixels: the brightest is probed.
+        // units is beyond it) are drawn with the light meshes: a small point light (a fifth of the
+        // screen high) with the icosahedron (60 indices), a larger one with the icosphere (240), a
+        // spot light facing the plane with the pyramid (18). Each lights the plane under it as the
+        // forward path does, leaves the plane beyond its range (the spot's: beyond its cone, within
+        // its range) dark and reports nothing missing. The small one hangs over the middle of one of
+        // the four middle pixels: the brightest is probed.
         light.SetActive(false);
         struct MeshLightCase {
+            int type;
             Vector3f position;
-            float range;
+            float range, spotAngle;
+            int meshIndices;
             int beyondX, beyondY;
         };
         const MeshLightCase meshLights[] = {
-            {Vector3f(0.29f, 0.29f, 0.15f), 0.4f, kWidth / 2 + kWidth / 4, kHeight / 2},
-            {Vector3f(0, 0, 1), 1.5f, 0, 0},
+            {kLightPoint, Vector3f(0.29f, 0.29f, 0.15f), 0.4f, 0.0f, 60, kWidth / 2 + kWidth / 4, kHeight / 2},
+            {kLightPoint, Vector3f(0, 0, 1), 1.5f, 0.0f, 240, 0, 0},
+            {kLightSpot, Vector3f(0, 0, 1.5f), 4.0f, 60.0f, 18, kWidth / 2 + 3, kHeight / 2},
         };
         auto brightestMiddle = [this]() {
             std::vector<int> brightest = PixelAt(kWidth / 2, kHeight / 2);
@@ -314,10 +321,22 @@ protected:
         };
         for (const MeshLightCase& c : meshLights)
         {
-            GameObject& meshLight = NewPointLight(c.position, c.range);
+            GameObject& meshLight = NewLightObject(c.type, c.position, c.range);
+            if (c.type == kLightSpot)
+            {
+                meshLight.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+                meshLight.QueryComponent<Light>()->SetSpotAngle(c.spotAngle);
+            }
             LogCapture log;
             ClearTo(0, 0, 0);
+            CountCalls();
             RenderFrame();
+            // Within both clip planes the mesh marks the lit volume in the stencil, then lights it; the
+            // spot, which reaches past the far plane, only lights.
+            const std::vector<std::pair<GLenum, int>> draws = GetGLESCallCounts().draws;
+            EXPECT_EQ(std::count(draws.begin(), draws.end(), std::make_pair(GLenum(GL_TRIANGLES), c.meshIndices)),
+                      c.type == kLightSpot ? 1 : 2)
+                << c.range << ": drawn with its light mesh";
             const std::vector<int> meshLit = brightestMiddle();
             const std::vector<int> beyond = PixelAt(c.beyondX, c.beyondY);
             EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
