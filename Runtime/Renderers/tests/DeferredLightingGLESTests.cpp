@@ -3,10 +3,10 @@
 // camera; a point light brightens it under the light as the forward path does and not beyond its
 // range, a directional light evenly; without lights, or without the lighting shader, it is unlit.
 // Point lights wholly between the near and far planes and a spot light are drawn with the built-in
-// light meshes, the spot lighting only inside its cone. The
-// depth the lights read is drawn in a pass of its own on OpenGL ES 2.0 and copied on 3.0. Also the
-// path's rules: the layer stencil bits, the base pass's stencil values, the light shapes and the
-// light meshes.
+// light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
+// pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
+// four with stencil bits dark. Also the path's rules: the layer stencil bits, the base pass's
+// stencil values, the light shapes and the light meshes.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -217,20 +217,30 @@ protected:
         return camera;
     }
     /// A white plane 20 units wide at z = 0 facing the camera.
-    void NewPlane()
+    /// Or a strip of it from x = left, `width` wide, on the layer.
+    void NewPlane(float left = -10.0f, float width = 20.0f, int layer = 0)
     {
         Mesh& quad = NewQuadStrip(1);
         GameObject& gameObject = NewObject(false);
+        gameObject.SetLayer(layer);
         Transform& transform = *gameObject.QueryComponent<Transform>();
-        transform.SetPosition(Vector3f(-10, -10, 0));
-        transform.SetLocalScale(Vector3f(20, 20, 1));
+        transform.SetPosition(Vector3f(left, -10, 0));
+        transform.SetLocalScale(Vector3f(width, 20, 1));
         Add<MeshFilter>(gameObject).SetSharedMesh(&quad);
         MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
         renderer.SetMaterialCount(1);
-        m_DeferredMaterial = MakeMaterial(MakeShader(kDeferredLitShader));
+        if (m_DeferredMaterial == nullptr)
+            m_DeferredMaterial = MakeMaterial(MakeShader(kDeferredLitShader));
         renderer.SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
         gameObject.Activate();
         m_Plane = &renderer;
+    }
+    /// The screen column showing the plane at world x: the camera looks down -z, so world x runs
+    /// right to left; the plane 4 units away is 4·tan 30°·2 wide on each side of the middle.
+    static int ColumnOf(float worldX)
+    {
+        const float halfWidth = 4.0f * std::tan(kPI / 6.0f) * float(kWidth) / float(kHeight);
+        return int((1.0f - worldX / halfWidth) * 0.5f * float(kWidth));
     }
     GameObject& NewPointLight(const Vector3f& position, float range)
     {
@@ -457,6 +467,37 @@ TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSetting
     camera.SetOrthographic(false);
     SetRenderPathFunctions(RenderPathFunctions());
     EXPECT_EQ(camera.CalculateRenderingPath(), int(kRenderPathForward)) << "no deferred path installed";
+}
+
+// A light that excludes five layers: the four lowest get the stencil bits 3..0 and their strips
+// stay dark; the fifth has no bit left, so its strip is lit with the strip of a layer the light
+// does not exclude.
+TEST_P(DeferredLightingGLESTest, OfFiveLayersALightExcludesTheFourWithStencilBitsStayDark)
+{
+    NewCamera(kRenderPathPrePass);
+    const int layers[] = {8, 9, 10, 11, 12, 0};
+    const float stripWidth = 1.5f;
+    uint32_t excluded = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        NewPlane(-4.5f + stripWidth * float(i), stripWidth, layers[i]);
+        if (layers[i] != 0)
+            excluded |= 1u << layers[i];
+    }
+    GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+    sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+    sun.QueryComponent<Light>()->SetCullingMask(~excluded);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::vector<int> pixel = PixelAt(ColumnOf(-4.5f + stripWidth * (float(i) + 0.5f)), kHeight / 2);
+        if (i < 4)
+            EXPECT_LT(pixel[0], 8) << "layer " << layers[i] << " is excluded";
+        else
+            EXPECT_NEAR(pixel[0], 128, 6) << "layer " << layers[i] << " is lit";
+        EXPECT_EQ(pixel[2], pixel[0]) << "layer " << layers[i] << ": the strip, not the background";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, DeferredLightingGLESTest, ::testing::Values(2));
