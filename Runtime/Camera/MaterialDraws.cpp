@@ -73,6 +73,13 @@ Shader* FindBuiltinShader(const char* name)
     return mapper != nullptr ? mapper->FindShader(EngineString(name)) : nullptr;
 }
 
+/// The named built-in shader when it is there and supported.
+Shader* SupportedBuiltinShader(const char* name)
+{
+    Shader* shader = FindBuiltinShader(name);
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
 void AppendReplacementItems(dynamic_array<ReplacementRenderItem>& items, VisibleNode& node, Shader& shader,
                             bool hasTag, int32_t tag, float depthKey)
 {
@@ -216,14 +223,14 @@ bool Camera::RenderDepthTextures(CullResults& results, int mode)
         int bit;
         RenderTexture** field;
         int format;
-        const char* shader;
+        Shader* (*shader)();
         ColorRGBA clear;
         const char* property;
     };
     const DepthTexture textures[] = {
-        {kDepthTexDepthBit, &m_DepthTexture, kRTFormatDepth, kDepthTextureShader, ColorRGBA(1, 1, 1, 1),
+        {kDepthTexDepthBit, &m_DepthTexture, kRTFormatDepth, GetCameraDepthTextureShader, ColorRGBA(1, 1, 1, 1),
          "_CameraDepthTexture"},
-        {kDepthTexDepthNormalsBit, &m_DepthNormalsTexture, kRTFormatARGB32, kDepthNormalsTextureShader,
+        {kDepthTexDepthNormalsBit, &m_DepthNormalsTexture, kRTFormatARGB32, GetCameraDepthNormalsTextureShader,
          ColorRGBA(0.5f, 0.5f, 1, 1), "_CameraDepthNormalsTexture"},
     };
     GfxDevice* device = GetGfxDevice();
@@ -232,8 +239,8 @@ bool Camera::RenderDepthTextures(CullResults& results, int mode)
     {
         if ((mode & d.bit) == 0 || device == nullptr)
             continue;
-        Shader* shader = FindBuiltinShader(d.shader);
-        if (shader == nullptr || !shader->IsSupported())
+        Shader* shader = d.shader();
+        if (shader == nullptr)
             continue;
         if (*d.field != nullptr)
             GetRenderTexturePool().ReleaseTemporary(*d.field);
@@ -264,7 +271,7 @@ void Camera::RenderDepthTexturesForObjects(RenderTexture* depth, RenderTexture* 
         return;
     const int restoreFlags = firstPass ? kRenderFlagSetRenderTarget
                                        : kRenderFlagSetRenderTarget | kRenderFlagSetRenderTargetFinal;
-    auto drawInto = [&](RenderTexture& texture, bool ownDepth, const char* shaderName) {
+    auto drawInto = [&](RenderTexture& texture, bool ownDepth, Shader* shader) {
         if (ownDepth)
         {
             RenderTexture::SetActive(&texture);
@@ -276,13 +283,13 @@ void Camera::RenderDepthTexturesForObjects(RenderTexture* depth, RenderTexture* 
             RenderSurfaceBase* color = texture.GetColorSurface();
             RenderTexture::SetActiveTargets(1, &color, currentDepth, &texture, 0, 0, 0);
         }
-        RenderObjectsShaderReplacement(objects, FindBuiltinShader(shaderName), kRenderTypeTag);
+        RenderObjectsShaderReplacement(objects, shader, kRenderTypeTag);
         SetupRender(restoreFlags);
     };
     if (GetGraphicsCaps().hasDepthStencilTexture && !leftover && (m_DepthTextureMode & kDepthTexDepthBit) != 0)
-        drawInto(*depth, depthHasOwnBuffer, kDepthTextureShader);
+        drawInto(*depth, depthHasOwnBuffer, GetCameraDepthTextureShader());
     if (depthNormals != nullptr && (m_DepthTextureMode & kDepthTexDepthNormalsBit) != 0)
-        drawInto(*depthNormals, false, kDepthNormalsTextureShader);
+        drawInto(*depthNormals, false, GetCameraDepthNormalsTextureShader());
 }
 
 void Camera::SetReplacementShader(Shader* shader, const char* tag)
@@ -339,6 +346,16 @@ void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Materia
     }
     if (beganFrame)
         device->EndFrame();
+}
+
+Shader* GetCameraDepthTextureShader()
+{
+    return SupportedBuiltinShader(kDepthTextureShader);
+}
+
+Shader* GetCameraDepthNormalsTextureShader()
+{
+    return SupportedBuiltinShader(kDepthNormalsTextureShader);
 }
 
 void BlitCopy(RenderTexture* source, RenderTexture* destination)

@@ -129,14 +129,15 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
 
     m_QueueRangeStart = 0;
     m_QueueRangeEnd = kOpaqueQueueRangeEnd;
+    DeferredQueueOutputs deferred;
     if (renderPath == kRenderPathPrePass && s_RenderPaths.deferred != nullptr)
     {
         // The deferred path draws what it can; its leftovers go forward without clearing what the
-        // deferred stages drew. Its depth textures are not handed on to the camera's depth-texture
-        // stage: the leftovers are not added to them yet.
-        DeferredQueueOutputs outputs;
-        s_RenderPaths.deferred(*this, m_Queues[0], outputs, linear);
-        RunQueue(s_RenderPaths.forward, *this, outputs.leftovers, true, false, linear);
+        // deferred stages drew, and then into its depth textures.
+        s_RenderPaths.deferred(*this, m_Queues[0], deferred, linear);
+        RunQueue(s_RenderPaths.forward, *this, deferred.leftovers, true, false, linear);
+        m_Camera.RenderDepthTexturesForObjects(deferred.depthTexture, deferred.depthNormalsTexture, deferred.leftovers,
+                                               deferred.separateDepth, true, true);
     }
     else if (renderPath == kRenderPathVertexLit)
         RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[0], true, true, linear);
@@ -158,6 +159,8 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
         RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[1], false, false, linear);
     else
         RunQueue(s_RenderPaths.forward, *this, m_Queues[1], false, false, linear);
+    m_Camera.RenderDepthTexturesForObjects(deferred.depthTexture, deferred.depthNormalsTexture, m_Queues[1],
+                                           deferred.separateDepth, false, false);
 
     m_CullResults = nullptr;
     if (device != nullptr)

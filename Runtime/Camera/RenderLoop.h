@@ -160,6 +160,10 @@ void SortReplacementRenderItems(ReplacementRenderItem* items, size_t count);
 /// Draws every visible node with the subshader of the shader that the tag selects.
 void RenderSceneShaderReplacement(dynamic_array<VisibleNode>& nodes, Shader* shader, const char* tag);
 void RenderObjectsShaderReplacement(RenderObjectQueue& objects, Shader* shader, const char* tag);
+/// "Hidden/Camera-DepthTexture" and "Hidden/Camera-DepthNormalTexture"; null when missing or not
+/// supported.
+Shader* GetCameraDepthTextureShader();
+Shader* GetCameraDepthNormalsTextureShader();
 /// Draws a sorted list of replacement items (set-up of each pass through the material).
 void DrawReplacementRenderItems(ReplacementRenderItem* items, size_t count);
 

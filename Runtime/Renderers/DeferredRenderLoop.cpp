@@ -804,6 +804,43 @@ DeferredLightShape ChooseDeferredLightShape(int lightType, bool crossesNear, boo
     return screenHeight <= kIcosahedronMaxScreenHeight ? kLightShapeIcosahedron : kLightShapeIcosphere;
 }
 
+namespace {
+/// Draws the leftovers into the depth the lights read (the target's, or the separate depth
+/// texture), so a depth texture asked for, or the main light's shadows, see them: all of them for
+/// a camera asking for the depth texture, else (for a shadow-casting main directional light) those
+/// that receive shadows and would be drawn forward.
+void AddLeftoversToDepth(RenderLoop& loop, RenderObjectQueue& leftovers, const ActiveLights& lights,
+                         RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, RenderTexture* target)
+{
+    if (!GetGraphicsCaps().hasDepthStencilTexture || leftovers.empty())
+        return;
+    const bool depthAsked = (loop.GetCamera().GetDepthTextureMode() & kDepthTexDepthBit) != 0;
+    const Light* main = lights.hasMainLight && !lights.lights.empty() ? lights.lights[0].light : nullptr;
+    const bool mainShadows =
+        main != nullptr && main->GetType() == kLightDirectional && main->GetShadowSettings().m_Type != 0;
+    if (!depthAsked && !mainShadows)
+        return;
+    Shader* shader = GetCameraDepthTextureShader();
+    if (shader == nullptr)
+        return;
+    RenderObjectQueue list(kMemRenderer);
+    if (depthAsked)
+        list = leftovers;
+    else
+        for (const RenderObjectData& object : leftovers)
+        {
+            Quelmar::RuntimeShader* runtime = RuntimeOf(object.shader);
+            if (object.visibleNode->renderer->GetReceiveShadows() && runtime != nullptr &&
+                runtime->GetSubShaderIndexForPath(kSubShaderPathForward) >= 0)
+                list.push_back(object);
+        }
+    if (list.empty())
+        return;
+    RenderTexture::SetActiveTargets(1, &colorSurface, depthSurface, target, 0, -1, 0);
+    RenderObjectsShaderReplacement(list, shader, "RenderType");
+}
+}  // namespace
+
 void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, DeferredQueueOutputs& outputs,
                                  const ActiveLights& activeLights, bool linear)
 {
@@ -862,11 +899,7 @@ void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, Def
             outputs.separateDepth = true;
         }
     }
-    // The leftovers are not drawn into this depth yet: that needs the camera depth-texture shader,
-    // which the built-in shaders do not have yet, and the shadows of deferred lights, which are not
-    // drawn yet either. The surfaces above are where they would go.
-    (void)colorSurface;
-    (void)depthSurface;
+    AddLeftoversToDepth(loop, outputs.leftovers, activeLights, colorSurface, depthSurface, target);
     if (kind == kGfxRendererGLES30 && target != nullptr)
     {
         RenderTexture* depth = TakeTemporary(kCameraPixelSize, kCameraPixelSize, target->GetDepthFormat(),

@@ -134,6 +134,65 @@ void main() {
 }
 })";
 
+/// Drawn forward: shows, at each of its pixels, the linear depth of the camera depth texture in
+/// red, and of the depth-normals texture the normal's x in green and the depth's high byte in blue.
+const char* const kShowDepthsShader = R"(Shader "Test/ShowDepths" {
+SubShader {
+    Tags { "RenderType"="Opaque" }
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        Program "vp" { SubProgram {
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_ScreenPos;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_ScreenPos = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform highp vec4 _ZBufferParams;
+varying highp vec4 xlv_ScreenPos;
+void main() {
+    highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
+    highp float depth = 1.0 / (_ZBufferParams.x * texture2D(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+    gl_FragColor = vec4(depth, texture2D(_CameraDepthNormalsTexture, uv).rb, 1.0);
+}
+#endif
+" }
+        SubProgram {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec4 xlv_ScreenPos;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_ScreenPos = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform highp vec4 _ZBufferParams;
+in highp vec4 xlv_ScreenPos;
+out lowp vec4 _glesFragColor;
+void main() {
+    highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
+    highp float depth = 1.0 / (_ZBufferParams.x * texture(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+    _glesFragColor = vec4(depth, texture(_CameraDepthNormalsTexture, uv).rb, 1.0);
+}
+#endif
+" } }
+    }
+}
+})";
+
 int DeferredPlayerPath()
 {
     return kRenderPathPrePass;
@@ -258,10 +317,13 @@ protected:
         gameObject.Activate();
         return gameObject;
     }
+    /// Inside a device frame, as the player draws its cameras.
     void RenderFrame()
     {
         ProcessPendingSceneUpdates();
+        GetGfxDevice()->BeginFrame();
         GetRenderManager().RenderCameras();
+        GetGfxDevice()->EndFrame();
         RenderTexture::SetActive(nullptr);
     }
 
@@ -423,6 +485,69 @@ protected:
         EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
     }
 
+    /// A quad facing the camera, `size` wide, centred on the camera's axis at height z.
+    Mesh& NewQuad(float z, float size, Material& material)
+    {
+        Mesh& quad = NewQuadStrip(1);
+        GameObject& gameObject = NewObject(false);
+        Transform& transform = *gameObject.QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(-size / 2, -size / 2, z));
+        transform.SetLocalScale(Vector3f(size, size, size));
+        Add<MeshFilter>(gameObject).SetSharedMesh(&quad);
+        MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialRaw(PPtr<Material>(material.GetInstanceID()), 0);
+        gameObject.Activate();
+        return quad;
+    }
+
+    /// A camera asking for the depth and depth-normals textures sees the deferred plane (4 units
+    /// away, 0.8 of the far plane), an opaque quad drawn forward as a leftover (3 units, 0.6) whose
+    /// normals lean to world +x (view -x: -0.5, which packs to 64), and a smaller transparent quad
+    /// in front of it, the quads both showing what the two textures hold under them. The depth
+    /// texture holds the leftover, so the leftover shows its own depth. The depth-normals texture
+    /// is made from that depth and the deferred plane's normal (facing the camera: view x 0, which
+    /// packs to 128) before the leftovers are drawn forward, and holds the leftover's own normal
+    /// once the transparent quad draws.
+    void ExpectTheDepthTexturesHoldTheLeftovers()
+    {
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        camera.SetDepthTextureMode(kDepthTexDepthBit | kDepthTexDepthNormalsBit);
+        NewPlane();
+        for (const char* file : {"Camera-DepthTexture.shader", "Camera-DepthNormalTexture.shader",
+                                 "Internal-CombineDepthNormals.shader"})
+            MakeShader(ReadContentShader(file));
+        Shader* show = MakeShader(kShowDepthsShader);
+        Material* opaque = MakeMaterial(show);
+        Material* transparent = MakeMaterial(show);
+        transparent->SetCustomRenderQueue(3000);
+        Mesh& leaning = NewQuad(1.0f, 2.0f, *opaque);
+        const std::vector<Vector3f> normals(4, Vector3f(0.5f, 0.0f, 0.8660254f));
+        leaning.SetNormals(normals.data(), uint32_t(normals.size()));
+        NewQuad(2.0f, 0.6f, *transparent);
+        LogCapture log;
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
+        struct Case {
+            const char* what;
+            int x, y;
+            int normalX;
+        };
+        const Case cases[] = {
+            {"the leftover", kWidth / 2 - 2, kHeight / 2, 128},
+            {"the transparent quad", kWidth / 2, kHeight / 2, 64},
+        };
+        for (const Case& c : cases)
+        {
+            const std::vector<int> pixel = PixelAt(c.x, c.y);
+            EXPECT_NEAR(pixel[0], 153, 3) << c.what << ": the depth texture";
+            EXPECT_NEAR(pixel[1], c.normalX, 3) << c.what << ": the depth-normals normal";
+            EXPECT_NEAR(pixel[2], 153, 3) << c.what << ": the depth-normals depth";
+        }
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+    }
+
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
     MeshRenderer* m_Plane = nullptr;
@@ -453,6 +578,16 @@ TEST_P(DeferredLightingGLESTest, TheLightsReadADepthDrawnInAPassOfItsOwn)
 TEST_P(DeferredLightingGLES3Test, TheLightsReadADepthCopiedFromTheBasePass)
 {
     ExpectPointLitFrameCalls(4, {GL_DEPTH_BUFFER_BIT});
+}
+
+TEST_P(DeferredLightingGLESTest, TheDepthTexturesHoldTheLeftovers)
+{
+    ExpectTheDepthTexturesHoldTheLeftovers();
+}
+
+TEST_P(DeferredLightingGLES3Test, TheDepthTexturesHoldTheLeftovers)
+{
+    ExpectTheDepthTexturesHoldTheLeftovers();
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
