@@ -361,7 +361,8 @@ Shader* GetCameraDepthNormalsTextureShader()
 void BlitCopy(RenderTexture* source, RenderTexture* destination)
 {
     static int32_t s_BlitCopyMaterial = 0;
-    BlitWithMaterial(source, destination, Material::GetMaterialOfNamedShader(s_BlitCopyMaterial, kBlitCopyShader, 0), -1, true);
+    Material* material = Material::GetMaterialOfNamedShader(s_BlitCopyMaterial, kBlitCopyShader, 0);
+    BlitWithMaterial(source, destination, material, -1, true);
 }
 
 void RenderSkyboxGeometry(Material* material, const Camera& camera)

@@ -28,7 +28,6 @@ const float kRotatedRadiusScale = 0.8f;
 const float kReferenceWidth = 640.0f;
 const float kReferenceHeight = 480.0f;
 const float kMaxScreenScale = 2.0f;
-const int kHideAndDontSave = 13;
 const int kCameraPixelSize = -1;
 const int kNoDepthBuffer = 0;
 const int kBlurReadWrite = 1;
@@ -45,7 +44,7 @@ Material* BlurMaterial(int which)
                                        : nullptr;
     if (shader == nullptr)
         return nullptr;
-    Material* material = Material::CreateMaterial(shader, kHideAndDontSave);
+    Material* material = Material::CreateMaterial(shader, kHideAndDontSaveHideFlags);
     s_BlurMaterials[which] = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }

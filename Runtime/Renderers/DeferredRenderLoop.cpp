@@ -52,7 +52,6 @@ using Quelmar::kLightModePrePassBase;
 using Quelmar::kLightModePrePassFinal;
 
 namespace {
-const int kHideAndDontSave = 13;
 const int kCameraPixelSize = -1;
 const int kReadWriteLinear = 1;
 const uint32_t kClearColorOnly = 1;
@@ -76,12 +75,12 @@ PPtr<Mesh> s_LightMeshes[3];
 
 Material* LightingMaterial()
 {
-    return Material::GetMaterialOfNamedShader(s_LightingMaterial, kLightingShader, kHideAndDontSave);
+    return Material::GetMaterialOfNamedShader(s_LightingMaterial, kLightingShader, kHideAndDontSaveHideFlags);
 }
 
 Material* CombineMaterial()
 {
-    return Material::GetMaterialOfNamedShader(s_CombineMaterial, kCombineShader, kHideAndDontSave);
+    return Material::GetMaterialOfNamedShader(s_CombineMaterial, kCombineShader, kHideAndDontSaveHideFlags);
 }
 
 Mesh* LightMesh(DeferredLightShape shape)

@@ -565,7 +565,8 @@ Shader* MappedShader(const char* name)
 Material* CachedMaterialOf(int32_t& cache, const Shader* shader)
 {
     Material* material = PPtr<Material>(cache);
-    if (material != nullptr && shader != nullptr && material->GetShaderReference().GetInstanceID() == shader->GetInstanceID())
+    if (material != nullptr && shader != nullptr &&
+        material->GetShaderReference().GetInstanceID() == shader->GetInstanceID())
         return material;
     if (material != nullptr)
         DestroySingleObject(material);
