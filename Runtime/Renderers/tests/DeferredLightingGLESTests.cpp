@@ -26,6 +26,7 @@
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexturePool.h"
@@ -127,6 +128,50 @@ void main() {
     highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
     highp vec3 light = -log2(texture(_LightBuffer, uv).rgb);
     _glesFragColor = vec4(_Color.rgb * light, 1.0);
+}
+#endif
+" }
+        SubProgram { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_ScreenPos;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_ScreenPos = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 xlv_ScreenPos;
+void main() {
+    highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
+    gl_FragColor = vec4(_Color.rgb * texture2D(_LightBuffer, uv).rgb, 1.0);
+}
+#endif
+" }
+        SubProgram { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec4 xlv_ScreenPos;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_ScreenPos = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+in highp vec4 xlv_ScreenPos;
+out lowp vec4 _glesFragColor;
+void main() {
+    highp vec2 uv = xlv_ScreenPos.xy / xlv_ScreenPos.w * 0.5 + 0.5;
+    _glesFragColor = vec4(_Color.rgb * texture(_LightBuffer, uv).rgb, 1.0);
 }
 #endif
 " } }
@@ -327,8 +372,8 @@ protected:
         RenderTexture::SetActive(nullptr);
     }
 
-    /// Point and directional lights light the plane as the forward path does; without them, or
-    /// without their shader, it is unlit.
+    /// Point and directional lights light the plane as the forward path does, in low and high
+    /// dynamic range; without them, or without their shader, it is unlit.
     void ExpectLightsLightThePlaneAsForwardDoes()
     {
         Camera& camera = NewCamera(kRenderPathPrePass);
@@ -359,6 +404,24 @@ protected:
             EXPECT_NEAR(forward[c], lit[c], 12) << c;
         m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
         camera.SetRenderingPath(kRenderPathPrePass);
+        EXPECT_FALSE(ActiveShaderKeywords().IsEnabled(kKeywordHDRLightPrepassOn));
+
+        // A camera in high dynamic range adds the light itself into a black buffer and says so by
+        // the keyword: the same picture; without a light the black fallback leaves it unlit.
+        camera.SetHDR(true);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        EXPECT_TRUE(ActiveShaderKeywords().IsEnabled(kKeywordHDRLightPrepassOn));
+        const std::vector<int> hdr = PixelAt(kWidth / 2, kHeight / 2);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(hdr[c], lit[c], 6) << "HDR " << c;
+        light.SetActive(false);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        EXPECT_LT(PixelAt(kWidth / 2, kHeight / 2)[0], 8) << "HDR without a light";
+        light.SetActive(true);
+        camera.SetHDR(false);
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
 
         // Lights wholly between the near plane (3.7 from the plane) and the far plane (the plane at 5
         // units is beyond it) are drawn with the light meshes: a small point light (a fifth of the
