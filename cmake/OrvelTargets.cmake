@@ -24,6 +24,22 @@ function(orvel_test_precompiled_header_target)
   target_link_libraries(OrvelTestPrecompiledHeader PRIVATE GTest::gmock GTest::gtest_main)
 endfunction()
 
+# A test executable's sources are compiled in batches, each batch one unit that includes its
+# files (a unity build): the engine headers a program's tests share are read and their inline
+# functions compiled once a batch instead of once a file, which is most of a test file's cost.
+# Names private to a test file (anonymous namespaces, static functions, macros) must therefore
+# differ between the files of one executable. -DORVEL_TEST_UNITY_BUILD=OFF compiles file by file.
+option(ORVEL_TEST_UNITY_BUILD "Compile the test executables' sources in batches" ON)
+set(ORVEL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources a batch of a test executable holds")
+
+function(orvel_test_unity_build target)
+  if(ORVEL_TEST_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_TEST_UNITY_BATCH_SIZE})
+    # In a batch every test file is an included file, whose types GCC checks as a header's.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # A fuzz build over prebuilt libraries (ORVEL_FUZZ_PREBUILT_DIR: an unsanitized build folder of
 # the same sources, see Tools/build-fuzz-targets.sh) compiles only the subsystems the fuzz targets
 # read through, with the sanitizers and the fuzzer's coverage; every other engine subsystem
@@ -85,6 +101,7 @@ function(orvel_subsystem name)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
       target_precompile_headers(${name}Tests REUSE_FROM OrvelTestPrecompiledHeader)
+      orvel_test_unity_build(${name}Tests)
       target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
       if(ARG_TEST_SUPPORT)
         target_link_libraries(${name}Tests PRIVATE ${name}TestSupport)

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-struct Pixel {
+struct SurfacePixel {
     unsigned char r, g, b, a;
 };
 
@@ -66,9 +66,9 @@ protected:
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
         return type;
     }
-    Pixel ReadSystemPixel(int x, int y)
+    SurfacePixel ReadSystemPixel(int x, int y)
     {
-        Pixel pixel = {0, 0, 0, 0};
+        SurfacePixel pixel = {0, 0, 0, 0};
         glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
         return pixel;
@@ -135,8 +135,8 @@ TEST_F(GlesSurfaceTest, OffscreenTargetIsBlittedToTheSystemSize)
 
     DrawHalves();
     PreparePresentRenderingSurface(&surface, context.get());
-    Pixel left = ReadSystemPixel(2, 16);
-    Pixel right = ReadSystemPixel(61, 16);
+    SurfacePixel left = ReadSystemPixel(2, 16);
+    SurfacePixel right = ReadSystemPixel(61, 16);
     EXPECT_EQ(255, left.r);
     EXPECT_EQ(0, left.g);
     EXPECT_EQ(0, right.r);

@@ -22,9 +22,9 @@ const int kFrames = 10;
 const int kFramesPerSecond = 10;
 const int kSide = 16;
 
-class RecordingDelegate : public VideoPlayerDelegate {
+class RecordingVideoDelegate : public VideoPlayerDelegate {
 public:
-    explicit RecordingDelegate(const VideoPlayer* player) : m_Player(player) {}
+    explicit RecordingVideoDelegate(const VideoPlayer* player) : m_Player(player) {}
     void onPlayerReady() override
     {
         ++ready;
@@ -75,7 +75,7 @@ protected:
     void LoadReady(const std::string& url)
     {
         player.reset(new VideoPlayer());
-        delegate.reset(new RecordingDelegate(player.get()));
+        delegate.reset(new RecordingVideoDelegate(player.get()));
         player->setDelegate(delegate.get());
         ASSERT_TRUE(player->loadVideo(url));
         Pump();
@@ -105,13 +105,13 @@ protected:
 
     std::string clipPath;
     std::unique_ptr<VideoPlayer> player;
-    std::unique_ptr<RecordingDelegate> delegate;
+    std::unique_ptr<RecordingVideoDelegate> delegate;
 };
 
 TEST_F(VideoPlayerTest, ReadinessComesOnceAfterBothObservationsAndGivesSizeAndDuration)
 {
     player.reset(new VideoPlayer());
-    RecordingDelegate recorder(player.get());
+    RecordingVideoDelegate recorder(player.get());
     player->setDelegate(&recorder);
     ASSERT_TRUE(player->loadVideo("file://" + clipPath));
     EXPECT_FALSE(player->readyToPlay()) << "keys load on a later run-loop turn";
@@ -214,7 +214,7 @@ TEST_F(VideoPlayerTest, ADamagedFileIsReportedAndNeverBecomesReady)
     std::ofstream(damaged, std::ios::binary) << std::string(64, '\x5a');
     ConsoleCapture console;
     player.reset(new VideoPlayer());
-    RecordingDelegate recorder(player.get());
+    RecordingVideoDelegate recorder(player.get());
     player->setDelegate(&recorder);
     ASSERT_TRUE(player->loadVideo("file://" + damaged));
     Pump();

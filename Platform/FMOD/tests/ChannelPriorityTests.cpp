@@ -8,8 +8,6 @@
 using namespace SoundSystemTest;
 
 namespace {
-const int kRate = 44100;
-
 struct VoiceCase {
     const char* name;
     int priorities[3];

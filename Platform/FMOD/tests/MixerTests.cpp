@@ -12,8 +12,6 @@
 using namespace SoundSystemTest;
 
 namespace {
-const int kRate = 44100;
-
 struct WavCase {
     const char* name;
     int channels;

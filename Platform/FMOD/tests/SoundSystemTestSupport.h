@@ -15,6 +15,9 @@
 #include "Platform/FMOD/FMOD.h"
 
 namespace SoundSystemTest {
+/// The sample rate of the tests' offline systems and sounds.
+const int kRate = 44100;
+
 /// A temporary file path unique to the test.
 inline std::string TempPath(const std::string& leaf)
 {

@@ -11,8 +11,6 @@
 
 namespace {
 
-const float kStep = 0.02f;
-
 /// A square grid of n x n vertices, spacing apart, in the plane y = 0 from the origin towards +x and +z.
 struct GridMesh {
     std::vector<Vector3f> points;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const float kPi = 3.14159265358979f;
-
 /// A ball without gravity on a joint to the world at its centre, axis x, normal y.
 class D6JointTest : public JointTest {
 protected:

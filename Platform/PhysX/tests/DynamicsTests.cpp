@@ -9,8 +9,6 @@
 
 namespace {
 
-const float kStep = 0.02f;
-
 struct RecordedContact {
     NxActor* actors[2];
     uint32_t events;

@@ -8,7 +8,7 @@
 #include "Platform/PhysX/NxUserReports.h"
 #include "Platform/PhysX/tests/KitTestSupport.h"
 
-inline constexpr float kJointTestStep = 0.02f;
+inline constexpr float kJointTestStep = kStep;
 
 class BreakRecorder : public NxUserNotify {
 public:

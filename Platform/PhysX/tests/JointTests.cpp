@@ -10,9 +10,6 @@
 
 namespace {
 
-const float kStep = kJointTestStep;
-const float kPi = 3.14159265358979f;
-
 TEST_F(JointTest, InvalidDescriptionsAreRefusedWithoutAJoint)
 {
     NxActor* a = Ball(Vector3f(0, 0, 0));

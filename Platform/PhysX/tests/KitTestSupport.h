@@ -14,6 +14,10 @@
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShapeTypes.h"
 
+/// The time step the tests simulate by.
+inline constexpr float kStep = 0.02f;
+inline constexpr float kPi = 3.14159265358979f;
+
 class CountingAllocator : public NxUserAllocator {
 public:
     void* mallocDebug(size_t size, const char*, int, const char*, int) override { return malloc(size); }

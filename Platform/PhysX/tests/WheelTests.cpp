@@ -8,9 +8,6 @@
 
 namespace {
 
-const float kStep = 0.02f;
-const float kPi = 3.14159265358979f;
-
 class WheelTest : public KitTest {
 protected:
     NxActor* Box(const Vector3f& position, const Vector3f& halfExtents, float mass, uint32_t shapeFlags = 0,

@@ -14,20 +14,20 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> s_Calls;
+std::vector<std::string> s_TouchCalls;
 
-class RecordingController : public UIViewController {
+class TouchRecordingController : public UIViewController {
 public:
-    explicit RecordingController(const char* name) : m_Name(name), m_View(new UIView(CGRect()))
+    explicit TouchRecordingController(const char* name) : m_Name(name), m_View(new UIView(CGRect()))
     {
         setView(m_View.get());
     }
-    ~RecordingController() override { s_Calls.push_back(m_Name + " gone"); }
-    void viewDidAppear(bool animated) override { s_Calls.push_back(m_Name + " appeared"); }
-    void viewDidDisappear(bool animated) override { s_Calls.push_back(m_Name + " disappeared"); }
+    ~TouchRecordingController() override { s_TouchCalls.push_back(m_Name + " gone"); }
+    void viewDidAppear(bool animated) override { s_TouchCalls.push_back(m_Name + " appeared"); }
+    void viewDidDisappear(bool animated) override { s_TouchCalls.push_back(m_Name + " disappeared"); }
     void touchesBegan(const UITouchSet& touches, const UIEvent*) override
     {
-        s_Calls.push_back(m_Name + " began " + std::to_string(touches.size()));
+        s_TouchCalls.push_back(m_Name + " began " + std::to_string(touches.size()));
     }
 
 private:
@@ -35,12 +35,12 @@ private:
     std::unique_ptr<UIView> m_View;
 };
 
-class RecordingView : public UIView {
+class TouchRecordingView : public UIView {
 public:
-    RecordingView(const char* name, const CGRect& frame) : UIView(frame), m_Name(name) {}
+    TouchRecordingView(const char* name, const CGRect& frame) : UIView(frame), m_Name(name) {}
     void touchesEnded(const UITouchSet& touches, const UIEvent* event) override
     {
-        s_Calls.push_back(m_Name + " ended");
+        s_TouchCalls.push_back(m_Name + " ended");
     }
 
 private:
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         NSRunLoop::mainRunLoop()->Reset();
-        s_Calls.clear();
+        s_TouchCalls.clear();
         window.reset(new UIWindow(CGRectMake(0.0f, 0.0f, 320.0f, 480.0f)));
         window->addSubview(root.view());
         root.view()->setFrame(window->bounds());
@@ -66,45 +66,45 @@ protected:
     }
     static void Turn() { NSRunLoop::mainRunLoop()->RunOnce(NSDefaultRunLoopMode, false); }
 
-    RecordingController root{"root"};
+    TouchRecordingController root{"root"};
     std::unique_ptr<UIWindow> window;
 };
 
 TEST_F(PresentationTest, AnAnimatedChangeCompletesOnTheNextTurnAndThePresenterKeepsTheController)
 {
-    std::shared_ptr<RecordingController> movie = std::make_shared<RecordingController>("movie");
+    std::shared_ptr<TouchRecordingController> movie = std::make_shared<TouchRecordingController>("movie");
     ASSERT_TRUE(root.presentViewController(movie, true));
     EXPECT_EQ(movie.get(), root.presentedViewController());
     EXPECT_EQ(&root, movie->presentingViewController());
     ASSERT_EQ(movie->view(), window->subviews().back()) << "in front, over the root view";
     EXPECT_FLOAT_EQ(480.0f, movie->view()->frame().size.height) << "full window";
-    EXPECT_TRUE(s_Calls.empty());
+    EXPECT_TRUE(s_TouchCalls.empty());
     Turn();
-    EXPECT_EQ((std::vector<std::string>{"movie appeared"}), s_Calls);
+    EXPECT_EQ((std::vector<std::string>{"movie appeared"}), s_TouchCalls);
 
-    EXPECT_FALSE(root.presentViewController(std::make_shared<RecordingController>("second"), false))
+    EXPECT_FALSE(root.presentViewController(std::make_shared<TouchRecordingController>("second"), false))
         << "one presented controller at a time";
-    s_Calls.clear();
+    s_TouchCalls.clear();
 
     movie->dismissViewControllerAnimated(true);
     EXPECT_EQ(nullptr, root.presentedViewController());
     EXPECT_EQ(nullptr, movie->view()->superview()) << "the view leaves at once";
     movie.reset();
-    EXPECT_TRUE(s_Calls.empty()) << "kept alive until its view has disappeared";
+    EXPECT_TRUE(s_TouchCalls.empty()) << "kept alive until its view has disappeared";
     Turn();
-    EXPECT_EQ((std::vector<std::string>{"movie disappeared", "movie gone"}), s_Calls);
+    EXPECT_EQ((std::vector<std::string>{"movie disappeared", "movie gone"}), s_TouchCalls);
 
-    s_Calls.clear();
-    ASSERT_TRUE(root.presentViewController(std::make_shared<RecordingController>("plain"), false));
-    EXPECT_EQ((std::vector<std::string>{"plain appeared"}), s_Calls);
+    s_TouchCalls.clear();
+    ASSERT_TRUE(root.presentViewController(std::make_shared<TouchRecordingController>("plain"), false));
+    EXPECT_EQ((std::vector<std::string>{"plain appeared"}), s_TouchCalls);
     root.dismissViewControllerAnimated(false);
-    EXPECT_EQ((std::vector<std::string>{"plain appeared", "plain disappeared", "plain gone"}), s_Calls);
+    EXPECT_EQ((std::vector<std::string>{"plain appeared", "plain disappeared", "plain gone"}), s_TouchCalls);
 }
 
 TEST_F(PresentationTest, TouchesGoToTheHitViewAfterItsRecognizersAndUpTheResponderChain)
 {
-    RecordingView back("back", CGRectMake(0.0f, 0.0f, 320.0f, 480.0f));
-    RecordingView front("front", CGRectMake(100.0f, 100.0f, 50.0f, 50.0f));
+    TouchRecordingView back("back", CGRectMake(0.0f, 0.0f, 320.0f, 480.0f));
+    TouchRecordingView front("front", CGRectMake(100.0f, 100.0f, 50.0f, 50.0f));
     root.view()->addSubview(&back);
     root.view()->addSubview(&front);
     UIPinchGestureRecognizer pinch([&](UIGestureRecognizer&) {});
@@ -116,10 +116,10 @@ TEST_F(PresentationTest, TouchesGoToTheHitViewAfterItsRecognizersAndUpTheRespond
     EXPECT_FLOAT_EQ(10.0f, touch->locationInView(nullptr).x);
     EXPECT_EQ((std::vector<UIGestureRecognizer*>{&pinch}), touch->gestureRecognizers()) << "a superview's";
     window->sendEvent({touch.get()}, {touch.get()});
-    EXPECT_EQ((std::vector<std::string>{"root began 1"}), s_Calls) << "the views pass the begin to the controller";
+    EXPECT_EQ((std::vector<std::string>{"root began 1"}), s_TouchCalls) << "the views pass the begin to the controller";
     touch->Update(UITouchPhaseEnded, CGPointMake(10.0f, 20.0f), 0.1);
     window->sendEvent({touch.get()}, {touch.get()});
-    EXPECT_EQ("front ended", s_Calls.back());
+    EXPECT_EQ("front ended", s_TouchCalls.back());
 
     front.setHidden(true);
     EXPECT_EQ(&back, window->BeginTouch(CGPointMake(110.0f, 120.0f), 0.2)->view()) << "hidden views are not hit";

@@ -13,7 +13,7 @@
 namespace {
 typedef KeyframeTpl<Quaternionf> QuaternionKey;
 
-QuaternionKey Key(float time, const Quaternionf& value = Quaternionf(0, 0, 0, 1), const Quaternionf& slope = Quaternionf(0, 0, 0, 0))
+QuaternionKey RotationKey(float time, const Quaternionf& value = Quaternionf(0, 0, 0, 1), const Quaternionf& slope = Quaternionf(0, 0, 0, 0))
 {
     QuaternionKey key(time, value);
     key.inSlope = slope;
@@ -21,7 +21,7 @@ QuaternionKey Key(float time, const Quaternionf& value = Quaternionf(0, 0, 0, 1)
     return key;
 }
 
-QuaternionCurve Curve(const std::vector<QuaternionKey>& keys)
+QuaternionCurve RotationCurve(const std::vector<QuaternionKey>& keys)
 {
     QuaternionCurve curve;
     curve.path = "Root/Arm";
@@ -32,7 +32,7 @@ QuaternionCurve Curve(const std::vector<QuaternionKey>& keys)
 CompressedAnimationCurve Compress(const std::vector<QuaternionKey>& keys)
 {
     CompressedAnimationCurve compressed;
-    CompressQuaternionCurve(Curve(keys), compressed);
+    CompressQuaternionCurve(RotationCurve(keys), compressed);
     return compressed;
 }
 
@@ -78,7 +78,7 @@ TEST(CompressedAnimationCurve, TimesAreHundredthsBetweenKeys)
     {
         std::vector<QuaternionKey> keys;
         for (float time : test.times)
-            keys.push_back(Key(time));
+            keys.push_back(RotationKey(time));
         const CompressedAnimationCurve compressed = Compress(keys);
         EXPECT_EQ(test.items, TimeItems(compressed)) << test.times[0];
         EXPECT_EQ(test.bitSize, compressed.m_Times.GetBitSize()) << test.times[0];
@@ -103,7 +103,7 @@ TEST(CompressedAnimationCurve, RotationsKeepTheirLargestComponentAndSign)
     };
     for (const Case& test : cases)
     {
-        const CompressedAnimationCurve compressed = Compress({Key(0, test.value)});
+        const CompressedAnimationCurve compressed = Compress({RotationKey(0, test.value)});
         ASSERT_EQ(4u, compressed.m_Values.GetData().size());
         EXPECT_EQ(test.header, Bits(compressed.m_Values.GetData(), 0, 3));
         const Quaternionf decoded = Decompress(compressed).curve.GetKey(0).value;
@@ -114,20 +114,20 @@ TEST(CompressedAnimationCurve, RotationsKeepTheirLargestComponentAndSign)
     }
 
     // The identity: w is the largest; x takes 9 bits, y and z 10, each coding 0.
-    const std::vector<uint8_t> identity = Compress({Key(0)}).m_Values.GetData();
+    const std::vector<uint8_t> identity = Compress({RotationKey(0)}).m_Values.GetData();
     EXPECT_EQ(255u, Bits(identity, 3, 9));
     EXPECT_EQ(511u, Bits(identity, 12, 10));
     EXPECT_EQ(511u, Bits(identity, 22, 10));
 
     // Components that make no unit rotation still decode to numbers.
-    const Quaternionf odd = Decompress(Compress({Key(0, Quaternionf(2, 2, 2, 2))})).curve.GetKey(0).value;
+    const Quaternionf odd = Decompress(Compress({RotationKey(0, Quaternionf(2, 2, 2, 2))})).curve.GetKey(0).value;
     EXPECT_TRUE(std::isfinite(odd.x) && std::isfinite(odd.y) && std::isfinite(odd.z) && std::isfinite(odd.w));
 }
 
 TEST(CompressedAnimationCurve, SlopesStoreInSlopesOnlyWhileEveryKeyMatches)
 {
     const Quaternionf slope(0.25f, -0.5f, 1.0f, 0.0f);
-    std::vector<QuaternionKey> keys = {Key(0, Quaternionf(0, 0, 0, 1), slope), Key(1, Quaternionf(0, 0, 0, 1), slope)};
+    std::vector<QuaternionKey> keys = {RotationKey(0, Quaternionf(0, 0, 0, 1), slope), RotationKey(1, Quaternionf(0, 0, 0, 1), slope)};
     CompressedAnimationCurve compressed = Compress(keys);
     EXPECT_EQ(8u, compressed.m_Slopes.GetNumItems()) << "4 per key";
     EXPECT_EQ(kCompressedSlopeBits, compressed.m_Slopes.GetBitSize());
@@ -146,7 +146,7 @@ TEST(CompressedAnimationCurve, SlopesStoreInSlopesOnlyWhileEveryKeyMatches)
 
     // Equal slopes everywhere: no range, every item 0, every slope back as it was.
     const Quaternionf same(0.5f, 0.5f, 0.5f, 0.5f);
-    compressed = Compress({Key(0, Quaternionf(0, 0, 0, 1), same), Key(1, Quaternionf(0, 0, 0, 1), same)});
+    compressed = Compress({RotationKey(0, Quaternionf(0, 0, 0, 1), same), RotationKey(1, Quaternionf(0, 0, 0, 1), same)});
     EXPECT_EQ(0.0f, compressed.m_Slopes.GetRange());
     EXPECT_EQ(std::vector<uint8_t>(compressed.m_Slopes.GetData().size(), 0), compressed.m_Slopes.GetData());
     EXPECT_EQ(same, Decompress(compressed).curve.GetKey(1).inSlope);
@@ -154,7 +154,7 @@ TEST(CompressedAnimationCurve, SlopesStoreInSlopesOnlyWhileEveryKeyMatches)
 
 TEST(CompressedAnimationCurve, ACurveWithoutKeysStoresEmptyStreams)
 {
-    QuaternionCurve curve = Curve({});
+    QuaternionCurve curve = RotationCurve({});
     curve.curve.SetStoredPreInfinity(kCurveWrapRepeat);
     CompressedAnimationCurve compressed;
     CompressQuaternionCurve(curve, compressed);
@@ -175,7 +175,7 @@ TEST(CompressedAnimationCurve, ACurveWithoutKeysStoresEmptyStreams)
 TEST(CompressedAnimationCurve, DamagedStreamsAreRefused)
 {
     typedef PackedBitVectorTestAccess Access;
-    const CompressedAnimationCurve valid = Compress({Key(0), Key(0.5f), Key(1)});
+    const CompressedAnimationCurve valid = Compress({RotationKey(0), RotationKey(0.5f), RotationKey(1)});
     struct Case {
         const char* damage;
         void (*apply)(CompressedAnimationCurve&);
@@ -199,7 +199,7 @@ TEST(CompressedAnimationCurve, DamagedStreamsAreRefused)
     {
         CompressedAnimationCurve damaged = valid;
         test.apply(damaged);
-        QuaternionCurve curve = Curve({Key(7)});
+        QuaternionCurve curve = RotationCurve({RotationKey(7)});
         EXPECT_FALSE(DecompressQuaternionCurve(damaged, curve)) << test.damage;
         EXPECT_EQ(0, curve.curve.GetKeyCount()) << test.damage;
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace {
-Keyframe Key(float time, float value, float inSlope = 0.0f, float outSlope = 0.0f)
+Keyframe KeyWithSlopes(float time, float value, float inSlope = 0.0f, float outSlope = 0.0f)
 {
     Keyframe key(time, value);
     key.inSlope = inSlope;
@@ -16,7 +16,7 @@ Keyframe Key(float time, float value, float inSlope = 0.0f, float outSlope = 0.0
     return key;
 }
 
-AnimationCurve Curve(std::initializer_list<Keyframe> keys)
+AnimationCurve CurveOf(std::initializer_list<Keyframe> keys)
 {
     AnimationCurve curve;
     for (const Keyframe& key : keys)
@@ -37,13 +37,13 @@ std::vector<float> Times(const AnimationCurveTpl<T>& curve)
 TEST(CurveEditing, SetCurveComponentBuildsAndMergesKeyTimes)
 {
     AnimationCurveVector3 position;
-    SetCurveComponent(Curve({Key(0, 1, 2, 2), Key(1, 3, 2, 2)}), 0, position);
+    SetCurveComponent(CurveOf({KeyWithSlopes(0, 1, 2, 2), KeyWithSlopes(1, 3, 2, 2)}), 0, position);
     ASSERT_EQ(std::vector<float>({0, 1}), Times(position));
     EXPECT_EQ(Vector3f(3, 0, 0), position.GetKey(1).value);
     EXPECT_EQ(Vector3f(2, 0, 0), position.GetKey(1).inSlope) << "y and z slopes stay 0";
 
     // A y key at 0.5 splits the x segment at its Hermite value; y at 0 and 1 comes from the y curve.
-    SetCurveComponent(Curve({Key(0.5f, 7), Key(1.5f, 9)}), 1, position);
+    SetCurveComponent(CurveOf({KeyWithSlopes(0.5f, 7), KeyWithSlopes(1.5f, 9)}), 1, position);
     ASSERT_EQ(std::vector<float>({0, 0.5f, 1, 1.5f}), Times(position));
     EXPECT_NEAR(2.0f, position.GetKey(1).value.x, 1e-6f);
     EXPECT_EQ(7.0f, position.GetKey(1).value.y);
@@ -58,8 +58,8 @@ TEST(CurveEditing, SetCurveComponentBuildsAndMergesKeyTimes)
     for (const Case& c : cases)
     {
         AnimationCurveVector3 curve;
-        SetCurveComponent(Curve({Key(0, 0), Key(1, 1)}), 0, curve);
-        SetCurveComponent(Curve({Key(1 + c.offset, 5)}), 2, curve);
+        SetCurveComponent(CurveOf({KeyWithSlopes(0, 0), KeyWithSlopes(1, 1)}), 0, curve);
+        SetCurveComponent(CurveOf({KeyWithSlopes(1 + c.offset, 5)}), 2, curve);
         EXPECT_EQ(c.keys, size_t(curve.GetKeyCount())) << c.offset;
         EXPECT_EQ(5.0f, curve.GetKey(1).value.z) << "a single key sets every key's component";
     }
@@ -67,7 +67,7 @@ TEST(CurveEditing, SetCurveComponentBuildsAndMergesKeyTimes)
 
 TEST(CurveEditing, SetCurveComponentOnRotationsAndWrapModes)
 {
-    AnimationCurve x = Curve({Key(0, 0.5f), Key(2, 1)});
+    AnimationCurve x = CurveOf({KeyWithSlopes(0, 0.5f), KeyWithSlopes(2, 1)});
     x.SetStoredPreInfinity(kCurveWrapRepeat);
     x.SetStoredPostInfinity(7);
     AnimationCurveQuaternion rotation;
@@ -75,7 +75,7 @@ TEST(CurveEditing, SetCurveComponentOnRotationsAndWrapModes)
     EXPECT_EQ(Quaternionf(0.5f, 0, 0, 0), rotation.GetKey(0).value) << "y, z and w stay 0";
     EXPECT_EQ(kCurveWrapRepeat, rotation.GetStoredPreInfinity());
     EXPECT_EQ(kCurveWrapClamp, rotation.GetStoredPostInfinity()) << "unknown modes become clamp";
-    SetCurveComponent(Curve({Key(0, 1)}), 3, rotation);
+    SetCurveComponent(CurveOf({KeyWithSlopes(0, 1)}), 3, rotation);
     EXPECT_EQ(Quaternionf(1, 0, 0, 1), rotation.GetKey(1).value);
     EXPECT_EQ(kCurveWrapRepeat, rotation.GetStoredPreInfinity()) << "only x copies the modes";
 }
@@ -90,7 +90,7 @@ TEST(CurveEditing, MakeKeyBetweenHoldsSteppedSegments)
     EXPECT_TRUE(std::isinf(half.inSlope.y));
     EXPECT_FALSE(std::isinf(half.inSlope.x));
 
-    Keyframe outside = MakeKeyBetween(Key(0, 1, 5, 5), Key(1, 2, 5, 5), 3.0f);
+    Keyframe outside = MakeKeyBetween(KeyWithSlopes(0, 1, 5, 5), KeyWithSlopes(1, 2, 5, 5), 3.0f);
     EXPECT_EQ(2.0f, outside.value);
     EXPECT_EQ(0.0f, outside.outSlope);
 }
@@ -112,7 +112,7 @@ TEST(CurveEditing, QuaternionContinuityFlipsOntoOneHemisphere)
 
 TEST(CurveEditing, ExtractCurveRange)
 {
-    AnimationCurve source = Curve({Key(0, 0, 1, 1), Key(0.5f, 0.5f, 1, 1), Key(1, 1, 1, 1)});
+    AnimationCurve source = CurveOf({KeyWithSlopes(0, 0, 1, 1), KeyWithSlopes(0.5f, 0.5f, 1, 1), KeyWithSlopes(1, 1, 1, 1)});
     AnimationCurve cut;
     ASSERT_TRUE(ExtractCurveRange(source, cut, 0.25f, 0.75f));
     ASSERT_EQ(std::vector<float>({0, 0.25f, 0.5f}), Times(cut));
@@ -120,7 +120,7 @@ TEST(CurveEditing, ExtractCurveRange)
     EXPECT_EQ(0.5f, cut.GetKey(1).value);
     EXPECT_NEAR(0.75f, cut.GetKey(2).value, 1e-6f);
 
-    AnimationCurve untouched = Curve({Key(9, 9)});
+    AnimationCurve untouched = CurveOf({KeyWithSlopes(9, 9)});
     const struct {
         float a, b;
     } refused[] = {{0.5f, 0.5f}, {-2, -1}, {3, 4}};
@@ -129,12 +129,12 @@ TEST(CurveEditing, ExtractCurveRange)
         EXPECT_FALSE(ExtractCurveRange(source, untouched, r.a, r.b)) << r.a << " " << r.b;
         EXPECT_EQ(1, untouched.GetKeyCount());
     }
-    EXPECT_FALSE(ExtractCurveRange(Curve({Key(0, 1)}), untouched, 0, 1)) << "one key";
+    EXPECT_FALSE(ExtractCurveRange(CurveOf({KeyWithSlopes(0, 1)}), untouched, 0, 1)) << "one key";
 }
 
 TEST(CurveEditing, LoopFrameRepeatsTheFirstKeyAndSmoothsTheSeam)
 {
-    AnimationCurve curve = Curve({Key(0, 0), Key(1, 1), Key(2, 0.5f)});
+    AnimationCurve curve = CurveOf({KeyWithSlopes(0, 0), KeyWithSlopes(1, 1), KeyWithSlopes(2, 0.5f)});
     AddLoopFrame(curve, 3.0f);
     ASSERT_EQ(std::vector<float>({0, 1, 2, 3}), Times(curve));
     EXPECT_EQ(0.0f, curve.GetKey(3).value);
@@ -154,7 +154,7 @@ TEST(CurveEditing, LoopFrameRepeatsTheFirstKeyAndSmoothsTheSeam)
 
 TEST(CurveEditing, ScriptKeyOperations)
 {
-    AnimationCurve curve = Curve({Key(0, 0), Key(1, 2), Key(2, 6)});
+    AnimationCurve curve = CurveOf({KeyWithSlopes(0, 0), KeyWithSlopes(1, 2), KeyWithSlopes(2, 6)});
     SmoothTangents(curve, 1, 1.0f);
     EXPECT_EQ(2.0f, curve.GetKey(1).inSlope) << "weight 1: the left slope alone";
     SmoothTangents(curve, 1, -1.0f);
@@ -170,14 +170,14 @@ TEST(CurveEditing, ScriptKeyOperations)
     EXPECT_EQ(1, AddKeySmoothed(curve, 0.5f, 1.0f));
     EXPECT_EQ(2.0f, curve.GetKey(1).outSlope) << "the new key smoothed from its neighbours";
 
-    AnimationCurve moved = Curve({Key(0, 0), Key(1, 1), Key(2, 2)});
-    EXPECT_EQ(1, MoveKey(moved, 1, Key(1.999995f, 5)));
+    AnimationCurve moved = CurveOf({KeyWithSlopes(0, 0), KeyWithSlopes(1, 1), KeyWithSlopes(2, 2)});
+    EXPECT_EQ(1, MoveKey(moved, 1, KeyWithSlopes(1.999995f, 5)));
     EXPECT_EQ(std::vector<float>({0, 1, 2}), Times(moved)) << "near another key: the old time";
     EXPECT_EQ(5.0f, moved.GetKey(1).value);
-    EXPECT_EQ(-1, MoveKey(moved, 1, Key(0, 7)));
+    EXPECT_EQ(-1, MoveKey(moved, 1, KeyWithSlopes(0, 7)));
     EXPECT_EQ(std::vector<float>({0, 1, 2}), Times(moved)) << "onto a key: nothing is lost";
     EXPECT_EQ(5.0f, moved.GetKey(1).value);
-    EXPECT_EQ(1, MoveKey(moved, 0, Key(1.5f, 3)));
+    EXPECT_EQ(1, MoveKey(moved, 0, KeyWithSlopes(1.5f, 3)));
     EXPECT_EQ(std::vector<float>({1, 1.5f, 2}), Times(moved));
-    EXPECT_EQ(-1, MoveKey(moved, 3, Key(4, 4))) << "bad index";
+    EXPECT_EQ(-1, MoveKey(moved, 3, KeyWithSlopes(4, 4))) << "bad index";
 }

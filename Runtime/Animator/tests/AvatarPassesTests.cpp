@@ -15,11 +15,6 @@
 namespace {
 const float kQuarterTurn = 1.57079633f;
 
-Float4 Y(float radians)
-{
-    return AxisRotation(0, 1, 0, radians);
-}
-
 std::vector<xform> Transforms(const SkeletonPose& pose)
 {
     return std::vector<xform>(pose.m_X.Get(), pose.m_X.Get() + pose.m_Count);

@@ -15,7 +15,6 @@ void ExpectXform(const xform& x, const Float4& t, const Float4& q, const char* w
 }
 
 const Float4 kZero{0, 0, 0, 0};
-const Float4 kIdentity{0, 0, 0, 1};
 
 class ClipTimeTest : public ::testing::Test {
 protected:

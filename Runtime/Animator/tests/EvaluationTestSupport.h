@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+/// The identity rotation.
+const Float4 kIdentity{0, 0, 0, 1};
+
 /// The curves of a muscle clip, numbered streamed, dense, then constant.
 struct MuscleClipCurves {
     uint32_t streamedCurves = 0;

@@ -10,13 +10,6 @@
 #include <cmath>
 
 namespace {
-const float kPi = 3.14159265f;
-
-Float4 Y(float radians)
-{
-    return AxisRotation(0, 1, 0, radians);
-}
-
 bool Finite(const xform& x)
 {
     for (const Float4* v : {&x.t, &x.q, &x.s})

@@ -14,20 +14,6 @@
 #include <vector>
 
 namespace {
-const Float4 kIdentity{0, 0, 0, 1};
-
-Float4 Y(float radians)
-{
-    return AxisRotation(0, 1, 0, radians);
-}
-
-/// Equal as rotations, q or −q.
-::testing::AssertionResult SameRotation(const Float4& a, const Float4& b)
-{
-    const float sign = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0 ? -1.0f : 1.0f;
-    return Float4Near(a, Float4{sign * b.x, sign * b.y, sign * b.z, sign * b.w}, 1e-5f);
-}
-
 std::vector<SlotCurve> Join(std::vector<SlotCurve> a, const std::vector<SlotCurve>& b)
 {
     a.insert(a.end(), b.begin(), b.end());

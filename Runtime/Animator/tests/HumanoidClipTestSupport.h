@@ -27,6 +27,13 @@ ClipMuscleConstant* BuildHumanoidClip(ConstantBuilder& build, float length, cons
 xform Translation(float x, float y, float z, const Float4& q = Float4{0.0f, 0.0f, 0.0f, 1.0f});
 /// The rotation by `radians` about the unit axis.
 Float4 AxisRotation(float x, float y, float z, float radians);
+/// The rotation by `radians` about the y axis.
+inline Float4 Y(float radians)
+{
+    return AxisRotation(0, 1, 0, radians);
+}
+
+const float kPi = 3.14159265f;
 
 /// Runs a humanoid leaf's clip the way the leaf pass does: the previous root and feet, the samples
 /// at the current time, then the humanoid evaluation.

@@ -11,23 +11,9 @@
 #include <functional>
 
 namespace {
-const float kPi = 3.14159265f;
-
-Float4 Y(float radians)
-{
-    return AxisRotation(0, 1, 0, radians);
-}
-
 Float4 X(float radians)
 {
     return AxisRotation(1, 0, 0, radians);
-}
-
-Float4 Mul(const Float4& a, const Float4& b)
-{
-    Float4 r;
-    float4math::Store(r, float4math::QuaternionMul(float4math::Load(a), float4math::Load(b)));
-    return r;
 }
 
 Float4 Turn(const Float4& q, const Float4& v)
@@ -37,12 +23,6 @@ Float4 Turn(const Float4& q, const Float4& v)
     return r;
 }
 
-/// Equal as rotations, q or −q.
-::testing::AssertionResult SameRotation(const Float4& a, const Float4& b)
-{
-    const float sign = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0 ? -1.0f : 1.0f;
-    return Float4Near(a, Float4{sign * b.x, sign * b.y, sign * b.z, sign * b.w}, 1e-5f);
-}
 } // namespace
 
 TEST(MotionFromRootTest, EachOptionMovesOnlyItsChannel)

@@ -35,7 +35,7 @@ void ExpectQuaternion(const Float4& expected, const Float4& actual, const char* 
     EXPECT_NEAR(expected.w, actual.w, 1e-5f) << what;
 }
 
-const Float4 kIdentity{0, 0, 0, 1};
+const Float4 kIdentityRotation{0, 0, 0, 1};
 const Float4 kTurnY{0, kHalfSqrt2, 0, kHalfSqrt2};
 const Float4 kTurnYNegated{0, -kHalfSqrt2, 0, -kHalfSqrt2};
 HumanPoseMask FullMask()
@@ -68,7 +68,7 @@ TEST(MotionRecordBlend, SlotsBlendByWeight)
         const MotionRecord a = Uniform(1.0f, c.q0, 4.0f, 1.0f), b = Uniform(1.0f, c.q1, 2.0f, 0.0f);
         const MotionRecord* inputs[] = {&a, &b};
         const float weights[] = {c.w0, c.w1};
-        MotionRecord out = Uniform(5.0f, kIdentity, 3.0f, 5.0f);
+        MotionRecord out = Uniform(5.0f, kIdentityRotation, 3.0f, 5.0f);
         BlendMotionRecords(out, inputs, weights, 2, 1, 0, none);
         for (const xform* x : {&out.m_DX, &out.m_MotionX, &out.m_MotionStopX})
         {
@@ -86,7 +86,7 @@ TEST(MotionRecordBlend, SlotsBlendByWeight)
     MotionRecord out;
     BlendMotionRecords(out, inputs, zero, 1, 1, 0, none);
     EXPECT_EQ(0.0f, out.m_GravityWeight) << "no weight: gravity stays 0";
-    ExpectQuaternion(kIdentity, out.m_DX.q, "no weight: the identity");
+    ExpectQuaternion(kIdentityRotation, out.m_DX.q, "no weight: the identity");
 }
 
 TEST(MotionRecordBlend, FlagsSelectTheGroups)
@@ -104,7 +104,7 @@ TEST(MotionRecordBlend, FlagsSelectTheGroups)
                            &out.m_PrevLeftFootX, &out.m_PrevRightFootX})
         EXPECT_EQ(0.0f, x->t.x + x->q.w) << "not selected";
 
-    MotionRecord laid = Uniform(0.0f, kIdentity);
+    MotionRecord laid = Uniform(0.0f, kIdentityRotation);
     BlendMotionRecordOverride(laid, a, 0.5f, 0, 1, rootWithoutLegs);
     EXPECT_NEAR(0.5f, laid.m_TargetX.t.x, 1e-6f);
     EXPECT_EQ(0.0f, laid.m_MotionX.t.x);
@@ -115,7 +115,7 @@ TEST(MotionRecordBlend, AdditiveLayersArePlacedAfterTheOutput)
 {
     const HumanPoseMask none;
     MotionRecord out = Uniform(0.0f, kTurnY, 1.0f, 0.25f);
-    const MotionRecord step = Uniform(1.0f, kIdentity, 1.0f, 0.5f);
+    const MotionRecord step = Uniform(1.0f, kIdentityRotation, 1.0f, 0.5f);
     BlendMotionRecordAdditive(out, step, 1.0f, 1, 0, none);
     EXPECT_NEAR(0.0f, out.m_DX.t.x, 1e-5f);
     EXPECT_NEAR(-1.0f, out.m_DX.t.z, 1e-5f) << "(1, 0, 0) turned a quarter about y";
@@ -128,8 +128,8 @@ TEST(MotionRecordBlend, AdditiveLayersArePlacedAfterTheOutput)
     };
     for (const Case& c : {Case{4.0f, 0.5f, 2.0f}, Case{-4.0f, 0.5f, -2.0f}, Case{4.0f, 1.0f, 4.0f}})
     {
-        MotionRecord scaled = Uniform(0.0f, kIdentity);
-        BlendMotionRecordAdditive(scaled, Uniform(0.0f, kIdentity, c.scale), c.weight, 1, 0, none);
+        MotionRecord scaled = Uniform(0.0f, kIdentityRotation);
+        BlendMotionRecordAdditive(scaled, Uniform(0.0f, kIdentityRotation, c.scale), c.weight, 1, 0, none);
         EXPECT_NEAR(c.expected, scaled.m_DX.s.x, 1e-5f) << "scale " << c.scale << " at " << c.weight;
     }
 }
@@ -149,8 +149,8 @@ TEST(MotionRecordBlend, OverrideLayersMoveTheOutputTowardsThem)
     };
     for (const Case& c : scales)
     {
-        MotionRecord out = Uniform(0.0f, kIdentity, c.from);
-        BlendMotionRecordOverride(out, Uniform(0.0f, kIdentity, c.to), c.weight, 1, 1, full);
+        MotionRecord out = Uniform(0.0f, kIdentityRotation, c.from);
+        BlendMotionRecordOverride(out, Uniform(0.0f, kIdentityRotation, c.to), c.weight, 1, 1, full);
         EXPECT_NEAR(c.expected, out.m_DX.s.x, 1e-5f) << c.what;
         EXPECT_EQ(std::signbit(c.expected), std::signbit(out.m_DX.s.x)) << c.what;
     }
@@ -163,7 +163,7 @@ TEST(MotionRecordBlend, OverrideLayersMoveTheOutputTowardsThem)
 
     for (float weight : {1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()})
     {
-        MotionRecord copied = Uniform(0.0f, kIdentity);
+        MotionRecord copied = Uniform(0.0f, kIdentityRotation);
         const MotionRecord input = Uniform(2.0f, kTurnY, 3.0f, 0.5f);
         BlendMotionRecordOverride(copied, input, weight, 2, 0, full);
         EXPECT_EQ(2.0f, copied.m_DX.t.x) << "weight " << weight << " copies";

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -39,6 +40,8 @@ private:
 
 /// The blocks live in every allocator of the engine's memory manager.
 size_t LiveEngineAllocations();
+
+const float kInfinity = std::numeric_limits<float>::infinity();
 
 struct StreamKey {
     uint32_t curve;

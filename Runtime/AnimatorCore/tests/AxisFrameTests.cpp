@@ -21,7 +21,7 @@ struct AxisHuman {
     }
 };
 
-float Length(const Float4& q) { return std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w); }
+float PreciseLength(const Float4& q) { return std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w); }
 
 } // namespace
 
@@ -32,7 +32,7 @@ TEST(AxisFrameTest, FromAxisFrameUndoesAxisFrame)
     std::uniform_real_distribution<float> unit(-1, 1);
     for (int i = 0; i < 1000; ++i) {
         Float4 q{unit(random), unit(random), unit(random), unit(random)};
-        const float length = Length(q);
+        const float length = PreciseLength(q);
         if (length < 1e-3f)
             continue;
         q = Float4{q.x / length, q.y / length, q.z / length, q.w / length};
@@ -77,8 +77,8 @@ TEST(AxisFrameTest, GoalAxisRotations)
         EXPECT_EQ(0.5f, foot->z);
         EXPECT_EQ(0.5f, foot->w);
     }
-    EXPECT_NEAR(1.0000003, Length(leftHand), 1e-7);
-    EXPECT_NEAR(1.0000003, Length(rightHand), 1e-7);
+    EXPECT_NEAR(1.0000003, PreciseLength(leftHand), 1e-7);
+    EXPECT_NEAR(1.0000003, PreciseLength(rightHand), 1e-7);
     EXPECT_EQ(0.707107008f, leftHand.x);
     EXPECT_EQ(0.707107008f, rightHand.w);
 }

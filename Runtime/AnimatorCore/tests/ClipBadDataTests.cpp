@@ -9,10 +9,6 @@
 #include <limits>
 #include <vector>
 
-namespace {
-const float kInfinity = std::numeric_limits<float>::infinity();
-}
-
 // Values come out finite, and curves never keyed 0.
 TEST(StreamedClipSampling, StreamsBreakingTheRulesStayInsideTheirWords)
 {

@@ -10,8 +10,6 @@
 #include <vector>
 
 namespace {
-const float kInfinity = std::numeric_limits<float>::infinity();
-
 /// ((a·x + b)·x + c)·x + d, x from the key's frame.
 float Cubic(const StreamKey& key, float frameTime, float time)
 {

@@ -7,10 +7,6 @@
 #include <limits>
 #include <vector>
 
-namespace {
-const float kInfinity = std::numeric_limits<float>::infinity();
-}
-
 TEST(ValidateClip, RefusesStreamsAndDenseArraysThatDoNotAddUp)
 {
     const StreamKey k0{0, 0, 0, 1, 2};

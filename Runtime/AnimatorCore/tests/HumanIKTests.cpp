@@ -39,24 +39,9 @@ struct IK {
     HumanPose pose;
 };
 
-Float4 Sub(const Float4& a, const Float4& b)
-{
-    return Float4{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
-
-Float4 Add(const Float4& a, const Float4& b, float f = 1.0f)
+Float4 AddScaled(const Float4& a, const Float4& b, float f = 1.0f)
 {
     return Float4{a.x + f * b.x, a.y + f * b.y, a.z + f * b.z, a.w + f * b.w};
-}
-
-float Dot(const Float4& a, const Float4& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-float Length(const Float4& v)
-{
-    return std::sqrt(Dot(v, v));
 }
 
 /// The angle between two directions, in degrees.
@@ -70,18 +55,6 @@ float AngleBetween(const Float4& a, const Float4& b)
 ::testing::AssertionResult SameRotation(const Float4& a, const Float4& b, float tolerance)
 {
     return Dot(a, b) < 0 ? Float4Near(a, Float4{-b.x, -b.y, -b.z, -b.w}, tolerance) : Float4Near(a, b, tolerance);
-}
-
-bool AllFinite(const TestPose& pose)
-{
-    for (const xform& x : pose.x) {
-        const float* f = &x.t.x;
-        for (int i = 0; i < 12; ++i) {
-            if (!std::isfinite(f[i]))
-                return false;
-        }
-    }
-    return true;
 }
 
 bool SamePoses(const TestPose& a, const TestPose& b)
@@ -103,7 +76,7 @@ TEST(HumanIKLookAtTest, TheClampPullsTheTargetSoftlyTowardsTheLookingDirection)
         IK ik;
         const Float4 origin = LookAtOrigin(*ik.humanoid.human, ik.global.pose);
         const float d = 2.0f, a = c.targetAngle * float(M_PI / 180);
-        const Float4 target = Add(origin, Float4{0, -std::cos(a), std::sin(a), 0}, d);
+        const Float4 target = AddScaled(origin, Float4{0, -std::cos(a), std::sin(a), 0}, d);
         const Float4 clamped = ClampLookAtTarget(*ik.humanoid.human, ik.global.pose, target, c.clampWeight);
         const Float4 toClamped = Sub(clamped, origin);
         EXPECT_NEAR(c.angle, AngleBetween(Float4{0, -1, 0, 0}, toClamped), 0.05f)
@@ -121,7 +94,7 @@ TEST(HumanIKLookAtTest, TheOriginIsTheEyeMidpointOrTheHead)
     // The eyes sit (±0.03, 0.07, 0.08) from the head; a quarter turn about x takes y to z, z to −y.
     const Float4 head = ik.Global(kHead).t;
     EXPECT_TRUE(
-        Float4Near(Add(head, Float4{0, -0.08f, 0.07f, 0}), LookAtOrigin(*ik.humanoid.human, ik.global.pose), 1e-6f));
+        Float4Near(AddScaled(head, Float4{0, -0.08f, 0.07f, 0}), LookAtOrigin(*ik.humanoid.human, ik.global.pose), 1e-6f));
     IK oneEyed({kRightEye});
     EXPECT_TRUE(Float4Near(oneEyed.Global(kHead).t, LookAtOrigin(*oneEyed.humanoid.human, oneEyed.global.pose), 0.0f));
 }
@@ -156,7 +129,7 @@ TEST(HumanIKLookAtTest, TheBodyWeightGoesWholeToTheSpineOrHalfWithAChest)
     // A full aim turns the head's look point (at the target's distance along its looking
     // direction) about the pivot onto the line from the pivot to the target.
     auto lookPointAngle = [&](IK& ik, uint32_t pivot, float d) {
-        return AngleBetween(Sub(Add(ik.Global(kHead).t, ik.Looking(kHead), d), ik.Global(pivot).t),
+        return AngleBetween(Sub(AddScaled(ik.Global(kHead).t, ik.Looking(kHead), d), ik.Global(pivot).t),
                             Sub(target, ik.Global(pivot).t));
     };
     IK spineOnly({kChest});
@@ -214,7 +187,7 @@ TEST(HumanIKLookAtTest, TargetsOnTheOriginEyesOrPivotsLeaveNoNaN)
                               rest.Global(kChest).t,
                               rest.Global(kSpine).t,
                               Sub(rest.Global(kLeftEye).t, Float4{1, 0, 0, 0}),
-                              Add(origin, Float4{0, 1, 0, 0})};
+                              AddScaled(origin, Float4{0, 1, 0, 0})};
     for (const Float4& target : targets) {
         for (float clampWeight : {0.0f, 1.0f}) {
             IK ik;

@@ -9,14 +9,6 @@
 
 namespace {
 
-const Float4 kIdentityQ{0, 0, 0, 1};
-const Float4 kUnitS{1, 1, 1, 1};
-
-bool SameBits(const HumanPose& a, const HumanPose& b)
-{
-    return std::memcmp(&a, &b, sizeof(HumanPose)) == 0;
-}
-
 /// Look-at, goal weights and grab values of a and b are equal.
 void ExpectUntouchedFields(const HumanPose& a, const HumanPose& b)
 {

@@ -10,20 +10,12 @@
 
 namespace {
 
-const Float4 kIdentityQ{0, 0, 0, 1};
-const Float4 kUnitS{1, 1, 1, 1};
-
-bool SameBits(const HumanPose& a, const HumanPose& b)
-{
-    return std::memcmp(&a, &b, sizeof(HumanPose)) == 0;
-}
-
 bool SameBits(const xform& a, const xform& b)
 {
     return std::memcmp(&a, &b, sizeof(xform)) == 0;
 }
 
-Float4 Normalized(const Float4& q)
+Float4 UnitQuaternion(const Float4& q)
 {
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     return Float4{q.x / length, q.y / length, q.z / length, q.w / length};
@@ -65,7 +57,7 @@ TEST(BlendHumanPosesTest, OnePoseAtHalfWeightFallsHalfwayToIdentity)
         const xform& p = PoseTransform(pose, i);
         const xform& o = PoseTransform(out, i);
         EXPECT_TRUE(Float4Near(Float4{0.5f * p.t.x, 0.5f * p.t.y, 0.5f * p.t.z, 0.5f * p.t.w}, o.t, 1e-7f)) << i;
-        const Float4 expected = Normalized(Float4{0.5f * p.q.x, 0.5f * p.q.y, 0.5f * p.q.z, 0.5f * p.q.w + 0.5f});
+        const Float4 expected = UnitQuaternion(Float4{0.5f * p.q.x, 0.5f * p.q.y, 0.5f * p.q.z, 0.5f * p.q.w + 0.5f});
         EXPECT_TRUE(Float4Near(expected, o.q, 1e-6f)) << i;
         const float* s = &p.s.x;
         EXPECT_TRUE(Float4Near(Float4{std::copysign(std::sqrt(std::fabs(s[0])), s[0]),

@@ -11,8 +11,6 @@
 
 namespace {
 
-const Float4 kIdentityQ{0, 0, 0, 1};
-
 /// The humanoid's local and global poses and one conversion into them.
 struct Retarget {
     explicit Retarget(TestHumanoid& humanoid) : humanoid(humanoid), local(humanoid.NodeCount()), global(humanoid.NodeCount()) {}
@@ -44,21 +42,9 @@ HumanPose NeutralPose()
     return pose;
 }
 
-Float4 Add(const Float4& a, const Float4& b, float fa = 1.0f, float fb = 1.0f)
+Float4 WeightedSum(const Float4& a, const Float4& b, float fa = 1.0f, float fb = 1.0f)
 {
     return Float4{fa * a.x + fb * b.x, fa * a.y + fb * b.y, fa * a.z + fb * b.z, fa * a.w + fb * b.w};
-}
-
-bool AllFinite(const TestPose& pose)
-{
-    for (const xform& x : pose.x) {
-        const float* f = &x.t.x;
-        for (int i = 0; i < 12; ++i) {
-            if (!std::isfinite(f[i]))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -116,12 +102,12 @@ TEST(HumanPoseToSkeletonTest, ScaleMovesOnlyTranslations)
     a.Run(in, nullptr, placement);
     b.Run(in, nullptr, placement);
     xform scaledRoot = in.m_RootX;
-    scaledRoot.t = Add(in.m_RootX.t, Float4{}, 2.0f);
+    scaledRoot.t = WeightedSum(in.m_RootX.t, Float4{}, 2.0f);
     EXPECT_TRUE(XformNear(XformMul(placement, scaledRoot), b.out.m_RootX, 1e-5f));
     for (uint32_t k = 0; k < kHumanGoalCount; ++k) {
         // Twice the goal translation less once: the goal translation turned by the placement (the
         // foot offsets are the same in both).
-        const Float4 difference = Add(b.out.m_GoalArray[k].m_X.t, a.out.m_GoalArray[k].m_X.t, 1.0f, -1.0f);
+        const Float4 difference = WeightedSum(b.out.m_GoalArray[k].m_X.t, a.out.m_GoalArray[k].m_X.t, 1.0f, -1.0f);
         Float4 turned;
         float4math::Store(turned, float4math::Rotate(float4math::Load(placement.q), float4math::Load(in.m_GoalArray[k].m_X.t)));
         EXPECT_TRUE(Float4Near(turned, difference, 1e-5f)) << k;
@@ -235,8 +221,8 @@ TEST(HumanPoseToSkeletonTest, WithoutAChestItsMusclesGoToTheSpine)
     TestPose global(humanoid.NodeCount());
     RestGlobal(humanoid, global);
     const Float4 spine = TestHumanoid::RestPosition(kSpine);
-    const Float4 arms = Add(TestHumanoid::RestPosition(kLeftUpperArm), TestHumanoid::RestPosition(kRightUpperArm));
-    EXPECT_TRUE(Float4Near(Add(spine, arms, 0.1f, 0.45f), GetBodyPartCenter(*humanoid.human, global.pose, kSpine), 1e-6f));
+    const Float4 arms = WeightedSum(TestHumanoid::RestPosition(kLeftUpperArm), TestHumanoid::RestPosition(kRightUpperArm));
+    EXPECT_TRUE(Float4Near(WeightedSum(spine, arms, 0.1f, 0.45f), GetBodyPartCenter(*humanoid.human, global.pose, kSpine), 1e-6f));
 }
 
 TEST(HumanPoseToSkeletonTest, BodyPartCentres)
@@ -249,11 +235,11 @@ TEST(HumanPoseToSkeletonTest, BodyPartCentres)
         uint32_t part;
         Float4 expected;
     } cases[] = {
-        {kHips, Add(Add(p(kLeftUpperLeg), p(kRightUpperLeg)), p(kSpine), 0.333333343f, 0.333333343f)},
-        {kSpine, Add(p(kSpine), p(kChest), 0.5f, 0.5f)},
-        {kChest, Add(Add(p(kChest), p(kNeck)), Add(p(kLeftShoulder), p(kRightShoulder)), 0.25f, 0.25f)},
-        {kLeftLowerArm, Add(p(kLeftUpperArm), p(kLeftHand), 0.5f, 0.5f)},
-        {kRightLowerArm, Add(p(kRightLowerArm), p(kRightHand), 0.5f, 0.5f)},
+        {kHips, WeightedSum(WeightedSum(p(kLeftUpperLeg), p(kRightUpperLeg)), p(kSpine), 0.333333343f, 0.333333343f)},
+        {kSpine, WeightedSum(p(kSpine), p(kChest), 0.5f, 0.5f)},
+        {kChest, WeightedSum(WeightedSum(p(kChest), p(kNeck)), WeightedSum(p(kLeftShoulder), p(kRightShoulder)), 0.25f, 0.25f)},
+        {kLeftLowerArm, WeightedSum(p(kLeftUpperArm), p(kLeftHand), 0.5f, 0.5f)},
+        {kRightLowerArm, WeightedSum(p(kRightLowerArm), p(kRightHand), 0.5f, 0.5f)},
         {kLeftFoot, p(kLeftFoot)},
         {kJaw, p(kJaw)},
     };
@@ -264,7 +250,7 @@ TEST(HumanPoseToSkeletonTest, BodyPartCentres)
     TestHumanoid neckless({kNeck});
     TestPose necklessGlobal(neckless.NodeCount());
     RestGlobal(neckless, necklessGlobal);
-    EXPECT_TRUE(Float4Near(Add(Add(p(kChest), p(kLeftUpperArm)), p(kRightUpperArm), 0.333333343f, 0.333333343f),
+    EXPECT_TRUE(Float4Near(WeightedSum(WeightedSum(p(kChest), p(kLeftUpperArm)), p(kRightUpperArm), 0.333333343f, 0.333333343f),
                            GetBodyPartCenter(*neckless.human, necklessGlobal.pose, kChest), 1e-6f));
 }
 

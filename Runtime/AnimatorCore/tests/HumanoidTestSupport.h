@@ -5,13 +5,70 @@
 // children hang from its nearest present ancestor.
 #pragma once
 
+#include "Runtime/AnimatorCore/Float4Math.h"
 #include "Runtime/AnimatorCore/Human.h"
 #include "Runtime/AnimatorCore/tests/SkeletonTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+
+// Float4 arithmetic and pose checks the human passes' tests share.
+const Float4 kIdentityQ{0, 0, 0, 1};
+const Float4 kUnitS{1, 1, 1, 1};
+
+inline Float4 Sub(const Float4& a, const Float4& b)
+{
+    return Float4{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+
+inline float Dot(const Float4& a, const Float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+inline float Length(const Float4& v)
+{
+    return std::sqrt(Dot(v, v));
+}
+
+/// v rotated by the quaternion q.
+inline Float4 Rotated(const Float4& q, const Float4& v)
+{
+    Float4 r;
+    float4math::Store(r, float4math::Rotate(float4math::Load(q), float4math::Load(v)));
+    return r;
+}
+
+/// The quaternion product a b.
+inline Float4 Mul(const Float4& a, const Float4& b)
+{
+    Float4 r;
+    float4math::Store(r, float4math::QuaternionMul(float4math::Load(a), float4math::Load(b)));
+    return r;
+}
+
+/// Whether the two poses are bit for bit the same.
+inline bool SameBits(const HumanPose& a, const HumanPose& b)
+{
+    return std::memcmp(&a, &b, sizeof(HumanPose)) == 0;
+}
+
+/// Whether every value of every transform of the pose is finite.
+inline bool AllFinite(const TestPose& pose)
+{
+    for (const xform& x : pose.x) {
+        const float* f = &x.t.x;
+        for (int i = 0; i < 12; ++i) {
+            if (!std::isfinite(f[i]))
+                return false;
+        }
+    }
+    return true;
+}
 
 struct TestHumanoid {
     static constexpr float kFootLength = 0.1f;
@@ -42,5 +99,11 @@ xform& PoseTransform(HumanPose& pose, uint32_t index);
 
 /// Whether every lane of a is within tolerance of b.
 ::testing::AssertionResult Float4Near(const Float4& a, const Float4& b, float tolerance);
+/// Whether two rotations are the same within 1e-5 (q and -q are one rotation).
+inline ::testing::AssertionResult SameRotation(const Float4& a, const Float4& b)
+{
+    const float sign = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0 ? -1.0f : 1.0f;
+    return Float4Near(a, Float4{sign * b.x, sign * b.y, sign * b.z, sign * b.w}, 1e-5f);
+}
 /// Whether t, q and s are each within tolerance.
 ::testing::AssertionResult XformNear(const xform& a, const xform& b, float tolerance);

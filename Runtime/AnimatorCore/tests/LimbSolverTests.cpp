@@ -12,8 +12,6 @@ using namespace float4math;
 
 namespace {
 
-const Float4 kIdentityQ{0, 0, 0, 1};
-
 /// The fixture's T-pose as local and global poses, and one limb of it.
 struct Limb {
     Limb(uint32_t topBone, uint32_t midBone, uint32_t endBone)
@@ -40,39 +38,10 @@ struct Limb {
     int32_t top, mid, end;
 };
 
-Float4 Sub(const Float4& a, const Float4& b)
-{
-    return Float4{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
-
-float Length(const Float4& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
-}
-
 float Limb::Reach() const
 {
     const xform* g = global.x.data();
     return Length(Sub(g[mid].t, g[top].t)) + Length(Sub(g[end].t, g[mid].t));
-}
-
-float Dot(const Float4& a, const Float4& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-Float4 Rotated(const Float4& q, const Float4& v)
-{
-    Float4 r;
-    Store(r, Rotate(Load(q), Load(v)));
-    return r;
-}
-
-Float4 Mul(const Float4& a, const Float4& b)
-{
-    Float4 r;
-    Store(r, QuaternionMul(Load(a), Load(b)));
-    return r;
 }
 
 Float4 Conj(const Float4& q)
@@ -90,18 +59,6 @@ Float4 Normalized(const Float4& q)
 Float4 SignedLike(const Float4& q, const Float4& like)
 {
     return Dot(q, like) < 0 ? Float4{-q.x, -q.y, -q.z, -q.w} : q;
-}
-
-bool AllFinite(const TestPose& pose)
-{
-    for (const xform& x : pose.x) {
-        const float* f = &x.t.x;
-        for (int i = 0; i < 12; ++i) {
-            if (!std::isfinite(f[i]))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace

@@ -11,8 +11,6 @@ using namespace float4math;
 
 namespace {
 
-const Float4 kIdentityQ{0, 0, 0, 1};
-
 /// The fixture's T-pose with a workspace, its axes of one type.
 struct Twist {
     explicit Twist(uint32_t type = kAxesTypeRollSwing)
@@ -30,20 +28,6 @@ struct Twist {
     TestHumanoid humanoid;
     TestPose local, workspace, global;
 };
-
-Float4 Mul(const Float4& a, const Float4& b)
-{
-    Float4 r;
-    Store(r, QuaternionMul(Load(a), Load(b)));
-    return r;
-}
-
-Float4 Rotated(const Float4& q, const Float4& v)
-{
-    Float4 r;
-    Store(r, Rotate(Load(q), Load(v)));
-    return r;
-}
 
 /// Whether every node but the listed bones' is bit for bit as before, and those differ only in q.
 ::testing::AssertionResult OnlyRotationsOf(Twist& t, const std::vector<xform>& before,

@@ -17,7 +17,7 @@ xform Make(float tx, float ty, float tz, Float4 q, float s)
     return x;
 }
 
-float Length(const Float4& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
+float Norm(const Float4& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
 
 void ExpectXformNear(const xform& a, const xform& b, float tolerance, const char* what)
 {
@@ -54,8 +54,8 @@ TEST(PoseConversionTest, LocalToGlobalPoseComposesParentsAndCopiesTheRoot)
     const xform expected = XformMul(XformMul(c.local[0], c.local[1]), c.local[2]);
     EXPECT_TRUE(Same(expected, global[2]));
     for (int i = 1; i < 4; ++i)
-        EXPECT_NEAR(1.0f, Length(global[i].q), 1e-6f) << i;
-    EXPECT_NE(1.0f, Length(global[0].q));
+        EXPECT_NEAR(1.0f, Norm(global[i].q), 1e-6f) << i;
+    EXPECT_NE(1.0f, Norm(global[0].q));
 }
 
 TEST(PoseConversionTest, LocalToGlobalChainRecomputesOnlyItsNodes)

@@ -53,20 +53,20 @@ struct BlendFixture {
     std::vector<ValueMask*> masks;
 };
 
-Float4 Normalized(Float4 q)
+Float4 Unit(Float4 q)
 {
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     return Float4{q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
 /// The Hamilton product, written out.
-Float4 Mul(const Float4& a, const Float4& b)
+Float4 Product(const Float4& a, const Float4& b)
 {
     return Float4{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
                   a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-Float4 Conj(const Float4& q)
+Float4 Conjugate(const Float4& q)
 {
     return Float4{-q.x, -q.y, -q.z, q.w};
 }
@@ -135,7 +135,7 @@ TEST(BlendValueArrays, WeightsOfOneOrMoreIgnoreTheDefaults)
 TEST(BlendValueArrays, OppositeQuaternionsBlendToOneRotation)
 {
     BlendFixture f;
-    const Float4 q = Normalized(Float4{0.1f, 0.5f, -0.2f, 0.8f});
+    const Float4 q = Unit(Float4{0.1f, 0.5f, -0.2f, 0.8f});
     ValueArray& a = f.Values(0, 0, Float4{}, q, Float4{1, 1, 1, 1});
     ValueArray& b = f.Values(0, 0, Float4{}, Float4{-q.x, -q.y, -q.z, -q.w}, Float4{1, 1, 1, 1});
     ValueArray& out = f.Default();
@@ -151,7 +151,7 @@ TEST(BlendValueArrays, OppositeQuaternionsBlendToOneRotation)
     const float uneven[] = {0.25f, 0.75f};
     BlendValueArrays(nullptr, out, turns, uneven, 2, f.Mask(true));
     const Float4 sum{0.25f * kQuarterTurnX.x, 0.75f * kQuarterTurnY.y, 0, kQuarterTurnX.w};
-    ExpectNear(Normalized(sum), out.m_QuaternionValues.Get()[0], 1e-5f, "weighted sum");
+    ExpectNear(Unit(sum), out.m_QuaternionValues.Get()[0], 1e-5f, "weighted sum");
 }
 
 TEST(BlendValueArrays, UnmaskedEntriesAndBoolsStayAsTheyAre)
@@ -203,7 +203,7 @@ TEST(BlendValueArrayLayer, PartialOverrideStartsFromTheBaseWhilePending)
     EXPECT_NEAR(12.5f, fresh.m_FloatValues.Get()[0], 1e-5f) << "from the base, not the output";
     EXPECT_EQ(1, fresh.m_IntValues.Get()[0]) << "the base's int at weight 0.25";
     EXPECT_NEAR(12.5f, fresh.m_PositionValues.Get()[0].x, 1e-5f);
-    const Float4 turned = Normalized(Float4{0, 0.25f * kQuarterTurnY.y, 0, 0.75f + 0.25f * kQuarterTurnY.w});
+    const Float4 turned = Unit(Float4{0, 0.25f * kQuarterTurnY.y, 0, 0.75f + 0.25f * kQuarterTurnY.w});
     ExpectNear(turned, fresh.m_QuaternionValues.Get()[0], 1e-5f, "rotation");
     // |base|^0.75 · |v|^0.25 with the base's sign below the halfway weight.
     const float magnitude = std::pow(2.0f, 0.75f) * std::pow(8.0f, 0.25f);
@@ -264,8 +264,8 @@ TEST(BlendValueArrayLayer, AdditiveModeAddsTheWeightedInput)
         EXPECT_NEAR(1 + weight * 2, out.m_FloatValues.Get()[0], 1e-5f) << weight;
         EXPECT_EQ(weight > 0.5f ? 9 : 4, out.m_IntValues.Get()[0]) << "an int changes only above 0.5: " << weight;
         ExpectNear(Float4{1 + weight, 1 + 2 * weight, 1 + 3 * weight, 0}, out.m_PositionValues.Get()[0], 1e-5f, "position");
-        const Float4 fraction = Normalized(Float4{weight * kQuarterTurnX.x, 0, 0, kQuarterTurnX.w});
-        ExpectNear(Mul(kQuarterTurnY, fraction), out.m_QuaternionValues.Get()[0], 1e-5f, "base · qw(v, weight)");
+        const Float4 fraction = Unit(Float4{weight * kQuarterTurnX.x, 0, 0, kQuarterTurnX.w});
+        ExpectNear(Product(kQuarterTurnY, fraction), out.m_QuaternionValues.Get()[0], 1e-5f, "base · qw(v, weight)");
         const float s = std::pow(3.0f, weight);
         ExpectNear(Float4{2 * s, -2 * s, 2 * s, 1}, out.m_ScaleValues.Get()[0], 1e-4f, "base · sign(v)|v|^weight");
     }
@@ -279,8 +279,8 @@ TEST(MakeValueArrayRelative, ComposingWithTheReferenceRestoresTheValues)
     std::uniform_real_distribution<float> positive(0.25f, 4.0f);
     for (int round = 0; round < 100; ++round)
     {
-        const Float4 q0 = Normalized(Float4{unit(random), unit(random), unit(random), unit(random)});
-        const Float4 q1 = Normalized(Float4{unit(random), unit(random), unit(random), unit(random)});
+        const Float4 q0 = Unit(Float4{unit(random), unit(random), unit(random), unit(random)});
+        const Float4 q1 = Unit(Float4{unit(random), unit(random), unit(random), unit(random)});
         ValueArray& reference = f.Values(unit(random), 1, Float4{unit(random), unit(random), unit(random), 0}, q0,
                                          Float4{positive(random), -positive(random), positive(random), 1});
         ValueArray& values = f.Values(unit(random), 2, Float4{unit(random), unit(random), unit(random), 0}, q1,
@@ -294,7 +294,7 @@ TEST(MakeValueArrayRelative, ComposingWithTheReferenceRestoresTheValues)
         const Float4 p = values.m_PositionValues.Get()[0];
         const Float4 r = reference.m_PositionValues.Get()[0];
         ExpectNear(p0, Float4{p.x + r.x, p.y + r.y, p.z + r.z, p.w + r.w}, 1e-5f, "position");
-        ExpectNear(q1, Mul(q0, values.m_QuaternionValues.Get()[0]), 1e-5f, "reference · relative");
+        ExpectNear(q1, Product(q0, values.m_QuaternionValues.Get()[0]), 1e-5f, "reference · relative");
         const Float4 s = values.m_ScaleValues.Get()[0];
         const Float4 rs = reference.m_ScaleValues.Get()[0];
         ExpectNear(s0, Float4{s.x * rs.x, s.y * rs.y, s.z * rs.z, s.w * rs.w}, 1e-5f, "scale");
@@ -313,10 +313,10 @@ TEST(AddValueArrayDifference, SpreadsTheWeightedDifferenceOverTheValues)
         EXPECT_NEAR(10 + weight * (1 - 3), values.m_FloatValues.Get()[0], 1e-5f) << weight;
         EXPECT_EQ(5, values.m_IntValues.Get()[0]);
         ExpectNear(Float4{1 - weight, 1 - 2 * weight, 1, 0}, values.m_PositionValues.Get()[0], 1e-5f, "position");
-        const Float4 difference = Mul(Conj(kQuarterTurnY), Float4{0, 0, 0, 1});
+        const Float4 difference = Product(Conjugate(kQuarterTurnY), Float4{0, 0, 0, 1});
         const Float4 fraction =
-            Normalized(Float4{weight * difference.x, weight * difference.y, weight * difference.z, difference.w});
-        ExpectNear(Mul(kQuarterTurnX, fraction), values.m_QuaternionValues.Get()[0], 1e-5f, "rotation");
+            Unit(Float4{weight * difference.x, weight * difference.y, weight * difference.z, difference.w});
+        ExpectNear(Product(kQuarterTurnX, fraction), values.m_QuaternionValues.Get()[0], 1e-5f, "rotation");
         ExpectNear(Float4{std::pow(2.0f, weight), std::pow(0.5f, weight), -std::pow(1.0f, weight), 1},
                    values.m_ScaleValues.Get()[0], 1e-5f, "scale: value · sign(a/b)|a/b|^weight");
     }

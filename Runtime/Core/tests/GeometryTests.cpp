@@ -11,7 +11,7 @@
 #include "Runtime/Core/Math/Rotations.h"
 
 namespace {
-void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f)
+void ExpectPointNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
@@ -109,21 +109,21 @@ TEST(GeometryBoxes, TransformsAgreeWithTheCornerBox)
 
     AABB fast = TransformAABB(box, m);
     AABB slow = TransformAABBSlow(box, m);
-    ExpectNear(fast.m_Center, slow.m_Center);
-    ExpectNear(fast.m_Extent, slow.m_Extent);
+    ExpectPointNear(fast.m_Center, slow.m_Center);
+    ExpectPointNear(fast.m_Extent, slow.m_Extent);
     AABB byRotation = TransformAABB(box, position, rotation);
-    ExpectNear(byRotation.m_Center, fast.m_Center);
-    ExpectNear(byRotation.m_Extent, fast.m_Extent);
+    ExpectPointNear(byRotation.m_Center, fast.m_Center);
+    ExpectPointNear(byRotation.m_Extent, fast.m_Extent);
 
     // A quarter turn about z swaps the x and y extents.
     Quaternionf quarter(0.0f, 0.0f, 0.70710677f, 0.70710677f);
     AABB turned = TransformAABB(box, Vector3f(0.0f, 0.0f, 0.0f), quarter);
-    ExpectNear(turned.m_Center, Vector3f(-2.0f, 1.0f, -1.0f));
-    ExpectNear(turned.m_Extent, Vector3f(2.0f, 0.5f, 1.5f));
+    ExpectPointNear(turned.m_Center, Vector3f(-2.0f, 1.0f, -1.0f));
+    ExpectPointNear(turned.m_Extent, Vector3f(2.0f, 0.5f, 1.5f));
 
     AABB back = InverseTransformAABB(TransformAABB(box, position, quarter), position, quarter);
-    ExpectNear(back.m_Center, box.m_Center);
-    ExpectNear(back.m_Extent, box.m_Extent);
+    ExpectPointNear(back.m_Center, box.m_Center);
+    ExpectPointNear(back.m_Extent, box.m_Extent);
 
     Matrix4x4f scale;
     scale.SetScale(Vector3f(-2.0f, 1.0f, 3.0f));

@@ -293,7 +293,7 @@ Vector3f Project(const Matrix4x4f& m, const Vector3f& p)
     return Vector3f(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
 }
 
-void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance)
+void ExpectVectorNear(const Vector3f& a, const Vector3f& b, float tolerance)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
@@ -303,14 +303,14 @@ TEST(MathMatrix, ProjectionsMapTheirVolumeToTheClipCube)
 {
     Matrix4x4f ortho;
     ortho.SetOrtho(-2.0f, 6.0f, -1.0f, 3.0f, 0.5f, 10.0f);
-    ExpectNear(ortho.MultiplyPoint3(Vector3f(-2.0f, -1.0f, -0.5f)), Vector3f(-1.0f, -1.0f, -1.0f), 1e-6f);
-    ExpectNear(ortho.MultiplyPoint3(Vector3f(6.0f, 3.0f, -10.0f)), Vector3f(1.0f, 1.0f, 1.0f), 1e-6f);
+    ExpectVectorNear(ortho.MultiplyPoint3(Vector3f(-2.0f, -1.0f, -0.5f)), Vector3f(-1.0f, -1.0f, -1.0f), 1e-6f);
+    ExpectVectorNear(ortho.MultiplyPoint3(Vector3f(6.0f, 3.0f, -10.0f)), Vector3f(1.0f, 1.0f, 1.0f), 1e-6f);
 
     // Top comes before bottom in the argument list.
     Matrix4x4f frustum;
     frustum.SetFrustum(-1.0f, 2.0f, 1.5f, -0.5f, 1.0f, 50.0f);
-    ExpectNear(Project(frustum, Vector3f(2.0f, 1.5f, -1.0f)), Vector3f(1.0f, 1.0f, -1.0f), 1e-5f);
-    ExpectNear(Project(frustum, Vector3f(-50.0f, -25.0f, -50.0f)), Vector3f(-1.0f, -1.0f, 1.0f), 1e-5f);
+    ExpectVectorNear(Project(frustum, Vector3f(2.0f, 1.5f, -1.0f)), Vector3f(1.0f, 1.0f, -1.0f), 1e-5f);
+    ExpectVectorNear(Project(frustum, Vector3f(-50.0f, -25.0f, -50.0f)), Vector3f(-1.0f, -1.0f, 1.0f), 1e-5f);
 
     Matrix4x4f perspective;
     perspective.SetPerspective(90.0f, 2.0f, 0.3f, 1000.0f);
@@ -318,7 +318,7 @@ TEST(MathMatrix, ProjectionsMapTheirVolumeToTheClipCube)
     EXPECT_NEAR(perspective.Get(0, 0), 0.5f, 1e-6f);
     EXPECT_EQ(perspective.Get(3, 2), -1.0f);
     EXPECT_EQ(perspective.Get(3, 3), 0.0f);
-    ExpectNear(Project(perspective, Vector3f(0.6f, 0.3f, -0.3f)), Vector3f(1.0f, 1.0f, -1.0f), 1e-5f);
+    ExpectVectorNear(Project(perspective, Vector3f(0.6f, 0.3f, -0.3f)), Vector3f(1.0f, 1.0f, -1.0f), 1e-5f);
     Matrix4x4f cotan;
     cotan.SetPerspectiveCotan(1.0f, 0.3f, 1000.0f);
     EXPECT_EQ(cotan.Get(2, 2), perspective.Get(2, 2));

@@ -14,8 +14,8 @@
 #include <cstring>
 
 namespace {
-const int kTexDim2D = 2;
-const int kTexDimCube = 4;
+const int kDimension2D = 2;
+const int kDimensionCube = 4;
 
 class RenderTargetsGLES20Test : public GLES20DeviceTest {
 protected:
@@ -26,9 +26,9 @@ protected:
     Target MakeTarget(RenderTextureFormat format, int width = kWidth, int height = kHeight)
     {
         Target target;
-        target.color = m_Device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), width, height, 1, 0, kTexDim2D,
+        target.color = m_Device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), width, height, 1, 0, kDimension2D,
                                                           format, 0);
-        target.depth = m_Device->CreateRenderDepthSurface(0, width, height, 1, kTexDim2D, kDepthFormat16, 0);
+        target.depth = m_Device->CreateRenderDepthSurface(0, width, height, 1, kDimension2D, kDepthFormat16, 0);
         // Creation binds the texture on unit 0; the immediate draws here sample no texture.
         m_Device->InvalidateState();
         return target;
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-const std::vector<int> kRed = {255, 0, 0, 255};
+const std::vector<int> kRedPixel = {255, 0, 0, 255};
 const std::vector<int> kGreen = {0, 255, 0, 255};
 
 TEST_P(RenderTargetsGLES20Test, RenderTexturesOfEachFormatRoundTripWhatIsDrawn)
@@ -74,7 +74,7 @@ TEST_P(RenderTargetsGLES20Test, RenderTexturesOfEachFormatRoundTripWhatIsDrawn)
         SCOPED_TRACE(int(format));
         if (!m_Caps->Caps().supportsRenderTextureFormat[format]) {
             EXPECT_EQ(nullptr, m_Device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), kWidth, kHeight, 1, 0,
-                                                                  kTexDim2D, format, 0));
+                                                                  kDimension2D, format, 0));
             continue;
         }
         Target target = MakeTarget(format);
@@ -85,7 +85,7 @@ TEST_P(RenderTargetsGLES20Test, RenderTexturesOfEachFormatRoundTripWhatIsDrawn)
         ImageBuffer image(kWidth, kHeight, kTexFormatRGBA32);
         ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
         EXPECT_EQ(kGreen, PixelOf(image, 2, 4));
-        EXPECT_EQ(kRed, PixelOf(image, 12, 4));
+        EXPECT_EQ(kRedPixel, PixelOf(image, 12, 4));
         UseBackBuffer();
         Destroy(target);
         EXPECT_EQ(nullptr, target.color);
@@ -191,7 +191,7 @@ TEST_P(RenderTargetsGLES20Test, CubeFacesAreClampedToTheSixFaces)
 {
     if (!m_Caps->Caps().hasRenderToCubemap)
         GTEST_SKIP() << "no cube render targets";
-    RenderSurfaceBase* cube = m_Device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 8, 8, 1, 0, kTexDimCube,
+    RenderSurfaceBase* cube = m_Device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 8, 8, 1, 0, kDimensionCube,
                                                                  kRTFormatARGB32, 0);
     ASSERT_NE(nullptr, cube);
     const struct {
@@ -265,7 +265,7 @@ TEST_P(RenderTargetsGLES20Test, FirstUseAndRedundantDepthClearsAreLeftOut)
     m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
     EXPECT_EQ(1, clears) << "nothing wrote depth since";
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
-    EXPECT_EQ(kRed, PixelOf(image, 5, 5)) << "the depth was cleared to 1 for the draw";
+    EXPECT_EQ(kRedPixel, PixelOf(image, 5, 5)) << "the depth was cleared to 1 for the draw";
 
     DrawDeviceQuadAt(*m_Device, -0.5f, 0, 0, 1, kFuncAlways, true);
     m_Device->Clear(depthAndStencil, grey, 1.0f, 0);
@@ -295,7 +295,7 @@ TEST_P(RenderTargetsGLES20Test, GrabCopiesTheBackBufferIntoARenderTexture)
     ImageBuffer image(kWidth, kHeight, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
     EXPECT_EQ(kGreen, PixelOf(image, 1, 1));
-    EXPECT_EQ(kRed, PixelOf(image, 14, 6));
+    EXPECT_EQ(kRedPixel, PixelOf(image, 14, 6));
     UseBackBuffer();
     Destroy(target);
 }
@@ -313,7 +313,7 @@ TEST_P(RenderTargetsGLES20Test, DefaultFormatsFollowTheCurrentTarget)
         Destroy(target);
     }
     m_Caps->Caps().hasRenderToTexture = false;
-    EXPECT_EQ(nullptr, m_Device->CreateRenderDepthSurface(0, 4, 4, 1, kTexDim2D, kDepthFormat16, 0));
+    EXPECT_EQ(nullptr, m_Device->CreateRenderDepthSurface(0, 4, 4, 1, kDimension2D, kDepthFormat16, 0));
 }
 }
 

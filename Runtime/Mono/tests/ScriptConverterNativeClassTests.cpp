@@ -14,7 +14,7 @@
 
 namespace {
 
-MonoObject* Invoke(MonoObject* target, const char* method, int parameterCount, void** arguments)
+MonoObject* CallMethod(MonoObject* target, const char* method, int parameterCount, void** arguments)
 {
     MonoMethod* found = mono_class_get_method_from_name(mono_object_get_class(target), method, parameterCount);
     EXPECT_NE(nullptr, found) << method;
@@ -34,9 +34,9 @@ TEST_F(ScriptConverterTest, ConstructorsMakeTheRecordAndCleanupFreesIt)
         MonoObject* instance = NewEngine(className);
         ScriptingGCHandle handle = ScriptingGCHandleNewPinned(instance);
         EXPECT_NE(nullptr, GetNativeRecordOfScriptingObject(instance)) << className;
-        Invoke(instance, "Cleanup", 0, nullptr);
+        CallMethod(instance, "Cleanup", 0, nullptr);
         EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(instance)) << className;
-        Invoke(instance, "Cleanup", 0, nullptr);
+        CallMethod(instance, "Cleanup", 0, nullptr);
         ScriptingGCHandleFree(handle);
     }
     MonoObject* bare = NewScriptingObject(GetFixtureClass("GUIStyle", true));
@@ -44,7 +44,7 @@ TEST_F(ScriptConverterTest, ConstructorsMakeTheRecordAndCleanupFreesIt)
     EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(bare)) << "no constructor, no record";
     EXPECT_NE(nullptr, GetOrCreateNativeRecord<GUIStyle>(bare));
     EXPECT_EQ(GetOrCreateNativeRecord<GUIStyle>(bare), GetNativeRecordOfScriptingObject(bare));
-    Invoke(bare, "Cleanup", 0, nullptr);
+    CallMethod(bare, "Cleanup", 0, nullptr);
     EXPECT_EQ(nullptr, GetNativeRecordOfScriptingObject(bare));
     ScriptingGCHandleFree(handle);
 }
@@ -54,16 +54,16 @@ TEST_F(ScriptConverterTest, FieldBindingsReachTheRecords)
     MonoObject* offset = NewEngine("RectOffset");
     int32_t value = -9;
     void* arguments[] = {&value};
-    Invoke(offset, "set_bottom", 1, arguments);
+    CallMethod(offset, "set_bottom", 1, arguments);
     EXPECT_EQ(-9, RecordOf<RectOffset>(offset)->m_Bottom);
     RecordOf<RectOffset>(offset)->m_Left = 4;
-    EXPECT_EQ(4, *static_cast<int32_t*>(mono_object_unbox(Invoke(offset, "get_left", 0, nullptr))));
+    EXPECT_EQ(4, *static_cast<int32_t*>(mono_object_unbox(CallMethod(offset, "get_left", 0, nullptr))));
 
     MonoObject* style = NewEngine("GUIStyle");
     void* name[] = {mono_string_new(mono_domain_get(), "label")};
-    Invoke(style, "set_name", 1, name);
+    CallMethod(style, "set_name", 1, name);
     EXPECT_EQ("label", RecordOf<GUIStyle>(style)->m_Name);
-    EXPECT_EQ("label", StringOf(Invoke(style, "get_name", 0, nullptr)));
+    EXPECT_EQ("label", StringOf(CallMethod(style, "get_name", 0, nullptr)));
 
     MonoClass* keyframeClass = GetFixtureClass("Keyframe", true);
     MonoArray* keys = mono_array_new(mono_domain_get(), keyframeClass, 2);

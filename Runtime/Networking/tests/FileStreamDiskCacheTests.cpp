@@ -62,7 +62,7 @@ std::string ReadWholeFile(const EngineString& path)
     return ReadTextFile(text, path) ? text : std::string("<missing>");
 }
 
-bool UpdateUntil(const std::function<bool()>& done)
+bool UpdateStreamsUntil(const std::function<bool()>& done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
@@ -136,7 +136,7 @@ TEST_F(FileStreamDiskCacheTest, ArchivesAreWrittenFileByFileAndMovedIntoPlace)
         std::string archive = BuildWebArchive(spec);
         ConsoleCapture console;
         WebStream* stream = FeedCachedStream(archive, 77777, 3);
-        ASSERT_TRUE(UpdateUntil([&] { return stream->IsDone(); }));
+        ASSERT_TRUE(UpdateStreamsUntil([&] { return stream->IsDone(); }));
         EXPECT_FALSE(stream->HasFailed()) << stream->GetErrorText();
         EXPECT_TRUE(stream->IsDecodeFinished());
         EXPECT_TRUE(stream->HasCacheURL());
@@ -174,7 +174,7 @@ TEST_F(FileStreamDiskCacheTest, NamesThatLeaveTheFolderAreRefusedAndTheArchiveDe
         spec.levelFileCounts = {2};
         spec.requiredLevels = 1;
         WebStream* stream = FeedCachedStream(BuildWebArchive(spec), 1000, 0);
-        ASSERT_TRUE(UpdateUntil([&] { return stream->IsDone(); }));
+        ASSERT_TRUE(UpdateStreamsUntil([&] { return stream->IsDone(); }));
         EXPECT_FALSE(stream->HasFailed()) << stream->GetErrorText();
         EXPECT_FALSE(stream->HasCacheURL());
         LockWebStreams();
@@ -196,11 +196,11 @@ TEST_F(FileStreamDiskCacheTest, ACommitReplacesAnExistingCopy)
     spec.files = {{"old", "1"}};
     spec.levelFileCounts = {1};
     WebStream* first = FeedCachedStream(BuildWebArchive(spec), 1000, 0);
-    ASSERT_TRUE(UpdateUntil([&] { return first->IsDone(); }));
+    ASSERT_TRUE(UpdateStreamsUntil([&] { return first->IsDone(); }));
     first->Release();
     spec.files = {{"new", "2"}};
     WebStream* second = FeedCachedStream(BuildWebArchive(spec), 1000, 0);
-    ASSERT_TRUE(UpdateUntil([&] { return second->IsDone(); }));
+    ASSERT_TRUE(UpdateStreamsUntil([&] { return second->IsDone(); }));
     EXPECT_FALSE(second->HasFailed()) << second->GetErrorText();
     second->Release();
     EXPECT_EQ(std::set<EngineString>({"__info", "new"}), Entries("Shared/entry@0"));
@@ -211,7 +211,7 @@ TEST_F(FileStreamDiskCacheTest, ACacheWithoutRoomFallsBackToMemory)
     s_FreeBytes = 10;
     std::string archive = BuildWebArchive(TwoLevelFixture(true));
     WebStream* stream = FeedCachedStream(archive, 300000, 0);
-    ASSERT_TRUE(UpdateUntil([&] { return stream->IsDone(); }));
+    ASSERT_TRUE(UpdateStreamsUntil([&] { return stream->IsDone(); }));
     EXPECT_FALSE(stream->HasFailed()) << stream->GetErrorText();
     EXPECT_FALSE(stream->HasCacheURL());
     stream->Release();

@@ -31,7 +31,7 @@ struct Probe {
     int cleanups = 0;
 };
 
-std::vector<std::string>& Calls()
+std::vector<std::string>& DelayedCalls()
 {
     static std::vector<std::string> calls;
     return calls;
@@ -40,14 +40,14 @@ std::vector<std::string>& Calls()
 void RecordCall(Object*, void* userData)
 {
     Probe* probe = static_cast<Probe*>(userData);
-    Calls().push_back(probe->name);
+    DelayedCalls().push_back(probe->name);
     if (probe->action)
         probe->action();
 }
 
 void OtherCall(Object*, void* userData)
 {
-    Calls().push_back("other " + static_cast<Probe*>(userData)->name);
+    DelayedCalls().push_back("other " + static_cast<Probe*>(userData)->name);
 }
 
 void CleanupProbe(void* userData)
@@ -71,7 +71,7 @@ protected:
         manager = ORVEL_NEW(DelayedCallManager, kMemManager)(kMemManager);
         SetManagerInContext(ManagerContext::kDelayedCallManager, manager);
         target = NewGameObject("Target");
-        Calls().clear();
+        DelayedCalls().clear();
     }
     void TearDown() override
     {
@@ -80,7 +80,7 @@ protected:
         ORVEL_DELETE(manager, kMemManager);
         SetTimeManagerInterface(nullptr);
         GameObjectTest::TearDown();
-        Calls().clear();
+        DelayedCalls().clear();
     }
 
     void Schedule(Probe& probe, float delay, DelayedCallMode mode, float repeatRate = 0.0f, int32_t objectID = 0)
@@ -112,10 +112,10 @@ TEST_F(DelayedCallTest, EqualTimesRunFirstInFirstOutAndEarlierTimesFirst)
     Schedule(b, 1.0f, kRunInFrame);
     Schedule(c, 0.5f, kRunInFrame);
     manager->Update(kRunInFrame);
-    EXPECT_TRUE(Calls().empty()) << "nothing is due yet";
+    EXPECT_TRUE(DelayedCalls().empty()) << "nothing is due yet";
     clock.time += 1.0;
     manager->Update(kRunInFrame);
-    EXPECT_EQ(Calls(), (Names{"C", "A", "B"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"C", "A", "B"}));
     EXPECT_EQ(manager->GetCallCount(), 0u);
     EXPECT_EQ(a.cleanups, 1) << "an entry that ends unrepeated releases its userData";
 }
@@ -126,9 +126,9 @@ TEST_F(DelayedCallTest, DelayZeroIsDueAtOnceButNotInThePassThatScheduledIt)
     Probe first{"first", [&] { Schedule(later, 0.0f, kRunInFrame); }};
     Schedule(first, 0.0f, kRunInFrame);
     manager->Update(kRunInFrame);
-    EXPECT_EQ(Calls(), (Names{"first"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"first"}));
     manager->Update(kRunInFrame);
-    EXPECT_EQ(Calls(), (Names{"first", "later"})) << "the clock did not move";
+    EXPECT_EQ(DelayedCalls(), (Names{"first", "later"})) << "the clock did not move";
 }
 
 TEST_F(DelayedCallTest, ModeBitsChooseThePasses)
@@ -138,9 +138,9 @@ TEST_F(DelayedCallTest, ModeBitsChooseThePasses)
     Schedule(start, 0.0f, kRunAtFrameStart);
     Schedule(script, -10.0f, kRunInFixedStep | kRunInFrame | kRunAtFrameStart);
     RunFrame(0);
-    EXPECT_EQ(Calls(), (Names{"script start", "start"})) << "no fixed step in this frame";
+    EXPECT_EQ(DelayedCalls(), (Names{"script start", "start"})) << "no fixed step in this frame";
     RunFrame(2);
-    EXPECT_EQ(Calls(), (Names{"script start", "start", "fixed"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"script start", "start", "fixed"}));
 }
 
 TEST_F(DelayedCallTest, WaitForNextFrameRunsFirstInTheNextFrame)
@@ -149,9 +149,9 @@ TEST_F(DelayedCallTest, WaitForNextFrameRunsFirstInTheNextFrame)
     Schedule(probe, 0.0f, kRunInFrame | kWaitForNextFrame);
     manager->Update(kRunInFrame);
     manager->Update(kRunInFrame);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(DelayedCalls().empty());
     RunFrame(0);
-    EXPECT_EQ(Calls(), (Names{"next"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"next"}));
 }
 
 TEST_F(DelayedCallTest, RepeatingCallCatchesUpOncePerPassAfterAStall)
@@ -162,14 +162,14 @@ TEST_F(DelayedCallTest, RepeatingCallCatchesUpOncePerPassAfterAStall)
     // Due at +0.5, +1.0, +1.5 and +2.0: one run in each of four passes, two per
     // frame.
     RunFrame(0);
-    EXPECT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(DelayedCalls().size(), 2u);
     RunFrame(0);
-    EXPECT_EQ(Calls().size(), 4u);
+    EXPECT_EQ(DelayedCalls().size(), 4u);
     RunFrame(0);
-    EXPECT_EQ(Calls().size(), 4u) << "caught up with the clock";
+    EXPECT_EQ(DelayedCalls().size(), 4u) << "caught up with the clock";
     clock.time += 0.5;
     RunFrame(0);
-    EXPECT_EQ(Calls().size(), 5u);
+    EXPECT_EQ(DelayedCalls().size(), 5u);
     EXPECT_EQ(probe.cleanups, 0) << "a repeating entry keeps its userData";
     EXPECT_EQ(manager->GetCallCount(), 1u);
     manager->ClearAll();
@@ -182,11 +182,11 @@ TEST_F(DelayedCallTest, NegativeRateWithWaitForNextFrameRunsOncePerFrameUntilCan
     Schedule(poll, 0.0f, kRunInFrame | kWaitForNextFrame, -1.0f);
     for (int i = 0; i < 3; ++i)
         RunFrame(1);
-    EXPECT_EQ(Calls().size(), 3u);
+    EXPECT_EQ(DelayedCalls().size(), 3u);
     manager->CancelCalls(target->GetInstanceID(), RecordCall);
     EXPECT_EQ(poll.cleanups, 1);
     RunFrame(1);
-    EXPECT_EQ(Calls().size(), 3u);
+    EXPECT_EQ(DelayedCalls().size(), 3u);
 }
 
 TEST_F(DelayedCallTest, DestroyedTargetDropsTheCallAndCleansUpOnce)
@@ -197,7 +197,7 @@ TEST_F(DelayedCallTest, DestroyedTargetDropsTheCallAndCleansUpOnce)
     clock.time += 1.0;
     RunFrame(0);
     RunFrame(0);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(DelayedCalls().empty());
     EXPECT_EQ(probe.cleanups, 1);
     EXPECT_EQ(manager->GetCallCount(), 0u);
 }
@@ -212,7 +212,7 @@ TEST_F(DelayedCallTest, ACallbackThatCancelsTheNextEntryDoesNotBreakThePass)
     Schedule(c, 1.0f, kRunInFrame);
     clock.time += 1.0;
     manager->Update(kRunInFrame);
-    EXPECT_EQ(Calls(), (Names{"A", "C"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"A", "C"}));
     EXPECT_EQ(b.cleanups, 1);
 }
 
@@ -223,7 +223,7 @@ TEST_F(DelayedCallTest, ACallbackThatCancelsItsOwnRepeatStopsIt)
     Schedule(probe, 0.0f, kRunInFrame, 0.25f);
     RunFrame(0);
     RunFrame(0);
-    EXPECT_EQ(Calls(), (Names{"once"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"once"}));
     EXPECT_EQ(probe.cleanups, 1);
 }
 
@@ -249,7 +249,7 @@ TEST_F(DelayedCallTest, CancellingByFilterByEitherCallbackAndForUnknownObjects)
 
     clock.time += 1.0;
     RunFrame(0);
-    EXPECT_EQ(Calls(), (Names{"keep"}));
+    EXPECT_EQ(DelayedCalls(), (Names{"keep"}));
 }
 
 TEST_F(DelayedCallTest, NullObjectAndNullUserDataAreHarmless)
@@ -258,7 +258,7 @@ TEST_F(DelayedCallTest, NullObjectAndNullUserDataAreHarmless)
     manager->CallDelayed(RecordCall, 0, 0.0f, &probe, 0.0f, CleanupProbe, kRunInFrame);
     manager->CallDelayed(OtherCall, target->GetInstanceID(), 5.0f, nullptr, 0.0f, CleanupProbe, kRunInFrame);
     RunFrame(0);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(DelayedCalls().empty());
     EXPECT_EQ(probe.cleanups, 1);
     manager->ClearAll();
     EXPECT_EQ(manager->GetCallCount(), 0u);

@@ -38,9 +38,9 @@ protected:
 };
 
 // The serialized form of a game object, written field by field.
-class GameObjectBytes {
+class StoredGameObject {
 public:
-    GameObjectBytes& Components(const std::vector<std::pair<int32_t, int32_t>>& entries)
+    StoredGameObject& Components(const std::vector<std::pair<int32_t, int32_t>>& entries)
     {
         Put(int32_t(entries.size()));
         for (const std::pair<int32_t, int32_t>& entry : entries)
@@ -51,7 +51,7 @@ public:
         }
         return *this;
     }
-    GameObjectBytes& Fields(uint32_t layer, const char* name, uint16_t tag, uint8_t active)
+    StoredGameObject& Fields(uint32_t layer, const char* name, uint16_t tag, uint8_t active)
     {
         Put(layer);
         Put(int32_t(std::strlen(name)));
@@ -77,7 +77,7 @@ private:
     }
 };
 
-class CountingFunctor : public GenerateIDFunctor {
+class CountingIDFunctor : public GenerateIDFunctor {
 public:
     int32_t GenerateInstanceID(int32_t oldInstanceID, uint32_t metaFlags) override
     {
@@ -308,7 +308,7 @@ TEST_F(GameObjectModelTest, ALoadedObjectResolvesOnlyTheEntriesItInspects)
     const int32_t listenerID = files.InstanceIDForPathAndLocalID("level1", 4);
     GameObject* gameObject = static_cast<GameObject*>(LoadObjectByInstanceID(gameObjectID));
     ASSERT_NE(gameObject, nullptr);
-    GameObjectBytes data;
+    StoredGameObject data;
     data.Components({{kTransformClassID, transformID}, {kMeshRendererClassID, rendererID}, {kRecordingComponentA, listenerID}})
         .Fields(0, "Loaded", 0, 1);
     ReadObjectFromVector(*gameObject, data.bytes);
@@ -336,7 +336,7 @@ TEST_F(GameObjectModelTest, ALoadedObjectResolvesOnlyTheEntriesItInspects)
 TEST_F(GameObjectModelTest, DamagedComponentListsAndLayersAreRepairedWhenRead)
 {
     GameObject* gameObject = NewGameObject();
-    GameObjectBytes data;
+    StoredGameObject data;
     data.Components({{57, 100}, {kTimeManagerClassID, 102}, {236, 104}, {-3, 106}, {kTransformClassID, 108}})
         .Fields(40, "Broken", 2, 7);
     log.Clear();
@@ -357,7 +357,7 @@ TEST_F(GameObjectModelTest, DamagedComponentListsAndLayersAreRepairedWhenRead)
     EXPECT_EQ(log.Reports(), expected);
 
     // A damaged element count yields an empty list, not a huge allocation.
-    GameObjectBytes huge;
+    StoredGameObject huge;
     huge.Components({}).Fields(3, "Huge", 0, 0);
     const int32_t count = 0x7FFFFFFF;
     std::memcpy(huge.bytes.data(), &count, sizeof(count));
@@ -370,7 +370,7 @@ TEST_F(GameObjectModelTest, AnEntryHoldingAnObjectOfAnotherClassTakesThatClass)
     files.AddFile("level2", {{1, kMeshRendererClassID}});
     const int32_t rendererID = files.InstanceIDForPathAndLocalID("level2", 1);
     GameObject* gameObject = NewGameObject("Mislabelled");
-    GameObjectBytes data;
+    StoredGameObject data;
     data.Components({{kTransformClassID, rendererID}}).Fields(0, "Mislabelled", 0, 0);
     ReadObjectFromVector(*gameObject, data.bytes);
     log.Clear();
@@ -394,7 +394,7 @@ TEST_F(GameObjectModelTest, WrittenFieldsFollowTheSerializedLayoutAndReadBackUnr
     dynamic_array<uint8_t> written;
     WriteObjectToVector(*source, written);
 
-    GameObjectBytes expected;
+    StoredGameObject expected;
     expected.Components({{kTransformClassID, transform->GetInstanceID()}, {kRecordingComponentA, listener->GetInstanceID()}})
         .Fields(8, "Player", 3, 1);
     EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()),
@@ -483,7 +483,7 @@ TEST_F(GameObjectModelTest, CopyingALiveObjectLeavesTheLinksAlone)
     Component* component = AddNewComponent(*source, kMeshFilterClassID);
     dynamic_array<uint8_t> bytes;
     WriteObjectToVector(*source, bytes, kTransferCopyLiveObject);
-    GameObjectBytes expected;
+    StoredGameObject expected;
     expected.Fields(6, "Source", 0, 0);
     EXPECT_EQ(bytes.size(), expected.bytes.size());
 
@@ -505,7 +505,7 @@ TEST_F(GameObjectModelTest, RemappingHandsEveryLinkToTheFunctorAndStoresTheResul
     GameObject* gameObject = NewGameObject();
     Component* transform = AddNewComponent(*gameObject, kTransformClassID);
     Component* renderer = AddNewComponent(*gameObject, kMeshRendererClassID);
-    CountingFunctor functor;
+    CountingIDFunctor functor;
 
     PPtrRemapTransfer look(kTransferNoFlags, false);
     look.SetGenerateIDFunctor(&functor);

@@ -15,22 +15,22 @@ namespace {
 std::vector<Object*> s_OwnHandlerCalls;
 std::vector<std::pair<Object*, int>> s_ScriptCalls;
 std::vector<MessageData> s_QueriedData;
-bool s_ScriptImplementsMessage;
+bool s_ScriptHasMessage;
 
 void RecordOwnHandler(Object* receiver, int, MessageData&)
 {
     s_OwnHandlerCalls.push_back(receiver);
 }
 
-void HandleScriptMessage(Object* receiver, int messageID, MessageData&)
+void HandleScriptCall(Object* receiver, int messageID, MessageData&)
 {
     s_ScriptCalls.push_back(std::make_pair(receiver, messageID));
 }
 
-bool CanScriptHandle(Object*, int, MessageData& data)
+bool ScriptCanHandle(Object*, int, MessageData& data)
 {
     s_QueriedData.push_back(data);
-    return s_ScriptImplementsMessage;
+    return s_ScriptHasMessage;
 }
 
 class MessageRegistryTest : public GameObjectTest {
@@ -40,7 +40,7 @@ protected:
         MessageRegistry& registry = *GetMessageRegistry();
         registry.RegisterHandler(kRendererClassID, kOnTransformChanged, RecordMessage, kMessageParameterInt);
         registry.RegisterHandler(kMeshRendererClassID, kOnTransformChanged, RecordOwnHandler, kMessageParameterInt);
-        registry.RegisterAllMessagesHandler(kMonoBehaviourClassID, HandleScriptMessage, CanScriptHandle);
+        registry.RegisterAllMessagesHandler(kMonoBehaviourClassID, HandleScriptCall, ScriptCanHandle);
         registry.RegisterHandler(kMonoBehaviourClassID, kOnDidVelocityChange, RecordOwnHandler, 0);
         registry.RegisterHandler(kColliderClassID, kOnJointBreak, RecordMessage, kMessageParameterFloat);
         // A mismatching parameter type: logged while the tables are built, never delivered.
@@ -51,7 +51,7 @@ protected:
         s_OwnHandlerCalls.clear();
         s_ScriptCalls.clear();
         s_QueriedData.clear();
-        s_ScriptImplementsMessage = false;
+        s_ScriptHasMessage = false;
         GameObjectTest::SetUp();
     }
 
@@ -248,9 +248,9 @@ TEST_F(MessageRegistryTest, AGeneralHandlerTakesEveryMessageSentToScripts)
     EXPECT_EQ(s_OwnHandlerCalls, std::vector<Object*>{script});
 
     // Whether a script would handle it is the query's answer, asked with empty data.
-    s_ScriptImplementsMessage = false;
+    s_ScriptHasMessage = false;
     EXPECT_FALSE(registry.WillHandleMessage(script, kMonoBehaviourClassID, kOnBecameVisible.GetMessageID()));
-    s_ScriptImplementsMessage = true;
+    s_ScriptHasMessage = true;
     EXPECT_TRUE(registry.WillHandleMessage(script, kMonoBehaviourClassID, kOnBecameVisible.GetMessageID()));
     ASSERT_EQ(s_QueriedData.size(), 2u);
     EXPECT_EQ(s_QueriedData[0].type | s_QueriedData[0].data | s_QueriedData[0].extra, 0);
@@ -285,7 +285,7 @@ TEST_F(MessageRegistryTest, RegistrationsThatCannotBeHonouredAreRefused)
     log.Clear();
     registry.RegisterHandler(kRendererClassID, kOnDestroyedComponent, RecordMessage, 0);
     registry.RegisterHandler(236, kOnTransformChanged, RecordMessage, kMessageParameterInt);
-    registry.RegisterAllMessagesHandler(-1, HandleScriptMessage, CanScriptHandle);
+    registry.RegisterAllMessagesHandler(-1, HandleScriptCall, ScriptCanHandle);
     EXPECT_EQ(log.Reports(),
               (std::vector<std::string>{"The message OnDestroyedComponent is not numbered and can not get a handler",
                                         "Message handlers of class ID 236 can not be registered",

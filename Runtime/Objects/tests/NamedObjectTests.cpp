@@ -47,7 +47,7 @@ private:
     std::string m_Supplied;
 };
 
-size_t UsedBytesOf(MemoryLabel label)
+size_t UsedBytesUnder(MemoryLabel label)
 {
     return GetMemoryManager().GetAllocator(label)->GetUsedBytes();
 }
@@ -64,26 +64,26 @@ TEST_F(NamedObjectTest, ANewAssetHasTheEmptyNameAndNoBlock)
 TEST_F(NamedObjectTest, SettingTheSameNameTwiceKeepsOneBlock)
 {
     NamedObject* asset = NewAsset();
-    size_t before = UsedBytesOf(kMemBaseObject);
+    size_t before = UsedBytesUnder(kMemBaseObject);
     asset->SetName("Cube");
-    size_t afterFirst = UsedBytesOf(kMemBaseObject);
+    size_t afterFirst = UsedBytesUnder(kMemBaseObject);
     EXPECT_GT(afterFirst, before);
     const char* text = asset->GetName();
     asset->SetName("Cube");
     EXPECT_EQ(asset->GetName(), text);
-    EXPECT_EQ(UsedBytesOf(kMemBaseObject), afterFirst);
+    EXPECT_EQ(UsedBytesUnder(kMemBaseObject), afterFirst);
 
     asset->SetName("TextMesh");
     EXPECT_STREQ(asset->GetName(), "TextMesh");
-    EXPECT_EQ(UsedBytesOf(kMemBaseObject), before);
+    EXPECT_EQ(UsedBytesUnder(kMemBaseObject), before);
 }
 
 TEST_F(NamedObjectTest, TheNameIsChargedToTheObjectsLabel)
 {
     NamedObject* asset = NewAsset(kMemResource);
-    size_t before = UsedBytesOf(kMemResource);
+    size_t before = UsedBytesUnder(kMemResource);
     asset->SetName("Texture Atlas");
-    EXPECT_GT(UsedBytesOf(kMemResource), before);
+    EXPECT_GT(UsedBytesUnder(kMemResource), before);
     DestroySingleObject(asset);
 }
 

@@ -86,7 +86,7 @@ public:
     std::vector<FakeClass*> scripts;
 };
 
-std::vector<std::string> ClassNamesOf(GameObject& gameObject)
+std::vector<std::string> ComponentClassNames(GameObject& gameObject)
 {
     std::vector<std::string> names;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -166,7 +166,7 @@ TEST_F(ScriptComponentRuleTest, RequiredTypesAreAddedFirstAndGuardRemoval)
     GameObject* gameObject = NewGameObject("Host");
     Component* script = AddComponentByName(*gameObject, "Mover", nullptr);
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(ClassNamesOf(*gameObject), (std::vector<std::string>{"Transform", "Rigidbody", "MonoBehaviour"}));
+    EXPECT_EQ(ComponentClassNames(*gameObject), (std::vector<std::string>{"Transform", "Rigidbody", "MonoBehaviour"}));
     EXPECT_STREQ(GetObjectDescription(script).c_str(), "Host (Game.Mover)");
     EXPECT_STREQ(GetComponentDisplayName(*script).c_str(), "Mover (Script)");
 

@@ -2,6 +2,7 @@
 // transforms, the change flags OnTransformChanged delivered, and approximate comparisons.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,16 @@
 
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
+
+const float kHalfPi = 1.5707964f;
+
+/// The rotation by `radians` about `axis` (of any length).
+inline Quaternionf AxisAngle(const Vector3f& axis, float radians)
+{
+    const Vector3f unit = Normalize(axis);
+    const float s = std::sin(radians * 0.5f);
+    return Quaternionf(unit.x * s, unit.y * s, unit.z * s, std::cos(radians * 0.5f));
+}
 
 class TransformTest : public GameObjectTest {
 protected:

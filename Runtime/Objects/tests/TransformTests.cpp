@@ -16,15 +16,6 @@
 #include "Runtime/Transfer/TypeTree.h"
 
 namespace {
-const float kHalfPi = 1.5707964f;
-
-Quaternionf AxisAngle(const Vector3f& axis, float radians)
-{
-    const Vector3f unit = Normalize(axis);
-    const float s = std::sin(radians * 0.5f);
-    return Quaternionf(unit.x * s, unit.y * s, unit.z * s, std::cos(radians * 0.5f));
-}
-
 std::vector<std::string> ChildNames(const Transform& transform)
 {
     std::vector<std::string> names;

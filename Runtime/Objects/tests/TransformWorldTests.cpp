@@ -9,15 +9,6 @@
 #include "Runtime/Objects/tests/TransformTestSupport.h"
 
 namespace {
-const float kHalfPi = 1.5707964f;
-
-Quaternionf AxisAngle(const Vector3f& axis, float radians)
-{
-    const Vector3f unit = Normalize(axis);
-    const float s = std::sin(radians * 0.5f);
-    return Quaternionf(unit.x * s, unit.y * s, unit.z * s, std::cos(radians * 0.5f));
-}
-
 Matrix4x4f LocalMatrix(const Transform& transform)
 {
     Matrix4x4f matrix;

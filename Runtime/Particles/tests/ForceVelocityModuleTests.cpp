@@ -13,15 +13,6 @@
 
 namespace {
 
-const float kPi = 3.14159265358979f;
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 /// The emitter turned by `angle` radians about `axis`, at `position`.
 Matrix4x4f Emitter(const Vector3f& axis, float angle, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
 {

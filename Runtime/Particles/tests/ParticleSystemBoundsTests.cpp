@@ -14,13 +14,6 @@ namespace {
 
 typedef ParticleFrameTest ParticleSystemBoundsTest;
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 TEST_F(ParticleSystemBoundsTest, MeasuredBoundsArePaddedByTheLargestStartSize)
 {
     ParticleSystem& system = NewSystemObject();

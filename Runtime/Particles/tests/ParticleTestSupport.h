@@ -83,6 +83,16 @@ private:
     bool m_OwnsMessageRegistry = false;
 };
 
+const float kPi = 3.14159265358979f;
+
+/// Each component of actual is within tolerance of expected.
+inline void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
 /// Mode 3 between the two constants, the caches rebuilt.
 inline void SetRandomBetweenConstants(MinMaxCurve& curve, float low, float high)
 {

@@ -13,15 +13,6 @@
 
 namespace {
 
-const float kPi = 3.14159265358979f;
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 /// One particle with the velocity and animated velocity, limited once per listed step.
 struct LimitCase {
     const char* name;

@@ -15,6 +15,8 @@
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/Physics/tests/TypeTreeGoldenSupport.h"
 
+const float kPi = 3.14159265358979f;
+
 /// Class ID of the recording component; not used by the program.
 enum { kBreakRecorderClassID = 98 };
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-const float kPi = 3.14159265358979f;
-
 TEST_F(JointTest, TypeTreesListTheFieldsInOrderAndValuesRoundTrip)
 {
     Rigidbody& body = Body("Body", Vector3f());

@@ -14,7 +14,6 @@
 
 namespace {
 
-const float kPi = 3.14159265358979f;
 const float kDegree = kPi / 180.0f;
 
 float Radians(float degrees) { return degrees / 360.0f * 2.0f * kPi; }

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Script(int id, const std::string& className)
+std::string FilterScript(int id, const std::string& className)
 {
     return "object " + std::to_string(id) + " MonoScript\n  m_Name = \"" + className + "\"\n  m_ClassName = \"" +
            className + "\"\n  m_Namespace = \"PlayerTestScripts\"\n  m_AssemblyName = \"PlayerTestScripts.dll\"\n";
@@ -19,7 +19,7 @@ std::string Script(int id, const std::string& className)
 std::string FilterLevel()
 {
     return TestBundleManagers("Scenes/Filters", "ref(20), ref(21)") + "object 13 AudioManager\n" +
-           Script(20, "FilterProbeScript") + Script(21, "SineSourceScript") + R"(object 30 GameObject
+           FilterScript(20, "FilterProbeScript") + FilterScript(21, "SineSourceScript") + R"(object 30 GameObject
   m_Name = "Ears"
   m_IsActive = true
   m_Component = [{first: 4, second: ref(31)}, {first: 81, second: ref(32)}, {first: 114, second: ref(33)}]

@@ -12,7 +12,7 @@
 
 namespace {
 
-const int kPictureFrame = 3;
+const int kParticlePictureFrame = 3;
 /// The camera's orthographic size: the view is six units tall.
 const float kOrthographicSize = 3.0f;
 const int kClear[3] = {10, 20, 30};
@@ -135,9 +135,9 @@ protected:
     DecodedImage RunForPicture(const std::string& bundle, int gles)
     {
         const std::string path = m_Folder + "/particles-" + std::to_string(gles) + ".png";
-        PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(kPictureFrame) + " -maxGles " +
+        PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(kParticlePictureFrame) + " -maxGles " +
                                                  std::to_string(gles) + " -screenshot " +
-                                                 std::to_string(kPictureFrame) + ":'" + path + "'");
+                                                 std::to_string(kParticlePictureFrame) + ":'" + path + "'");
         EXPECT_EQ(0, played.exitCode) << played.out;
         EXPECT_EQ(std::vector<std::string>(), ProblemLines(played.out)) << played.out;
         const DecodedImage picture = DecodePNG(path);

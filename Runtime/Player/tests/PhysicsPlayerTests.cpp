@@ -12,7 +12,7 @@ namespace {
 
 // A box resting on a floor box leaves it after 6 fixed steps; a weightless trigger box on a body
 // overlaps a pad. Each of the four carries the counter script.
-const std::string kContactLevel = TestBundleManagers("Scenes/Contacts3D", "ref(20)") + R"(object 20 MonoScript
+const std::string kContactLevel3D = TestBundleManagers("Scenes/Contacts3D", "ref(20)") + R"(object 20 MonoScript
   m_Name = "ContactCounterScript"
   m_ClassName = "ContactCounterScript"
   m_Namespace = "PlayerTestScripts"
@@ -94,7 +94,7 @@ class PhysicsPlayerTest : public BuiltBundleTest {};
 TEST_F(PhysicsPlayerTest, CounterScriptsSeeOneEnterAStayPerStepAndOneExit)
 {
     // The fixed steps follow real time: the frames are many enough for a dozen steps on a fast machine.
-    const PlayerRun run = RunPlayer(MakeBundle(kContactLevel), "-frames 400");
+    const PlayerRun run = RunPlayer(MakeBundle(kContactLevel3D), "-frames 400");
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("Script error")) << run.out;

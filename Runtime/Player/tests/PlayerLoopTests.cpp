@@ -26,16 +26,16 @@
 
 namespace {
 std::vector<std::string> s_Passes;
-double s_Now = 0;
-double FakeClock() { return s_Now; }
+double s_LoopNow = 0;
+double LoopClock() { return s_LoopNow; }
 void RecordPass(const char* pass) { s_Passes.push_back(pass); }
 
 class PlayerLoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_Now = 10.0;
-        SetTimeManagerClock(FakeClock);
+        s_LoopNow = 10.0;
+        SetTimeManagerClock(LoopClock);
         ResetClassRegistryForTests();
         RegisterDataBuilderClasses();
         m_Time = static_cast<TimeManager*>(Make(TimeManager::kClassID));
@@ -112,7 +112,7 @@ TEST_F(PlayerLoopTest, FixedStepsFollowTheTimeManagerAndTheTimeScale)
     PlayerLoop();
     EXPECT_EQ(1, Count("FixedBehaviourUpdate"));
     // The frame after a reset advances by one synchronising step; from then on real time counts.
-    s_Now += 0.5;
+    s_LoopNow += 0.5;
     PlayerLoop();
     // A frame shorter than the fixed step runs none; its time carries over to the next frame,
     // which runs as many steps as fit (0.01 + 0.05 s: three).
@@ -122,7 +122,7 @@ TEST_F(PlayerLoopTest, FixedStepsFollowTheTimeManagerAndTheTimeScale)
     } cases[] = {{0.01, 0}, {0.05, 3}};
     for (const Case& c : cases) {
         s_Passes.clear();
-        s_Now += c.seconds;
+        s_LoopNow += c.seconds;
         PlayerLoop();
         EXPECT_EQ(c.steps, Count("FixedBehaviourUpdate")) << c.seconds;
         EXPECT_EQ(c.steps > 0 ? 1 : 0, Count("PhysicsBeforeFixedSteps")) << c.seconds;
@@ -130,7 +130,7 @@ TEST_F(PlayerLoopTest, FixedStepsFollowTheTimeManagerAndTheTimeScale)
     }
     m_Time->SetTimeScale(0);
     s_Passes.clear();
-    s_Now += 0.1;
+    s_LoopNow += 0.1;
     PlayerLoop();
     EXPECT_EQ(1, Count("PhysicsTimeScaleZero"));
     EXPECT_EQ(0, Count("FixedBehaviourUpdate"));
@@ -207,7 +207,7 @@ TEST_F(PlayerLoopDeviceTest, ALostDeviceThatCannotRecoverSkipsTheWholeFrame)
     const unsigned frames = GetPlayerLoopFrameCount();
     m_Device->valid = false;
     s_Passes.clear();
-    s_Now += 0.5;
+    s_LoopNow += 0.5;
     LogCapture log;
     PlayerLoop();
     EXPECT_EQ(std::vector<std::string>(), s_Passes) << "nothing of the frame runs, memory maintenance included";
@@ -252,7 +252,7 @@ TEST_F(PlayerLoopTest, TheFrameCountsItsFixedStepsAndTheDelayedCallMasks)
     // The frame's statistics are read by the present step, before they are zeroed.
     static uint32_t s_StepsAtPresent;
     GetPlayerLoopEngineHooks().GUIRepaint = []() { s_StepsAtPresent = GetFrameProfileStats().fixedUpdateCount; };
-    s_Now += 0.0;
+    s_LoopNow += 0.0;
     PlayerLoop();
     EXPECT_EQ(1u, s_StepsAtPresent);
     EXPECT_EQ(std::vector<int>({4, 1, 2, 2, 32}), s_Masks);
@@ -292,7 +292,7 @@ protected:
 TEST_F(PlayerPauseTest, PausingTwiceActsOnceAndResumingWhileRunningDoesNothing)
 {
     for (int frame = 0; frame < 3; ++frame) {
-        s_Now += 0.1;
+        s_LoopNow += 0.1;
         PlayerLoop();
     }
     SetPlayerPause(kPlayerRunning);
@@ -305,7 +305,7 @@ TEST_F(PlayerPauseTest, PausingTwiceActsOnceAndResumingWhileRunningDoesNothing)
     EXPECT_EQ(std::vector<bool>({true, false}), m_Audio.pauses);
     // The first frame after the change advances by one synchronising step.
     double before = m_Time->GetCurTime();
-    s_Now += 5.0;
+    s_LoopNow += 5.0;
     PlayerLoop();
     EXPECT_NEAR(before + 0.02, m_Time->GetCurTime(), 1e-6);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Script(int id, const std::string& className, int executionOrder = 0)
+std::string OrderedScript(int id, const std::string& className, int executionOrder = 0)
 {
     return "object " + std::to_string(id) + " MonoScript\n  m_Name = \"" + className + "\"\n  m_ClassName = \"" +
            className + "\"\n  m_Namespace = \"PlayerTestScripts\"\n  m_AssemblyName = \"PlayerTestScripts.dll\"\n" +
@@ -33,9 +33,9 @@ std::string ApiLevel(const std::vector<int>& scriptsByPathID)
         prefabScripts += "object " + pathID + " MonoBehaviour\n  m_GameObject = ref(1)\n  m_Enabled = true\n" +
                          "  m_Script = ref(\"mainData\", " + std::to_string(scriptsByPathID[i]) + ")\n";
     }
-    return TestBundleManagers("Scenes/Api", "ref(20), ref(21), ref(22), ref(23), ref(24)") + Script(20, "EarlyWakeScript", -10) +
-           Script(21, "MiddleWakeScript", 0) + Script(22, "LateWakeScript", 10) + Script(23, "PickReceiverScript") +
-           Script(24, "ScriptApiScript") + R"(object 30 GameObject
+    return TestBundleManagers("Scenes/Api", "ref(20), ref(21), ref(22), ref(23), ref(24)") + OrderedScript(20, "EarlyWakeScript", -10) +
+           OrderedScript(21, "MiddleWakeScript", 0) + OrderedScript(22, "LateWakeScript", 10) + OrderedScript(23, "PickReceiverScript") +
+           OrderedScript(24, "ScriptApiScript") + R"(object 30 GameObject
   m_Name = "Api"
   m_IsActive = true
   m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]

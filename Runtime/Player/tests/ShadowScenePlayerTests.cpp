@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kPictureFrame = 3;
+const int kShadowPictureFrame = 3;
 const Vector3f kCameraPosition(0.0f, 5.0f, -8.0f);
 const float kCameraPitch = 30.0f;
 /// The ground's top face.
@@ -32,7 +32,7 @@ Quaternionf RotationOf(float xDegrees, float yDegrees)
                        std::cos(hy) * std::cos(hx));
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -127,9 +127,9 @@ protected:
     std::string RunForPicture(const std::string& bundle, int gles, int run)
     {
         const std::string path = m_Folder + "/shadow-" + std::to_string(gles) + "-" + std::to_string(run) + ".png";
-        PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(kPictureFrame) + " -maxGles " +
+        PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(kShadowPictureFrame) + " -maxGles " +
                                                  std::to_string(gles) + " -screenshot " +
-                                                 std::to_string(kPictureFrame) + ":'" + path + "'");
+                                                 std::to_string(kShadowPictureFrame) + ":'" + path + "'");
         EXPECT_EQ(0, played.exitCode) << played.out;
         EXPECT_EQ(std::vector<std::string>(), ProblemLines(played.out)) << played.out;
         const char* device = gles == 3 ? "Creating OpenGL ES 3.0 graphics device" : "Creating OpenGLES2.0 graphics device";
@@ -177,7 +177,7 @@ protected:
             EXPECT_NEAR(lit, alsoLit, kLitTolerance) << "OpenGL ES " << gles << ": a shadow where none belongs";
             if (gles == 2) {
                 const std::string again = RunForPicture(bundle, gles, 1);
-                EXPECT_EQ(ReadFile(path), ReadFile(again)) << "a second run writes other bytes";
+                EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(again)) << "a second run writes other bytes";
             }
         }
     }

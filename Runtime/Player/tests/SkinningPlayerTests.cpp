@@ -46,7 +46,7 @@ object 42 Camera
 
 // The frame the pictures are taken of: a few frames after the first, so that the skinning pass
 // (not only the deformation at the first draw) made what is drawn.
-const int kPictureFrame = 4;
+const int kSkinnedPictureFrame = 4;
 const int kTolerance = 2;
 
 class SkinningPlayerTest : public BuiltBundleTest {
@@ -65,9 +65,9 @@ protected:
     DecodedImage RunForPicture(const std::string& bundle, int gles)
     {
         const std::string path = m_Folder + "/skin-" + std::to_string(gles) + ".png";
-        const PlayerRun run = RunPlayer(bundle, "-batchmode -frames " + std::to_string(kPictureFrame) + " -maxGles " +
+        const PlayerRun run = RunPlayer(bundle, "-batchmode -frames " + std::to_string(kSkinnedPictureFrame) + " -maxGles " +
                                                     std::to_string(gles) + " -screenshot " +
-                                                    std::to_string(kPictureFrame) + ":'" + path + "'");
+                                                    std::to_string(kSkinnedPictureFrame) + ":'" + path + "'");
         EXPECT_EQ(0, run.exitCode) << run.out;
         const char* device =
             gles == 3 ? "Creating OpenGL ES 3.0 graphics device" : "Creating OpenGLES2.0 graphics device";

@@ -6,15 +6,15 @@
 
 namespace {
 
-double s_Now = 0;
-double FakeClock() { return s_Now; }
+double s_ManualNow = 0;
+double ManualClock() { return s_ManualNow; }
 
 class TimeManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_Now = 100.0;
-        SetTimeManagerClock(FakeClock);
+        s_ManualNow = 100.0;
+        SetTimeManagerClock(ManualClock);
         time = new TimeManager(kMemBaseObject);
     }
     void TearDown() override
@@ -25,7 +25,7 @@ protected:
     // One frame `seconds` after the previous one.
     void Frame(double seconds)
     {
-        s_Now += seconds;
+        s_ManualNow += seconds;
         time->Update();
     }
     int FixedSteps()
@@ -165,7 +165,7 @@ TEST_F(TimeManagerTest, ConsistencyClampsTheFixedStepAndRaisesTheMaximum)
 
 TEST_F(TimeManagerTest, RealTimeCountsFromTheReset)
 {
-    s_Now += 3.0;
+    s_ManualNow += 3.0;
     EXPECT_DOUBLE_EQ(3.0, time->GetRealtime());
     time->ResetTime();
     EXPECT_DOUBLE_EQ(0.0, time->GetRealtime());

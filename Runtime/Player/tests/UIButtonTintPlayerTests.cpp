@@ -122,7 +122,7 @@ object 44 MonoBehaviour
 
 // Points, half the pixels, from the top left: the finger goes down on the button at frame 5 and
 // up at frame 30; each tint tween lasts 0.2 seconds.
-const char* const kTouchScript = R"(5 0 began 100 284 1
+const char* const kTintTouches = R"(5 0 began 100 284 1
 30 0 ended 100 284
 )";
 
@@ -146,7 +146,7 @@ TEST_F(UIButtonTintPlayerTest, TheScreenshotsShowThePressTintWhileDownAndTheRest
     const std::string released = m_Folder + "/released.png";
     const std::string bundle = MakeBundle(Managers() + kObjects);
     LinkBuiltinResources();
-    const PlayerRun run = RunPlayer(bundle, "-frames 55 " + TouchScriptArgument(kTouchScript) + " -screenshot 26:'" +
+    const PlayerRun run = RunPlayer(bundle, "-frames 55 " + TouchScriptArgument(kTintTouches) + " -screenshot 26:'" +
                                                 pressed + "' -screenshot 52:'" + released + "'");
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ(0u, CountOf(run.out, "Exception")) << run.out;

@@ -13,7 +13,7 @@
 namespace {
 
 // The managers with the toolkit's assembly after the test scripts'.
-std::string Managers()
+std::string CameraManagers()
 {
     return TestBundleManagers("Scenes/UIEvents", "ref(20), ref(21), ref(22), ref(23)", kWithToolkitAssembly);
 }
@@ -22,7 +22,7 @@ std::string Managers()
 // pixels of the 640 x 1136 screen. A stage 10 units ahead scales the screen root by 5, so that
 // one unit below the root (pixel-exact: 2 / 1136) is one pixel. In the root's panel, Button
 // spans pixels 160-240 across the middle row and Other 240-500.
-const std::string kObjects = R"(object 20 MonoScript
+const std::string kCameraObjects = R"(object 20 MonoScript
   m_Name = "UICamera"
   m_ClassName = "UICamera"
   m_Namespace = ""
@@ -125,7 +125,7 @@ object 53 MonoBehaviour
 // Points, half the pixels, from the top left: a tap at pixel 200; a press at 200 moved 20 and
 // then 30 pixels to 250, over Other; a press at 220 moved 30 pixels to 250. Each begin is a
 // first tap.
-const char* const kTouchScript = R"(5 0 began 100 284 1
+const char* const kCameraTouches = R"(5 0 began 100 284 1
 6 0 ended 100 284
 10 0 began 100 284 1
 11 0 moved 110 284
@@ -141,7 +141,7 @@ class UIEventCameraPlayerTest : public BuiltBundleTest {};
 TEST_F(UIEventCameraPlayerTest, TouchesPressSelectClickDragAndDropThroughTheEventCamera)
 {
     const PlayerRun run =
-        RunPlayer(MakeBundle(Managers() + kObjects), "-frames 22 " + TouchScriptArgument(kTouchScript));
+        RunPlayer(MakeBundle(CameraManagers() + kCameraObjects), "-frames 22 " + TouchScriptArgument(kCameraTouches));
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ((std::vector<std::string>{
                   "Button OnUIPress True", "Button OnUIPress False", "Button OnUISelect True", "Button OnUIClick",

@@ -214,7 +214,7 @@ protected:
     bool m_Installed = false;
 };
 
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, const char* what)
+void ExpectVertexNear(const Vector3f& actual, const Vector3f& expected, const char* what)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
@@ -254,8 +254,8 @@ TEST_P(SkinningPassGLES20Test, QueuedRenderersAreOneSkinGroupWritingWhatTheImmed
             const SkinnedMeshRenderer& renderer = *renderers[c.bonesPerVertex == 4 ? 2 : c.bonesPerVertex - 1];
             const GuardedGLES2VBO& vbo = Buffer(renderer);
             EXPECT_TRUE(vbo.canaryIntact) << c.bonesPerVertex << " bones";
-            ExpectNear(WrittenPosition(renderer, 0), Vector3f(10, 0, -5), "bone 0 alone");
-            ExpectNear(WrittenPosition(renderer, 4), c.blended, "the blended vertex");
+            ExpectVertexNear(WrittenPosition(renderer, 0), Vector3f(10, 0, -5), "bone 0 alone");
+            ExpectVertexNear(WrittenPosition(renderer, 4), c.blended, "the blended vertex");
         }
         // The immediate deformation is a group of one that writes the same bytes.
         for (SkinnedMeshRenderer* renderer : renderers) {
@@ -286,11 +286,11 @@ TEST_P(SkinningPassGLES20Test, ABufferThatCannotBeMappedKeepsItsLastVertices)
     EXPECT_EQ(m_SkinDevice->lastGroupJobs, 1) << "the unmapped buffer's job is dropped";
     EXPECT_EQ(Buffer(kept).writes, 1);
     EXPECT_EQ(Buffer(kept).written, before);
-    ExpectNear(WrittenPosition(moved, 0), Vector3f(30, 0, -5), "the other renderer moves on");
+    ExpectVertexNear(WrittenPosition(moved, 0), Vector3f(30, 0, -5), "the other renderer moves on");
 
     Buffer(kept).failMapping = false;
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
-    ExpectNear(WrittenPosition(kept, 0), Vector3f(30, 0, -5), "mapped again, deformed again");
+    ExpectVertexNear(WrittenPosition(kept, 0), Vector3f(30, 0, -5), "mapped again, deformed again");
 }
 
 // Many renderers over many frames on the workers (run under the thread sanitizer for races, and
@@ -316,7 +316,7 @@ TEST_P(SkinningPassGLES20Test, EightRenderersOverAHundredFramesStayInTheirStream
         const SkinnedMeshRenderer& renderer = *renderers[size_t(i)];
         EXPECT_TRUE(Buffer(renderer).canaryIntact) << i;
         EXPECT_EQ(Buffer(renderer).writes, kFrames) << i;
-        ExpectNear(WrittenPosition(renderer, 0), Vector3f(float(kFrames - 1 + i), 0, -5), "the last frame's pose");
+        ExpectVertexNear(WrittenPosition(renderer, 0), Vector3f(float(kFrames - 1 + i), 0, -5), "the last frame's pose");
     }
 }
 
@@ -352,7 +352,7 @@ TEST_P(SkinningPassGLES20Test, AStreamWithOtherChannelsIsDeformedVertexByVertexK
         std::memcpy(&uv, vbo.written.data() + size_t(i) * size_t(stride) + size_t(uvOffset), sizeof(uv));
         EXPECT_EQ(uv, mesh.GetUvBegin(0)[i]) << "vertex " << i << " keeps its uv";
     }
-    ExpectNear(WrittenPosition(renderer, 2), Vector3f(11, 1, -5), "moved by bone 0");
+    ExpectVertexNear(WrittenPosition(renderer, 2), Vector3f(11, 1, -5), "moved by bone 0");
 }
 
 TEST_P(SkinningPassGLES20Test, TheGPUSkinningSettingChangesNothingHere)
@@ -367,7 +367,7 @@ TEST_P(SkinningPassGLES20Test, TheGPUSkinningSettingChangesNothingHere)
     EXPECT_EQ(m_Device->GetFrameStats().counters.skinnedMeshes, 0);
     EXPECT_EQ(m_SkinDevice->lastGroupJobs, 1);
     EXPECT_EQ(renderer.GetSkinVBO()->GetStreamMode(0), kStreamModeDynamic);
-    ExpectNear(WrittenPosition(renderer, 4), Vector3f(6, 5, -5), "deformed on the CPU");
+    ExpectVertexNear(WrittenPosition(renderer, 4), Vector3f(6, 5, -5), "deformed on the CPU");
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, SkinningPassGLES20Test, ::testing::Values(2));

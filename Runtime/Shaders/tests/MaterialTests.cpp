@@ -24,17 +24,17 @@ FastPropertyName Name(const char* name)
     return FastPropertyName(name);
 }
 
-int s_ColorSpace = 0;
+int s_MaterialColorSpace = 0;
 int TestColorSpace()
 {
-    return s_ColorSpace;
+    return s_MaterialColorSpace;
 }
 
 class MaterialTest : public MaterialFixture {
 protected:
     void TearDown() override
     {
-        s_ColorSpace = 0;
+        s_MaterialColorSpace = 0;
         SetActiveColorSpaceQuery(nullptr);
         MaterialFixture::TearDown();
     }
@@ -100,7 +100,7 @@ TEST_F(MaterialTest, SettersChangeTheSheetAndOnlySavedNamesInTheSavedMaps)
 
 TEST_F(MaterialTest, LinearColourSpaceConvertsColoursOnTheirWayIntoTheSheet)
 {
-    s_ColorSpace = 1;
+    s_MaterialColorSpace = 1;
     SetActiveColorSpaceQuery(TestColorSpace);
     Material* material = MakeMaterial(Tinted());
     material->SetColor(Name("_Color"), ColorRGBA(0.5f, 0.5f, 0.5f, 0.5f));

@@ -21,7 +21,7 @@
 using namespace Quelmar;
 
 namespace {
-const int kSize = 8;
+const int kTargetSize = 8;
 
 /// One sub-program holding both stages for the API level; the fragment colour is `color`.
 std::string SubProgramText(int api, const char* keywords, const std::string& fragmentDecl, const std::string& color)
@@ -50,7 +50,7 @@ protected:
         EAGLContext::SetCurrentContext(m_Context.get());
         glGenRenderbuffers(1, &m_Renderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GetParam() == 3 ? GL_RGBA8 : GL_RGBA4, kSize, kSize);
+        glRenderbufferStorage(GL_RENDERBUFFER, GetParam() == 3 ? GL_RGBA8 : GL_RGBA4, kTargetSize, kTargetSize);
         glGenFramebuffers(1, &m_Framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
@@ -61,7 +61,7 @@ protected:
         }
         ASSERT_NE(nullptr, GetGfxDevice());
         GfxDevice& device = *GetGfxDevice();
-        device.SetViewport(0, 0, kSize, kSize);
+        device.SetViewport(0, 0, kTargetSize, kTargetSize);
         Matrix4x4f identity;
         identity.SetIdentity();
         device.SetProjectionMatrix(identity);
@@ -106,9 +106,9 @@ protected:
         device.ImmediateVertex(1, 1, 0);
         device.ImmediateVertex(-1, 1, 0);
         device.ImmediateEnd();
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        EXPECT_TRUE(device.CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
-        const uint8_t* p = &pixels[size_t((kSize / 2) * kSize + kSize / 2) * 4];
+        std::vector<uint8_t> pixels(kTargetSize * kTargetSize * 4);
+        EXPECT_TRUE(device.CaptureScreenshot(0, 0, kTargetSize, kTargetSize, pixels.data()));
+        const uint8_t* p = &pixels[size_t((kTargetSize / 2) * kTargetSize + kTargetSize / 2) * 4];
         return {p[0] > 127, p[1] > 127, p[2] > 127};
     }
 

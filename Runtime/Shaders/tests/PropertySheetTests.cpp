@@ -15,14 +15,14 @@
 using Quelmar::PropertySheet;
 
 namespace {
-FastPropertyName Name(const char* name)
+FastPropertyName PropertyName(const char* name)
 {
     return FastPropertyName(name);
 }
 
 Vector4f VectorOf(const PropertySheet& sheet, const char* name)
 {
-    auto found = sheet.GetVectors().find(Name(name));
+    auto found = sheet.GetVectors().find(PropertyName(name));
     return found != sheet.GetVectors().end() ? found->second : Vector4f(-9, -9, -9, -9);
 }
 
@@ -46,9 +46,9 @@ TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndReuseTheirPlace)
     std::vector<float> values(32);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = float(i);
-    const FastPropertyName matrices = Name("_Matrices");
+    const FastPropertyName matrices = PropertyName("_Matrices");
     sheet->SetArray(matrices, 16, values.data());
-    sheet->SetArray(Name("_Other"), 2, values.data());
+    sheet->SetArray(PropertyName("_Other"), 2, values.data());
     sheet->SetArray(matrices, 32, values.data());
     EXPECT_EQ(18, sheet->GetArrays().at(matrices).offset) << "a larger array moves to the end";
     sheet->SetArray(matrices, 8, values.data() + 10);
@@ -59,26 +59,26 @@ TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndReuseTheirPlace)
     const float* stored = sheet->GetArray(matrices, &count);
     EXPECT_EQ(8, count);
     EXPECT_EQ(10.0f, stored[0]);
-    EXPECT_EQ(nullptr, sheet->GetArray(Name("_Absent"), &count));
+    EXPECT_EQ(nullptr, sheet->GetArray(PropertyName("_Absent"), &count));
 }
 
 TEST_F(PropertySheetTest, ATextureOnANewNameAddsItsCompanionVectors)
 {
     FakeTexture texture(kTexDim2D, 64, 32);
-    sheet->SetTexture(Name("_Tex"), &texture);
-    ASSERT_NE(nullptr, sheet->GetTextureEntry(Name("_Tex")));
+    sheet->SetTexture(PropertyName("_Tex"), &texture);
+    ASSERT_NE(nullptr, sheet->GetTextureEntry(PropertyName("_Tex")));
     EXPECT_EQ(Vector4f(1, 1, 0, 0), VectorOf(*sheet, "_Tex_ST"));
     EXPECT_EQ(Vector4f(1.0f / 64, 1.0f / 32, 64, 32), VectorOf(*sheet, "_Tex_TexelSize"));
-    EXPECT_TRUE(sheet->HasProperty(Name("_Tex")));
-    EXPECT_TRUE(sheet->HasProperty(Name("_Tex_ST")));
-    EXPECT_EQ(&texture, sheet->GetTextureEntry(Name("_Tex"))->GetTexture());
+    EXPECT_TRUE(sheet->HasProperty(PropertyName("_Tex")));
+    EXPECT_TRUE(sheet->HasProperty(PropertyName("_Tex_ST")));
+    EXPECT_EQ(&texture, sheet->GetTextureEntry(PropertyName("_Tex"))->GetTexture());
     EXPECT_EQ(1, texture.GetSheetEntryCount());
     EXPECT_EQ(172 + 20 * 2 + 16, sheet->GetMemoryEstimate());
 }
 
 TEST_F(PropertySheetTest, ACubeMapInATwoDimensionalSlotLogsTwiceAndStaysBound)
 {
-    const FastPropertyName name = Name("_Slot2D");
+    const FastPropertyName name = PropertyName("_Slot2D");
     sheet->SetTexture(name, nullptr);
     sheet->GetTextureEntry(name)->SetDeclaredDimension(kTexDim2D);
     FakeTexture cube(kTexDimCube, 16, 16);
@@ -92,7 +92,7 @@ TEST_F(PropertySheetTest, ACubeMapInATwoDimensionalSlotLogsTwiceAndStaysBound)
     EXPECT_EQ(cube.GetTextureID(), sheet->GetTextureEntry(name)->GetTextureID());
 
     log.Clear();
-    const FastPropertyName anyName = Name("_AnySlot");
+    const FastPropertyName anyName = PropertyName("_AnySlot");
     sheet->SetTexture(anyName, &cube);
     EXPECT_EQ(0u, log.Count()) << "a slot of any dimension takes a cube map";
 }
@@ -100,7 +100,7 @@ TEST_F(PropertySheetTest, ACubeMapInATwoDimensionalSlotLogsTwiceAndStaysBound)
 TEST_F(PropertySheetTest, UnbindingResetsTheTexelSizeAndKeepsThePlacement)
 {
     FakeTexture texture(kTexDim2D, 8, 8);
-    const FastPropertyName name = Name("_Placed");
+    const FastPropertyName name = PropertyName("_Placed");
     sheet->SetTextureWithPlacement(name, &texture, 2, 3, 0.25f, 0.5f);
     EXPECT_EQ(Vector4f(2, 3, 0.25f, 0.5f), VectorOf(*sheet, "_Placed_ST"));
     sheet->SetTexture(name, nullptr);
@@ -119,10 +119,10 @@ TEST_F(PropertySheetTest, ACopyHasItsOwnEntriesAndNoOwner)
     DirtyCounter owner;
     sheet->SetOwner(&owner);
     FakeTexture texture(kTexDim2D, 8, 8);
-    const FastPropertyName name = Name("_Copied");
+    const FastPropertyName name = PropertyName("_Copied");
     sheet->SetTextureWithPlacement(name, &texture, 2, 2, 0, 0);
-    sheet->SetFloat(Name("_Gloss"), 0.5f);
-    sheet->AddColorName(Name("_Color"));
+    sheet->SetFloat(PropertyName("_Gloss"), 0.5f);
+    sheet->AddColorName(PropertyName("_Color"));
 
     PropertySheet* copy = new PropertySheet(*sheet);
     EXPECT_EQ(nullptr, copy->GetOwner());
@@ -133,7 +133,7 @@ TEST_F(PropertySheetTest, ACopyHasItsOwnEntriesAndNoOwner)
     EXPECT_EQ(copy, copied->GetOwner());
     EXPECT_EQ(Vector4f(2, 2, 0, 0), VectorOf(*copy, "_Copied_ST"));
     EXPECT_EQ(2, texture.GetSheetEntryCount()) << "the copy's entry registers with the texture";
-    EXPECT_TRUE(copy->IsColorName(Name("_Color")));
+    EXPECT_TRUE(copy->IsColorName(PropertyName("_Color")));
 
     sheet->SetTextureOffset(name, 0.5f, 0);
     EXPECT_EQ(0.0f, VectorOf(*copy, "_Copied_ST").z);
@@ -147,7 +147,7 @@ TEST_F(PropertySheetTest, UVScaleFromTheTextureReachesTheScaleOffsetVectorAndThe
     sheet->SetOwner(&owner);
     FakeTexture texture(kTexDim2D, 8, 8);
     texture.SetUVScale(0.5f, 0.25f);
-    const FastPropertyName name = Name("_Scaled");
+    const FastPropertyName name = PropertyName("_Scaled");
     sheet->SetTextureWithPlacement(name, &texture, 2, 2, 0.1f, 0);
     EXPECT_EQ(Vector4f(1, 0.5f, 0.1f, 0), VectorOf(*sheet, "_Scaled_ST"));
 
@@ -162,7 +162,7 @@ TEST_F(PropertySheetTest, UVScaleFromTheTextureReachesTheScaleOffsetVectorAndThe
 
 TEST_F(PropertySheetTest, TextureIDsWithoutObjectsAndAbsentBuffers)
 {
-    const FastPropertyName name = Name("_Raw");
+    const FastPropertyName name = PropertyName("_Raw");
     sheet->SetTextureID(name, 99, 128, 64, 1.0f / 128, 1.0f / 64, 0.5f, 1);
     SheetTextureEntry* entry = sheet->GetTextureEntry(name);
     EXPECT_EQ(99, entry->GetEffectiveTextureID());
@@ -172,17 +172,17 @@ TEST_F(PropertySheetTest, TextureIDsWithoutObjectsAndAbsentBuffers)
     sheet->SetTextureID(name, 0, 0, 0, 0, 0, 1, 1);
     EXPECT_EQ(Vector4f(1, 1, 1, 1), VectorOf(*sheet, "_Raw_TexelSize"));
 
-    const int32_t* buffer = sheet->GetBuffer(Name("_Absent"));
+    const int32_t* buffer = sheet->GetBuffer(PropertyName("_Absent"));
     ASSERT_NE(nullptr, buffer);
     EXPECT_EQ(0, *buffer);
 }
 
 TEST_F(PropertySheetTest, VectorComponentsStartFromZero)
 {
-    sheet->SetVectorComponent(Name("_V"), 2, 5.0f);
+    sheet->SetVectorComponent(PropertyName("_V"), 2, 5.0f);
     EXPECT_EQ(Vector4f(0, 0, 5, 0), VectorOf(*sheet, "_V"));
     LogCapture log;
-    sheet->SetVectorComponent(Name("_V"), 4, 1.0f);
+    sheet->SetVectorComponent(PropertyName("_V"), 4, 1.0f);
     EXPECT_EQ(1u, log.Count());
     EXPECT_EQ(Vector4f(0, 0, 5, 0), VectorOf(*sheet, "_V"));
 }

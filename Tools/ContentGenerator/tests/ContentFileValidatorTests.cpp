@@ -53,14 +53,14 @@ class ContentFileValidatorTest : public ::testing::Test {
   Files files_;
 };
 
-std::string Joined(const std::vector<std::string>& gaps) {
+std::string JoinedGaps(const std::vector<std::string>& gaps) {
   std::string all;
   for (const std::string& gap : gaps) all += gap + "\n";
   return all;
 }
 
 TEST_F(ContentFileValidatorTest, TheIntactExcerptOfTheGamesContentFitsTogether) {
-  EXPECT_EQ(Joined(Validate()), "");
+  EXPECT_EQ(JoinedGaps(Validate()), "");
 }
 
 TEST_F(ContentFileValidatorTest, EachDamageIsRefusedNamingTheFileAndWhatIsMissing) {
@@ -123,7 +123,7 @@ TEST_F(ContentFileValidatorTest, EachDamageIsRefusedNamingTheFileAndWhatIsMissin
     const Files intact = files_;
     c.damage(files_);
     const std::vector<std::string> gaps = Validate();
-    ASSERT_EQ(gaps.size(), c.gaps.size()) << Joined(gaps);
+    ASSERT_EQ(gaps.size(), c.gaps.size()) << JoinedGaps(gaps);
     for (size_t i = 0; i < gaps.size(); ++i) EXPECT_EQ(gaps[i].rfind(c.gaps[i], 0), 0u) << gaps[i];
     files_ = intact;
   }

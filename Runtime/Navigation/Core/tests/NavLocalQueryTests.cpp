@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
 constexpr float kUnwritten = -7.0f;
 
 struct WallCast {

@@ -44,11 +44,6 @@ int activeLinkCount(const TileDynamicLinkStore& store)
     return count;
 }
 
-struct NavMemoryFailureGuard {
-    explicit NavMemoryFailureGuard(int count) { setNavMemoryFailureAfter(count); }
-    ~NavMemoryFailureGuard() { setNavMemoryFailureAfter(-1); }
-};
-
 }  // namespace
 
 TEST(NavOffMeshLinks, TheFirstLinkTakesTheIndexAfterTheTilePolygonsAndGivesItBack)

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
-
 struct Portal {
     NavStatus status;
     float left[3];

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-
 /// One polygon over x/z 0..2 whose height rises with x: y = x / 2.
 std::vector<uint8_t> slopedTileSet(bool heightMesh)
 {

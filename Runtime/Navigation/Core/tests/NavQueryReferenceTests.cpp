@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-
 struct BadReference {
     std::string name;
     NavPolyRef ref;

@@ -16,6 +16,11 @@ struct NavQueryDeleter {
 };
 typedef std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> NavQueryPointer;
 
+/// The largest float: the cost and hit time of what a query does not reach.
+constexpr float kFloatMax = 3.4028235e38f;
+/// A query's answer to a reference or an argument it cannot use.
+constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
+
 inline NavQueryPointer makeNavQuery(const dtNavMesh* mesh, int maxNodes = 2048)
 {
     return NavQueryPointer(createNavMeshQuery(mesh, maxNodes));

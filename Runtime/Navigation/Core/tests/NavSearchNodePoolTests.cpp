@@ -22,11 +22,6 @@ struct ListDeleter {
 };
 typedef std::unique_ptr<NavOpenList, ListDeleter> ListPointer;
 
-struct NavMemoryFailureGuard {
-    explicit NavMemoryFailureGuard(int count) { setNavMemoryFailureAfter(count); }
-    ~NavMemoryFailureGuard() { setNavMemoryFailureAfter(-1); }
-};
-
 std::vector<NavSearchNode> nodesWithTotals(const std::vector<float>& totals)
 {
     std::vector<NavSearchNode> nodes(totals.size());

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
-
 struct Slide {
     NavStatus status;
     float position[3];

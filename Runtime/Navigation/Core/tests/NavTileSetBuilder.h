@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Navigation/Core/NavMemory.h"
 #include "Runtime/Navigation/Core/NavMesh.h"
 #include "Runtime/Navigation/Core/NavMeshFormat.h"
 #include "Runtime/Navigation/Core/NavMeshTiles.h"
@@ -151,6 +152,12 @@ struct NavTileBlobView {
 private:
     uint8_t* m_Bytes;
     NavTileLayout m_Layout;
+};
+
+/// Makes the navigation allocator fail after `count` more allocations while it lives.
+struct NavMemoryFailureGuard {
+    explicit NavMemoryFailureGuard(int count) { setNavMemoryFailureAfter(count); }
+    ~NavMemoryFailureGuard() { setNavMemoryFailureAfter(-1); }
 };
 
 /// The blob of record `index` of a tile set built by NavTileSetBuilder.

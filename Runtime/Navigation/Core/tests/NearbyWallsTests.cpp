@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
-
 /// A segment whose start x tells which one it is.
 std::vector<float> segmentNamed(float name)
 {
