@@ -1,8 +1,9 @@
 #include "Runtime/Animator/tests/HumanoidAvatarTestSupport.h"
 
 #include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
+#include "Runtime/AnimatorCore/NameId.h"
 
-HumanoidAvatarFixture::HumanoidAvatarFixture() : human(*humanoid.human)
+HumanoidAvatarFixture::HumanoidAvatarFixture(NodeIds ids) : human(*humanoid.human)
 {
     // Avatar node 0 the root, node 1 the human root, the human bones in their order, a prop.
     std::vector<xform> rest{xform(), Translation(0, kHumanRootHeight, 0)};
@@ -23,6 +24,23 @@ HumanoidAvatarFixture::HumanoidAvatarFixture() : human(*humanoid.human)
     avatarSkeleton.nodes.push_back(prop);
     avatarSkeleton.ids.push_back(900);
     avatarSkeleton.Link();
+
+    nodePaths.assign(avatarSkeleton.nodes.size(), std::string());
+    nodePaths[kHumanRootNode] = "Armature";
+    for (uint32_t bone = 0; bone < kHumanBoneCount; ++bone)
+        if (humanoid.Node(bone) > 0)
+            nodePaths[AvatarNode(bone)] = GetBoneName(bone);
+    // Parents come before their children.
+    for (size_t node = kHumanRootNode + 1; node + 1 < nodePaths.size(); ++node)
+        nodePaths[node] = nodePaths[avatarSkeleton.nodes[node].m_ParentId] + "/" + nodePaths[node];
+    nodePaths[PropNode()] = "Prop";
+    if (ids == kPathHashedNodes)
+    {
+        for (size_t node = 0; node < nodePaths.size(); ++node)
+            avatarSkeleton.ids[node] = nodePaths[node].empty() ? 0u : ComputeNameId(nodePaths[node].c_str());
+        for (uint32_t i = 0; i < humanoid.NodeCount(); ++i)
+            humanoid.skeleton.ids[i] = avatarSkeleton.ids[i + kHumanRootNode];
+    }
     rest.push_back(Translation(1, 0, 0, AxisRotation(0, 0, 1, 0.3f)));
     avatarPose.reset(new TestPose(rest.size()));
     avatarPose->x = rest;
