@@ -29,7 +29,6 @@
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,19 +233,7 @@ void CreateHumanoidWorld()
     for (int a = 0; a < kAnimators; ++a)
     {
         GameObject* root = CreateGameObjectWithHideFlags(("Human" + std::to_string(a)).c_str(), 1, 0, "Transform", nullptr);
-        std::map<std::string, Transform*> byPath{{"", root->QueryComponent<Transform>()}};
-        for (size_t node = 1; node < humanoid->nodePaths.size(); ++node)
-        {
-            const std::string& path = humanoid->nodePaths[node];
-            const size_t slash = path.rfind('/');
-            const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-            GameObject* bone = CreateGameObjectWithHideFlags(name.c_str(), 1, 0, "Transform", nullptr);
-            Transform& transform = *bone->QueryComponent<Transform>();
-            transform.SetParent(byPath[slash == std::string::npos ? std::string() : path.substr(0, slash)], 0);
-            const xform& rest = humanoid->avatarPose->x[node];
-            transform.SetLocalPosition(Vector3f(rest.t.x, rest.t.y, rest.t.z));
-            byPath[path] = &transform;
-        }
+        humanoid->MakeHierarchy(*root->QueryComponent<Transform>());
         AddAnimator(*root, *controller, avatar).SetApplyRootMotion(true);
         s_HumanoidRoots.push_back(root);
     }

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -417,26 +416,8 @@ protected:
 /// A humanoid whose avatar binds to a hierarchy of game objects named by its node paths.
 class AnimatorHumanoidHierarchyTest : public AnimatorHumanoidTest {
 protected:
-    /// The fixture's nodes as game objects below a new root, each at its default local pose; the
-    /// transforms by avatar node, the root first.
-    std::vector<Transform*> NewSkeletonHierarchy()
-    {
-        std::vector<Transform*> nodes{&TransformOf(NewObject("Human"))};
-        std::map<std::string, GameObject*> byPath{{"", nodes[0]->GetGameObject()}};
-        for (size_t node = 1; node < m_Skeleton.nodePaths.size(); ++node)
-        {
-            const std::string& path = m_Skeleton.nodePaths[node];
-            const size_t slash = path.rfind('/');
-            GameObject& object = NewObject(path.substr(slash == std::string::npos ? 0 : slash + 1).c_str(),
-                                           byPath[slash == std::string::npos ? std::string() : path.substr(0, slash)]);
-            byPath[path] = &object;
-            const xform& rest = m_Skeleton.avatarPose->x[node];
-            TransformOf(object).SetLocalPosition(Vector3f(rest.t.x, rest.t.y, rest.t.z));
-            TransformOf(object).SetLocalRotation(Quaternionf(rest.q.x, rest.q.y, rest.q.z, rest.q.w));
-            nodes.push_back(&TransformOf(object));
-        }
-        return nodes;
-    }
+    /// The fixture's nodes as game objects below a new root; the transforms by avatar node.
+    std::vector<Transform*> NewSkeletonHierarchy() { return m_Skeleton.MakeHierarchy(TransformOf(NewObject("Human"))); }
     Avatar& NewHierarchyAvatar()
     {
         return NewAvatar([this](ConstantBuilder&) { return m_Skeleton.avatar; });

@@ -2,6 +2,11 @@
 
 #include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
 #include "Runtime/AnimatorCore/NameId.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/Transform.h"
+
+#include <map>
 
 HumanoidAvatarFixture::HumanoidAvatarFixture(NodeIds ids) : human(*humanoid.human)
 {
@@ -60,6 +65,27 @@ HumanoidAvatarFixture::~HumanoidAvatarFixture()
     DestroyAvatarEvalMemory(memory, heap);
     DestroyAvatarEvalOutput(output, heap);
     DestroyAvatarEvalInput(input, heap);
+}
+
+std::vector<Transform*> HumanoidAvatarFixture::MakeHierarchy(Transform& root) const
+{
+    std::vector<Transform*> nodes{&root};
+    std::map<std::string, Transform*> byPath{{"", &root}};
+    for (size_t node = 1; node < nodePaths.size(); ++node)
+    {
+        const std::string& path = nodePaths[node];
+        const size_t slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        GameObject* object = CreateGameObjectWithHideFlags(name.c_str(), 1, 0, "Transform", nullptr);
+        Transform& transform = *object->QueryComponent<Transform>();
+        transform.SetParent(byPath[slash == std::string::npos ? std::string() : path.substr(0, slash)], 0);
+        const xform& rest = avatarPose->x[node];
+        transform.SetLocalPosition(Vector3f(rest.t.x, rest.t.y, rest.t.z));
+        transform.SetLocalRotation(Quaternionf(rest.q.x, rest.q.y, rest.q.z, rest.q.w));
+        byPath[path] = &transform;
+        nodes.push_back(&transform);
+    }
+    return nodes;
 }
 
 const ControllerConstant* HumanoidAvatarFixture::Controller(uint32_t layers)

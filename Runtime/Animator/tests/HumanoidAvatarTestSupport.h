@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class Transform;
+
 struct HumanoidAvatarFixture {
     /// The avatar node that carries the human skeleton's root, and the node that is no human bone.
     static constexpr int32_t kHumanRootNode = 1;
@@ -29,6 +31,10 @@ struct HumanoidAvatarFixture {
     /// The avatar node of human bone b.
     int32_t AvatarNode(uint32_t bone) const { return humanoid.Node(bone) + kHumanRootNode; }
     int32_t PropNode() const { return int32_t(avatarSkeleton.nodes.size()) - 1; }
+    /// Active game objects with transforms for the nodes below `root` (which stands for node 0),
+    /// named by the last parts of their paths, each at its default local pose; the transforms by
+    /// avatar node, `root` first.
+    std::vector<Transform*> MakeHierarchy(Transform& root) const;
     /// A controller of `layers` layers.
     const ControllerConstant* Controller(uint32_t layers);
 
