@@ -571,4 +571,58 @@ TEST_F(AnimatorHumanoidHierarchyTest, UnderFeetIKTheKneeFollowsTheFootGoalNotIts
     EXPECT_NEAR(bends[0], bends[1], 0.01f);
 }
 
+TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWorkerAndEight)
+{
+    // Legs swinging under a moving body, the feet on goals the IK reaches.
+    std::vector<SlotCurve> curves = TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1));
+    const std::vector<SlotCurve> root = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0.2f));
+    curves.insert(curves.end(), root.begin(), root.end());
+    for (uint32_t goal = 0; goal < 2; ++goal)
+    {
+        const std::vector<SlotCurve> foot = TransformCurves(kFirstGoalTransformSlot + kTransformSlotCount * goal,
+                                                            Translation(goal == 0 ? -0.1f : 0.1f, 0.1f, -0.2f),
+                                                            Translation(goal == 0 ? -0.1f : 0.1f, 0.1f, 0.2f));
+        curves.insert(curves.end(), foot.begin(), foot.end());
+    }
+    for (uint32_t muscle : {18u, 21u, 26u, 29u, 36u, 45u})
+        curves.push_back({kFirstBodyMuscleSlot + muscle, -0.5f, 0.5f});
+    AnimatorController& controller = NewController({&NewHumanoidClip(curves)}, FullBodyLayer);
+    Avatar& avatar = NewHierarchyAvatar();
+    auto run = [&](int workers) {
+        std::unique_ptr<JobScheduler> scheduler(new JobScheduler(workers, 4, 0));
+        SetAnimatorJobScheduler(scheduler.get());
+        std::vector<std::vector<Transform*>> humans;
+        for (int i = 0; i < 6; ++i)
+        {
+            humans.push_back(NewSkeletonHierarchy());
+            Animator& animator = AddAnimator(*humans.back()[0]->GetGameObject(), &controller, &avatar);
+            animator.SetSpeed(1.0f + 0.1f * float(i));
+            animator.SetApplyRootMotion(true);
+        }
+        for (int frame = 0; frame < 5; ++frame)
+            RunAnimatorFrame(0.0625f + 0.01f * float(frame));
+        std::vector<float> pose;
+        for (const std::vector<Transform*>& nodes : humans)
+        {
+            for (const Transform* node : nodes)
+            {
+                const Vector3f t = node->GetLocalPosition();
+                const Quaternionf q = node->GetLocalRotation();
+                pose.insert(pose.end(), {t.x, t.y, t.z, q.x, q.y, q.z, q.w});
+            }
+            DestroyGameObjectHierarchy(*nodes[0]->GetGameObject());
+        }
+        SetAnimatorJobScheduler(nullptr);
+        return pose;
+    };
+    const std::vector<float> one = run(1);
+    const std::vector<float> eight = run(8);
+    ASSERT_EQ(one.size(), eight.size());
+    EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)));
+    // The first and the last humanoid, at different speeds, bend their left knees differently.
+    const size_t perHuman = one.size() / 6;
+    const size_t knee = 7 * size_t(m_Skeleton.AvatarNode(kLeftLowerLeg)) + 5;
+    EXPECT_NE(one[knee], one[5 * perHuman + knee]);
+}
+
 } // namespace
