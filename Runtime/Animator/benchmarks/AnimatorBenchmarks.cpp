@@ -1,7 +1,8 @@
 // The animator manager's frame cost for 100 generic animators, each on a hierarchy of 30 bones,
 // playing a controller of two layers: a 1D blend tree of three clips and an overriding clip at
-// half weight. Run with 1 to 8 workers; the frame benchmark also counts the engine's live
-// allocations and used bytes its steady frames added.
+// half weight; and for 100 humanoids on the tests' humanoid hierarchy walking by their root motion
+// with their feet on goals the IK reaches. Run with 1 to 8 workers; the frame benchmarks also count
+// the engine's live allocations and used bytes their steady frames added.
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -9,7 +10,12 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/ClipTime.h"
+#include "Runtime/Animator/MuscleClipPose.h"
 #include "Runtime/Animator/tests/EvaluationTestSupport.h"
+#include "Runtime/Animator/tests/HumanoidAvatarTestSupport.h"
+#include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
 #include "Runtime/AnimatorCore/NameId.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -101,12 +107,12 @@ AnimatorController* BlendController(const AnimationClipList& clips)
     return controller;
 }
 
-void CreateGenericWorld()
+void InitializeEngine()
 {
-    static bool created = false;
-    if (created)
+    static bool initialized = false;
+    if (initialized)
         return;
-    created = true;
+    initialized = true;
     InitializeMemoryManager();
     RunRuntimeInitializers();
     RegisterObjectsClasses();
@@ -118,7 +124,35 @@ void CreateGenericWorld()
     CallInitializeClassHooks();
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
+}
 
+/// The animated roots of each benchmark; only the running benchmark's are active.
+std::vector<GameObject*> s_GenericRoots;
+std::vector<GameObject*> s_HumanoidRoots;
+
+void ActivateOnly(const std::vector<GameObject*>& roots)
+{
+    for (const std::vector<GameObject*>* set : {&s_GenericRoots, &s_HumanoidRoots})
+        for (GameObject* root : *set)
+            root->SetActive(set == &roots);
+}
+
+Animator& AddAnimator(GameObject& root, AnimatorController& controller, Avatar* avatar)
+{
+    Animator* animator =
+        static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller.GetInstanceID()));
+    animator->SetAvatar(PPtr<Avatar>(avatar != nullptr ? avatar->GetInstanceID() : 0));
+    root.AddComponentInternal(animator);
+    animator->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    return *animator;
+}
+
+void CreateGenericWorld()
+{
+    InitializeEngine();
+    if (!s_GenericRoots.empty())
+        return;
     const std::vector<std::string> paths = BonePaths();
     AnimationClipList clips;
     for (int c = 0; c < 4; ++c)
@@ -136,11 +170,72 @@ void CreateGenericWorld()
             bones.push_back(bone->QueryComponent<Transform>());
             bones.back()->SetParent(parent, 0);
         }
-        Animator* animator =
-            static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
-        root->AddComponentInternal(animator);
-        animator->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        AddAnimator(*root, *controller, nullptr);
+        s_GenericRoots.push_back(root);
+    }
+}
+
+/// A looping humanoid walk of a second: the body a metre up moving 1 forward, the feet's goals
+/// stepping past each other, and the legs' and arms' muscles swinging.
+AnimationClip* WalkClip()
+{
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<SlotCurve> curves = TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1));
+    const std::vector<SlotCurve> root = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0.2f));
+    curves.insert(curves.end(), root.begin(), root.end());
+    for (uint32_t goal = 0; goal < 2; ++goal)
+    {
+        const float side = goal == 0 ? -0.1f : 0.1f;
+        const float from = goal == 0 ? -0.2f : 0.2f;
+        const std::vector<SlotCurve> feet = TransformCurves(kFirstGoalTransformSlot + kTransformSlotCount * goal,
+                                                            Translation(side, 0.1f, from), Translation(side, 0.1f, -from));
+        curves.insert(curves.end(), feet.begin(), feet.end());
+    }
+    // Upper and lower legs front-back and stretch, arms down-up and front-back.
+    for (uint32_t muscle : {18u, 21u, 26u, 29u, 36u, 37u, 45u, 46u})
+        curves.push_back({kFirstBodyMuscleSlot + muscle, -0.5f, 0.5f});
+    ConstantBuilder build(clip->GetClipAllocator());
+    ClipMuscleConstant* muscle = BuildHumanoidClip(build, 1.0f, curves);
+    muscle->m_LoopTime = true;
+    // The motion at the stop, which the loop's wrap carries on from.
+    muscle->m_MotionStopX = Translation(0, 0, 1);
+    clip->SetMuscleClip(muscle, 4096);
+    clip->SetAnimationType(AnimationClip::kHumanoid);
+    return clip;
+}
+
+/// One full-body layer playing clip 0, with IK on the feet and the layer's IK pass.
+AnimatorController* WalkController(AnimationClip& clip)
+{
+    AnimatorController* controller = static_cast<AnimatorController*>(
+        Object::Produce(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ConstantBuilder build(controller->GetAllocator());
+    ControllerConstant* constant = LayeredController(build, {build.Machine({ClipState(build, 0)})});
+    InitFullHumanPoseMask(constant->m_LayerArray[0]->m_BodyMask);
+    controller->SetAsset(constant, 4096);
+    controller->SetAnimationClips({&clip});
+    controller->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    return controller;
+}
+
+void CreateHumanoidWorld()
+{
+    InitializeEngine();
+    if (!s_HumanoidRoots.empty())
+        return;
+    // The fixture's constant stays the fixture's for the program's life: the avatar only points at it.
+    static HumanoidAvatarFixture* humanoid = new HumanoidAvatarFixture(HumanoidAvatarFixture::kPathHashedNodes);
+    Avatar* avatar = static_cast<Avatar*>(Object::Produce(Avatar::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    avatar->SetAsset(humanoid->avatar, 4096);
+    avatar->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    AnimatorController* controller = WalkController(*WalkClip());
+    for (int a = 0; a < kAnimators; ++a)
+    {
+        GameObject* root = CreateGameObjectWithHideFlags(("Human" + std::to_string(a)).c_str(), 1, 0, "Transform", nullptr);
+        humanoid->MakeHierarchy(*root->QueryComponent<Transform>());
+        AddAnimator(*root, *controller, avatar).SetApplyRootMotion(true);
+        s_HumanoidRoots.push_back(root);
     }
 }
 
@@ -169,9 +264,9 @@ MemoryTotals ReadMemoryTotals()
     return totals;
 }
 
-void GenericAnimatorFrame(benchmark::State& state)
+/// Frames of the active animators on the benchmark's number of workers.
+void RunFrames(benchmark::State& state)
 {
-    CreateGenericWorld();
     std::unique_ptr<JobScheduler> scheduler(new JobScheduler(int(state.range(0)), 4, 0));
     SetAnimatorJobScheduler(scheduler.get());
     for (int i = 0; i < 60; ++i)
@@ -186,6 +281,25 @@ void GenericAnimatorFrame(benchmark::State& state)
     state.counters["live_allocations_added"] = double(after.allocations) - double(before.allocations);
     state.counters["used_bytes_added"] = double(after.usedBytes) - double(before.usedBytes);
 }
-// Humanoids with IK join once the humanoid retargeting and IK passes run in the update.
+
+void GenericAnimatorFrame(benchmark::State& state)
+{
+    CreateGenericWorld();
+    ActivateOnly(s_GenericRoots);
+    RunFrames(state);
+}
 BENCHMARK(GenericAnimatorFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void HumanoidAnimatorFrame(benchmark::State& state)
+{
+    CreateHumanoidWorld();
+    ActivateOnly(s_HumanoidRoots);
+    Transform& walker = *s_HumanoidRoots[0]->QueryComponent<Transform>();
+    const float start = walker.GetPosition().z;
+    RunFrames(state);
+    // The frames measured are those of humanoids that walk.
+    if (!(walker.GetPosition().z > start) || !s_HumanoidRoots[0]->QueryComponent<Animator>()->IsHuman())
+        state.SkipWithError(("the humanoids do not walk: " + std::to_string(start) + " -> " + std::to_string(walker.GetPosition().z)).c_str());
+}
+BENCHMARK(HumanoidAnimatorFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

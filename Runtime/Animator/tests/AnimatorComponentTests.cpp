@@ -4,6 +4,7 @@
 // their root motion and hearing their IK layers.
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/MuscleClipPose.h"
 #include "Runtime/Animator/tests/AnimatorTestWorld.h"
 #include "Runtime/Animator/tests/EvaluationTestSupport.h"
 #include "Runtime/Animator/tests/HumanoidAvatarTestSupport.h"
@@ -14,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 class AnimatorComponentTest : public AnimatorWorldTest {
@@ -409,6 +413,24 @@ protected:
     HumanoidAvatarFixture m_Humanoid;
 };
 
+/// A humanoid whose avatar binds to a hierarchy of game objects named by its node paths.
+class AnimatorHumanoidHierarchyTest : public AnimatorHumanoidTest {
+protected:
+    /// The fixture's nodes as game objects below a new root; the transforms by avatar node.
+    std::vector<Transform*> NewSkeletonHierarchy() { return m_Skeleton.MakeHierarchy(TransformOf(NewObject("Human"))); }
+    Avatar& NewHierarchyAvatar()
+    {
+        return NewAvatar([this](ConstantBuilder&) { return m_Skeleton.avatar; });
+    }
+    /// The transform of human bone b.
+    Transform& Bone(const std::vector<Transform*>& nodes, uint32_t bone) const
+    {
+        return *nodes[m_Skeleton.AvatarNode(bone)];
+    }
+
+    HumanoidAvatarFixture m_Skeleton{HumanoidAvatarFixture::kPathHashedNodes};
+};
+
 TEST_F(AnimatorHumanoidTest, BuiltInRootMotionCarriesATransformWithoutABodyUnlessTurnedOff)
 {
     AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
@@ -473,6 +495,134 @@ TEST_F(AnimatorHumanoidTest, OnlyAHumanoidHearsItsIKLayerOncePerFrame)
     EXPECT_EQ("ik 2;", TakeAnimatorTrace());
     RunAnimatorFrame(0.25f);
     EXPECT_EQ("ik 2;", TakeAnimatorTrace());
+}
+
+TEST_F(AnimatorHumanoidHierarchyTest, AHeldMuscleTurnsOnlyItsBoneThroughTheUpdateAndThroughSampling)
+{
+    // Each muscle's value 1 is its bone's upper limit, 1 radian about the bone's z axis; feet IK
+    // off, so that no goal bends the legs back.
+    const struct {
+        uint32_t muscle;
+        HumanBone bone;
+    } cases[] = {{21, kLeftLowerLeg}, {29, kRightLowerLeg}, {39, kLeftLowerArm}, {9, kHead}};
+    const ControllerRecipe noFeetIK = [](ConstantBuilder& build) {
+        StateConstant* state = ClipState(build, 0);
+        state->m_IKOnFeet = false;
+        ControllerConstant* controller = LayeredController(build, {build.Machine({state})});
+        InitFullHumanPoseMask(controller->m_LayerArray[0]->m_BodyMask);
+        return controller;
+    };
+    for (const auto& c : cases)
+        for (const bool sampled : {false, true})
+        {
+            SCOPED_TRACE(std::string(GetMuscleName(c.muscle)) + (sampled ? ", sampled" : ", updated"));
+            AnimationClip& clip = NewHumanoidClip({{kFirstBodyMuscleSlot + c.muscle, 1.0f, 1.0f}});
+            const std::vector<Transform*> nodes = NewSkeletonHierarchy();
+            Animator& animator =
+                AddAnimator(*nodes[0]->GetGameObject(), &NewController({&clip}, noFeetIK), &NewHierarchyAvatar());
+            ASSERT_TRUE(animator.IsHuman());
+            if (sampled)
+                ASSERT_TRUE(animator.Sample(clip, 0.5f));
+            else
+                RunAnimatorFrame(0.25f);
+            for (uint32_t bone = kHips + 1; bone < kHumanBoneCount; ++bone)
+            {
+                const Quaternionf q = Bone(nodes, bone).GetLocalRotation();
+                const float turn = bone == c.bone ? std::sin(0.5f) : 0.0f;
+                EXPECT_NEAR(0.0f, std::fabs(q.x) + std::fabs(q.y), 1e-5f) << GetBoneName(bone);
+                EXPECT_NEAR(turn, q.z, 1e-5f) << GetBoneName(bone);
+                const Float4& rest = m_Skeleton.avatarPose->x[m_Skeleton.AvatarNode(bone)].t;
+                const Vector3f t = Bone(nodes, bone).GetLocalPosition();
+                EXPECT_NEAR(0.0f, std::fabs(t.x - rest.x) + std::fabs(t.y - rest.y) + std::fabs(t.z - rest.z), 1e-5f)
+                    << GetBoneName(bone);
+            }
+            // The hips carry the body; the prop is no human bone and keeps its place.
+            EXPECT_NE(m_Skeleton.avatarPose->x[m_Skeleton.AvatarNode(kHips)].t.y, Bone(nodes, kHips).GetLocalPosition().y);
+            EXPECT_EQ(Vector3f(1.0f, 0.0f, 0.0f), nodes[m_Skeleton.PropNode()]->GetLocalPosition());
+            DestroyGameObjectHierarchy(*nodes[0]->GetGameObject());
+        }
+}
+
+TEST_F(AnimatorHumanoidHierarchyTest, UnderFeetIKTheKneeFollowsTheFootGoalNotItsMuscle)
+{
+    // A body a metre up with its feet's goals under the hips: the state's IK on feet (on by
+    // default) solves each leg onto its goal, so the knee bends as far as the goal asks whatever
+    // its muscle says.
+    std::vector<float> bends;
+    for (const float knee : {0.0f, 1.0f})
+    {
+        std::vector<SlotCurve> curves = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0));
+        for (uint32_t goal = 0; goal < 2; ++goal)
+        {
+            const xform at = Translation(goal == 0 ? -0.1f : 0.1f, 0.15f, 0.05f);
+            const std::vector<SlotCurve> goalCurves =
+                TransformCurves(kFirstGoalTransformSlot + kTransformSlotCount * goal, at, at);
+            curves.insert(curves.end(), goalCurves.begin(), goalCurves.end());
+        }
+        curves.push_back({kFirstBodyMuscleSlot + 21, knee, knee});
+        AnimationClip& clip = NewHumanoidClip(curves);
+        const std::vector<Transform*> nodes = NewSkeletonHierarchy();
+        AddAnimator(*nodes[0]->GetGameObject(), &NewController({&clip}, FullBodyLayer), &NewHierarchyAvatar());
+        RunAnimatorFrame(0.25f);
+        bends.push_back(2.0f * std::asin(std::fabs(Bone(nodes, kLeftLowerLeg).GetLocalRotation().z)));
+        DestroyGameObjectHierarchy(*nodes[0]->GetGameObject());
+    }
+    EXPECT_GT(bends[0], 1.5f);
+    EXPECT_NEAR(bends[0], bends[1], 0.01f);
+}
+
+TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWorkerAndEight)
+{
+    // Legs swinging under a moving body, the feet on goals the IK reaches.
+    std::vector<SlotCurve> curves = TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1));
+    const std::vector<SlotCurve> root = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0.2f));
+    curves.insert(curves.end(), root.begin(), root.end());
+    for (uint32_t goal = 0; goal < 2; ++goal)
+    {
+        const std::vector<SlotCurve> foot = TransformCurves(kFirstGoalTransformSlot + kTransformSlotCount * goal,
+                                                            Translation(goal == 0 ? -0.1f : 0.1f, 0.1f, -0.2f),
+                                                            Translation(goal == 0 ? -0.1f : 0.1f, 0.1f, 0.2f));
+        curves.insert(curves.end(), foot.begin(), foot.end());
+    }
+    for (uint32_t muscle : {18u, 21u, 26u, 29u, 36u, 45u})
+        curves.push_back({kFirstBodyMuscleSlot + muscle, -0.5f, 0.5f});
+    AnimatorController& controller = NewController({&NewHumanoidClip(curves)}, FullBodyLayer);
+    Avatar& avatar = NewHierarchyAvatar();
+    auto run = [&](int workers) {
+        std::unique_ptr<JobScheduler> scheduler(new JobScheduler(workers, 4, 0));
+        SetAnimatorJobScheduler(scheduler.get());
+        std::vector<std::vector<Transform*>> humans;
+        for (int i = 0; i < 6; ++i)
+        {
+            humans.push_back(NewSkeletonHierarchy());
+            Animator& animator = AddAnimator(*humans.back()[0]->GetGameObject(), &controller, &avatar);
+            animator.SetSpeed(1.0f + 0.1f * float(i));
+            animator.SetApplyRootMotion(true);
+        }
+        for (int frame = 0; frame < 5; ++frame)
+            RunAnimatorFrame(0.0625f + 0.01f * float(frame));
+        std::vector<float> pose;
+        for (const std::vector<Transform*>& nodes : humans)
+        {
+            for (const Transform* node : nodes)
+            {
+                const Vector3f t = node->GetLocalPosition();
+                const Quaternionf q = node->GetLocalRotation();
+                pose.insert(pose.end(), {t.x, t.y, t.z, q.x, q.y, q.z, q.w});
+            }
+            DestroyGameObjectHierarchy(*nodes[0]->GetGameObject());
+        }
+        SetAnimatorJobScheduler(nullptr);
+        return pose;
+    };
+    const std::vector<float> one = run(1);
+    const std::vector<float> eight = run(8);
+    ASSERT_EQ(one.size(), eight.size());
+    EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)));
+    // The first and the last humanoid, at different speeds, bend their left knees differently.
+    const size_t perHuman = one.size() / 6;
+    const size_t knee = 7 * size_t(m_Skeleton.AvatarNode(kLeftLowerLeg)) + 5;
+    EXPECT_NE(one[knee], one[5 * perHuman + knee]);
 }
 
 } // namespace
