@@ -199,6 +199,8 @@ void SkinnedMeshRenderer::BindAnimator() const
          transform = transform->GetParent())
         if (GameObject* owner = transform->GetGameObject())
             animator = owner->QueryComponentOfClass(kAnimatorClassID);
+    // Without the module nothing is remembered: only the event callback registered below tells
+    // the renderer when the Animator goes.
     IAnimation* animation = GetIAnimation();
     if (animator == nullptr || animation == nullptr)
         return;
