@@ -280,7 +280,8 @@ Transform& SkinnedMeshRenderer::GetRootTransform() const
 bool SkinnedMeshRenderer::GetSkinnedBoneWorldMatrices(Matrix4x4f* out, int count) const
 {
     if (UsesAnimatorSkeleton()) {
-        if (m_SkeletonIndices.empty())
+        // Also mapped again for a mesh changed in place to other bones.
+        if (m_SkeletonIndices.size() != m_CachedMesh->GetBindPoses().size())
             BindAnimator();
         IAnimation* animation = GetIAnimation();
         if (m_SkeletonIndices.empty() || animation == nullptr || count > int(m_SkeletonIndices.size()))

@@ -114,7 +114,8 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobIn
         // Bound to an Animator's evaluated skeleton, the palette is left to the pose job.
         bool leftToPoseJob = false;
         if (poseJob != nullptr && UsesAnimatorSkeleton()) {
-            if (m_SkeletonIndices.empty())
+            // Also mapped again for a mesh changed in place to other bones.
+            if (m_SkeletonIndices.size() != size_t(boneCount))
                 BindAnimator();
             if (m_SkeletonIndices.empty()) {
                 ReleaseSkinJob(info);

@@ -177,6 +177,18 @@ TEST_F(AnimatorSkinningTest, BonesComeFromTheAnimatorsSkeletonUntilItReleasesIts
     EXPECT_EQ(rig.animator, rig.renderer->GetBoundAnimator());
     ExpectNear(Vector3f(2, 0, 0), end);
 
+    // A mesh given a third bone in place is mapped again for it.
+    Mesh& mesh = *rig.renderer->GetMesh();
+    Matrix4x4f poses[3];
+    poses[0].SetIdentity();
+    poses[1].SetTranslate(Vector3f(-1, 0, 0));
+    poses[2].SetIdentity();
+    mesh.SetBindPoses(poses, 3);
+    mesh.GetBoneNameHashes().push_back(PathHash("Hips/Spine"));
+    Matrix4x4f threeBones[3];
+    EXPECT_TRUE(rig.renderer->GetSkinnedBoneWorldMatrices(threeBones, 3));
+    EXPECT_EQ(3u, rig.renderer->GetSkeletonIndices().size());
+
     // Bone transforms take over from the skeleton.
     dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
     bones.push_back(PPtr<Transform>(&TransformOf(*rig.animator->GetGameObject())));
