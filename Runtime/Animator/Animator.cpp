@@ -8,6 +8,7 @@
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarConstant.h"
 #include "Runtime/Animator/ControllerConstant.h"
+#include "Runtime/Animator/PlenwickAnimation.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -316,8 +317,8 @@ void Animator::InitializeClass()
     RegisterMessageHandler<&Animator::ClearBindings>(kOnDidModifyAvatar);
     RegisterMessageHandler<&Animator::OnDidAddComponent>(kOnDidAddComponent);
     CreateAnimatorManager();
-    // The animation module interface of skinned meshes on optimised hierarchies and the frame
-    // recorder are not part of this component yet: nothing creates them here.
+    // Skinned meshes on optimised hierarchies reach the animator through the module interface.
+    CreatePlenwickAnimation();
     RegisterControllerConstantAliases();
     RegisterAvatarConstantAliases();
     // The name hashes' CRC-32 table is the core's, built once on first use by any thread.
@@ -329,6 +330,7 @@ void Animator::InitializeClass()
 void Animator::CleanupClass()
 {
     SetAnimatorClipSampler(nullptr);
+    DestroyPlenwickAnimation();
     DestroyAnimatorManager();
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/UserList.h"
+#include "Runtime/Renderers/IAnimation.h"
 
 #include <cstdint>
 
@@ -34,7 +35,7 @@ public:
     /// The one-shot sampling builds its whole set in a fresh block of this size.
     enum { kSampleBlockSize = 262144 };
     /// Event code the animator's event callbacks hear just before its evaluation set goes.
-    enum { kEvaluationSetReleasedEvent = 3 };
+    enum { kEvaluationSetReleasedEvent = kAnimatorSetReleasedEvent };
 
     explicit Animator(MemoryLabel label);
     /// Releases a set still bound (the object model normally deactivates first), unlinks from the

@@ -8,7 +8,6 @@ IAudio* s_Audio = nullptr;
 IPhysics* s_Physics = nullptr;
 IRaycast* s_Raycast = nullptr;
 ITerrainManager* s_TerrainManager = nullptr;
-IAnimation* s_Animation = nullptr;
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 } // namespace
@@ -21,8 +20,6 @@ IRaycast* GetIRaycast() { return s_Raycast; }
 void SetIRaycast(IRaycast* module) { s_Raycast = module; }
 ITerrainManager* GetITerrainManager() { return s_TerrainManager; }
 void SetITerrainManager(ITerrainManager* module) { s_TerrainManager = module; }
-IAnimation* GetIAnimation() { return s_Animation; }
-void SetIAnimation(IAnimation* module) { s_Animation = module; }
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module)
 {

@@ -13,6 +13,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Renderers/IAnimation.h"
 #include "Runtime/Terrain/ITerrainManager.h"
 
 /// The audio module as the player loop, pause, quit and level loading call it.
@@ -27,14 +28,12 @@ public:
     virtual void PauseVideoTextures() = 0;
 };
 
-/// The interfaces of the other modules; each module defines their operations (3D physics and raycasting in
-/// Runtime/Physics/IPhysics.h and IRaycast.h, 2D physics in Runtime/Physics2D/IPhysics2D.h, the
-/// terrain manager in Runtime/Terrain/ITerrainManager.h, the animation-state network provider in
-/// Runtime/Animation/IAnimationStateNetworkProvider.h).
-class IAnimation {
-public:
-    virtual ~IAnimation() {}
-};
+// The interfaces of the other modules; each module defines their operations (3D physics and raycasting in
+// Runtime/Physics/IPhysics.h and IRaycast.h, 2D physics in Runtime/Physics2D/IPhysics2D.h, the
+// terrain manager in Runtime/Terrain/ITerrainManager.h, the animation-state network provider in
+// Runtime/Animation/IAnimationStateNetworkProvider.h). The animator's interface and its slot,
+// GetIAnimation and SetIAnimation, are in Runtime/Renderers/IAnimation.h, where the skinned mesh
+// renderer that uses them can reach them.
 
 IAudio* GetIAudio();
 void SetIAudio(IAudio* module);
@@ -44,8 +43,6 @@ IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* module);
 ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* module);
-IAnimation* GetIAnimation();
-void SetIAnimation(IAnimation* module);
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module);
 /// Stored by the 2D physics module; nothing reads it (2D physics runs through the loop's hooks).

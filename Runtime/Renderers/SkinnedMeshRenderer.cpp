@@ -18,6 +18,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/BlendshapePropertyBinding.h"
+#include "Runtime/Renderers/IAnimation.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Serialization/NameAliases.h"
@@ -68,6 +69,22 @@ private:
     Matrix4x4f* m_Data;
 };
 
+// One group of the job scheduler; on the calling thread without a scheduler or a free group.
+void RunSkinMatricesJobs(SkinMatricesJobData* jobs, int count, JobFunc job)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+    if (group < 0) {
+        for (int i = 0; i < count; ++i)
+            job(&jobs[i]);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!scheduler->SubmitJob(group, job, &jobs[i], nullptr))
+            job(&jobs[i]);
+    scheduler->WaitForGroup(group);
+}
+
 AABB ToCenterExtent(const MinMaxAABB& box)
 {
     return AABB(box.GetCenter(), box.GetExtent());
@@ -77,7 +94,7 @@ AABB ToCenterExtent(const MinMaxAABB& box)
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label)
     : Renderer(kRendererSkinnedMesh, label), m_Bones(kMemDynamicArray), m_BlendShapeWeights(label),
-      m_CPUVertexCopy(kMemDynamicArray),
+      m_CPUVertexCopy(kMemDynamicArray), m_SkeletonIndices(kMemDynamicArray),
       m_MeshNode(this), m_SkinQueueNode(this), m_EveryFrameNode(this)
 {
 }
@@ -90,6 +107,8 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
         m_GPUSkinning = nullptr;
     }
     DeleteSkinVBO();
+    // Also when destroyed without deactivation: the Animator must not call back into it.
+    UnbindAnimator();
     m_SkinQueueNode.RemoveFromList();
     m_EveryFrameNode.RemoveFromList();
     m_MeshNode.Clear();
@@ -122,6 +141,7 @@ void SkinnedMeshRenderer::Deactivate(int mode)
     Super::Deactivate(mode);
     UpdateSkinQueueMembership(false);
     m_EveryFrameNode.RemoveFromList();
+    UnbindAnimator();
 }
 
 Mesh* SkinnedMeshRenderer::GetMesh() const
@@ -146,16 +166,71 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         m_MeshNode.Clear();
         if (mesh == nullptr) {
             m_BlendShapeCount = 0;
+            UnbindAnimator();
             return;
         }
         mesh->AddObjectUser(m_MeshNode);
     }
     m_BlendShapeCount = mesh != nullptr ? int(mesh->GetBlendShapeData().channels.size()) : 0;
+    // Bound again for the mesh's bones when next asked.
+    UnbindAnimator();
 }
 
 void SkinnedMeshRenderer::SetBones(const dynamic_array<PPtr<Transform>>& bones)
 {
     m_Bones = bones;
+    if (!m_Bones.empty())
+        UnbindAnimator();
+}
+
+void SkinnedMeshRenderer::BindAnimator() const
+{
+    UnbindAnimator();
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return;
+    const dynamic_array<uint32_t>& hashes = mesh->GetBoneNameHashes();
+    if (mesh->GetBindPoses().size() != hashes.size()) {
+        ErrorStringObject("Bones do not match bindpose.", mesh);
+        return;
+    }
+    Component* animator = nullptr;
+    for (Transform* transform = &GetTransform(); transform != nullptr && animator == nullptr;
+         transform = transform->GetParent())
+        if (GameObject* owner = transform->GetGameObject())
+            animator = owner->QueryComponentOfClass(kAnimatorClassID);
+    // Without the module nothing is remembered: only the event callback registered below tells
+    // the renderer when the Animator goes.
+    IAnimation* animation = GetIAnimation();
+    if (animator == nullptr || animation == nullptr)
+        return;
+    m_Animator = animator;
+    m_SkeletonIndices.resize_uninitialized(hashes.size());
+    if (!animation->PathHashesToIndices(*animator, hashes.data(), int(hashes.size()), m_SkeletonIndices.data()))
+        m_SkeletonIndices.clear();
+    animator->AddEventCallback(OnAnimatorEvent, const_cast<SkinnedMeshRenderer*>(this));
+}
+
+void SkinnedMeshRenderer::UnbindAnimator() const
+{
+    if (m_Animator == nullptr)
+        return;
+    m_Animator->RemoveEventCallback(OnAnimatorEvent, const_cast<SkinnedMeshRenderer*>(this));
+    m_SkeletonIndices.clear();
+    m_Animator = nullptr;
+}
+
+void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int eventCode)
+{
+    // The set released (bound again at the next use), or the Animator destroyed without the
+    // deactivation that releases it.
+    if (eventCode == kAnimatorSetReleasedEvent || eventCode == kObjectWillBeDeletedEvent)
+        static_cast<SkinnedMeshRenderer*>(userData)->UnbindAnimator();
+}
+
+bool SkinnedMeshRenderer::UsesAnimatorSkeleton() const
+{
+    return m_Bones.empty() && m_CachedMesh != nullptr && !m_CachedMesh->GetBindPoses().empty();
 }
 
 void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update)
@@ -204,8 +279,15 @@ Transform& SkinnedMeshRenderer::GetRootTransform() const
 
 bool SkinnedMeshRenderer::GetSkinnedBoneWorldMatrices(Matrix4x4f* out, int count) const
 {
-    // Without bone transforms the bones would come from an animator's skeleton, which this engine
-    // does not have.
+    if (UsesAnimatorSkeleton()) {
+        // Also mapped again for a mesh changed in place to other bones.
+        if (m_SkeletonIndices.size() != m_CachedMesh->GetBindPoses().size())
+            BindAnimator();
+        IAnimation* animation = GetIAnimation();
+        if (m_SkeletonIndices.empty() || animation == nullptr || count > int(m_SkeletonIndices.size()))
+            return false;
+        return animation->CalculateSkinMatrices(*m_Animator, m_SkeletonIndices.data(), count, out);
+    }
     if (int(m_Bones.size()) < count || m_Bones.empty())
         return false;
     bool anyResolved = false;
@@ -463,6 +545,9 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<
     renderers.reserve(size_t(queued));
     dynamic_array<SkinJobInfo> jobs(kMemTempAlloc);
     jobs.resize_initialized(size_t(queued), SkinJobInfo());
+    dynamic_array<SkinMatricesJobData> poseJobs(kMemTempAlloc);
+    poseJobs.resize_initialized(size_t(queued), SkinMatricesJobData());
+    size_t usedPoseJobs = 0;
     int lastGPUJob = -1;
     for (SkinnedMeshRenderer* renderer : SkinQueue()) {
         const bool clothPassRenderer = renderer->m_Cloth != nullptr && playing;
@@ -470,14 +555,22 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<
             continue;
         SkinJobInfo& info = jobs[renderers.size()];
         info = SkinJobInfo();
-        if (!renderer->PrepareSkinAndGPUSource(renderer->m_ChannelMask, flags, info))
+        SkinMatricesJobData& poseJob = poseJobs[usedPoseJobs];
+        poseJob = SkinMatricesJobData();
+        if (!renderer->PrepareSkinAndGPUSource(renderer->m_ChannelMask, flags, info, &poseJob))
             continue;
+        if (poseJob.output != nullptr)
+            ++usedPoseJobs;
         if (info.onGPU)
             lastGPUJob = int(renderers.size());
         renderers.push_back(renderer);
     }
     if (renderers.empty())
         return;
+    // The palettes of the renderers bound to evaluated skeletons, on the workers, before any
+    // skin job reads them. (A pose job is filled only when the module offers the job function.)
+    if (usedPoseJobs > 0)
+        RunSkinMatricesJobs(poseJobs.data(), int(usedPoseJobs), GetIAnimation()->GetCalculateSkinMatricesTask());
     const uint32_t fence = device->NextFenceNumber();
     device->BeginSkinning(int(renderers.size()));
     for (size_t i = 0; i < renderers.size(); ++i)

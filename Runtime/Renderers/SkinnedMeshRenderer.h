@@ -4,6 +4,9 @@
 // on the job scheduler's workers, or on the GPU where the device offers it. While it is visible,
 // enabled and active it waits in the skin queue, whose renderers the per-frame skinning pass
 // deforms before the cameras draw; one drawn before it was deformed is deformed on the spot.
+// A renderer whose mesh has bind poses but which has no bone transforms takes its bones from the
+// skeleton of the nearest Animator (on its game object or an ancestor's), through the animation
+// module's interface: bound lazily, and unbound when that Animator releases its evaluation set.
 // Main thread only (the jobs write only their renderer's mapped buffer).
 #pragma once
 
@@ -17,9 +20,11 @@
 
 class GPUSkinningInfo;
 class Mesh;
+class Component;
 class Transform;
 class VBO;
 struct SkinJobInfo;
+struct SkinMatricesJobData;
 
 /// Meta flags of the skinned renderer's settings; its hidden fields use the renderer's.
 enum : uint32_t { kSkinnedRendererSettingMetaFlags = 0x800 };
@@ -94,7 +99,8 @@ public:
     /// The root bone, or the renderer's own transform when none resolves.
     Transform& GetRootTransform() const;
     /// The bones' local-to-world matrices; a missing bone gives the identity. False without
-    /// enough bones or when none resolves.
+    /// enough bones or when none resolves. Without bone transforms, for a mesh with bind poses:
+    /// the world matrices of the bound Animator's skeleton nodes (binding first when unbound).
     bool GetSkinnedBoneWorldMatrices(Matrix4x4f* out, int count) const;
     /// The union of the mesh's per-bone boxes moved by the matrices; false without a mesh or when
     /// the influences name bones past count.
@@ -108,12 +114,15 @@ public:
     // The skinning pass.
     /// Fills the job for the requested channels: the palette relative to the root, the active
     /// blend-shape weights, the source stream; makes the vertex buffer ready for the path (CPU or
-    /// GPU). False, leaving the renderer out of the pass, when there is nothing to deform.
-    bool PrepareSkin(uint32_t channelMask, int flags, SkinJobInfo& info);
+    /// GPU). False, leaving the renderer out of the pass, when there is nothing to deform. With a
+    /// pose job, a renderer bound to an Animator's evaluated skeleton fills it instead of its
+    /// palette (poseJob->output is then set); the job must run before the skin job.
+    bool PrepareSkin(uint32_t channelMask, int flags, SkinJobInfo& info, SkinMatricesJobData* poseJob = nullptr);
     /// Creates, remakes (a buffer of the other path) or refills the skin vertex buffer.
     bool PrepareSkinVertexBuffer(bool boneSkinning, bool blendShapes, bool onGPU, int flags);
     /// PrepareSkin, then the GPU object's source vertices for a GPU job.
-    bool PrepareSkinAndGPUSource(uint32_t channelMask, int flags, SkinJobInfo& info);
+    bool PrepareSkinAndGPUSource(uint32_t channelMask, int flags, SkinJobInfo& info,
+                                 SkinMatricesJobData* poseJob = nullptr);
     /// A GPU job is handed to the device's GPU skinning; a CPU job is queued on the device's skin
     /// group with the skin vertex buffer, the fence stored in the source mesh.
     void SubmitSkinJob(SkinJobInfo& info, bool isLastGPUJob, uint32_t fence, int flags = 0);
@@ -151,6 +160,16 @@ public:
     /// Whether the player settings allow GPU skinning; off while none is installed.
     static void SetGPUSkinningSettingFunction(bool (*function)());
 
+    /// Binds to the nearest Animator's skeleton: the mesh's bone name hashes mapped to its nodes
+    /// (empty when they do not all map). "Bones do not match bindpose." when the mesh's hash and
+    /// bind-pose counts differ. Nothing without a mesh, an Animator or the animation module.
+    void BindAnimator() const;
+    /// Forgets the Animator and the skeleton indices.
+    void UnbindAnimator() const;
+    /// The Animator the skeleton indices are for, or null.
+    Component* GetBoundAnimator() const { return m_Animator; }
+    const dynamic_array<uint16_t>& GetSkeletonIndices() const { return m_SkeletonIndices; }
+
     // Message handlers.
     void DidDeleteMesh();
     void DidModifyMesh();
@@ -161,6 +180,9 @@ private:
     int GetBonesPerVertex() const;
     void DeleteSkinVBO();
     static bool IsGPUSkinningSettingOn();
+    static void OnAnimatorEvent(void* userData, Object* animator, int eventCode);
+    /// No bone transforms and bind poses: the bones come from an Animator's skeleton.
+    bool UsesAnimatorSkeleton() const;
 
     int32_t m_Quality = 0;
     bool m_UpdateWhenOffscreen = false;
@@ -180,6 +202,9 @@ private:
     uint32_t m_ChannelMask = 0;
     void* m_Cloth = nullptr;
     dynamic_array<uint8_t> m_CPUVertexCopy;
+    // The skeleton binding is a cache the const bone queries fill.
+    mutable dynamic_array<uint16_t> m_SkeletonIndices;
+    mutable Component* m_Animator = nullptr;
     UserListNode m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinQueueNode;
     ListNode<SkinnedMeshRenderer> m_EveryFrameNode;

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/IAnimation.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
@@ -44,7 +45,7 @@ bool HasSkinnableStream(const VertexData& data)
 
 }  // namespace
 
-bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobInfo& info)
+bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobInfo& info, SkinMatricesJobData* poseJob)
 {
     m_SkinPending = false;
     Mesh* mesh = m_CachedMesh;
@@ -101,9 +102,7 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobIn
             bonesPerVertex = 4;
         info.bonesPerVertex = bonesPerVertex;
         info.compactSkin = mesh->GetSkinInfluences(bonesPerVertex);
-        // Without bone transforms the palette would come from an animator's skeleton, which this
-        // engine does not have: such a renderer is not deformed.
-        if (info.compactSkin == nullptr || !GetSkinnedBoneWorldMatrices(info.palette, boneCount)) {
+        if (info.compactSkin == nullptr) {
             ReleaseSkinJob(info);
             return false;
         }
@@ -112,8 +111,40 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, int flags, SkinJobIn
             rootPose.SetTranslate(-GetRootTransform().GetPosition());
         else
             rootPose = GetRootTransform().GetWorldToLocalMatrixNoScale();
-        MultiplyMatrixArrayPairWithBase(&rootPose, info.palette, mesh->GetBindPoses().data(), info.palette,
-                                        boneCount);
+        // Bound to an Animator's evaluated skeleton, the palette is left to the pose job.
+        bool leftToPoseJob = false;
+        if (poseJob != nullptr && UsesAnimatorSkeleton()) {
+            // Also mapped again for a mesh changed in place to other bones.
+            if (m_SkeletonIndices.size() != size_t(boneCount))
+                BindAnimator();
+            if (m_SkeletonIndices.empty()) {
+                ReleaseSkinJob(info);
+                return false;
+            }
+            IAnimation* animation = GetIAnimation();
+            const SkeletonPose* pose = animation != nullptr && animation->GetCalculateSkinMatricesTask() != nullptr
+                                           ? animation->GetGlobalSpaceSkeletonPose(*m_Animator)
+                                           : nullptr;
+            if (pose != nullptr) {
+                poseJob->pose = pose;
+                poseJob->nodeIndices = m_SkeletonIndices.data();
+                poseJob->base = rootPose;
+                poseJob->boneCount = boneCount;
+                poseJob->bindPoses = mesh->GetBindPoses().data();
+                poseJob->output = info.palette;
+                leftToPoseJob = true;
+            }
+        }
+        // A renderer whose bones do not resolve (no bone transform, no skeleton node) is not
+        // deformed.
+        if (!leftToPoseJob) {
+            if (!GetSkinnedBoneWorldMatrices(info.palette, boneCount)) {
+                ReleaseSkinJob(info);
+                return false;
+            }
+            MultiplyMatrixArrayPairWithBase(&rootPose, info.palette, mesh->GetBindPoses().data(), info.palette,
+                                            boneCount);
+        }
     }
     // The buffer is touched only for a renderer that is deformed: one whose bones do not resolve
     // keeps drawing nothing rather than its undeformed mesh.
@@ -187,9 +218,10 @@ bool SkinnedMeshRenderer::PrepareSkinVertexBuffer(bool boneSkinning, bool blendS
     return true;
 }
 
-bool SkinnedMeshRenderer::PrepareSkinAndGPUSource(uint32_t channelMask, int flags, SkinJobInfo& info)
+bool SkinnedMeshRenderer::PrepareSkinAndGPUSource(uint32_t channelMask, int flags, SkinJobInfo& info,
+                                                  SkinMatricesJobData* poseJob)
 {
-    if (!PrepareSkin(channelMask, flags, info))
+    if (!PrepareSkin(channelMask, flags, info, poseJob))
         return false;
     if (!info.onGPU)
         return true;
