@@ -41,7 +41,8 @@ Animator::Animator(MemoryLabel label)
       m_DeltaRotation(Quaternionf::identity),
       m_CullingRenderers(kMemDynamicArray),
       m_AvatarUserNode(this),
-      m_ControllerUserNode(this)
+      m_ControllerUserNode(this),
+      m_Playback(label)
 {
 }
 
@@ -316,8 +317,8 @@ void Animator::InitializeClass()
     RegisterMessageHandler<&Animator::ClearBindings>(kOnDidModifyAvatar);
     RegisterMessageHandler<&Animator::OnDidAddComponent>(kOnDidAddComponent);
     CreateAnimatorManager();
-    // The animation module interface of skinned meshes on optimised hierarchies and the frame
-    // recorder are not part of this component yet: nothing creates them here.
+    // The animation module interface of skinned meshes on optimised hierarchies is not part of
+    // this component yet: nothing creates it here.
     RegisterControllerConstantAliases();
     RegisterAvatarConstantAliases();
     // The name hashes' CRC-32 table is the core's, built once on first use by any thread.
