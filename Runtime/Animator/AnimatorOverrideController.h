@@ -31,7 +31,7 @@ struct AnimationClipOverride {
 class AnimatorOverrideController : public RuntimeAnimatorController {
 public:
     typedef RuntimeAnimatorController Super;
-    enum { kClassID = kAnimatorOverrideControllerClassID };
+    enum { kClassID = 221 };
 
     explicit AnimatorOverrideController(MemoryLabel label);
     /// Releases the bindings and leaves the controller; the base then tells the users.
@@ -81,8 +81,6 @@ private:
     /// lead back here, else null.
     RuntimeAnimatorController* ResolveController() const;
     AnimationClipList SubstituteClips(bool keepMissingOverrides) const;
-    template <class TransferFunction>
-    void TransferClips(TransferFunction& transfer);
 
     PPtr<RuntimeAnimatorController> m_Controller;
     dynamic_array<AnimationClipOverride> m_Clips;
@@ -93,18 +91,24 @@ private:
 };
 
 template <class TransferFunction>
-void AnimatorOverrideController::TransferClips(TransferFunction& transfer)
+void AnimatorOverrideController::Transfer(TransferFunction& transfer)
 {
     if constexpr (TransferFunction::kIsReading)
     {
-        if (transfer.GetCachedReader().GetActiveResourceImage() != kResourceImageNotActive)
+        // A resource image armed for this object is meant for the pairs, not for the name.
+        const ActiveResourceImage mapped = transfer.GetCachedReader().GetActiveResourceImage();
+        transfer.SetActiveResourceImage(kResourceImageNotActive);
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Controller, "m_Controller");
+        if (mapped != kResourceImageNotActive)
         {
-            // The pairs lie out of line in the file's resource image, as two instance IDs each.
-            // They are copied: the image may go before the controller does.
+            // The pairs lie out of line in the image, two instance IDs each. They are copied: the
+            // image may be unloaded before the controller goes.
             uint32_t count = 0;
             uint32_t offset = 0;
             transfer.TransferBasicData(count);
             transfer.TransferBasicData(offset);
+            transfer.SetActiveResourceImage(mapped);
             const uint8_t* bytes = transfer.GetCachedReader().FetchResourceImageData(
                 offset, size_t(count) * sizeof(AnimationClipOverride));
             transfer.SetActiveResourceImage(kResourceImageNotActive);
@@ -117,15 +121,12 @@ void AnimatorOverrideController::TransferClips(TransferFunction& transfer)
             return;
         }
     }
+    else
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Controller, "m_Controller");
+    }
     transfer.Transfer(m_Clips, "m_Clips");
-}
-
-template <class TransferFunction>
-void AnimatorOverrideController::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_Controller, "m_Controller");
-    TransferClips(transfer);
 }
 
 /// Registers class 221 under class 93 (registered first when needed), with its factory.

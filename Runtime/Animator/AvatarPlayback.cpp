@@ -5,12 +5,6 @@
 
 #include <cstring>
 
-void WriteEvaluationMemoryBlob(AvatarEvalMemory& memory, BlobBytes& blob)
-{
-    BlobWriter writer(blob, 0, kTargetPlatformRunning);
-    writer.Transfer(memory, "Base");
-}
-
 AvatarPlayback::AvatarPlayback(MemoryLabel label) : m_Allocator(label)
 {
 }

@@ -18,6 +18,7 @@
 #include "Runtime/AnimatorCore/Xform.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Transfer/BlobArray.h"
+#include "Runtime/Transfer/BlobTransfer.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Transfer/OffsetPtr.h"
 #include "Runtime/Transfer/RecordAllocator.h"

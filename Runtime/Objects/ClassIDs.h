@@ -99,7 +99,6 @@ enum ClassID {
     kMotionClassID = 207,
     kSpriteRendererClassID = 212,
     kSpriteClassID = 213,
-    kAnimatorOverrideControllerClassID = 221,
     kUIRendererClassID = 222,
     kCanvasClassID = 223,
     kRectTransformClassID = 224

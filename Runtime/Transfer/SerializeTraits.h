@@ -11,7 +11,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -153,16 +152,4 @@ template <class Container>
 struct IsContiguousBasicArray
 {
     static constexpr bool value = SerializeTraits<typename Container::value_type>::kIsBasicType;
-};
-
-/// Whether a transfer writes or measures a relocatable blob (it declares kIsBlobTransfer): such a
-/// transfer visits records exactly as they lie in memory, without the counts of stored arrays.
-template <class TransferFunction, class = void>
-struct IsBlobTransfer : std::false_type
-{
-};
-template <class TransferFunction>
-struct IsBlobTransfer<TransferFunction, std::void_t<decltype(TransferFunction::kIsBlobTransfer)>>
-    : std::bool_constant<TransferFunction::kIsBlobTransfer>
-{
 };

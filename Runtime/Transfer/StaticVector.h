@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Transfer/BlobTransfer.h"
 #include "Runtime/Transfer/SerializeTraits.h"
 
 #include <cstdint>

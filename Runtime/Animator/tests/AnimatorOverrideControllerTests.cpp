@@ -1,16 +1,20 @@
 // The override controller: the substituted clip lists, overrides of overrides, the bindings built
 // lazily and dropped on every change with its users told, its stored form, a loop of overrides,
-// and an animator playing an override.
+// pairs kept in a resource image, and an animator playing an override.
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/tests/AnimatorTestWorld.h"
 #include "Runtime/Animator/tests/EvaluationTestSupport.h"
+#include "Runtime/Core/Files/File.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+
+#include <stdlib.h>
 
 namespace {
 class AnimatorOverrideTest : public AnimatorWorldTest {
@@ -232,4 +236,47 @@ TEST_F(AnimatorOverrideTest, AnAnimatorPlayingAnOverrideSamplesTheSubstitutedCli
     RunAnimatorFrame(0.25f);
     EXPECT_FALSE(animator.IsBound());
     EXPECT_EQ(9.0f, TransformOf(child).GetLocalPosition().x);
+}
+
+TEST_F(AnimatorOverrideTest, ThePairsMayComeFromTheResourceImage)
+{
+    AnimationClip& a = ChildClip(1.0f);
+    AnimationClip& x = ChildClip(4.0f);
+    AnimatorController& controller = NewOneClipController(a);
+    AnimatorOverrideController& stored = NewOverride(&controller, {});
+    stored.SetName("Imaged");
+    dynamic_array<uint8_t> written(kMemDynamicArray);
+    WriteObjectToVector(stored, written);
+    // In place of the stored (empty) pairs: their count and their offset in the image.
+    std::vector<uint8_t> bytes(written.begin(), written.end() - 4);
+    for (uint32_t word : {2u, 4u})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(uint8_t(word >> shift));
+    std::vector<int32_t> image = {-1, a.GetInstanceID(), x.GetInstanceID(), x.GetInstanceID(), 0};
+
+    std::string folder = (std::filesystem::temp_directory_path() / "orvel-override-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    const std::string path = folder + "/sharedassets0.assets.res";
+    ASSERT_TRUE(WriteBytesToFile(image.data(), image.size() * sizeof(int32_t), path.c_str()));
+    {
+        ResourceImage resource(path, false);
+        dynamic_array<uint8_t> data(kMemDynamicArray);
+        data.assign(bytes.begin(), bytes.end());
+        MemoryCacheReader source(data);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().Init(source, 0, data.size());
+        transfer.GetCachedReader().SetResourceImages(nullptr, &resource, nullptr);
+        transfer.SetActiveResourceImage(kResourceImage);
+        AnimatorOverrideController& copy = NewOverride(nullptr, {});
+        copy.TransferRead(transfer);
+        EXPECT_EQ(data.size(), transfer.GetCachedReader().End());
+        EXPECT_STREQ("Imaged", copy.GetName()) << "the name is not read from the image";
+        ASSERT_EQ(2u, copy.GetClips().size());
+        EXPECT_EQ(a.GetInstanceID(), copy.GetClips()[0].m_OriginalClip.GetInstanceID());
+        EXPECT_EQ(x.GetInstanceID(), copy.GetClips()[0].m_OverrideClip.GetInstanceID());
+        EXPECT_EQ(0, copy.GetClips()[1].m_OverrideClip.GetInstanceID());
+        copy.AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(x.GetInstanceID(), copy.GetAnimationClips()[0].GetInstanceID());
+    }
+    std::filesystem::remove_all(folder);
 }
