@@ -128,13 +128,10 @@ void AnimatorOverrideController::OnControllerOrClipModified()
 {
     ReleaseAnimationSetBindings();
     // The users (animators, overrides of this one) were bound to the bindings just destroyed and
-    // to the controller's constant: they must drop their sets and rebind. The flag ends a loop of
-    // overrides that tell each other.
-    if (m_Notifying)
-        return;
-    m_Notifying = true;
+    // to the controller's constant: they must drop their sets and rebind. Overrides never link
+    // into a loop (AwakeAfterLoad links only a controller that does not lead back), so the
+    // message ends.
     NotifyObjectUsers(kOnDidModifyAnimatorController);
-    m_Notifying = false;
 }
 
 void AnimatorOverrideController::InitializeClass()

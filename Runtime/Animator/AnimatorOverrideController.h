@@ -87,7 +87,6 @@ private:
     AnimationSetBindings* m_AnimationSetBindings = nullptr;
     plenwick::memory::PlenwickAllocator m_Allocator;
     UserListNode m_ControllerNode;
-    bool m_Notifying = false;
 };
 
 template <class TransferFunction>

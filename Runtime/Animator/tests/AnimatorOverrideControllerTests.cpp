@@ -200,12 +200,15 @@ TEST_F(AnimatorOverrideTest, OverridesThatReferToEachOtherPlayNothingAndEndTheir
     AnimatorOverrideController& second = NewOverride(&first, {});
     first.SetController(PPtr<RuntimeAnimatorController>(&second));
     first.AwakeAfterLoad(kDefaultAwakeFromLoad);
-    second.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(0, second.GetUserList().GetLinkCount()) << "the loop is not linked";
+    EXPECT_EQ(1, first.GetUserList().GetLinkCount()) << "second still uses first";
     EXPECT_EQ(nullptr, first.GetAsset());
     EXPECT_TRUE(second.GetAnimationClips().empty());
     EXPECT_EQ("", first.StringFromID(3));
     EXPECT_EQ(nullptr, second.GetAnimationSetBindings());
     first.OnControllerOrClipModified();
+    second.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(0, first.GetUserList().GetLinkCount());
 }
 
 TEST_F(AnimatorOverrideTest, AnAnimatorPlayingAnOverrideSamplesTheSubstitutedClipAndSurvivesItsChanges)
