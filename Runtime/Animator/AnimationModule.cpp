@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/StaticModules.h"
@@ -22,6 +23,7 @@ void RegisterAnimationClasses()
     RegisterClassID_Animator();
     AddClassRegistrationHook(Avatar::kClassID, RegisterClass_Avatar, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
+    AddClassHook_AnimatorOverrideController();
 }
 
 void RegisterAnimationModule()

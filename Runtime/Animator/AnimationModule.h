@@ -5,6 +5,6 @@
 /// Appends the module's record to the engine's module table.
 void RegisterAnimationModule();
 /// Enters the class hooks: Animation (111), AnimationClip (74), RuntimeAnimatorController (93,
-/// register only), AnimatorController (91), Animator (95), Avatar (90, register only), then Motion
-/// (207, register only). The override controller takes its place in the order when it is added.
+/// register only), AnimatorController (91), Animator (95), Avatar (90, register only), Motion (207,
+/// register only), then AnimatorOverrideController (221).
 void RegisterAnimationClasses();

@@ -42,7 +42,8 @@ Animator::Animator(MemoryLabel label)
       m_DeltaRotation(Quaternionf::identity),
       m_CullingRenderers(kMemDynamicArray),
       m_AvatarUserNode(this),
-      m_ControllerUserNode(this)
+      m_ControllerUserNode(this),
+      m_Playback(label)
 {
 }
 

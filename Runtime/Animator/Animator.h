@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Runtime/Animator/AnimatorEvaluationSet.h"
+#include "Runtime/Animator/AvatarPlayback.h"
 #include "Runtime/AnimatorCore/PlenwickAllocators.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Quaternionf.h"
@@ -114,6 +115,9 @@ public:
     const dynamic_array<Renderer*>& GetCullingRenderers() const { return m_CullingRenderers; }
     const AnimatorEvaluationSet& GetEvaluationSet() const { return m_EvaluationSet; }
     const AnimatorEvaluationSet& GetSampleSet() const { return m_SampleSet; }
+    /// The frame recorder of the evaluation memory. Nothing in the engine starts a recording or
+    /// plays one back, so the update records no frames and restores none.
+    AvatarPlayback& GetPlayback() { return m_Playback; }
 
     // The animator manager's bookkeeping.
     int32_t GetUpdateListIndex() const { return m_UpdateListIndex; }
@@ -161,6 +165,7 @@ private:
     dynamic_array<Renderer*> m_CullingRenderers;
     UserListNode m_AvatarUserNode;
     UserListNode m_ControllerUserNode;
+    AvatarPlayback m_Playback;
     bool m_AllowConstantClipSamplingOptimization = true;
     bool m_HasTransformHierarchy = true;
 };

@@ -18,6 +18,7 @@
 #include "Runtime/AnimatorCore/Xform.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Transfer/BlobArray.h"
+#include "Runtime/Transfer/BlobTransfer.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Transfer/OffsetPtr.h"
 #include "Runtime/Transfer/RecordAllocator.h"
@@ -403,18 +404,38 @@ void TransferRecordFields(HumanPoseMask& mask, TransferFunction& transfer)
 }
 ORVEL_RECORD_SERIALIZE_TRAITS(HumanPoseMask, "HumanPoseMask", 8)
 
-// Value arrays: the bools as bytes (aligned after them), then the ints, floats and float4 parts.
+// Value arrays: the bools as bytes (aligned after them), then the ints, floats and float4 parts;
+// a blob keeps them as they lie in memory.
 
 template <class TransferFunction>
 void TransferRecordFields(ValueArray& values, TransferFunction& transfer)
 {
-    TransferRecordArrayAs<bool>(transfer, values.m_BoolCount, values.m_BoolValues, "m_BoolValues");
-    transfer.Align();
-    TransferRecordArray(transfer, values.m_IntCount, values.m_IntValues, "m_IntValues");
-    TransferRecordArray(transfer, values.m_FloatCount, values.m_FloatValues, "m_FloatValues");
-    TransferRecordArray(transfer, values.m_PositionCount, values.m_PositionValues, "m_PositionValues");
-    TransferRecordArray(transfer, values.m_QuaternionCount, values.m_QuaternionValues, "m_QuaternionValues");
-    TransferRecordArray(transfer, values.m_ScaleCount, values.m_ScaleValues, "m_ScaleValues");
+    if constexpr (IsBlobTransfer<TransferFunction>::value)
+    {
+        // In a blob each part is its count, then an offset pointer to its values.
+        transfer.Transfer(values.m_BoolCount, "m_BoolCount");
+        transfer.TransferOffsetPtrArray(values.m_BoolValues, values.m_BoolCount, "m_BoolValues");
+        transfer.Transfer(values.m_IntCount, "m_IntCount");
+        transfer.TransferOffsetPtrArray(values.m_IntValues, values.m_IntCount, "m_IntValues");
+        transfer.Transfer(values.m_FloatCount, "m_FloatCount");
+        transfer.TransferOffsetPtrArray(values.m_FloatValues, values.m_FloatCount, "m_FloatValues");
+        transfer.Transfer(values.m_PositionCount, "m_PositionCount");
+        transfer.TransferOffsetPtrArray(values.m_PositionValues, values.m_PositionCount, "m_PositionValues");
+        transfer.Transfer(values.m_QuaternionCount, "m_QuaternionCount");
+        transfer.TransferOffsetPtrArray(values.m_QuaternionValues, values.m_QuaternionCount, "m_QuaternionValues");
+        transfer.Transfer(values.m_ScaleCount, "m_ScaleCount");
+        transfer.TransferOffsetPtrArray(values.m_ScaleValues, values.m_ScaleCount, "m_ScaleValues");
+    }
+    else
+    {
+        TransferRecordArrayAs<bool>(transfer, values.m_BoolCount, values.m_BoolValues, "m_BoolValues");
+        transfer.Align();
+        TransferRecordArray(transfer, values.m_IntCount, values.m_IntValues, "m_IntValues");
+        TransferRecordArray(transfer, values.m_FloatCount, values.m_FloatValues, "m_FloatValues");
+        TransferRecordArray(transfer, values.m_PositionCount, values.m_PositionValues, "m_PositionValues");
+        TransferRecordArray(transfer, values.m_QuaternionCount, values.m_QuaternionValues, "m_QuaternionValues");
+        TransferRecordArray(transfer, values.m_ScaleCount, values.m_ScaleValues, "m_ScaleValues");
+    }
 }
 ORVEL_RECORD_SERIALIZE_TRAITS(ValueArray, "ValueArray", 24)
 

@@ -31,6 +31,7 @@ class BlobSizeTransfer
 public:
     static constexpr bool kIsReading = false;
     static constexpr bool kIsWriting = true;
+    static constexpr bool kIsBlobTransfer = true;
 
     BlobSizeTransfer(bool offsets64, bool reservedWord) : m_Offsets64(offsets64), m_ReservedWord(reservedWord) {}
 
@@ -109,6 +110,7 @@ class BlobWriter
 public:
     static constexpr bool kIsReading = false;
     static constexpr bool kIsWriting = true;
+    static constexpr bool kIsBlobTransfer = true;
 
     /// Offsets of an offset pointer's write, for duplicate reduction; kNoReduce when null.
     struct ReduceInfo

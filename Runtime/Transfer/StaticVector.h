@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Transfer/BlobTransfer.h"
 #include "Runtime/Transfer/SerializeTraits.h"
 
 #include <cstdint>
@@ -37,7 +38,13 @@ struct SerializeTraits<StaticVector<T, Capacity>>
     template <class TransferFunction>
     static void Transfer(StaticVector<T, Capacity>& array, TransferFunction& transfer)
     {
-        if constexpr (TransferFunction::kIsTypeTreeTransfer)
+        if constexpr (IsBlobTransfer<TransferFunction>::value)
+        {
+            // In memory the array is its elements alone.
+            for (T& element : array)
+                transfer.Transfer(element, "data");
+        }
+        else if constexpr (TransferFunction::kIsTypeTreeTransfer)
         {
             std::vector<T> layout;
             transfer.TransferSTLStyleArray(layout);
