@@ -5,8 +5,9 @@
 // Point lights wholly between the near and far planes and a spot light are drawn with the built-in
 // light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
 // pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
-// four with stencil bits dark. Also the path's rules: the layer stencil bits, the base pass's
-// stencil values, the light shapes and the light meshes.
+// four with stencil bits dark. A quad under a shadow-casting directional light leaves its shadow
+// on the plane where the forward path's falls. Also the path's rules: the layer stencil bits, the
+// base pass's stencil values, the light shapes and the light meshes.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -245,6 +246,13 @@ int DeferredPlayerPath()
 int FourPixelLights()
 {
     return 4;
+}
+void HardShadowsWithinTwentyUnits(ShadowQualitySettings& settings)
+{
+    settings = ShadowQualitySettings();
+    settings.shadows = 1;
+    settings.shadowResolution = 3;
+    settings.shadowDistance = 20.0f;
 }
 
 /// A deferred scene on the device of `DeviceTest` (the OpenGL ES 2.0 or 3.0 fixture).
@@ -548,13 +556,13 @@ protected:
         EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
     }
 
-    /// A quad facing the camera, `size` wide, centred on the camera's axis at height z.
-    Mesh& NewQuad(float z, float size, Material& material)
+    /// A quad facing the camera, `size` wide, centred at height z over world x (the camera's axis).
+    Mesh& NewQuad(float z, float size, Material& material, float x = 0.0f)
     {
         Mesh& quad = NewQuadStrip(1);
         GameObject& gameObject = NewObject(false);
         Transform& transform = *gameObject.QueryComponent<Transform>();
-        transform.SetPosition(Vector3f(-size / 2, -size / 2, z));
+        transform.SetPosition(Vector3f(x - size / 2, -size / 2, z));
         transform.SetLocalScale(Vector3f(size, size, size));
         Add<MeshFilter>(gameObject).SetSharedMesh(&quad);
         MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
@@ -611,6 +619,54 @@ protected:
         EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
     }
 
+    /// A quad 2 units wide, 2 units over the plane and centred 2 units left of the middle, under a
+    /// directional light that casts hard shadows and falls at 45 degrees towards the middle: its
+    /// shadow covers the plane from x = -1 to 1, where the deferred picture is dark as the forward
+    /// one; 3 units right of the middle (off the quad on screen) the plane is lit as forward lights
+    /// it (cosine 0.71). The quad is drawn forward in both pictures. The main light's screen-space
+    /// map is back in the pool after the frame.
+    void ExpectACasterShadowsThePlaneWhereTheForwardShadowFalls()
+    {
+        CameraFrameQueries queries = GetCameraFrameQueries();
+        queries.shadowQuality = HardShadowsWithinTwentyUnits;
+        SetCameraFrameQueries(queries);
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        camera.SetFar(10.0f);
+        NewPlane();
+        MakeShader(ReadContentShader("Internal-PrePassCollectShadows.shader"));
+        Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
+        NewQuad(2.0f, 2.0f, *diffuse, 2.0f);
+        GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+        sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, 1.25f * kPI, 0)));
+        ShadowSettings& shadows = sun.QueryComponent<Light>()->GetShadowSettings();
+        shadows.m_Type = 1;
+        shadows.m_Strength = 1.0f;
+        const int litColumn = ColumnOf(-3.0f);
+
+        LogCapture log;
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> shadowed = PixelAt(kWidth / 2, kHeight / 2);
+        const std::vector<int> lit = PixelAt(litColumn, kHeight / 2);
+        EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
+        EXPECT_LT(shadowed[0], 12) << "in the quad's shadow";
+        EXPECT_EQ(shadowed[2], shadowed[0]) << "the plane, not the background";
+        EXPECT_NEAR(lit[0], 90, 8) << "beside the shadow";
+        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << "the screen-space map is back in the pool";
+
+        camera.SetRenderingPath(kRenderPathForward);
+        m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        const std::vector<int> forwardShadowed = PixelAt(kWidth / 2, kHeight / 2);
+        const std::vector<int> forwardLit = PixelAt(litColumn, kHeight / 2);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(forwardShadowed[c], shadowed[c], 12) << "shadowed " << c;
+            EXPECT_NEAR(forwardLit[c], lit[c], 12) << "lit " << c;
+        }
+    }
+
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
     MeshRenderer* m_Plane = nullptr;
@@ -651,6 +707,16 @@ TEST_P(DeferredLightingGLESTest, TheDepthTexturesHoldTheLeftovers)
 TEST_P(DeferredLightingGLES3Test, TheDepthTexturesHoldTheLeftovers)
 {
     ExpectTheDepthTexturesHoldTheLeftovers();
+}
+
+TEST_P(DeferredLightingGLESTest, ACasterShadowsThePlaneWhereTheForwardShadowFalls)
+{
+    ExpectACasterShadowsThePlaneWhereTheForwardShadowFalls();
+}
+
+TEST_P(DeferredLightingGLES3Test, ACasterShadowsThePlaneWhereTheForwardShadowFalls)
+{
+    ExpectACasterShadowsThePlaneWhereTheForwardShadowFalls();
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
