@@ -5,8 +5,8 @@
 // Point lights wholly between the near and far planes and a spot light are drawn with the built-in
 // light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
 // pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
-// four with stencil bits dark. A quad under a shadow-casting directional light leaves its shadow
-// on the plane where the forward path's falls. Also the path's rules: the layer stencil bits, the
+// four with stencil bits dark. A quad under a shadow-casting directional or spot light leaves its
+// shadow on the plane where the forward path's falls. Also the path's rules: the layer stencil bits, the
 // base pass's stencil values, the light shapes and the light meshes.
 #include <algorithm>
 #include <cmath>
@@ -569,6 +569,7 @@ protected:
         renderer.SetMaterialCount(1);
         renderer.SetMaterialRaw(PPtr<Material>(material.GetInstanceID()), 0);
         gameObject.Activate();
+        m_LastQuad = &gameObject;
         return quad;
     }
 
@@ -619,13 +620,16 @@ protected:
         EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
     }
 
-    /// A quad 2 units wide, 2 units over the plane and centred 2 units left of the middle, under a
-    /// directional light that casts hard shadows and falls at 45 degrees towards the middle: its
-    /// shadow covers the plane from x = -1 to 1, where the deferred picture is dark as the forward
-    /// one; 3 units right of the middle (off the quad on screen) the plane is lit as forward lights
-    /// it (cosine 0.71). The quad is drawn forward in both pictures. The main light's screen-space
-    /// map is back in the pool after the frame.
-    void ExpectACasterShadowsThePlaneWhereTheForwardShadowFalls()
+    /// A quad between the plane and a light that casts hard shadows leaves its shadow on the plane
+    /// where the forward path's falls, dark in both pictures; beside the shadow (and off the quad
+    /// on screen) the plane is lit as forward lights it. The quad is drawn forward in both. Every
+    /// map, the main light's screen-space one too, is back in the pool after the frame.
+    /// - A directional (main) light falling at 45 degrees towards the middle: a quad 2 units wide, 2
+    ///   units over the plane and centred 2 units left of the middle shadows x = -1 to 1; 3 units
+    ///   right of the middle the plane is lit (cosine 0.71).
+    /// - A spot light 1.5 units over the middle facing the plane: a quad 0.75 units over the plane
+    ///   from x = 0.55 to 1.05 shadows x = 1.1 to 2.1; the plane is lit at the mirrored point.
+    void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall()
     {
         CameraFrameQueries queries = GetCameraFrameQueries();
         queries.shadowQuality = HardShadowsWithinTwentyUnits;
@@ -635,41 +639,64 @@ protected:
         NewPlane();
         MakeShader(ReadContentShader("Internal-PrePassCollectShadows.shader"));
         Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
-        NewQuad(2.0f, 2.0f, *diffuse, 2.0f);
-        GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
-        sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, 1.25f * kPI, 0)));
-        ShadowSettings& shadows = sun.QueryComponent<Light>()->GetShadowSettings();
-        shadows.m_Type = 1;
-        shadows.m_Strength = 1.0f;
-        const int litColumn = ColumnOf(-3.0f);
-
-        LogCapture log;
-        ClearTo(0, 0, 0);
-        RenderFrame();
-        const std::vector<int> shadowed = PixelAt(kWidth / 2, kHeight / 2);
-        const std::vector<int> lit = PixelAt(litColumn, kHeight / 2);
-        EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
-        EXPECT_LT(shadowed[0], 12) << "in the quad's shadow";
-        EXPECT_EQ(shadowed[2], shadowed[0]) << "the plane, not the background";
-        EXPECT_NEAR(lit[0], 90, 8) << "beside the shadow";
-        EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << "the screen-space map is back in the pool";
-
-        camera.SetRenderingPath(kRenderPathForward);
-        m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
-        ClearTo(0, 0, 0);
-        RenderFrame();
-        const std::vector<int> forwardShadowed = PixelAt(kWidth / 2, kHeight / 2);
-        const std::vector<int> forwardLit = PixelAt(litColumn, kHeight / 2);
-        for (int c = 0; c < 3; ++c)
+        struct ShadowCase {
+            const char* what;
+            int type;
+            Vector3f position;
+            float yaw, spotAngle;
+            float casterX, casterZ, casterSize;
+            float shadowX, litX;
+        };
+        const ShadowCase cases[] = {
+            {"directional", kLightDirectional, Vector3f(0, 0, 5), 1.25f * kPI, 0.0f, 2.0f, 2.0f, 2.0f, 0.0f, -3.0f},
+            {"spot", kLightSpot, Vector3f(0, 0, 1.5f), kPI, 120.0f, 0.8f, 0.75f, 0.5f, 1.6f, -1.6f},
+        };
+        for (const ShadowCase& c : cases)
         {
-            EXPECT_NEAR(forwardShadowed[c], shadowed[c], 12) << "shadowed " << c;
-            EXPECT_NEAR(forwardLit[c], lit[c], 12) << "lit " << c;
+            m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+            camera.SetRenderingPath(kRenderPathPrePass);
+            NewQuad(c.casterZ, c.casterSize, *diffuse, c.casterX);
+            GameObject& caster = *m_LastQuad;
+            GameObject& lightObject = NewLightObject(c.type, c.position, 4.0f);
+            lightObject.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, c.yaw, 0)));
+            Light& light = *lightObject.QueryComponent<Light>();
+            if (c.type == kLightSpot)
+                light.SetSpotAngle(c.spotAngle);
+            light.GetShadowSettings().m_Type = 1;
+            light.GetShadowSettings().m_Strength = 1.0f;
+            const int shadowColumn = ColumnOf(c.shadowX), litColumn = ColumnOf(c.litX);
+
+            LogCapture log;
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> shadowed = PixelAt(shadowColumn, kHeight / 2);
+            const std::vector<int> lit = PixelAt(litColumn, kHeight / 2);
+            EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
+            EXPECT_LT(shadowed[0], 12) << c.what << ": in the quad's shadow";
+            EXPECT_EQ(shadowed[2], shadowed[0]) << c.what << ": the plane, not the background";
+            EXPECT_GT(lit[0], shadowed[0] + 40) << c.what << ": beside the shadow";
+            EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << c.what << ": every map is back in the pool";
+
+            camera.SetRenderingPath(kRenderPathForward);
+            m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> forwardShadowed = PixelAt(shadowColumn, kHeight / 2);
+            const std::vector<int> forwardLit = PixelAt(litColumn, kHeight / 2);
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                EXPECT_NEAR(forwardShadowed[channel], shadowed[channel], 12) << c.what << ": shadowed " << channel;
+                EXPECT_NEAR(forwardLit[channel], lit[channel], 12) << c.what << ": lit " << channel;
+            }
+            caster.SetActive(false);
+            lightObject.SetActive(false);
         }
     }
 
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
     MeshRenderer* m_Plane = nullptr;
+    GameObject* m_LastQuad = nullptr;
     Material* m_DeferredMaterial = nullptr;
 };
 
@@ -709,14 +736,14 @@ TEST_P(DeferredLightingGLES3Test, TheDepthTexturesHoldTheLeftovers)
     ExpectTheDepthTexturesHoldTheLeftovers();
 }
 
-TEST_P(DeferredLightingGLESTest, ACasterShadowsThePlaneWhereTheForwardShadowFalls)
+TEST_P(DeferredLightingGLESTest, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
-    ExpectACasterShadowsThePlaneWhereTheForwardShadowFalls();
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
 }
 
-TEST_P(DeferredLightingGLES3Test, ACasterShadowsThePlaneWhereTheForwardShadowFalls)
+TEST_P(DeferredLightingGLES3Test, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
-    ExpectACasterShadowsThePlaneWhereTheForwardShadowFalls();
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
