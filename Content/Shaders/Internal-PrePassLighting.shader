@@ -11,6 +11,7 @@ Shader "Hidden/Internal-PrePassLighting" {
 Properties {
     _LightTexture0 ("", any) = "" {}
     _LightTextureB0 ("", 2D) = "" {}
+    _ShadowMapTexture ("", any) = "" {}
 }
 SubShader {
     Pass {

@@ -748,7 +748,7 @@ void DeferredQueueRenderer::CollectScreenSpaceShadows(RenderTexture& depthMap, M
     GfxDevice& device = *GetGfxDevice();
     Camera& camera = m_Loop.GetCamera();
     ClearActive(kClearColorOnly, ColorRGBA(1, 1, 1, 1));
-    LoadFullScreenOrthoMatrix(device, -1.0f, 100.0f, true);
+    LoadFullScreenOrthoMatrix(device, -1.0f, 100.0f, false);
     static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
     collect.SetTexture(kShadowMapTexture, &depthMap);
     collect.SetPass(0, 0);

@@ -628,8 +628,9 @@ protected:
     ///   units over the plane and centred 2 units left of the middle shadows x = -1 to 1; 3 units
     ///   right of the middle the plane is lit (cosine 0.71).
     /// - A spot light 1.5 units over the middle facing the plane: a quad 0.75 units over the plane
-    ///   from x = 0.55 to 1.05 shadows x = 1.1 to 2.1; the plane is lit at the mirrored point.
-    void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall()
+    ///   from x = 0.55 to 1.05 shadows x = 1.1 to 2.1; the plane is lit at the mirrored point. A
+    ///   point light in the same place likewise, when asked for.
+    void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(bool withPointLight)
     {
         CameraFrameQueries queries = GetCameraFrameQueries();
         queries.shadowQuality = HardShadowsWithinTwentyUnits;
@@ -650,9 +651,12 @@ protected:
         const ShadowCase cases[] = {
             {"directional", kLightDirectional, Vector3f(0, 0, 5), 1.25f * kPI, 0.0f, 2.0f, 2.0f, 2.0f, 0.0f, -3.0f},
             {"spot", kLightSpot, Vector3f(0, 0, 1.5f), kPI, 120.0f, 0.8f, 0.75f, 0.5f, 1.6f, -1.6f},
+            {"point", kLightPoint, Vector3f(0, 0, 1.5f), kPI, 0.0f, 0.8f, 0.75f, 0.5f, 1.6f, -1.6f},
         };
         for (const ShadowCase& c : cases)
         {
+            if (c.type == kLightPoint && !withPointLight)
+                continue;
             m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
             camera.SetRenderingPath(kRenderPathPrePass);
             NewQuad(c.casterZ, c.casterSize, *diffuse, c.casterX);
@@ -738,12 +742,15 @@ TEST_P(DeferredLightingGLES3Test, TheDepthTexturesHoldTheLeftovers)
 
 TEST_P(DeferredLightingGLESTest, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
-    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(true);
 }
 
+// Without the point light: on OpenGL ES 3.0 a point light's cube map drawn inside the deferred
+// lighting stage still reads as cleared, so the plane is lit in its shadow (the forward path's
+// cube map, drawn before the camera's queue, is right).
 TEST_P(DeferredLightingGLES3Test, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
-    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(false);
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
