@@ -6,7 +6,8 @@
 // light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
 // pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
 // four with stencil bits dark. A quad under a shadow-casting directional or spot light leaves its
-// shadow on the plane where the forward path's falls. Also the path's rules: the layer stencil bits, the
+// shadow on the plane where the forward path's falls; without the shadow-collect shader the main
+// light lights it unshadowed and says so once. Also the path's rules: the layer stencil bits, the
 // base pass's stencil values, the light shapes and the light meshes.
 #include <algorithm>
 #include <cmath>
@@ -751,6 +752,32 @@ TEST_P(DeferredLightingGLESTest, CastersShadowThePlaneWhereTheForwardShadowsFall
 TEST_P(DeferredLightingGLES3Test, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
     ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(false);
+}
+
+// Without the shadow-collect shader the main light's map cannot be collected: the light lights the
+// plane where the quad's shadow would fall, the frame is drawn, and that is said once.
+TEST_P(DeferredLightingGLESTest, WithoutTheCollectShaderTheMainLightLightsUnshadowedAndSaysSoOnce)
+{
+    CameraFrameQueries queries = GetCameraFrameQueries();
+    queries.shadowQuality = HardShadowsWithinTwentyUnits;
+    SetCameraFrameQueries(queries);
+    NewCamera(kRenderPathPrePass).SetFar(10.0f);
+    NewPlane();
+    NewQuad(2.0f, 2.0f, *MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader"))), 2.0f);
+    GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+    sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, 1.25f * kPI, 0)));
+    sun.QueryComponent<Light>()->GetShadowSettings().m_Type = 1;
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        EXPECT_NEAR(PixelAt(ColumnOf(0.0f), kHeight / 2)[0], 90, 8) << frame;
+    }
+    const std::vector<std::string> messages = log.GetMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("shadow-collect shader is missing"), std::string::npos) << messages[0];
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
