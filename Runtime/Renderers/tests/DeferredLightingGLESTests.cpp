@@ -5,10 +5,10 @@
 // Point lights wholly between the near and far planes and a spot light are drawn with the built-in
 // light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
 // pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
-// four with stencil bits dark. A quad under a shadow-casting directional or spot light leaves its
-// shadow on the plane where the forward path's falls; without the shadow-collect shader the main
-// light lights it unshadowed and says so once. Also the path's rules: the layer stencil bits, the
-// base pass's stencil values, the light shapes and the light meshes.
+// four with stencil bits dark. A quad under a shadow-casting directional, spot or point light
+// leaves its shadow on the plane where the forward path's falls; without the shadow-collect shader
+// the main light lights it unshadowed and says so once. Also the path's rules: the layer stencil
+// bits, the base pass's stencil values, the light shapes and the light meshes.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -630,8 +630,8 @@ protected:
     ///   right of the middle the plane is lit (cosine 0.71).
     /// - A spot light 1.5 units over the middle facing the plane: a quad 0.75 units over the plane
     ///   from x = 0.55 to 1.05 shadows x = 1.1 to 2.1; the plane is lit at the mirrored point. A
-    ///   point light in the same place likewise, when asked for.
-    void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(bool withPointLight)
+    ///   point light in the same place likewise.
+    void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall()
     {
         CameraFrameQueries queries = GetCameraFrameQueries();
         queries.shadowQuality = HardShadowsWithinTwentyUnits;
@@ -656,8 +656,6 @@ protected:
         };
         for (const ShadowCase& c : cases)
         {
-            if (c.type == kLightPoint && !withPointLight)
-                continue;
             m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
             camera.SetRenderingPath(kRenderPathPrePass);
             NewQuad(c.casterZ, c.casterSize, *diffuse, c.casterX);
@@ -743,15 +741,14 @@ TEST_P(DeferredLightingGLES3Test, TheDepthTexturesHoldTheLeftovers)
 
 TEST_P(DeferredLightingGLESTest, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
-    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(true);
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
 }
 
-// Without the point light: on OpenGL ES 3.0 a point light's cube map drawn inside the deferred
-// lighting stage still reads as cleared, so the plane is lit in its shadow (the forward path's
-// cube map, drawn before the camera's queue, is right).
+// The point light's one caster falls into two faces of its cube map with four empty faces between
+// them: each face's depth is cleared, though the faces between draw nothing.
 TEST_P(DeferredLightingGLES3Test, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
-    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall(false);
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
 }
 
 // Without the shadow-collect shader the main light's map cannot be collected: the light lights the
