@@ -613,6 +613,8 @@ RenderTexture* DeferredQueueRenderer::RenderLight(const ActiveLight& active, int
                          kStencilOpKeep, kStencilOpKeep, kStencilOpInvert));
         device.SetStencilState(mark, int(layerBits | 0xC0));
         DrawLightShape(active, position, lightToWorld, shape);
+        blend.renderTargetWriteMask = kColorWriteAll;
+        device.SetBlendState(device.CreateBlendState(blend), 0.0f);
     }
 
     for (int k = 0; k < passCount; ++k)
