@@ -14,6 +14,7 @@
 #include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderingDeviceOperations.h"
+#include "Runtime/Camera/ShadowBlur.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
@@ -66,11 +67,17 @@ const float kAmbientSHScale = 3.5449078f;
 
 const char* const kLightingShader = "Hidden/Internal-PrePassLighting";
 const char* const kCombineShader = "Hidden/Internal-CombineDepthNormals";
+const char* const kCollectShader = "Hidden/Internal-PrePassCollectShadows";
+const int kShadowTypeHard = 1;
+const int kShadowTypeSoft = 2;
+const int kQualityHardShadowsOnly = 1;
 const char* const kLightMeshNames[3] = {"icosahedron.fbx", "icosphere.fbx", "pyramid.fbx"};
 
 int32_t s_LightingMaterial = 0;
 int32_t s_CombineMaterial = 0;
+int32_t s_CollectMaterial = 0;
 bool s_ReportedMissing = false;
+bool s_ReportedMissingCollect = false;
 PPtr<Mesh> s_LightMeshes[3];
 
 Material* LightingMaterial()
@@ -81,6 +88,11 @@ Material* LightingMaterial()
 Material* CombineMaterial()
 {
     return Material::GetMaterialOfNamedShader(s_CombineMaterial, kCombineShader, kHideAndDontSaveHideFlags);
+}
+
+Material* CollectMaterial()
+{
+    return Material::GetMaterialOfNamedShader(s_CollectMaterial, kCollectShader, kHideAndDontSaveHideFlags);
 }
 
 Mesh* LightMesh(DeferredLightShape shape)
@@ -237,12 +249,26 @@ public:
     void RenderDepthPass(RenderTexture& depth);
     RenderTexture* RenderLighting(const ActiveLights& lights, RenderTexture* target, TextureID depthTexture,
                                   int depthWidth, int depthHeight, RenderTexture* normals, const Vector4f& fade,
-                                  MinMaxAABB& receiverBounds, const LayerStencilMap& layers);
+                                  MinMaxAABB& receiverBounds, const LayerStencilMap& layers,
+                                  RenderTexture*& mainShadowMap);
     void RenderFinalPass(RenderTexture* lightBuffer, bool linear, bool hdr, RenderTexture* target);
 
 private:
-    void RenderLight(const ActiveLight& active, int lightmapsMode, RenderTexture* target, RenderTexture*& lightBuffer,
-                     const Vector4f& fade, const LayerStencilMap& layers, Material& material, bool hdr);
+    /// Draws one light; returns the main light's screen-space shadow map (null for other lights,
+    /// whose maps go back to the pool here).
+    RenderTexture* RenderLight(const ActiveLight& active, int lightmapsMode, RenderTexture* target,
+                               RenderTexture*& lightBuffer, const Vector4f& fade, const LayerStencilMap& layers,
+                               Material& material, bool hdr, ShadowCullingData* shadowData, int qualityShadows,
+                               const MinMaxAABB& receiverBounds, bool isMain);
+    /// The light's shadow map (a directional light's collected into screen space) set up for its
+    /// passes, with the light buffer active again; null, with the shadow keywords reset, without.
+    RenderTexture* RenderLightShadows(const ActiveLight& active, ShadowCullingData& data, int qualityShadows,
+                                      const MinMaxAABB& receiverBounds, RenderTexture* target,
+                                      RenderTexture* lightBuffer, Material& material);
+    /// Renders the map (and collects a directional light's) and sets its shadow properties.
+    RenderTexture* RenderLightShadowMap(const ActiveLight& active, ShadowCullingData& data, int qualityShadows,
+                                        const MinMaxAABB& receiverBounds, Material& material);
+    void CollectScreenSpaceShadows(RenderTexture& depthMap, Material& collect);
     void DrawLightShape(const ActiveLight& active, const Vector3f& position, const Matrix4x4f& lightToWorld,
                         DeferredLightShape shape);
 
@@ -373,11 +399,20 @@ void DeferredQueueRenderer::RenderDepthPass(RenderTexture& depth)
 RenderTexture* DeferredQueueRenderer::RenderLighting(const ActiveLights& lights, RenderTexture* target,
                                                      TextureID depthTexture, int depthWidth, int depthHeight,
                                                      RenderTexture* normals, const Vector4f& fade,
-                                                     MinMaxAABB& receiverBounds, const LayerStencilMap& layers)
+                                                     MinMaxAABB& receiverBounds, const LayerStencilMap& layers,
+                                                     RenderTexture*& mainShadowMap)
 {
     GfxDevice& device = *GetGfxDevice();
     Camera& camera = m_Loop.GetCamera();
     const bool hdr = camera.CalculateUsingHDR();
+    mainShadowMap = nullptr;
+    const int qualityShadows = GetShadowQualitySettings().shadows;
+    // The lights draw their maps from a copy: each map's splits are written into it.
+    const CullResults* results = m_Loop.GetCullResults();
+    ShadowCullingData shadowData;
+    const bool haveShadowData = results != nullptr && results->hasShadowCullingData;
+    if (haveShadowData)
+        shadowData = results->shadowCullingData;
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const int lightmapsMode = lightmaps != nullptr ? lightmaps->GetLightmapsMode() : kSingleLightmapsMode;
     const Vector3f margin(kReceiverBoundsMargin, kReceiverBoundsMargin, kReceiverBoundsMargin);
@@ -413,14 +448,21 @@ RenderTexture* DeferredQueueRenderer::RenderLighting(const ActiveLights& lights,
         device.SetWorldMatrix(identity);
         if (material != nullptr)
         {
+            ShadowCullingData* data = haveShadowData ? &shadowData : nullptr;
             const int first = lights.hasMainLight ? 1 : 0;
             for (int i = first; i < int(lights.lights.size()); ++i)
                 if (lights.lights[size_t(i)].onScreen)
                     RenderLight(lights.lights[size_t(i)], lightmapsMode, target, lightBuffer, fade, layers, *material,
-                                hdr);
-            // The main light goes last, on screen or not.
+                                hdr, data, qualityShadows, receiverBounds, false);
+            // The main light goes last, on screen or not; its screen-space map outlives the stage.
             if (lights.hasMainLight && !lights.lights.empty())
-                RenderLight(lights.lights[0], lightmapsMode, target, lightBuffer, fade, layers, *material, hdr);
+                if (RenderTexture* map = RenderLight(lights.lights[0], lightmapsMode, target, lightBuffer, fade,
+                                                     layers, *material, hdr, data, qualityShadows, receiverBounds,
+                                                     true))
+                {
+                    m_Loop.AddTemporaryTexture(map);
+                    mainShadowMap = map;
+                }
         }
         ResetShadowKeywords();
         BuiltinShaderParams& params = device.GetBuiltinParamValues();
@@ -441,12 +483,14 @@ RenderTexture* DeferredQueueRenderer::RenderLighting(const ActiveLights& lights,
     return lightBuffer;
 }
 
-void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmapsMode, RenderTexture* target,
-                                        RenderTexture*& lightBuffer, const Vector4f& fade,
-                                        const LayerStencilMap& layers, Material& material, bool hdr)
+RenderTexture* DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmapsMode, RenderTexture* target,
+                                                  RenderTexture*& lightBuffer, const Vector4f& fade,
+                                                  const LayerStencilMap& layers, Material& material, bool hdr,
+                                                  ShadowCullingData* shadowData, int qualityShadows,
+                                                  const MinMaxAABB& receiverBounds, bool isMain)
 {
     if (active.light == nullptr)
-        return;
+        return nullptr;
     GfxDevice& device = *GetGfxDevice();
     const Light& light = *active.light;
     const int type = light.GetType();
@@ -461,7 +505,7 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
     if (shape != kLightShapeQuad && LightMesh(shape) == nullptr)
     {
         ReportMissingOnce("light mesh");
-        return;
+        return nullptr;
     }
     if (lightBuffer == nullptr)
     {
@@ -528,10 +572,12 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
         globals->SetVector(kLightColor, lightColor);
     }
     material.SetTexture(kLightTextureB0, GetAttenuationTexture());
-    // Shadows of deferred lights (their maps, the screen-space collection of a directional
-    // light's map and its blur) are not drawn yet: the built-in shaders have no shadow-collect
-    // shader. Every light is drawn unshadowed.
-    ResetShadowKeywords();
+    RenderTexture* shadowMap = nullptr;
+    if (active.shadowSlot != nullptr && shadowData != nullptr && !receiverBounds.IsEmpty() && qualityShadows != 0)
+        shadowMap = RenderLightShadows(active, *shadowData, qualityShadows, receiverBounds, target, lightBuffer,
+                                       material);
+    else
+        ResetShadowKeywords();
 
     const uint32_t layerBits = LightLayerStencilBits(light.GetCullingMask(), layers);
     struct StencilPass {
@@ -567,6 +613,8 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
                          kStencilOpKeep, kStencilOpKeep, kStencilOpInvert));
         device.SetStencilState(mark, int(layerBits | 0xC0));
         DrawLightShape(active, position, lightToWorld, shape);
+        blend.renderTargetWriteMask = kColorWriteAll;
+        device.SetBlendState(device.CreateBlendState(blend), 0.0f);
     }
 
     for (int k = 0; k < passCount; ++k)
@@ -601,6 +649,126 @@ void DeferredQueueRenderer::RenderLight(const ActiveLight& active, int lightmaps
         device.SetDepthState(device.CreateDepthState(passDepth));
         DrawLightShape(active, position, lightToWorld, shape);
     }
+    if (isMain)
+        return shadowMap;
+    if (shadowMap != nullptr)
+        GetRenderTexturePool().ReleaseTemporary(shadowMap);
+    return nullptr;
+}
+
+RenderTexture* DeferredQueueRenderer::RenderLightShadows(const ActiveLight& active, ShadowCullingData& data,
+                                                         int qualityShadows, const MinMaxAABB& receiverBounds,
+                                                         RenderTexture* target, RenderTexture* lightBuffer,
+                                                         Material& material)
+{
+    GfxDevice& device = *GetGfxDevice();
+    RenderTexture* map = nullptr;
+    {
+        // The lighting stage's view and projection come back once the map is made.
+        DeviceViewProjMatricesState saved(device);
+        map = RenderLightShadowMap(active, data, qualityShadows, receiverBounds, material);
+        SetActiveSurfaces(ColorSurfaceOf(lightBuffer), DepthSurfaceOf(target), lightBuffer, 0);
+    }
+    if (map == nullptr)
+        ResetShadowKeywords();
+    SetClippingPlaneParams(device);
+    device.SetNormalizationBackface(0, false);
+    return map;
+}
+
+RenderTexture* DeferredQueueRenderer::RenderLightShadowMap(const ActiveLight& active, ShadowCullingData& data,
+                                                           int qualityShadows, const MinMaxAABB& receiverBounds,
+                                                           Material& material)
+{
+    GfxDevice& device = *GetGfxDevice();
+    Camera& camera = m_Loop.GetCamera();
+    const Light& light = *active.light;
+    const ShadowSettings& settings = light.GetShadowSettings();
+    const int type = light.GetType();
+    const int shadowType =
+        qualityShadows == kQualityHardShadowsOnly && settings.m_Type != 0 ? kShadowTypeHard : settings.m_Type;
+    SetShadowKeywords(type, shadowType, false, true);
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+    device.SetStencilState(device.CreateStencilState(StencilState(false, 0xFF, 0xFF, kFuncAlways, kStencilOpKeep,
+                                                                  kStencilOpKeep, kStencilOpKeep)),
+                           0);
+    // The reserved-surface hook that follows on other devices does nothing on the OpenGL ES ones.
+    Matrix4x4f matrices[kMaxShadowCascades];
+    for (Matrix4x4f& matrix : matrices)
+        matrix.SetIdentity();
+    RenderTexture* map = RenderShadowMap(data, active, receiverBounds, matrices);
+    if (map == nullptr)
+        return nullptr;
+    BuiltinShaderParams& params = device.GetBuiltinParamValues();
+    params.SetVectorParam(kShaderVecLightShadowData, Vector4f(1.0f - settings.m_Strength, 0.0f, 0.0f, 0.0f));
+    if (type == kLightSpot)
+        params.SetMatrixParam(kShaderMatWorldToShadow, matrices[0]);
+    else if (type == kLightDirectional)
+    {
+        params.SetMatrixParam(kShaderMatWorldToShadow, matrices[0]);
+        SetCascadeShadowParameters(matrices, data.splitDistances, data.splitSpheres);
+        Material* collect = CollectMaterial();
+        if (collect == nullptr)
+        {
+            // Without the collect shader the light is drawn unshadowed, and that is said once.
+            if (!s_ReportedMissingCollect)
+            {
+                s_ReportedMissingCollect = true;
+                ErrorString("Deferred lighting: the built-in shadow-collect shader is missing; directional lights "
+                            "are drawn without shadows.");
+            }
+            GetRenderTexturePool().ReleaseTemporary(map);
+            return nullptr;
+        }
+        SetShadowKeywords(kLightDirectional, shadowType, false, false);
+        RenderTexture* screen = TakeTemporary(kCameraPixelSize, kCameraPixelSize, kDepthFormatNone, kRTFormatARGB32, 0);
+        if (screen != nullptr)
+        {
+            RenderTexture::SetActive(screen, 0, -1, 0);
+            CollectScreenSpaceShadows(*map, *collect);
+        }
+        GetRenderTexturePool().ReleaseTemporary(map);
+        map = screen;
+        SetShadowKeywords(kLightDirectional, shadowType, true, true);
+        if (map != nullptr && shadowType == kShadowTypeSoft && AreSoftShadowsEnabled())
+            map = BlurScreenSpaceShadowMap(map, camera.GetFar(), settings.m_Softness, settings.m_SoftnessFade);
+        if (map == nullptr)
+            return nullptr;
+    }
+    const float dx = 0.5f / float(map->GetWidth()), dy = 0.5f / float(map->GetHeight());
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 0, Vector4f(-dx, -dy, 0.0f, 0.0f));
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 1, Vector4f(dx, -dy, 0.0f, 0.0f));
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 2, Vector4f(-dx, dy, 0.0f, 0.0f));
+    params.SetVectorParam(kShaderVecShadowOffsets0 + 3, Vector4f(dx, dy, 0.0f, 0.0f));
+    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    material.SetTexture(kShadowMapTexture, map);
+    return map;
+}
+
+void DeferredQueueRenderer::CollectScreenSpaceShadows(RenderTexture& depthMap, Material& collect)
+{
+    GfxDevice& device = *GetGfxDevice();
+    Camera& camera = m_Loop.GetCamera();
+    ClearActive(kClearColorOnly, ColorRGBA(1, 1, 1, 1));
+    LoadFullScreenOrthoMatrix(device, -1.0f, 100.0f, false);
+    static const FastPropertyName kShadowMapTexture("_ShadowMapTexture");
+    collect.SetTexture(kShadowMapTexture, &depthMap);
+    collect.SetPass(0, 0);
+    Transform* transform = camera.GetGameObject() != nullptr ? camera.GetGameObject()->QueryComponent<Transform>()
+                                                             : nullptr;
+    const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    device.ImmediateBegin(kPrimitiveQuads);
+    for (const auto& corner : corners)
+    {
+        // The ray to the far-plane point at this corner, in the camera's own space.
+        const Vector3f world = camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], camera.GetFar()));
+        const Vector3f ray =
+            transform != nullptr ? transform->GetWorldToLocalMatrixNoScale().MultiplyPoint3(world) : world;
+        device.ImmediateTexCoord(0, corner[0], corner[1], 0.0f);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
+        device.ImmediateVertex(corner[0], corner[1], 0.1f);
+    }
+    device.ImmediateEnd();
 }
 
 void DeferredQueueRenderer::DrawLightShape(const ActiveLight& active, const Vector3f& position,
@@ -914,7 +1082,7 @@ void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, Def
     }
 
     RenderTexture* lightBuffer = renderer.RenderLighting(activeLights, target, depthTexture, depthWidth, depthHeight,
-                                                         normals, fade, receiverBounds, layers);
+                                                         normals, fade, receiverBounds, layers, outputs.mainShadowMap);
     renderer.RenderFinalPass(lightBuffer, linear, camera.CalculateUsingHDR(), target);
     // The surface hooks that follow on other devices do nothing on the OpenGL ES ones.
     loop.AddTemporaryTexture(lightBuffer);
@@ -954,8 +1122,8 @@ void RenderDeferredQueue(RenderLoop& loop, RenderObjectQueue& queue, DeferredQue
 
 void ResetDeferredLightingResources()
 {
-    s_LightingMaterial = s_CombineMaterial = 0;
-    s_ReportedMissing = false;
+    s_LightingMaterial = s_CombineMaterial = s_CollectMaterial = 0;
+    s_ReportedMissing = s_ReportedMissingCollect = false;
     for (PPtr<Mesh>& mesh : s_LightMeshes)
         mesh = PPtr<Mesh>();
 }

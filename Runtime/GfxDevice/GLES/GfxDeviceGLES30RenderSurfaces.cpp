@@ -205,6 +205,10 @@ void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceBase* const* colo
     RecordActiveSurfaces(count, colors, depth);
     if (framebuffer == m_CurrentFramebuffer)
         return;
+    // Each face of a cube depth surface is a buffer of its own: a clear recorded on one face says
+    // nothing of the face bound now.
+    if (key.depth != nullptr && key.depth->IsCube())
+        depth->depthClear.cleared = 0;
     BindFramebufferGLES30(*framebuffer);
     m_CurrentFramebuffer = framebuffer;
     ++m_Stats.counters.renderTargetChanges;

@@ -5,8 +5,10 @@
 // Point lights wholly between the near and far planes and a spot light are drawn with the built-in
 // light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
 // pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
-// four with stencil bits dark. Also the path's rules: the layer stencil bits, the base pass's
-// stencil values, the light shapes and the light meshes.
+// four with stencil bits dark. A quad under a shadow-casting directional, spot or point light
+// leaves its shadow on the plane where the forward path's falls; without the shadow-collect shader
+// the main light lights it unshadowed and says so once. Also the path's rules: the layer stencil
+// bits, the base pass's stencil values, the light shapes and the light meshes.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -245,6 +247,13 @@ int DeferredPlayerPath()
 int FourPixelLights()
 {
     return 4;
+}
+void HardShadowsWithinTwentyUnits(ShadowQualitySettings& settings)
+{
+    settings = ShadowQualitySettings();
+    settings.shadows = 1;
+    settings.shadowResolution = 3;
+    settings.shadowDistance = 20.0f;
 }
 
 /// A deferred scene on the device of `DeviceTest` (the OpenGL ES 2.0 or 3.0 fixture).
@@ -548,19 +557,20 @@ protected:
         EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
     }
 
-    /// A quad facing the camera, `size` wide, centred on the camera's axis at height z.
-    Mesh& NewQuad(float z, float size, Material& material)
+    /// A quad facing the camera, `size` wide, centred at height z over world x (the camera's axis).
+    Mesh& NewQuad(float z, float size, Material& material, float x = 0.0f)
     {
         Mesh& quad = NewQuadStrip(1);
         GameObject& gameObject = NewObject(false);
         Transform& transform = *gameObject.QueryComponent<Transform>();
-        transform.SetPosition(Vector3f(-size / 2, -size / 2, z));
+        transform.SetPosition(Vector3f(x - size / 2, -size / 2, z));
         transform.SetLocalScale(Vector3f(size, size, size));
         Add<MeshFilter>(gameObject).SetSharedMesh(&quad);
         MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
         renderer.SetMaterialCount(1);
         renderer.SetMaterialRaw(PPtr<Material>(material.GetInstanceID()), 0);
         gameObject.Activate();
+        m_LastQuad = &gameObject;
         return quad;
     }
 
@@ -611,9 +621,85 @@ protected:
         EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
     }
 
+    /// A quad between the plane and a light that casts hard shadows leaves its shadow on the plane
+    /// where the forward path's falls, dark in both pictures; beside the shadow (and off the quad
+    /// on screen) the plane is lit as forward lights it. The quad is drawn forward in both. Every
+    /// map, the main light's screen-space one too, is back in the pool after the frame.
+    /// - A directional (main) light falling at 45 degrees towards the middle: a quad 2 units wide, 2
+    ///   units over the plane and centred 2 units left of the middle shadows x = -1 to 1; 3 units
+    ///   right of the middle the plane is lit (cosine 0.71).
+    /// - A spot light 1.5 units over the middle facing the plane: a quad 0.75 units over the plane
+    ///   from x = 0.55 to 1.05 shadows x = 1.1 to 2.1; the plane is lit at the mirrored point. A
+    ///   point light in the same place likewise.
+    void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall()
+    {
+        CameraFrameQueries queries = GetCameraFrameQueries();
+        queries.shadowQuality = HardShadowsWithinTwentyUnits;
+        SetCameraFrameQueries(queries);
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        camera.SetFar(10.0f);
+        NewPlane();
+        MakeShader(ReadContentShader("Internal-PrePassCollectShadows.shader"));
+        Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
+        struct ShadowCase {
+            const char* what;
+            int type;
+            Vector3f position;
+            float yaw, spotAngle;
+            float casterX, casterZ, casterSize;
+            float shadowX, litX;
+        };
+        const ShadowCase cases[] = {
+            {"directional", kLightDirectional, Vector3f(0, 0, 5), 1.25f * kPI, 0.0f, 2.0f, 2.0f, 2.0f, 0.0f, -3.0f},
+            {"spot", kLightSpot, Vector3f(0, 0, 1.5f), kPI, 120.0f, 0.8f, 0.75f, 0.5f, 1.6f, -1.6f},
+            {"point", kLightPoint, Vector3f(0, 0, 1.5f), kPI, 0.0f, 0.8f, 0.75f, 0.5f, 1.6f, -1.6f},
+        };
+        for (const ShadowCase& c : cases)
+        {
+            m_Plane->SetMaterialRaw(PPtr<Material>(m_DeferredMaterial->GetInstanceID()), 0);
+            camera.SetRenderingPath(kRenderPathPrePass);
+            NewQuad(c.casterZ, c.casterSize, *diffuse, c.casterX);
+            GameObject& caster = *m_LastQuad;
+            GameObject& lightObject = NewLightObject(c.type, c.position, 4.0f);
+            lightObject.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, c.yaw, 0)));
+            Light& light = *lightObject.QueryComponent<Light>();
+            if (c.type == kLightSpot)
+                light.SetSpotAngle(c.spotAngle);
+            light.GetShadowSettings().m_Type = 1;
+            light.GetShadowSettings().m_Strength = 1.0f;
+            const int shadowColumn = ColumnOf(c.shadowX), litColumn = ColumnOf(c.litX);
+
+            LogCapture log;
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> shadowed = PixelAt(shadowColumn, kHeight / 2);
+            const std::vector<int> lit = PixelAt(litColumn, kHeight / 2);
+            EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages()[0];
+            EXPECT_LT(shadowed[0], 12) << c.what << ": in the quad's shadow";
+            EXPECT_EQ(shadowed[2], shadowed[0]) << c.what << ": the plane, not the background";
+            EXPECT_GT(lit[0], shadowed[0] + 40) << c.what << ": beside the shadow";
+            EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << c.what << ": every map is back in the pool";
+
+            camera.SetRenderingPath(kRenderPathForward);
+            m_Plane->SetMaterialRaw(PPtr<Material>(diffuse->GetInstanceID()), 0);
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            const std::vector<int> forwardShadowed = PixelAt(shadowColumn, kHeight / 2);
+            const std::vector<int> forwardLit = PixelAt(litColumn, kHeight / 2);
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                EXPECT_NEAR(forwardShadowed[channel], shadowed[channel], 12) << c.what << ": shadowed " << channel;
+                EXPECT_NEAR(forwardLit[channel], lit[channel], 12) << c.what << ": lit " << channel;
+            }
+            caster.SetActive(false);
+            lightObject.SetActive(false);
+        }
+    }
+
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
     MeshRenderer* m_Plane = nullptr;
+    GameObject* m_LastQuad = nullptr;
     Material* m_DeferredMaterial = nullptr;
 };
 
@@ -651,6 +737,44 @@ TEST_P(DeferredLightingGLESTest, TheDepthTexturesHoldTheLeftovers)
 TEST_P(DeferredLightingGLES3Test, TheDepthTexturesHoldTheLeftovers)
 {
     ExpectTheDepthTexturesHoldTheLeftovers();
+}
+
+TEST_P(DeferredLightingGLESTest, CastersShadowThePlaneWhereTheForwardShadowsFall)
+{
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
+}
+
+// The point light's one caster falls into two faces of its cube map with four empty faces between
+// them: each face's depth is cleared, though the faces between draw nothing.
+TEST_P(DeferredLightingGLES3Test, CastersShadowThePlaneWhereTheForwardShadowsFall)
+{
+    ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
+}
+
+// Without the shadow-collect shader the main light's map cannot be collected: the light lights the
+// plane where the quad's shadow would fall, the frame is drawn, and that is said once.
+TEST_P(DeferredLightingGLESTest, WithoutTheCollectShaderTheMainLightLightsUnshadowedAndSaysSoOnce)
+{
+    CameraFrameQueries queries = GetCameraFrameQueries();
+    queries.shadowQuality = HardShadowsWithinTwentyUnits;
+    SetCameraFrameQueries(queries);
+    NewCamera(kRenderPathPrePass).SetFar(10.0f);
+    NewPlane();
+    NewQuad(2.0f, 2.0f, *MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader"))), 2.0f);
+    GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
+    sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, 1.25f * kPI, 0)));
+    sun.QueryComponent<Light>()->GetShadowSettings().m_Type = 1;
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ClearTo(0, 0, 0);
+        RenderFrame();
+        EXPECT_NEAR(PixelAt(ColumnOf(0.0f), kHeight / 2)[0], 90, 8) << frame;
+    }
+    const std::vector<std::string> messages = log.GetMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("shadow-collect shader is missing"), std::string::npos) << messages[0];
+    EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
 }
 
 TEST_P(DeferredLightingGLESTest, AnOrthographicDeferredCameraAndThePlayerSettingsPathResolveAsTheyShould)
