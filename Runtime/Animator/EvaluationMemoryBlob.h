@@ -30,18 +30,7 @@ void WriteEvaluationMemoryBlob(AvatarEvalMemory& memory, BlobBytes& blob);
 template <class TransferFunction>
 void TransferMemoryBlobFields(ValueMask& mask, TransferFunction& transfer)
 {
-    transfer.Transfer(mask.m_BoolCount, "m_BoolCount");
-    transfer.TransferOffsetPtrArray(mask.m_BoolValues, mask.m_BoolCount, "m_BoolValues");
-    transfer.Transfer(mask.m_IntCount, "m_IntCount");
-    transfer.TransferOffsetPtrArray(mask.m_IntValues, mask.m_IntCount, "m_IntValues");
-    transfer.Transfer(mask.m_FloatCount, "m_FloatCount");
-    transfer.TransferOffsetPtrArray(mask.m_FloatValues, mask.m_FloatCount, "m_FloatValues");
-    transfer.Transfer(mask.m_PositionCount, "m_PositionCount");
-    transfer.TransferOffsetPtrArray(mask.m_PositionValues, mask.m_PositionCount, "m_PositionValues");
-    transfer.Transfer(mask.m_QuaternionCount, "m_QuaternionCount");
-    transfer.TransferOffsetPtrArray(mask.m_QuaternionValues, mask.m_QuaternionCount, "m_QuaternionValues");
-    transfer.Transfer(mask.m_ScaleCount, "m_ScaleCount");
-    transfer.TransferOffsetPtrArray(mask.m_ScaleValues, mask.m_ScaleCount, "m_ScaleValues");
+    TransferValuePartsAsBlob(mask, transfer);
 }
 ORVEL_MEMORY_BLOB_TRAITS(ValueMask, "ValueMask")
 

@@ -407,24 +407,30 @@ ORVEL_RECORD_SERIALIZE_TRAITS(HumanPoseMask, "HumanPoseMask", 8)
 // Value arrays: the bools as bytes (aligned after them), then the ints, floats and float4 parts;
 // a blob keeps them as they lie in memory.
 
+/// In a blob each part of a value array or mask is its count, then an offset pointer to its values.
+template <class Parts, class TransferFunction>
+void TransferValuePartsAsBlob(Parts& values, TransferFunction& transfer)
+{
+    transfer.Transfer(values.m_BoolCount, "m_BoolCount");
+    transfer.TransferOffsetPtrArray(values.m_BoolValues, values.m_BoolCount, "m_BoolValues");
+    transfer.Transfer(values.m_IntCount, "m_IntCount");
+    transfer.TransferOffsetPtrArray(values.m_IntValues, values.m_IntCount, "m_IntValues");
+    transfer.Transfer(values.m_FloatCount, "m_FloatCount");
+    transfer.TransferOffsetPtrArray(values.m_FloatValues, values.m_FloatCount, "m_FloatValues");
+    transfer.Transfer(values.m_PositionCount, "m_PositionCount");
+    transfer.TransferOffsetPtrArray(values.m_PositionValues, values.m_PositionCount, "m_PositionValues");
+    transfer.Transfer(values.m_QuaternionCount, "m_QuaternionCount");
+    transfer.TransferOffsetPtrArray(values.m_QuaternionValues, values.m_QuaternionCount, "m_QuaternionValues");
+    transfer.Transfer(values.m_ScaleCount, "m_ScaleCount");
+    transfer.TransferOffsetPtrArray(values.m_ScaleValues, values.m_ScaleCount, "m_ScaleValues");
+}
+
 template <class TransferFunction>
 void TransferRecordFields(ValueArray& values, TransferFunction& transfer)
 {
     if constexpr (IsBlobTransfer<TransferFunction>::value)
     {
-        // In a blob each part is its count, then an offset pointer to its values.
-        transfer.Transfer(values.m_BoolCount, "m_BoolCount");
-        transfer.TransferOffsetPtrArray(values.m_BoolValues, values.m_BoolCount, "m_BoolValues");
-        transfer.Transfer(values.m_IntCount, "m_IntCount");
-        transfer.TransferOffsetPtrArray(values.m_IntValues, values.m_IntCount, "m_IntValues");
-        transfer.Transfer(values.m_FloatCount, "m_FloatCount");
-        transfer.TransferOffsetPtrArray(values.m_FloatValues, values.m_FloatCount, "m_FloatValues");
-        transfer.Transfer(values.m_PositionCount, "m_PositionCount");
-        transfer.TransferOffsetPtrArray(values.m_PositionValues, values.m_PositionCount, "m_PositionValues");
-        transfer.Transfer(values.m_QuaternionCount, "m_QuaternionCount");
-        transfer.TransferOffsetPtrArray(values.m_QuaternionValues, values.m_QuaternionCount, "m_QuaternionValues");
-        transfer.Transfer(values.m_ScaleCount, "m_ScaleCount");
-        transfer.TransferOffsetPtrArray(values.m_ScaleValues, values.m_ScaleCount, "m_ScaleValues");
+        TransferValuePartsAsBlob(values, transfer);
     }
     else
     {

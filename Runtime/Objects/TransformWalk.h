@@ -26,21 +26,38 @@ void WalkTransformHierarchy(Transform& root, Enter enter, Leave leave)
         Transform* transform;
         int nextChild;
     };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{&root, 0});
-    while (!stack.empty())
+    // Frames up to kInlineDepth live on the call's own stack, so walks of ordinary hierarchies
+    // allocate nothing; deeper ones spill into a vector.
+    constexpr int kInlineDepth = 32;
+    Frame inlineFrames[kInlineDepth];
+    std::vector<Frame> deepFrames;
+    int depth = 0;
+    auto frameAt = [&](int index) -> Frame& {
+        return index < kInlineDepth ? inlineFrames[index] : deepFrames[size_t(index - kInlineDepth)];
+    };
+    auto push = [&](Frame frame) {
+        if (depth < kInlineDepth)
+            inlineFrames[depth] = frame;
+        else
+            deepFrames.push_back(frame);
+        ++depth;
+    };
+    push(Frame{&root, 0});
+    while (depth > 0)
     {
-        Frame& top = stack.back();
+        Frame& top = frameAt(depth - 1);
         if (top.nextChild < top.transform->GetChildCount())
         {
             Transform* child = top.transform->GetChild(top.nextChild++);
-            if (child != nullptr && enter(*child, int(stack.size())))
-                stack.push_back(Frame{child, 0});
+            if (child != nullptr && enter(*child, depth))
+                push(Frame{child, 0});
             continue;
         }
         Transform* finished = top.transform;
-        stack.pop_back();
-        leave(*finished, int(stack.size()));
+        --depth;
+        if (depth >= kInlineDepth)
+            deepFrames.pop_back();
+        leave(*finished, depth);
     }
 }
 
