@@ -35,14 +35,14 @@ void WalkTransformHierarchy(Transform& root, Enter enter, Leave leave)
     auto frameAt = [&](int index) -> Frame& {
         return index < kInlineDepth ? inlineFrames[index] : deepFrames[size_t(index - kInlineDepth)];
     };
-    auto push = [&](Frame frame) {
+    auto pushFrame = [&](Frame frame) {
         if (depth < kInlineDepth)
             inlineFrames[depth] = frame;
         else
             deepFrames.push_back(frame);
         ++depth;
     };
-    push(Frame{&root, 0});
+    pushFrame(Frame{&root, 0});
     while (depth > 0)
     {
         Frame& top = frameAt(depth - 1);
@@ -50,7 +50,7 @@ void WalkTransformHierarchy(Transform& root, Enter enter, Leave leave)
         {
             Transform* child = top.transform->GetChild(top.nextChild++);
             if (child != nullptr && enter(*child, depth))
-                push(Frame{child, 0});
+                pushFrame(Frame{child, 0});
             continue;
         }
         Transform* finished = top.transform;
