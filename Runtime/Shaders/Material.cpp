@@ -573,6 +573,16 @@ Material* CachedMaterialOf(int32_t& cache, const Shader* shader)
     cache = 0;
     return nullptr;
 }
+
+/// The material kept under `cache` when it is still made of `shader`; else a new one of it.
+Material* MaterialOfShader(int32_t& cache, Shader* shader, int hideFlags)
+{
+    if (Material* material = CachedMaterialOf(cache, shader))
+        return material;
+    Material* material = shader != nullptr ? Material::CreateMaterial(shader, hideFlags) : nullptr;
+    cache = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
 }
 
 Material* Material::GetDefaultMaterial()
@@ -580,21 +590,12 @@ Material* Material::GetDefaultMaterial()
     Shader* shader = MappedShader(kDefaultShaderName);
     if (shader == nullptr)
         shader = Shader::GetErrorShader();
-    if (Material* material = CachedMaterialOf(s_DefaultMaterial, shader))
-        return material;
-    Material* material = shader != nullptr ? CreateMaterial(shader, kEngineMaterialHideFlags) : nullptr;
-    s_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return MaterialOfShader(s_DefaultMaterial, shader, kEngineMaterialHideFlags);
 }
 
 Material* Material::GetMaterialOfNamedShader(int32_t& cache, const char* shaderName, int hideFlags)
 {
-    Shader* shader = MappedShader(shaderName);
-    if (Material* material = CachedMaterialOf(cache, shader))
-        return material;
-    Material* material = shader != nullptr ? CreateMaterial(shader, hideFlags) : nullptr;
-    cache = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return MaterialOfShader(cache, MappedShader(shaderName), hideFlags);
 }
 
 Material* Material::GetEmptyMaterial()
