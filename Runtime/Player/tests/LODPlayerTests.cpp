@@ -56,7 +56,8 @@ std::string LODLevel()
         "object 100 RenderSettings\n  m_AmbientLight = {r: 0.3, g: 0.3, b: 0.3, a: 1}\n"
         "object 101 LightmapSettings\n"
         "object 110 GameObject\n  m_Name = \"Main Camera\"\n  m_IsActive = true\n"
-        "  m_Component = [{first: 4, second: ref(111)}, {first: 20, second: ref(112)}, {first: 114, second: ref(113)}]\n"
+        "  m_Component = [{first: 4, second: ref(111)}, {first: 20, second: ref(112)}, "
+        "{first: 114, second: ref(113)}]\n"
         "object 111 Transform\n  m_GameObject = ref(110)\n  m_LocalPosition = {x: 0, y: 0, z: -3}\n"
         "object 112 Camera\n  m_GameObject = ref(110)\n  m_Enabled = 1\n  m_ClearFlags = 2\n"
         "  m_BackGroundColor = {r: 0.08, g: 0.1, b: 0.16, a: 1}\n"
@@ -115,7 +116,8 @@ TEST_F(LODPlayerTest, AScriptedCameraSeesTheCubeNearTheSphereFurtherAndNothingBe
     const PlayerRun run = RunPlayer(bundle, arguments);
     ASSERT_EQ(0, run.exitCode) << run.out;
     EXPECT_EQ(std::vector<std::string>(), ProblemLines(run.out)) << run.out;
-    EXPECT_EQ((std::vector<std::string>{"3 at update 0", "12 at update 10", "60 at update 20"}), TraceOf(run.out, "dolly"));
+    EXPECT_EQ((std::vector<std::string>{"3 at update 0", "12 at update 10", "60 at update 20"}),
+              TraceOf(run.out, "dolly"));
 
     for (const DollyStop& stop : kStops)
     {

@@ -256,6 +256,12 @@ void HardShadowsWithinTwentyUnits(ShadowQualitySettings& settings)
     settings.shadowDistance = 20.0f;
 }
 
+void SoftShadowsWithinTwentyUnits(ShadowQualitySettings& settings)
+{
+    HardShadowsWithinTwentyUnits(settings);
+    settings.shadows = 2;
+}
+
 /// A deferred scene on the device of `DeviceTest` (the OpenGL ES 2.0 or 3.0 fixture).
 template <class DeviceTest>
 class DeferredScene : public DeviceTest, public RendererWorld, public ShaderWorld {
@@ -696,6 +702,64 @@ protected:
         }
     }
 
+    /// The directional case above with a caster 4 wide (seen left of the middle, its shadow right
+    /// of it) and soft shadows allowed: a hard shadow turns from dark to lit within a pixel; the soft one,
+    /// blurred in screen space, over more pixels, still dark inside and lit beside, with every map
+    /// back in the pool. A device without soft shadows draws the soft light's shadow hard.
+    void ExpectASoftShadowsEdgeIsBlurredOverMorePixelsThanAHardOnes()
+    {
+        CameraFrameQueries queries = GetCameraFrameQueries();
+        queries.shadowQuality = SoftShadowsWithinTwentyUnits;
+        SetCameraFrameQueries(queries);
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        camera.SetFar(10.0f);
+        NewPlane();
+        for (const char* file : {"Internal-PrePassCollectShadows.shader", "Shadow-ScreenBlur.shader",
+                                 "Shadow-ScreenBlurRotated.shader"})
+            MakeShader(ReadContentShader(file));
+        NewQuad(2.0f, 4.0f, *MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader"))), 2.0f);
+        GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 4.0f);
+        sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, 1.25f * kPI, 0)));
+        Light& light = *sun.QueryComponent<Light>();
+        light.GetShadowSettings().m_Strength = 1.0f;
+        light.GetShadowSettings().m_Softness = 2.0f;
+        const int shadowColumn = ColumnOf(0.0f), litColumn = ColumnOf(-4.0f);
+        std::vector<int> rows[2];
+        int edgePixels[2] = {0, 0};
+        for (int hardOrSoft = 0; hardOrSoft < 2; ++hardOrSoft)
+        {
+            const char* what = hardOrSoft == 0 ? "hard" : "soft";
+            light.GetShadowSettings().m_Type = hardOrSoft + 1;
+            LogCapture log;
+            ClearTo(0, 0, 0);
+            RenderFrame();
+            EXPECT_TRUE(log.GetMessages().empty()) << what << ": " << log.GetMessages()[0];
+            EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0) << what;
+            const int dark = PixelAt(shadowColumn, kHeight / 2)[0], lit = PixelAt(litColumn, kHeight / 2)[0];
+            EXPECT_LT(dark, 12) << what << ": in the quad's shadow";
+            EXPECT_GT(lit, dark + 40) << what << ": beside the shadow";
+            for (int column = 0; column < kWidth; ++column)
+            {
+                const int red = PixelAt(column, kHeight / 2)[0];
+                rows[hardOrSoft].push_back(red);
+                edgePixels[hardOrSoft] += red > dark + 10 && red < lit - 10 ? 1 : 0;
+            }
+        }
+        std::string row;
+        for (int column = 0; column < kWidth; ++column)
+            row += std::to_string(rows[0][size_t(column)]) + "/" + std::to_string(rows[1][size_t(column)]) + " ";
+        SCOPED_TRACE("hard/soft row: " + row);
+        EXPECT_LE(edgePixels[0], 2);
+        if (GetGraphicsCaps().disableSoftShadows)
+            EXPECT_EQ(rows[0], rows[1]);
+        else
+            EXPECT_GE(edgePixels[1], edgePixels[0] + 2);
+        // Left of the shadow the caster itself is seen, nearer than the plane: the blur's depth
+        // weights keep the shadow from darkening it.
+        for (int column = 0; column < shadowColumn; ++column)
+            EXPECT_EQ(rows[0][size_t(column)], rows[1][size_t(column)]) << "column " << column;
+    }
+
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
     MeshRenderer* m_Plane = nullptr;
@@ -749,6 +813,16 @@ TEST_P(DeferredLightingGLESTest, CastersShadowThePlaneWhereTheForwardShadowsFall
 TEST_P(DeferredLightingGLES3Test, CastersShadowThePlaneWhereTheForwardShadowsFall)
 {
     ExpectCastersShadowThePlaneWhereTheForwardShadowsFall();
+}
+
+TEST_P(DeferredLightingGLESTest, ASoftShadowsEdgeIsBlurredOverMorePixelsThanAHardOnes)
+{
+    ExpectASoftShadowsEdgeIsBlurredOverMorePixelsThanAHardOnes();
+}
+
+TEST_P(DeferredLightingGLES3Test, ASoftShadowsEdgeIsBlurredOverMorePixelsThanAHardOnes)
+{
+    ExpectASoftShadowsEdgeIsBlurredOverMorePixelsThanAHardOnes();
 }
 
 // Without the shadow-collect shader the main light's map cannot be collected: the light lights the
