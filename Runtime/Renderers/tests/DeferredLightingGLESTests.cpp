@@ -354,6 +354,17 @@ protected:
         gameObject.Activate();
         m_Plane = &renderer;
     }
+    /// The plane and a deferred camera whose far plane is at 10, under the shadow quality given.
+    Camera& NewShadowedPlane(void (*shadowQuality)(ShadowQualitySettings&))
+    {
+        CameraFrameQueries queries = GetCameraFrameQueries();
+        queries.shadowQuality = shadowQuality;
+        SetCameraFrameQueries(queries);
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        camera.SetFar(10.0f);
+        NewPlane();
+        return camera;
+    }
     /// The screen column showing the plane at world x: the camera looks down -z, so world x runs
     /// right to left; the plane 4 units away is 4·tan 30°·2 wide on each side of the middle.
     static int ColumnOf(float worldX)
@@ -639,12 +650,7 @@ protected:
     ///   point light in the same place likewise.
     void ExpectCastersShadowThePlaneWhereTheForwardShadowsFall()
     {
-        CameraFrameQueries queries = GetCameraFrameQueries();
-        queries.shadowQuality = HardShadowsWithinTwentyUnits;
-        SetCameraFrameQueries(queries);
-        Camera& camera = NewCamera(kRenderPathPrePass);
-        camera.SetFar(10.0f);
-        NewPlane();
+        Camera& camera = NewShadowedPlane(HardShadowsWithinTwentyUnits);
         MakeShader(ReadContentShader("Internal-PrePassCollectShadows.shader"));
         Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
         struct ShadowCase {
@@ -703,17 +709,12 @@ protected:
     }
 
     /// The directional case above with a caster 4 wide (seen left of the middle, its shadow right
-    /// of it) and soft shadows allowed: a hard shadow turns from dark to lit within a pixel; the soft one,
-    /// blurred in screen space, over more pixels, still dark inside and lit beside, with every map
-    /// back in the pool. A device without soft shadows draws the soft light's shadow hard.
+    /// of it) and soft shadows allowed: a hard shadow turns from dark to lit within a pixel, the
+    /// soft one, blurred in screen space, over more pixels, still dark inside and lit beside, with
+    /// every map back in the pool. A device without soft shadows draws the soft light's shadow hard.
     void ExpectASoftShadowsEdgeIsBlurredOverMorePixelsThanAHardOnes()
     {
-        CameraFrameQueries queries = GetCameraFrameQueries();
-        queries.shadowQuality = SoftShadowsWithinTwentyUnits;
-        SetCameraFrameQueries(queries);
-        Camera& camera = NewCamera(kRenderPathPrePass);
-        camera.SetFar(10.0f);
-        NewPlane();
+        NewShadowedPlane(SoftShadowsWithinTwentyUnits);
         for (const char* file : {"Internal-PrePassCollectShadows.shader", "Shadow-ScreenBlur.shader",
                                  "Shadow-ScreenBlurRotated.shader"})
             MakeShader(ReadContentShader(file));
@@ -829,11 +830,7 @@ TEST_P(DeferredLightingGLES3Test, ASoftShadowsEdgeIsBlurredOverMorePixelsThanAHa
 // plane where the quad's shadow would fall, the frame is drawn, and that is said once.
 TEST_P(DeferredLightingGLESTest, WithoutTheCollectShaderTheMainLightLightsUnshadowedAndSaysSoOnce)
 {
-    CameraFrameQueries queries = GetCameraFrameQueries();
-    queries.shadowQuality = HardShadowsWithinTwentyUnits;
-    SetCameraFrameQueries(queries);
-    NewCamera(kRenderPathPrePass).SetFar(10.0f);
-    NewPlane();
+    NewShadowedPlane(HardShadowsWithinTwentyUnits);
     NewQuad(2.0f, 2.0f, *MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader"))), 2.0f);
     GameObject& sun = NewLightObject(kLightDirectional, Vector3f(0, 0, 5), 10.0f);
     sun.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, 1.25f * kPI, 0)));
