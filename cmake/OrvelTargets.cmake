@@ -40,6 +40,22 @@ function(orvel_test_unity_build target)
   endif()
 endfunction()
 
+# The subsystems' libraries are compiled in batches too, except those named in
+# ORVEL_UNITY_EXCLUDE (whose files' private names still clash); -DORVEL_UNITY_BUILD=OFF compiles
+# them file by file. Names private to a source file must differ between the files of a library.
+option(ORVEL_UNITY_BUILD "Compile the subsystems' libraries in batches" ON)
+set(ORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources a batch of a subsystem's library holds")
+set(ORVEL_UNITY_EXCLUDE Animation AnimatorCore Classes Device GfxDevice IMGUI Image Navigation NavigationCore Networking
+    Particles PhysX Physics Physics2D Plugins ProceduralMaterials Renderers ScriptBindings Shaders Textures
+    CACHE STRING "Subsystems whose libraries are compiled file by file")
+
+function(orvel_library_unity_build target)
+  if(ORVEL_UNITY_BUILD AND NOT target IN_LIST ORVEL_UNITY_EXCLUDE)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH_SIZE})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # A fuzz build over prebuilt libraries (ORVEL_FUZZ_PREBUILT_DIR: an unsanitized build folder of
 # the same sources, see Tools/build-fuzz-targets.sh) compiles only the subsystems the fuzz targets
 # read through, with the sanitizers and the fuzzer's coverage; every other engine subsystem
@@ -79,6 +95,7 @@ function(orvel_subsystem name)
   elseif(sources)
     add_library(${name} STATIC ${sources})
     target_compile_options(${name} PRIVATE ${ORVEL_WARNINGS})
+    orvel_library_unity_build(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS} Threads::Threads)
   else()
