@@ -1,16 +1,10 @@
 #include "Runtime/GfxDevice/BufferedVBO.h"
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDeviceInternal.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-int RoundUp(int value, int multiple)
-{
-    return (value + multiple - 1) / multiple * multiple;
-}
-}
 
 BufferedVBO::~BufferedVBO()
 {

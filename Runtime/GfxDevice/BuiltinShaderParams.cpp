@@ -15,7 +15,7 @@ struct NameEntry {
     int index;
 };
 
-struct NameTable {
+struct BuiltinNameTable {
     /// Slot order (the names the index functions give back).
     std::vector<std::string> names;
     /// Names and aliases sorted bytewise.
@@ -48,7 +48,7 @@ struct NameTable {
 };
 
 struct NameTables {
-    NameTable instanceMatrices, scale, vectors, matrices, textures;
+    BuiltinNameTable instanceMatrices, scale, vectors, matrices, textures;
 };
 
 NameTables* s_Tables = nullptr;
@@ -58,7 +58,7 @@ std::string Numbered(const char* prefix, int i, const char* suffix = "")
     return std::string(prefix) + std::to_string(i) + suffix;
 }
 
-void BuildInstanceMatrixNames(NameTable& table)
+void BuildInstanceMatrixNames(BuiltinNameTable& table)
 {
     for (const char* name : {"glstate_matrix_mvp", "glstate_matrix_modelview0", "_Object2World", "_World2Object",
                              "glstate_matrix_transpose_modelview0", "glstate_matrix_invtrans_modelview0"})
@@ -68,7 +68,7 @@ void BuildInstanceMatrixNames(NameTable& table)
     table.Add("_glesNormalMatrix");
 }
 
-void BuildVectorNames(NameTable& table)
+void BuildVectorNames(BuiltinNameTable& table)
 {
     for (const char* prefix : {"orvel_LightColor", "orvel_LightPosition", "orvel_SpotDirection", "orvel_LightAtten"})
         for (int i = 0; i < kLightCount; ++i)
@@ -111,7 +111,7 @@ void BuildVectorNames(NameTable& table)
     }
 }
 
-void BuildMatrixNames(NameTable& table)
+void BuildMatrixNames(BuiltinNameTable& table)
 {
     for (const char* name : {"orvel_MatrixV", "glstate_matrix_projection", "orvel_MatrixVP", "_WorldToCamera",
                              "_CameraToWorld", "_World2Shadow", "_World2Shadow1", "_World2Shadow2", "_World2Shadow3",
@@ -124,7 +124,7 @@ void BuildMatrixNames(NameTable& table)
         table.AddAlias(Numbered("orvel_World2Shadow", i), kShaderMatWorldToShadow + i);
 }
 
-void BuildTextureNames(NameTable& table)
+void BuildTextureNames(BuiltinNameTable& table)
 {
     for (const char* name : {"white", "black", "red", "gray", "grey", "grayscaleRamp", "greyscaleRamp", "bump",
                              "lightmap", "orvel_Lightmap", "orvel_LightmapInd", "orvel_LightmapThird",
@@ -158,7 +158,7 @@ void InitBuiltinParamNames()
     BuildVectorNames(tables->vectors);
     BuildMatrixNames(tables->matrices);
     BuildTextureNames(tables->textures);
-    for (NameTable* table : {&tables->instanceMatrices, &tables->scale, &tables->vectors, &tables->matrices,
+    for (BuiltinNameTable* table : {&tables->instanceMatrices, &tables->scale, &tables->vectors, &tables->matrices,
                              &tables->textures})
         table->Sort();
     s_Tables = tables;

@@ -2,12 +2,9 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GfxDeviceInternal.h"
 
 #include <algorithm>
-
-namespace {
-const int kQuadCorners = 4;
-}
 
 bool DynamicVBO::IsChunkRequestValid(int maxVertices, int maxIndices, DynamicVBORenderMode renderMode)
 {

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
+#include "Runtime/GfxDevice/GfxDeviceInternal.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -48,10 +49,6 @@ const int8_t kCubeCorners[24][3] = {
     {-1, 1, -1},  {-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1},  {1, -1, -1}, {1, 1, -1},  {1, 1, 1},   {1, -1, 1},
     {-1, -1, -1}, {1, -1, -1},  {1, -1, 1},  {-1, -1, 1}, {1, 1, -1},  {-1, 1, -1}, {-1, 1, 1},  {1, 1, 1}};
 
-Vector4f ToVector(const float values[4])
-{
-    return Vector4f(values[0], values[1], values[2], values[3]);
-}
 }
 
 int GetPrimitiveCount(int count, GfxPrimitiveType type)

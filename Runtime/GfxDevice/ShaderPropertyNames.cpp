@@ -14,7 +14,7 @@ namespace {
 const char* const kNoName = "<noninit>";
 const uint32_t kNameHashMask = 0x0FFFFFFF;
 
-struct NameTable {
+struct PropertyNameTable {
     /// Every name requested so far, built-ins included, in name order.
     std::map<std::string, ShaderPropertyID> ids;
     /// The ordinary names by ID.
@@ -27,18 +27,18 @@ Mutex& TableLock()
     return *s_Lock;
 }
 
-NameTable* s_Table = nullptr;
+PropertyNameTable* s_Table = nullptr;
 
-NameTable& Table()
+PropertyNameTable& Table()
 {
     if (s_Table == nullptr) {
         InitBuiltinParamNames();
-        s_Table = new NameTable();
+        s_Table = new PropertyNameTable();
     }
     return *s_Table;
 }
 
-ShaderPropertyID ChooseID(const char* name, NameTable& table)
+ShaderPropertyID ChooseID(const char* name, PropertyNameTable& table)
 {
     int index = 0;
     if (GetBuiltinVectorIndex(name, index))
@@ -56,7 +56,7 @@ ShaderPropertyID GetShaderPropertyID(const char* name)
     if (name == nullptr)
         name = "";
     MutexLocker guard(TableLock());
-    NameTable& table = Table();
+    PropertyNameTable& table = Table();
     auto found = table.ids.find(name);
     if (found != table.ids.end())
         return found->second;

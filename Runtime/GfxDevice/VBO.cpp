@@ -1,11 +1,8 @@
 #include "Runtime/GfxDevice/VBO.h"
 
-#include <algorithm>
+#include "Runtime/GfxDevice/GfxDeviceInternal.h"
 
-namespace {
-const int kQuadCorners = 4;
-const int kQuadTriangleIndices = 6;
-}
+#include <algorithm>
 
 VBO::~VBO()
 {

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLViewport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIClipRect.h"
+#include "Runtime/IMGUI/GUIRectContains.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/IMGUI/GUIState.h"
 
@@ -26,11 +27,6 @@ GUIClipState& State()
 InputEvent& CurrentEvent()
 {
     return *GetGUIState().currentEvent;
-}
-
-bool Contains(const Rectf& rect, const Vector2f& point)
-{
-    return point.x >= rect.x && point.x < rect.GetXMax() && point.y >= rect.y && point.y < rect.GetYMax();
 }
 
 Matrix4x4f Identity()

@@ -2,17 +2,12 @@
 
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIControlIDList.h"
+#include "Runtime/IMGUI/GUIRectContains.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/InputEvent.h"
 
 namespace {
-
-bool Contains(const Rectf& rect, const Vector2f& point)
-{
-    return rect.x <= point.x && point.x < rect.x + rect.width && rect.y <= point.y && point.y < rect.y + rect.height;
-}
-
 /// The shared event handling; `toggle` gives the result of a click (negated value) or none.
 bool DoButtonLogic(GUIState& state, const Rectf& rect, int id, bool on, bool isToggle, const GUIContent& content,
                    const GUIStyle& style)

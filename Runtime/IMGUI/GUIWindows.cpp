@@ -6,13 +6,13 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/IMGUI/GUIRectContains.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/InputEvent.h"
 
 namespace {
-
 const char* const kWindowsFile = "Runtime/IMGUI/GUIWindows";
 enum { kSecondModalLine = 145, kModalInUseLine = 183, kDragOutsideLine = 222 };
 /// A pointer event type beyond the queue's own, routed to the window under the pointer.
@@ -33,11 +33,6 @@ struct GUIWindowSavedState {
 void WindowError(const char* message, int line)
 {
     ReportLogMessage(message, 0, kWindowsFile, line, kLogModeError);
-}
-
-bool Contains(const Rectf& rect, const Vector2f& point)
-{
-    return rect.x <= point.x && point.x < rect.x + rect.width && rect.y <= point.y && point.y < rect.y + rect.height;
 }
 
 void ReleaseReference(uint32_t& handle)

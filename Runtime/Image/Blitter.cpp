@@ -12,9 +12,7 @@
 
 namespace {
 const char kFloatBlitError[] = "Float blitting is not supported in the standalone player";
-const int kFixedShift = 16;
 const int32_t kFixedHalf = 0x8000;
-const uint32_t kFixedFractionMask = 0xFFFF;
 const int kMaxIntegerPixelBytes = 4;
 const int kFloatPixelBits = 128;
 

@@ -8,8 +8,6 @@
 
 namespace {
 const uint32_t kFixedOne = 0x10000;
-const uint32_t kFixedFractionMask = 0xFFFF;
-const int kFixedShift = 16;
 const int kByteTopBit = 7;
 const uint32_t kByteMask = 0xFF;
 

@@ -17,6 +17,10 @@ enum BlitKind {
     kBlitKindBilinear = 5,
 };
 
+/// The 16.16 fixed point of the blit positions.
+const int kFixedShift = 16;
+const uint32_t kFixedFractionMask = 0xFFFF;
+
 /// What a row routine receives. Positions are 16.16 fixed point.
 struct BlitRowJob {
     uint8_t* dst = nullptr;

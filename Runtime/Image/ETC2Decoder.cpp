@@ -2,12 +2,12 @@
 // sit in the low 32 bits, least significant bits of the indices first.
 #include "Runtime/Image/ETC2Decoder.h"
 
+#include "Runtime/Image/CompressedBlock.h"
 #include "Runtime/Image/TextureFormat.h"
 
 #include <algorithm>
 
 namespace {
-const int kBlockDimension = 4;
 const int kRGBA8BlockBytes = 16;
 const uint8_t kOpaque = 255;
 const int kTransparentIndex = 2;

@@ -4,12 +4,12 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Image/Blitter.h"
+#include "Runtime/Image/CompressedBlock.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-const int kBlockDimension = 4;
 const int kSmallBlockBytes = 8;
 const int kLargeBlockBytes = 16;
 const int kDXT5AlphaBlockBytes = 8;

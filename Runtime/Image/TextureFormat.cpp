@@ -2,12 +2,12 @@
 #include "Runtime/Image/TextureFormat.h"
 
 #include "Runtime/Image/BitUtility.h"
+#include "Runtime/Image/CompressedBlock.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-const int kBlockDimension = 4;
 const int kETCBlockBytes = 8;
 const int kWideBlockBytes = 16;
 const int kPVRTC4MinWidth = 8;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -14,11 +15,6 @@ const char kBlendShapePrefix[] = "blendShape.";
 const char kWeightPathPrefix[] = "m_BlendShapeWeights.Array.data[";
 
 BlendshapePropertyBinding* s_Binding = nullptr;
-
-bool StartsWith(const EngineString& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
 
 SkinnedMeshRenderer* AsSkinnedMeshRenderer(Renderer* renderer)
 {

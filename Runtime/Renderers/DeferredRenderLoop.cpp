@@ -58,7 +58,6 @@ const int kReadWriteLinear = 1;
 const uint32_t kClearColorOnly = 1;
 const uint32_t kClearAll = 7;
 const int kFallbackLightBufferSize = 16;
-const float kReceiverBoundsMargin = 0.01f;
 const float kIcosahedronMaxScreenHeight = 0.25f;
 const float kBaseStateLODFadeTolerance = 0.0625f;
 const float kFinalStateTolerance = 1e-6f;
@@ -120,11 +119,6 @@ void ReportMissingOnce(const char* what)
                     .c_str());
 }
 
-Quelmar::RuntimeShader* RuntimeOf(const Shader* shader)
-{
-    return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-}
-
 /// The object's own subshader, else the shader's deferred one; -1 without.
 int DeferredSubShader(const RenderObjectData& object)
 {
@@ -148,12 +142,6 @@ ColorRGBA LinearisedAmbient(bool linear)
         ambient.b = GammaToLinearSpace(ambient.b);
     }
     return ambient;
-}
-
-void GrowBounds(MinMaxAABB& bounds, const AABB& box)
-{
-    bounds.Encapsulate(box.GetMin());
-    bounds.Encapsulate(box.GetMax());
 }
 
 RenderTexture* TakeTemporary(int width, int height, int depthFormat, int colorFormat, uint32_t flags)

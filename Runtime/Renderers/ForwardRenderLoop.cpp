@@ -36,10 +36,8 @@ using Quelmar::kLightModeVertexLM;
 
 namespace {
 /// Light data reserved per object: one block with a few light pointers.
-const size_t kLightDataBytesPerObject = 140;
+const size_t kForwardLightDataBytesPerObject = 140;
 const float kLightBlendTolerance = 1e-6f;
-/// Receiver bounds are widened by this on every side before their maps are made.
-const float kReceiverBoundsMargin = 0.01f;
 
 /// A light of the queue that casts shadows on its receivers, with their bounds and its map.
 struct LightShadowEntry {
@@ -48,12 +46,6 @@ struct LightShadowEntry {
     Matrix4x4f worldToShadow;
     MinMaxAABB receiverBounds;
 };
-
-void GrowBounds(MinMaxAABB& bounds, const AABB& box)
-{
-    bounds.Encapsulate(box.GetMin());
-    bounds.Encapsulate(box.GetMax());
-}
 
 void WidenBounds(MinMaxAABB& bounds)
 {
@@ -132,11 +124,6 @@ int CompareForwardGrouping(const RenderObjectData& a, const RenderObjectData& b,
     if (passA != passB)
         return passA < passB ? -1 : 1;
     return 0;
-}
-
-Quelmar::RuntimeShader* RuntimeOf(const Shader* shader)
-{
-    return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
 }
 
 class ForwardQueueRenderer : QueuePassRendererBase {
@@ -280,7 +267,7 @@ void ForwardQueueRenderer::Prepare(bool linear, bool opaque)
     m_UseShadows = opaque && IsShadowRenderingSupported() && quality.shadows != 0 && quality.shadowDistance > 0.0f;
 
     m_Objects.reserve(m_Queue.size());
-    m_LightData.reserve(m_Queue.size() * kLightDataBytesPerObject);
+    m_LightData.reserve(m_Queue.size() * kForwardLightDataBytesPerObject);
     for (size_t i = 0; i < m_Queue.size(); ++i)
     {
         const RenderObjectData& object = m_Queue[i];

@@ -1,8 +1,8 @@
 // What the forward and vertex-lit render paths share: the per-object record and the sortable pass
 // entry, the making and ordering of pass entries, the common part of a draw's set-up state, the
 // lookup of a visible node's lights in the culling results, the walk over the render manager's
-// queue renderables, the queue renderer's working data, and the installation of both paths into
-// the render loop. Main thread only.
+// queue renderables, the queue renderer's working data, the installation of both paths into the
+// render loop, and the small helpers the deferred path uses too. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +11,11 @@
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Renderers/BatchRenderer.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SubShader.h"
 
@@ -51,6 +53,21 @@ const float kDrawStateLODFadeTolerance = 0.0625f;
 /// The sorting-layer value and sorting order of a sorting key, each signed.
 inline int16_t SortingLayerOf(uint32_t key) { return int16_t(key & 0xFFFFu); }
 inline int16_t SortingOrderOf(uint32_t key) { return int16_t(key >> 16); }
+
+/// Shadow receiver bounds are widened by this on every side before their maps are made.
+const float kReceiverBoundsMargin = 0.01f;
+
+inline void GrowBounds(MinMaxAABB& bounds, const AABB& box)
+{
+    bounds.Encapsulate(box.GetMin());
+    bounds.Encapsulate(box.GetMax());
+}
+
+/// The shader's runtime form; none without a shader.
+inline Quelmar::RuntimeShader* RuntimeOf(const Shader* shader)
+{
+    return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+}
 
 /// The active-light indices of the visible node at that position of the results' node array;
 /// none when the results carry no per-object light lists.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/GfxDevice/ShaderPropertyNames.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
@@ -17,11 +18,6 @@ enum { kVectorColumns = 4 };
 
 RendererAnimationBinding* s_SlotBinding = nullptr;
 RendererMaterialAnimationBinding* s_PropertyBinding = nullptr;
-
-bool StartsWith(const EngineString& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
 
 /// The component of a suffix letter, with whether it names a colour; false for other letters.
 bool ComponentOfLetter(char letter, int& component, bool& isColor)

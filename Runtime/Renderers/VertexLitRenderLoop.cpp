@@ -19,7 +19,7 @@
 using Quelmar::kLightModeVertexLMRGBM;
 
 namespace {
-const size_t kLightDataBytesPerObject = 16;
+const size_t kVertexLitLightDataBytesPerObject = 16;
 
 bool SameLightLists(const VertexLightsBlock* a, const VertexLightsBlock* b)
 {
@@ -76,7 +76,7 @@ void VertexLitQueueRenderer::Prepare(bool opaque)
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const CullResults* results = m_Loop.GetCullResults();
     m_Objects.reserve(m_Queue.size());
-    m_LightData.reserve(m_Queue.size() * kLightDataBytesPerObject);
+    m_LightData.reserve(m_Queue.size() * kVertexLitLightDataBytesPerObject);
     for (size_t i = 0; i < m_Queue.size(); ++i)
     {
         const RenderObjectData& object = m_Queue[i];

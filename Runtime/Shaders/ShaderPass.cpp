@@ -38,7 +38,7 @@ EngineString UpperCase(EngineString text)
     return text;
 }
 
-void PrintUnsupported(const std::string& message)
+void PrintPassUnsupported(const std::string& message)
 {
     PrintToConsole("WARNING: Shader ");
     PrintToConsole("Unsupported: '%s' - %s\n", GetCurrentShaderName().c_str(), message.c_str());
@@ -169,18 +169,18 @@ bool Pass::IsSupported(const PropertySheet* sheet)
     const bool bothPrograms = m_State.GetProgram(kProgramKindVertex) != nullptr &&
                               m_State.GetProgram(kProgramKindFragment) != nullptr;
     if (!caps.hasFixedFunction && !bothPrograms) {
-        PrintUnsupported("Pass '" + m_Name + "' has no shader programs (Fixed-Function not supported)");
+        PrintPassUnsupported("Pass '" + m_Name + "' has no shader programs (Fixed-Function not supported)");
         return false;
     }
     if (!m_State.IsStateSupported()) {
-        PrintUnsupported("Pass '" + m_Name + "' shader state not supported");
+        PrintPassUnsupported("Pass '" + m_Name + "' shader state not supported");
         return false;
     }
     if (m_HasTextureCombiners)
         return true;
     m_HasTextureCombiners = CreateTextureCombiners();
     if (!m_HasTextureCombiners)
-        PrintUnsupported("Invalid texture combiner");
+        PrintPassUnsupported("Invalid texture combiner");
     return m_HasTextureCombiners;
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/MatrixFloats.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureDimension.h"
 
@@ -10,7 +11,6 @@
 #include <cstring>
 
 namespace {
-const int kMatrixFloats = 16;
 
 void Report(PropertyLookupSource* out, PropertyLookupSource source)
 {

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/MatrixFloats.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/DefaultTextures.h"
 #include "Runtime/Textures/Texture.h"
@@ -14,7 +15,6 @@
 namespace {
 /// Scale and offset this close to identity count as identity.
 const float kPlacementEpsilon = 0.000001f;
-const int kMatrixFloats = 16;
 
 bool IsEmptyName(const char* name)
 {

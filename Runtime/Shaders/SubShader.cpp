@@ -54,7 +54,7 @@ bool EqualIgnoringCase(const EngineString& a, const char* b)
     return i == a.size() && b[i] == '\0';
 }
 
-void PrintUnsupported(const char* message)
+void PrintSubShaderUnsupported(const char* message)
 {
     PrintToConsole("WARNING: Shader ");
     PrintToConsole("Unsupported: '%s' - %s\n", GetCurrentShaderName().c_str(), message);
@@ -164,7 +164,7 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* defaultSheet)
     if (!lostPass)
         return true;
     if (m_Passes.empty()) {
-        PrintUnsupported("All passes removed");
+        PrintSubShaderUnsupported("All passes removed");
         return false;
     }
     bool onlyShadowPasses = true;
@@ -174,7 +174,7 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* defaultSheet)
         m_OnlyShadowPasses = true;
         return true;
     }
-    PrintUnsupported("Has unsupported passes");
+    PrintSubShaderUnsupported("Has unsupported passes");
     return false;
 }
 

@@ -50,7 +50,7 @@ void GLAPIENTRY OnError(GLenum, void* user)
     static_cast<Tessellation*>(user)->failed = true;
 }
 
-double Cross(const TriangulationPoint& o, const TriangulationPoint& a, const TriangulationPoint& b)
+double CornerCross(const TriangulationPoint& o, const TriangulationPoint& a, const TriangulationPoint& b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -111,7 +111,7 @@ bool TriangulateContours(const std::vector<Contour2D>& contours, ContourWinding 
     for (size_t t = 0; t + 2 < corners.size(); t += 3)
     {
         int triangle[3] = {corners[t], corners[t + 1], corners[t + 2]};
-        const double area = Cross(vertices[size_t(triangle[0])], vertices[size_t(triangle[1])],
+        const double area = CornerCross(vertices[size_t(triangle[0])], vertices[size_t(triangle[1])],
                                   vertices[size_t(triangle[2])]);
         if (area == 0.0)
             continue;

@@ -95,7 +95,7 @@ struct SplitSpan {
     bool operator<(const SplitSpan& other) const { return count < other.count; }
 };
 
-float DistanceToSegment(const OutlinePoint& p, const OutlinePoint& a, const OutlinePoint& b)
+float DistanceToOutlineSegment(const OutlinePoint& p, const OutlinePoint& a, const OutlinePoint& b)
 {
     const float ex = b.x - a.x, ey = b.y - a.y;
     const float lengthSquared = ex * ex + ey * ey;
@@ -114,7 +114,8 @@ SplitSpan MakeSpan(const std::vector<OutlinePoint>& points, int start, int end)
     for (int k = 0; k < span.count; ++k)
     {
         const int index = Wrap(start + k, n);
-        const float distance = DistanceToSegment(points[size_t(index)], points[size_t(start)], points[size_t(end)]);
+        const float distance =
+            DistanceToOutlineSegment(points[size_t(index)], points[size_t(start)], points[size_t(end)]);
         if (distance >= farthest)
         {
             farthest = distance;

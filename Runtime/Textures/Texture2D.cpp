@@ -16,6 +16,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Textures/TextureDimension.h"
 #include "Runtime/Textures/TextureIdRegistry.h"
+#include "Runtime/Textures/TexturePixelMemory.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-const int kPixelAlignment = 32;
-const uint8_t kNewPixelFill = 0xCD;
 /// A batch of queued uploads larger than this keeps the queue locked while it uploads.
 const int64_t kLockedUploadBatchBytes = 0x80000;
 const double kQueuePushPause = 0.001;

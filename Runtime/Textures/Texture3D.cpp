@@ -11,15 +11,11 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureIdRegistry.h"
+#include "Runtime/Textures/TexturePixelMemory.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-
-namespace {
-const int kPixelAlignment = 32;
-const uint8_t kNewPixelFill = 0xCD;
-}
 
 Texture3D::Texture3D(MemoryLabel label) : Texture(label) {}
 

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GLES/BufferMemoryGLES20.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -35,10 +36,6 @@ bool IsValidBinding(DataBufferBinding binding)
     return binding >= 0 && binding < kDataBufferBindingCount;
 }
 
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
 }
 
 DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& pool, int size, DataBufferBinding binding)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GLES/BufferMemoryGLES20.h"
 #include "Runtime/GfxDevice/GLES/DynamicChunkDrawGLES.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -26,30 +27,12 @@ const int kSmallVertexBuffers = 32, kSmallVertexBytes = 8096;
 const int kSmallIndexBuffers = 16, kSmallIndexBytes = 4096;
 const int kLargeVertexBuffers = 32, kLargeVertexBytes = 32768;
 const int kLargeIndexBuffers = 32, kLargeIndexBytes = 16384;
-const int kChunkGranularity = 1024;
+const int kGLES2ChunkGranularity = 1024;
 const int kPoolGranularity = 8;
 const int kMinChunkVertices = 8;
 const int kMemoryAlignment = 32;
-const int kQuadTriangleIndices = 6;
 const int kColorComponents = 4;
 
-int RoundUp(int value, int multiple)
-{
-    return (value + multiple - 1) / multiple * multiple;
-}
-
-bool IsIndexedMode(DynamicVBORenderMode mode)
-{
-    return mode != kDrawTriangleStrip && mode != kDrawQuads;
-}
-
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
-
-typedef void* (*MapBufferFunction)(GLenum target, GLenum access);
-typedef GLboolean (*UnmapBufferFunction)(GLenum target);
 }
 
 DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device) : m_Device(device)
@@ -230,7 +213,7 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
     m_ChunkMaxVertices = maxVertices != 0 ? maxVertices : kMinChunkVertices;
     m_ChunkMaxIndices = 0;
 
-    const int vertexBytes = RoundUp(m_ChunkStride * m_ChunkMaxVertices, kChunkGranularity);
+    const int vertexBytes = RoundUp(m_ChunkStride * m_ChunkMaxVertices, kGLES2ChunkGranularity);
     m_ChunkVertexPool = nullptr;
     m_ChunkIndexPool = nullptr;
     if (m_ClientVertices != nullptr) {
@@ -244,7 +227,7 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
         return false;
     }
     if (maxIndices != 0 && IsIndexedMode(renderMode)) {
-        const int indexBytes = RoundUp(int(sizeof(uint16_t)) * maxIndices, kChunkGranularity);
+        const int indexBytes = RoundUp(int(sizeof(uint16_t)) * maxIndices, kGLES2ChunkGranularity);
         if (m_ClientIndices != nullptr) {
             *outIndices = GrowClientMemory(m_ClientIndices, m_ClientIndexCapacity, indexBytes);
         } else {

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/DynamicChunkDrawGLES.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/VertexArraysGLES30.h"
@@ -13,20 +14,8 @@
 #include <algorithm>
 
 namespace {
-const int kChunkGranularity = 64;
-const int kQuadCorners = 4;
-const int kQuadTriangleIndices = 6;
+const int kGLES3ChunkGranularity = 64;
 const GLbitfield kChunkMapAccess = GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT;
-
-int RoundUp(int value, int multiple)
-{
-    return (value + multiple - 1) / multiple * multiple;
-}
-
-bool IsIndexedMode(DynamicVBORenderMode mode)
-{
-    return mode != kDrawTriangleStrip && mode != kDrawQuads;
-}
 
 bool WritesMappedChunks()
 {
@@ -51,7 +40,7 @@ void* MapPooledBuffer(DataBufferGLES30*& buffer, int bytes, DataBufferBinding bi
 void FinishChunkBuffer(DataBufferGLES30*& buffer, bool& mapped, int bytes, const void* client,
                        DataBufferBinding binding)
 {
-    const int rounded = RoundUp(bytes, kChunkGranularity);
+    const int rounded = RoundUp(bytes, kGLES3ChunkGranularity);
     if (mapped) {
         buffer->FlushMappedRange(0, rounded);
         buffer->Unmap();
@@ -104,7 +93,7 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
     const bool mapped = WritesMappedChunks();
 
     const int vertexBytes = maxVertices * m_ChunkStride;
-    const int roundedVertexBytes = RoundUp(vertexBytes, kChunkGranularity);
+    const int roundedVertexBytes = RoundUp(vertexBytes, kGLES3ChunkGranularity);
     if (mapped && vertexBytes >= kMappedChunkBytes) {
         *outVertices = MapPooledBuffer(m_VertexBuffer, roundedVertexBytes, kDataBufferVertexDynamic);
         if (*outVertices == nullptr) {
@@ -120,7 +109,7 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
 
     m_ChunkMaxIndices = IsIndexedMode(renderMode) ? maxIndices : 0;
     const int indexBytes = m_ChunkMaxIndices * int(sizeof(uint16_t));
-    const int roundedIndexBytes = RoundUp(indexBytes, kChunkGranularity);
+    const int roundedIndexBytes = RoundUp(indexBytes, kGLES3ChunkGranularity);
     if (mapped && indexBytes >= kMappedChunkBytes) {
         *outIndices = MapPooledBuffer(m_IndexBuffer, roundedIndexBytes, kDataBufferIndexDynamic);
         if (*outIndices == nullptr) {

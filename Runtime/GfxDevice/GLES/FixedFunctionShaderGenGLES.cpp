@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -12,8 +13,6 @@ const int kFirstCoreVersion = 300;
 const int kShaderLights = 4;
 const uint32_t kThreeOperandBit = 0x8000;
 const int kNoOperandC = -1;
-
-enum FogModeGLES { kFogLinear = 1, kFogExp = 2, kFogExp2 = 3 };
 
 struct CombinerParts {
     int sourceA, modifierA, sourceB, modifierB, operation, scale;

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Time/MonotonicClock.h"
 #include "Runtime/GfxDevice/GLES/BufferMemoryGLES20.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
@@ -18,18 +19,8 @@
 namespace {
 /// Dynamic data up to this size may be drawn from client memory.
 const int kClientArrayMaxBytes = 1024;
-const int kQuadCorners = 4;
-const int kQuadTriangleIndices = 6;
-const int kInputColor = 2;
-
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
 
 typedef void* (*MapBufferRangeFunction)(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access);
-typedef void* (*MapBufferFunction)(GLenum target, GLenum access);
-typedef GLboolean (*UnmapBufferFunction)(GLenum target);
 }
 
 GLES2VBO::GLES2VBO(GfxDeviceGLES20& device) : m_Device(device) {}

@@ -3,6 +3,7 @@
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Time/MonotonicClock.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
@@ -11,9 +12,6 @@
 #include <algorithm>
 
 namespace {
-const int kQuadCorners = 4;
-const int kQuadTriangleIndices = 6;
-const int kInputColor = 2;
 const int kRingKeyBits = 8;
 }
 

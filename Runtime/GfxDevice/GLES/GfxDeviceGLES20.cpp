@@ -4,7 +4,9 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -16,21 +18,11 @@ namespace {
 const int kQuadCount = 2048;
 const int kIndicesPerQuad = 6;
 const int kQuadIndexUploadBytes = 12288;
-const int kAttribPosition = 0;
-const int kAttribColor = 1;
-const int kAttribNormal = 2;
-const int kAttribFirstTexCoord = 3;
-const int kGLSLLanguageVersion = 200;
-const int kTexDim2D = 2;
-const int kShaderFragment = 1;
+const int kGLES20ShadingLanguageVersion = 200;
 
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(2, kGLSLLanguageVersion)
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(2, kGLES20ShadingLanguageVersion)
 {
     m_QuadIndices.resize(size_t(kQuadCount) * kIndicesPerQuad);
     FillQuadTriangleIndices(m_QuadIndices.data(), kQuadCount);

@@ -5,8 +5,10 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureFormatGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Image/ImageOperations.h"
@@ -17,13 +19,6 @@
 #include <vector>
 
 namespace {
-const int kTexDim2D = 2;
-const int kTexDimCube = 4;
-const int kShaderFragment = 1;
-const int kCubeFaces = 6;
-const int kReadbackBytesPerPixel = 4;
-const float kNoMipBias = std::numeric_limits<float>::infinity();
-
 struct ColorFormatGLES {
     GLenum format;
     GLenum type;
@@ -165,7 +160,7 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, 
     if (IsDepthFormat(format))
         return surface;
 
-    SetTexture(kShaderFragment, 0, 0, texture, dimension, kNoMipBias);
+    SetTexture(kShaderStageFragment, 0, 0, texture, dimension, kNoMipBias);
     const ColorFormatGLES gl = GetColorFormat(format, (createFlags & kSurfaceCreateSRGB) != 0);
     GLenum target = GL_TEXTURE_2D;
     if (dimension == kTexDimCube) {
@@ -221,7 +216,7 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, 
     }
 
     if (texture != 0 && GetNativeTextureName(texture) != 0) {
-        SetTexture(kShaderFragment, 0, 0, texture, kTexDim2D, kNoMipBias);
+        SetTexture(kShaderStageFragment, 0, 0, texture, kTexDim2D, kNoMipBias);
         GetGLESStateFunctions().texImage2D(GL_TEXTURE_2D, 0, GLint(textureFormat), width, height, 0, textureFormat,
                                            textureType, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -232,7 +227,7 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, 
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
         }
-        SetTexture(kShaderFragment, 0, 0, 0, kTexDim2D, kNoMipBias);
+        SetTexture(kShaderStageFragment, 0, 0, 0, kTexDim2D, kNoMipBias);
     } else if (depthFormat != kDepthFormatNone) {
         surface->renderbufferName = MakeRenderbuffer(renderbufferFormat, surface->samples, width, height);
     }
@@ -391,7 +386,7 @@ void GfxDeviceGLES20::ApplyRenderTargets()
     }
     const uint32_t autoMips = kSurfaceCreateMipmap | kSurfaceCreateAutoGenMips;
     if (previousColor != nullptr && previousColor->textureID != 0 && (previousColor->flags & autoMips) == autoMips) {
-        SetTexture(kShaderFragment, 0, 0, previousColor->textureID, previousColor->dimension, kNoMipBias);
+        SetTexture(kShaderStageFragment, 0, 0, previousColor->textureID, previousColor->dimension, kNoMipBias);
         glGenerateMipmap(previousColor->dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
 }
@@ -600,7 +595,7 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurf
         }
         temporary = ResolveToTemporarySurface();
     }
-    SetTexture(kShaderFragment, 0, 0, destination->textureID, kTexDim2D, kNoMipBias);
+    SetTexture(kShaderStageFragment, 0, 0, destination->textureID, kTexDim2D, kNoMipBias);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The copy stays inside the destination texture.
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, std::min(width, destination->width),

@@ -2,6 +2,8 @@
 // fallback (conversion, or decompression of compressed formats the GPU lacks), and the checks
 // that keep an upload inside the data it was given.
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureFormatGLES20.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -66,9 +68,6 @@ GLTextureFormat GetGLTextureFormat(int format)
 }
 
 namespace {
-const int kTexDim2D = 2;
-const int kShaderFragment = 1;
-const int kCubeFaces = 6;
 const int kMinDecodeSize = 4;
 const int kColorSpaceLinear = 0;
 
@@ -186,7 +185,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     const UploadFormat upload = ChooseUploadFormat(format, true);
     ClearTextureMemoryRecord(texture);
     GetOrCreateTextureName(texture);
-    SetTexture(kShaderFragment, 0, 0, texture, kTexDim2D, 0.0f);
+    SetTexture(kShaderStageFragment, 0, 0, texture, kTexDim2D, 0.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipCount == 0) {
         SetTextureMemoryRecord(texture, 0);
@@ -237,7 +236,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
     }
     // Block data cannot go through the pixel converter: decompress it, as an upload does.
     const UploadFormat upload = ChooseUploadFormat(format, true);
-    SetTexture(kShaderFragment, 0, 0, texture, kTexDim2D, 0.0f);
+    SetTexture(kShaderStageFragment, 0, 0, texture, kTexDim2D, 0.0f);
     GetGLESStateFunctions().activeTexture(GL_TEXTURE0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> buffer;
@@ -267,7 +266,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     const UploadFormat upload = ChooseUploadFormat(format, true);
     ClearTextureMemoryRecord(texture);
     GetOrCreateTextureName(texture);
-    SetTexture(kShaderFragment, 0, 0, texture, kTexDimCubeGLES, 0.0f);
+    SetTexture(kShaderStageFragment, 0, 0, texture, kTexDimCubeGLES, 0.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool flush = GetGraphicsCaps().flushAfterTextureUpload;
     std::vector<uint8_t> buffer;

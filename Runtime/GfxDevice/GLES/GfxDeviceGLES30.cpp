@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/GLES/FramebufferCacheGLES30.h"
 #include "Runtime/GfxDevice/GLES/GLES3VBO.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES30.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
@@ -23,27 +24,12 @@
 #include <vector>
 
 namespace {
-const int kGLSLLanguageVersion = 300;
+const int kGLES30ShadingLanguageVersion = 300;
 const int kTexDimNone = 1;
-const int kTexDim2D = 2;
-const int kTexDim3D = 3;
-const int kTexDimCube = 4;
-const int kQuadCorners = 4;
-const int kQuadTriangleIndices = 6;
-const int kAttribPosition = 0;
-const int kAttribColor = 1;
-const int kAttribNormal = 2;
-const int kAttribFirstTexCoord = 3;
 const int kImmediateTexCoordAttribs = 8;
 const int kMatrix4Bytes = 64;
 /// A 3x3 matrix in a block: three columns of a vec4 each, the last column's padding not written.
 const int kMatrix3BlockBytes = 44;
-const int kMatrix3Rows = 3;
-
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
 
 GLenum TextureTarget(int dimension)
 {
@@ -64,7 +50,7 @@ VertexAttribGLES30 ImmediateAttrib(GLuint buffer, const uint8_t* base, size_t of
 }
 }
 
-GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESCommon(3, kGLSLLanguageVersion)
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESCommon(3, kGLES30ShadingLanguageVersion)
 {
     SetDropsNearZeroAlphaTest(false);
     SetAlwaysAllowsBlendMinMax(true);

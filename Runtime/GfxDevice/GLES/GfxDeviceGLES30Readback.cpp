@@ -5,7 +5,9 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/FramebufferCacheGLES30.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
 #include "Runtime/Image/ImageOperations.h"
 #include "Runtime/Image/PixelImage.h"
@@ -14,10 +16,6 @@
 #include <vector>
 
 namespace {
-const int kTexDim2D = 2;
-const int kShaderFragment = 1;
-const int kReadbackBytesPerPixel = 4;
-
 /// The formats glReadPixels reads as RGBA bytes.
 bool IsScreenshotFormat(GLenum format)
 {
@@ -179,7 +177,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Ren
     const GLenum backBufferRead = backBuffer == 0 ? GLenum(GL_BACK) : GLenum(GL_COLOR_ATTACHMENT0);
 
     if (current == nullptr && !sourceMultisampled && destination->kind == kSurfaceTexture2D) {
-        SetTexture(kShaderFragment, 0, 0, destination->textureID, kTexDim2D,
+        SetTexture(kShaderStageFragment, 0, 0, destination->textureID, kTexDim2D,
                    std::numeric_limits<float>::infinity());
         gl.copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
         return;

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 
 #include "Runtime/GfxDevice/GLES/FramebufferCacheGLES30.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
@@ -14,10 +15,6 @@
 #include <algorithm>
 
 namespace {
-const int kTexDim2D = 2;
-const int kTexDimCube = 4;
-const int kCubeFaces = 6;
-
 bool IsSurfaceDimension(int dimension)
 {
     return dimension == kTexDim2D || dimension == kTexDimCube;

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/TextureFormatGLES30.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadGLES.h"
@@ -18,19 +19,9 @@
 #include <vector>
 
 namespace {
-const int kTexDim2D = 2;
-const int kTexDim3D = 3;
-const int kTexDimCube = 4;
-const int kCubeFaces = 6;
 const int kDecodeBlock = 4;
 const int kRGBA8Bytes = 4;
 const int kMaxMipShift = 31;
-const float kNoMipBias = std::numeric_limits<float>::infinity();
-
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
 
 bool UsesSRGB(int colorSpace)
 {

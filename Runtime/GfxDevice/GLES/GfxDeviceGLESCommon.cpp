@@ -7,6 +7,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
@@ -19,33 +20,17 @@
 
 namespace {
 const int kDepthFuncDisabled = kFuncDisabled;
-const int kAttribColor = 1;
 const float kNearZeroAlphaRef = 0.01f;
-const int kShaderFragment = 1;
-const int kTexDim2D = 2;
-const int kFogDisabled = 0;
-const int kFogLinear = 1;
 const int kNormalizationNormalize = 1;
 const float kMinFogRange = 0.0001f;
 // Density factors of the exponential-squared and exponential fog terms: sqrt(1 / ln 2), 1 / ln 2.
 const float kFogExp2Factor = 1.2011224f;
 const float kFogExpFactor = 1.442695f;
 const float kMaxSpecularExponent = 128.0f;
-const int kMatrix3Rows = 3;
 const int kMatrix4Rows = 4;
-
-Vector4f ToVector(const float values[4])
-{
-    return Vector4f(values[0], values[1], values[2], values[3]);
-}
 
 enum { kFilterPoint = 0, kFilterBilinear = 1, kFilterTrilinear = 2 };
 enum { kWrapRepeat = 0, kWrapClamp = 1 };
-
-GLESStateFunctions& GL()
-{
-    return GetGLESStateFunctions();
-}
 
 bool IsMinMax(BlendOp op)
 {
@@ -469,7 +454,7 @@ void GfxDeviceGLESCommon::ForgetTextureUnitBinding(int unit)
 void GfxDeviceGLESCommon::BindTextureForUpdate(TextureID texture, int dimension, float mipBias)
 {
     GetOrCreateTextureName(texture);
-    SetTexture(kShaderFragment, 0, 0, texture, dimension, mipBias);
+    SetTexture(kShaderStageFragment, 0, 0, texture, dimension, mipBias);
     // A texture unit 0 holds already is not bound again, and the active unit may be another one:
     // the calls that follow go to the active unit's texture.
     ActivateTextureUnit(0);
@@ -492,7 +477,7 @@ void GfxDeviceGLESCommon::ApplyTextureParams(TextureID texture, int dimension, G
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
                     hasMipMap ? GLint(TranslateMipFilterGLES(filter)) : mag);
     if (unbindAfterwards)
-        SetTexture(kShaderFragment, 0, 0, 0, kTexDim2D, mipBias);
+        SetTexture(kShaderStageFragment, 0, 0, 0, kTexDim2D, mipBias);
 }
 
 void GfxDeviceGLESCommon::SetTextureTransform(int unit, int dimension, int texGen, bool identity,

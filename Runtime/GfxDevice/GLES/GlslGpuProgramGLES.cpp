@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Shaders/GlslFogPatching.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
@@ -20,11 +21,6 @@ const float kMinLinearFogRange = 0.0001f;
 const int kFogModeLinear = 1;
 /// Units whose texture matrix and tex-gen mode a binding also sets.
 const int kTextureTransformUnits = 8;
-
-bool Contains(const EngineString& text, const char* part)
-{
-    return text.find(part) != EngineString::npos;
-}
 
 void DeleteShader(GLuint& shader)
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -59,11 +60,6 @@ EngineString& ShaderName()
 {
     static EngineString name("<unknown>");
     return name;
-}
-
-bool Contains(const EngineString& text, const char* part)
-{
-    return text.find(part) != EngineString::npos;
 }
 
 enum UniformKind { kUniformIgnored, kUniformValue, kUniformMatrix, kUniformSampler };

@@ -3,6 +3,7 @@
 #include "Platform/GL/GLES.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -27,17 +28,6 @@ EngineString GLString(GLenum name, const char* fallback)
     return text != nullptr ? EngineString(reinterpret_cast<const char*>(text)) : EngineString(fallback);
 }
 
-int GLInteger(GLenum name, int fallback)
-{
-    GLint value = fallback;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-bool Contains(const EngineString& text, const char* part)
-{
-    return text.find(part) != EngineString::npos;
-}
 }
 
 GLProbeStrings ReadGLProbeStrings()

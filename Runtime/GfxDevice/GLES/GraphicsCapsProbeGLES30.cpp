@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES30.h"
 
 #include "Platform/GL/GLES.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -11,12 +12,6 @@
 namespace {
 const int kApiLevel = 3;
 
-int GLInteger(GLenum name, int fallback)
-{
-    GLint value = fallback;
-    glGetIntegerv(name, &value);
-    return value;
-}
 }
 
 void InitGraphicsCapsGLES30(GraphicsCaps& caps, int systemMemoryMB)

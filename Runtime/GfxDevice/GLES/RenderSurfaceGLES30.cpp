@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
 
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureFormatGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
@@ -8,12 +10,6 @@
 #include <limits>
 
 namespace {
-const int kTexDim2D = 2;
-const int kTexDimCube = 4;
-const int kShaderFragment = 1;
-const int kCubeFaces = 6;
-const float kNoMipBias = std::numeric_limits<float>::infinity();
-
 const GLenum kColorFormats[kRTFormatCount] = {
     GL_RGBA8,   0,           GL_RGBA16F, 0,         GL_RGB565,  GL_RGBA4,   GL_RGB5_A1,
     GL_RGBA8,   GL_RGB10_A2, GL_R11F_G11F_B10F, GL_RGBA8, GL_RGBA32F, GL_RG32F,  GL_RG16F,
@@ -32,7 +28,7 @@ void SpecifyTexture(GfxDevice& device, TextureID texture, int dimension, int wid
         glGenTextures(1, &name);
         device.RegisterNativeTexture(texture, name);
     }
-    device.SetTexture(kShaderFragment, 0, 0, texture, dimension, kNoMipBias);
+    device.SetTexture(kShaderStageFragment, 0, 0, texture, dimension, kNoMipBias);
     const SizedFormatGLES30 sized = GetSizedFormatGLES30(format);
     if (dimension == kTexDimCube) {
         for (int face = 0; face < kCubeFaces; ++face)

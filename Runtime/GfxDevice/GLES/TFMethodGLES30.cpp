@@ -1,12 +1,12 @@
 #include "Runtime/GfxDevice/GLES/TFMethodGLES30.h"
 
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLESCommon.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace {
-const int kFloatsPerBone = 12;
 const int kVec4sPerBone = 3;
 /// Uniform vectors the skinning program keeps for itself.
 const int kReservedUniformVectors = 10;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GLES3VBO.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
@@ -20,7 +21,6 @@
 
 namespace {
 const int kBoneCountGranularity = 8;
-const int kFloatsPerBone = 12;
 const int kInfoLogBytes = 512;
 const int kPositionFloats = 3;
 const int kNormalFloats = 3;
@@ -79,7 +79,7 @@ std::string ShaderInfoLog(GLuint shader)
 }
 
 /// A compiled shader, or 0 with the error logged.
-GLuint CompileShader(GLenum type, const std::string& source, const char* failure)
+GLuint CompileSkinningShader(GLenum type, const std::string& source, const char* failure)
 {
     const GLuint shader = glCreateShader(type);
     if (CompileShaderSource(shader, source.c_str()))
@@ -93,7 +93,7 @@ GLuint SharedFragmentShader()
 {
     SkinningPrograms& programs = Programs();
     if (programs.fragmentShader == 0 && !programs.fragmentShaderFailed) {
-        programs.fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaderSource,
+        programs.fragmentShader = CompileSkinningShader(GL_FRAGMENT_SHADER, kFragmentShaderSource,
                                                 "ERROR: Unable to compile Transform Feedback fragment shader!");
         programs.fragmentShaderFailed = programs.fragmentShader == 0;
     }
@@ -111,7 +111,7 @@ bool BuildProgram(const ProgramKey& key, TFSkinningProgram& out)
     const std::string source =
         TransformFeedbackSkinningInfo::BuildVertexShaderSource(mask, std::get<1>(key), method, std::get<3>(key));
     const GLuint vertex =
-        CompileShader(GL_VERTEX_SHADER, source, "ERROR: Unable to compile Transform Feedback vertex shader!");
+        CompileSkinningShader(GL_VERTEX_SHADER, source, "ERROR: Unable to compile Transform Feedback vertex shader!");
     if (vertex == 0)
         return false;
 
@@ -177,7 +177,7 @@ const TFSkinningProgram* FindOrBuildProgram(const ProgramKey& key)
     return &programs.programs.emplace(key, program).first->second;
 }
 
-void PointAttrib(GLint location, int components, size_t offset, int stride)
+void PointSkinningAttrib(GLint location, int components, size_t offset, int stride)
 {
     if (location < 0)
         return;
@@ -358,18 +358,18 @@ void TransformFeedbackSkinningInfo::EnsureProgramAndVertexArray()
     glBindBuffer(GL_ARRAY_BUFFER, m_SourceBuffer);
     const int stride = FloatsPerVertex() * int(sizeof(float));
     size_t offset = 0;
-    PointAttrib(m_Program->vertexAttrib, kPositionFloats, offset, stride);
+    PointSkinningAttrib(m_Program->vertexAttrib, kPositionFloats, offset, stride);
     offset += kPositionFloats * sizeof(float);
     if (HasChannel(m_ChannelMask, kShaderChannelNormalMask)) {
-        PointAttrib(m_Program->normalAttrib, kNormalFloats, offset, stride);
+        PointSkinningAttrib(m_Program->normalAttrib, kNormalFloats, offset, stride);
         offset += kNormalFloats * sizeof(float);
     }
     if (HasChannel(m_ChannelMask, kShaderChannelTangentMask))
-        PointAttrib(m_Program->tangentAttrib, kTangentFloats, offset, stride);
+        PointSkinningAttrib(m_Program->tangentAttrib, kTangentFloats, offset, stride);
     // The bone data follows the whole source vertex.
     offset = size_t(m_Stride) / sizeof(float) * sizeof(float);
     if (m_BonesPerVertex != 1) {
-        PointAttrib(m_Program->boneWeightsAttrib, m_BonesPerVertex, offset, stride);
+        PointSkinningAttrib(m_Program->boneWeightsAttrib, m_BonesPerVertex, offset, stride);
         offset += size_t(m_BonesPerVertex) * sizeof(float);
     }
     if (m_Program->boneIndicesAttrib >= 0) {

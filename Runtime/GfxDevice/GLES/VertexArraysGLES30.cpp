@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES/VertexArraysGLES30.h"
 
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
@@ -9,10 +10,7 @@
 const int kVertexAttribInputsGLES30[kVertexAttribCountGLES30] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
 
 namespace {
-const int kAttribPosition = 0;
-const int kAttribFirstTexCoord = 3;
 const int kMaxTexGenUnits = 8;
-const int kPackedColorComponents = 4;
 
 void PointAttrib(GLuint attrib, const VertexAttribGLES30& value)
 {

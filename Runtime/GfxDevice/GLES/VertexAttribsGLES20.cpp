@@ -1,21 +1,17 @@
 #include "Runtime/GfxDevice/GLES/VertexAttribsGLES20.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
 
 namespace {
 enum {
-    kAttribPosition = 0,
-    kAttribColor = 1,
-    kAttribFirstTexCoord = 3,
     kAttribCount = 11,
     kInputPosition = 1,
-    kInputColor = 2,
     kInputNormal = 3,
     kInputFirstTexCoord = 5
 };
-const int kPackedColorComponents = 4;
 /// The shader input behind each attribute location.
 const int kAttribInputs[kAttribCount] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
 /// The channel whose absence drops an input, for the inputs that have one.
