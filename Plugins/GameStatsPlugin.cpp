@@ -67,12 +67,6 @@ bool IsSignedIn()
     return s_State.playerAuthenticated && s_State.gameCenterAvailable;
 }
 
-UIViewController* RootViewController()
-{
-    AppControllerInterface* controller = GetAppControllerInterface();
-    return controller != nullptr ? controller->rootViewController() : nullptr;
-}
-
 // Runs `call` on the main thread unless the module ended or restarted meanwhile.
 void OnMainThread(unsigned generation, const std::function<void()>& call)
 {
@@ -173,7 +167,7 @@ void Present(GKGameCenterViewController* view)
 {
     view->setDelegate(s_State.gameStatsDelegate.get());
     s_State.presentedView.reset(view);
-    view->presentFrom(RootViewController(), true);
+    view->presentFrom(GetAppRootViewController(), true);
 }
 }
 

@@ -39,12 +39,6 @@ public:
 
 std::unique_ptr<PopupAlertDelegate> s_AlertDelegate;
 
-UIViewController* RootViewController()
-{
-    AppControllerInterface* controller = GetAppControllerInterface();
-    return controller != nullptr ? controller->rootViewController() : nullptr;
-}
-
 bool IsValidReminderDate(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute)
 {
     return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= kFirstYear && hour >= 0 && hour <= kLastHour &&
@@ -107,7 +101,7 @@ void showSharingDialog(const char* text, const char* url)
         return;
     std::unique_ptr<UIActivityViewController> sheet(new UIActivityViewController(
         {{UIActivityItem::kText, text}, {UIActivityItem::kURL, parsed.absoluteString()}}));
-    UIViewController* root = RootViewController();
+    UIViewController* root = GetAppRootViewController();
     if (UIPopoverPresentationController* popover = sheet->popoverPresentationController()) {
         popover->sourceRect = kSharingPopoverAnchor;
         popover->sourceView = root != nullptr ? root->view() : nullptr;

@@ -10,6 +10,12 @@ AppControllerInterface* GetAppControllerInterface()
     return application != nullptr ? dynamic_cast<AppControllerInterface*>(application->delegate()) : nullptr;
 }
 
+UIViewController* GetAppRootViewController()
+{
+    AppControllerInterface* controller = GetAppControllerInterface();
+    return controller != nullptr ? controller->rootViewController() : nullptr;
+}
+
 void NotifyShellGfxInited()
 {
     if (AppControllerInterface* controller = GetAppControllerInterface())

@@ -30,6 +30,8 @@ public:
 
 /// The shared application's delegate, when it is the shell's application controller.
 AppControllerInterface* GetAppControllerInterface();
+/// The application controller's root view controller, or null.
+UIViewController* GetAppRootViewController();
 /// The application controller's render delegate, or null.
 RenderPluginDelegate* GetAppRenderDelegate();
 /// The engine's calls back, forwarded to the application controller when there is one.

@@ -25,8 +25,8 @@
 #include <utility>
 
 namespace {
-std::atomic<GameCenterScriptTarget*> s_Target{nullptr};
-GameCenterState* s_State = nullptr;
+std::atomic<GameCenterScriptTarget*> s_ScriptTarget{nullptr};
+GameCenterState* s_GameCenterState = nullptr;
 
 struct GameCenterCallbackQueue {
     Mutex mutex;
@@ -44,12 +44,12 @@ std::atomic<ScriptingObjectPtr> s_LocalUserImage{nullptr};
 
 void SetGameCenterScriptTarget(GameCenterScriptTarget* target)
 {
-    s_Target = target;
+    s_ScriptTarget = target;
 }
 
 GameCenterScriptTarget* GetGameCenterScriptTarget()
 {
-    return s_Target;
+    return s_ScriptTarget;
 }
 
 ScriptThreadScope::ScriptThreadScope(GameCenterScriptTarget& target) : m_Target(target), m_Attached(!CurrentThread::IsMainThread())
@@ -133,15 +133,15 @@ GameCenterState::GameCenterState()
 
 GameCenterState& GameCenterState::Instance()
 {
-    if (s_State == nullptr)
-        s_State = new GameCenterState();
-    return *s_State;
+    if (s_GameCenterState == nullptr)
+        s_GameCenterState = new GameCenterState();
+    return *s_GameCenterState;
 }
 
 void GameCenterState::Destroy()
 {
-    delete s_State;
-    s_State = nullptr;
+    delete s_GameCenterState;
+    s_GameCenterState = nullptr;
     s_LocalUserImage = nullptr;
 }
 
@@ -490,14 +490,13 @@ void GcLeaderboard_Dispose(LeaderboardHolder*& holder)
 // The service's screens.
 
 namespace {
-class AchievementWrapper : public GKViewControllerDelegate {
+class AchievementsScreenWrapper : public GKViewControllerDelegate {
 public:
     void showAchievementsUI()
     {
         m_AchievementsView = new GKAchievementViewController();
         m_AchievementsView->setDelegate(this);
-        AppControllerInterface* controller = GetAppControllerInterface();
-        m_AchievementsView->presentFrom(controller != nullptr ? controller->rootViewController() : nullptr, true);
+        m_AchievementsView->presentFrom(GetAppRootViewController(), true);
     }
     void viewControllerDidFinish(GKGameCenterViewController* viewController) override
     {
@@ -520,8 +519,7 @@ public:
             m_LeaderboardController->timeScope = timeScope;
         }
         m_LeaderboardController->setDelegate(this);
-        AppControllerInterface* controller = GetAppControllerInterface();
-        m_LeaderboardController->presentFrom(controller != nullptr ? controller->rootViewController() : nullptr, true);
+        m_LeaderboardController->presentFrom(GetAppRootViewController(), true);
     }
     void viewControllerDidFinish(GKGameCenterViewController* viewController) override
     {
@@ -537,7 +535,7 @@ private:
 
 void GameCenterPlatform_ShowAchievementsUI()
 {
-    (new AchievementWrapper())->showAchievementsUI();
+    (new AchievementsScreenWrapper())->showAchievementsUI();
 }
 
 void GameCenterPlatform_ShowLeaderboardUI()

@@ -67,7 +67,7 @@ ScriptGcAchievementData ToScript(const GcAchievementData& achievement)
 /// A managed array of the value type holding the records; null (reported) when the type is
 /// missing or its layout is not the record's.
 template <class ScriptRecord, class Record>
-MonoArray* NewRecordArray(MonoClass* elementClass, const std::vector<Record>& records)
+MonoArray* NewScriptRecordArray(MonoClass* elementClass, const std::vector<Record>& records)
 {
     if (elementClass == nullptr || mono_class_array_element_size(elementClass) != int32_t(sizeof(ScriptRecord)))
     {
@@ -148,8 +148,8 @@ public:
     void CallStatic(const char* method, const std::vector<GcAchievementData>& achievements) override
     {
         const CommonScriptingClasses* common = CommonClasses();
-        MonoArray* array =
-            NewRecordArray<ScriptGcAchievementData>(common != nullptr ? common->gcAchievementData : nullptr, achievements);
+        MonoArray* array = NewScriptRecordArray<ScriptGcAchievementData>(
+            common != nullptr ? common->gcAchievementData : nullptr, achievements);
         if (array == nullptr)
             return;
         void* arguments[] = {array};
@@ -225,13 +225,13 @@ private:
     static MonoArray* ScoreArray(const std::vector<GcScoreData>& scores)
     {
         const CommonScriptingClasses* common = CommonClasses();
-        return NewRecordArray<ScriptGcScoreData>(common != nullptr ? common->gcScoreData : nullptr, scores);
+        return NewScriptRecordArray<ScriptGcScoreData>(common != nullptr ? common->gcScoreData : nullptr, scores);
     }
 
     std::atomic<MonoDomain*> m_Domain{nullptr};
 };
 
-ScriptingGameCenterTarget s_Target;
+ScriptingGameCenterTarget s_ScriptingTarget;
 
 GameServiceBackend MakeBackend()
 {
@@ -276,7 +276,7 @@ GameServiceBackend MakeBackend()
 
 void InstallGameCenterScripting()
 {
-    SetGameCenterScriptTarget(&s_Target);
+    SetGameCenterScriptTarget(&s_ScriptingTarget);
     SetGameServiceBackend(MakeBackend());
 }
 

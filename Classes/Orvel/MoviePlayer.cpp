@@ -22,12 +22,6 @@ namespace {
 bool s_IsPlaying = false;
 MoviePlayerContext* s_CurrentContext = nullptr;
 bool s_RotationMethodsAdded = false;
-
-UIViewController* RootViewController()
-{
-    AppControllerInterface* controller = GetAppControllerInterface();
-    return controller != nullptr ? controller->rootViewController() : nullptr;
-}
 }
 
 void CancelMovieView::touchesEnded(const UITouchSet& touches, const UIEvent* event)
@@ -137,7 +131,7 @@ MoviePlayerContext* MoviePlayerContext::currentPlayingContext()
 
 void MoviePlayerContext::actuallyStartTheMovie(const std::string& url)
 {
-    UIViewController* root = RootViewController();
+    UIViewController* root = GetAppRootViewController();
     OrvelVideoViewController::Initialize();
     m_MovieController = MPMoviePlayerViewController::initWithContentURL<OrvelVideoViewController>(url);
     if (m_MovieController)

@@ -11,7 +11,7 @@
 #include <utility>
 
 namespace {
-PluginMessageReceiver* s_Receiver = nullptr;
+PluginMessageReceiver* s_MessageReceiver = nullptr;
 int s_ConversionDepth = 0;
 const int kMaxConversionDepth = 10;
 
@@ -76,7 +76,7 @@ OwnedText::~OwnedText()
 
 void SetPluginMessageReceiver(PluginMessageReceiver* receiver)
 {
-    s_Receiver = receiver;
+    s_MessageReceiver = receiver;
 }
 
 SendMessageQueue& GetSendMessageQueue()
@@ -108,13 +108,13 @@ void SendMessage(SendMessageQueue& queue)
         // Moved out: a handler that queues may grow the array under this reference.
         QueuedMessage message = std::move(queue.messages[i]);
         GameObject* gameObject =
-            s_Receiver != nullptr ? s_Receiver->FindActiveGameObject(message.gameObjectName.c_str()) : nullptr;
+            s_MessageReceiver != nullptr ? s_MessageReceiver->FindActiveGameObject(message.gameObjectName.c_str()) : nullptr;
         if (gameObject == nullptr) {
             PrintToConsole("SendMessage: object %s not found!\n", message.gameObjectName.c_str());
             continue;
         }
         ScriptingObjectPtr argument = ConvertMessageArgument(message.argument);
-        if (!s_Receiver->SendMessageToGameObject(*gameObject, message.methodName.c_str(), argument)) {
+        if (!s_MessageReceiver->SendMessageToGameObject(*gameObject, message.methodName.c_str(), argument)) {
             PrintToConsole("SendMessage: object %s does not have receiver for function %s!\n",
                            message.gameObjectName.c_str(), message.methodName.c_str());
         }

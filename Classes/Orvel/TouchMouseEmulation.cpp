@@ -17,7 +17,7 @@ struct EmulationState {
     float averagePosition[2] = {0.0f, 0.0f};
     bool buttonDown[2] = {false, false};
 };
-EmulationState s_State;
+EmulationState s_Emulation;
 
 ShellMouseEvent MakeMouseEvent(int type, int button)
 {
@@ -65,10 +65,10 @@ void UpdateTouchMouseEmulation()
     bool down[3];
     for (int i = 0; i < 3; ++i) {
         down[i] = i < active;
-        if (input.GetTouchesDriveMouse() && (i < active || i < s_State.activeTouches))
+        if (input.GetTouchesDriveMouse() && (i < active || i < s_Emulation.activeTouches))
             input.SetKeyState(kMouseButtonKeyCode0 + i, down[i]);
     }
-    s_State.activeTouches = active;
+    s_Emulation.activeTouches = active;
 
     int changed = 0;
     float sum[2] = {0.0f, 0.0f};
@@ -84,18 +84,18 @@ void UpdateTouchMouseEmulation()
         float x = sum[0] / static_cast<float>(changed);
         float y = sum[1] / static_cast<float>(changed);
         input.SetMousePosition(x, y);
-        input.SetMouseDelta(x - s_State.averagePosition[0], y - s_State.averagePosition[1], 0.0f);
-        s_State.averagePosition[0] = x;
-        s_State.averagePosition[1] = y;
+        input.SetMouseDelta(x - s_Emulation.averagePosition[0], y - s_Emulation.averagePosition[1], 0.0f);
+        s_Emulation.averagePosition[0] = x;
+        s_Emulation.averagePosition[1] = y;
     }
 
     float dx = 0.0f, dy = 0.0f, dz = 0.0f;
     input.GetMouseDelta(dx, dy, dz);
     if (dx * dx + dy * dy + dz * dz > 0.000001f) {
         int type = kMouseMove, button = 0;
-        if (down[0] && s_State.buttonDown[0])
+        if (down[0] && s_Emulation.buttonDown[0])
             type = kMouseDrag;
-        if (down[1] && s_State.buttonDown[1]) {
+        if (down[1] && s_Emulation.buttonDown[1]) {
             type = kMouseDrag;
             button = 1;
         }
@@ -103,14 +103,14 @@ void UpdateTouchMouseEmulation()
     }
 
     for (int button = 0; button < 2; ++button) {
-        if (down[button] != s_State.buttonDown[button]) {
+        if (down[button] != s_Emulation.buttonDown[button]) {
             SendMouseButtonEvent(button, down[button]);
-            s_State.buttonDown[button] = down[button];
+            s_Emulation.buttonDown[button] = down[button];
         }
     }
 }
 
 void ResetTouchMouseEmulation()
 {
-    s_State = EmulationState();
+    s_Emulation = EmulationState();
 }

@@ -8,6 +8,7 @@
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/OrvelView.h"
+#include "Classes/UI/ViewAutoresizing.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -19,7 +20,7 @@ namespace {
 bool s_BannerClicked = false;
 bool s_BannerLoaded = false;
 bool s_InterstitialLoaded = false;
-AdEventReceiver* s_Receiver = nullptr;
+AdEventReceiver* s_AdReceiver = nullptr;
 
 const char* PortraitIdentifier()
 {
@@ -58,7 +59,7 @@ OrvelADBanner::OrvelADBanner(UIView* parent, int layout, int adType)
         _view->setContentScaleFactor(screen->scale());
     if (parent != nullptr)
         _view->setBounds(parent->bounds());
-    _view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    _view->setAutoresizingMask(kAutoresizingFlexibleSize);
     _view->setDelegate(this);
 
     std::vector<std::string> required;
@@ -288,34 +289,34 @@ void NotifyInterstitialWasLoaded()
 
 void SetAdEventReceiver(AdEventReceiver* receiver)
 {
-    s_Receiver = receiver;
+    s_AdReceiver = receiver;
 }
 
 void DispatchAdEvents()
 {
     if (TakeDisplaysChangedFlag()) {
-        if (s_Receiver != nullptr)
-            s_Receiver->FireDisplaysUpdated();
+        if (s_AdReceiver != nullptr)
+            s_AdReceiver->FireDisplaysUpdated();
         else
             InvokeCommonMethod(&CommonScriptingClasses::fireDisplaysUpdated);
     }
     if (s_BannerClicked) {
-        if (s_Receiver != nullptr)
-            s_Receiver->FireBannerWasClicked();
+        if (s_AdReceiver != nullptr)
+            s_AdReceiver->FireBannerWasClicked();
         else
             InvokeCommonMethod(&CommonScriptingClasses::fireBannerWasClicked);
         s_BannerClicked = false;
     }
     if (s_BannerLoaded) {
-        if (s_Receiver != nullptr)
-            s_Receiver->FireBannerWasLoaded();
+        if (s_AdReceiver != nullptr)
+            s_AdReceiver->FireBannerWasLoaded();
         else
             InvokeCommonMethod(&CommonScriptingClasses::fireBannerWasLoaded);
         s_BannerLoaded = false;
     }
     if (s_InterstitialLoaded) {
-        if (s_Receiver != nullptr)
-            s_Receiver->FireInterstitialWasLoaded();
+        if (s_AdReceiver != nullptr)
+            s_AdReceiver->FireInterstitialWasLoaded();
         else
             InvokeCommonMethod(&CommonScriptingClasses::fireInterstitialWasLoaded);
         s_InterstitialLoaded = false;

@@ -14,6 +14,7 @@
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/ViewAutoresizing.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -25,7 +26,6 @@
 namespace {
 const char* const kViewHandlingSource = "Classes/UI/OrvelAppController+ViewHandling";
 const char* const kCreateViewHierarchy = "-[OrvelAppController(ViewHandling) createViewHierarchy]";
-const unsigned kFlexibleSize = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
 const char* const kLoadingIndicatorStyleKey = "Orvel_LoadingActivityIndicatorStyle";
 }
 
@@ -39,7 +39,7 @@ OrvelView* OrvelAppController::initOrvelView()
     _orvelView = initOrvelViewImpl();
     if (_orvelView != nullptr) {
         _orvelView->setContentScaleFactor(UIScreen::mainScreen()->scale());
-        _orvelView->setAutoresizingMask(kFlexibleSize);
+        _orvelView->setAutoresizingMask(kAutoresizingFlexibleSize);
     }
     return _orvelView;
 }
@@ -64,7 +64,7 @@ void OrvelAppController::createViewHierarchy()
     if (_rootView == nullptr || _rootController == nullptr || _window == nullptr)
         return;
     _rootView->setContentScaleFactor(UIScreen::mainScreen()->scale());
-    _rootView->setAutoresizingMask(kFlexibleSize);
+    _rootView->setAutoresizingMask(kAutoresizingFlexibleSize);
     _rootController->setWantsFullScreenLayout(true);
     _rootController->setView(_rootView);
     if (OrvelViewControllerBase* base = dynamic_cast<OrvelViewControllerBase*>(_rootController))

@@ -4,6 +4,7 @@
 #include "Classes/Orvel/Orientation.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/UI/OrvelViewController.h"
+#include "Classes/UI/ViewAutoresizing.h"
 #include "Platform/UIKit/MainBundle.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -18,8 +19,6 @@ SplashScreenController* s_Controller = nullptr;
 
 // Portrait, upside down, landscape right, landscape left: engine orientations 1..4.
 bool s_Supported[4] = {false, false, false, false};
-
-const unsigned kFlexibleSize = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
 
 bool IsPad()
 {
@@ -99,7 +98,7 @@ void SplashScreenController::create(UIWindow* window)
     s_Splash = new SplashScreen(screen->bounds());
     s_Splash->setContentScaleFactor(screen->scale());
     if (IsPad()) {
-        s_Splash->setAutoresizingMask(kFlexibleSize);
+        s_Splash->setAutoresizingMask(kAutoresizingFlexibleSize);
         s_Splash->setAutoresizesSubviews(true);
     }
     setView(s_Splash);

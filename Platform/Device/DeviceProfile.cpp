@@ -34,7 +34,8 @@ void CaptureProcessArguments(int argc, char** argv, char**)
     }
 }
 
-__attribute__((section(".init_array"), used)) void (*const s_CaptureProcessArguments)(int, char**, char**) =
+// Writable, as the entries the compiler puts in the same section for a unit's own initialisers.
+__attribute__((section(".init_array"), used)) void (*s_CaptureProcessArguments)(int, char**, char**) =
     CaptureProcessArguments;
 
 std::string DeviceArgument()

@@ -11,6 +11,7 @@
 #include "Runtime/Navigation/Core/NavQueryPositions.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavShapeLimits.h"
 #include "Runtime/Navigation/NavigationHost.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kPi = 3.14159265358979f;
-constexpr float kMinimumSize = 0.00001f;
 constexpr float kMaximumSpeed = 1e15f;
 constexpr int kMaximumPriority = 99;
 constexpr int kPresetCount = 5;
@@ -39,12 +39,6 @@ const char kSetDestinationWithoutMember[] =
     "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.";
 const char kRemainingDistanceWithoutMember[] =
     "\"GetRemainingDistance\" can only be called on an active agent that has been placed on a NavMesh.";
-
-CrowdSimulation* crowd()
-{
-    NavMeshManager* manager = GetNavMeshManagerPtr();
-    return manager != nullptr ? manager->GetCrowd() : nullptr;
-}
 
 Vector3f toVector(const float* point)
 {
@@ -102,8 +96,8 @@ void NavMeshAgent::ResetToDefaults()
     const NavigationHost& host = GetNavigationHost();
     if (gameObject != nullptr && host.localAABBFromRenderer != nullptr && host.localAABBFromRenderer(*gameObject, bounds)) {
         const Vector3f top = bounds.GetCenter() + bounds.GetExtent();
-        SetRadius(std::max(std::max(top.x, top.z), kMinimumSize));
-        SetHeight(std::max(2.0f * top.y, kMinimumSize));
+        SetRadius(std::max(std::max(top.x, top.z), kNavMinimumShapeSize));
+        SetHeight(std::max(2.0f * top.y, kNavMinimumShapeSize));
         SetBaseOffset(top.y);
         return;
     }
@@ -126,8 +120,8 @@ void NavMeshAgent::CheckConsistency()
     m_StoppingDistance = m_StoppingDistance > 0.0f ? m_StoppingDistance : 0.0f;
     m_Acceleration = m_Acceleration > 0.0f ? m_Acceleration : 0.0f;
     m_AngularSpeed = m_AngularSpeed > 0.0f ? m_AngularSpeed : 0.0f;
-    m_Height = m_Height > kMinimumSize ? m_Height : kMinimumSize;
-    m_Radius = m_Radius > kMinimumSize ? m_Radius : kMinimumSize;
+    m_Height = m_Height > kNavMinimumShapeSize ? m_Height : kNavMinimumShapeSize;
+    m_Radius = m_Radius > kNavMinimumShapeSize ? m_Radius : kNavMinimumShapeSize;
     // The low byte names one of the crowd's five presets; anything else would read past them.
     m_ObstacleAvoidanceType = std::min(std::max(m_ObstacleAvoidanceType, 0), kPresetCount - 1);
 }
@@ -164,8 +158,8 @@ CrowdMemberSettings NavMeshAgent::MakeCrowdAgentParams() const
     if (const Transform* transform = GetTransformPtr())
         scale = transform->GetWorldScaleLossy();
     CrowdMemberSettings settings;
-    settings.radius = std::max(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)), kMinimumSize);
-    settings.height = std::max(m_Height * std::fabs(scale.y), kMinimumSize);
+    settings.radius = std::max(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)), kNavMinimumShapeSize);
+    settings.height = std::max(m_Height * std::fabs(scale.y), kNavMinimumShapeSize);
     settings.maxAcceleration = m_Acceleration;
     settings.maxSpeed = m_Speed;
     settings.priority = kMaximumPriority - m_AvoidancePriority;
@@ -181,7 +175,7 @@ void NavMeshAgent::PushParametersToCrowd()
 {
     CheckConsistency();
     if (m_MemberHandle != -1)
-        if (CrowdSimulation* simulation = crowd())
+        if (CrowdSimulation* simulation = GetNavMeshCrowdPtr())
             simulation->setMemberSettings(m_MemberHandle, MakeCrowdAgentParams());
 }
 
@@ -190,7 +184,7 @@ void NavMeshAgent::JoinCrowd()
     if (!IsPlayMode() || m_MemberHandle != -1)
         return;
     NavMeshManager* manager = GetNavMeshManagerPtr();
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (manager == nullptr || manager->HasNavMesh() == nullptr || simulation == nullptr) {
         WarningString(kNoValidNavMesh);
@@ -218,7 +212,7 @@ void NavMeshAgent::LeaveCrowd()
 {
     if (m_MemberHandle == -1)
         return;
-    if (CrowdSimulation* simulation = crowd())
+    if (CrowdSimulation* simulation = GetNavMeshCrowdPtr())
         simulation->removeMember(m_MemberHandle);
     m_MemberHandle = -1;
     m_TargetPolygon = -1;
@@ -226,7 +220,7 @@ void NavMeshAgent::LeaveCrowd()
 
 bool NavMeshAgent::SetDestination(const Vector3f& point)
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     if (m_MemberHandle == -1 || simulation == nullptr) {
         ErrorString(kSetDestinationWithoutMember);
         return false;
@@ -256,7 +250,7 @@ bool NavMeshAgent::SetDestination(const Vector3f& point)
 
 float NavMeshAgent::GetRemainingDistance() const
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     if (m_MemberHandle == -1 || simulation == nullptr) {
         ErrorString(kRemainingDistanceWithoutMember);
         return kInfinity;
@@ -271,7 +265,7 @@ void NavMeshAgent::RefreshAfterMeshChange()
         return;
     }
     m_TargetPolygon = -1;
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     if (simulation == nullptr || !simulation->relocateMember(m_MemberHandle)) {
         LeaveCrowd();
         return;
@@ -282,7 +276,7 @@ void NavMeshAgent::RefreshAfterMeshChange()
 
 const CrowdMember* NavMeshAgent::GetMember() const
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     return m_MemberHandle != -1 && simulation != nullptr ? simulation->memberAt(m_MemberHandle) : nullptr;
 }
 
@@ -321,7 +315,7 @@ bool NavMeshAgent::IsPathStale() const
 
 NavPolyRef NavMeshAgent::CurrentLinkRef() const
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     if (m_MemberHandle == -1 || simulation == nullptr)
         return 0;
     return simulation->memberTraversal(m_MemberHandle)->link;
@@ -330,13 +324,13 @@ NavPolyRef NavMeshAgent::CurrentLinkRef() const
 void NavMeshAgent::SetCurrentLinkRef(NavPolyRef ref)
 {
     if (m_MemberHandle != -1)
-        if (CrowdSimulation* simulation = crowd())
+        if (CrowdSimulation* simulation = GetNavMeshCrowdPtr())
             simulation->setTraversalLink(m_MemberHandle, ref);
 }
 
 void NavMeshAgent::AfterCrowdStep()
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     if (m_MemberHandle == -1 || simulation == nullptr)
         return;
     const float remaining = GetRemainingDistance();
@@ -359,7 +353,7 @@ void NavMeshAgent::AfterCrowdStep()
 
 void NavMeshAgent::ApplyToTransform(float dt)
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (m_MemberHandle == -1 || simulation == nullptr || transform == nullptr)
         return;
@@ -387,7 +381,7 @@ void NavMeshAgent::ApplyToTransform(float dt)
 
 void NavMeshAgent::TurnTowardsVelocity(float dt)
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (m_MemberHandle == -1 || simulation == nullptr || transform == nullptr)
         return;
@@ -416,7 +410,7 @@ void NavMeshAgent::TurnTowardsVelocity(float dt)
 void NavMeshAgent::SetBaseOffset(float value)
 {
     m_BaseOffset = value;
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (m_MemberHandle == -1 || simulation == nullptr || transform == nullptr || !(m_StateFlags & kMovesTransform))
         return;
@@ -429,7 +423,7 @@ void NavMeshAgent::SetMovesTransform(bool moves)
     m_StateFlags = uint8_t(moves ? (m_StateFlags | kMovesTransform) : (m_StateFlags & ~kMovesTransform));
     if (!moves || wasMoving || m_MemberHandle == -1)
         return;
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (simulation != nullptr && transform != nullptr)
         simulation->setMemberPosition(m_MemberHandle, GroundPoint(*transform).GetPtr());
@@ -442,7 +436,7 @@ void NavMeshAgent::SetTurnsTransform(bool turns)
 
 void NavMeshAgent::OnTransformChanged(int changeMask)
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (m_MemberHandle == -1 || simulation == nullptr || transform == nullptr)
         return;

@@ -248,6 +248,11 @@ NavMeshManager& GetNavMeshManager()
     return *s_Manager;
 }
 
+CrowdSimulation* GetNavMeshCrowdPtr()
+{
+    return s_Manager != nullptr ? s_Manager->GetCrowd() : nullptr;
+}
+
 void InitializeNavMeshManager()
 {
     if (s_Manager == nullptr)

@@ -85,6 +85,8 @@ private:
 /// Null outside the manager's lifetime.
 NavMeshManager* GetNavMeshManagerPtr();
 NavMeshManager& GetNavMeshManager();
+/// The manager's crowd; null outside the manager's lifetime and while no mesh is loaded.
+CrowdSimulation* GetNavMeshCrowdPtr();
 /// The NavMeshSettings class's start-up: makes the manager and puts its step into the player loop.
 void InitializeNavMeshManager();
 /// The class's clean-up: takes the step out and destroys the manager.

@@ -10,6 +10,7 @@
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/NavMeshCarving.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavShapeLimits.h"
 #include "Runtime/Navigation/NavigationHost.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -22,13 +23,6 @@ IMPLEMENT_OBJECT_SERIALIZE(NavMeshObstacle)
 
 namespace {
 
-constexpr float kMinimumSize = 0.00001f;
-
-CrowdSimulation* crowd()
-{
-    NavMeshManager* manager = GetNavMeshManagerPtr();
-    return manager != nullptr ? manager->GetCrowd() : nullptr;
-}
 
 NavMeshCarving* carving()
 {
@@ -87,8 +81,8 @@ void NavMeshObstacle::ResetToDefaults()
 
 void NavMeshObstacle::CheckConsistency()
 {
-    m_Radius = m_Radius > kMinimumSize ? m_Radius : kMinimumSize;
-    m_Height = m_Height > kMinimumSize ? m_Height : kMinimumSize;
+    m_Radius = m_Radius > kNavMinimumShapeSize ? m_Radius : kNavMinimumShapeSize;
+    m_Height = m_Height > kNavMinimumShapeSize ? m_Height : kNavMinimumShapeSize;
     m_MoveThreshold = m_MoveThreshold > 0.0f ? m_MoveThreshold : 0.0f;
 }
 
@@ -97,7 +91,7 @@ void NavMeshObstacle::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     if (m_ManagerIndex >= 0)
         UpdateCarveRegistration();
-    if (crowd() != nullptr && m_CrowdHandle != -1) {
+    if (GetNavMeshCrowdPtr() != nullptr && m_CrowdHandle != -1) {
         RefreshCrowdPosition();
         RefreshCrowdShape();
     }
@@ -130,7 +124,7 @@ Transform* NavMeshObstacle::GetTransformPtr() const
 
 void NavMeshObstacle::RefreshCrowdPosition()
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (simulation == nullptr || m_CrowdHandle == -1 || transform == nullptr)
         return;
@@ -139,7 +133,7 @@ void NavMeshObstacle::RefreshCrowdPosition()
 
 void NavMeshObstacle::RefreshCrowdShape()
 {
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     Transform* transform = GetTransformPtr();
     if (simulation == nullptr || m_CrowdHandle == -1 || transform == nullptr)
         return;
@@ -151,7 +145,7 @@ void NavMeshObstacle::RefreshCrowdShape()
 void NavMeshObstacle::AddToCrowd()
 {
     NavMeshManager* manager = GetNavMeshManagerPtr();
-    CrowdSimulation* simulation = crowd();
+    CrowdSimulation* simulation = GetNavMeshCrowdPtr();
     if (!IsPlayMode() || manager == nullptr || manager->HasNavMesh() == nullptr || simulation == nullptr ||
         m_CrowdHandle != -1)
         return;
@@ -167,7 +161,7 @@ void NavMeshObstacle::RemoveFromCrowd()
 {
     if (m_CrowdHandle == -1)
         return;
-    if (CrowdSimulation* simulation = crowd())
+    if (CrowdSimulation* simulation = GetNavMeshCrowdPtr())
         simulation->removeObstacle(m_CrowdHandle);
     m_CrowdHandle = -1;
 }
@@ -214,13 +208,13 @@ void NavMeshObstacle::OnMeshDetached()
 
 void NavMeshObstacle::SetRadius(float value)
 {
-    m_Radius = std::max(value, kMinimumSize);
+    m_Radius = std::max(value, kNavMinimumShapeSize);
     RefreshCrowdShape();
 }
 
 void NavMeshObstacle::SetHeight(float value)
 {
-    m_Height = std::max(value, kMinimumSize);
+    m_Height = std::max(value, kNavMinimumShapeSize);
     RefreshCrowdShape();
 }
 
@@ -277,7 +271,7 @@ void NavMeshObstacle::OnTransformChanged(int changeMask)
         m_ChangeFlags |= kRotated;
     if (changeMask & ChangeScale)
         m_ChangeFlags |= kScaled;
-    if (m_CrowdHandle == -1 || crowd() == nullptr)
+    if (m_CrowdHandle == -1 || GetNavMeshCrowdPtr() == nullptr)
         return;
     if (changeMask & ChangePosition)
         RefreshCrowdPosition();
@@ -291,7 +285,7 @@ void NavMeshObstacle::OnDidVelocityChange(const Vector3f* velocity)
         return;
     m_Velocity = *velocity;
     if (m_CrowdHandle != -1)
-        if (CrowdSimulation* simulation = crowd())
+        if (CrowdSimulation* simulation = GetNavMeshCrowdPtr())
             simulation->setObstacleVelocity(m_CrowdHandle, m_Velocity.GetPtr());
 }
 

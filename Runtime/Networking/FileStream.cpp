@@ -15,7 +15,6 @@
 #include <cstring>
 
 namespace {
-const char* const kDirectoryError = "Invalid Orvel Web File (Can't read Directory).";
 const char* const kDecompressionError = "Invalid Orvel Web File (Decompression Failure).";
 const uint32_t kLZMAHeaderSize = 13;
 const size_t kSharedDictionarySize = 8388608;
@@ -159,7 +158,7 @@ bool ReadWebStreamDirectory(FileStream& reader, const uint8_t* data, size_t leng
         reader.AddFile(name, offset, offset + size);
     }
     if (!ok)
-        reader.m_ErrorText = kDirectoryError;
+        reader.m_ErrorText = kFileStreamDirectoryError;
     return ok;
 }
 

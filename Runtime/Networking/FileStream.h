@@ -26,6 +26,8 @@ struct WebStreamFileEntry {
 const uint32_t kFileStreamBlockSize = 102400;
 /// The decoder's output step.
 const uint32_t kLZMAOutputBufferSize = 262144;
+/// The error of a reader whose body's directory cannot be read.
+const char* const kFileStreamDirectoryError = "Invalid Orvel Web File (Can't read Directory).";
 
 class FileStream {
 public:

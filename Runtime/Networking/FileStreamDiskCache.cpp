@@ -9,7 +9,6 @@
 #include <algorithm>
 
 namespace {
-const char* const kDirectoryError = "Invalid Orvel Web File (Can't read Directory).";
 const char* const kNoSpaceError = "Not enough space in cache to write file.";
 const char* const kWriteError = "Couldn't write to cache file!";
 const char* const kLockFileName = "__lock";
@@ -73,7 +72,7 @@ bool CacheFileWriter::CheckNames(FileStream& reader, const std::vector<WebStream
     uint32_t previousEnd = 0;
     for (const WebStreamFileEntry& entry : table) {
         if (!IsSafeCacheFileName(entry.name) || entry.start < previousEnd) {
-            reader.SetErrorText(kDirectoryError);
+            reader.SetErrorText(kFileStreamDirectoryError);
             return false;
         }
         previousEnd = entry.end;

@@ -3,6 +3,9 @@
 
 struct SubstanceHandle;
 
+/// The alignment of the copies of linked data the records and the packages' caches hold.
+constexpr int kLinkedDataAlignment = 32;
+
 struct LinkedPackage {
     /// A copy owned by the record (Substance label, 32-byte aligned), except for a material with
     /// flag 0x80, whose linked data belongs to its package's cache.

@@ -14,7 +14,6 @@
 #include <cstring>
 
 namespace {
-const int kLinkedDataAlignment = 32;
 const uint32_t kSelectModeSelect = Substance_Linker_Select_Select;
 const uint32_t kSelectModeReset = Substance_Linker_Select_Reset;
 
@@ -44,11 +43,6 @@ void SetCurrentUID(ProceduralTexture& texture, uint32_t uid)
 void SetAlphaCurrentUID(ProceduralTexture& texture, uint32_t uid)
 {
     texture.SetAlphaSourceUID(WithLowHalf(texture.GetAlphaSourceUID(), uid));
-}
-
-bool IsConstantCandidate(const std::string& name)
-{
-    return name == "$outputsize" || name == "$randomseed";
 }
 
 void MarkBroken(ProceduralMaterial& material)
@@ -134,7 +128,7 @@ bool ResolveInputIndices(ProceduralMaterial& material, SubstanceHandle* engine)
             }
         }
         const bool allowed =
-            (material.GetFlags() & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantCandidate(input.name);
+            (material.GetFlags() & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantSizeOrSeedInput(input.name);
         if (input.internalIndex == uint32_t(-1) && !allowed)
             missing = true;
     }
@@ -309,7 +303,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials, SubstanceContex
         }
         if (material->GetFlags() & kProceduralFlagConstantSizeAndSeed) {
             for (SubstanceInput& input : inputs) {
-                if (!IsConstantCandidate(input.name))
+                if (!IsConstantSizeOrSeedInput(input.name))
                     continue;
                 const int32_t values[4] = {int32_t(input.value.scalar[0]), int32_t(input.value.scalar[1]),
                                            int32_t(input.value.scalar[2]), int32_t(input.value.scalar[3])};

@@ -24,23 +24,22 @@ const char* const kOutputSizeInput = "$outputsize";
 const char* const kRandomSeedInput = "$randomseed";
 const int kImageInputType = 5;
 
-bool IsConstantCandidate(const std::string& name)
-{
-    return name == kOutputSizeInput || name == kRandomSeedInput;
-}
-
-/// Loading behaviours that neither link nor generate at load.
-bool IsManualLoading(int behavior)
-{
-    return behavior == 0 || behavior == 5;
-}
-
 /// The object of the ID when it derives from the class: the thread-safe lookup, or the ordinary one.
 Object* Resolve(int32_t instanceID, int classID, bool threaded)
 {
     Object* object = threaded ? FindOrLoadObjectThreadSafe(instanceID) : static_cast<Object*>(PPtr<Object>(instanceID));
     return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
 }
+}
+
+bool IsConstantSizeOrSeedInput(const std::string& name)
+{
+    return name == kOutputSizeInput || name == kRandomSeedInput;
+}
+
+bool IsManualLoadingBehavior(int behavior)
+{
+    return behavior == 0 || behavior == 5;
 }
 
 ProceduralMaterial::ProceduralMaterial(MemoryLabel label) : Material(label)
@@ -102,7 +101,7 @@ void ProceduralMaterial::AwakeAfterLoad(AwakeFromLoadMode mode)
     if ((mode & kDidLoadThreadedAwakeFromLoad) == 0) {
         SetupTextures(false);
         ResolveAlphaSources();
-        if (!IsManualLoading(m_LoadingBehavior) && queue != nullptr)
+        if (!IsManualLoadingBehavior(m_LoadingBehavior) && queue != nullptr)
             queue->RequestGeneration(*this);
     }
     if (queue != nullptr)
@@ -201,7 +200,7 @@ void ProceduralMaterial::ApplyInputValue(const char* name, const SubstanceInputV
         std::copy(scalars, scalars + n, input->value.scalar);
     }
     input->flags |= kSubstanceInputValueApplied;
-    if ((GetFlags() & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantCandidate(input->name)) {
+    if ((GetFlags() & kProceduralFlagConstantSizeAndSeed) != 0 && IsConstantSizeOrSeedInput(input->name)) {
         // The two inputs become ordinary inputs: the material is linked again on its own.
         SetFlags(GetFlags() & ~uint32_t(kProceduralFlagConstantSizeAndSeed));
         ReleaseLinkedPackage();
@@ -249,7 +248,7 @@ void ProceduralMaterial::UnshareTextures()
     }
     SetResendOnEveryInput();
     SetupTextures(false);
-    if (IsManualLoading(m_LoadingBehavior))
+    if (IsManualLoadingBehavior(m_LoadingBehavior))
         SetFlags(GetFlags() | kProceduralFlagGenerateWithoutLink);
     if (ProceduralQueue* queue = GetProceduralQueue())
         queue->RequestLink(*this);

@@ -55,6 +55,11 @@ enum {
     kProceduralFlagRemoved = 0x4000
 };
 
+/// "$outputsize" and "$randomseed": the inputs kProceduralFlagConstantSizeAndSeed links as constants.
+bool IsConstantSizeOrSeedInput(const std::string& name);
+/// Loading behaviours that neither link nor generate at load.
+bool IsManualLoadingBehavior(int behavior);
+
 class ProceduralMaterial : public Material {
 public:
     typedef Material Super;

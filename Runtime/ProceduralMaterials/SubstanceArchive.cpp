@@ -4,12 +4,9 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/ProceduralMaterials/LinkedPackage.h"
 
 #include <cstring>
-
-namespace {
-const int kLinkedDataAlignment = 32;
-}
 
 SubstanceArchive::SubstanceArchive(MemoryLabel label) : NamedObject(label) {}
 

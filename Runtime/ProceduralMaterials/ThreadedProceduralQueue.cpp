@@ -25,11 +25,6 @@ bool IsIgnored(const ProceduralMaterial& material)
     return (material.GetFlags() & (kProceduralFlagBroken | kProceduralFlagRemoved)) != 0;
 }
 
-bool IsManualLoading(int behavior)
-{
-    return behavior == 0 || behavior == 5;
-}
-
 template <class List>
 GenerationRecord* FindRecord(List& list, const ProceduralMaterial& material)
 {
@@ -151,7 +146,7 @@ void ThreadedProceduralQueue::RequestGeneration(ProceduralMaterial& material)
     if (material.GetFlags() & kProceduralFlagBroken)
         return;
     if (material.GetLinkedPackage() == nullptr) {
-        if (IsPlayMode() && IsManualLoading(material.GetLoadingBehavior()))
+        if (IsPlayMode() && IsManualLoadingBehavior(material.GetLoadingBehavior()))
             material.SetFlags(material.GetFlags() | kProceduralFlagGenerateWithoutLink);
         RequestLink(material);
         return;
@@ -469,7 +464,7 @@ void ThreadedProceduralQueue::LinkQueuedMaterials()
         if (generate) {
             const uint32_t flags = material->GetFlags();
             const int behavior = material->GetLoadingBehavior();
-            const bool automatic = !IsManualLoading(behavior) && !(behavior == 3 && IsPlayMode());
+            const bool automatic = !IsManualLoadingBehavior(behavior) && !(behavior == 3 && IsPlayMode());
             if (automatic || (flags & kProceduralFlagGenerateWithoutLink)) {
                 material->SetFlags(flags & ~uint32_t(kProceduralFlagGenerateWithoutLink));
                 RequestGeneration(*material);

@@ -10,13 +10,12 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
 constexpr float kPi = 3.14159265f;
 constexpr float kCoincidentDistanceSq = 0.00001f;
 constexpr float kSideThreshold = 0.01f;
 constexpr float kTouchingDistanceSq = 0.0001f;
 constexpr float kNotSweptSpeedSq = 0.0001f;
-constexpr float kParallelEpsilon = 0.000001f;
+constexpr float kWallParallelEpsilon = 0.000001f;
 constexpr float kMinMaxSpeed = 0.00001f;
 constexpr float kSpeedMargin = 0.001f;
 constexpr float kToiBias = 0.1f;
@@ -87,7 +86,7 @@ int runPasses(const AvoidancePreset& preset, float maxSpeed, const float* desire
         }
         score(candidateX, candidateZ, count, penalties);
         scored += count;
-        float best = kFloatMax;
+        float best = kNavFloatMax;
         float chosenX = 0.0f, chosenZ = 0.0f;
         for (int c = 0; c < count; ++c)
             if (penalties[c] < best) {
@@ -215,7 +214,7 @@ float AvoidanceSampler::scoreCandidate(const float* candidate, const float* posi
             continue;
         }
         float den = vcz * ex - vcx * ez;
-        if (std::fabs(den) < kParallelEpsilon)
+        if (std::fabs(den) < kWallParallelEpsilon)
             continue;
         float wx = position[0] - wall.start[0], wz = position[2] - wall.start[2];
         float t = (ez * wx - ex * wz) / den;
@@ -302,7 +301,7 @@ void AvoidanceSampler::scoreCandidatesVector(const float* candidateX, const floa
                 continue;
             }
             __m128 den = _mm_sub_ps(_mm_mul_ps(vcz, ex), _mm_mul_ps(vcx, ez));
-            __m128 crossing = _mm_cmpnlt_ps(_mm_and_ps(den, absMask), _mm_set1_ps(kParallelEpsilon));
+            __m128 crossing = _mm_cmpnlt_ps(_mm_and_ps(den, absMask), _mm_set1_ps(kWallParallelEpsilon));
             const __m128 wx = _mm_set1_ps(position[0] - wall.start[0]), wz = _mm_set1_ps(position[2] - wall.start[2]);
             __m128 t = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(ez, wx), _mm_mul_ps(ex, wz)), den);
             __m128 u = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vcz, wx), _mm_mul_ps(vcx, wz)), den);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
 /// A first portal this close to the start (squared, on x/z) is the start polygon's own edge.
 constexpr float kStartPortalDistanceSq = 1.0000001e-6f;
 
@@ -89,7 +88,7 @@ NavStatus buildCornerPath(const dtNavMeshQuery* query, const float* startPos, co
 {
     *outCount = 0;
     if (path == nullptr || pathCount < 1 || path[0] == 0 || maxPoints < 1)
-        return kInvalid;
+        return kNavInvalidParamFailure;
     CornerWriter writer(outPoints, outFlags, outRefs, maxPoints);
     writer.write(startPos, kNavCornerStart, path[0]);
 
@@ -114,7 +113,7 @@ NavStatus buildCornerPath(const dtNavMeshQuery* query, const float* startPos, co
                     // the goal.
                     float boundary[3];
                     if (navStatusFailed(projectOntoPolyBoundary(query, path[i], endPos, boundary)))
-                        return kInvalid;
+                        return kNavInvalidParamFailure;
                     if (!writer.full())
                         writer.write(boundary, 0, path[i]);
                     *outCount = writer.count();

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float kOverlapEpsilon = 0.0001f;
-constexpr float kParallelEpsilon = 1e-8f;
+constexpr float kEdgeParallelEpsilon = 1e-8f;
 
 }  // namespace
 
@@ -148,7 +148,7 @@ bool clipSegmentByConvexPolygon2D(const float* p0, const float* p1, const float*
         float wz = p0[2] - vj[2];
         float n = edgeZ * wx - edgeX * wz;
         float d = dirZ * edgeX - dirX * edgeZ;
-        if (std::fabs(d) < kParallelEpsilon) {
+        if (std::fabs(d) < kEdgeParallelEpsilon) {
             if (n < 0.0f)
                 return false;
             continue;

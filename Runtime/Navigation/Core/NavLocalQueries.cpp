@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-constexpr float kFloatMax = 3.4028235e38f;
 /// Portal bounds are bytes along the edge: 255 is its end.
 constexpr float kPortalUnits = 255.0f;
 
@@ -199,7 +197,7 @@ NavStatus castToWall(const dtNavMeshQuery* query, NavPolyRef startRef, const flo
     const dtMeshTile* tile;
     const NavMeshPolygon* polygon;
     if (startRef == 0 || filter == nullptr || navStatusFailed(resolvePolyRef(mesh, startRef, &tile, &polygon)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     navSet3(outHitNormal, 0.0f, 0.0f, 0.0f);
     NavStatus status = kNavSuccess;
     float t = 0.0f;
@@ -222,7 +220,7 @@ NavStatus castToWall(const dtNavMeshQuery* query, NavPolyRef startRef, const flo
         else
             status |= kNavBufferTooSmall;
         if (exitEdge == -1) {
-            t = kFloatMax;
+            t = kNavFloatMax;
             break;
         }
 
@@ -262,7 +260,7 @@ NavStatus collectLocalPolygons(dtNavMeshQuery* query, NavPolyRef startRef, const
     *outCount = 0;
     const dtNavMesh* mesh = query->mesh;
     if (startRef == 0 || filter == nullptr || !checkPolyRef(mesh, startRef))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     NavSearchNodePool* pool = query->smallPool;
     pool->clear();
     NavSearchNode* startNode = pool->acquireNode(startRef);
@@ -341,7 +339,7 @@ NavStatus polygonEdgeSegments(const dtNavMeshQuery* query, NavPolyRef ref, const
     const dtMeshTile* tile;
     const NavMeshPolygon* polygon;
     if (filter == nullptr || navStatusFailed(resolvePolyRef(mesh, ref, &tile, &polygon)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     SegmentWriter writer(outSegments, outSegmentRefs, maxSegments);
     const int vertexCount = polygon->vertexCount;
     for (int i = 0, j = vertexCount - 1; i < vertexCount; j = i++) {

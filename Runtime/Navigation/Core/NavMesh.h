@@ -35,6 +35,12 @@ struct dtMeshTile {
     dtMeshTile* next;  ///< hash chain, or free list
 };
 
+/// The position (x, y, z) of a polygon's vertex `index` in its tile.
+inline const float* navPolygonVertex(const dtMeshTile* tile, const NavMeshPolygon* polygon, int index)
+{
+    return &tile->vertices[polygon->vertices[index] * 3];
+}
+
 /// Tiles of one cell (its layers) looked at by the linking passes and the lookups.
 constexpr int kNavMaxTilesPerCell = 32;
 

@@ -80,11 +80,6 @@ uint8_t portalByte(float t)
     return uint8_t(t * 255.0f);
 }
 
-const float* vertexOf(const dtMeshTile* tile, const NavMeshPolygon& polygon, int index)
-{
-    return &tile->vertices[polygon.vertices[index] * 3];
-}
-
 void moveVertex(dtMeshTile* tile, const NavMeshPolygon& polygon, int index, const float* to)
 {
     float* vertex = &tile->vertices[polygon.vertices[index] * 3];
@@ -162,8 +157,8 @@ int findBorderPartners(const dtNavMesh* mesh, const float* va, const float* vb, 
         for (int j = 0; j < vertexCount; ++j) {
             if (polygon.neighbours[j] != code)
                 continue;
-            const float* vc = vertexOf(target, polygon, j);
-            const float* vd = vertexOf(target, polygon, (j + 1) % vertexCount);
+            const float* vc = navPolygonVertex(target, &polygon, j);
+            const float* vd = navPolygonVertex(target, &polygon, (j + 1) % vertexCount);
             if (std::fabs(apos - borderPosition(vc, side)) > kBorderTolerance)
                 continue;
             SpanPoint bmin, bmax;
@@ -196,8 +191,8 @@ void linkBorderEdges(const dtNavMesh* mesh, dtMeshTile* tile, const dtMeshTile* 
             int direction = code & 0xFF;
             if (side != -1 && direction != side)
                 continue;
-            const float* va = vertexOf(tile, polygon, j);
-            const float* vb = vertexOf(tile, polygon, (j + 1) % vertexCount);
+            const float* va = navPolygonVertex(tile, &polygon, j);
+            const float* vb = navPolygonVertex(tile, &polygon, (j + 1) % vertexCount);
             NavPolyRef partners[kMaxBorderPartners];
             float ranges[kMaxBorderPartners * 2];
             int count = findBorderPartners(mesh, va, vb, target, navOppositeSide(direction), partners, ranges,

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kVisitBatchSize = 32;
-constexpr float kFloatMax = 3.4028235e38f;
 
 /// Collects polygons into batches of 32 held on the stack.
 class PolygonBatch {
@@ -117,10 +116,10 @@ void visitWithoutBoundsTree(const dtNavMesh* mesh, const dtMeshTile* tile, const
 }
 
 /// Keeps the polygon nearest to a point; the first of equals wins.
-class NearestQuery : public dtQueryCallback {
+class NearestTilePolygonQuery : public dtQueryCallback {
 public:
-    explicit NearestQuery(const float* center)
-        : m_BestRef(0), m_BestDistanceSq(kFloatMax), m_Center(center)
+    explicit NearestTilePolygonQuery(const float* center)
+        : m_BestRef(0), m_BestDistanceSq(kNavFloatMax), m_Center(center)
     {
         m_Nearest[0] = m_Nearest[1] = m_Nearest[2] = 0.0f;
     }
@@ -129,7 +128,7 @@ public:
                        int count) override
     {
         for (int i = 0; i < count; ++i) {
-            float closest[3] = {kFloatMax, kFloatMax, kFloatMax};
+            float closest[3] = {kNavFloatMax, kNavFloatMax, kNavFloatMax};
             projectOntoTilePoly(tile, polygons[i], m_Center, closest);
             float d = navDistanceSq3(closest, m_Center);
             if (d < m_BestDistanceSq) {
@@ -149,11 +148,6 @@ private:
     const float* m_Center;
     float m_Nearest[3];
 };
-
-const float* polygonVertex(const dtMeshTile* tile, const NavMeshPolygon* polygon, int index)
-{
-    return &tile->vertices[polygon->vertices[index] * 3];
-}
 
 /// Takes the triangle's closest point into out when it is strictly closer than the best so far.
 void keepCloser(const float* point, const float* a, const float* b, const float* c, float* out, float& bestSq)
@@ -252,7 +246,7 @@ NavStatus visitPolysInBox(const dtNavMesh* mesh, const float* center, const floa
 NavPolyRef findNearestPolyInTile(const dtNavMesh* mesh, const dtMeshTile* tile, const float* center,
                                  const float* extents, float* outNearest)
 {
-    NearestQuery query(center);
+    NearestTilePolygonQuery query(center);
     visitPolysInTile(mesh, tile, center, extents, query);
     if (outNearest != nullptr)
         std::memcpy(outNearest, query.nearest(), 3 * sizeof(float));
@@ -261,12 +255,12 @@ NavPolyRef findNearestPolyInTile(const dtNavMesh* mesh, const dtMeshTile* tile, 
 
 void projectOntoTilePoly(const dtMeshTile* tile, const NavMeshPolygon* polygon, const float* point, float* out)
 {
-    float bestSq = kFloatMax;
+    float bestSq = kNavFloatMax;
     if (tile->header->flags & kNavTileHeightMesh) {
-        out[0] = out[1] = out[2] = kFloatMax;
+        out[0] = out[1] = out[2] = kNavFloatMax;
         for (int i = 1; i + 1 < polygon->vertexCount; ++i)
-            keepCloser(point, polygonVertex(tile, polygon, 0), polygonVertex(tile, polygon, i),
-                       polygonVertex(tile, polygon, i + 1), out, bestSq);
+            keepCloser(point, navPolygonVertex(tile, polygon, 0), navPolygonVertex(tile, polygon, i),
+                       navPolygonVertex(tile, polygon, i + 1), out, bestSq);
         return;
     }
     if (polygon->type() == kNavPolygonOffMeshLink)
@@ -284,7 +278,7 @@ int copyPolygonVertices(const dtMeshTile* tile, const NavMeshPolygon* polygon, f
 {
     int count = polygon->vertexCount;
     for (int i = 0; i < count; ++i)
-        navCopy3(&out[i * 3], polygonVertex(tile, polygon, i));
+        navCopy3(&out[i * 3], navPolygonVertex(tile, polygon, i));
     return count;
 }
 
@@ -294,7 +288,7 @@ void detailTriangleCorners(const dtMeshTile* tile, const NavMeshPolygon* polygon
     for (int k = 0; k < 3; ++k) {
         uint16_t vertex = triangle.vertices[k];
         outCorners[k] = vertex < polygon->vertexCount
-                            ? polygonVertex(tile, polygon, vertex)
+                            ? navPolygonVertex(tile, polygon, vertex)
                             : &tile->detailVertices[(range.vertexBase + vertex - polygon->vertexCount) * 3];
     }
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
 constexpr NavStatus kDetailBits = 0x00FFFFFFu;
 /// Scales the estimate to the goal a little below the true distance, so it never overestimates.
 constexpr float kHeuristicScale = 0.999f;
@@ -186,7 +185,7 @@ NavStatus beginPathSearch(dtNavMeshQuery* query, NavPolyRef startRef, NavPolyRef
     const dtNavMesh* mesh = query->mesh;
     if (startRef == 0 || endRef == 0 || !checkPolyRef(mesh, startRef) || !checkPolyRef(mesh, endRef) ||
         filter == nullptr)
-        return kInvalid;
+        return kNavInvalidParamFailure;
     const dtMeshTile* tile;
     const NavMeshPolygon* start;
     resolvePolyRefUnchecked(mesh, startRef, &tile, &start);

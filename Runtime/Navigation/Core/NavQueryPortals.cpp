@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-constexpr float kFloatMax = 3.4028235e38f;
-
 /// The tile link of a polygon leading to target, null for none.
 const PolygonLink* tileLinkTo(const dtMeshTile* tile, const NavMeshPolygon* polygon, NavPolyRef target)
 {
@@ -34,7 +31,7 @@ NavStatus groundPortal(const dtMeshTile* tile, const NavMeshPolygon* polygon, co
                        float* outRight)
 {
     if (link.edge >= polygon->vertexCount)
-        return kInvalid;
+        return kNavInvalidParamFailure;
     const float* a = &tile->vertices[polygon->vertices[link.edge] * 3];
     const float* b = &tile->vertices[polygon->vertices[(link.edge + 1) % polygon->vertexCount] * 3];
     navCopy3(outLeft, a);
@@ -97,7 +94,7 @@ NavStatus portalBetween(const dtNavMeshQuery* query, NavPolyRef fromRef, NavPoly
     const NavMeshPolygon* toPoly;
     if (!resolvePolygonOrLink(query->mesh, fromRef, &fromTile, &fromPoly) ||
         !resolvePolygonOrLink(query->mesh, toRef, &toTile, &toPoly))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (outFromType != nullptr)
         *outFromType = fromPoly != nullptr ? fromPoly->type() : kNavPolygonOffMeshLink;
     if (outToType != nullptr)
@@ -115,13 +112,13 @@ NavStatus portalPoints(const dtNavMeshQuery* query, NavPolyRef fromRef, const Na
     }
     const PolygonLink* link = tileLinkTo(fromTile, fromPoly, toRef);
     if (link == nullptr)
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (fromPoly->type() == kNavPolygonOffMeshLink)
-        return pointPortal(fromTile, fromPoly, link->edge, outLeft, outRight) ? kNavSuccess : kInvalid;
+        return pointPortal(fromTile, fromPoly, link->edge, outLeft, outRight) ? kNavSuccess : kNavInvalidParamFailure;
     if (toPoly->type() == kNavPolygonOffMeshLink) {
         const PolygonLink* back = tileLinkTo(toTile, toPoly, fromRef);
         if (back == nullptr || !pointPortal(toTile, toPoly, back->edge, outLeft, outRight))
-            return kInvalid;
+            return kNavInvalidParamFailure;
         return kNavSuccess;
     }
     NavStatus status = groundPortal(fromTile, fromPoly, *link, outLeft, outRight);
@@ -141,7 +138,7 @@ bool passesFilter(const dtNavMeshQuery* query, NavPolyRef ref, const dtQueryFilt
 
 float navAreaCost(const dtQueryFilter* filter, unsigned area)
 {
-    return area < unsigned(kNavAreaCount) ? filter->areaCosts[area] : kFloatMax;
+    return area < unsigned(kNavAreaCount) ? filter->areaCosts[area] : kNavFloatMax;
 }
 
 float traversalCost(const dtNavMesh* mesh, const dtQueryFilter* filter, NavPolyRef ref)
@@ -158,5 +155,5 @@ float traversalCost(const dtNavMesh* mesh, const dtQueryFilter* filter, NavPolyR
     }
     if (const DynamicOffMeshLink* link = dynamicOffMeshLinkOf(mesh, ref))
         return link->costOverride >= 0.0f ? link->costOverride : navAreaCost(filter, link->area);
-    return kFloatMax;
+    return kNavFloatMax;
 }

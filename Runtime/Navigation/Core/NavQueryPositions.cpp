@@ -7,14 +7,11 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-constexpr float kFloatMax = 3.4028235e38f;
-
 /// Keeps the polygon passing the filter whose projected point is nearest to the center.
-class NearestQuery : public dtQueryCallback {
+class NearestFilteredPolygonQuery : public dtQueryCallback {
 public:
-    NearestQuery(const dtNavMeshQuery* query, const dtQueryFilter* filter, const float* center)
-        : m_Query(query), m_Filter(filter), m_BestRef(0), m_BestDistanceSq(kFloatMax), m_Center(center)
+    NearestFilteredPolygonQuery(const dtNavMeshQuery* query, const dtQueryFilter* filter, const float* center)
+        : m_Query(query), m_Filter(filter), m_BestRef(0), m_BestDistanceSq(kNavFloatMax), m_Center(center)
     {
         navSet3(m_Nearest, 0.0f, 0.0f, 0.0f);
     }
@@ -70,19 +67,14 @@ void projectOntoBoundary(const dtMeshTile* tile, const NavMeshPolygon* polygon, 
     navLerp3(outClosest, from, to, parameters[nearest]);
 }
 
-const float* vertexOf(const dtMeshTile* tile, const NavMeshPolygon* polygon, int index)
-{
-    return &tile->vertices[polygon->vertices[index] * 3];
-}
-
 }  // namespace
 
 NavStatus findNearestPoly(const dtNavMeshQuery* query, const float* center, const float* extents,
                           const dtQueryFilter* filter, NavPolyRef* outRef, float* outNearest)
 {
     if (filter == nullptr)
-        return kInvalid;
-    NearestQuery nearest(query, filter, center);
+        return kNavInvalidParamFailure;
+    NearestFilteredPolygonQuery nearest(query, filter, center);
     NavStatus status = visitPolysInBox(query->mesh, center, extents, nearest);
     if (outRef != nullptr)
         *outRef = nearest.bestRef();
@@ -96,10 +88,10 @@ NavStatus projectOntoPoly(const dtNavMeshQuery* query, NavPolyRef ref, const flo
     const dtMeshTile* tile;
     const NavMeshPolygon* polygon;
     if (navStatusFailed(resolvePolyRef(query->mesh, ref, &tile, &polygon)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (polygon->type() == kNavPolygonOffMeshLink) {
-        const float* start = vertexOf(tile, polygon, 0);
-        const float* end = vertexOf(tile, polygon, 1);
+        const float* start = navPolygonVertex(tile, polygon, 0);
+        const float* end = navPolygonVertex(tile, polygon, 1);
         navCopy3(outClosest, navDistanceSq3(position, start) < navDistanceSq3(position, end) ? start : end);
         return kNavSuccess;
     }
@@ -122,7 +114,7 @@ NavStatus projectOntoPolyBoundary(const dtNavMeshQuery* query, NavPolyRef ref, c
     const dtMeshTile* tile;
     const NavMeshPolygon* polygon;
     if (navStatusFailed(resolvePolyRef(query->mesh, ref, &tile, &polygon)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     projectOntoBoundary(tile, polygon, position, outClosest);
     return kNavSuccess;
 }
@@ -132,7 +124,7 @@ NavStatus surfaceHeightAt(const dtNavMeshQuery* query, NavPolyRef ref, const flo
     const dtMeshTile* tile;
     const NavMeshPolygon* polygon;
     if (navStatusFailed(resolvePolyRef(query->mesh, ref, &tile, &polygon)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     return surfaceHeightOnPoly(query, tile, polygon, position, outHeight);
 }
 
@@ -146,8 +138,8 @@ NavStatus surfaceHeightOnPoly(const dtNavMeshQuery* query, const dtMeshTile* til
     }
     if (outHeight == nullptr)
         return kNavSuccess;
-    const float* start = vertexOf(tile, polygon, 0);
-    const float* end = vertexOf(tile, polygon, 1);
+    const float* start = navPolygonVertex(tile, polygon, 0);
+    const float* end = navPolygonVertex(tile, polygon, 1);
     float toStart = navDistance3(position, start);
     float toEnd = navDistance3(position, end);
     // Both ends at the position (a link of length 0): no blend to make.
@@ -163,7 +155,7 @@ NavStatus detailHeightOnPoly(const dtMeshTile* tile, const NavMeshPolygon* polyg
         return kNavFailure;
     int index = int(polygon - tile->polygons);
     if (index >= tile->header->detailRangeCount)
-        return kInvalid;  // an off-mesh link polygon has no detail range
+        return kNavInvalidParamFailure;  // an off-mesh link polygon has no detail range
     const PolygonDetailRange& range = tile->detailRanges[index];
     for (int t = 0; t < range.triangleCount; ++t) {
         const float* corners[3];
@@ -175,17 +167,17 @@ NavStatus detailHeightOnPoly(const dtMeshTile* tile, const NavMeshPolygon* polyg
             return kNavSuccess;
         }
     }
-    return kInvalid;
+    return kNavInvalidParamFailure;
 }
 
 NavStatus fanHeightOnPoly(const dtMeshTile* tile, const NavMeshPolygon* polygon, const float* position,
                           float* outHeight)
 {
     if (outHeight == nullptr)
-        return kInvalid;
+        return kNavInvalidParamFailure;
     for (int i = 2; i < polygon->vertexCount; ++i) {
-        if (heightOnTriangle(position, vertexOf(tile, polygon, 0), vertexOf(tile, polygon, i - 1),
-                             vertexOf(tile, polygon, i), *outHeight))
+        if (heightOnTriangle(position, navPolygonVertex(tile, polygon, 0), navPolygonVertex(tile, polygon, i - 1),
+                             navPolygonVertex(tile, polygon, i), *outHeight))
             return kNavSuccess;
     }
     return kNavFailure;

@@ -18,6 +18,9 @@ constexpr NavStatus kNavBufferTooSmall = 0x10u;
 constexpr NavStatus kNavOutOfNodes = 0x20u;
 constexpr NavStatus kNavPartialResult = 0x40u;
 
+/// What an operation returns for an argument it refuses.
+constexpr NavStatus kNavInvalidParamFailure = kNavFailure | kNavInvalidParam;
+
 /// A status is a failure when it is negative as a signed 32-bit number.
 inline bool navStatusFailed(NavStatus status)
 {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-constexpr float kFloatMax = 3.4028235e38f;
 /// Border neighbours taken per edge by the slide.
 constexpr int kMaxEdgeNeighbours = 8;
 constexpr float kSearchRadiusMargin = 0.001f;
@@ -26,7 +24,7 @@ NavStatus checkStart(const dtNavMesh* mesh, NavPolyRef startRef, const dtQueryFi
 {
     const dtMeshTile* tile;
     if (startRef == 0 || filter == nullptr || navStatusFailed(resolvePolyRef(mesh, startRef, &tile, outPolygon)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     return kNavSuccess;
 }
 
@@ -93,7 +91,7 @@ NavStatus slideAlongSurface(dtNavMeshQuery* query, NavPolyRef startRef, const fl
 
     float bestPos[3];
     navCopy3(bestPos, startPos);
-    float bestDistanceSq = kFloatMax;
+    float bestDistanceSq = kNavFloatMax;
     NavSearchNode* bestNode = nullptr;
 
     float center[3];
@@ -186,7 +184,7 @@ NavStatus castAlongSurface(const dtNavMeshQuery* query, NavPolyRef startRef, con
             break;
         }
         if ((polygon->flags & filter->includeMask) == 0) {
-            cost = kFloatMax;
+            cost = kNavFloatMax;
             lastFlags = polygon->flags;
             heightRef = previous;
             break;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
-
 bool neighbourCodeValid(uint16_t code, int32_t polyCount)
 {
     if (code & kNavBorderEdge)
@@ -109,7 +107,7 @@ bool offMeshLinksValid(const NavMeshTileHeader& header, const NavMeshPolygon* po
 NavStatus validateNavTileBlob(const uint8_t* blob, int32_t size, uint64_t maxPolygons)
 {
     if (blob == nullptr || size < int32_t(sizeof(NavMeshTileHeader)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     const NavMeshTileHeader& header = *reinterpret_cast<const NavMeshTileHeader*>(blob);
     if (header.magic != kNavTileMagic)
         return kNavFailure | kNavWrongMagic;
@@ -117,23 +115,23 @@ NavStatus validateNavTileBlob(const uint8_t* blob, int32_t size, uint64_t maxPol
         return kNavFailure | kNavWrongVersion;
     NavTileLayout layout;
     if (!computeNavTileLayout(header, layout) || layout.totalSize > size_t(size))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (uint64_t(header.polyCount) > maxPolygons)
-        return kInvalid;
+        return kNavInvalidParamFailure;
 
     if (!coordinatesFinite(reinterpret_cast<const float*>(blob + layout.vertices), int64_t(header.vertCount) * 3) ||
         !coordinatesFinite(reinterpret_cast<const float*>(blob + layout.detailVertices),
                            int64_t(header.detailVertCount) * 3))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     const NavMeshPolygon* polygons = reinterpret_cast<const NavMeshPolygon*>(blob + layout.polygons);
     if (!polygonsValid(header, polygons))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (!detailValid(header, polygons, reinterpret_cast<const PolygonDetailRange*>(blob + layout.detailRanges),
                      reinterpret_cast<const DetailTriangle*>(blob + layout.detailTriangles)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (!boundsTreeValid(header, reinterpret_cast<const BoundsTreeNode*>(blob + layout.boundsNodes)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     if (!offMeshLinksValid(header, polygons, reinterpret_cast<const TileOffMeshLink*>(blob + layout.offMeshLinks)))
-        return kInvalid;
+        return kNavInvalidParamFailure;
     return kNavSuccess;
 }

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+/// The largest finite float: a distance or cost beyond every real one.
+constexpr float kNavFloatMax = 3.4028235e38f;
+
 inline void navCopy3(float* out, const float* in)
 {
     out[0] = in[0];

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
-
 /// A segment without a neighbour, or whose neighbour the filter's include mask refuses.
 bool isWall(const dtNavMesh* mesh, NavPolyRef neighbour, const dtQueryFilter* filter)
 {
@@ -27,7 +25,7 @@ bool isWall(const dtNavMesh* mesh, NavPolyRef neighbour, const dtQueryFilter* fi
 
 void NearbyWalls::clear()
 {
-    navSet3(centre, kFloatMax, kFloatMax, kFloatMax);
+    navSet3(centre, kNavFloatMax, kNavFloatMax, kNavFloatMax);
     count = 0;
 }
 
