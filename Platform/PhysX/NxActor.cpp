@@ -5,13 +5,12 @@
 #include <cstdio>
 
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxMath.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShapeDesc.h"
 #include "Platform/PhysX/NxShapeTypes.h"
 
 namespace {
-
-bool IsNonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
 
 /// Volume, centroid and principal inertia per unit density of a shape in its own frame.
 struct ShapeMass {

@@ -6,6 +6,7 @@
 
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxControllerManager.h"
+#include "Platform/PhysX/NxMath.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShape.h"
 #include "Platform/PhysX/NxShapeTypes.h"
@@ -21,11 +22,6 @@ const float kHalfSqrt2 = 0.70710677f;
 double Length(const Vec3d& v)
 {
     return std::sqrt(Dot(v, v));
-}
-
-bool IsPositive(float value)
-{
-    return std::isfinite(value) && value > 0.0f;
 }
 
 /// The turn that lays the kit capsule's Y axis along the up axis.

@@ -3,9 +3,7 @@
 
 #include <cmath>
 
-namespace {
-bool IsPositive(float value) { return std::isfinite(value) && value > 0.0f; }
-}  // namespace
+#include "Platform/PhysX/NxMath.h"
 
 void NxHeightFieldDesc::setToDefault()
 {

@@ -6,13 +6,10 @@
 #include <cmath>
 
 #include "Platform/PhysX/NxKitServices.h"
+#include "Platform/PhysX/NxMath.h"
 
 using nxkit::LocalHit;
 using nxkit::Vec3d;
-
-namespace {
-bool IsPositive(float value) { return std::isfinite(value) && value > 0.0f; }
-}  // namespace
 
 NxHeightFieldShape::NxHeightFieldShape(NxActor& actor, const NxHeightFieldShapeDesc& desc)
     : NxShape(actor, desc),

@@ -7,11 +7,11 @@
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/NxMath.h"
+#include "Runtime/Core/Math/MathUtility.h"
 
 namespace {
 /// Unit vectors and right angles are accepted within this.
 const float kUnitTolerance = 1e-3f;
-const float kPi = 3.14159265358979f;
 
 bool IsUnit(const Vector3f& v) { return IsFinite(v) && std::fabs(Magnitude(v) - 1.0f) <= kUnitTolerance; }
 bool IsFraction(float value) { return value >= 0.0f && value <= 1.0f; }
@@ -20,7 +20,6 @@ bool IsLimitValid(const NxJointLimitDesc& limit)
     return IsFinite(limit.value) && IsFraction(limit.restitution) && IsFraction(limit.hardness);
 }
 bool IsSpringValid(const NxSpringDesc& spring) { return spring.isValid() && spring.spring >= 0.0f && spring.damper >= 0.0f; }
-bool IsNonNegative(float value) { return value >= 0.0f && std::isfinite(value); }
 /// A soft limit's own values; the extent is checked by the caller.
 bool IsSoftLimitValid(const NxJointLimitSoftDesc& limit)
 {
@@ -87,7 +86,7 @@ bool NxD6JointDesc::isValid() const
             return false;
     const NxJointLimitSoftDesc& low = twistLimit.low;
     const NxJointLimitSoftDesc& high = twistLimit.high;
-    if (!IsSoftLimitValid(low) || !IsSoftLimitValid(high) || low.value < -kPi || high.value > kPi ||
+    if (!IsSoftLimitValid(low) || !IsSoftLimitValid(high) || low.value < -kPI || high.value > kPI ||
         low.value > high.value)
         return false;
     for (const NxJointDriveDesc* drive : {&xDrive, &yDrive, &zDrive, &swingDrive, &twistDrive, &slerpDrive})

@@ -10,13 +10,13 @@
 
 #include "Platform/PhysX/NxD6JointForces.h"
 #include "Platform/PhysX/NxJoint.h"
+#include "Runtime/Core/Math/MathUtility.h"
 
 namespace {
 /// Bullet's hinge angle is the kit's angle with this sign.
 const float kHingeSign = -1.0f;
-const float kPi = 3.14159265358979f;
 /// Bullet's angular limits wrap at ±π; a wider range is no limit.
-const float kFullTurn = 2.0f * kPi;
+const float kFullTurn = 2.0f * kPI;
 /// Error reduction of locked and limited motions: the joints hold their frames tightly.
 const float kStopErp = 0.8f;
 enum { kLinearX = 0, kTwist = 3, kSwing1 = 4, kSwing2 = 5 };
@@ -28,7 +28,7 @@ void SetAngularRange(btGeneric6DofSpring2Constraint& c, int axis, float low, flo
     if (high - low >= kFullTurn)
         SetFree(c, axis);
     else
-        c.setLimit(axis, std::clamp(low, -kPi, kPi), std::clamp(high, -kPi, kPi));
+        c.setLimit(axis, std::clamp(low, -kPI, kPI), std::clamp(high, -kPI, kPI));
 }
 
 /// A soft limit (a positive spring) leaves the axis free: its spring acts as forces beyond it.
@@ -79,7 +79,7 @@ btTypedConstraint* MakeRevolute(const NxRevoluteJointDesc& desc, btRigidBody& a,
         const float low = desc.limit.low.value, high = desc.limit.high.value;
         if (high - low < kFullTurn)
             // Bullet has one restitution per limit pair: the livelier of the two.
-            c->setLimit(kHingeSign * std::clamp(high, -kPi, kPi), kHingeSign * std::clamp(low, -kPi, kPi), 0.9f, 0.3f,
+            c->setLimit(kHingeSign * std::clamp(high, -kPI, kPI), kHingeSign * std::clamp(low, -kPI, kPI), 0.9f, 0.3f,
                         1.0f - std::max(desc.limit.low.restitution, desc.limit.high.restitution));
     }
     return c;
@@ -97,8 +97,8 @@ btTypedConstraint* MakeD6(const NxD6JointDesc& desc, btRigidBody& a, btRigidBody
     // has one restitution per angular range: the livelier of the pair's. A soft end of the pair
     // opens the range on its side; its spring acts beyond it.
     const NxJointLimitSoftPairDesc& twist = desc.twistLimit;
-    SetMotion(*c, kTwist, desc.twistMotion, twist.high.spring > 0.0f ? -kPi : -twist.high.value,
-              twist.low.spring > 0.0f ? kPi : -twist.low.value, std::max(twist.low.restitution, twist.high.restitution),
+    SetMotion(*c, kTwist, desc.twistMotion, twist.high.spring > 0.0f ? -kPI : -twist.high.value,
+              twist.low.spring > 0.0f ? kPI : -twist.low.value, std::max(twist.low.restitution, twist.high.restitution),
               twist.low.spring > 0.0f && twist.high.spring > 0.0f);
     SetMotion(*c, kSwing1, desc.swing1Motion, -desc.swing1Limit.value, desc.swing1Limit.value,
               desc.swing1Limit.restitution, desc.swing1Limit.spring > 0.0f);

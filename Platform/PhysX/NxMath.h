@@ -43,6 +43,10 @@ struct NxRay {
 
 inline bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool IsFinite(float f) { return std::isfinite(f); }
+/// True for finite values of at least zero.
+inline bool IsNonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
+/// True for finite values above zero.
+inline bool IsPositive(float value) { return std::isfinite(value) && value > 0.0f; }
 
 /// True when the two boxes touch or overlap (closed intervals).
 inline bool BoundsOverlap(const MinMaxAABB& a, const MinMaxAABB& b)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "Platform/PhysX/BulletConversions.h"
 #include "Platform/PhysX/HeightFieldCollisionShape.h"
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxConvexMesh.h"
@@ -37,22 +38,6 @@ const float kWakeCounter = 0.4f;
 // every new world would lay out and touch; the dispatcher takes heap blocks once a pool is spent.
 const int kManifoldPoolSize = 256;
 const int kCollisionAlgorithmPoolSize = 256;
-
-btVector3 ToBullet(const Vector3f& v) { return btVector3(v.x, v.y, v.z); }
-Vector3f FromBullet(const btVector3& v) { return Vector3f(float(v.x()), float(v.y()), float(v.z())); }
-
-btTransform ToBullet(const NxPose& pose)
-{
-    const Quaternionf q = pose.GetRotation();
-    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(pose.position));
-}
-
-NxPose FromBullet(const btTransform& transform)
-{
-    const btQuaternion q = transform.getRotation();
-    return NxPose::FromQuaternion(Quaternionf(float(q.x()), float(q.y()), float(q.z()), float(q.w())),
-                                  FromBullet(transform.getOrigin()));
-}
 
 /// Each block remembers the allocator it came from, which frees it even after the SDK is gone.
 const size_t kBlockHeader = 16;

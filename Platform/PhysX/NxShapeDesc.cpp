@@ -3,10 +3,7 @@
 
 #include <cmath>
 
-namespace {
-bool IsNonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
-bool IsPositive(float value) { return std::isfinite(value) && value > 0.0f; }
-}  // namespace
+#include "Platform/PhysX/NxMath.h"
 
 NxShapeDesc::NxShapeDesc(NxShapeType shapeType) : type(shapeType)
 {

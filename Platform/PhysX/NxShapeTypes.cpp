@@ -7,13 +7,13 @@
 #include "Platform/PhysX/NxConvexMesh.h"
 #include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/NxKitServices.h"
+#include "Platform/PhysX/NxMath.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
 
 using nxkit::LocalHit;
 using nxkit::Vec3d;
 
 namespace {
-bool IsNonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
 MinMaxAABB CubeBounds(float half) { return MinMaxAABB(Vector3f(-half, -half, -half), Vector3f(half, half, half)); }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Platform/PhysX/BulletConversions.h"
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxRaycastHit.h"
 #include "Platform/PhysX/NxScene.h"
@@ -12,8 +13,6 @@
 #include "Platform/PhysX/NxStepForces.h"
 
 namespace {
-
-btVector3 ToBullet(const Vector3f& v) { return btVector3(v.x, v.y, v.z); }
 
 /// The nearest hit of a solid shape of another actor.
 class GroundReport : public NxUserRaycastReport {

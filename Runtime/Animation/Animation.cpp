@@ -32,7 +32,6 @@ const int kPlayAutomaticallyModes = kDidLoadFromFileAwakeFromLoad | kInstantiate
                                     kActivateAwakeFromLoad;
 /// Just above the blending threshold: the last pose of a state that faded out is applied once.
 const float kFinalSampleWeight = 0.0001001f;
-const float kMinimumWeight = 0.0001f;
 
 int NormaliseCullingType(int type)
 {
@@ -439,7 +438,7 @@ void Animation::UpdateAnimation(double time)
         if (state->IsEnabled() && state->AdvanceClock(time, *this) &&
             !state->HasFlag(AnimationState::kMarkedForDeletion) && stoppedCount < capacity)
             stopped[stoppedCount++] = state;
-        if (state->GetClip() != nullptr && state->IsEnabled() && state->GetWeight() > kMinimumWeight)
+        if (state->GetClip() != nullptr && state->IsEnabled() && state->GetWeight() > kMinimumBlendWeight)
             needsSampling = true;
         m_DirtyMask |= state->GetDirtyMask();
         state->SetDirtyMask(0);

@@ -27,11 +27,6 @@ const uint32_t kByteIsBooleanFlag = 0x100;
 
 AnimationBindingCache* s_Cache = nullptr;
 
-bool IsTrue(float value)
-{
-    return value > 0.001f || value < -0.001f;
-}
-
 void CollectFields(const TypeTree& node, const std::string& path, const uint8_t* instance, size_t instanceSize,
                    std::vector<BindableField>& out)
 {
@@ -133,8 +128,8 @@ void GenericBoundValue::SetFloat(float number) const
 {
     switch (kind)
     {
-    case kGenericGameObjectActive: static_cast<GameObject*>(target)->SetActive(IsTrue(number)); break;
-    case kGenericBoolField: *static_cast<uint8_t*>(value) = IsTrue(number) ? 1 : 0; break;
+    case kGenericGameObjectActive: static_cast<GameObject*>(target)->SetActive(CurveValueIsTrue(number)); break;
+    case kGenericBoolField: *static_cast<uint8_t*>(value) = CurveValueIsTrue(number) ? 1 : 0; break;
     case kGenericFloatField: *static_cast<float*>(value) = number; break;
     default:
         if (binding != nullptr)

@@ -2,24 +2,19 @@
 
 #include "Runtime/Animation/CurveEditing.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Serialization/NameAliases.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
-const float kInfinity = std::numeric_limits<float>::infinity();
-const std::pair<float, float> kRangeUnknown(kInfinity, -kInfinity);
+const std::pair<float, float> kRangeUnknown(INFINITY, -INFINITY);
 
 AnimationClipChangedCallback s_ClipChangedCallback = nullptr;
-
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 enum TransformCurveKind { kNotTransformCurve, kRotationCurve, kPositionCurve, kScaleCurve };
 

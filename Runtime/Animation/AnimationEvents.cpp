@@ -23,11 +23,6 @@ namespace {
 /// The managed event's field that points at the native event while a handler runs.
 const char* const kManagedEventPointerField = "m_Ptr";
 
-int Sign(float value)
-{
-    return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0);
-}
-
 /// Points the managed event at the native one (null clears), when its class has the field.
 void SetManagedEventPointer(ScriptingObjectPtr managedEvent, AnimationEvent* event)
 {
@@ -146,7 +141,7 @@ bool AnimationState::FireEventsUpTo(float end, bool forward, Component& componen
     if (m_Clip == nullptr)
         return true;
     const float wrappedOnEntry = m_WrappedTime;
-    const int signOnEntry = Sign(m_SyncedSpeed);
+    const int signOnEntry = SpeedSign(m_SyncedSpeed);
     if (GetEventSearch() == kEventCursorLocate)
     {
         const std::vector<AnimationEvent>& events = m_Clip->GetEvents();
@@ -189,7 +184,7 @@ bool AnimationState::FireEventsUpTo(float end, bool forward, Component& componen
             m_AnimationEventIndex = i;
             continue;
         }
-        if (Sign(m_SyncedSpeed) == signOnEntry || m_WrappedTime != wrappedOnEntry)
+        if (SpeedSign(m_SyncedSpeed) == signOnEntry || m_WrappedTime != wrappedOnEntry)
             return false;
         // The direction was reversed without a new time: go on from the event's own moment.
         const double sinceMapFrom = double(fired.time) - mapFrom;

@@ -14,13 +14,7 @@
 
 namespace {
 /// Fades this short or shorter switch the weights at once.
-const float kShortestFade = 0.001f;
-const float kMinimumWeight = 0.0001f;
-
-bool EndsByItself(int wrapMode)
-{
-    return wrapMode == kWrapDefault || wrapMode == kWrapOnce;
-}
+const float kShortestPlaybackFade = 0.001f;
 }
 
 void Animation::ReportNotAttached(const AnimationState& state)
@@ -59,13 +53,13 @@ void Animation::CrossFadeState(AnimationState& played, float fadeLength, int pla
         {
             attached = true;
             state->SetEnabled(true);
-            if (fadeLength > kShortestFade)
+            if (fadeLength > kShortestPlaybackFade)
                 state->FadeTo(1.0f, fadeLength, false);
             else
                 state->SetWeightImmediate(1.0f, false);
             state->SetFadeOutLength(fadeLength);
         }
-        else if (fadeLength > kShortestFade)
+        else if (fadeLength > kShortestPlaybackFade)
         {
             state->FadeTo(0.0f, fadeLength, true);
         }
@@ -199,7 +193,7 @@ bool Animation::ProcessQueue()
         {
             if (!state->IsEnabled() || (!allLayers && state->GetLayer() != layer))
                 continue;
-            if (!EndsByItself(state->GetWrapMode()))
+            if (!WrapModeEndsByItself(state->GetWrapMode()))
                 return std::numeric_limits<float>::infinity();
             remaining = std::max(remaining, state->GetClipRange().second - state->GetTime());
         }
@@ -305,7 +299,7 @@ void Animation::Sample()
     {
         m_DirtyMask |= state->GetDirtyMask();
         state->SetDirtyMask(0);
-        needsSampling |= state->GetClip() != nullptr && state->IsEnabled() && state->GetWeight() > kMinimumWeight;
+        needsSampling |= state->GetClip() != nullptr && state->IsEnabled() && state->GetWeight() > kMinimumBlendWeight;
     }
     if (needsSampling)
         SampleAndBlend();
@@ -354,7 +348,7 @@ void Animation::SyncLayerStates(int layer)
         normalisedTime += weight * (state->GetPreciseTime() / length);
         normalisedSpeed += weight * (state->GetSpeed() / length);
     }
-    if (!(weights > kMinimumWeight))
+    if (!(weights > kMinimumBlendWeight))
         return;
     normalisedTime /= weights;
     normalisedSpeed /= weights;

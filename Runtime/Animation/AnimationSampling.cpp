@@ -16,10 +16,8 @@
 #include <type_traits>
 
 namespace {
-/// States at or below this weight do not blend.
-const float kMinimumWeight = 0.0001f;
 /// A blended rotation shorter than this is written as the identity.
-const float kShortestRotation = 0.00001f;
+const float kShortestBlendedRotation = 0.00001f;
 /// The notification bit of changes made in the physics step.
 const int kChangeFromPhysicsStep = 0x10;
 
@@ -29,7 +27,7 @@ const char* const kScaleAttribute = "m_LocalScale";
 
 bool IsBlendable(const AnimationState& state)
 {
-    return state.GetClip() != nullptr && state.IsEnabled() && state.GetWeight() > kMinimumWeight;
+    return state.GetClip() != nullptr && state.IsEnabled() && state.GetWeight() > kMinimumBlendWeight;
 }
 
 /// The weights of `count` states for one bound curve, normalised to a sum of 1 (all 0 when they
@@ -63,7 +61,7 @@ void ComputeLayerWeights(AnimationState* const* states, int count, Contributes c
             total += weights[i];
         }
     }
-    const float normalise = total > kMinimumWeight ? 1.0f / total : 0.0f;
+    const float normalise = total > kMinimumBlendWeight ? 1.0f / total : 0.0f;
     for (int i = 0; i < count; ++i)
         weights[i] *= normalise;
 }
@@ -133,7 +131,7 @@ bool BlendBoundCurve(const LegacyBoundCurve& bound, size_t curveIndex, Animation
             return false;
         const float length = Magnitude(sum);
         *static_cast<Quaternionf*>(bound.targetAddress) =
-            length < kShortestRotation
+            length < kShortestBlendedRotation
                 ? Quaternionf::identity
                 : Quaternionf(sum.x / length, sum.y / length, sum.z / length, sum.w / length);
         return true;
@@ -186,7 +184,7 @@ LegacyCurveKey TransformCurveKey(const EngineString& path, const char* attribute
     return LegacyCurveKey(path.c_str(), Transform::kClassID, attribute, 0);
 }
 
-void InsertKey(LegacyCurveKeySet& keys, LegacyCurveKey key, uint32_t& cachedHash)
+void InsertLegacyCurveKey(LegacyCurveKeySet& keys, LegacyCurveKey key, uint32_t& cachedHash)
 {
     if (cachedHash == 0)
     {
@@ -225,13 +223,13 @@ void Animation::RebuildBoundCurves()
             if (clip == nullptr)
                 continue;
             for (QuaternionCurve& curve : clip->GetRotationCurves())
-                InsertKey(keys, TransformCurveKey(curve.path, kRotationAttribute), curve.hash);
+                InsertLegacyCurveKey(keys, TransformCurveKey(curve.path, kRotationAttribute), curve.hash);
             for (Vector3Curve& curve : clip->GetPositionCurves())
-                InsertKey(keys, TransformCurveKey(curve.path, kPositionAttribute), curve.hash);
+                InsertLegacyCurveKey(keys, TransformCurveKey(curve.path, kPositionAttribute), curve.hash);
             for (Vector3Curve& curve : clip->GetScaleCurves())
-                InsertKey(keys, TransformCurveKey(curve.path, kScaleAttribute), curve.hash);
+                InsertLegacyCurveKey(keys, TransformCurveKey(curve.path, kScaleAttribute), curve.hash);
             for (FloatCurve& curve : clip->GetFloatCurves())
-                InsertKey(keys, FloatCurveKey(curve), curve.hash);
+                InsertLegacyCurveKey(keys, FloatCurveKey(curve), curve.hash);
         }
         GetLegacyCurveBinder().BindCurveSet(keys, *root, m_BoundCurves, m_AffectedTransforms, m_TransformChangeMask);
 
@@ -351,7 +349,7 @@ void Animation::BlendGeneral()
         auto hasCurve = [&](int k) { return states[k]->GetCurves() != nullptr && states[k]->GetCurves()[j] != nullptr; };
         ComputeLayerWeights(states, count, [&](int k) { return IsBlendable(*states[k]) && hasCurve(k); }, weights.data());
         if (BlendBoundCurve(bound, j, states, count, weights.data(),
-                            [&](int k) { return weights[size_t(k)] > kMinimumWeight && hasCurve(k); }))
+                            [&](int k) { return weights[size_t(k)] > kMinimumBlendWeight && hasCurve(k); }))
             refresher.Wrote(bound);
     }
 }

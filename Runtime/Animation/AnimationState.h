@@ -21,6 +21,15 @@ class Component;
 /// without length folds loop and ping-pong times to its start.
 float FoldTimeIntoRange(float t, float start, float stop, int mode);
 
+/// States at or below this weight do not blend.
+inline constexpr float kMinimumBlendWeight = 0.0001f;
+
+/// True for the wrap modes whose playback ends at the clip's end: the default and once.
+inline bool WrapModeEndsByItself(int mode) { return mode == kWrapDefault || mode == kWrapOnce; }
+
+/// The direction a speed plays in: 1, -1 or 0.
+inline int SpeedSign(float speed) { return speed > 0.0f ? 1 : (speed < 0.0f ? -1 : 0); }
+
 class AnimationState {
 public:
     enum Flag : uint16_t {

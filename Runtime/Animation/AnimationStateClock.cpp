@@ -8,26 +8,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
-const float kInfinity = std::numeric_limits<float>::infinity();
 // A fade this short or shorter, or slower than this, runs at kInstantFadeSpeed.
-const double kShortestFade = 0.001;
+const double kShortestClockFade = 0.001;
 const float kSlowestFade = 0.0001f;
 const float kInstantFadeSpeed = 100000.0f;
 // Fades to targets this close count as one target.
 const float kSameTarget = 0.0001f;
-
-int Sign(float value)
-{
-    return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0);
-}
-
-bool EndsByItself(int mode)
-{
-    return mode == kWrapDefault || mode == kWrapOnce;
-}
 
 /// The ping-pong cycle `time` lies in: negative quotients round down, as the cycles count them.
 int PingPongCycle(double time, float start, float length)
@@ -104,10 +92,10 @@ void AnimationState::Init(const EngineString& name, AnimationClip* clip, double 
 void AnimationState::UpdateStopTime()
 {
     const bool forward = m_Speed >= 0.0f;
-    if (EndsByItself(m_WrapMode))
+    if (WrapModeEndsByItself(m_WrapMode))
         m_StopTime = forward ? m_ClipRange.second : m_ClipRange.first;
     else
-        m_StopTime = forward ? kInfinity : -kInfinity;
+        m_StopTime = forward ? INFINITY : -INFINITY;
 }
 
 void AnimationState::SetTime(float time)
@@ -128,7 +116,7 @@ void AnimationState::SetSpeed(float speed)
 {
     if (GetEventSearch() != kEventCursorParked)
     {
-        if (Sign(m_Speed) != Sign(speed))
+        if (SpeedSign(m_Speed) != SpeedSign(speed))
             SetEventSearch(kEventCursorLocate);
     }
     else if (speed != 0.0f)
@@ -162,7 +150,8 @@ void AnimationState::SetWeightImmediate(float weight, bool stopWhenFaded)
 
 void AnimationState::FadeTo(float target, float length, bool stopWhenFaded)
 {
-    const float speed = double(length) > kShortestFade ? (target - m_Weight) / length : (target - m_Weight) * kInstantFadeSpeed;
+    const float speed =
+        double(length) > kShortestClockFade ? (target - m_Weight) / length : (target - m_Weight) * kInstantFadeSpeed;
     const bool sameFade = IsFading() && std::fabs(m_TargetWeight - target) < kSameTarget;
     if (!sameFade || std::fabs(m_FadeSpeed) <= std::fabs(speed))
         m_FadeSpeed = speed;
@@ -193,7 +182,7 @@ bool AnimationState::StepFade(float deltaTime, bool finishNow)
 bool AnimationState::UpdateFading(float deltaTime)
 {
     bool stopped = false;
-    if (!(m_Flags & kFadingOutAtEnd) && EndsByItself(m_WrapMode))
+    if (!(m_Flags & kFadingOutAtEnd) && WrapModeEndsByItself(m_WrapMode))
     {
         // How far the play time has run into the fade-out before the stop time.
         const float overshoot = float(m_Speed >= 0.0f ? m_Time - (double(m_StopTime) - m_FadeOutLength)

@@ -19,7 +19,7 @@ AnimatorClipSampler s_AnimatorClipSampler = nullptr;
 
 const uint32_t kRootRegister = 0xFFFFFFFFu;
 /// A sampled rotation shorter than this is written as the identity.
-const float kShortestRotation = 1e-5f;
+const float kShortestSampledRotation = 1e-5f;
 
 uint32_t ContinueRegister(uint32_t reg, const char* text, size_t length)
 {
@@ -134,7 +134,7 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, in
                          const Quaternionf q = curve.curve.Evaluate(t);
                          const float length = Magnitude(q);
                          *static_cast<Quaternionf*>(bound.targetAddress) =
-                             length < kShortestRotation ? Quaternionf::identity
+                             length < kShortestSampledRotation ? Quaternionf::identity
                                                         : Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
                          bound.targetObject->AwakeAfterLoad(kDefaultAwakeFromLoad);
                      });

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-const float kInfinity = std::numeric_limits<float>::infinity();
 // A split position this far outside [0, 1] takes an end's value.
 const float kSplitTolerance = 0.00001f;
 // Key times this close count as one when merging the key times of two curves.
@@ -50,7 +48,7 @@ int ClampedSegment(const KeyframeTpl<T>* keys, int count, float time)
 
 /// Inserts in time order; false (nothing inserted) when the time already has a key.
 template <class T>
-bool InsertKey(KeyArray<T>& keys, const KeyframeTpl<T>& key)
+bool InsertKeyframe(KeyArray<T>& keys, const KeyframeTpl<T>& key)
 {
     KeyframeTpl<T>* position = std::lower_bound(keys.begin(), keys.end(), key.time,
                                                 [](const KeyframeTpl<T>& k, float t) { return k.time < t; });
@@ -167,12 +165,12 @@ KeyframeTpl<T> MakeKeyBetween(const KeyframeTpl<T>& k0, const KeyframeTpl<T>& k1
         float value = (2 * s3 - 3 * s2 + 1) * y0 + (s3 - 2 * s2 + s) * m0 + (s3 - s2) * m1 + (3 * s2 - 2 * s3) * y1;
         const float derivative = (6 * s2 - 6 * s) * y0 + (3 * s2 - 4 * s + 1) * m0 + (3 * s2 - 2 * s) * m1 + (6 * s - 6 * s2) * y1;
         float slope = dt > 1.7453293e-7f ? derivative / dt : 5729578.0f;
-        const bool step = out0 == kInfinity || in1 == kInfinity;
+        const bool step = out0 == INFINITY || in1 == INFINITY;
         if (step)
         {
             anyStep = true;
             value = y0;
-            slope = kInfinity;
+            slope = INFINITY;
         }
         Components<T>::At(key.value, c) = value;
         Components<T>::At(key.inSlope, c) = slope;
@@ -211,12 +209,12 @@ void SetCurveComponent(const AnimationCurve& source, int component, AnimationCur
             {
                 KeyframeTpl<T> moved = keys[0];
                 moved.time = t;
-                InsertKey(keys, moved);
+                InsertKeyframe(keys, moved);
                 continue;
             }
             const int s = ClampedSegment(keys.data(), int(keys.size()), t);
             if (std::fabs(t - keys[size_t(s)].time) >= kMergeTolerance && std::fabs(t - keys[size_t(s) + 1].time) >= kMergeTolerance)
-                InsertKey(keys, MakeKeyBetween(keys[size_t(s)], keys[size_t(s) + 1], t));
+                InsertKeyframe(keys, MakeKeyBetween(keys[size_t(s)], keys[size_t(s) + 1], t));
         }
     }
 
@@ -320,7 +318,7 @@ void AddLoopFrame(AnimationCurveTpl<T>& curve, float time)
     CopyKeys(curve, keys);
     KeyframeTpl<T> loop(time, keys[0].value);
     loop.inSlope = loop.outSlope = keys[0].outSlope;
-    InsertKey(keys, loop);
+    InsertKeyframe(keys, loop);
     SmoothAcrossSeam(keys.data(), int(keys.size()), true, true);
     curve.Assign(keys.begin(), keys.end());
 }

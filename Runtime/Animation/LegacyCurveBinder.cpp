@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/GfxDevice/ShaderPropertyNames.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -41,20 +42,9 @@ void DestroyLegacyCurveBinder()
 ORVEL_RUNTIME_CALLBACKS(LegacyCurveBinder, CreateLegacyCurveBinder, DestroyLegacyCurveBinder, 0);
 
 /// A value this far from 0 or further is true.
-const float kBooleanThreshold = 0.001f;
 const char kBlendShapePrefix[] = "blendShape.";
 /// Shader property IDs the kind word has room for (bits 4-27).
 const ShaderPropertyID kKindWordPropertyLimit = ShaderPropertyID(1) << 24;
-
-bool IsTrue(float value)
-{
-    return value > kBooleanThreshold || value < -kBooleanThreshold;
-}
-
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 /// The material attribute "[slot].property", "property" or "property.component".
 bool ResolveMaterialAttribute(const char* attribute, void*& targetAddress, uint32_t& kindWord)
@@ -188,13 +178,13 @@ bool LegacyBoundCurve::SetFloat(float value) const
         *static_cast<float*>(targetAddress) = value;
         return true;
     case kBoundCurveBoolField:
-        *static_cast<uint8_t*>(targetAddress) = IsTrue(value) ? 1 : 0;
+        *static_cast<uint8_t*>(targetAddress) = CurveValueIsTrue(value) ? 1 : 0;
         return true;
     case kBoundCurveBlendShape:
         static_cast<SkinnedMeshRenderer*>(targetObject)->SetBlendShapeWeight(int(kindWord >> 4), value);
         return true;
     case kBoundCurveGameObjectActive:
-        static_cast<GameObject*>(targetObject)->SetActive(IsTrue(value));
+        static_cast<GameObject*>(targetObject)->SetActive(CurveValueIsTrue(value));
         return true;
     case kBoundCurveMaterialFloat:
     case kBoundCurveMaterialColorComponent:

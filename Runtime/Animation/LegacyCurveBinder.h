@@ -18,6 +18,9 @@ class Object;
 class Transform;
 class TypeTree;
 
+/// A float curve's value as a Boolean property: true outside [-0.001, 0.001].
+inline bool CurveValueIsTrue(float value) { return value > 0.001f || value < -0.001f; }
+
 /// Bits 0-3 of a bound curve's kind word.
 enum LegacyBoundCurveKind {
     kBoundCurveNone = 0,

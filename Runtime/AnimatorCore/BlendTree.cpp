@@ -35,12 +35,12 @@ bool AtOrigin(const Vector2f& p)
     return p.x == 0.0f && p.y == 0.0f;
 }
 
-float Length(const Vector2f& p)
+float Length2D(const Vector2f& p)
 {
     return std::sqrt(p.x * p.x + p.y * p.y);
 }
 
-float Dot(const Vector2f& a, const Vector2f& b)
+float Dot2D(const Vector2f& a, const Vector2f& b)
 {
     return a.x * b.x + a.y * b.y;
 }
@@ -117,9 +117,9 @@ void ComputeDirectionWeights(const Blend2dDataConstant& data, uint32_t n, float*
             centre = int32_t(i);
             continue;
         }
-        const float length = Length(p[i]);
+        const float length = Length2D(p[i]);
         const Vector2f u(p[i].x / length, p[i].y / length);
-        const float dot = Dot(q, u);
+        const float dot = Dot2D(q, u);
         const float cross = q.y * u.x - q.x * u.y;
         if (cross > 0.0f)
         {
@@ -197,13 +197,13 @@ void ComputePolarBandWeights(const Blend2dDataConstant& data, uint32_t n, Vector
     const Vector2f* p = data.m_ChildPositionArray.begin();
     const float* magnitudes = data.m_ChildMagnitudeArray.begin();
     const Vector2f q(x, y);
-    const float d = Length(q);
+    const float d = Length2D(q);
     for (uint32_t i = 0; i < n; ++i)
     {
         float angle = 0.0f;
         if (!AtOrigin(q) && !AtOrigin(p[i]))
         {
-            float cosine = Dot(q, p[i]) / (d * Length(p[i]));
+            float cosine = Dot2D(q, p[i]) / (d * Length2D(p[i]));
             cosine = cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine);
             angle = std::acos(cosine);
             if (q.y * p[i].x - q.x * p[i].y < 0.0f)
@@ -264,7 +264,7 @@ void ComputeCartesianBandWeights(const Blend2dDataConstant& data, uint32_t n, Ve
             if (j == i || j >= n)
                 continue;
             const float f = data.m_ChildPairAvgMagInvArray[i + j * n];
-            const float h = 1.0f - f * Dot(offsets[i], data.m_ChildPairVectorArray[i + j * n]);
+            const float h = 1.0f - f * Dot2D(offsets[i], data.m_ChildPairVectorArray[i + j * n]);
             if (h < 0.0f)
             {
                 w = 0.0f;

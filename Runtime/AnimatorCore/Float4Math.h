@@ -136,4 +136,22 @@ inline bool IsSignNegative(__m128 v)
     return (_mm_movemask_ps(v) & 1) != 0;
 }
 
+/// Lane 0.
+inline float Scalar(__m128 v)
+{
+    return _mm_cvtss_f32(v);
+}
+
+/// The four-lane length, 0 when the squared length is 0.
+inline float Length(__m128 v)
+{
+    return Scalar(_mm_sqrt_ss(Dot(v, v)));
+}
+
+/// 1/x as Reciprocal refines it.
+inline float RefinedReciprocal(float x)
+{
+    return Scalar(Reciprocal(Splat(x)));
+}
+
 } // namespace float4math

@@ -23,16 +23,6 @@ namespace {
 const Float4 kBodyAxis{0.0f, 1.0f, 0.0f, 0.0f};
 const Float4 kEyeAxis{-1.0f, 0.0f, 0.0f, 0.0f};
 
-float Scalar(__m128 v)
-{
-    return _mm_cvtss_f32(v);
-}
-
-float Length(__m128 v)
-{
-    return Scalar(_mm_sqrt_ss(Dot(v, v)));
-}
-
 /// NaN stays NaN, so that a weight that is not a number skips its stage.
 float Clamp01(float v)
 {

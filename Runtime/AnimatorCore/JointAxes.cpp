@@ -6,11 +6,6 @@ using namespace float4math;
 
 namespace {
 
-float RefinedReciprocal(float x)
-{
-    return _mm_cvtss_f32(Reciprocal(_mm_set1_ps(x)));
-}
-
 float NormalizeByLimit(float v, float minimum, float maximum)
 {
     if (v < 0.0f)

@@ -9,31 +9,9 @@ using namespace float4math;
 
 namespace {
 
-float Scalar(__m128 v)
-{
-    return _mm_cvtss_f32(v);
-}
-
-/// The four-lane length, 0 when the squared length is 0.
-float Length(__m128 v)
-{
-    return Scalar(_mm_sqrt_ss(Dot(v, v)));
-}
-
-float RefinedReciprocal(float x)
-{
-    return Scalar(Reciprocal(Splat(x)));
-}
-
 float Clamp(float v, float lowest, float highest)
 {
     return v < lowest ? lowest : (v > highest ? highest : v);
-}
-
-__m128 PostQ(const Skeleton& skeleton, int32_t node)
-{
-    const int32_t axesId = skeleton.m_Node.Get()[node].m_AxesId;
-    return axesId < 0 ? QuaternionIdentity() : Load(skeleton.m_AxesArray.Get()[axesId].m_PostQ);
 }
 
 /// A unit vector (w 0) perpendicular to the non-zero v.
@@ -119,7 +97,7 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
     // joint frame's z axis, the axis its bend DoF turns about.
     __m128 normal = Cross(upper, lower);
     if (Length(normal) <= 1e-6f * la * lb)
-        normal = Rotate(Normalize(QuaternionMul(Load(g[mid].q), PostQ(skeleton, mid))),
+        normal = Rotate(Normalize(QuaternionMul(Load(g[mid].q), NodePostQ(skeleton, mid))),
                         _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f));
     normal = Normalize(normal);
     const float h = 0.5f * (alpha - beta);

@@ -11,7 +11,6 @@ namespace {
 const float kMinGravityStepSquared = 9.99999905e-09f;
 const Vector3f kStartDirection(0.0f, 0.0f, 1.0f);
 const Vector3f kNewAxisOfRotation(0.0f, 0.0f, 1.0f);
-const Vector3f kZero(0.0f, 0.0f, 0.0f);
 
 Matrix4x4f ProceduralEmitterMatrix(const ParticleSystemMainSettings& mainSettings,
                                    const ParticleSystemRunState& state)
@@ -53,7 +52,7 @@ void InitialModule::InitializeParticle(ParticleSystemParticles& particles, size_
     particles.rotation[i] = draw.rotation;
     particles.position[i] = emitterMatrix.GetPosition();
     particles.velocity[i] = emitterMatrix.MultiplyVector3(kStartDirection);
-    particles.animatedVelocity[i] = kZero;
+    particles.animatedVelocity[i] = Vector3f::zero;
     particles.lifetime[i] = lifetime;
     particles.startLifetime[i] = draw.life;
     particles.sizes[i] = AtLeast(draw.size, 0.0f);
@@ -110,7 +109,7 @@ void InitialModule::Update(const ParticleSystemMainSettings& mainSettings, const
             particles.velocity[i] += gravityStep;
     }
     for (size_t i = from; i < to; ++i)
-        particles.animatedVelocity[i] = kZero;
+        particles.animatedVelocity[i] = Vector3f::zero;
     if (particles.usesRotationalSpeed)
     {
         for (size_t i = from; i < to; ++i)
@@ -123,7 +122,7 @@ Vector3f InitialModule::GetGravity(const ParticleSystemMainSettings& mainSetting
 {
     Vector3f gravity;
     if (!GetParticlePhysicsGravity(gravity))
-        return kZero;
+        return Vector3f::zero;
     gravity *= gravityModifier;
     if (mainSettings.moveWithTransform)
     {

@@ -17,7 +17,6 @@
 
 namespace {
 
-const float kMinFrameDeltaTime = 0.0001f;
 const float kMinInverseDeltaTime = 0.00001f;
 const float kMaxLifetime = 1e20f;
 /// The delay DestroyObjectDelayed takes for "at the end of the frame".

@@ -72,6 +72,8 @@ const ParticleSystemHost& GetParticleSystemHost();
 bool GetParticlePhysicsGravity(Vector3f& gravity);
 /// The frame's delta time, 0 without a time manager.
 float GetParticleFrameDeltaTime();
+/// Frames shorter than this run no particle update.
+inline constexpr float kMinFrameDeltaTime = 0.0001f;
 /// The fixed time step, 0.02 without a time manager.
 float GetParticleFixedDeltaTime();
 /// The quality level's particle raycast budget, 0 without quality settings.

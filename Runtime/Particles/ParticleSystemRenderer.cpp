@@ -22,8 +22,6 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
 
 namespace {
 
-const Vector3f kZero(0.0f, 0.0f, 0.0f);
-
 ParticleSystem* SystemOfChild(GameObject& gameObject)
 {
     if (gameObject.QueryComponentOfClass(ParticleSystemRenderer::kClassID) != nullptr)
@@ -86,7 +84,7 @@ void ParticleSystemRenderer::Reset()
     m_NormalDirection = 1.0f;
     for (PPtr<Mesh>& mesh : m_Meshes)
         mesh = PPtr<Mesh>();
-    m_LocalBounds = AABB(kZero, kZero);
+    m_LocalBounds = AABB(Vector3f::zero, Vector3f::zero);
 }
 
 void ParticleSystemRenderer::CheckConsistency()

@@ -20,8 +20,6 @@
 
 namespace {
 
-/// Frames shorter than this run nothing.
-const float kMinFrameDeltaTime = 0.0001f;
 /// No step is longer than this; a longer frame is cut into equal steps.
 const float kMaxStepLength = 0.03f;
 /// Steps shorter than this are not taken.
@@ -29,7 +27,6 @@ const float kMinStepLength = 0.00001f;
 /// The collision quality that collides with the world every fifth frame.
 const int kCollisionQualityLowInterval = 4;
 
-const Vector3f kZero(0.0f, 0.0f, 0.0f);
 
 }  // namespace
 
@@ -380,7 +377,7 @@ void ParticleSystem::FrameBegin(float dt, bool fixedStep)
     }
     if (state.playing && dt > kMinFrameDeltaTime)
         state.emitterVelocity =
-            m_MainSettings->moveWithTransform ? kZero : (state.localToWorld.GetPosition() - previous) / dt;
+            m_MainSettings->moveWithTransform ? Vector3f::zero : (state.localToWorld.GetPosition() - previous) / dt;
 
     AppendStagingParticles();
     CacheRendererSettings();

@@ -15,7 +15,6 @@ const float kTwoPi = 2.0f * kPI;
 const float kUnitEpsilon = 1e-5f;
 const float kAxisEpsilonSquared = 0.01f;
 const float kCubeRootExponent = 0.33333334f;
-const Vector3f kZero(0.0f, 0.0f, 0.0f);
 const Vector3f kForward(0.0f, 0.0f, 1.0f);
 const Vector3f kUp(0.0f, 1.0f, 0.0f);
 const ColorRGBA32 kOpaqueWhite(255, 255, 255, 255);
@@ -24,7 +23,7 @@ const ColorRGBA32 kOpaqueWhite(255, 255, 255, 255);
 Vector3f Unit(const Vector3f& v)
 {
     const float length = Magnitude(v);
-    return length > kUnitEpsilon ? v / length : kZero;
+    return length > kUnitEpsilon ? v / length : Vector3f::zero;
 }
 
 // A value between a and b from a draw u: u = 0 gives b.
@@ -161,7 +160,7 @@ void ShapeModule::RebuildMeshCache()
     {
         ShapeMeshVertex& vertex = m_VertexCache[v];
         vertex.position = positions[v];
-        vertex.normal = normals.IsNull() ? kZero : normals[v];
+        vertex.normal = normals.IsNull() ? Vector3f::zero : normals[v];
         vertex.color = colors.IsNull() ? kOpaqueWhite : colors[v];
     }
 }
@@ -383,7 +382,7 @@ void ShapeModule::GetBounds(float (&bounds)[6], const Vector3f& scale, float min
             shapeMax = Vector3f(boxX * 0.5f, boxY * 0.5f, boxZ * 0.5f);
             break;
         case kShapeMeshSurface:
-            shapeMin = shapeMax = kZero;
+            shapeMin = shapeMax = Vector3f::zero;
             if (m_CachedMesh != nullptr && m_CachedMesh->GetSubMeshCount() > 0)
             {
                 const AABB& box = m_CachedMesh->GetSubMesh(0).localAABB;
@@ -442,7 +441,7 @@ void ShapeModule::GetBounds(float (&bounds)[6], const Vector3f& scale, float min
                 directionMax = Vector3f(1.0f, 1.0f, 1.0f);
                 break;
             case kShapeBoxVolume:
-                directionMin = kZero;
+                directionMin = Vector3f::zero;
                 directionMax = kForward;
                 break;
             case kShapeConeBaseDisk:

@@ -11,8 +11,8 @@
 #include "Runtime/Objects/Transform.h"
 
 namespace {
-const float kDefaultRadius = 0.5f;
-const float kDefaultHeight = 1.0f;
+const float kDefaultCapsuleRadius = 0.5f;
+const float kDefaultCapsuleHeight = 1.0f;
 enum { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
 const float kHalfSqrt2 = 0.70710677f;
 }  // namespace
@@ -49,8 +49,8 @@ void CapsuleCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 void CapsuleCollider::Reset()
 {
     Super::Reset();
-    SetRadius(kDefaultRadius);
-    SetHeight(kDefaultHeight);
+    SetRadius(kDefaultCapsuleRadius);
+    SetHeight(kDefaultCapsuleHeight);
     SetDirection(kAxisY);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
@@ -66,8 +66,8 @@ void CapsuleCollider::ResetToDefaults()
         SetCenter(bounds.GetCenter());
         return;
     }
-    SetRadius(kDefaultRadius);
-    SetHeight(kDefaultHeight);
+    SetRadius(kDefaultCapsuleRadius);
+    SetHeight(kDefaultCapsuleHeight);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
 

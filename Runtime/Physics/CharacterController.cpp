@@ -27,16 +27,14 @@
 
 namespace {
 const float kDefaultMinMoveDistance = 0.0f;
-const float kDefaultSkinWidth = 0.08f;
+const float kDefaultControllerSkinWidth = 0.08f;
 const float kDefaultSlopeLimit = 45.0f;
 const float kDefaultStepOffset = 0.3f;
-const float kDefaultHeight = 2.0f;
-const float kDefaultRadius = 0.3f;
+const float kDefaultControllerHeight = 2.0f;
+const float kDefaultControllerRadius = 0.3f;
 const float kRendererlessRadius = 0.5f;
 const float kPi = 3.1415927f;
 const char* const kCannotBeTrigger = "A Character Controller cannot be a trigger.";
-const char* const kIllegalParameters =
-    "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
 
 NxExtendedVec3 Extended(const Vector3f& p)
 {
@@ -89,12 +87,12 @@ void CharacterController::Reset()
 {
     Super::Reset();
     m_MinMoveDistance = kDefaultMinMoveDistance;
-    m_SkinWidth = kDefaultSkinWidth;
+    m_SkinWidth = kDefaultControllerSkinWidth;
     m_SlopeLimit = kDefaultSlopeLimit;
     m_StepOffset = kDefaultStepOffset;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
-    SetHeight(kDefaultHeight);
-    SetRadius(kDefaultRadius);
+    SetHeight(kDefaultControllerHeight);
+    SetRadius(kDefaultControllerRadius);
 }
 
 void CharacterController::ResetToDefaults()
@@ -109,7 +107,7 @@ void CharacterController::ResetToDefaults()
         return;
     }
     SetRadius(kRendererlessRadius);
-    SetHeight(kDefaultHeight);
+    SetHeight(kDefaultControllerHeight);
 }
 
 void CharacterController::SetIsTrigger(bool trigger)

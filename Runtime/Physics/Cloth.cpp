@@ -19,14 +19,12 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/ClothSettingChecks.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 namespace {
 
-const char* const kMustBeAboveZero = "value must be greater than 0";
-const char* const kMustNotBeNegative = "value must be greater than or equal to 0";
-const char* const kMustBeAtMostOne = "value must be smaller than or equal to 1";
 const float kDefaultThickness = 0.2f;
 const float kDefaultStretchingStiffness = 1.0f;
 const float kShortestTangent = 0.00001f;
@@ -37,20 +35,6 @@ Rand& ClothRandom()
 {
     static Rand random(1);
     return random;
-}
-
-/// 0 ... 1: below 0 reports and gives 0, above 1 reports and gives 1.
-float CheckUnit(float value)
-{
-    if (value < 0.0f) {
-        ErrorString(kMustNotBeNegative);
-        return 0.0f;
-    }
-    if (value > 1.0f) {
-        ErrorString(kMustBeAtMostOne);
-        return 1.0f;
-    }
-    return value;
 }
 
 /// The mesh vertex whose attributes each simulation vertex takes: the first one welded into it.

@@ -3,6 +3,7 @@
 #include "Runtime/Physics/Collider.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Platform/PhysX/NxActor.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CollisionMessageBits.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -25,21 +27,16 @@
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace {
-const float kLargestFloat = 3.40282347e38f;
 /// Continuous detection's skeletons are the shapes at half their size.
 const float kCCDSkeletonScale = 0.5f;
 /// The collision detection mode that also sweeps against other dynamic bodies.
 const int kContinuousDynamicDetection = 2;
 const uint32_t kAllRaycastHints = 0xFFFFFFFFu;
-const char* const kIllegalParameters =
-    "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
 const char* const kActorNotCreated = "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 const char* const kNonFinitePose = "Invalid parameter because it was infinity or nan.";
 
 // Actor groups of static actors, paired with contact notifications by the manager.
 enum { kStaticActorGroup = 0, kStaticActorGroupEnterExit = 1, kStaticActorGroupStay = 2 };
-// Message-mask bits of the script components: OnCollisionStay; OnCollisionEnter or OnCollisionExit.
-enum { kCollisionStayMessageBit = 1, kCollisionEnterExitMessageBit = 2 };
 
 bool RaycastsHitTriggers()
 {
@@ -47,6 +44,9 @@ bool RaycastsHitTriggers()
     return manager == nullptr || manager->GetRaycastsHitTriggers();
 }
 }  // namespace
+
+const char* const Collider::kIllegalParameters =
+    "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
 
 Collider::Collider(MemoryLabel label) : Component(label), m_Shape(nullptr), m_IsTrigger(false), m_Enabled(true) {}
 
@@ -353,7 +353,7 @@ bool Collider::Raycast(const NxRay& ray, float maxDistance, RaycastHit& hit) con
     if (m_Shape == nullptr)
         return false;
     if (maxDistance == INFINITY)
-        maxDistance = kLargestFloat;
+        maxDistance = std::numeric_limits<float>::max();
     NxRaycastHit kitHit;
     if (!m_Shape->raycast(ray, maxDistance, kAllRaycastHints, kitHit, false))
         return false;

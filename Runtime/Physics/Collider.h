@@ -132,6 +132,9 @@ public:
     static uint16_t StaticActorGroup(int supportedMessages);
 
 protected:
+    /// The error of a collider whose descriptor the kit refuses.
+    static const char* const kIllegalParameters;
+
     /// Fills the common fields of the subclass's descriptor and creates the shape on the attached
     /// rigidbody's actor, or on a static actor of its own in the main scene; logs and leaves the
     /// collider without a shape when the descriptor is invalid or the actor cannot be made.

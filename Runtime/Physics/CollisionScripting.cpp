@@ -7,18 +7,9 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ManagedFieldSetter.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
-
-namespace {
-
-void SetField(MonoObject* object, MonoClass* klass, const char* name, void* value)
-{
-    if (MonoClassField* field = mono_class_get_field_from_name(klass, name))
-        mono_field_set_value(object, field, value);
-}
-
-}  // namespace
 
 ScriptingObjectPtr CollisionToScripting(const Collision& record)
 {
@@ -47,9 +38,9 @@ ScriptingObjectPtr CollisionToScripting(const Collision& record)
     MonoObject* collision = NewScriptingObject(common.collision);
     if (collision == nullptr)
         return nullptr;
-    SetField(collision, common.collision, "m_RelativeVelocity", &relativeVelocity);
-    SetField(collision, common.collision, "m_Rigidbody", rigidbody);
-    SetField(collision, common.collision, "m_Collider", collider);
-    SetField(collision, common.collision, "m_Contacts", contacts);
+    SetManagedField(collision, common.collision, "m_RelativeVelocity", &relativeVelocity);
+    SetManagedField(collision, common.collision, "m_Rigidbody", rigidbody);
+    SetManagedField(collision, common.collision, "m_Collider", collider);
+    SetManagedField(collision, common.collision, "m_Contacts", contacts);
     return collision;
 }

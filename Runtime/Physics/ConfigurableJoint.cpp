@@ -2,18 +2,19 @@
 // swapped bodies) and its life around kit joints that broke.
 #include "Runtime/Physics/ConfigurableJoint.h"
 
+#include <limits>
+
 #include "Runtime/Core/Math/VectorHelpers.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
-const float kLargestFloat = 3.40282347e38f;
 
 JointDrive ResetDrive()
 {
     JointDrive drive;
-    drive.maximumForce = kLargestFloat;
+    drive.maximumForce = std::numeric_limits<float>::max();
     return drive;
 }
 }  // namespace

@@ -10,16 +10,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ControllerHitReport.h"
-
-namespace {
-
-void SetField(MonoObject* object, MonoClass* klass, const char* name, void* value)
-{
-    if (MonoClassField* field = mono_class_get_field_from_name(klass, name))
-        mono_field_set_value(object, field, value);
-}
-
-}  // namespace
+#include "Runtime/Physics/ManagedFieldSetter.h"
 
 ScriptingObjectPtr ControllerHitToScripting(CharacterController& controller, const ControllerHit& hit)
 {
@@ -33,12 +24,12 @@ ScriptingObjectPtr ControllerHitToScripting(CharacterController& controller, con
     Vector3f point = hit.point, normal = hit.normal, direction = hit.moveDirection;
     float length = hit.moveLength;
     int32_t push = 0;
-    SetField(object, klass, "m_Controller", GetScriptingWrapperForObject(&controller));
-    SetField(object, klass, "m_Collider", GetScriptingWrapperForObject(hit.collider));
-    SetField(object, klass, "m_Point", &point);
-    SetField(object, klass, "m_Normal", &normal);
-    SetField(object, klass, "m_MoveDirection", &direction);
-    SetField(object, klass, "m_MoveLength", &length);
-    SetField(object, klass, "m_Push", &push);
+    SetManagedField(object, klass, "m_Controller", GetScriptingWrapperForObject(&controller));
+    SetManagedField(object, klass, "m_Collider", GetScriptingWrapperForObject(hit.collider));
+    SetManagedField(object, klass, "m_Point", &point);
+    SetManagedField(object, klass, "m_Normal", &normal);
+    SetManagedField(object, klass, "m_MoveDirection", &direction);
+    SetManagedField(object, klass, "m_MoveLength", &length);
+    SetManagedField(object, klass, "m_Push", &push);
     return object;
 }

@@ -18,7 +18,7 @@ public:
     void free(void* memory) override { std::free(memory); }
 };
 
-ControllerManagerAllocator s_Allocator;
+ControllerManagerAllocator s_ControllerAllocator;
 NxControllerManager* s_Manager = nullptr;
 
 }  // namespace
@@ -26,7 +26,7 @@ NxControllerManager* s_Manager = nullptr;
 void CreateControllerManager()
 {
     if (s_Manager == nullptr)
-        s_Manager = NxCreateControllerManager(&s_Allocator);
+        s_Manager = NxCreateControllerManager(&s_ControllerAllocator);
 }
 
 void ReleaseControllerManager()

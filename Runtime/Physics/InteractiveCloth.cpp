@@ -9,42 +9,21 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Physics/ClothSettingChecks.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 namespace {
 
-const char* const kMustBeAboveZero = "value must be greater than 0";
-const char* const kMustNotBeNegative = "value must be greater than or equal to 0";
-const char* const kMustBeAtMostOne = "value must be smaller than or equal to 1";
-const float kDefaultFriction = 0.5f;
+const float kDefaultClothFriction = 0.5f;
 const float kDefaultDensity = 1.0f;
 const float kDefaultAttachmentTearFactor = 0.5f;
 const float kDefaultAttachmentResponse = 0.2f;
-
-float CheckNonNegative(float value)
-{
-    if (value < 0.0f) {
-        ErrorString(kMustNotBeNegative);
-        return 0.0f;
-    }
-    return value;
-}
-
-float CheckUnit(float value)
-{
-    value = CheckNonNegative(value);
-    if (value > 1.0f) {
-        ErrorString(kMustBeAtMostOne);
-        return 1.0f;
-    }
-    return value;
-}
 
 }  // namespace
 
 InteractiveCloth::InteractiveCloth(MemoryLabel label)
     : Cloth(label),
-      m_Friction(kDefaultFriction),
+      m_Friction(kDefaultClothFriction),
       m_Density(kDefaultDensity),
       m_Pressure(0.0f),
       m_CollisionResponse(0.0f),
@@ -64,7 +43,7 @@ IMPLEMENT_OBJECT_SERIALIZE(InteractiveCloth)
 void InteractiveCloth::Reset()
 {
     Super::Reset();
-    m_Friction = kDefaultFriction;
+    m_Friction = kDefaultClothFriction;
     m_Density = kDefaultDensity;
     m_Pressure = 0.0f;
     m_CollisionResponse = 0.0f;

@@ -9,17 +9,12 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/ComponentTransform.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace {
 const float kShortestAxisSquared = 0.00001f;
-
-Transform* TransformOf(const Component& component)
-{
-    GameObject* gameObject = component.GetGameObject();
-    return gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-}
 
 /// +infinity (never break) reaches the kit as the largest finite float.
 float KitBreakLimit(float limit) { return limit == std::numeric_limits<float>::infinity() ? NX_MAX_REAL : limit; }

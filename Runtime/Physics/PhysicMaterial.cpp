@@ -13,7 +13,7 @@
 #include "Runtime/Serialization/NameAliases.h"
 
 namespace {
-const float kDefaultFriction = 0.4f;
+const float kDefaultPhysicMaterialFriction = 0.4f;
 /// A friction direction shorter than this means no anisotropic friction.
 const float kMinimumAnisotropyLength = 0.1f;
 }  // namespace
@@ -22,8 +22,8 @@ PhysicMaterial::PhysicMaterial(MemoryLabel label)
     : NamedObject(label),
       m_FrictionCombine(0),
       m_BounceCombine(0),
-      m_DynamicFriction(kDefaultFriction),
-      m_StaticFriction(kDefaultFriction),
+      m_DynamicFriction(kDefaultPhysicMaterialFriction),
+      m_StaticFriction(kDefaultPhysicMaterialFriction),
       m_Bounciness(0.0f),
       m_DynamicFriction2(0.0f),
       m_StaticFriction2(0.0f),
@@ -59,8 +59,8 @@ void PhysicMaterial::Reset()
     m_FrictionDirection2 = Vector3f(0.0f, 0.0f, 0.0f);
     m_FrictionCombine = 0;
     m_BounceCombine = 0;
-    m_DynamicFriction = kDefaultFriction;
-    m_StaticFriction = kDefaultFriction;
+    m_DynamicFriction = kDefaultPhysicMaterialFriction;
+    m_StaticFriction = kDefaultPhysicMaterialFriction;
     m_Bounciness = 0.0f;
     m_DynamicFriction2 = 0.0f;
     m_StaticFriction2 = 0.0f;

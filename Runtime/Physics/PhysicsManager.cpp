@@ -31,7 +31,7 @@ const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 const int kDefaultSolverIterations = 6;
 const int kMinSolverIterations = 1;
 const int kMaxSolverIterations = 100;
-const float kDefaultSkinWidth = 0.01f;
+const float kDefaultSceneSkinWidth = 0.01f;
 const float kContinuousCollisionDetection = 1.0f;
 const float kContinuousCollisionEpsilon = 0.01f;
 /// Skin width written when there is no SDK to read it from.
@@ -77,7 +77,7 @@ PhysicsManager::PhysicsManager(MemoryLabel label)
     std::fill(m_LayerCollisionMatrix, m_LayerCollisionMatrix + kLayerCount, 0xFFFFFFFFu);
     if (NxPhysicsSDK* sdk = GetPhysicsSDK())
     {
-        sdk->setParameter(NX_SKIN_WIDTH, kDefaultSkinWidth);
+        sdk->setParameter(NX_SKIN_WIDTH, kDefaultSceneSkinWidth);
         sdk->setParameter(NX_CONTINUOUS_CD, kContinuousCollisionDetection);
         sdk->setParameter(NX_CCD_EPSILON, kContinuousCollisionEpsilon);
         ApplyDefaultMaterial();
@@ -151,7 +151,7 @@ void PhysicsManager::Reset()
     m_Gravity = kDefaultGravity;
     std::fill(m_LayerCollisionMatrix, m_LayerCollisionMatrix + kLayerCount, 0xFFFFFFFFu);
     m_SolverIterationCount = kDefaultSolverIterations;
-    sdk->setParameter(NX_SKIN_WIDTH, kDefaultSkinWidth);
+    sdk->setParameter(NX_SKIN_WIDTH, kDefaultSceneSkinWidth);
 }
 
 void PhysicsManager::AwakeAfterLoad(AwakeFromLoadMode mode)

@@ -1,5 +1,6 @@
 // The physics manager's ray queries against the main scene, and the conversion of kit hits.
 #include <cmath>
+#include <limits>
 
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShape.h"
@@ -8,10 +9,9 @@
 #include "Runtime/Physics/RaycastHit.h"
 
 namespace {
-const float kLargestFloat = 3.40282347e38f;
 const uint32_t kAllHintFlags = 0xFFFFFFFFu;
 
-float FiniteDistance(float distance) { return distance == INFINITY ? kLargestFloat : distance; }
+float FiniteDistance(float distance) { return distance == INFINITY ? std::numeric_limits<float>::max() : distance; }
 
 class RaycastCollector : public NxUserRaycastReport {
 public:

@@ -48,7 +48,7 @@ const uint32_t kActorGroupPairFlags[] = {0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY
                                          NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH | NX_NOTIFY_ON_TOUCH};
 const uint16_t kUncollidingGroup = 3;
 
-NovodexAllocator s_Allocator;
+NovodexAllocator s_KitAllocator;
 ErrorStream s_ErrorStream;
 NxPhysicsSDK* s_Sdk = nullptr;
 NxScene* s_MainScene = nullptr;
@@ -410,7 +410,7 @@ void InitializePhysics()
 
     NxPhysicsSDKDesc desc;
     s_Sdk = s_ForceSdkFailure ? nullptr
-                              : NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &s_Allocator, &s_ErrorStream, desc, nullptr);
+                              : NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &s_KitAllocator, &s_ErrorStream, desc, nullptr);
     if (s_Sdk == nullptr)
     {
         ErrorString("Couldn't load physics");

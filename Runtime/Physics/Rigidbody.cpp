@@ -17,28 +17,23 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/CollisionMessageBits.h"
+#include "Runtime/Physics/ComponentTransform.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 namespace {
 const float kDefaultAngularDrag = 0.05f;
-const float kWakeCounter = 0.4f;
+const float kRigidbodyWakeCounter = 0.4f;
 /// Body flags of a new body beyond those of the settings: visualisation and the energy sleep test.
 const uint32_t kNewBodyFlags = NX_BF_VISUALIZATION | NX_BF_ENERGY_SLEEP_TEST;
 /// The kit moves a kinematic body without telling it (animation's transform writes).
 const int kTransformChangeFromAnimation = 0x10;
 enum { kActorGroupPlain = 0, kActorGroupEnterExit = 1, kActorGroupStay = 2 };
-enum { kCollisionStayMessageBit = 1, kCollisionEnterExitMessageBit = 2 };
 /// AwakeAfterLoad mode bits: the body values are already on the actor; colliders are made anew.
 enum { kAwakeKeepsBodyValues = 0x1, kAwakeRecreatesColliders = 0x8 };
 /// The deactivation of a game object being destroyed: the actor goes with the body.
 const int kDeactivateForDestruction = 3;
-
-Transform* TransformOf(const Component& component)
-{
-    GameObject* gameObject = component.GetGameObject();
-    return gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-}
 
 /// The colliders whose shapes sit on the actor.
 std::vector<Collider*> CollidersOn(NxActor& actor)
@@ -110,7 +105,7 @@ void Rigidbody::CreateActor(bool active)
     }
     body.linearVelocity = Vector3f();
     body.angularVelocity = Vector3f();
-    body.wakeUpCounter = kWakeCounter;
+    body.wakeUpCounter = kRigidbodyWakeCounter;
     body.maxAngularVelocity = -1.0f;
     body.CCDMotionThreshold = 0.0f;
     body.sleepLinearVelocity = -1.0f;
@@ -222,7 +217,7 @@ void Rigidbody::SetUseGravity(bool use)
     m_UseGravity = use;
     ApplyBodyFlag(NX_BF_DISABLE_GRAVITY, !use);
     if (use && m_Body.actor != nullptr)
-        m_Body.actor->wakeUp(kWakeCounter);
+        m_Body.actor->wakeUp(kRigidbodyWakeCounter);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic)
@@ -239,7 +234,7 @@ void Rigidbody::SetConstraints(int constraints)
     if (m_Body.actor != nullptr)
     {
         if ((m_Constraints & ~bits) != 0)
-            m_Body.actor->wakeUp(kWakeCounter);
+            m_Body.actor->wakeUp(kRigidbodyWakeCounter);
         for (int flag = NX_BF_FROZEN_POS_X; flag <= NX_BF_FROZEN_ROT_Z; flag <<= 1)
             ApplyBodyFlag(flag, (bits & flag) != 0);
     }

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/Transform.h"
 
 namespace {
-const float kDefaultRadius = 0.5f;
+const float kDefaultSphereRadius = 0.5f;
 }  // namespace
 
 SphereCollider::SphereCollider(MemoryLabel label) : Collider(label), m_Radius(0.0f) {}
@@ -31,7 +31,7 @@ void SphereCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 void SphereCollider::Reset()
 {
     Super::Reset();
-    SetRadius(kDefaultRadius);
+    SetRadius(kDefaultSphereRadius);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
 
@@ -45,7 +45,7 @@ void SphereCollider::ResetToDefaults()
         SetCenter(bounds.GetCenter());
         return;
     }
-    SetRadius(kDefaultRadius);
+    SetRadius(kDefaultSphereRadius);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
 

@@ -21,7 +21,7 @@ const char* const kRequiresRigidbody = "WheelCollider requires an attached Rigid
 /// The scene's friction-disabled material: the tire curves give the friction.
 const uint16_t kFrictionDisabledMaterial = 2;
 /// The float with bits 0x3ECCCCCC.
-const float kWakeCounter = 0.39999998f;
+const float kWheelWakeCounter = 0.39999998f;
 const float kSmallestMass = 0.00001f;
 
 const WheelFrictionCurve kConstructedCurve{1.0f, 0.02f, 2.0f, 0.01f, 1000000.0f};
@@ -151,7 +151,7 @@ NxWheelShape* WheelCollider::WheelShape() const
 void WheelCollider::WakeVehicle()
 {
     if (m_Shape != nullptr && m_Shape->getActor().isDynamic())
-        m_Shape->getActor().wakeUp(kWakeCounter);
+        m_Shape->getActor().wakeUp(kWheelWakeCounter);
 }
 
 void WheelCollider::ApplyScale()

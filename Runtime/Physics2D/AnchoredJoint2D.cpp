@@ -10,13 +10,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/Physics2DVectorMath.h"
 
 namespace {
-
-bool IsFinite(const Vector2f& value)
-{
-    return std::isfinite(value.x) && std::isfinite(value.y);
-}
 
 Vector2f ScaledBy(const Vector2f& anchor, const Component& component)
 {

@@ -10,15 +10,11 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Physics2D/Physics2DLimits.h"
+#include "Runtime/Physics2D/Physics2DVectorMath.h"
 #include "Runtime/Physics2D/Polygon2DValidity.h"
 
 namespace {
 const int kCornerCount = 4;
-
-bool IsFinite(const Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
 }  // namespace
 
 BoxCollider2D::BoxCollider2D(MemoryLabel label)

@@ -9,18 +9,13 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Physics2D/Physics2DVectorMath.h"
 #include "Runtime/Physics2D/PointBuffer2D.h"
 
 namespace {
 /// Points this close (squared) to the previous kept point are one point.
 const float kEdgeWeldDistanceSquared = 5.025e-5f;
 const Vector2f kDefaultPoints[] = {{-0.5f, 0.0f}, {0.5f, 0.0f}};
-
-float DistanceSquared(const Vector2f& a, const Vector2f& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
 }  // namespace
 
 EdgeCollider2D::EdgeCollider2D(MemoryLabel label)

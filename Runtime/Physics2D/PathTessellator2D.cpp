@@ -8,7 +8,7 @@
 
 namespace {
 
-double Cross(const TriangulationPoint& o, const TriangulationPoint& a, const TriangulationPoint& b)
+double CornerCross(const TriangulationPoint& o, const TriangulationPoint& a, const TriangulationPoint& b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -17,8 +17,8 @@ bool IsConvex(const std::vector<int>& polygon, const std::vector<TriangulationPo
 {
     const size_t n = polygon.size();
     for (size_t i = 0; i < n; ++i)
-        if (Cross(vertices[size_t(polygon[i])], vertices[size_t(polygon[(i + 1) % n])],
-                  vertices[size_t(polygon[(i + 2) % n])]) < 0.0)
+        if (CornerCross(vertices[size_t(polygon[i])], vertices[size_t(polygon[(i + 1) % n])],
+                        vertices[size_t(polygon[(i + 2) % n])]) < 0.0)
             return false;
     return true;
 }

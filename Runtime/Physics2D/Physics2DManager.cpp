@@ -18,16 +18,12 @@
 #include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Physics2DVectorMath.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace {
 const int kDefaultVelocityIterations = 8;
 const int kDefaultPositionIterations = 3;
-
-bool IsFinite(float value)
-{
-    return std::isfinite(value);
-}
 
 void SetRigidbodyTransformMessages(bool enabled)
 {

@@ -15,6 +15,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Physics2DVectorMath.h"
 
 namespace {
 
@@ -129,11 +130,6 @@ private:
     dynamic_array<RaycastHit2D>& m_Hits;
 };
 
-bool IsFinitePoint(const Vector2f& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y);
-}
-
 }  // namespace
 
 int Physics2DManager::OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
@@ -142,7 +138,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, int layerMask, floa
     const DepthRange depth = NormalizedDepthRange(minDepth, maxDepth);
     colliders.clear();
     b2World* world = GetPhysics2DWorld();
-    if (world == nullptr || !IsFinitePoint(point))
+    if (world == nullptr || !IsFinite(point))
         return 0;
     const b2Vec2 at(point.x, point.y);
     OverlapPointQuery2D query(at, layerMask, depth, colliders);
@@ -160,7 +156,7 @@ int Physics2DManager::RaycastAll(const Vector2f& start, const Vector2f& end, int
 {
     const DepthRange depth = NormalizedDepthRange(minDepth, maxDepth);
     b2World* world = GetPhysics2DWorld();
-    if (world == nullptr || !IsFinitePoint(start) || !IsFinitePoint(end))
+    if (world == nullptr || !IsFinite(start) || !IsFinite(end))
         return 0;
     const size_t firstHit = hits.size();
     const Vector2f segment = end - start;

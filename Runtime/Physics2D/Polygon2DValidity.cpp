@@ -14,7 +14,7 @@ const float kLibraryWeldDistance = 0.5f * 0.005f;
 const float kMinEdgeLengthSquared = 1.4210855e-14f;
 const float kMinArea = 1.1920929e-7f;
 
-float Cross(const Vector2f& a, const Vector2f& b)
+float PerpDot(const Vector2f& a, const Vector2f& b)
 {
     return a.x * b.y - a.y * b.x;
 }
@@ -70,7 +70,7 @@ bool HasProperHull(const Vector2f* points, int count, float weldDistanceSquared)
             }
             const Vector2f r = Sub(ps[ie], ps[hull[m]]);
             const Vector2f v = Sub(ps[j], ps[hull[m]]);
-            const float c = Cross(r, v);
+            const float c = PerpDot(r, v);
             if (c < 0.0f)
                 ie = j;
             if (c == 0.0f && LengthSquared(v) > LengthSquared(r))
@@ -91,7 +91,7 @@ bool HasProperHull(const Vector2f* points, int count, float weldDistanceSquared)
         const Vector2f& b = ps[hull[(i + 1) % m]];
         if (LengthSquared(Sub(b, a)) <= kMinEdgeLengthSquared)
             return false;
-        area += 0.5f * Cross(Sub(a, ps[hull[0]]), Sub(b, ps[hull[0]]));
+        area += 0.5f * PerpDot(Sub(a, ps[hull[0]]), Sub(b, ps[hull[0]]));
     }
     return area > kMinArea && std::isfinite(area);
 }

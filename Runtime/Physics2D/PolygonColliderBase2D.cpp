@@ -7,6 +7,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics2D/PathTessellator2D.h"
+#include "Runtime/Physics2D/Physics2DVectorMath.h"
 #include "Runtime/Physics2D/PointBuffer2D.h"
 #include "Runtime/Physics2D/Polygon2DValidity.h"
 
@@ -16,12 +17,6 @@ const int kMaxPieceVertices = 8;
 const float kPathWeldDistanceSquared = 2.5e-5f;
 /// Points farther (squared) from the body origin reject their path.
 const float kMaxPointDistanceSquared = 1e12f;
-
-float DistanceSquared(const Vector2f& a, const Vector2f& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
 }  // namespace
 
 int TransformPathToBodySpace(const Polygon2D::Path& path, const Matrix4x4f& matrix, Vector2f* out)
