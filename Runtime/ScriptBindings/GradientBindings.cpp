@@ -14,10 +14,9 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 float Clamp01(float t) { return t < 0.0f ? 0.0f : std::min(t, 1.0f); }
 

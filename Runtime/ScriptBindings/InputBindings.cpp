@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ struct ScriptingTouch {
     int32_t phase;
 };
 static_assert(sizeof(ScriptingTouch) == 40, "the managed touch is 40 bytes");
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 const PlayerShellCallbacks& Shell() { return GetPlayerShellCallbacks(); }
 

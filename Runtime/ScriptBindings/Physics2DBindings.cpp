@@ -11,6 +11,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/RaycastHit2D.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ struct ScriptingRay {
     Vector3f origin;
     Vector3f direction;
 };
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 int Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(const ScriptingRay* ray, MonoArray* results, float distance,
                                                        int layerMask)

@@ -6,10 +6,9 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 const PlayerShellCallbacks& Shell() { return GetPlayerShellCallbacks(); }
 

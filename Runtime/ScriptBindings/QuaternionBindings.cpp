@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ namespace {
 const float kAxisEpsilon = 1e-6f;
 // Quaternions shorter than this are read as the identity by the Euler decomposition.
 const float kQuaternionEpsilon = 1e-5f;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 float Clamp01(float t) { return t < 0.0f ? 0.0f : std::min(t, 1.0f); }
 

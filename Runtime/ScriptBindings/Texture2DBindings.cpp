@@ -10,13 +10,12 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptBindings/BindingArrays.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/ScreenReadPermission.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 // False, after raising the engine exception that names the texture, when its pixels are gone.
 bool CheckReadable(Texture2D& texture)

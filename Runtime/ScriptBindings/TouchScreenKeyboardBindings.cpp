@@ -10,6 +10,7 @@
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ struct ScriptingKeyboardArguments {
     uint32_t alert;
 };
 static_assert(sizeof(ScriptingKeyboardArguments) == 20, "the keyboard arguments are five 32-bit words");
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 const PlayerShellCallbacks& Shell() { return GetPlayerShellCallbacks(); }
 
