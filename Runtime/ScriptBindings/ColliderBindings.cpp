@@ -4,6 +4,7 @@
 #include "Runtime/ScriptBindings/ColliderBindings.h"
 
 #include "Platform/PhysX/NxMath.h"
+#include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -16,12 +17,6 @@
 #include "Runtime/ScriptBindings/RaycastHitLayout.h"
 
 namespace {
-
-/// The managed Ray.
-struct ScriptingRay {
-    Vector3f origin;
-    Vector3f direction;
-};
 
 MonoBoolean Collider_get_enabled(MonoObject* self)
 {
@@ -59,7 +54,7 @@ void Collider_INTERNAL_get_bounds(MonoObject* self, AABB* value)
         *value = collider->GetBounds();
 }
 
-MonoBoolean Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* self, const ScriptingRay* ray,
+MonoBoolean Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* self, const Ray* ray,
                                                     ScriptingRaycastHit* hitInfo, float distance)
 {
     hitInfo->collider = nullptr;
