@@ -32,7 +32,7 @@ struct ScriptingCombineInstance {
 };
 
 // False, after logging the call's error with the mesh's name, when scripts may not touch the data.
-bool CheckReadable(const Mesh& mesh, const char* what)
+bool CheckMeshReadable(const Mesh& mesh, const char* what)
 {
     if (mesh.GetIsReadable())
         return true;
@@ -108,7 +108,7 @@ MonoArray* Mesh_GetChannel(MonoObject* self, const char* what, MonoClass* elemen
     Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
-    if (!CheckReadable(*mesh, what))
+    if (!CheckMeshReadable(*mesh, what))
         return EmptyArray(elementClass);
     return CopyChannelOut<T>(*mesh, Channel, elementClass);
 }
@@ -121,7 +121,7 @@ MonoArray* Mesh_get_vertices(MonoObject* self)
 void Mesh_set_vertices(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access vertices"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access vertices"))
         mesh->SetVertices(PlainArrayElements<Vector3f>(values), PlainArrayLength(values));
 }
 
@@ -133,7 +133,7 @@ MonoArray* Mesh_get_normals(MonoObject* self)
 void Mesh_set_normals(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access normals"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access normals"))
         mesh->SetNormals(PlainArrayElements<Vector3f>(values), PlainArrayLength(values));
 }
 
@@ -145,7 +145,7 @@ MonoArray* Mesh_get_tangents(MonoObject* self)
 void Mesh_set_tangents(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access tangents"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access tangents"))
         mesh->SetTangents(PlainArrayElements<Vector4f>(values), PlainArrayLength(values));
 }
 
@@ -157,7 +157,7 @@ MonoArray* Mesh_get_uv(MonoObject* self)
 void Mesh_set_uv(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access uv"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access uv"))
         mesh->SetUV(0, PlainArrayElements<Vector2f>(values), PlainArrayLength(values));
 }
 
@@ -169,7 +169,7 @@ MonoArray* Mesh_get_uv2(MonoObject* self)
 void Mesh_set_uv2(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access uv2"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access uv2"))
         mesh->SetUV(1, PlainArrayElements<Vector2f>(values), PlainArrayLength(values));
 }
 
@@ -191,7 +191,7 @@ MonoArray* ColorsOut(MonoObject* self, MonoClass* elementClass)
     Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
-    if (!CheckReadable(*mesh, "access colors") || !mesh->GetVertexData().HasChannel(kShaderChannelColor))
+    if (!CheckMeshReadable(*mesh, "access colors") || !mesh->GetVertexData().HasChannel(kShaderChannelColor))
         return EmptyArray(elementClass);
     std::vector<T> colors(mesh->GetVertexCount());
     mesh->ExtractColorArray(colors.data());
@@ -203,7 +203,7 @@ MonoArray* Mesh_get_colors(MonoObject* self) { return ColorsOut<ColorRGBA>(self,
 void Mesh_set_colors(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access colors"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access colors"))
         mesh->SetColors(PlainArrayElements<ColorRGBA>(values), PlainArrayLength(values));
 }
 
@@ -212,21 +212,21 @@ MonoArray* Mesh_get_colors32(MonoObject* self) { return ColorsOut<ColorRGBA32>(s
 void Mesh_set_colors32(MonoObject* self, MonoArray* values)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access colors"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access colors"))
         mesh->SetColors32(PlainArrayElements<ColorRGBA32>(values), PlainArrayLength(values));
 }
 
 void Mesh_RecalculateBounds(MonoObject* self)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call RecalculateBounds()"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call RecalculateBounds()"))
         mesh->RecalculateBounds();
 }
 
 void Mesh_RecalculateNormals(MonoObject* self)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call RecalculateNormals()"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call RecalculateNormals()"))
         mesh->RecalculateNormals();
 }
 
@@ -240,7 +240,7 @@ MonoArray* Mesh_get_triangles(MonoObject* self)
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> triangles;
-    if (CheckReadable(*mesh, "access triangles"))
+    if (CheckMeshReadable(*mesh, "access triangles"))
         mesh->GetTriangles(triangles);
     return IndexArray(triangles);
 }
@@ -248,7 +248,7 @@ MonoArray* Mesh_get_triangles(MonoObject* self)
 void Mesh_set_triangles(MonoObject* self, MonoArray* triangles)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh == nullptr || !CheckReadable(*mesh, "access triangles"))
+    if (mesh == nullptr || !CheckMeshReadable(*mesh, "access triangles"))
         return;
     mesh->SetSubMeshCount(1);
     mesh->SetTriangles(PlainArrayElements<uint32_t>(triangles), PlainArrayLength(triangles), 0);
@@ -260,7 +260,7 @@ MonoArray* Mesh_GetTriangles(MonoObject* self, int subMesh)
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> triangles;
-    if (CheckReadable(*mesh, "call GetTriangles()"))
+    if (CheckMeshReadable(*mesh, "call GetTriangles()"))
         mesh->GetTriangles(triangles, subMesh);
     return IndexArray(triangles);
 }
@@ -268,7 +268,7 @@ MonoArray* Mesh_GetTriangles(MonoObject* self, int subMesh)
 void Mesh_SetTriangles(MonoObject* self, MonoArray* triangles, int subMesh)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call SetTriangles()"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call SetTriangles()"))
         mesh->SetTriangles(PlainArrayElements<uint32_t>(triangles), PlainArrayLength(triangles), subMesh);
 }
 
@@ -278,7 +278,7 @@ MonoArray* Mesh_GetIndices(MonoObject* self, int subMesh)
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> indices;
-    if (CheckReadable(*mesh, "call GetIndices()"))
+    if (CheckMeshReadable(*mesh, "call GetIndices()"))
         mesh->GetIndices(indices, subMesh);
     return IndexArray(indices);
 }
@@ -286,7 +286,7 @@ MonoArray* Mesh_GetIndices(MonoObject* self, int subMesh)
 void Mesh_SetIndices(MonoObject* self, MonoArray* indices, int topology, int subMesh)
 {
     Mesh* mesh = Self<Mesh>(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call SetIndices()"))
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call SetIndices()"))
         mesh->SetIndices(PlainArrayElements<uint32_t>(indices), PlainArrayLength(indices), subMesh,
                          MeshTopology(topology), Mesh::kIndicesMarkCollisionStale);
 }

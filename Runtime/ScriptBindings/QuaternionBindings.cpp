@@ -15,14 +15,14 @@
 namespace {
 
 // Axes no longer than this give the identity rotation in AngleAxis.
-const float kAxisEpsilon = 1e-6f;
+const float kAngleAxisEpsilon = 1e-6f;
 // Quaternions shorter than this are read as the identity by the Euler decomposition.
 const float kQuaternionEpsilon = 1e-5f;
 
 Quaternionf Quaternion_INTERNAL_CALL_AngleAxis(float angle, const Vector3f* axis)
 {
     const float m = Magnitude(*axis);
-    if (!(m > kAxisEpsilon))
+    if (!(m > kAngleAxisEpsilon))
         return Quaternionf::identity;
     const float half = angle / 360.0f * 2.0f * 3.1415927f * 0.5f;
     const float s = std::sin(half) / m;

@@ -18,7 +18,7 @@
 namespace {
 
 // False, after raising the engine exception that names the texture, when its pixels are gone.
-bool CheckReadable(Texture2D& texture)
+bool CheckTextureReadable(Texture2D& texture)
 {
     if (texture.IsReadable())
         return true;
@@ -31,7 +31,7 @@ bool CheckReadable(Texture2D& texture)
 Texture2D* ReadableSelf(MonoObject* self)
 {
     Texture2D* texture = ScriptingObjectToObjectRef<Texture2D>(self);
-    return texture != nullptr && CheckReadable(*texture) ? texture : nullptr;
+    return texture != nullptr && CheckTextureReadable(*texture) ? texture : nullptr;
 }
 
 void Texture2D_Internal_Create(MonoObject* mono, int width, int height, int format, MonoBoolean mipmap,

@@ -19,7 +19,7 @@
 namespace {
 
 // Axes of the local rotation with a squared length at most this are ignored.
-const float kAxisEpsilon = 1e-5f;
+const float kLocalRotationAxisEpsilon = 1e-5f;
 // LookAt ends without a change when the direction is no longer than this.
 const float kLookDirectionEpsilon = 1e-5f;
 
@@ -138,7 +138,7 @@ void Transform_INTERNAL_CALL_RotateAroundInternal(MonoObject* self, const Vector
 void Transform_INTERNAL_CALL_RotateAroundLocal(MonoObject* self, const Vector3f* axis, float radians)
 {
     Transform* transform = Self<Transform>(self);
-    if (transform == nullptr || SqrMagnitude(*axis) <= kAxisEpsilon)
+    if (transform == nullptr || SqrMagnitude(*axis) <= kLocalRotationAxisEpsilon)
         return;
     transform->RotateAroundLocal(Normalize(*axis), radians);
 }
