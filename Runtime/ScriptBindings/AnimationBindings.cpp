@@ -13,141 +13,138 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-Animation* AnimationRef(ScriptingObjectPtr self) { return ScriptingObjectToObjectRef<Animation>(self); }
-
-EngineString Text(MonoString* text) { return ConvertScriptingStringToUtf8(text); }
 
 ScriptingObjectPtr StateWrapper(AnimationState* state) { return state != nullptr ? state->GetScriptingWrapper() : nullptr; }
 
 ScriptingObjectPtr Animation_get_clip(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr ? GetScriptingWrapperForReference(animation->GetClip().GetInstanceID()) : nullptr;
 }
 
 void Animation_set_clip(ScriptingObjectPtr self, ScriptingObjectPtr clip)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SetClip(PPtr<AnimationClip>(GetInstanceIDFromScriptingWrapper(clip)));
 }
 
 MonoBoolean Animation_get_playAutomatically(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr && animation->GetPlayAutomatically();
 }
 
 void Animation_set_playAutomatically(ScriptingObjectPtr self, MonoBoolean value)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SetPlayAutomatically(value != 0);
 }
 
 int Animation_get_wrapMode(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr ? animation->GetWrapMode() : 0;
 }
 
 void Animation_set_wrapMode(ScriptingObjectPtr self, int mode)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SetWrapMode(mode);
 }
 
 void Animation_Stop(ScriptingObjectPtr self)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->Stop();
 }
 
 void Animation_StopByName(ScriptingObjectPtr self, MonoString* name)
 {
-    if (Animation* animation = AnimationRef(self))
-        animation->Stop(Text(name).c_str());
+    if (Animation* animation = Self<Animation>(self))
+        animation->Stop(ToUtf8(name).c_str());
 }
 
 void Animation_RewindByName(ScriptingObjectPtr self, MonoString* name)
 {
-    if (Animation* animation = AnimationRef(self))
-        animation->Rewind(Text(name).c_str());
+    if (Animation* animation = Self<Animation>(self))
+        animation->Rewind(ToUtf8(name).c_str());
 }
 
 void Animation_Rewind(ScriptingObjectPtr self)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->Rewind();
 }
 
 void Animation_Sample(ScriptingObjectPtr self)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->Sample();
 }
 
 MonoBoolean Animation_get_isPlaying(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr && animation->IsPlaying();
 }
 
 MonoBoolean Animation_IsPlaying(ScriptingObjectPtr self, MonoString* name)
 {
-    Animation* animation = AnimationRef(self);
-    return animation != nullptr && animation->IsPlaying(Text(name).c_str());
+    Animation* animation = Self<Animation>(self);
+    return animation != nullptr && animation->IsPlaying(ToUtf8(name).c_str());
 }
 
 MonoBoolean Animation_Play(ScriptingObjectPtr self, MonoString* name, int playMode)
 {
-    Animation* animation = AnimationRef(self);
-    return animation != nullptr && animation->Play(Text(name).c_str(), playMode);
+    Animation* animation = Self<Animation>(self);
+    return animation != nullptr && animation->Play(ToUtf8(name).c_str(), playMode);
 }
 
 void Animation_CrossFade(ScriptingObjectPtr self, MonoString* name, float fadeLength, int playMode)
 {
-    if (Animation* animation = AnimationRef(self))
-        animation->CrossFade(Text(name).c_str(), fadeLength, playMode);
+    if (Animation* animation = Self<Animation>(self))
+        animation->CrossFade(ToUtf8(name).c_str(), fadeLength, playMode);
 }
 
 void Animation_Blend(ScriptingObjectPtr self, MonoString* name, float targetWeight, float fadeLength)
 {
-    if (Animation* animation = AnimationRef(self))
-        animation->Blend(Text(name).c_str(), targetWeight, fadeLength);
+    if (Animation* animation = Self<Animation>(self))
+        animation->Blend(ToUtf8(name).c_str(), targetWeight, fadeLength);
 }
 
 ScriptingObjectPtr Animation_CrossFadeQueued(ScriptingObjectPtr self, MonoString* name, float fadeLength, int queueMode,
                                              int playMode)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr
-               ? StateWrapper(animation->CrossFadeQueued(Text(name).c_str(), fadeLength, queueMode, playMode))
+               ? StateWrapper(animation->CrossFadeQueued(ToUtf8(name).c_str(), fadeLength, queueMode, playMode))
                : nullptr;
 }
 
 ScriptingObjectPtr Animation_PlayQueued(ScriptingObjectPtr self, MonoString* name, int queueMode, int playMode)
 {
-    Animation* animation = AnimationRef(self);
-    return animation != nullptr ? StateWrapper(animation->PlayQueued(Text(name).c_str(), queueMode, playMode)) : nullptr;
+    Animation* animation = Self<Animation>(self);
+    return animation != nullptr ? StateWrapper(animation->PlayQueued(ToUtf8(name).c_str(), queueMode, playMode)) : nullptr;
 }
 
 void Animation_AddClip(ScriptingObjectPtr self, ScriptingObjectPtr clip, MonoString* newName, int firstFrame, int lastFrame,
                        MonoBoolean addLoopFrame)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     if (animation == nullptr)
         return;
     AnimationClip* source = ScriptingObjectToObjectRef<AnimationClip>(clip);
     if (source == nullptr)
         return;
-    animation->AddClip(*source, Text(newName).c_str(), firstFrame, lastFrame, addLoopFrame != 0);
+    animation->AddClip(*source, ToUtf8(newName).c_str(), firstFrame, lastFrame, addLoopFrame != 0);
 }
 
 void Animation_RemoveClip(ScriptingObjectPtr self, ScriptingObjectPtr clip)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     if (animation == nullptr)
         return;
     if (AnimationClip* removed = ScriptingObjectToObjectRef<AnimationClip>(clip))
@@ -156,37 +153,37 @@ void Animation_RemoveClip(ScriptingObjectPtr self, ScriptingObjectPtr clip)
 
 void Animation_RemoveClip2(ScriptingObjectPtr self, MonoString* name)
 {
-    if (Animation* animation = AnimationRef(self))
-        animation->RemoveClip(Text(name).c_str());
+    if (Animation* animation = Self<Animation>(self))
+        animation->RemoveClip(ToUtf8(name).c_str());
 }
 
 int Animation_GetClipCount(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr ? animation->GetClipCount() : 0;
 }
 
 MonoBoolean Animation_PlayDefaultAnimation(ScriptingObjectPtr self, int playMode)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr && animation->PlayDefaultAnimation(playMode);
 }
 
 void Animation_SyncLayer(ScriptingObjectPtr self, int layer)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SyncLayer(layer);
 }
 
 ScriptingObjectPtr Animation_GetState(ScriptingObjectPtr self, MonoString* name)
 {
-    Animation* animation = AnimationRef(self);
-    return animation != nullptr ? StateWrapper(animation->GetState(Text(name).c_str())) : nullptr;
+    Animation* animation = Self<Animation>(self);
+    return animation != nullptr ? StateWrapper(animation->GetState(ToUtf8(name).c_str())) : nullptr;
 }
 
 ScriptingObjectPtr Animation_GetStateAtIndex(ScriptingObjectPtr self, int index)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     if (animation == nullptr)
         return nullptr;
     if (index < 0 || index >= animation->GetStateCount())
@@ -199,59 +196,57 @@ ScriptingObjectPtr Animation_GetStateAtIndex(ScriptingObjectPtr self, int index)
 
 int Animation_GetStateCount(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr ? animation->GetStateCount() : 0;
 }
 
 MonoBoolean Animation_get_animatePhysics(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr && animation->GetAnimatePhysics();
 }
 
 void Animation_set_animatePhysics(ScriptingObjectPtr self, MonoBoolean value)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SetAnimatePhysics(value != 0);
 }
 
 MonoBoolean Animation_get_animateOnlyIfVisible(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr && animation->GetCullingType() == Animation::kCullingBasedOnRenderers;
 }
 
 void Animation_set_animateOnlyIfVisible(ScriptingObjectPtr self, MonoBoolean value)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SetCullingType(value != 0 ? Animation::kCullingBasedOnRenderers : Animation::kCullingAlwaysAnimate);
 }
 
 int Animation_get_cullingType(ScriptingObjectPtr self)
 {
-    Animation* animation = AnimationRef(self);
+    Animation* animation = Self<Animation>(self);
     return animation != nullptr ? animation->GetCullingType() : 0;
 }
 
 void Animation_set_cullingType(ScriptingObjectPtr self, int type)
 {
-    if (Animation* animation = AnimationRef(self))
+    if (Animation* animation = Self<Animation>(self))
         animation->SetCullingType(type);
 }
 
 /// Legacy animations keep no bounds: always the empty box.
 void Animation_INTERNAL_get_localBounds(ScriptingObjectPtr self, AABB* value)
 {
-    if (AnimationRef(self) != nullptr)
+    if (Self<Animation>(self) != nullptr)
         *value = AABB(Vector3f::zero, Vector3f::zero);
 }
 
 void Animation_INTERNAL_set_localBounds(ScriptingObjectPtr self, const AABB*)
 {
-    AnimationRef(self);
+    Self<Animation>(self);
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

@@ -14,10 +14,9 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-AnimationClip* ClipRef(ScriptingObjectPtr self) { return ScriptingObjectToObjectRef<AnimationClip>(self); }
 
 void AnimationClip_Internal_CreateAnimationClip(ScriptingObjectPtr self)
 {
@@ -32,31 +31,31 @@ void AnimationClip_Internal_CreateAnimationClip(ScriptingObjectPtr self)
 
 float AnimationClip_get_length(ScriptingObjectPtr self)
 {
-    AnimationClip* clip = ClipRef(self);
+    AnimationClip* clip = Self<AnimationClip>(self);
     return clip != nullptr ? clip->GetLength() : 0.0f;
 }
 
 float AnimationClip_get_startTime(ScriptingObjectPtr self)
 {
-    AnimationClip* clip = ClipRef(self);
+    AnimationClip* clip = Self<AnimationClip>(self);
     return clip != nullptr ? clip->GetRange().first : 0.0f;
 }
 
 float AnimationClip_get_stopTime(ScriptingObjectPtr self)
 {
-    AnimationClip* clip = ClipRef(self);
+    AnimationClip* clip = Self<AnimationClip>(self);
     return clip != nullptr ? clip->GetRange().second : 0.0f;
 }
 
 float AnimationClip_get_frameRate(ScriptingObjectPtr self)
 {
-    AnimationClip* clip = ClipRef(self);
+    AnimationClip* clip = Self<AnimationClip>(self);
     return clip != nullptr ? clip->GetSampleRate() : 0.0f;
 }
 
 void AnimationClip_set_frameRate(ScriptingObjectPtr self, float rate)
 {
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         clip->SetSampleRate(rate);
 }
 
@@ -68,7 +67,7 @@ void AnimationClip_SetCurve(ScriptingObjectPtr self, MonoString* path, Scripting
         RaiseNullException("(null)");
         return;
     }
-    AnimationClip* clip = ClipRef(self);
+    AnimationClip* clip = Self<AnimationClip>(self);
     if (clip == nullptr)
         return;
     ScriptingClassPtr klass = GetScriptingTypeOfSystemType(type);
@@ -91,25 +90,25 @@ void AnimationClip_SetCurve(ScriptingObjectPtr self, MonoString* path, Scripting
 
 void AnimationClip_EnsureQuaternionContinuity(ScriptingObjectPtr self)
 {
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         clip->EnsureQuaternionContinuity();
 }
 
 void AnimationClip_ClearCurves(ScriptingObjectPtr self)
 {
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         clip->ClearCurves();
 }
 
 int AnimationClip_get_wrapMode(ScriptingObjectPtr self)
 {
-    AnimationClip* clip = ClipRef(self);
+    AnimationClip* clip = Self<AnimationClip>(self);
     return clip != nullptr ? clip->GetWrapMode() : 0;
 }
 
 void AnimationClip_set_wrapMode(ScriptingObjectPtr self, int mode)
 {
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         clip->SetWrapMode(mode);
 }
 
@@ -123,23 +122,21 @@ void AnimationClip_AddEvent(ScriptingObjectPtr self, ScriptingObjectPtr event)
         RaiseNullException("(null)");
         return;
     }
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         clip->AddEvent(*native);
 }
 
 void AnimationClip_INTERNAL_get_localBounds(ScriptingObjectPtr self, AABB* value)
 {
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         *value = clip->GetBounds();
 }
 
 void AnimationClip_INTERNAL_set_localBounds(ScriptingObjectPtr self, const AABB* value)
 {
-    if (AnimationClip* clip = ClipRef(self))
+    if (AnimationClip* clip = Self<AnimationClip>(self))
         clip->SetBounds(*value);
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

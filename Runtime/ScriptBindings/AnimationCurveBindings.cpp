@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptBindings/BindingArrays.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 #include <algorithm>
 #include <vector>
@@ -174,8 +175,6 @@ void AnimationCurve_set_postWrapMode(ScriptingObjectPtr self, int mode)
     if (AnimationCurve* curve = CurveRef(self))
         curve->SetPostInfinity(mode);
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -147,8 +148,6 @@ ScriptingObjectPtr AnimationEvent_get_animationState(ScriptingObjectPtr self)
     const AnimationEvent* event = EventRef(self);
     return event != nullptr && event->m_FiringState != nullptr ? event->m_FiringState->GetScriptingWrapper() : nullptr;
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -63,8 +64,6 @@ MonoString* AnimationState_get_name(ScriptingObjectPtr self)
     const AnimationState* state = StateRef(self);
     return state != nullptr ? CreateScriptingStringFromUtf8(state->GetName().c_str()) : nullptr;
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/Screenshot.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 
 namespace {
@@ -32,8 +33,6 @@ const int kWebPlayerPlatform = 3;
 const int kWebPlayerStreamedPlatform = 5;
 const int kUnknownSystemLanguage = 40;
 const int kExternalCallLine = 334;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 MonoString* String(const EngineString& text) { return CreateScriptingStringFromUtf8(text.c_str()); }
 

@@ -12,44 +12,43 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-AudioClip* ClipRef(MonoObject* self) { return ScriptingObjectToObjectRef<AudioClip>(self); }
-
 float AudioClip_get_length(MonoObject* self)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     return clip != nullptr ? clip->GetLengthSeconds() : 0.0f;
 }
 
 int AudioClip_get_samples(MonoObject* self)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     return clip != nullptr ? int(clip->GetSampleCount()) : 0;
 }
 
 int AudioClip_get_channels(MonoObject* self)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     return clip != nullptr ? clip->GetChannelCount() : 0;
 }
 
 int AudioClip_get_frequency(MonoObject* self)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     return clip != nullptr ? clip->GetFrequency() : 0;
 }
 
 MonoBoolean AudioClip_get_isReadyToPlay(MonoObject* self)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     return clip != nullptr && clip->IsReadyToPlay();
 }
 
 void AudioClip_GetData(MonoObject* self, MonoArray* data, int offsetSamples)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     if (clip == nullptr)
         return;
     const int length = GetScriptingArraySizeOrZero(data);
@@ -73,7 +72,7 @@ void AudioClip_SetData(MonoObject* self, MonoArray* data, int offsetSamples)
         RaiseArgumentException("AudioClip.SetData failed; invalid offsetSamples");
         return;
     }
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     if (clip == nullptr)
         return;
     if (int64_t(offsetSamples) >= int64_t(clip->GetSampleCount()))
@@ -107,14 +106,12 @@ MonoObject* AudioClip_Construct_Internal()
 void AudioClip_Init_Internal(MonoObject* self, MonoString* name, int lengthSamples, int channels, int frequency,
                              MonoBoolean threeD, MonoBoolean stream)
 {
-    AudioClip* clip = ClipRef(self);
+    AudioClip* clip = Self<AudioClip>(self);
     if (clip == nullptr)
         return;
     clip->InitUserPCM(name != nullptr ? ConvertScriptingStringToUtf8(name).c_str() : "", lengthSamples, channels,
                       frequency, threeD != 0, stream != 0);
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

@@ -11,13 +11,12 @@
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 /// The delay of the deprecated Play argument counts samples at this rate.
 const double kLegacyDelaySampleRate = 44100.0;
-
-AudioSource* SourceRef(MonoObject* self) { return ScriptingObjectToObjectRef<AudioSource>(self); }
 
 void WarnWithSource(const char* message, MonoObject* self)
 {
@@ -26,19 +25,19 @@ void WarnWithSource(const char* message, MonoObject* self)
 
 float AudioSource_get_volume(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr ? source->GetVolume() : 0.0f;
 }
 
 void AudioSource_set_volume(MonoObject* self, float value)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetVolume(value);
 }
 
 float AudioSource_get_pitch(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr ? source->GetPitch() : 0.0f;
 }
 
@@ -54,19 +53,19 @@ void AudioSource_set_pitch(MonoObject* self, float value)
         WarnWithSource("Attempt to set pitch to NaN value from script ignored!", self);
         return;
     }
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetPitch(value);
 }
 
 MonoObject* AudioSource_get_clip(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr ? GetScriptingWrapperForObject(source->GetAudioClip()) : nullptr;
 }
 
 void AudioSource_set_clip(MonoObject* self, MonoObject* value)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetAudioClip(ScriptingObjectToObject<AudioClip>(value));
 }
 
@@ -74,31 +73,31 @@ void AudioSource_Play(MonoObject* self, uint64_t delay)
 {
     if (delay != 0)
         WarnWithSource("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!", self);
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->Play(-(double(delay) / kLegacyDelaySampleRate));
 }
 
 void AudioSource_Stop(MonoObject* self)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->Stop(true);
 }
 
 void AudioSource_INTERNAL_CALL_Pause(MonoObject* self)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->Pause();
 }
 
 MonoBoolean AudioSource_get_isPlaying(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr && source->IsPlaying();
 }
 
 void AudioSource_PlayOneShot(MonoObject* self, MonoObject* clip, float volumeScale)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     if (source == nullptr)
         return;
     if (AudioClip* native = ScriptingObjectToObject<AudioClip>(clip))
@@ -107,53 +106,51 @@ void AudioSource_PlayOneShot(MonoObject* self, MonoObject* clip, float volumeSca
 
 MonoBoolean AudioSource_get_loop(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr && source->GetLoop();
 }
 
 void AudioSource_set_loop(MonoObject* self, MonoBoolean value)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetLoop(value != 0);
 }
 
 float AudioSource_get_minDistance(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr ? source->GetMinDistance() : 0.0f;
 }
 
 void AudioSource_set_minDistance(MonoObject* self, float value)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetMinDistance(value);
 }
 
 float AudioSource_get_maxDistance(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr ? source->GetMaxDistance() : 0.0f;
 }
 
 void AudioSource_set_maxDistance(MonoObject* self, float value)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetMaxDistance(value);
 }
 
 int AudioSource_get_rolloffMode(MonoObject* self)
 {
-    AudioSource* source = SourceRef(self);
+    AudioSource* source = Self<AudioSource>(self);
     return source != nullptr ? source->GetRolloffMode() : 0;
 }
 
 void AudioSource_set_rolloffMode(MonoObject* self, int value)
 {
-    if (AudioSource* source = SourceRef(self))
+    if (AudioSource* source = Self<AudioSource>(self))
         source->SetRolloffMode(value);
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

@@ -6,10 +6,9 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 MonoBoolean Behaviour_get_enabled(MonoObject* self)
 {

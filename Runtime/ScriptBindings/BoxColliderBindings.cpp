@@ -9,34 +9,31 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-BoxCollider* SelfBox(MonoObject* self) { return ScriptingObjectToObjectRef<BoxCollider>(self); }
-
 void BoxCollider_INTERNAL_get_center(MonoObject* self, Vector3f* value)
 {
-    if (BoxCollider* box = SelfBox(self))
+    if (BoxCollider* box = Self<BoxCollider>(self))
         *value = box->GetCenter();
 }
 
 void BoxCollider_INTERNAL_set_center(MonoObject* self, const Vector3f* value)
 {
-    if (BoxCollider* box = SelfBox(self))
+    if (BoxCollider* box = Self<BoxCollider>(self))
         box->SetCenter(*value);
 }
 
 void BoxCollider_INTERNAL_get_size(MonoObject* self, Vector3f* value)
 {
-    if (BoxCollider* box = SelfBox(self))
+    if (BoxCollider* box = Self<BoxCollider>(self))
         *value = box->GetSize();
 }
 
 void BoxCollider_INTERNAL_set_size(MonoObject* self, const Vector3f* value)
 {
-    if (BoxCollider* box = SelfBox(self))
+    if (BoxCollider* box = Self<BoxCollider>(self))
         box->SetSize(*value);
 }
 

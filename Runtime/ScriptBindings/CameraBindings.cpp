@@ -16,144 +16,141 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Camera* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Camera>(self); }
 
 template <float (Camera::*Getter)() const>
 float Camera_GetFloat(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? (camera->*Getter)() : 0.0f;
 }
 
 template <void (Camera::*Setter)(float)>
 void Camera_SetFloat(MonoObject* self, float value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         (camera->*Setter)(value);
 }
 
 MonoBoolean Camera_get_orthographic(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr && camera->GetOrthographic();
 }
 
 void Camera_set_orthographic(MonoObject* self, MonoBoolean value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         camera->SetOrthographic(value != 0);
 }
 
 int Camera_get_cullingMask(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? int(camera->GetCullingMask()) : 0;
 }
 
 void Camera_set_cullingMask(MonoObject* self, int value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         camera->SetCullingMask(uint32_t(value));
 }
 
 int Camera_get_eventMask(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? int(camera->GetEventMask()) : 0;
 }
 
 void Camera_set_eventMask(MonoObject* self, int value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         camera->SetEventMask(uint32_t(value));
 }
 
 int Camera_get_clearFlags(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->GetClearFlags() : 0;
 }
 
 // The sort mode only matters to renderers of a later wave; the camera does not keep it.
 void Camera_set_transparencySortMode(MonoObject* self, int)
 {
-    Self(self);
+    Self<Camera>(self);
 }
 
 void Camera_INTERNAL_get_rect(MonoObject* self, Rectf* value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         *value = camera->GetNormalizedViewportRect();
 }
 
 void Camera_INTERNAL_set_rect(MonoObject* self, const Rectf* value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         camera->SetNormalizedViewportRect(*value);
 }
 
 void Camera_INTERNAL_get_pixelRect(MonoObject* self, Rectf* value)
 {
-    if (Camera* camera = Self(self))
+    if (Camera* camera = Self<Camera>(self))
         *value = camera->GetPixelRect(false);
 }
 
 float Camera_get_pixelWidth(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->GetPixelRect(false).width : 0.0f;
 }
 
 float Camera_get_pixelHeight(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->GetPixelRect(false).height : 0.0f;
 }
 
 MonoObject* Camera_get_targetTexture(MonoObject* self)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? GetScriptingWrapperForObject(camera->GetTargetTexture()) : nullptr;
 }
 
 Vector3f Camera_INTERNAL_CALL_WorldToScreenPoint(MonoObject* self, const Vector3f* position)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->WorldToScreenPoint(*position) : Vector3f(0, 0, 0);
 }
 
 Vector3f Camera_INTERNAL_CALL_WorldToViewportPoint(MonoObject* self, const Vector3f* position)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->WorldToViewportPoint(*position) : Vector3f(0, 0, 0);
 }
 
 Vector3f Camera_INTERNAL_CALL_ViewportToWorldPoint(MonoObject* self, const Vector3f* position)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->ViewportToWorldPoint(*position) : Vector3f(0, 0, 0);
 }
 
 Vector3f Camera_INTERNAL_CALL_ScreenToWorldPoint(MonoObject* self, const Vector3f* position)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->ScreenToWorldPoint(*position) : Vector3f(0, 0, 0);
 }
 
 Vector3f Camera_INTERNAL_CALL_ScreenToViewportPoint(MonoObject* self, const Vector3f* position)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->ScreenToViewportPoint(*position) : Vector3f(0, 0, 0);
 }
 
 Ray Camera_INTERNAL_CALL_ScreenPointToRay(MonoObject* self, const Vector3f* position)
 {
-    Camera* camera = Self(self);
+    Camera* camera = Self<Camera>(self);
     return camera != nullptr ? camera->ScreenPointToRay(position->x, position->y) : Ray();
 }
 

@@ -9,58 +9,55 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-CapsuleCollider* Self(MonoObject* self) { return ScriptingObjectToObjectRef<CapsuleCollider>(self); }
-
 void CapsuleCollider_INTERNAL_get_center(MonoObject* self, Vector3f* value)
 {
-    if (CapsuleCollider* capsule = Self(self))
+    if (CapsuleCollider* capsule = Self<CapsuleCollider>(self))
         *value = capsule->GetCenter();
 }
 
 void CapsuleCollider_INTERNAL_set_center(MonoObject* self, const Vector3f* value)
 {
-    if (CapsuleCollider* capsule = Self(self))
+    if (CapsuleCollider* capsule = Self<CapsuleCollider>(self))
         capsule->SetCenter(*value);
 }
 
 float CapsuleCollider_get_radius(MonoObject* self)
 {
-    CapsuleCollider* capsule = Self(self);
+    CapsuleCollider* capsule = Self<CapsuleCollider>(self);
     return capsule != nullptr ? capsule->GetRadius() : 0.0f;
 }
 
 void CapsuleCollider_set_radius(MonoObject* self, float value)
 {
-    if (CapsuleCollider* capsule = Self(self))
+    if (CapsuleCollider* capsule = Self<CapsuleCollider>(self))
         capsule->SetRadius(value);
 }
 
 float CapsuleCollider_get_height(MonoObject* self)
 {
-    CapsuleCollider* capsule = Self(self);
+    CapsuleCollider* capsule = Self<CapsuleCollider>(self);
     return capsule != nullptr ? capsule->GetHeight() : 0.0f;
 }
 
 void CapsuleCollider_set_height(MonoObject* self, float value)
 {
-    if (CapsuleCollider* capsule = Self(self))
+    if (CapsuleCollider* capsule = Self<CapsuleCollider>(self))
         capsule->SetHeight(value);
 }
 
 int CapsuleCollider_get_direction(MonoObject* self)
 {
-    CapsuleCollider* capsule = Self(self);
+    CapsuleCollider* capsule = Self<CapsuleCollider>(self);
     return capsule != nullptr ? capsule->GetDirection() : 0;
 }
 
 void CapsuleCollider_set_direction(MonoObject* self, int value)
 {
-    if (CapsuleCollider* capsule = Self(self))
+    if (CapsuleCollider* capsule = Self<CapsuleCollider>(self))
         capsule->SetDirection(value);
 }
 

@@ -8,28 +8,25 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Collider2D* SelfCollider(MonoObject* self) { return ScriptingObjectToObjectRef<Collider2D>(self); }
-
 void Collider2D_set_isTrigger(MonoObject* self, MonoBoolean value)
 {
-    if (Collider2D* collider = SelfCollider(self))
+    if (Collider2D* collider = Self<Collider2D>(self))
         collider->SetIsTrigger(value != 0);
 }
 
 MonoObject* Collider2D_get_attachedRigidbody(MonoObject* self)
 {
-    Collider2D* collider = SelfCollider(self);
+    Collider2D* collider = Self<Collider2D>(self);
     return collider != nullptr ? GetScriptingWrapperForObject(collider->GetAttachedRigidbody()) : nullptr;
 }
 
 void Collider2D_set_sharedMaterial(MonoObject* self, MonoObject* material)
 {
-    if (Collider2D* collider = SelfCollider(self))
+    if (Collider2D* collider = Self<Collider2D>(self))
         collider->SetSharedMaterial(PPtr<PhysicsMaterial2D>(GetInstanceIDFromScriptingWrapper(material)));
 }
 

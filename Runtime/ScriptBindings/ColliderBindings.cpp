@@ -4,6 +4,7 @@
 #include "Runtime/ScriptBindings/ColliderBindings.h"
 
 #include "Platform/PhysX/NxMath.h"
+#include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -12,61 +13,52 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/ScriptBindings/RaycastHitLayout.h"
 
 namespace {
 
-/// The managed Ray.
-struct ScriptingRay {
-    Vector3f origin;
-    Vector3f direction;
-};
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Collider* SelfCollider(MonoObject* self) { return ScriptingObjectToObjectRef<Collider>(self); }
-
 MonoBoolean Collider_get_enabled(MonoObject* self)
 {
-    Collider* collider = SelfCollider(self);
+    Collider* collider = Self<Collider>(self);
     return collider != nullptr && collider->GetEnabled() ? 1 : 0;
 }
 
 void Collider_set_enabled(MonoObject* self, MonoBoolean value)
 {
-    if (Collider* collider = SelfCollider(self))
+    if (Collider* collider = Self<Collider>(self))
         collider->SetEnabled(value != 0);
 }
 
 MonoObject* Collider_get_attachedRigidbody(MonoObject* self)
 {
-    Collider* collider = SelfCollider(self);
+    Collider* collider = Self<Collider>(self);
     return collider != nullptr ? GetScriptingWrapperForObject(collider->GetRigidbody()) : nullptr;
 }
 
 void Collider_set_isTrigger(MonoObject* self, MonoBoolean value)
 {
-    if (Collider* collider = SelfCollider(self))
+    if (Collider* collider = Self<Collider>(self))
         collider->SetIsTrigger(value != 0);
 }
 
 void Collider_set_sharedMaterial(MonoObject* self, MonoObject* material)
 {
-    if (Collider* collider = SelfCollider(self))
+    if (Collider* collider = Self<Collider>(self))
         collider->SetMaterial(PPtr<PhysicMaterial>(material != nullptr ? GetInstanceIDFromScriptingWrapper(material) : 0));
 }
 
 void Collider_INTERNAL_get_bounds(MonoObject* self, AABB* value)
 {
-    if (Collider* collider = SelfCollider(self))
+    if (Collider* collider = Self<Collider>(self))
         *value = collider->GetBounds();
 }
 
-MonoBoolean Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* self, const ScriptingRay* ray,
+MonoBoolean Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* self, const Ray* ray,
                                                     ScriptingRaycastHit* hitInfo, float distance)
 {
     hitInfo->collider = nullptr;
-    Collider* collider = SelfCollider(self);
+    Collider* collider = Self<Collider>(self);
     if (collider == nullptr)
         return 0;
     RaycastHit hit;

@@ -14,14 +14,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/ScriptBindings/GameObjectBindings.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-MonoObject* Wrap(Object* object) { return GetScriptingWrapperForObject(object); }
-
-EngineString ToUtf8(MonoString* text) { return ConvertScriptingStringToUtf8(text); }
 
 // The component's game object; a detached component raises OrvelException.
 GameObject* AttachedGameObjectOrRaise(MonoObject* self)

@@ -9,14 +9,13 @@
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 // The source location every script entry names before its stack trace is known.
 const char* const kDebugBindingFile = "OrvelEngineDebug";
 const int kDebugBindingLine = 49;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 // The calling script's stack, formatted by the engine module; empty when the module is not
 // loaded or the formatter throws.

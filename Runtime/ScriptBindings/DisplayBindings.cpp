@@ -5,6 +5,7 @@
 
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 #include <cstdint>
 
@@ -15,8 +16,6 @@ struct ScriptingRenderBuffer {
     int32_t m_RenderTextureInstanceID;
     void* m_NativeBuffer;
 };
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void Display_GetSystemExtImpl(void* screen, int* width, int* height)
 {

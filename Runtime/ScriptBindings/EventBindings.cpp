@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ ScriptingEventFields* FieldsOf(MonoObject* self)
                                                                      GetScriptingObjectHeaderSize())
                            : nullptr;
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 InputEvent* RecordOf(MonoObject* self)
 {

@@ -14,14 +14,13 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontServices.h"
 #include "Runtime/Text/FontStyle.h"
 #include "Runtime/Text/TextFormat.h"
 
 namespace {
-
-Font* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Font>(self); }
 
 CharacterInfo ToNativeRecord(const ScriptingCharacterInfo& info)
 {
@@ -65,13 +64,13 @@ void Font_Internal_CreateFont(MonoObject* wrapper, MonoString* name)
 
 MonoBoolean Font_HasCharacter(MonoObject* self, mono_unichar2 character)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     return font != nullptr && font->HasCharacter(int(character), 0, kStyleDefault);
 }
 
 MonoArray* Font_get_fontNames(MonoObject* self)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     if (font == nullptr)
         return nullptr;
     const Font::FontNames& names = font->GetFontNames();
@@ -84,7 +83,7 @@ MonoArray* Font_get_fontNames(MonoObject* self)
 // A null array is an empty list.
 void Font_set_fontNames(MonoObject* self, MonoArray* value)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     if (font == nullptr)
         return;
     std::vector<EngineString> names;
@@ -96,7 +95,7 @@ void Font_set_fontNames(MonoObject* self, MonoArray* value)
 
 MonoArray* Font_get_characterInfo(MonoObject* self)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     if (font == nullptr)
         return nullptr;
     const Font::CharacterTable& records = font->GetCharacterRects();
@@ -109,7 +108,7 @@ MonoArray* Font_get_characterInfo(MonoObject* self)
 
 void Font_set_characterInfo(MonoObject* self, MonoArray* value)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     if (font == nullptr)
         return;
     std::vector<CharacterInfo> records;
@@ -123,7 +122,7 @@ void Font_set_characterInfo(MonoObject* self, MonoArray* value)
 // A null text requests nothing.
 void Font_RequestCharactersInTexture(MonoObject* self, MonoString* characters, int size, int style)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     if (font == nullptr)
         return;
     const uint16_t* units = characters != nullptr ? reinterpret_cast<const uint16_t*>(mono_string_chars(characters)) : nullptr;
@@ -134,7 +133,7 @@ void Font_RequestCharactersInTexture(MonoObject* self, MonoString* characters, i
 MonoBoolean Font_GetCharacterInfo(MonoObject* self, mono_unichar2 character, ScriptingCharacterInfo* info, int size,
                                   int style)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     if (font == nullptr || info == nullptr)
         return false;
     return font->GetCharacterInfoForScript(int(character), *info, size, unsigned(style));
@@ -142,19 +141,19 @@ MonoBoolean Font_GetCharacterInfo(MonoObject* self, mono_unichar2 character, Scr
 
 MonoObject* Font_get_material(MonoObject* self)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     return font != nullptr ? GetScriptingWrapperForObject(font->GetMaterial()) : nullptr;
 }
 
 void Font_set_material(MonoObject* self, MonoObject* material)
 {
-    if (Font* font = Self(self))
+    if (Font* font = Self<Font>(self))
         font->SetMaterial(PPtr<Object>(GetInstanceIDFromScriptingWrapper(material)));
 }
 
 MonoBoolean Font_get_dynamic(MonoObject* self)
 {
-    Font* font = Self(self);
+    Font* font = Self<Font>(self);
     return font != nullptr && font->IsDynamic();
 }
 

@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/UTF16String.h"
 
@@ -182,12 +183,6 @@ ScriptingObjectPtr GUI_get_blendMaterial()
 void GUI_InitializeGUIClipTexture()
 {
     InitializeGUIClipTexture();
-}
-
-template <class Function>
-void Add(const char* name, Function* function)
-{
-    AddScriptingInternalCall(name, reinterpret_cast<const void*>(function));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ void GUIClip_INTERNAL_CALL_Clip_Vector2(Vector2f* point) { *point = GUIClip::Cli
 Matrix4x4f GUIClip_GetMatrix() { return GUIClip::GetMatrix(); }
 
 void GUIClip_INTERNAL_CALL_SetMatrix(const Matrix4x4f* matrix) { GUIClip::SetMatrix(*matrix); }
-
-template <class Function>
-void Add(const char* name, Function* function)
-{
-    AddScriptingInternalCall(name, reinterpret_cast<const void*>(function));
-}
 
 }  // namespace
 

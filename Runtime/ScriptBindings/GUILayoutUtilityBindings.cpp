@@ -5,6 +5,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ void GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow(int id, const Rectf* rec
 Rectf GUILayoutUtility_Internal_GetWindowRect(int id)
 {
     return GUIWindows::GetWindowRect(GetGUIState(), id);
-}
-
-template <class Function>
-void Add(const char* name, Function* function)
-{
-    AddScriptingInternalCall(name, reinterpret_cast<const void*>(function));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Text/Font.h"
 
 namespace {
@@ -231,8 +232,6 @@ int GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex(intptr_t target, const 
     const GUIStyle* style = StyleOfTarget(target);
     return style != nullptr ? style->GetCursorStringIndex(*position, native, *point) : 0;
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void GUIStyle_Init(ScriptingObjectPtr self) { InitNativeRecordOfScriptingObject<GUIStyle>(self); }
 void GUIStyle_Cleanup(ScriptingObjectPtr self) { CleanupNativeRecordOfScriptingObject<GUIStyle>(self); }

@@ -5,6 +5,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ void GUIStyleState_INTERNAL_set_textColor(ScriptingObjectPtr self, const ColorRG
     if (GUIStyleState* state = GetNativeRecordForBinding<GUIStyleState>(self))
         state->m_TextColor = *value;
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

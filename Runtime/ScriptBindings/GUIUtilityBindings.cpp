@@ -16,10 +16,9 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 ScriptingStringPtr GUIUtility_get_systemCopyBuffer()
 {

@@ -6,12 +6,11 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/GameServiceBackend.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 GameServiceBackend s_Backend;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 const GameServiceBackend& Backend() { return s_Backend; }
 

@@ -23,14 +23,9 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-MonoObject* Wrap(Object* object) { return GetScriptingWrapperForObject(object); }
-
-EngineString ToUtf8(MonoString* text) { return ConvertScriptingStringToUtf8(text); }
 
 template <int ClassID, bool Exact>
 MonoObject* GameObject_Query(MonoObject* self)

@@ -8,10 +8,9 @@
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/GameServiceBackend.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void ReleaseLeaderboardOf(MonoObject* self)
 {

@@ -6,10 +6,9 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void Gizmos_INTERNAL_CALL_DrawLine(const Vector3f*, const Vector3f*) {}
 void Gizmos_INTERNAL_CALL_DrawWireSphere(const Vector3f*, float) {}

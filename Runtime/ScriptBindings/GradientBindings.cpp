@@ -2,10 +2,9 @@
 // evaluation, and its colour and alpha keys.
 #include "Runtime/ScriptBindings/GradientBindings.h"
 
-#include <algorithm>
-
 #include "Runtime/Core/Curves/Gradient.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoAdaptation.h"
@@ -14,12 +13,9 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-float Clamp01(float t) { return t < 0.0f ? 0.0f : std::min(t, 1.0f); }
 
 Gradient* GetGradientOrRaise(ScriptingObjectPtr self)
 {
@@ -34,7 +30,7 @@ void Gradient_Cleanup(ScriptingObjectPtr self) { CleanupNativeRecordOfScriptingO
 
 ColorRGBA Gradient_Evaluate(ScriptingObjectPtr self, float time)
 {
-    time = Clamp01(time);
+    time = Clamp(time, 0.0f, 1.0f);
     Gradient* gradient = GetGradientOrRaise(self);
     if (gradient == nullptr)
         return ColorRGBA();

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ struct ScriptingTouch {
     int32_t phase;
 };
 static_assert(sizeof(ScriptingTouch) == 40, "the managed touch is 40 bytes");
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-const PlayerShellCallbacks& Shell() { return GetPlayerShellCallbacks(); }
 
 InputManager& Input() { return GetInputManager(); }
 
@@ -64,17 +61,22 @@ Vector3f Input_get_mousePosition() { return Input().GetMousePosition(); }
 
 MonoString* Input_get_inputString() { return CreateScriptingStringFromUtf8(Input().GetInputString().c_str()); }
 
-int Input_get_touchCount() { return Shell().touchCount != nullptr ? Shell().touchCount() : 0; }
+int Input_get_touchCount()
+{
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    return shell.touchCount != nullptr ? shell.touchCount() : 0;
+}
 
 ScriptingTouch Input_GetTouch(int index)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     ScriptingTouch touch = {};
     if (index < 0 || index >= Input_get_touchCount())
     {
         RaiseOrvelException("Index out of bounds.");
         return touch;
     }
-    if (Shell().getTouch == nullptr || !Shell().getTouch(index, &touch))
+    if (shell.getTouch == nullptr || !shell.getTouch(index, &touch))
         RaiseOrvelException("Internal error.");
     return touch;
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/HideFlags.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/ScriptBindings/ShaderBindings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -17,75 +18,71 @@
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Material* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Material>(self); }
-
 // Material.
 
 MonoObject* Material_get_shader(MonoObject* self)
 {
-    Material* material = Self(self);
+    Material* material = Self<Material>(self);
     return material != nullptr ? GetScriptingWrapperForObject(material->GetShader()) : nullptr;
 }
 
 void Material_set_shader(MonoObject* self, MonoObject* shader)
 {
-    if (Material* material = Self(self))
+    if (Material* material = Self<Material>(self))
         material->SetShader(ScriptingObjectToObject<Shader>(shader));
 }
 
 void Material_INTERNAL_CALL_SetColor(MonoObject* self, int nameID, const ColorRGBA* color)
 {
-    if (Material* material = Self(self))
+    if (Material* material = Self<Material>(self))
         material->SetColor(FastPropertyName(nameID), *color);
 }
 
 ColorRGBA Material_GetColor(MonoObject* self, int nameID)
 {
-    Material* material = Self(self);
+    Material* material = Self<Material>(self);
     return material != nullptr ? material->GetColor(FastPropertyName(nameID)) : ColorRGBA(0, 0, 0, 0);
 }
 
 void Material_SetTexture(MonoObject* self, int nameID, MonoObject* texture)
 {
-    if (Material* material = Self(self))
+    if (Material* material = Self<Material>(self))
         material->SetTexture(FastPropertyName(nameID), ScriptingObjectToObject<Texture>(texture));
 }
 
 MonoObject* Material_GetTexture(MonoObject* self, int nameID)
 {
-    Material* material = Self(self);
+    Material* material = Self<Material>(self);
     return material != nullptr ? GetScriptingWrapperForObject(material->GetTexture(FastPropertyName(nameID))) : nullptr;
 }
 
 void Material_INTERNAL_CALL_SetTextureOffset(MonoObject* self, MonoString* propertyName, const Vector2f* offset)
 {
-    if (Material* material = Self(self))
+    if (Material* material = Self<Material>(self))
         material->SetTextureOffset(ShaderPropertyOfName(propertyName), *offset);
 }
 
 void Material_INTERNAL_CALL_SetTextureScale(MonoObject* self, MonoString* propertyName, const Vector2f* scale)
 {
-    if (Material* material = Self(self))
+    if (Material* material = Self<Material>(self))
         material->SetTextureScale(ShaderPropertyOfName(propertyName), *scale);
 }
 
 MonoBoolean Material_HasProperty(MonoObject* self, int nameID)
 {
-    Material* material = Self(self);
+    Material* material = Self<Material>(self);
     return material != nullptr && material->HasProperty(FastPropertyName(nameID));
 }
 
 int Material_get_renderQueue(MonoObject* self)
 {
-    Material* material = Self(self);
+    Material* material = Self<Material>(self);
     return material != nullptr ? material->GetActualRenderQueue() : 0;
 }
 
 void Material_set_renderQueue(MonoObject* self, int queue)
 {
-    Material* material = Self(self);
+    Material* material = Self<Material>(self);
     if (material != nullptr && material->GetCustomRenderQueue() != queue)
         material->SetCustomRenderQueue(queue);
 }
@@ -115,7 +112,7 @@ void Material_CopyPropertiesFromMaterial(MonoObject* self, MonoObject* other)
         ErrorString("Trying to copy properties from null material.");
         return;
     }
-    if (Material* material = Self(self))
+    if (Material* material = Self<Material>(self))
         material->CopyPropertiesFromMaterial(source);
 }
 

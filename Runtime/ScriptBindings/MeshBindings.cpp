@@ -18,14 +18,11 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/ScriptBindings/BindingArrays.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
 const CommonScriptingClasses& Classes() { return GetScriptingManager().GetCommonClasses(); }
-
-Mesh* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Mesh>(self); }
 
 // The element record of Mesh.CombineMeshes.
 struct ScriptingCombineInstance {
@@ -35,7 +32,7 @@ struct ScriptingCombineInstance {
 };
 
 // False, after logging the call's error with the mesh's name, when scripts may not touch the data.
-bool CheckReadable(const Mesh& mesh, const char* what)
+bool CheckMeshReadable(const Mesh& mesh, const char* what)
 {
     if (mesh.GetIsReadable())
         return true;
@@ -82,13 +79,13 @@ void Mesh_Internal_Create(MonoObject* mono)
 
 void Mesh_Clear(MonoObject* self, MonoBoolean keepVertexLayout)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = Self<Mesh>(self))
         mesh->Clear(keepVertexLayout != 0);
 }
 
 void Mesh_ClearWithChannels(MonoObject* self, MonoBoolean normals, MonoBoolean colors, MonoBoolean uv, MonoBoolean uv2)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return;
     uint32_t channels = 0;
@@ -101,17 +98,17 @@ void Mesh_ClearWithChannels(MonoObject* self, MonoBoolean normals, MonoBoolean c
 
 MonoBoolean Mesh_get_isReadable(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     return mesh != nullptr && mesh->GetIsReadable();
 }
 
 template <class T, int Channel>
 MonoArray* Mesh_GetChannel(MonoObject* self, const char* what, MonoClass* elementClass)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
-    if (!CheckReadable(*mesh, what))
+    if (!CheckMeshReadable(*mesh, what))
         return EmptyArray(elementClass);
     return CopyChannelOut<T>(*mesh, Channel, elementClass);
 }
@@ -123,8 +120,8 @@ MonoArray* Mesh_get_vertices(MonoObject* self)
 
 void Mesh_set_vertices(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access vertices"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access vertices"))
         mesh->SetVertices(PlainArrayElements<Vector3f>(values), PlainArrayLength(values));
 }
 
@@ -135,8 +132,8 @@ MonoArray* Mesh_get_normals(MonoObject* self)
 
 void Mesh_set_normals(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access normals"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access normals"))
         mesh->SetNormals(PlainArrayElements<Vector3f>(values), PlainArrayLength(values));
 }
 
@@ -147,8 +144,8 @@ MonoArray* Mesh_get_tangents(MonoObject* self)
 
 void Mesh_set_tangents(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access tangents"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access tangents"))
         mesh->SetTangents(PlainArrayElements<Vector4f>(values), PlainArrayLength(values));
 }
 
@@ -159,8 +156,8 @@ MonoArray* Mesh_get_uv(MonoObject* self)
 
 void Mesh_set_uv(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access uv"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access uv"))
         mesh->SetUV(0, PlainArrayElements<Vector2f>(values), PlainArrayLength(values));
 }
 
@@ -171,30 +168,30 @@ MonoArray* Mesh_get_uv2(MonoObject* self)
 
 void Mesh_set_uv2(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access uv2"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access uv2"))
         mesh->SetUV(1, PlainArrayElements<Vector2f>(values), PlainArrayLength(values));
 }
 
 void Mesh_INTERNAL_get_bounds(MonoObject* self, AABB* value)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = Self<Mesh>(self))
         *value = mesh->GetBounds();
 }
 
 void Mesh_INTERNAL_set_bounds(MonoObject* self, const AABB* value)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = Self<Mesh>(self))
         mesh->SetBounds(*value);
 }
 
 template <class T>
 MonoArray* ColorsOut(MonoObject* self, MonoClass* elementClass)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
-    if (!CheckReadable(*mesh, "access colors") || !mesh->GetVertexData().HasChannel(kShaderChannelColor))
+    if (!CheckMeshReadable(*mesh, "access colors") || !mesh->GetVertexData().HasChannel(kShaderChannelColor))
         return EmptyArray(elementClass);
     std::vector<T> colors(mesh->GetVertexCount());
     mesh->ExtractColorArray(colors.data());
@@ -205,8 +202,8 @@ MonoArray* Mesh_get_colors(MonoObject* self) { return ColorsOut<ColorRGBA>(self,
 
 void Mesh_set_colors(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access colors"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access colors"))
         mesh->SetColors(PlainArrayElements<ColorRGBA>(values), PlainArrayLength(values));
 }
 
@@ -214,22 +211,22 @@ MonoArray* Mesh_get_colors32(MonoObject* self) { return ColorsOut<ColorRGBA32>(s
 
 void Mesh_set_colors32(MonoObject* self, MonoArray* values)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "access colors"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "access colors"))
         mesh->SetColors32(PlainArrayElements<ColorRGBA32>(values), PlainArrayLength(values));
 }
 
 void Mesh_RecalculateBounds(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call RecalculateBounds()"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call RecalculateBounds()"))
         mesh->RecalculateBounds();
 }
 
 void Mesh_RecalculateNormals(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call RecalculateNormals()"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call RecalculateNormals()"))
         mesh->RecalculateNormals();
 }
 
@@ -239,19 +236,19 @@ void Mesh_Optimize(MonoObject*) {}
 
 MonoArray* Mesh_get_triangles(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> triangles;
-    if (CheckReadable(*mesh, "access triangles"))
+    if (CheckMeshReadable(*mesh, "access triangles"))
         mesh->GetTriangles(triangles);
     return IndexArray(triangles);
 }
 
 void Mesh_set_triangles(MonoObject* self, MonoArray* triangles)
 {
-    Mesh* mesh = Self(self);
-    if (mesh == nullptr || !CheckReadable(*mesh, "access triangles"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh == nullptr || !CheckMeshReadable(*mesh, "access triangles"))
         return;
     mesh->SetSubMeshCount(1);
     mesh->SetTriangles(PlainArrayElements<uint32_t>(triangles), PlainArrayLength(triangles), 0);
@@ -259,44 +256,44 @@ void Mesh_set_triangles(MonoObject* self, MonoArray* triangles)
 
 MonoArray* Mesh_GetTriangles(MonoObject* self, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> triangles;
-    if (CheckReadable(*mesh, "call GetTriangles()"))
+    if (CheckMeshReadable(*mesh, "call GetTriangles()"))
         mesh->GetTriangles(triangles, subMesh);
     return IndexArray(triangles);
 }
 
 void Mesh_SetTriangles(MonoObject* self, MonoArray* triangles, int subMesh)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call SetTriangles()"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call SetTriangles()"))
         mesh->SetTriangles(PlainArrayElements<uint32_t>(triangles), PlainArrayLength(triangles), subMesh);
 }
 
 MonoArray* Mesh_GetIndices(MonoObject* self, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> indices;
-    if (CheckReadable(*mesh, "call GetIndices()"))
+    if (CheckMeshReadable(*mesh, "call GetIndices()"))
         mesh->GetIndices(indices, subMesh);
     return IndexArray(indices);
 }
 
 void Mesh_SetIndices(MonoObject* self, MonoArray* indices, int topology, int subMesh)
 {
-    Mesh* mesh = Self(self);
-    if (mesh != nullptr && CheckReadable(*mesh, "call SetIndices()"))
+    Mesh* mesh = Self<Mesh>(self);
+    if (mesh != nullptr && CheckMeshReadable(*mesh, "call SetIndices()"))
         mesh->SetIndices(PlainArrayElements<uint32_t>(indices), PlainArrayLength(indices), subMesh,
                          MeshTopology(topology), Mesh::kIndicesMarkCollisionStale);
 }
 
 int Mesh_GetTopology(MonoObject* self, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return 0;
     if (subMesh < 0 || subMesh >= mesh->GetSubMeshCount()) {
@@ -308,19 +305,19 @@ int Mesh_GetTopology(MonoObject* self, int subMesh)
 
 int Mesh_get_vertexCount(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     return mesh != nullptr ? int(mesh->GetVertexCount()) : 0;
 }
 
 int Mesh_get_subMeshCount(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     return mesh != nullptr ? mesh->GetSubMeshCount() : 0;
 }
 
 void Mesh_set_subMeshCount(MonoObject* self, int count)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return;
     if (count < 0) {
@@ -332,7 +329,7 @@ void Mesh_set_subMeshCount(MonoObject* self, int count)
 
 void Mesh_SetTriangleStrip(MonoObject* self, MonoArray* strip, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return;
     std::vector<uint32_t> triangles;
@@ -343,7 +340,7 @@ void Mesh_SetTriangleStrip(MonoObject* self, MonoArray* strip, int subMesh)
 
 MonoArray* Mesh_GetTriangleStrip(MonoObject* self, int subMesh)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     std::vector<uint32_t> triangles;
@@ -355,7 +352,7 @@ MonoArray* Mesh_GetTriangleStrip(MonoObject* self, int subMesh)
 
 void Mesh_CombineMeshes(MonoObject* self, MonoArray* combine, MonoBoolean mergeSubMeshes, MonoBoolean useMatrices)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return;
     CombineInstances instances(PlainArrayLength(combine));
@@ -372,7 +369,7 @@ void Mesh_CombineMeshes(MonoObject* self, MonoArray* combine, MonoBoolean mergeS
 
 MonoArray* Mesh_get_boneWeights(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     const dynamic_array<BoneInfluence>& skin = mesh->GetSkin();
@@ -381,13 +378,13 @@ MonoArray* Mesh_get_boneWeights(MonoObject* self)
 
 void Mesh_set_boneWeights(MonoObject* self, MonoArray* weights)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = Self<Mesh>(self))
         mesh->SetBoneWeightsChecked(PlainArrayElements<BoneInfluence>(weights), PlainArrayLength(weights));
 }
 
 MonoArray* Mesh_get_bindposes(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     const dynamic_array<Matrix4x4f>& poses = mesh->GetBindPoses();
@@ -396,33 +393,33 @@ MonoArray* Mesh_get_bindposes(MonoObject* self)
 
 void Mesh_set_bindposes(MonoObject* self, MonoArray* poses)
 {
-    if (Mesh* mesh = Self(self))
+    if (Mesh* mesh = Self<Mesh>(self))
         mesh->SetBindPoses(PlainArrayElements<Matrix4x4f>(poses), PlainArrayLength(poses));
 }
 
 void Mesh_MarkDynamic(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh != nullptr && mesh->GetIsReadable())
         mesh->MarkDynamic();
 }
 
 void Mesh_UploadMeshData(MonoObject* self, MonoBoolean markNoLongerReadable)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh != nullptr && mesh->GetIsReadable())
         mesh->UploadMeshData(markNoLongerReadable != 0);
 }
 
 int Mesh_get_blendShapeCount(MonoObject* self)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     return mesh != nullptr ? int(mesh->GetBlendShapeData().channels.size()) : 0;
 }
 
 MonoString* Mesh_GetBlendShapeName(MonoObject* self, int index)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return nullptr;
     const BlendShapeData& shapes = mesh->GetBlendShapeData();
@@ -435,7 +432,7 @@ MonoString* Mesh_GetBlendShapeName(MonoObject* self, int index)
 
 int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
 {
-    Mesh* mesh = Self(self);
+    Mesh* mesh = Self<Mesh>(self);
     if (mesh == nullptr)
         return -1;
     const EngineString text = ConvertScriptingStringToUtf8(name);

@@ -8,14 +8,13 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-MeshCollider* Self(MonoObject* self) { return ScriptingObjectToObjectRef<MeshCollider>(self); }
-
 MonoObject* MeshCollider_get_sharedMesh(MonoObject* self)
 {
-    MeshCollider* collider = Self(self);
+    MeshCollider* collider = Self<MeshCollider>(self);
     if (collider == nullptr)
         return nullptr;
     Mesh* mesh = collider->GetSharedMeshReference();
@@ -24,23 +23,21 @@ MonoObject* MeshCollider_get_sharedMesh(MonoObject* self)
 
 void MeshCollider_set_sharedMesh(MonoObject* self, MonoObject* mesh)
 {
-    if (MeshCollider* collider = Self(self))
+    if (MeshCollider* collider = Self<MeshCollider>(self))
         collider->SetSharedMesh(PPtr<Mesh>(GetInstanceIDFromScriptingWrapper(mesh)));
 }
 
 MonoBoolean MeshCollider_get_convex(MonoObject* self)
 {
-    MeshCollider* collider = Self(self);
+    MeshCollider* collider = Self<MeshCollider>(self);
     return collider != nullptr && collider->GetConvex() ? 1 : 0;
 }
 
 void MeshCollider_set_convex(MonoObject* self, MonoBoolean value)
 {
-    if (MeshCollider* collider = Self(self))
+    if (MeshCollider* collider = Self<MeshCollider>(self))
         collider->SetConvex(value != 0);
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

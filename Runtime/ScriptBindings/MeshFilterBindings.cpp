@@ -8,10 +8,9 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 MonoObject* MeshFilter_get_mesh(MonoObject* self)
 {

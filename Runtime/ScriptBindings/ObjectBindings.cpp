@@ -15,14 +15,9 @@
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-MonoObject* Wrap(Object* object) { return GetScriptingWrapperForObject(object); }
-
-EngineString ToUtf8(MonoString* text) { return ConvertScriptingStringToUtf8(text); }
 
 MonoObject* Object_Internal_CloneSingle(MonoObject* source)
 {

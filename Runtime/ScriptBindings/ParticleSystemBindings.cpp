@@ -5,10 +5,9 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 // The script's particle system with the pending particle jobs completed; null (raising) for none.
 ParticleSystem* SyncedSelf(MonoObject* self)

@@ -2,6 +2,7 @@
 #include "Runtime/ScriptBindings/Physics2DBindings.h"
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/RaycastHit2D.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -25,15 +27,7 @@ struct ScriptingRaycastHit2D {
 };
 static_assert(sizeof(ScriptingRaycastHit2D) == sizeof(RaycastHit2D), "the managed hit mirrors the native one");
 
-/// The managed Ray.
-struct ScriptingRay {
-    Vector3f origin;
-    Vector3f direction;
-};
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-int Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(const ScriptingRay* ray, MonoArray* results, float distance,
+int Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(const Ray* ray, MonoArray* results, float distance,
                                                        int layerMask)
 {
     const int capacity = GetScriptingArraySizeOrZero(results);

@@ -13,14 +13,13 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/ScriptBindings/RaycastHitLayout.h"
 
 namespace {
 
 /// Directions no longer than this give no hit.
 const float kMinimumDirectionLength = 1e-5f;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 MonoBoolean Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction,
                                                    ScriptingRaycastHit* hitInfo, float distance, int layerMask)

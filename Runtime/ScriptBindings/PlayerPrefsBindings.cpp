@@ -6,80 +6,87 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-const PlayerShellCallbacks& Shell() { return GetPlayerShellCallbacks(); }
 
 // PlayerPrefs. The store reports no failure, so the setters always answer true.
 
 int PlayerPrefs_TrySetInt(MonoString* key, int value)
 {
-    if (Shell().setPreferenceInt != nullptr)
-        Shell().setPreferenceInt(ConvertScriptingStringToUtf8(key).c_str(), value);
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.setPreferenceInt != nullptr)
+        shell.setPreferenceInt(ConvertScriptingStringToUtf8(key).c_str(), value);
     return 1;
 }
 
 int PlayerPrefs_TrySetFloat(MonoString* key, float value)
 {
-    if (Shell().setPreferenceFloat != nullptr)
-        Shell().setPreferenceFloat(ConvertScriptingStringToUtf8(key).c_str(), value);
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.setPreferenceFloat != nullptr)
+        shell.setPreferenceFloat(ConvertScriptingStringToUtf8(key).c_str(), value);
     return 1;
 }
 
 int PlayerPrefs_TrySetSetString(MonoString* key, MonoString* value)
 {
-    if (Shell().setPreferenceString != nullptr)
-        Shell().setPreferenceString(ConvertScriptingStringToUtf8(key).c_str(), ConvertScriptingStringToUtf8(value).c_str());
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.setPreferenceString != nullptr)
+        shell.setPreferenceString(ConvertScriptingStringToUtf8(key).c_str(), ConvertScriptingStringToUtf8(value).c_str());
     return 1;
 }
 
 int PlayerPrefs_GetInt(MonoString* key, int defaultValue)
 {
-    if (Shell().preferenceInt == nullptr)
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.preferenceInt == nullptr)
         return defaultValue;
-    return Shell().preferenceInt(ConvertScriptingStringToUtf8(key).c_str(), defaultValue);
+    return shell.preferenceInt(ConvertScriptingStringToUtf8(key).c_str(), defaultValue);
 }
 
 float PlayerPrefs_GetFloat(MonoString* key, float defaultValue)
 {
-    if (Shell().preferenceFloat == nullptr)
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.preferenceFloat == nullptr)
         return defaultValue;
-    return Shell().preferenceFloat(ConvertScriptingStringToUtf8(key).c_str(), defaultValue);
+    return shell.preferenceFloat(ConvertScriptingStringToUtf8(key).c_str(), defaultValue);
 }
 
 MonoString* PlayerPrefs_GetString(MonoString* key, MonoString* defaultValue)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     const EngineString fallback = ConvertScriptingStringToUtf8(defaultValue);
-    if (Shell().preferenceString == nullptr)
+    if (shell.preferenceString == nullptr)
         return CreateScriptingStringFromUtf8(fallback.c_str());
-    const EngineString value = Shell().preferenceString(ConvertScriptingStringToUtf8(key).c_str(), fallback.c_str());
+    const EngineString value = shell.preferenceString(ConvertScriptingStringToUtf8(key).c_str(), fallback.c_str());
     return CreateScriptingStringFromUtf8(value.c_str());
 }
 
 int PlayerPrefs_HasKey(MonoString* key)
 {
-    return Shell().hasPreference != nullptr && Shell().hasPreference(ConvertScriptingStringToUtf8(key).c_str()) ? 1 : 0;
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    return shell.hasPreference != nullptr && shell.hasPreference(ConvertScriptingStringToUtf8(key).c_str()) ? 1 : 0;
 }
 
 void PlayerPrefs_DeleteKey(MonoString* key)
 {
-    if (Shell().deletePreference != nullptr)
-        Shell().deletePreference(ConvertScriptingStringToUtf8(key).c_str());
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.deletePreference != nullptr)
+        shell.deletePreference(ConvertScriptingStringToUtf8(key).c_str());
 }
 
 void PlayerPrefs_DeleteAll()
 {
-    if (Shell().deleteAllPreferences != nullptr)
-        Shell().deleteAllPreferences();
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.deleteAllPreferences != nullptr)
+        shell.deleteAllPreferences();
 }
 
 void PlayerPrefs_Save()
 {
-    if (Shell().syncPreferences != nullptr)
-        Shell().syncPreferences();
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (shell.syncPreferences != nullptr)
+        shell.syncPreferences();
 }
 
 }  // namespace

@@ -10,10 +10,9 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void PolygonCollider2D_SetPath(MonoObject* self, int index, MonoArray* points)
 {

@@ -1,31 +1,28 @@
 // Quaternion bindings: the constructions and conversions of rotations.
 #include "Runtime/ScriptBindings/QuaternionBindings.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 // Axes no longer than this give the identity rotation in AngleAxis.
-const float kAxisEpsilon = 1e-6f;
+const float kAngleAxisEpsilon = 1e-6f;
 // Quaternions shorter than this are read as the identity by the Euler decomposition.
 const float kQuaternionEpsilon = 1e-5f;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-float Clamp01(float t) { return t < 0.0f ? 0.0f : std::min(t, 1.0f); }
 
 Quaternionf Quaternion_INTERNAL_CALL_AngleAxis(float angle, const Vector3f* axis)
 {
     const float m = Magnitude(*axis);
-    if (!(m > kAxisEpsilon))
+    if (!(m > kAngleAxisEpsilon))
         return Quaternionf::identity;
     const float half = angle / 360.0f * 2.0f * 3.1415927f * 0.5f;
     const float s = std::sin(half) / m;
@@ -59,7 +56,7 @@ Quaternionf Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const
 
 Quaternionf Quaternion_INTERNAL_CALL_Slerp(const Quaternionf* from, const Quaternionf* to, float t)
 {
-    return Slerp(*from, *to, Clamp01(t));
+    return Slerp(*from, *to, Clamp(t, 0.0f, 1.0f));
 }
 
 Quaternionf Quaternion_INTERNAL_CALL_Inverse(const Quaternionf* rotation)

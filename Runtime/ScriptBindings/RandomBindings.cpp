@@ -5,10 +5,9 @@
 
 #include "Runtime/Core/Math/Rand.h"
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void Random_set_seed(int seed) { GetScriptRandom().SetSeed(uint32_t(seed)); }
 float Random_Range(float min, float max) { return GetScriptRandom().Range(min, max); }

@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -57,8 +58,6 @@ Rectf RectOffset_INTERNAL_CALL_Remove(ScriptingObjectPtr self, const Rectf* rect
     return Rectf(rect->x + offset->m_Left, rect->y + offset->m_Top, rect->width - offset->GetHorizontal(),
                  rect->height - offset->GetVertical());
 }
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 }  // namespace
 

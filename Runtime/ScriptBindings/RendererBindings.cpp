@@ -11,13 +11,10 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Renderer* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Renderer>(self); }
 
 MonoArray* MaterialArray(size_t count)
 {
@@ -28,25 +25,25 @@ MonoArray* MaterialArray(size_t count)
 
 MonoBoolean Renderer_get_enabled(MonoObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     return renderer != nullptr && renderer->GetEnabled();
 }
 
 void Renderer_set_enabled(MonoObject* self, MonoBoolean enabled)
 {
-    if (Renderer* renderer = Self(self))
+    if (Renderer* renderer = Self<Renderer>(self))
         renderer->SetEnabled(enabled != 0);
 }
 
 MonoObject* Renderer_get_material(MonoObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     return renderer != nullptr ? GetScriptingWrapperForObject(renderer->GetInstantiatedMaterial(0)) : nullptr;
 }
 
 void Renderer_set_sharedMaterial(MonoObject* self, MonoObject* material)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     if (renderer == nullptr)
         return;
     renderer->SetMaterialCount(std::max(renderer->GetMaterialCount(), 1));
@@ -55,7 +52,7 @@ void Renderer_set_sharedMaterial(MonoObject* self, MonoObject* material)
 
 MonoObject* Renderer_get_sharedMaterial(MonoObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     if (renderer == nullptr || renderer->GetMaterialCount() == 0)
         return nullptr;
     return GetScriptingWrapperForObject(static_cast<Material*>(renderer->GetMaterialPPtr(0)));
@@ -63,7 +60,7 @@ MonoObject* Renderer_get_sharedMaterial(MonoObject* self)
 
 MonoArray* Renderer_get_sharedMaterials(MonoObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     if (renderer == nullptr)
         return nullptr;
     MonoArray* array = MaterialArray(size_t(renderer->GetMaterialCount()));
@@ -74,7 +71,7 @@ MonoArray* Renderer_get_sharedMaterials(MonoObject* self)
 
 void Renderer_set_sharedMaterials(MonoObject* self, MonoArray* materials)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     if (renderer == nullptr)
         return;
     if (materials == nullptr) {
@@ -91,7 +88,7 @@ void Renderer_set_sharedMaterials(MonoObject* self, MonoArray* materials)
 
 MonoArray* Renderer_get_materials(MonoObject* self)
 {
-    Renderer* renderer = Self(self);
+    Renderer* renderer = Self<Renderer>(self);
     if (renderer == nullptr)
         return nullptr;
     const int count = renderer->GetMaterialCount();

@@ -8,22 +8,19 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Rigidbody* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Rigidbody>(self); }
-
 void Rigidbody_set_useGravity(MonoObject* self, MonoBoolean value)
 {
-    if (Rigidbody* body = Self(self))
+    if (Rigidbody* body = Self<Rigidbody>(self))
         body->SetUseGravity(value != 0);
 }
 
 void Rigidbody_set_isKinematic(MonoObject* self, MonoBoolean value)
 {
-    if (Rigidbody* body = Self(self))
+    if (Rigidbody* body = Self<Rigidbody>(self))
         body->SetIsKinematic(value != 0);
 }
 

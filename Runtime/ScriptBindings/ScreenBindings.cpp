@@ -2,11 +2,10 @@
 #include "Runtime/ScriptBindings/ScreenBindings.h"
 
 #include "Runtime/Mono/MonoAdaptation.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 int Screen_get_width() { return GetScreenManager().GetWidth(); }
 

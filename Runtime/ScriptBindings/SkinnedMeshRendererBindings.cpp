@@ -12,16 +12,13 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-SkinnedMeshRenderer* SkinnedSelf(MonoObject* self) { return ScriptingObjectToObjectRef<SkinnedMeshRenderer>(self); }
-
 MonoArray* SkinnedMeshRenderer_get_bones(MonoObject* self)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     if (renderer == nullptr)
         return nullptr;
     const dynamic_array<PPtr<Transform>>& bones = renderer->GetBones();
@@ -35,7 +32,7 @@ MonoArray* SkinnedMeshRenderer_get_bones(MonoObject* self)
 // A null array sets no bones; a null element gives a reference to nothing.
 void SkinnedMeshRenderer_set_bones(MonoObject* self, MonoArray* bones)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     if (renderer == nullptr)
         return;
     dynamic_array<PPtr<Transform>> references(kMemTempAlloc);
@@ -48,67 +45,67 @@ void SkinnedMeshRenderer_set_bones(MonoObject* self, MonoArray* bones)
 
 MonoObject* SkinnedMeshRenderer_get_rootBone(MonoObject* self)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     return renderer != nullptr ? GetScriptingWrapperForObject(static_cast<Transform*>(renderer->GetRootBone())) : nullptr;
 }
 
 void SkinnedMeshRenderer_set_rootBone(MonoObject* self, MonoObject* root)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->SetRootBone(PPtr<Transform>(ScriptingObjectToObject<Transform>(root)));
 }
 
 int SkinnedMeshRenderer_get_quality(MonoObject* self)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     return renderer != nullptr ? renderer->GetQuality() : 0;
 }
 
 void SkinnedMeshRenderer_set_quality(MonoObject* self, int quality)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->SetQuality(quality);
 }
 
 MonoObject* SkinnedMeshRenderer_get_sharedMesh(MonoObject* self)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     return renderer != nullptr ? GetScriptingWrapperForObject(renderer->GetMesh()) : nullptr;
 }
 
 void SkinnedMeshRenderer_set_sharedMesh(MonoObject* self, MonoObject* mesh)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->SetMesh(ScriptingObjectToObject<Mesh>(mesh));
 }
 
 MonoBoolean SkinnedMeshRenderer_get_updateWhenOffscreen(MonoObject* self)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     return renderer != nullptr && renderer->GetUpdateWhenOffscreen();
 }
 
 void SkinnedMeshRenderer_set_updateWhenOffscreen(MonoObject* self, MonoBoolean update)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->SetUpdateWhenOffscreen(update != 0);
 }
 
 void SkinnedMeshRenderer_INTERNAL_get_localBounds(MonoObject* self, AABB* value)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->GetLocalAABB(*value);
 }
 
 void SkinnedMeshRenderer_INTERNAL_set_localBounds(MonoObject* self, const AABB* value)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->SetLocalAABB(*value);
 }
 
 void SkinnedMeshRenderer_BakeMesh(MonoObject* self, MonoObject* mesh)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     if (renderer == nullptr)
         return;
     if (Mesh* destination = ScriptingObjectToObjectRef<Mesh>(mesh))
@@ -117,13 +114,13 @@ void SkinnedMeshRenderer_BakeMesh(MonoObject* self, MonoObject* mesh)
 
 float SkinnedMeshRenderer_GetBlendShapeWeight(MonoObject* self, int index)
 {
-    SkinnedMeshRenderer* renderer = SkinnedSelf(self);
+    SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self);
     return renderer != nullptr ? renderer->GetBlendShapeWeight(index) : 0.0f;
 }
 
 void SkinnedMeshRenderer_SetBlendShapeWeight(MonoObject* self, int index, float value)
 {
-    if (SkinnedMeshRenderer* renderer = SkinnedSelf(self))
+    if (SkinnedMeshRenderer* renderer = Self<SkinnedMeshRenderer>(self))
         renderer->SetBlendShapeWeight(index, value);
 }
 

@@ -9,34 +9,31 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-SphereCollider* Self(MonoObject* self) { return ScriptingObjectToObjectRef<SphereCollider>(self); }
-
 void SphereCollider_INTERNAL_get_center(MonoObject* self, Vector3f* value)
 {
-    if (SphereCollider* sphere = Self(self))
+    if (SphereCollider* sphere = Self<SphereCollider>(self))
         *value = sphere->GetCenter();
 }
 
 void SphereCollider_INTERNAL_set_center(MonoObject* self, const Vector3f* value)
 {
-    if (SphereCollider* sphere = Self(self))
+    if (SphereCollider* sphere = Self<SphereCollider>(self))
         sphere->SetCenter(*value);
 }
 
 float SphereCollider_get_radius(MonoObject* self)
 {
-    SphereCollider* sphere = Self(self);
+    SphereCollider* sphere = Self<SphereCollider>(self);
     return sphere != nullptr ? sphere->GetRadius() : 0.0f;
 }
 
 void SphereCollider_set_radius(MonoObject* self, float value)
 {
-    if (SphereCollider* sphere = Self(self))
+    if (SphereCollider* sphere = Self<SphereCollider>(self))
         sphere->SetRadius(value);
 }
 

@@ -5,11 +5,10 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Text/TextMesh.h"
 
 namespace {
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 void TextMesh_set_text(MonoObject* self, MonoString* text)
 {

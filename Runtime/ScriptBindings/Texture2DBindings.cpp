@@ -10,16 +10,15 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptBindings/BindingArrays.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/ScreenReadPermission.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace {
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
 // False, after raising the engine exception that names the texture, when its pixels are gone.
-bool CheckReadable(Texture2D& texture)
+bool CheckTextureReadable(Texture2D& texture)
 {
     if (texture.IsReadable())
         return true;
@@ -32,7 +31,7 @@ bool CheckReadable(Texture2D& texture)
 Texture2D* ReadableSelf(MonoObject* self)
 {
     Texture2D* texture = ScriptingObjectToObjectRef<Texture2D>(self);
-    return texture != nullptr && CheckReadable(*texture) ? texture : nullptr;
+    return texture != nullptr && CheckTextureReadable(*texture) ? texture : nullptr;
 }
 
 void Texture2D_Internal_Create(MonoObject* mono, int width, int height, int format, MonoBoolean mipmap,

@@ -7,13 +7,12 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 const float kDefaultFixedDeltaTime = 0.02f;
 const float kDefaultTimeScale = 1.0f;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 float Time_get_time()
 {

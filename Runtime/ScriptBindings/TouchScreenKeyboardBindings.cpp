@@ -10,6 +10,7 @@
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ struct ScriptingKeyboardArguments {
 };
 static_assert(sizeof(ScriptingKeyboardArguments) == 20, "the keyboard arguments are five 32-bit words");
 
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-const PlayerShellCallbacks& Shell() { return GetPlayerShellCallbacks(); }
-
 // Keyboards: the native keyboard is the managed object's first field.
 
 void* KeyboardOf(MonoObject* self) { return self != nullptr ? GetNativeRecordOfScriptingObject(self) : nullptr; }
@@ -34,9 +31,10 @@ void* KeyboardOf(MonoObject* self) { return self != nullptr ? GetNativeRecordOfS
 void TouchScreenKeyboard_InternalConstructorHelper(MonoObject* self, const ScriptingKeyboardArguments* arguments,
                                                    MonoString* text, MonoString* placeholder)
 {
-    if (self == nullptr || arguments == nullptr || Shell().createKeyboard == nullptr)
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    if (self == nullptr || arguments == nullptr || shell.createKeyboard == nullptr)
         return;
-    void* keyboard = Shell().createKeyboard(int(arguments->keyboardType), arguments->autocorrection != 0,
+    void* keyboard = shell.createKeyboard(int(arguments->keyboardType), arguments->autocorrection != 0,
                                             arguments->multiline != 0, arguments->secure != 0, arguments->alert != 0,
                                             ConvertScriptingStringToUtf8(text).c_str(),
                                             ConvertScriptingStringToUtf8(placeholder).c_str());
@@ -46,46 +44,52 @@ void TouchScreenKeyboard_InternalConstructorHelper(MonoObject* self, const Scrip
 // A null keyboard, or one already destroyed, has nothing to free.
 void TouchScreenKeyboard_Destroy(MonoObject* self)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     void* keyboard = KeyboardOf(self);
     if (keyboard == nullptr)
         return;
     SetNativeRecordOfScriptingObject(self, nullptr);
-    if (Shell().destroyKeyboard != nullptr)
-        Shell().destroyKeyboard(keyboard);
+    if (shell.destroyKeyboard != nullptr)
+        shell.destroyKeyboard(keyboard);
 }
 
 MonoString* TouchScreenKeyboard_get_text(MonoObject* self)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     const void* keyboard = KeyboardOf(self);
-    if (keyboard == nullptr || Shell().keyboardText == nullptr)
+    if (keyboard == nullptr || shell.keyboardText == nullptr)
         return CreateScriptingStringFromUtf8("");
-    return CreateScriptingStringFromUtf8(Shell().keyboardText(keyboard).c_str());
+    return CreateScriptingStringFromUtf8(shell.keyboardText(keyboard).c_str());
 }
 
 void TouchScreenKeyboard_set_text(MonoObject* self, MonoString* value)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     void* keyboard = KeyboardOf(self);
-    if (keyboard != nullptr && Shell().setKeyboardText != nullptr)
-        Shell().setKeyboardText(keyboard, ConvertScriptingStringToUtf8(value).c_str());
+    if (keyboard != nullptr && shell.setKeyboardText != nullptr)
+        shell.setKeyboardText(keyboard, ConvertScriptingStringToUtf8(value).c_str());
 }
 
 void TouchScreenKeyboard_set_active(MonoObject* self, MonoBoolean value)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     void* keyboard = KeyboardOf(self);
-    if (keyboard != nullptr && Shell().setKeyboardActive != nullptr)
-        Shell().setKeyboardActive(keyboard, value != 0);
+    if (keyboard != nullptr && shell.setKeyboardActive != nullptr)
+        shell.setKeyboardActive(keyboard, value != 0);
 }
 
 MonoBoolean TouchScreenKeyboard_get_done(MonoObject* self)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     const void* keyboard = KeyboardOf(self);
-    return keyboard != nullptr && Shell().keyboardDone != nullptr && Shell().keyboardDone(keyboard);
+    return keyboard != nullptr && shell.keyboardDone != nullptr && shell.keyboardDone(keyboard);
 }
 
 MonoBoolean TouchScreenKeyboard_get_wasCanceled(MonoObject* self)
 {
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     const void* keyboard = KeyboardOf(self);
-    return keyboard != nullptr && Shell().keyboardCanceled != nullptr && Shell().keyboardCanceled(keyboard);
+    return keyboard != nullptr && shell.keyboardCanceled != nullptr && shell.keyboardCanceled(keyboard);
 }
 
 }  // namespace

@@ -14,121 +14,116 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 // Axes of the local rotation with a squared length at most this are ignored.
-const float kAxisEpsilon = 1e-5f;
+const float kLocalRotationAxisEpsilon = 1e-5f;
 // LookAt ends without a change when the direction is no longer than this.
 const float kLookDirectionEpsilon = 1e-5f;
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
-
-Transform* Self(MonoObject* self) { return ScriptingObjectToObjectRef<Transform>(self); }
-
-MonoObject* Wrap(Transform* transform) { return GetScriptingWrapperForObject(transform); }
 
 // Pose.
 
 void Transform_INTERNAL_get_position(MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetPosition();
 }
 
 void Transform_INTERNAL_set_position(MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetPosition(*value);
 }
 
 void Transform_INTERNAL_get_localPosition(MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetLocalPosition();
 }
 
 void Transform_INTERNAL_set_localPosition(MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetLocalPosition(*value);
 }
 
 void Transform_INTERNAL_get_localEulerAngles(MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetLocalEulerAngles();
 }
 
 void Transform_INTERNAL_set_localEulerAngles(MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetLocalEulerAngles(*value);
 }
 
 void Transform_INTERNAL_get_rotation(MonoObject* self, Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetRotation();
 }
 
 void Transform_INTERNAL_set_rotation(MonoObject* self, const Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetRotation(*value);
 }
 
 void Transform_INTERNAL_get_localRotation(MonoObject* self, Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetLocalRotation();
 }
 
 void Transform_INTERNAL_set_localRotation(MonoObject* self, const Quaternionf* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetLocalRotation(*value);
 }
 
 void Transform_INTERNAL_get_localScale(MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetLocalScale();
 }
 
 void Transform_INTERNAL_set_localScale(MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetLocalScale(*value);
 }
 
 void Transform_INTERNAL_get_lossyScale(MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetWorldScaleLossy();
 }
 
 void Transform_INTERNAL_get_worldToLocalMatrix(MonoObject* self, Matrix4x4f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetWorldToLocalMatrix();
 }
 
 void Transform_INTERNAL_get_localToWorldMatrix(MonoObject* self, Matrix4x4f* value)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         *value = transform->GetLocalToWorldMatrix();
 }
 
 MonoBoolean Transform_get_hasChanged(MonoObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr && transform->GetHasChanged() ? 1 : 0;
 }
 
 void Transform_set_hasChanged(MonoObject* self, MonoBoolean changed)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetHasChanged(changed != 0);
 }
 
@@ -136,21 +131,21 @@ void Transform_set_hasChanged(MonoObject* self, MonoBoolean changed)
 
 void Transform_INTERNAL_CALL_RotateAroundInternal(MonoObject* self, const Vector3f* axis, float radians)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->RotateAround(*axis, radians);
 }
 
 void Transform_INTERNAL_CALL_RotateAroundLocal(MonoObject* self, const Vector3f* axis, float radians)
 {
-    Transform* transform = Self(self);
-    if (transform == nullptr || SqrMagnitude(*axis) <= kAxisEpsilon)
+    Transform* transform = Self<Transform>(self);
+    if (transform == nullptr || SqrMagnitude(*axis) <= kLocalRotationAxisEpsilon)
         return;
     transform->RotateAroundLocal(Normalize(*axis), radians);
 }
 
 void Transform_INTERNAL_CALL_LookAt(MonoObject* self, const Vector3f* target, const Vector3f* worldUp)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     if (transform == nullptr)
         return;
     Vector3f direction = *target - transform->GetPosition();
@@ -176,25 +171,25 @@ void Transform_INTERNAL_CALL_LookAt(MonoObject* self, const Vector3f* target, co
 
 Vector3f Transform_INTERNAL_CALL_TransformDirection(MonoObject* self, const Vector3f* direction)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? transform->TransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 Vector3f Transform_INTERNAL_CALL_InverseTransformDirection(MonoObject* self, const Vector3f* direction)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? transform->InverseTransformDirection(*direction) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 Vector3f Transform_INTERNAL_CALL_TransformPoint(MonoObject* self, const Vector3f* point)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? transform->TransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 Vector3f Transform_INTERNAL_CALL_InverseTransformPoint(MonoObject* self, const Vector3f* point)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? transform->InverseTransformPoint(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
@@ -202,13 +197,13 @@ Vector3f Transform_INTERNAL_CALL_InverseTransformPoint(MonoObject* self, const V
 
 MonoObject* Transform_get_parent(MonoObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? Wrap(transform->GetParent()) : nullptr;
 }
 
 void Transform_set_parent(MonoObject* self, MonoObject* parent)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetParent(ScriptingObjectToObject<Transform>(parent), Transform::kWorldPositionStays);
 }
 
@@ -216,20 +211,20 @@ void Transform_set_parent(MonoObject* self, MonoObject* parent)
 // that restoring the pose needs are skipped.
 void Transform_SetParent(MonoObject* self, MonoObject* parent, MonoBoolean worldPositionStays)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetParent(ScriptingObjectToObject<Transform>(parent),
                              worldPositionStays != 0 ? Transform::kWorldPositionStays : 0);
 }
 
 MonoObject* Transform_get_root(MonoObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? Wrap(transform->GetRoot()) : nullptr;
 }
 
 int Transform_get_childCount(MonoObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? transform->GetChildCount() : 0;
 }
 
@@ -237,43 +232,43 @@ int Transform_get_childCount(MonoObject* self)
 // cannot keep the call going.
 void Transform_DetachChildren(MonoObject* self)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->DetachChildren();
 }
 
 void Transform_SetAsFirstSibling(MonoObject* self)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetAsFirstSibling();
 }
 
 void Transform_SetAsLastSibling(MonoObject* self)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetAsLastSibling();
 }
 
 void Transform_SetSiblingIndex(MonoObject* self, int index)
 {
-    if (Transform* transform = Self(self))
+    if (Transform* transform = Self<Transform>(self))
         transform->SetSiblingIndex(index);
 }
 
 int Transform_GetSiblingIndex(MonoObject* self)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? transform->GetSiblingIndex() : 0;
 }
 
 MonoObject* Transform_Find(MonoObject* self, MonoString* path)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     return transform != nullptr ? Wrap(transform->Find(ConvertScriptingStringToUtf8(path).c_str())) : nullptr;
 }
 
 MonoBoolean Transform_IsChildOf(MonoObject* self, MonoObject* parent)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     if (transform == nullptr)
         return 0;
     Transform* other = ScriptingObjectToObjectRef<Transform>(parent);
@@ -282,7 +277,7 @@ MonoBoolean Transform_IsChildOf(MonoObject* self, MonoObject* parent)
 
 MonoObject* Transform_GetChild(MonoObject* self, int index)
 {
-    Transform* transform = Self(self);
+    Transform* transform = Self<Transform>(self);
     if (transform == nullptr)
         return nullptr;
     if (index < 0 || index >= transform->GetChildCount())

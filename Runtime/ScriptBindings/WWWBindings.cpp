@@ -15,12 +15,11 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Networking/WWW.h"
+#include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
 
 const char* const kDisposedMessage = "WWW class has already been disposed.";
-
-void Add(const char* name, const void* function) { AddScriptingInternalCall(name, function); }
 
 WWW* GetDownload(MonoObject* self)
 {
