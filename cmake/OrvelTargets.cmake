@@ -32,26 +32,16 @@ endfunction()
 option(ORVEL_TEST_UNITY_BUILD "Compile the test executables' sources in batches" ON)
 set(ORVEL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources a batch of a test executable holds")
 
-function(orvel_test_unity_build target)
-  if(ORVEL_TEST_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_TEST_UNITY_BATCH_SIZE})
-    # In a batch every test file is an included file, whose types GCC checks as a header's.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
-endfunction()
-
-# The subsystems' libraries are compiled in batches too, except those named in
-# ORVEL_UNITY_EXCLUDE (whose files' private names still clash); -DORVEL_UNITY_BUILD=OFF compiles
-# them file by file. Names private to a source file must differ between the files of a library.
+# The subsystems' libraries are compiled in batches too, so names private to a source file must
+# differ between the files of a library; -DORVEL_UNITY_BUILD=OFF compiles them file by file.
 option(ORVEL_UNITY_BUILD "Compile the subsystems' libraries in batches" ON)
 set(ORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources a batch of a subsystem's library holds")
-set(ORVEL_UNITY_EXCLUDE Animation AnimatorCore Classes Device GfxDevice IMGUI Image Navigation NavigationCore Networking
-    Particles PhysX Physics Physics2D Plugins ProceduralMaterials Renderers ScriptBindings Shaders Textures
-    CACHE STRING "Subsystems whose libraries are compiled file by file")
 
-function(orvel_library_unity_build target)
-  if(ORVEL_UNITY_BUILD AND NOT target IN_LIST ORVEL_UNITY_EXCLUDE)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH_SIZE})
+# Compiles the target's sources in batches of `batchSize` when `enabled`.
+function(orvel_unity_build target enabled batchSize)
+  if(enabled)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batchSize})
+    # In a batch every source is an included file, whose types GCC checks as a header's.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
@@ -95,7 +85,7 @@ function(orvel_subsystem name)
   elseif(sources)
     add_library(${name} STATIC ${sources})
     target_compile_options(${name} PRIVATE ${ORVEL_WARNINGS})
-    orvel_library_unity_build(${name})
+    orvel_unity_build(${name} ${ORVEL_UNITY_BUILD} ${ORVEL_UNITY_BATCH_SIZE})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS} Threads::Threads)
   else()
@@ -118,7 +108,7 @@ function(orvel_subsystem name)
       add_executable(${name}Tests ${tests})
       target_compile_options(${name}Tests PRIVATE ${ORVEL_WARNINGS})
       target_precompile_headers(${name}Tests REUSE_FROM OrvelTestPrecompiledHeader)
-      orvel_test_unity_build(${name}Tests)
+      orvel_unity_build(${name}Tests ${ORVEL_TEST_UNITY_BUILD} ${ORVEL_TEST_UNITY_BATCH_SIZE})
       target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS} NativeTestSupport GTest::gmock GTest::gtest_main)
       if(ARG_TEST_SUPPORT)
         target_link_libraries(${name}Tests PRIVATE ${name}TestSupport)
