@@ -7,7 +7,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/ManagedFieldSetter.h"
+#include "Runtime/Mono/ManagedFieldSetter.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 

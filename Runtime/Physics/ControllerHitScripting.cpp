@@ -10,7 +10,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ControllerHitReport.h"
-#include "Runtime/Physics/ManagedFieldSetter.h"
+#include "Runtime/Mono/ManagedFieldSetter.h"
 
 ScriptingObjectPtr ControllerHitToScripting(CharacterController& controller, const ControllerHit& hit)
 {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedFieldSetter.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -21,12 +22,6 @@ struct ScriptingContactPoint2D {
     MonoObject* collider;
     MonoObject* otherCollider;
 };
-
-void SetField(MonoObject* object, MonoClass* klass, const char* name, void* value)
-{
-    if (MonoClassField* field = mono_class_get_field_from_name(klass, name))
-        mono_field_set_value(object, field, value);
-}
 
 }  // namespace
 
@@ -61,10 +56,10 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2D& record)
     MonoObject* collision = NewScriptingObject(common.collision2D);
     if (collision == nullptr)
         return nullptr;
-    SetField(collision, common.collision2D, "m_Rigidbody", rigidbody);
-    SetField(collision, common.collision2D, "m_Collider", collider);
-    SetField(collision, common.collision2D, "m_Contacts", contacts);
-    SetField(collision, common.collision2D, "m_RelativeVelocity", &relativeVelocity);
+    SetManagedField(collision, common.collision2D, "m_Rigidbody", rigidbody);
+    SetManagedField(collision, common.collision2D, "m_Collider", collider);
+    SetManagedField(collision, common.collision2D, "m_Contacts", contacts);
+    SetManagedField(collision, common.collision2D, "m_RelativeVelocity", &relativeVelocity);
     return collision;
 }
 

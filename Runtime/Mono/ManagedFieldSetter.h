@@ -1,4 +1,4 @@
-// Writing a field of a managed object the physics records are handed to scripts in.
+// Writing a named field of a managed object, as the records handed to scripts are filled.
 #pragma once
 
 #include "Runtime/Mono/MonoIncludes.h"
