@@ -308,8 +308,11 @@ void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
         bool reset = false;
         const std::vector<ProceduralTexture*> textures = material.LiveTextures();
         for (ProceduralTexture* texture : textures) {
+            // A texture the reload of every texture has just taken off the device counts too:
+            // nothing else brings its generated output back.
             const int state = texture->GetUploadState();
-            if (state == ProceduralTexture::kUploadBaked || state == ProceduralTexture::kUploadGenerated) {
+            if (state == ProceduralTexture::kUploadBaked || state == ProceduralTexture::kUploadGenerated ||
+                (unload && state == ProceduralTexture::kUploadNothing)) {
                 texture->ResetLastUpload();
                 reset = true;
             }
