@@ -820,12 +820,9 @@ void DeferredQueueRenderer::RenderFinalPass(RenderTexture* lightBuffer, bool lin
     m_Loop.GetCamera().Clear(true);
 
     static const FastPropertyName kLightBuffer("_LightBuffer");
-    if (Quelmar::PropertySheet* globals = GetGlobalProperties())
-    {
-        Texture* texture = lightBuffer != nullptr ? static_cast<Texture*>(lightBuffer)
-                                                  : static_cast<Texture*>(hdr ? GetBlackTexture() : GetWhiteTexture());
-        globals->SetTexture(kLightBuffer, texture);
-    }
+    Texture* lightTexture = lightBuffer != nullptr ? static_cast<Texture*>(lightBuffer)
+                                                   : static_cast<Texture*>(hdr ? GetBlackTexture() : GetWhiteTexture());
+    SetGlobalTextureWithScaleOffset(kLightBuffer, lightTexture);
     if (hdr)
         ActiveShaderKeywords().Enable(kKeywordHDRLightPrepassOn);
     else

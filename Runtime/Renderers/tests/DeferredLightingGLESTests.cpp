@@ -28,10 +28,13 @@
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace {
 
@@ -779,6 +782,32 @@ TEST_P(DeferredLightingGLESTest, PointAndDirectionalLightsLightThePlaneAsForward
 TEST_P(DeferredLightingGLES3Test, PointAndDirectionalLightsLightThePlaneAsForwardDoesAndWithoutThemOrTheirShaderItIsUnlit)
 {
     ExpectLightsLightThePlaneAsForwardDoes();
+}
+
+// The final pass binds the light buffer with no placement: a scale, offset or matrix left on the
+// global "_LightBuffer" by a script goes, and the plane is lit as without them.
+TEST_P(DeferredLightingGLESTest, TheLightBufferIsBoundWithTheIdentityPlacementWhateverItHadBefore)
+{
+    NewCamera(kRenderPathPrePass);
+    NewPlane();
+    NewPointLight(Vector3f(0, 0, 1), 3.0f);
+    Quelmar::PropertySheet& globals = *GetGlobalProperties();
+    const FastPropertyName lightBuffer("_LightBuffer");
+    globals.SetTextureWithPlacement(lightBuffer, GetBlackTexture(), 2.0f, 3.0f, 0.25f, 0.5f);
+    Matrix4x4f skew;
+    skew.SetIdentity();
+    skew[4] = 0.5f;
+    globals.GetTextureEntry(lightBuffer)->SetMatrix(skew);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    const SheetTextureEntry& entry = *globals.GetTextureEntry(lightBuffer);
+    EXPECT_TRUE(entry.IsIdentityMatrix());
+    EXPECT_EQ(entry.GetMatrixProperty(), kNoShaderPropertyID);
+    EXPECT_EQ(entry.GetScaleOffset(), Vector4f(1, 1, 0, 0));
+    const auto st = globals.GetVectors().find(FastPropertyName("_LightBuffer_ST"));
+    ASSERT_NE(st, globals.GetVectors().end());
+    EXPECT_EQ(st->second, Vector4f(1, 1, 0, 0));
+    EXPECT_NEAR(PixelAt(kWidth / 2, kHeight / 2)[0], 102, 6);
 }
 
 // OpenGL ES 2.0 draws the plane into a depth texture of its own: the base pass, the depth pass,
