@@ -43,16 +43,10 @@ void DecodeATCImage(int format, int width, int height, const uint8_t* src, int d
 {
     const bool withAlphaBlock = format == kTexFormatATC_RGBA;
     const int blockBytes = withAlphaBlock ? kDXTHalfBlockBytes + kDXTHalfBlockBytes : kDXTHalfBlockBytes;
-    const int blocksAcross = (width + kBlockDimension - 1) / kBlockDimension;
-    const int blocksDown = (height + kBlockDimension - 1) / kBlockDimension;
-    BlockTexels texels;
-    for (int by = 0; by < blocksDown; ++by) {
-        for (int bx = 0; bx < blocksAcross; ++bx) {
-            const uint8_t* block = src + (size_t(by) * blocksAcross + bx) * blockBytes;
-            DecodeATCColorBlock(withAlphaBlock ? block + kDXTHalfBlockBytes : block, texels);
-            if (withAlphaBlock)
-                DecodeInterpolatedAlphaBlock(block, texels);
-            StoreBlockTexels(texels, false, bx, by, dstWidth, dstHeight, dst);
-        }
-    }
+    DecodeBlockImage(width, height, blockBytes, false, src, dstWidth, dstHeight, dst,
+                     [withAlphaBlock](const uint8_t* block, BlockTexels& texels) {
+                         DecodeATCColorBlock(withAlphaBlock ? block + kDXTHalfBlockBytes : block, texels);
+                         if (withAlphaBlock)
+                             DecodeInterpolatedAlphaBlock(block, texels);
+                     });
 }

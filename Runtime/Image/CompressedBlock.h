@@ -1,5 +1,5 @@
 // The size the block-compressed texture formats (DXT, ETC, EAC, ATC) share, and the store of one
-// decoded block into an RGBA32 image.
+// decoded block, or of a whole level of blocks, into an RGBA32 image.
 #pragma once
 
 #include <cstddef>
@@ -46,4 +46,20 @@ inline void StoreBlockTexels(const BlockTexels& texels, bool columnOrder, int bx
         for (int c = 0; c < 4; ++c)
             out[c] = texels.rgba[texel][c];
     }
+}
+
+/// Walks the blocks of a width x height level of blockBytes-sized blocks at src, row by row:
+/// decode(block, texels) fills each block's texels, which are then stored as StoreBlockTexels does.
+template <typename DecodeBlock>
+void DecodeBlockImage(int width, int height, int blockBytes, bool columnOrder, const uint8_t* src, int dstWidth,
+                      int dstHeight, uint8_t* dst, DecodeBlock decode)
+{
+    const int blocksAcross = (width + kBlockDimension - 1) / kBlockDimension;
+    const int blocksDown = (height + kBlockDimension - 1) / kBlockDimension;
+    BlockTexels texels;
+    for (int by = 0; by < blocksDown; ++by)
+        for (int bx = 0; bx < blocksAcross; ++bx) {
+            decode(src + (size_t(by) * size_t(blocksAcross) + size_t(bx)) * size_t(blockBytes), texels);
+            StoreBlockTexels(texels, columnOrder, bx, by, dstWidth, dstHeight, dst);
+        }
 }

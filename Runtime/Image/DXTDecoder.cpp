@@ -73,19 +73,14 @@ void DecodeDXTImage(int format, int width, int height, const uint8_t* src, int d
 {
     const bool withAlphaBlock = format == kTexFormatDXT3 || format == kTexFormatDXT5;
     const int blockBytes = withAlphaBlock ? kDXTHalfBlockBytes + kDXTHalfBlockBytes : kDXTHalfBlockBytes;
-    const int blocksAcross = (width + kBlockDimension - 1) / kBlockDimension;
-    const int blocksDown = (height + kBlockDimension - 1) / kBlockDimension;
-    BlockTexels texels;
-    for (int by = 0; by < blocksDown; ++by) {
-        for (int bx = 0; bx < blocksAcross; ++bx) {
-            const uint8_t* block = src + (size_t(by) * blocksAcross + bx) * blockBytes;
-            // DXT3 and DXT5 colour blocks always take the four-colour form.
-            DecodeDXTColorBlock(withAlphaBlock ? block + kDXTHalfBlockBytes : block, !withAlphaBlock, texels);
-            if (format == kTexFormatDXT3)
-                DecodeExplicitAlphaBlock(block, texels);
-            else if (format == kTexFormatDXT5)
-                DecodeInterpolatedAlphaBlock(block, texels);
-            StoreBlockTexels(texels, false, bx, by, dstWidth, dstHeight, dst);
-        }
-    }
+    DecodeBlockImage(width, height, blockBytes, false, src, dstWidth, dstHeight, dst,
+                     [format, withAlphaBlock](const uint8_t* block, BlockTexels& texels) {
+                         // DXT3 and DXT5 colour blocks always take the four-colour form.
+                         DecodeDXTColorBlock(withAlphaBlock ? block + kDXTHalfBlockBytes : block, !withAlphaBlock,
+                                             texels);
+                         if (format == kTexFormatDXT3)
+                             DecodeExplicitAlphaBlock(block, texels);
+                         else if (format == kTexFormatDXT5)
+                             DecodeInterpolatedAlphaBlock(block, texels);
+                     });
 }

@@ -190,16 +190,10 @@ void DecodeETC2Image(int format, int width, int height, const uint8_t* src, int 
     const bool withAlphaBlock = format == kTexFormatETC2_RGBA8;
     const bool punchThrough = format == kTexFormatETC2_RGBA1;
     const int blockBytes = withAlphaBlock ? kRGBA8BlockBytes : kETCBlockBytes;
-    const int blocksAcross = (width + kBlockDimension - 1) / kBlockDimension;
-    const int blocksDown = (height + kBlockDimension - 1) / kBlockDimension;
-    BlockTexels texels;
-    for (int by = 0; by < blocksDown; ++by) {
-        for (int bx = 0; bx < blocksAcross; ++bx) {
-            const uint8_t* block = src + (size_t(by) * blocksAcross + bx) * blockBytes;
-            DecodeETC2ColorBlock(withAlphaBlock ? block + kETCBlockBytes : block, punchThrough, texels);
-            if (withAlphaBlock)
-                DecodeEACAlphaBlock(block, texels);
-            StoreBlockTexels(texels, true, bx, by, dstWidth, dstHeight, dst);
-        }
-    }
+    DecodeBlockImage(width, height, blockBytes, true, src, dstWidth, dstHeight, dst,
+                     [withAlphaBlock, punchThrough](const uint8_t* block, BlockTexels& texels) {
+                         DecodeETC2ColorBlock(withAlphaBlock ? block + kETCBlockBytes : block, punchThrough, texels);
+                         if (withAlphaBlock)
+                             DecodeEACAlphaBlock(block, texels);
+                     });
 }
