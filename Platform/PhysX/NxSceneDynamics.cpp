@@ -941,7 +941,13 @@ struct NxSceneDynamics::Impl {
             for (auto& entry : mirrors)
                 DriveWheels(*entry.second, elapsedTime);
         if (elapsedTime > 0.0f)
+        {
             world->stepSimulation(elapsedTime, 0);
+            for (auto& entry : jointMirrors)
+                if (entry.second->constraint != nullptr)
+                    NxProjectJoint(*entry.second->joint, *entry.second->constraint, *entry.second->sides[0],
+                                   *entry.second->sides[1]);
+        }
         else
             world->performDiscreteCollisionDetection();
         for (auto& entry : mirrors)
