@@ -6,10 +6,7 @@
 // "OnControllerColliderHit" from the ground it touched. A ball released on a planar terrain slope
 // rolls down its fall line.
 #include "Runtime/AnimatorCore/NameId.h"
-#include "Runtime/Player/tests/LitSceneDescription.h"
-#include "Runtime/Player/tests/PlayerRunTestSupport.h"
-#include "Runtime/Terrain/Heightmap.h"
-#include "Runtime/Terrain/tests/TerrainDataBuilder.h"
+#include "Runtime/Player/tests/PhysicsSceneDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -44,74 +41,6 @@ const float kWalkSpeed = 3.0f;
 /// The terrains: 33 samples a side one metre apart, heights up to 20.
 const int kSamples = 33;
 const float kFieldHeight = 20.0f;
-
-template <class Values>
-std::string DescribeNumbers(const Values& values)
-{
-    std::ostringstream text;
-    text.precision(9);
-    text << "[";
-    for (size_t i = 0; i < values.size(); ++i)
-        text << (i == 0 ? "" : ", ") << values[i];
-    text << "]";
-    return text.str();
-}
-
-/// A TerrainData object of the heights height(x, z) at the samples, with its patch data.
-template <class Height>
-std::string DescribeGroundTerrain(int id, const std::string& name, Height height)
-{
-    Heightmap heights(nullptr);
-    BuildTerrainHeights(heights, TerrainShape::kFlat, kSamples, Vector3f(1.0f, kFieldHeight, 1.0f));
-    for (int x = 0; x < kSamples; ++x)
-        for (int z = 0; z < kSamples; ++z)
-            heights.GetHeights()[size_t(z + x * kSamples)] =
-                int16_t(std::lround(height(float(x), float(z)) / kFieldHeight * kHeightmapFullHeight));
-    ComputePatchErrors(heights);
-    const std::string o = "    ";
-    return "  object " + std::to_string(id) + " TerrainData\n" + o + "m_Name = \"" + name + "\"\n" + o +
-           "m_Heightmap.m_Heights = " + DescribeNumbers(heights.GetHeights()) + "\n" + o +
-           "m_Heightmap.m_PrecomputedError = " + DescribeNumbers(heights.GetPrecomputedError()) + "\n" + o +
-           "m_Heightmap.m_MinMaxPatchHeights = " + DescribeNumbers(heights.GetMinMaxPatchHeights()) + "\n" + o +
-           "m_Heightmap.m_Width = " + std::to_string(kSamples) + "\n" + o + "m_Heightmap.m_Height = " +
-           std::to_string(kSamples) + "\n" + o + "m_Heightmap.m_Levels = " + std::to_string(heights.GetLevels()) +
-           "\n" + o + "m_Heightmap.m_Scale = {x: 1, y: " + std::to_string(kFieldHeight) + ", z: 1}\n";
-}
-
-/// A game object at the position with a transform and the components that follow it (each "type
-/// fields", given IDs from id + 2 on).
-std::string DescribeGameObject(int id, const std::string& name, const Vector3f& position,
-                               const std::vector<std::pair<int, std::string>>& components)
-{
-    std::string list = "{first: 4, second: ref(" + std::to_string(id + 1) + ")}";
-    std::string objects = "  object " + std::to_string(id + 1) + " Transform\n    m_GameObject = ref(" +
-                          std::to_string(id) + ")\n    m_LocalPosition = " + DescribeVector3(position) + "\n";
-    int next = id + 2;
-    for (const std::pair<int, std::string>& component : components)
-    {
-        const std::string own = std::to_string(next++);
-        const size_t space = component.second.find('\n');
-        list += ", {first: " + std::to_string(component.first) + ", second: ref(" + own + ")}";
-        objects += "  object " + own + " " + component.second.substr(0, space) + "\n    m_GameObject = ref(" +
-                   std::to_string(id) + ")\n" + component.second.substr(space + 1);
-    }
-    return "  object " + std::to_string(id) + " GameObject\n    m_Name = \"" + name +
-           "\"\n    m_IsActive = true\n    m_Component = [" + list + "]\n" + objects;
-}
-
-/// The managers of a level of the name whose scripts are the MonoScripts `scripts`.
-std::string GroundLevelManagers(const std::string& level, const std::string& scripts)
-{
-    return TestBundleManagers("Scenes/" + level, scripts) +
-           "object 10 NavMeshLayers\nobject 11 MasterServerInterface\nobject 12 DelayedCallManager\n"
-           "object 13 AudioManager\nobject 14 PhysicsManager\nobject 15 Physics2DSettings\nobject 16 ScriptMapper\n";
-}
-
-std::string DescribeMonoScript(int id, const std::string& name)
-{
-    return "  object " + std::to_string(id) + " MonoScript\n    m_Name = \"" + name + "\"\n    m_ClassName = \"" +
-           name + "\"\n    m_Namespace = \"PlayerTestScripts\"\n    m_AssemblyName = \"PlayerTestScripts.dll\"\n";
-}
 
 /// The mesh of the ground profile over z in [0, depth]: two triangles for every piece of it.
 MeshGeometry MakeProfileGeometry(float depth)
@@ -201,7 +130,7 @@ std::string WalkLevel()
 {
     const float depth = 32.0f, meshZ = 40.0f;
     return GroundLevelManagers("Walk", "ref(20)") + DescribeMonoScript(20, "WalkerTraceScript") +
-           DescribeGroundTerrain(100, "Ramp", [](float x, float) { return GroundProfile(x); }) +
+           DescribeGroundTerrain(100, "Ramp", kSamples, 1.0f, kFieldHeight, [](float x, float) { return GroundProfile(x); }) +
            DescribeGameObject(200, "Field", Vector3f(0, 0, 0),
                               {{154, "TerrainCollider\n    m_Enabled = true\n    m_TerrainData = ref(100)\n"}}) +
            DescribeGameObject(300, "Ramp Mesh", Vector3f(0, 0, meshZ),
@@ -316,7 +245,7 @@ std::string SlopeLevel(float ballZ)
 {
     const float radius = 0.5f;
     return GroundLevelManagers("Slope", "ref(20)") + DescribeMonoScript(20, "PositionTrackerScript") +
-           DescribeGroundTerrain(100, "Slope", [](float x, float) { return SlopeHeight(x); }) +
+           DescribeGroundTerrain(100, "Slope", kSamples, 1.0f, kFieldHeight, [](float x, float) { return SlopeHeight(x); }) +
            DescribeGameObject(200, "Field", Vector3f(0, 0, 0),
                               {{154, "TerrainCollider\n    m_Enabled = true\n    m_TerrainData = ref(100)\n"}}) +
            DescribeGameObject(300, "Ball", Vector3f(2.0f, SlopeHeight(2.0f) + radius + 0.05f, ballZ),
