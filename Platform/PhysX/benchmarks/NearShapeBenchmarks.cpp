@@ -17,6 +17,7 @@
 #include "Platform/PhysX/NxPhysicsSDK.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShapeTypes.h"
+#include "Platform/PhysX/tests/SurfaceTestSupport.h"
 
 namespace {
 
@@ -131,17 +132,8 @@ void ControllerOnAMesh(benchmark::State& state)
             const uint32_t a = uint32_t(i * (n + 1) + j), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
             triangles.insert(triangles.end(), {a, b, c, b, d, c});
         }
-    NxTriangleMeshDesc meshDesc;
-    meshDesc.numVertices = uint32_t(points.size());
-    meshDesc.numTriangles = uint32_t(triangles.size() / 3);
-    meshDesc.pointStrideBytes = sizeof(Vector3f);
-    meshDesc.triangleStrideBytes = 3 * sizeof(uint32_t);
-    meshDesc.points = points.data();
-    meshDesc.triangles = triangles.data();
-    MemoryStream stream;
-    NxCookTriangleMesh(meshDesc, stream);
     NxTriangleMeshShapeDesc shape;
-    shape.meshData = world.sdk->createTriangleMesh(stream);
+    shape.meshData = CookTriangles(*world.sdk, points, triangles);
     world.Static(shape, Vector3f());
     ControllerWalk(state, world);
 }
@@ -167,16 +159,8 @@ void ClothAmongBoxes(benchmark::State& state)
             const uint16_t a = uint16_t(i * n + j), b = uint16_t(a + 1), c = uint16_t(a + n), d = uint16_t(c + 1);
             indices.insert(indices.end(), {a, b, c, b, d, c});
         }
-    NxClothMeshDesc meshDesc;
-    meshDesc.numVertices = uint32_t(points.size());
-    meshDesc.numTriangles = uint32_t(indices.size() / 3);
-    meshDesc.pointStrideBytes = sizeof(Vector3f);
-    meshDesc.triangleStrideBytes = 3 * sizeof(uint16_t);
-    meshDesc.points = points.data();
-    meshDesc.triangles = indices.data();
-    meshDesc.flags = NX_MF_16_BIT_INDICES;
     MemoryStream stream;
-    NxCookClothMesh(meshDesc, stream);
+    CookClothTriangles(points, indices, false, stream);
     std::vector<Vector3f> positions(points.size()), normals(points.size());
     std::vector<uint16_t> written(indices.size());
     uint32_t vertexCount = 0, indexCount = 0;

@@ -70,22 +70,9 @@ protected:
     NxClothMesh* Cook(const std::vector<Vector3f>& points, const std::vector<uint16_t>& indices, bool tearable)
     {
         MemoryStream stream;
-        if (!CookInto(points, indices, tearable, stream))
+        if (!CookClothTriangles(points, indices, tearable, stream))
             return nullptr;
         return sdk->createClothMesh(stream);
-    }
-    bool CookInto(const std::vector<Vector3f>& points, const std::vector<uint16_t>& indices, bool tearable,
-                  MemoryStream& stream)
-    {
-        NxClothMeshDesc desc;
-        desc.numVertices = uint32_t(points.size());
-        desc.numTriangles = uint32_t(indices.size() / 3);
-        desc.pointStrideBytes = sizeof(Vector3f);
-        desc.triangleStrideBytes = 3 * sizeof(uint16_t);
-        desc.points = points.data();
-        desc.triangles = indices.data();
-        desc.flags = NX_MF_16_BIT_INDICES | (tearable ? NX_CLOTH_MESH_TEARABLE : 0);
-        return NxCookClothMesh(desc, stream);
     }
     NxCloth* MakeCloth(const GridMesh& grid, NxClothDesc& desc, int factor = 1, bool tearable = false)
     {
@@ -124,7 +111,7 @@ TEST_F(ClothTest, CookedMeshRoundTripsAndDamagedStreamsMakeNoMesh)
     EXPECT_EQ(sdk->getNbClothMeshes(), 1u);
 
     MemoryStream good;
-    ASSERT_TRUE(CookInto(grid.points, grid.indices, false, good));
+    ASSERT_TRUE(CookClothTriangles(grid.points, grid.indices, false, good));
     struct Damage {
         const char* what;
         uint32_t offset;
@@ -269,16 +256,8 @@ TEST_F(ClothTest, ClothDroppedOnAHullAMeshAndAFieldRestsOnThemByTheThickness)
     ASSERT_NE(meshDesc.meshData, nullptr);
     AddStatic(meshDesc, NxPose::FromQuaternion(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f), Vector3f(11.0f, 0.0f, 1.0f)));
     // A hull: the unit cube, its top at 0, 10 m further along z.
-    CubeMesh cube;
-    NxConvexMeshDesc hullDesc;
-    hullDesc.numVertices = uint32_t(cube.points.size());
-    hullDesc.pointStrideBytes = sizeof(Vector3f);
-    hullDesc.points = cube.points.data();
-    hullDesc.flags = NX_CF_COMPUTE_CONVEX;
-    MemoryStream hullStream;
-    ASSERT_TRUE(NxCookConvexMesh(hullDesc, hullStream));
     NxConvexShapeDesc convex;
-    convex.meshData = sdk->createConvexMesh(hullStream);
+    convex.meshData = CookCubeHull(*sdk);
     ASSERT_NE(convex.meshData, nullptr);
     AddStatic(convex, NxPose::FromQuaternion(Quaternionf::identity, Vector3f(0.0f, -0.5f, 10.0f)));
 
@@ -359,7 +338,7 @@ TEST_F(ClothTest, SelfCollidingClothFoldedOnItselfKeepsItsLayersApart)
         desc.thickness = 0.01f;
         desc.selfCollisionThickness = 0.03f;
         desc.friction = 0.5f;
-        desc.flags |= NX_CLF_DAMPING | (selfCollision ? NX_CLF_SELFCOLLISION : 0u);
+        desc.flags |= NX_CLF_DAMPING | (selfCollision ? uint32_t(NX_CLF_SELFCOLLISION) : 0u);
         desc.dampingCoefficient = 0.1f;
         desc.clothMesh = Cook(points, indices, false);
         ASSERT_NE(desc.clothMesh, nullptr);

@@ -1,11 +1,13 @@
-// Surfaces for the kit's tests: height-field samples from a height function, and the same
-// triangles cooked as a triangle mesh, so that a test can hold a field and a mesh to one account.
+// Surfaces for the kit's tests and benchmarks: height-field samples from a height function, the
+// same triangles cooked as a triangle mesh, so that a test can hold a field and a mesh to one
+// account, and triangle and cloth meshes cooked from points and indices.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "Platform/PhysX/MemoryStream.h"
+#include "Platform/PhysX/NxClothDesc.h"
 #include "Platform/PhysX/NxCooking.h"
 #include "Platform/PhysX/NxHeightField.h"
 #include "Platform/PhysX/NxHeightFieldShape.h"
@@ -44,6 +46,39 @@ struct Samples {
 inline bool Checkered(uint32_t r, uint32_t c) { return ((r + c) & 1) != 0; }
 inline bool Always(uint32_t, uint32_t) { return true; }
 
+/// The triangles (three indices each) cooked into a triangle mesh of the SDK; null when the
+/// cooking or the SDK refused them.
+inline NxTriangleMesh* CookTriangles(NxPhysicsSDK& sdk, const std::vector<Vector3f>& points,
+                                     const std::vector<uint32_t>& indices)
+{
+    NxTriangleMeshDesc desc;
+    desc.numVertices = uint32_t(points.size());
+    desc.numTriangles = uint32_t(indices.size() / 3);
+    desc.pointStrideBytes = sizeof(Vector3f);
+    desc.triangleStrideBytes = 3 * sizeof(uint32_t);
+    desc.points = points.data();
+    desc.triangles = indices.data();
+    MemoryStream stream;
+    if (!NxCookTriangleMesh(desc, stream))
+        return nullptr;
+    return sdk.createTriangleMesh(stream);
+}
+
+/// Cooks the cloth mesh of the triangles (16-bit indices) into the stream; whether it could.
+inline bool CookClothTriangles(const std::vector<Vector3f>& points, const std::vector<uint16_t>& indices,
+                               bool tearable, MemoryStream& stream)
+{
+    NxClothMeshDesc desc;
+    desc.numVertices = uint32_t(points.size());
+    desc.numTriangles = uint32_t(indices.size() / 3);
+    desc.pointStrideBytes = sizeof(Vector3f);
+    desc.triangleStrideBytes = 3 * sizeof(uint16_t);
+    desc.points = points.data();
+    desc.triangles = indices.data();
+    desc.flags = NX_MF_16_BIT_INDICES | (tearable ? NX_CLOTH_MESH_TEARABLE : 0);
+    return NxCookClothMesh(desc, stream);
+}
+
 /// The field shape's triangles, in its own frame, cooked into a mesh of the SDK; null when the
 /// cooking or the SDK refused it.
 inline NxTriangleMesh* CookFieldTriangles(NxPhysicsSDK& sdk, const NxHeightFieldShape& field)
@@ -57,15 +92,5 @@ inline NxTriangleMesh* CookFieldTriangles(NxPhysicsSDK& sdk, const NxHeightField
             points.push_back(corners[k].ToFloat());
         }
     });
-    NxTriangleMeshDesc desc;
-    desc.numVertices = uint32_t(points.size());
-    desc.numTriangles = uint32_t(indices.size() / 3);
-    desc.pointStrideBytes = sizeof(Vector3f);
-    desc.triangleStrideBytes = 3 * sizeof(uint32_t);
-    desc.points = points.data();
-    desc.triangles = indices.data();
-    MemoryStream stream;
-    if (!NxCookTriangleMesh(desc, stream))
-        return nullptr;
-    return sdk.createTriangleMesh(stream);
+    return CookTriangles(sdk, points, indices);
 }

@@ -312,16 +312,7 @@ TEST_F(ClothTest, TearableClothTearsAndItsPressureStaysOff)
 {
     GridData grid = Grid(6, 0.1f);
     Mesh& mesh = MakeMesh(grid);
-    BoxCollider& holder = MakeBox("Holder", Vector3f(0.0f, 0.0f, 0.25f));
-    holder.SetSize(Vector3f(0.1f, 0.1f, 1.2f));
-    InteractiveCloth& cloth = MakeCloth(&mesh, Vector3f(), [&](InteractiveCloth& c) {
-        c.SetThickness(0.02f);
-        c.SetStretchingStiffness(0.2f);
-        c.SetTearFactor(0.3f);
-        c.SetPressure(1.0f);
-        c.SetExternalAcceleration(Vector3f(0.0f, -400.0f, 0.0f));
-        c.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&holder), false, false});
-    });
+    InteractiveCloth& cloth = MakeClothHeldToTear(mesh, 1.0f);
     NxCloth* kit = cloth.GetKitCloth();
     ASSERT_NE(kit, nullptr);
     EXPECT_TRUE(kit->getFlags() & kClothPressure);
@@ -364,15 +355,7 @@ TEST_F(ClothTest, TornClothWithSeparateRenderBuffersDrawsItsTear)
                 seam.indices[t + k] = copyOf[seam.indices[t + k]];
     }
     Mesh& mesh = MakeMesh(seam);
-    BoxCollider& holder = MakeBox("Holder", Vector3f(0.0f, 0.0f, 0.25f));
-    holder.SetSize(Vector3f(0.1f, 0.1f, 1.2f));
-    InteractiveCloth& cloth = MakeCloth(&mesh, Vector3f(), [&](InteractiveCloth& c) {
-        c.SetThickness(0.02f);
-        c.SetStretchingStiffness(0.2f);
-        c.SetTearFactor(0.3f);
-        c.SetExternalAcceleration(Vector3f(0.0f, -400.0f, 0.0f));
-        c.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&holder), false, false});
-    });
+    InteractiveCloth& cloth = MakeClothHeldToTear(mesh);
     ASSERT_NE(cloth.GetKitCloth(), nullptr);
     ASSERT_FALSE(cloth.GetWeldMap().empty());
     ASSERT_NE(&cloth.GetActiveIndices(), &cloth.GetIndices());
