@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Meshes/VertexData.h"
@@ -20,6 +21,8 @@ struct MeshGeometry {
     std::vector<Vector3f> positions;
     std::vector<Vector3f> normals;
     std::vector<uint16_t> indices;
+    /// One texture coordinate per vertex, or none.
+    std::vector<Vector2f> uvs;
 };
 
 /// A cube of edge 2·half around the origin, four vertices per face.
@@ -85,10 +88,12 @@ std::string DescribeBytes(const Bytes& bytes, size_t size)
     return text + "]";
 }
 
-/// The fields of a Mesh object holding the geometry.
+/// The fields of a Mesh object holding the geometry (its texture coordinates when it has them).
 inline std::string DescribeMesh(const MeshGeometry& mesh, const std::string& name)
 {
-    const uint32_t channels = kShaderChannelVertexMask | kShaderChannelNormalMask;
+    const bool hasUVs = !mesh.uvs.empty();
+    const uint32_t channels =
+        kShaderChannelVertexMask | kShaderChannelNormalMask | (hasUVs ? uint32_t(kShaderChannelTexCoord0Mask) : 0u);
     VertexData vertices;
     vertices.ComputeLayout(channels, uint32_t(mesh.positions.size()), kPlainStreamLayout, kFullPrecisionChannelFormats);
     std::vector<uint8_t> data(vertices.GetDataSize());
@@ -101,6 +106,11 @@ inline std::string DescribeMesh(const MeshGeometry& mesh, const std::string& nam
         std::memcpy(&data[vertices.GetStream(normal.stream).offset + i * vertices.GetStream(normal.stream).stride +
                           normal.offset],
                     &mesh.normals[i], sizeof(Vector3f));
+        if (hasUVs) {
+            const ChannelInfo& uv = vertices.GetChannel(kShaderChannelTexCoord0);
+            const StreamInfo& uvStream = vertices.GetStream(uv.stream);
+            std::memcpy(&data[uvStream.offset + i * uvStream.stride + uv.offset], &mesh.uvs[i], sizeof(Vector2f));
+        }
         low = Vector3f(std::min(low.x, mesh.positions[i].x), std::min(low.y, mesh.positions[i].y),
                        std::min(low.z, mesh.positions[i].z));
         high = Vector3f(std::max(high.x, mesh.positions[i].x), std::max(high.y, mesh.positions[i].y),
