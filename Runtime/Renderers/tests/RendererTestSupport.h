@@ -155,9 +155,9 @@ public:
 /// The object model with the renderer classes, and the objects a test made (destroyed by Stop).
 class RendererWorld {
 public:
-    void Start()
+    void Start(void (*addClassHooks)() = nullptr)
     {
-        StartRendererClasses();
+        StartRendererClasses(addClassHooks);
     }
     void Stop()
     {
