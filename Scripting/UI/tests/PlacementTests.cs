@@ -135,6 +135,31 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void FittingResumesOnceThePlayersPlayHasFinishedAndWaitsAgainForTheNextPlay()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            Animation animation = TestClips.AddSlide(go, 0.25f);
+            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
+            fit.fitPanel = panel;
+            fit.fitMode = UIFitMode.FitBoth;
+            Vector3 screen = new Vector3(Screen.width, Screen.height, 1f);
+            ActiveAnimation player = ActiveAnimation.PlayOn(animation, TestClips.Slide, PlayDirection.Forward);
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "waits while the player steps it");
+            EngineHost.StepFrames(20);
+            Assert.IsFalse(player.enabled, "the play of a quarter second has finished");
+            Assert.IsTrue(animation.isPlaying && !animation.enabled, "its states stay enabled in the disabled animation");
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(go.transform.localScale.Equals(screen), go.transform.localScale.ToString());
+
+            go.transform.localScale = Vector3.one;
+            ActiveAnimation.PlayOn(animation, TestClips.Slide, PlayDirection.Backward);
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "the next play holds it again");
+        }
+
+        [Test]
         public void TheAnchorWaitsOnlyWhileItsAnimationIsEnabledAndPlaying()
         {
             UIBatchPanel panel = UIScene.NewPanel("panel");
