@@ -17,6 +17,7 @@ namespace OrvelTesting
         [DllImport("__Internal")] static extern void WebTest_SetResponse(string path, byte[] bytes, int length);
         [DllImport("__Internal")] static extern void WebTest_SetHeldResponse(string path, byte[] bytes, int length, int heldFrom);
         [DllImport("__Internal")] static extern void WebTest_ReleaseHeldResponses();
+        [DllImport("__Internal")] static extern void WebTest_ForgetRequests();
         [DllImport("__Internal")] static extern int WebTest_RequestCount();
         [DllImport("__Internal")] static extern IntPtr WebTest_RequestPart(int index, string part);
         [DllImport("__Internal")] static extern IntPtr WebTest_RequestHeader(int index, string lowerCaseName);
@@ -63,6 +64,13 @@ namespace OrvelTesting
         public static void Serve(string path, string headerLines, string body)
         {
             Serve(path, "200 OK", headerLines, Encoding.UTF8.GetBytes(body));
+        }
+
+        /// Requests are counted and numbered from 0 again from here on; a test class's constructor
+        /// calls it, so each test sees only its own requests when the tests share one process.
+        public static void ForgetRequests()
+        {
+            WebTest_ForgetRequests();
         }
 
         public static int RequestCount

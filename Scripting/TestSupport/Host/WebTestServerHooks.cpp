@@ -1,6 +1,6 @@
 // Native side of WebTestServer.cs: one loopback HTTP server per test process, which answers each
 // path with the raw response a test set for it (404 for others), or holds a response part-way
-// until the test releases it, and records every request; and the turn of the connections' event
+// until the test releases it, and records every request (numbered from the test's start); and the turn of the connections' event
 // delivery that the shell's run loop makes between frames. Texts go back in a buffer that lives
 // until the next call.
 #include "Platform/Foundation/URLConnection.h"
@@ -58,12 +58,15 @@ LoopbackHTTPServer& Server()
     return *s_Server;
 }
 
+/// How many of the server's requests came before the last WebTest_ForgetRequests.
+size_t s_ForgottenRequests = 0;
+
 bool FindRequest(int index, LoopbackHTTPRequest& out)
 {
     std::vector<LoopbackHTTPRequest> requests = Server().Requests();
-    if (index < 0 || index >= static_cast<int>(requests.size()))
+    if (index < 0 || s_ForgottenRequests + static_cast<size_t>(index) >= requests.size())
         return false;
-    out = requests[static_cast<size_t>(index)];
+    out = requests[s_ForgottenRequests + static_cast<size_t>(index)];
     return true;
 }
 }  // namespace
@@ -101,9 +104,15 @@ WEB_TEST_EXPORT void WebTest_ReleaseHeldResponses()
     s_Released.notify_all();
 }
 
+/// Requests are counted and numbered from here on (so each test sees its own from 0).
+WEB_TEST_EXPORT void WebTest_ForgetRequests()
+{
+    s_ForgottenRequests = Server().Requests().size();
+}
+
 WEB_TEST_EXPORT int WebTest_RequestCount()
 {
-    return static_cast<int>(Server().Requests().size());
+    return static_cast<int>(Server().Requests().size() - s_ForgottenRequests);
 }
 
 /// The request's method, target, or (part "headers") its header names in lower case, one a line.

@@ -19,6 +19,12 @@ namespace OrvelEngineWebTests
         [DllImport("__Internal")]
         static extern IntPtr WebTest_TwoLevelStoredArchive(int firstFileSize, int secondFileSize, out int length);
 
+        // Each test numbers the server's requests from 0.
+        public WWWRequestTests()
+        {
+            WebTestServer.ForgetRequests();
+        }
+
         // The constructor's internal call with any header array, on a request no constructor ran for.
         static WWW StartWithHeaders(string url, byte[] postData, string[] headers)
         {
