@@ -6,7 +6,6 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
-#include "Runtime/Textures/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +32,11 @@ protected:
     /// A sprite: one triangle with its corner at (size, size).
     Sprite& NewSprite(float size)
     {
-        Sprite* sprite =
-            static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(sprite->GetInstanceID());
         const SpriteVertex vertices[3] = {{Vector3f(0, 0, 0), Vector2f(0, 0)},
                                           {Vector3f(size, 0, 0), Vector2f(1, 0)},
                                           {Vector3f(size, size, 0), Vector2f(1, 1)}};
         const uint16_t indices[3] = {0, 1, 2};
-        EXPECT_TRUE(sprite->SetGeometry(vertices, 3, indices, 3));
-        return *sprite;
+        return RendererWorld::NewSprite(vertices, 3, indices, 3);
     }
     GameObject& NewNamed(const char* name, GameObject* parent = nullptr)
     {
