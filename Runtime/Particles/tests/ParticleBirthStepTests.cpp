@@ -16,16 +16,8 @@ typedef ParticleFrameTest ParticleBirthStepTest;
 /// time 0) with no speed, shape or gravity; its particles live 5 s.
 ParticleSystem& ConfigureBirthStepEmitter(ParticleSystem& system, float rate, int burst)
 {
-    system.GetShapeModule().enabled = false;
-    EmissionModule& emission = system.GetEmissionModule();
-    SetConstant(emission.rate, rate);
-    emission.m_BurstCount = burst > 0 ? 1 : 0;
-    emission.time[0] = 0.0f;
-    emission.cnt[0] = uint16_t(burst);
-    InitialModule& initial = system.GetInitialModule();
-    SetConstant(initial.startSpeed, 0.0f);
-    SetConstant(initial.startLifetime, 5.0f);
-    initial.gravityModifier = 0.0f;
+    SetPointEmitter(system, rate, burst, 0.0f);
+    system.GetInitialModule().gravityModifier = 0.0f;
     system.Stop();
     system.Clear(false);
     system.Play(true);

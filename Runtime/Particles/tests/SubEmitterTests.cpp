@@ -38,16 +38,8 @@ protected:
         ParticleSystem& child = NewSystemObject("Child");
         child.Stop();
         child.Clear(false);
-        child.GetShapeModule().enabled = false;
-        EmissionModule& emission = child.GetEmissionModule();
-        SetConstant(emission.rate, rate);
-        emission.m_BurstCount = burst > 0 ? 1 : 0;
-        emission.time[0] = 0.0f;
-        emission.cnt[0] = uint16_t(burst);
-        InitialModule& initial = child.GetInitialModule();
-        SetConstant(initial.startSpeed, 1.0f);
-        SetConstant(initial.startLifetime, 5.0f);
-        initial.maxNumParticles = 5000;
+        SetPointEmitter(child, rate, burst, 1.0f);
+        child.GetInitialModule().maxNumParticles = 5000;
         return child;
     }
 };

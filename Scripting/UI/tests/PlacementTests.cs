@@ -7,6 +7,19 @@ namespace OrvelUITests
 {
     public class PlacementTests
     {
+        /// An object in a panel that does not clip, fitted to the screen on both axes, with a slide
+        /// of the given length in its animation.
+        static Animation NewSlidingFitToTheScreen(float slideSeconds)
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            Animation animation = TestClips.AddSlide(go, slideSeconds);
+            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
+            fit.fitPanel = panel;
+            fit.fitMode = UIFitMode.FitBoth;
+            return animation;
+        }
+
         [Test]
         public void AnObjectFitsAPanelThatDoesNotClipAsTheScreen()
         {
@@ -113,12 +126,8 @@ namespace OrvelUITests
         [Test]
         public void FittingWaitsWhileTheAnimationPlaysAlsoWhenThePlayerStepsIt()
         {
-            UIBatchPanel panel = UIScene.NewPanel("panel");
-            GameObject go = UIUtility.CreateChild(panel.gameObject);
-            Animation animation = TestClips.AddSlide(go, 1f);
-            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
-            fit.fitPanel = panel;
-            fit.fitMode = UIFitMode.FitBoth;
+            Animation animation = NewSlidingFitToTheScreen(1f);
+            GameObject go = animation.gameObject;
             Vector3 screen = new Vector3(Screen.width, Screen.height, 1f);
             animation.Play(TestClips.Slide);
             EngineHost.StepFrames(3);
@@ -137,12 +146,8 @@ namespace OrvelUITests
         [Test]
         public void FittingResumesOnceThePlayersPlayHasFinishedAndWaitsAgainForTheNextPlay()
         {
-            UIBatchPanel panel = UIScene.NewPanel("panel");
-            GameObject go = UIUtility.CreateChild(panel.gameObject);
-            Animation animation = TestClips.AddSlide(go, 0.25f);
-            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
-            fit.fitPanel = panel;
-            fit.fitMode = UIFitMode.FitBoth;
+            Animation animation = NewSlidingFitToTheScreen(0.25f);
+            GameObject go = animation.gameObject;
             Vector3 screen = new Vector3(Screen.width, Screen.height, 1f);
             ActiveAnimation player = ActiveAnimation.PlayOn(animation, TestClips.Slide, PlayDirection.Forward);
             EngineHost.StepFrames(3);
