@@ -320,12 +320,14 @@ TEST_F(WWWTest, AStreamedArchiveIsDoneOnceItsRequiredLevelsAreReadyBeforeTheLast
     ASSERT_TRUE(RunUntil([&] { return download->IsDone(); }));
     EXPECT_FALSE(download->IsTransferDone());
     EXPECT_LT(download->ReceivedSize(), archive.size());
+    EXPECT_EQ(WWWScriptBytes::kNotTransferred, download->GetScriptBytesAccess()) << "no partial bytes for scripts";
     ASSERT_NE(nullptr, download->GetWebStream());
     EXPECT_EQ(1, download->GetWebStream()->GetLevelsReady());
     EXPECT_EQ(archive.size(), download->ExpectedTotalSize());
     gate.Open();
     ASSERT_TRUE(RunUntil([&] { return download->GetWebStream()->GetLevelsReady() == 2; }));
     EXPECT_TRUE(download->IsTransferDone());
+    EXPECT_EQ(WWWScriptBytes::kReadable, download->GetScriptBytesAccess());
     EXPECT_EQ(nullptr, download->GetError());
     LockWebStreams();
     FileStream* reader = download->GetWebStream()->GetFileStream();
@@ -336,6 +338,54 @@ TEST_F(WWWTest, AStreamedArchiveIsDoneOnceItsRequiredLevelsAreReadyBeforeTheLast
     UnlockWebStreams();
     EXPECT_TRUE(last == spec.files[2].bytes);
     download->Release();
+}
+
+namespace {
+/// A finished download of a given kind and access, as another platform's class may be.
+class KindedDownload : public WWW {
+public:
+    KindedDownload(int kind, bool allowed) : WWW(false, 0, 0), m_Kind(kind), m_Allowed(allowed) {}
+    const uint8_t* ReceivedBytes() const override { return nullptr; }
+    const uint8_t* PartialBytes() const override { return nullptr; }
+    size_t ReceivedSize() const override { return 0; }
+    size_t PartialSize() const override { return 0; }
+    double SecondsRemaining() const override { return 0.0; }
+    void LockPartial() override {}
+    void UnlockPartial() override {}
+    void RequestAbort() override {}
+    float DownloadFraction() const override { return 1.0f; }
+    float UploadFraction() const override { return 1.0f; }
+    const char* GetError() const override { return nullptr; }
+    EngineString RequestUrl() const override { return "http://127.0.0.1/"; }
+    bool IsTransferDone() const override { return true; }
+    void WaitForStream() override {}
+    bool IsAccessAllowed() const override { return m_Allowed; }
+    int DownloadKind() const override { return m_Kind; }
+    bool IsPlatformDone() const override { return true; }
+    uint32_t ExpectedTotalSize() const override { return 0; }
+
+private:
+    int m_Kind;
+    bool m_Allowed;
+};
+}
+
+TEST(WWWScriptBytesTest, ABundleOnlyDownloadIsRefusedFirstThenOneWithoutAccess)
+{
+    const struct Case {
+        int kind;
+        bool allowed;
+        WWWScriptBytes access;
+    } cases[] = {{1, true, WWWScriptBytes::kReadable},
+                 {2, true, WWWScriptBytes::kBundleOnly},
+                 {2, false, WWWScriptBytes::kBundleOnly},
+                 {1, false, WWWScriptBytes::kAccessDenied}};
+    for (const Case& c : cases)
+    {
+        KindedDownload* download = new KindedDownload(c.kind, c.allowed);
+        EXPECT_EQ(c.access, download->GetScriptBytesAccess()) << "kind " << c.kind << ", allowed " << c.allowed;
+        download->Release();
+    }
 }
 
 TEST_F(WWWTest, ReleasingADownloadMidTransferStopsItsDecodeThreadAndItsEvents)
