@@ -57,6 +57,8 @@ public:
     /// 1 for a plain download; 2 for one that only serves the asset-bundle loader.
     virtual int DownloadKind() const = 0;
     WebStream* GetWebStream() const { return m_WebStream; }
+    /// The archive-header test has decided: the download has a web stream or stays plain.
+    bool IsArchiveHeaderChecked() const { return m_HeaderChecked; }
     bool UsesCache() const;
     void SetThreadPriority(int priority);
     virtual bool IsPlatformDone() const = 0;
