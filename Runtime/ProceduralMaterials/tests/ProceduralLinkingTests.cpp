@@ -3,6 +3,8 @@
 // the linked-data cache of clones, and failures that attach nothing and release the linker.
 #include "Runtime/ProceduralMaterials/tests/ProceduralTestSupport.h"
 
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/ProceduralMaterials/LinkedPackage.h"
 #include "Runtime/ProceduralMaterials/PackSubstances.h"
@@ -210,6 +212,28 @@ TEST_F(ProceduralLinkingTest, ASecondCloneOfACachedPrototypeAttachesWithoutALink
     first.ReleaseLinkedPackage();
     second.ReleaseLinkedPackage();
     EXPECT_EQ(cached, package.GetLinkedData("wood", &count));
+}
+
+// Clones linked in one pass share a copy of the linked data of their own (not the package's
+// cache), which the last of them to let go frees.
+TEST_F(ProceduralLinkingTest, ClonesLinkedTogetherFreeTheirSharedCopy)
+{
+    SubstanceArchive& package = MakePackage();
+    ProceduralMaterial& first = MakeOn(package, "First", "wood", {100});
+    ProceduralMaterial& second = MakeOn(package, "Second", "wood", {100});
+    first.SetFlags(kProceduralFlagClone);
+    second.SetFlags(kProceduralFlagClone);
+    const BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemSubstance);
+    ASSERT_NE(nullptr, allocator);
+    const size_t before = allocator->GetUsedBytes();
+    Pack({&first, &second});
+    ASSERT_NE(nullptr, first.GetLinkedPackage());
+    EXPECT_EQ(first.GetLinkedPackage(), second.GetLinkedPackage());
+    EXPECT_FALSE(package.HasLinkedData("wood"));
+    EXPECT_GT(allocator->GetUsedBytes(), before);
+    first.ReleaseLinkedPackage();
+    second.ReleaseLinkedPackage();
+    EXPECT_EQ(before, allocator->GetUsedBytes());
 }
 
 TEST_F(ProceduralLinkingTest, FailedSelectsAttachNothingAndReleaseEveryLinkerObject)

@@ -4,6 +4,8 @@
 // counts the uploads.
 #include "Runtime/ProceduralMaterials/tests/ProceduralTestSupport.h"
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/ProceduralMaterials/LinkedPackage.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
@@ -11,6 +13,8 @@
 #include "Runtime/TestSupport/LogCapture.h"
 
 #include <atomic>
+#include <cstdarg>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -316,6 +320,52 @@ TEST_F(ProceduralQueueTest, RemovalDuringARunningJobWaitsForItAndLeavesNoRecord)
     worker.join();
     remover.join();
     EXPECT_TRUE(removed.load());
+    EXPECT_EQ(0u, m_Queue->GetFinishedCount());
+    EXPECT_TRUE(m_Queue->IsIdle());
+}
+
+// The loading thread destroys an output texture (which removes its material) while the main
+// thread's Update uploads the material's result: the removal waits for the upload, so the texture
+// is not destroyed under it. Without a device the upload logs, and the log line is where the main
+// thread stops until the removal has started.
+std::atomic<int> s_UploadStage{0};
+std::atomic<bool> s_RemovalReturned{false};
+std::atomic<bool> s_RemovedDuringUpload{false};
+
+void HoldUploadForTheRemoval(LogType, const char*, va_list)
+{
+    if (!CurrentThread::IsMainThread() || s_UploadStage.load() != 0)
+        return;
+    s_UploadStage = 1;
+    for (int i = 0; i < 20000 && s_UploadStage.load() != 2; ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    for (int i = 0; i < 200 && !s_RemovalReturned.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s_RemovedDuringUpload = s_RemovalReturned.load();
+}
+
+TEST_F(ProceduralQueueTest, ARemovalOnTheLoadingThreadWaitsForTheUploadOfItsResult)
+{
+    ProceduralMaterial& material = MakeLinked("M");
+    m_Queue->RequestGeneration(material);
+    m_Queue->ProcessWork();
+    ASSERT_EQ(1u, m_Queue->GetFinishedCount());
+    ProceduralTexture& texture = *material.GetTextures()[0];
+    s_UploadStage = 0;
+    s_RemovalReturned = false;
+    s_RemovedDuringUpload = false;
+    std::thread loading([&] {
+        while (s_UploadStage.load() != 1)
+            std::this_thread::yield();
+        s_UploadStage = 2;
+        Destroy(texture);
+        s_RemovalReturned = true;
+    });
+    AddLogListener(HoldUploadForTheRemoval);
+    m_Queue->Update(false);
+    loading.join();
+    EXPECT_FALSE(s_RemovedDuringUpload.load()) << "the texture was destroyed during its upload";
+    EXPECT_NE(0, material.GetFlags() & kProceduralFlagRemoved);
     EXPECT_EQ(0u, m_Queue->GetFinishedCount());
     EXPECT_TRUE(m_Queue->IsIdle());
 }
