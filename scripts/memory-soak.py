@@ -5,7 +5,7 @@ read from /proc. Ends with the growth from a chosen frame on and exits 1 when it
 the allowed growth.
 
   scripts/memory-soak.py [--frames 20000] [--step 500] [--from 5000] [--limit-mb 5]
-                         [--touch FILE] [--draw-every-frame] [--build build] [--csv FILE]
+                         [--touch FILE] [--draw-every-frame] [--build build] [--player FILE] [--csv FILE]
                          [--breakdown FRAME,FRAME,...]
 
 Without --touch the game idles in its main menu; Scripting/Game/tests/PlayThrough/TouchScripts/
@@ -62,11 +62,12 @@ def main():
     parser.add_argument("--touch", help="a touch script the run plays")
     parser.add_argument("--draw-every-frame", action="store_true", help="every frame's draws reach the GPU")
     parser.add_argument("--build", default=os.path.join(root, "build"))
+    parser.add_argument("--player", help="another player binary to run on the build's data")
     parser.add_argument("--csv", help="writes frame,rss_kib lines to this file")
     parser.add_argument("--breakdown", default="", help="frames at which to print RSS by kind of mapping")
     arguments = parser.parse_args()
 
-    player = os.path.join(arguments.build, "orvel-player")
+    player = arguments.player or os.path.join(arguments.build, "orvel-player")
     frames = list(range(arguments.step, arguments.frames + 1, arguments.step))
     device = tempfile.mkdtemp(prefix="orvel-soak-")
     environment = dict(os.environ, ORVEL_DEVICE_ROOT=device, ORVEL_BUNDLE_PATH=arguments.build,
