@@ -165,6 +165,21 @@ protected:
                 return true;
         return false;
     }
+    /// A loopback socket that reads and never answers, made the client's master; its port.
+    int UseSilentMaster(uint16_t& port)
+    {
+        int silent = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local = {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(local);
+        EXPECT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof(local)));
+        getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
+        port = ntohs(local.sin_port);
+        client->SetMasterAddress(local.sin_addr.s_addr);
+        client->SetMasterPort(port);
+        return silent;
+    }
 
     FakeMasterServer master;
     TestNetworkManager network;
@@ -175,16 +190,9 @@ protected:
 TEST_F(MasterServerTest, WithoutAnAnswerTheNetworkPeerMakesTwelveAttemptsHalfASecondApartThenFails)
 {
     // A socket that reads the attempts and never answers.
-    int silent = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(local);
-    ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof(local)));
-    getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
-    client->SetMasterAddress(local.sin_addr.s_addr);
-    client->SetMasterPort(ntohs(local.sin_port));
-    const std::string masterText = "127.0.0.1:" + std::to_string(ntohs(local.sin_port));
+    uint16_t port = 0;
+    int silent = UseSilentMaster(port);
+    const std::string masterText = "127.0.0.1:" + std::to_string(port);
     UseNetwork();
     LogCapture log;
 
@@ -556,15 +564,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, MasterServerRedirectTest,
 // A query whose connection fails or is refused does not hold back the next query.
 TEST_F(MasterServerQueryTest, AFailedOrBannedQueryConnectionLetsTheNextQueryConnect)
 {
-    int silent = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(local);
-    ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof(local)));
-    getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
-    client->SetMasterAddress(local.sin_addr.s_addr);
-    client->SetMasterPort(ntohs(local.sin_port));
+    uint16_t port = 0;
+    int silent = UseSilentMaster(port);
     client->QueryHostList("Orvel.Quiz");
     EXPECT_TRUE(Run([] { return HeardOf("OnFailedToConnectToMasterServer 15"); }));
     close(silent);

@@ -41,6 +41,13 @@ protected:
         material.SetupTextures(false);
         return material;
     }
+    /// A clone of "wood" on the package, of output UID 100.
+    ProceduralMaterial& MakeCloneOn(SubstanceArchive& package, const char* name)
+    {
+        ProceduralMaterial& material = MakeOn(package, name, "wood", {100});
+        material.SetFlags(kProceduralFlagClone);
+        return material;
+    }
     static SubstanceInput Identified(const char* name, int internalType, uint32_t identifier)
     {
         SubstanceInput input = Input(name, internalType);
@@ -189,10 +196,8 @@ TEST_F(ProceduralLinkingTest, ConstantSizeAndSeedMayBeMissingFromTheEngineOnlyWi
 TEST_F(ProceduralLinkingTest, ASecondCloneOfACachedPrototypeAttachesWithoutALink)
 {
     SubstanceArchive& package = MakePackage();
-    ProceduralMaterial& first = MakeOn(package, "First", "wood", {100});
-    ProceduralMaterial& second = MakeOn(package, "Second", "wood", {100});
-    first.SetFlags(kProceduralFlagClone);
-    second.SetFlags(kProceduralFlagClone);
+    ProceduralMaterial& first = MakeCloneOn(package, "First");
+    ProceduralMaterial& second = MakeCloneOn(package, "Second");
     Pack({&first});
     EXPECT_EQ(1, substanceKitGetCounters().links);
     uint32_t count = 0;
@@ -219,10 +224,8 @@ TEST_F(ProceduralLinkingTest, ASecondCloneOfACachedPrototypeAttachesWithoutALink
 TEST_F(ProceduralLinkingTest, ClonesLinkedTogetherFreeTheirSharedCopy)
 {
     SubstanceArchive& package = MakePackage();
-    ProceduralMaterial& first = MakeOn(package, "First", "wood", {100});
-    ProceduralMaterial& second = MakeOn(package, "Second", "wood", {100});
-    first.SetFlags(kProceduralFlagClone);
-    second.SetFlags(kProceduralFlagClone);
+    ProceduralMaterial& first = MakeCloneOn(package, "First");
+    ProceduralMaterial& second = MakeCloneOn(package, "Second");
     const BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemSubstance);
     ASSERT_NE(nullptr, allocator);
     const size_t before = allocator->GetUsedBytes();
