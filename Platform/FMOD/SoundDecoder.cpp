@@ -1,7 +1,6 @@
 // libsndfile behind the decoder, through its virtual I/O over memory or user callbacks.
 #include "Platform/FMOD/SoundDecoder.h"
 
-#include "Runtime/Core/Log/LogAssert.h"
 
 #include <sndfile.h>
 
@@ -228,7 +227,7 @@ bool SoundDecoder::OpenHandle(FMOD_RESULT& result)
         return false;
     }
     m_File = file;
-    PassOnHeaderComplaints(file);
+    KeepHeaderComplaints(file);
     m_Channels = info.channels;
     m_Frequency = info.samplerate;
     m_Frames = info.frames > 0 ? uint64_t(info.frames) : 0;
@@ -238,11 +237,9 @@ bool SoundDecoder::OpenHandle(FMOD_RESULT& result)
     return true;
 }
 
-void SoundDecoder::PassOnHeaderComplaints(void* file)
+void SoundDecoder::KeepHeaderComplaints(void* file)
 {
     m_HeaderComplaints = ReadHeaderComplaints(static_cast<SNDFILE*>(file));
-    if (!m_HeaderComplaints.empty())
-        WarningString(("The sound's header does not match its data: " + m_HeaderComplaints).c_str());
 }
 
 SoundDecoder::~SoundDecoder()

@@ -33,7 +33,7 @@ public:
     FMOD_SOUND_FORMAT NativeFormat() const { return m_Format; }
 
     /// What the sound library found wrong with the header and read past ("; " between lines),
-    /// empty when nothing; each opening logs it as a warning.
+    /// empty when nothing.
     const std::string& HeaderComplaints() const { return m_HeaderComplaints; }
 
     /// Reads up to `frames` frames as floats; the number read (0 at the end or on an error).
@@ -47,7 +47,7 @@ public:
 private:
     SoundDecoder() = default;
     bool OpenHandle(FMOD_RESULT& result);
-    void PassOnHeaderComplaints(void* file);
+    void KeepHeaderComplaints(void* file);
 
     std::unique_ptr<Source> m_Source;
     void* m_File = nullptr;

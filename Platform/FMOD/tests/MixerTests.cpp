@@ -304,9 +304,9 @@ TEST(Mixer, BadSoundDataIsRefusedWithAFormatError)
 }
 
 // The sound library reads past a header whose sizes do not fit the bytes (here a data chunk one
-// byte longer than what follows it); what it found is passed on as a warning, and the sound holds
-// the samples that are there.
-TEST(Mixer, HeaderComplaintsOfTheSoundLibraryArePassedOn)
+// byte longer than what follows it); the sound keeps what the library said, for its creator to
+// pass on, and holds the samples that are there. This layer logs nothing.
+TEST(Mixer, TheSoundKeepsTheHeaderComplaintsOfTheSoundLibrary)
 {
     FMOD::System* system = CreateOfflineSystem();
     std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(std::vector<short>(8, 100), 1, 22050);
@@ -317,20 +317,18 @@ TEST(Mixer, HeaderComplaintsOfTheSoundLibraryArePassedOn)
     FMOD::Sound* sound = nullptr;
     LogCapture log;
     ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), FMOD_OPENMEMORY, &exinfo, &sound), FMOD_OK);
-    const std::vector<std::string> messages = log.GetMessages();
-    ASSERT_EQ(1u, messages.size());
-    EXPECT_EQ(0u, messages[0].find("The sound's header does not match its data: ")) << messages[0];
-    EXPECT_NE(std::string::npos, messages[0].find("data : 16 (should be 15)")) << messages[0];
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_NE(std::string::npos, sound->GetHeaderComplaints().find("data : 16 (should be 15)"))
+        << sound->GetHeaderComplaints();
     unsigned int length = 0;
     sound->getLength(&length, FMOD_TIMEUNIT_PCM);
     EXPECT_EQ(7u, length);
     sound->release();
 
-    log.Clear();
     wav = SoundSystemTest::MakeWav16(std::vector<short>(8, 100), 1, 22050);
     exinfo.length = unsigned(wav.size());
     ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), FMOD_OPENMEMORY, &exinfo, &sound), FMOD_OK);
-    EXPECT_EQ(0u, log.Count());
+    EXPECT_TRUE(sound->GetHeaderComplaints().empty());
     sound->release();
     system->release();
 }
