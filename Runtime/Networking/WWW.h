@@ -70,6 +70,8 @@ public:
     /// kind 2 and where access is not allowed, then readable once the transfer is done.
     WWWScriptBytes GetScriptBytesAccess() const;
     WebStream* GetWebStream() const { return m_WebStream; }
+    /// The archive-header test has decided: the download has a web stream or stays plain.
+    bool IsArchiveHeaderChecked() const { return m_HeaderChecked; }
     bool UsesCache() const;
     void SetThreadPriority(int priority);
     virtual bool IsPlatformDone() const = 0;

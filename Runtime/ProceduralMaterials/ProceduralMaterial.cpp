@@ -260,7 +260,9 @@ void ProceduralMaterial::ReleaseLinkedPackage()
         if (m_LinkedPackage->shareCount == 1) {
             if (m_LinkedPackage->handle != nullptr)
                 substanceHandleRelease(m_LinkedPackage->handle);
-            if ((GetFlags() & kProceduralFlagClone) == 0)
+            // A clone linked with other materials, or whose prototype the package could not
+            // cache, has a copy of its own.
+            if (m_LinkedPackage->ownsLinkedData)
                 ORVEL_FREE(kMemSubstance, m_LinkedPackage->linkedData);
             DeleteLinkedPackage(m_LinkedPackage);
         } else {

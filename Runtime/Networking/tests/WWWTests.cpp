@@ -309,6 +309,35 @@ TEST_F(WWWTest, ABodyOverTheLimitFails)
     }
 }
 
+// A server whose body starts like an archive, or like nothing, and never sends the zero byte that
+// would end a header text: the header test ends within the first stream block, however many small
+// chunks follow, and the body arrives as a plain download.
+TEST_F(WWWTest, ABodyWithoutTheZeroByteOfAHeaderTextStaysAPlainDownload)
+{
+    const std::string archiveLike = std::string("OrvelWeb\0\0\0\0\2", 13) + std::string(kWebStreamBlockSize + 4096, 'v');
+    for (const std::string& head : {archiveLike, std::string(4096, 'x')}) {
+        SCOPED_TRACE(head.substr(0, 8));
+        const std::string tail(1 << 20, 'w');
+        Gate gate;
+        LoopbackHTTPServer server([&](const LoopbackHTTPRequest&, LoopbackHTTPServer::Client& client) {
+            client.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(head.size() + tail.size()) +
+                        "\r\nConnection: close\r\n\r\n");
+            for (size_t at = 0; at < head.size(); at += 1024)
+                client.Send(head.substr(at, 1024));
+            gate.Wait();
+            client.Send(tail);
+        });
+        WWW* download = WWW::Create(server.URL("/hostile").c_str(), nullptr, -1, {});
+        EXPECT_TRUE(RunUntil([&] { return download->ReceivedSize() >= head.size() && download->IsArchiveHeaderChecked(); }));
+        gate.Open();
+        ASSERT_TRUE(RunUntil([&] { return download->IsDone(); }));
+        EXPECT_EQ(nullptr, download->GetError());
+        EXPECT_EQ(nullptr, download->GetWebStream());
+        EXPECT_TRUE(Bytes(*download) == head + tail);
+        download->Release();
+    }
+}
+
 TEST_F(WWWTest, AStreamedArchiveIsDoneOnceItsRequiredLevelsAreReadyBeforeTheLastByte)
 {
     WebArchiveSpec spec = TwoLevelFixture(true);
