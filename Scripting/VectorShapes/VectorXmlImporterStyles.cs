@@ -24,6 +24,7 @@ namespace OrvelVectorShapes
         const char kHexMarker = '#';
         const string kStyleTextMessage = "Style declarations: ";
         const string kStrokeWidthMessage = "Stroke width:  ";
+        const string kUnreadColor = "a colour the importer does not read: '";
 
         static bool IsPresentationProperty(string name)
         {
@@ -134,8 +135,8 @@ namespace OrvelVectorShapes
             return value == kNoPaint || value == kTransparentPaint;
         }
 
-        // Colour keywords outside the table and malformed hexadecimal colours raise the colour
-        // parser's errors, which skip the element.
+        // A colour that is neither a '#' colour nor a keyword of the table raises FormatException,
+        // which skips the element.
         void ReadFill(ImportStyle style, string value)
         {
             if (IsNoPaint(value))
@@ -145,9 +146,9 @@ namespace OrvelVectorShapes
             }
             style.hasFill = true;
             // A later colour replaces an earlier gradient fill.
-            if (value.Length > 0 && value[0] == kHexMarker)
-                SetSolidFill(style, ColorParser.ParseHexColor(value.Substring(1)));
-            else if (value.StartsWith(kReferencePaintPrefix, System.StringComparison.Ordinal))
+            if (!value.StartsWith(kReferencePaintPrefix, System.StringComparison.Ordinal))
+                SetSolidFill(style, ReadColor(value));
+            else
             {
                 string id = value.Length > 6 ? value.Substring(5, value.Length - 6) : "";
                 GradientRecord gradient;
@@ -157,8 +158,6 @@ namespace OrvelVectorShapes
                     style.fillGradient = gradient;
                 }
             }
-            else
-                SetSolidFill(style, ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value)));
         }
 
         static void SetSolidFill(ImportStyle style, Color color)
@@ -174,11 +173,23 @@ namespace OrvelVectorShapes
                 style.hasStroke = false;
                 return;
             }
-            if (value.Length > 0 && value[0] == kHexMarker)
-                style.strokeColor = ColorParser.ParseHexColor(value.Substring(1));
-            else
-                style.strokeColor = ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+            style.strokeColor = ReadColor(value);
             style.hasStroke = true;
+        }
+
+        /// A '#' colour of three or six (or more) digits, or a colour keyword of the table; other
+        /// text raises FormatException.
+        static Color ReadColor(string value)
+        {
+            if (value.Length > 0 && value[0] == kHexMarker)
+            {
+                string digits = value.Substring(1);
+                if (digits.Length == 3 || digits.Length >= 6)
+                    return ColorParser.ParseHexColor(digits);
+            }
+            else if (ColorParser.BuildColorTable().ContainsKey(value))
+                return ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+            throw new System.FormatException(kUnreadColor + value + "'");
         }
 
         void ApplyStyleText(ImportElement element)

@@ -62,7 +62,8 @@ namespace OrvelVectorShapes
         const string kExpansionMessage = "Expanded reference: ";
         const string kGroupMessage = "Group, child nodes: ";
         const string kGroupTransformMessage = "Group transform: ";
-        const string kSkippedElement = "Skipped an element that cannot be read: ";
+        const string kSkippedKind = "unreadable ";
+        const string kSkippedElement = "the element cannot be read and was skipped: ";
 
         enum ElementKind
         {
@@ -134,12 +135,30 @@ namespace OrvelVectorShapes
             }
             if (element.style == null || depth <= 1)
                 element.style = ImportStyle.Create();
+            ImportWarnings warnings = m_Context.warnings;
+            XmlNode outerElement = warnings.element;
+            if (node.NodeType == XmlNodeType.Element && node.OwnerDocument == m_Context.document)
+                warnings.element = node;
+            try
+            {
+                ReadNode(node, element, keepPoint, depth, mode, name);
+            }
+            finally
+            {
+                warnings.element = outerElement;
+            }
+        }
+
+        // The node's kind, then its children unless it walks them itself; an element that cannot
+        // be read is taken out with all it made.
+        void ReadNode(XmlNode node, ImportElement element, bool keepPoint, int depth, int mode, string name)
+        {
             ElementKind kind = ElementKind.Ignored;
             bool known = name != null && GetElementKinds().TryGetValue(name, out kind);
-
             List<GameObject> made = m_Context.createdObjects;
             int madeBefore = made.Count;
             Transform savedParent = element.parent;
+            bool walksChildren = !known || !WalksOwnChildren(kind);
             try
             {
                 if (known)
@@ -151,7 +170,7 @@ namespace OrvelVectorShapes
             {
                 if (!IsUnreadableElement(e))
                     throw;
-                Debug.LogError(kSkippedElement + name + ": " + e.GetType().Name + ": " + e.Message);
+                m_Context.warnings.Skipped(kSkippedKind + e.GetType().Name, kSkippedElement + e.Message);
                 for (int i = made.Count - 1; i >= madeBefore; --i)
                 {
                     if (made[i] != null)
@@ -165,13 +184,16 @@ namespace OrvelVectorShapes
                 return;
             }
 
-            bool walksOwnChildren = known && (kind == ElementKind.Group || kind == ElementKind.DefinitionContainer ||
-                                              kind == ElementKind.ClipContainer || kind == ElementKind.LinearGradient ||
-                                              kind == ElementKind.RadialGradient || kind == ElementKind.Unwalked);
-            if (walksOwnChildren || !node.HasChildNodes)
+            if (!walksChildren || !node.HasChildNodes)
                 return;
             foreach (XmlNode child in node.ChildNodes)
                 ParseNode(child, element, keepPoint, depth + 1, mode);
+        }
+
+        static bool WalksOwnChildren(ElementKind kind)
+        {
+            return kind == ElementKind.Group || kind == ElementKind.DefinitionContainer || kind == ElementKind.ClipContainer ||
+                   kind == ElementKind.LinearGradient || kind == ElementKind.RadialGradient || kind == ElementKind.Unwalked;
         }
 
         void Dispatch(ElementKind kind, XmlNode node, ImportElement element, bool keepPoint, ref int depth, int mode)
