@@ -45,6 +45,15 @@ namespace OrvelVectorShapes
             float r = 0f;
             string transform = "";
             bool hasFocusX = false, hasFocusY = false;
+            // The referenced gradient comes first and the gradient's own attributes override it,
+            // wherever the reference stands: attribute order carries no meaning in a document.
+            XmlAttribute reference = node.Attributes[kReferenceAttribute];
+            if (reference != null)
+            {
+                CopyGradientReference(gradient, reference.Value.Length > 0 ? reference.Value.Substring(1) : "");
+                // A radial gradient that takes a linear one's stops stays radial.
+                gradient.kind = kind;
+            }
             foreach (XmlAttribute attribute in node.Attributes)
             {
                 string value = attribute.Value;
@@ -52,9 +61,6 @@ namespace OrvelVectorShapes
                 {
                     case kIdAttribute:
                         gradient.id = value;
-                        break;
-                    case kReferenceAttribute:
-                        CopyGradientReference(gradient, value.Length > 0 ? value.Substring(1) : "");
                         break;
                     case kLineX1Attribute:
                         gradient.x1 = ValueParser.ParseNumber(value);

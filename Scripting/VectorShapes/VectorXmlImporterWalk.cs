@@ -281,6 +281,11 @@ namespace OrvelVectorShapes
             NewShapeObject(element.parent, element, false, keepPoint, generated);
             if (!generated)
                 element.transformText = "";
+            // The transform reaches every subpath wherever the attribute stands: attribute order
+            // carries no meaning in a document.
+            XmlAttribute transform = node.Attributes[kTransformAttribute];
+            if (transform != null)
+                element.transformText = transform.Value;
             foreach (XmlAttribute attribute in node.Attributes)
             {
                 if (CollectPresentationAttribute(attribute.Name, attribute.Value, element))
@@ -292,9 +297,6 @@ namespace OrvelVectorShapes
                 {
                     case kIdAttribute:
                         element.GetLastShape().gameObject.name = attribute.Value;
-                        break;
-                    case kTransformAttribute:
-                        element.transformText = attribute.Value;
                         break;
                     case kPathDataAttribute:
                         ParsePathData(element, attribute, false);
