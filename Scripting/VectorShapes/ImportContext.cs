@@ -12,6 +12,7 @@ namespace OrvelVectorShapes
         public List<GameObject> createdObjects = new List<GameObject>();
         public readonly Dictionary<string, GradientRecord> gradients = new Dictionary<string, GradientRecord>();
         public readonly Dictionary<string, ImportDefinition> definitions = new Dictionary<string, ImportDefinition>();
+        public readonly Dictionary<GradientRecord, GradientLimits> gradientLimits = new Dictionary<GradientRecord, GradientLimits>();
         public XmlDocument document;
         public ImportWarnings warnings = new ImportWarnings("the drawing");
     }

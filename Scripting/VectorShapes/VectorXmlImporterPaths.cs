@@ -19,6 +19,13 @@ namespace OrvelVectorShapes
         const string kCurrentPoint = "Current point ";
         const string kOddNumbers = "an odd count of numbers for a line or move command: ";
         const string kShortCurve = "too few numbers for a curve command: ";
+        const string kArcKind = "arc";
+        const string kArcSkipped = "its arc commands (A, a) are skipped: the path goes on from the point before each";
+        const string kQuadraticKind = "quadratic";
+        const string kQuadraticSkipped = "its quadratic curve commands (Q, q, T, t) are skipped: the path goes on from the point before each";
+        const string kUnknownCommand = "its path command ";
+        const string kSkippedCommandTail = " is not one the importer reads and is skipped";
+        const string kLeadingNumbers = "its path data before the first command is skipped";
 
         /// Each command letter with its argument text; text before the first letter is a token of
         /// its own.
@@ -154,6 +161,9 @@ namespace OrvelVectorShapes
                         FinishSubpath(element, element.GetLastShape(), true);
                         finished = true;
                         break;
+                    default:
+                        NoteSkippedCommand(c);
+                        break;
                 }
             }
             if (!finished)
@@ -161,6 +171,28 @@ namespace OrvelVectorShapes
             element.transformText = "";
             if (mergeHoles)
                 HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null);
+        }
+
+        // Commands the reader does not draw are skipped with their numbers; their end points are
+        // never the current point, so the path goes on from the point before them.
+        void NoteSkippedCommand(char c)
+        {
+            switch (char.ToUpperInvariant(c))
+            {
+                case 'A':
+                    Dropped(kArcKind, kArcSkipped);
+                    break;
+                case 'Q':
+                case 'T':
+                    Dropped(kQuadraticKind, kQuadraticSkipped);
+                    break;
+                default:
+                    if (ColorParser.IsCommandLetter(c))
+                        Dropped(kUnknownCommand + c, kUnknownCommand + c + kSkippedCommandTail);
+                    else
+                        Dropped(kLeadingNumbers, kLeadingNumbers);
+                    break;
+            }
         }
 
         void AddLinePoints(List<float> numbers, ImportElement element, bool relative, bool vertical, bool horizontal)

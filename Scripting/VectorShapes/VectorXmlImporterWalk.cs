@@ -63,6 +63,8 @@ namespace OrvelVectorShapes
         const string kGroupMessage = "Group, child nodes: ";
         const string kGroupTransformMessage = "Group transform: ";
         const string kSkippedKind = "unreadable ";
+        const string kGroupOpacity = "its opacity is given to each shape of the group on its own: where they overlap, the ones below show through";
+        const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does for ";
         const string kSkippedElement = "the element cannot be read and was skipped: ";
 
         enum ElementKind
@@ -158,7 +160,9 @@ namespace OrvelVectorShapes
             List<GameObject> made = m_Context.createdObjects;
             int madeBefore = made.Count;
             Transform savedParent = element.parent;
-            bool walksChildren = !known || !WalksOwnChildren(kind);
+            bool walksChildren = known ? !WalksOwnChildren(kind) : ReadUncoveredElement(node, name, mode);
+            if (known && mode == 0 && IsDrawnKind(kind))
+                NoteUndrawnProperties(node, kind == ElementKind.Group);
             try
             {
                 if (known)
@@ -194,6 +198,12 @@ namespace OrvelVectorShapes
         {
             return kind == ElementKind.Group || kind == ElementKind.DefinitionContainer || kind == ElementKind.ClipContainer ||
                    kind == ElementKind.LinearGradient || kind == ElementKind.RadialGradient || kind == ElementKind.Unwalked;
+        }
+
+        // The kinds that draw: groups, references and shapes.
+        static bool IsDrawnKind(ElementKind kind)
+        {
+            return kind == ElementKind.Group || kind == ElementKind.Reference || kind >= ElementKind.Rect && kind <= ElementKind.Path;
         }
 
         void Dispatch(ElementKind kind, XmlNode node, ImportElement element, bool keepPoint, ref int depth, int mode)
@@ -391,7 +401,10 @@ namespace OrvelVectorShapes
                 return;
             }
             if (!known.ContainsKey(element.id))
+            {
+                Dropped(kReferenceNotDrawn, kReferenceNotDrawn + href);
                 return;
+            }
             XmlElement instance = ExpandReference(element, x, y);
             ParseNode(instance, element, false, depth, mode);
         }
@@ -471,6 +484,11 @@ namespace OrvelVectorShapes
             ParseStyleText(element);
             groupStyle = ImportStyle.Create();
             groupStyle.CopyFrom(element.style);
+            // The group's opacity scales each member's alphas with the member's own.
+            groupStyle.groupOpacity = element.style.groupOpacity * element.style.opacity;
+            groupStyle.opacity = 1f;
+            if (element.style.opacity < 1f)
+                Dropped(kGroupOpacity, kGroupOpacity);
             if (verbose)
                 Debug.Log(kGroupMessage + node.ChildNodes.Count + ", depth " + depth + ".");
             if (node.HasChildNodes)

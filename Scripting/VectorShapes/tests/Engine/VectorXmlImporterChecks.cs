@@ -245,7 +245,7 @@ namespace OrvelVectorShapesTests
 
             ExpectColor(green, SplineOf(Named(importer, "styled")).GetFillColor1(), "the style attribute after the fill wins");
             ISpline alpha = SplineOf(Named(importer, "alpha"));
-            Near(1f, alpha.GetFillColor1().a, 1e-4f, "fill-opacity after opacity");
+            Near(0.5f, alpha.GetFillColor1().a, 1e-4f, "the element's opacity scales its fill opacity");
             Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "stroke keeps opacity");
             Assert.AreEqual(SplineOutlineType.Closed, alpha.GetOutline().GetType(), "a stroked closed shape");
 
