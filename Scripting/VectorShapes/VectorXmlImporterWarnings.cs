@@ -27,7 +27,9 @@ namespace OrvelVectorShapes
         // Elements whose content a drawing never shows where it stands (it is shown through the
         // elements that refer to it): not walked while shapes are built. Inside definition and
         // clip containers they are walked as before.
-        static readonly string[] referredContentElements = { "mask", "marker", "symbol", "filter" };
+        static readonly string[] referredContentElements = { "mask", "marker", "symbol" };
+        // A filter holds effects, never shapes: never walked.
+        const string kFilterElement = "filter";
 
         // Elements read without a word: containers whose content is drawn, and those that draw
         // nothing.
@@ -77,9 +79,11 @@ namespace OrvelVectorShapes
                     Dropped(name, what);
                 return false;
             }
+            if (name == kFilterElement)
+                return false;
             if (Array.IndexOf(referredContentElements, name) >= 0)
                 return mode != 0;
-            if (Array.IndexOf(quietElements, name) < 0)
+            if (mode == 0 && Array.IndexOf(quietElements, name) < 0)
                 Dropped(name, kUncoveredElement);
             return true;
         }
