@@ -1,7 +1,7 @@
 // What the import of one drawing leaves out: each element it skips and each feature it draws
 // without is logged once per kind, naming the drawing, the element (its identifier, or its tag and
-// place in the document) and what was dropped; at the end of the drawing, a count for each kind
-// met more than once.
+// place in the document) and what was dropped; at the end of the drawing, for each kind met in
+// more than one element, how many more.
 using System;
 using System.Collections.Generic;
 using System.Text;
@@ -13,12 +13,14 @@ namespace OrvelVectorShapes
     public class ImportWarnings
     {
         const string kIdAttribute = "id";
-        const string kMoreTail = " more times in this drawing: ";
+        const string kMoreHead = "the same in ";
+        const string kMoreTail = " more of its elements: ";
 
         readonly string m_Drawing;
         readonly Dictionary<string, int> m_Counts = new Dictionary<string, int>(StringComparer.Ordinal);
         readonly List<string> m_Kinds = new List<string>();
         readonly Dictionary<string, string> m_Texts = new Dictionary<string, string>(StringComparer.Ordinal);
+        readonly Dictionary<string, XmlNode> m_LastElements = new Dictionary<string, XmlNode>(StringComparer.Ordinal);
 
         /// The element of the drawing being read; elements the importer makes for itself (basic
         /// shapes as paths, instances of references) are told by the drawing's element they came
@@ -46,22 +48,26 @@ namespace OrvelVectorShapes
                 Debug.LogError(Line(what));
         }
 
-        /// The counts of the kinds met more than once.
+        /// For each kind met in more than one element, how many more.
         public void LogTotals()
         {
             foreach (string kind in m_Kinds)
             {
                 int count = m_Counts[kind];
                 if (count > 1)
-                    Debug.LogWarning(m_Drawing + ": " + (count - 1) + kMoreTail + m_Texts[kind]);
+                    Debug.LogWarning(m_Drawing + ": " + kMoreHead + (count - 1) + kMoreTail + m_Texts[kind]);
             }
         }
 
+        // An element counts once for a kind, however often it meets it.
         bool Count(string kind, string what)
         {
             int count;
             m_Counts.TryGetValue(kind, out count);
+            if (count > 0 && m_LastElements[kind] == element)
+                return false;
             m_Counts[kind] = count + 1;
+            m_LastElements[kind] = element;
             if (count > 0)
                 return false;
             m_Kinds.Add(kind);

@@ -314,8 +314,8 @@ namespace OrvelVectorShapesTests
                             "the first unreadable number list, named");
             Assert.AreEqual(1, CountLogged(drawing + "path \"shortMatrix\": the element cannot be read and was skipped: a matrix"),
                             "the first short transform, named");
-            Assert.AreEqual(1, CountLogged(drawing + "2 more times in this drawing: the element cannot be read"), "two more unreadable values");
-            Assert.AreEqual(1, CountLogged(drawing + "1 more times in this drawing: the element cannot be read"), "one more short transform");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 2 more of its elements: the element cannot be read"), "two more unreadable values");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: the element cannot be read"), "one more short transform");
             Assert.AreEqual(4, CountLogged(kSkipped), "nothing else");
             Assert.AreEqual(1, CountLogged(kDone), "the import goes on to its end");
             var names = new List<string>();

@@ -67,8 +67,8 @@ namespace OrvelVectorShapesTests
             // the frame of a flowed text.
             body += "<mask id=\"m\"><rect id=\"maskContent\" width=\"100\" height=\"100\" fill=\"#fff\"/></mask>" +
                     "<flowRoot><flowRegion><rect id=\"textFrame\" width=\"10\" height=\"10\"/></flowRegion></flowRoot>";
-            // Further ones of a kind are counted, not named.
-            body += "<path d=\"M0,0 L1,0 a1,1 0 0 1 2,0 Z\"/><path id=\"secondSkew\" transform=\"skewY(10)\" d=\"" + kSquare + "\"/>" +
+            // Further elements of a kind are counted, each once, not named.
+            body += "<path d=\"M0,0 L1,0 a1,1 0 0 1 2,0 a1,1 0 0 1 2,0 Z\"/><path id=\"secondSkew\" transform=\"skewY(10)\" d=\"" + kSquare + "\"/>" +
                     "<path id=\"plain\" d=\"" + kSquare + "\"/>";
             VectorXmlImporter importer = MakeImporter();
             IEnumerator import = ImportDrawing(importer, "omissions.svg", body);
@@ -78,8 +78,8 @@ namespace OrvelVectorShapesTests
             string drawing = kFolder + "/omissions.svg: ";
             foreach (OmissionCase c in omissionCases)
                 Assert.AreEqual(1, CountLogged(drawing + c.named + ": " + c.dropped), c.named + " is named with what was dropped");
-            Assert.AreEqual(1, CountLogged(drawing + "1 more times in this drawing: its arc commands"), "the second arc path is counted");
-            Assert.AreEqual(1, CountLogged(drawing + "1 more times in this drawing: drawn without the skew"), "the second skew is counted");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its arc commands"), "the second arc path is counted once");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: drawn without the skew"), "the second skew is counted");
             Assert.AreEqual(0, CountLogged("secondSkew"), "and not named");
             Assert.AreEqual(0, CountLogged(kSkipped), "no element is unreadable");
 
