@@ -6,7 +6,8 @@
 // A radial gradient runs from its focus (its centre when it has none) to its centre plus (r, 0);
 // a gradient whose ends coincide keeps scale 1; a matrix reads the six numbers after its
 // keyword; stop offsets take percentages and stop colours keywords; an unreadable stop is logged
-// and skipped; a gradient that refers to another keeps its own identifier.
+// and skipped; a gradient that refers to another starts from it, and its own attributes then
+// replace what they state.
 using System;
 using System.Globalization;
 using System.Xml;
@@ -147,8 +148,8 @@ namespace OrvelVectorShapes
             m_Context.gradients.Add(gradient.id, gradient);
         }
 
-        // The copy keeps its own identifier (a gradient named before its reference would
-        // otherwise never be registered) and takes the source's ends back in drawing coordinates,
+        // Runs before the gradient's own attributes, which then replace what they state (its
+        // identifier among them). The copy takes the source's ends back in drawing coordinates,
         // as its own are, so that finishing it does not mirror them a second time.
         void CopyGradientReference(GradientRecord gradient, string id, GradientLimits limits)
         {
@@ -161,10 +162,7 @@ namespace OrvelVectorShapes
             GradientLimits sourceLimits;
             if (m_Context.gradientLimits.TryGetValue(source, out sourceLimits))
                 limits.TakeUnstatedFrom(sourceLimits);
-            string ownId = gradient.id;
             gradient.CopyFrom(source);
-            if (ownId.Length > 0)
-                gradient.id = ownId;
             gradient.y1 = -gradient.y1;
             gradient.y2 = -gradient.y2;
         }
