@@ -466,6 +466,28 @@ TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
     EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
 }
 
+// Back from the levels through the modes and the groups to the main menu: the figure stands
+// where it stood at the first show (the body's red and the face's skin in the figure's box).
+TEST(GamePlayThroughTest, TheFigureIsOnTheMainMenuAgainAfterTheLevels)
+{
+    const unsigned menuAgain = 870;
+    std::string touches = TouchScript("levels");
+    for (unsigned frame : {621u, 701u, 781u})
+        touches += Tap(frame, -230, 502);  // the shared back button
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = menuAgain;
+    options.touchScript = touches;
+    const std::string shot = session.Folder() + "/menu-again.png";
+    options.screenshots.push_back({menuAgain, shot});
+    ExpectCleanRun(session.Play(options));
+    RgbImage image;
+    std::string reason;
+    ASSERT_TRUE(ReadRgbPng(shot, image, reason)) << reason;
+    EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xE8, 0x60, 0x4C), 3000) << "the figure's body";
+    EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xFC, 0xE2, 0xC4), 1500) << "the figure's face";
+}
+
 // Drawing only the frames whose picture is taken changes nothing the game does: the pictures of a
 // run that draws every frame and of one that draws only those are the same bytes.
 TEST(GamePlayThroughTest, DrawingOnlyTheCapturedFramesTakesTheSamePictures)
