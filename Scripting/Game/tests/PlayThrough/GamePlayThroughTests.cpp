@@ -322,8 +322,8 @@ TEST(GamePlayThroughTest, TheReferencePicturesShowTheTitleAndADrawnFigure)
 }
 
 /// The pixels of the box in the confetti's colours, gold to red: strong red, little blue, less
-/// green than red. Nothing else the round shows (land, sea, the highlighted place, the buttons,
-/// their marks and labels) has them.
+/// green than red. Nothing else the round shows around the answers (land, sea, the highlighted
+/// place, the buttons, their marks and labels) has them; the life hearts below them do.
 int ConfettiPixels(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
 {
     int count = 0;
@@ -357,14 +357,14 @@ TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
         std::string reason;
         ASSERT_TRUE(ReadRgbPng(session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png", image, reason))
             << shot.frame << ": " << reason;
-        // Around the top-left button (x 22 to 305, y 563 to 667 of the 640 x 1136 picture).
-        const int around = ConfettiPixels(image, 0, 420, 420, 820);
+        // Around the top-left button (x 23 to 304, y 765 to 868 of the 640 x 1136 picture).
+        const int around = ConfettiPixels(image, 0, 620, 420, 1020);
         if (shot.confetti)
             EXPECT_GT(around, 150) << "frame " << shot.frame;
         else
             EXPECT_EQ(0, around) << "frame " << shot.frame;
         // Only that button's burst plays.
-        EXPECT_EQ(0, ConfettiPixels(image, 420, 420, 640, 820)) << "frame " << shot.frame;
+        EXPECT_EQ(0, ConfettiPixels(image, 420, 620, 640, 1020)) << "frame " << shot.frame;
     }
 }
 

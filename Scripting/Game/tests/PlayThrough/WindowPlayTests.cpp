@@ -362,7 +362,7 @@ TEST_F(GameWindowTest, TheMouseAndEscapePlayTheMenusAndClosingTheWindowEndsThePl
 
     // The main menu with its buttons in, the picture fitted between black bars.
     const std::vector<std::pair<std::pair<int, int>, Rgb>> menu = {
-        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{500, 420}, kNavy}};
+        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{600, 860}, kNavy}};
     ASSERT_TRUE(WaitFor([&] { return Shows(menu); })) << Output();
     EXPECT_TRUE(Near(kBlack, PixelOfWindow(20, kWindowH / 2))) << "the bar left of the picture";
     EXPECT_TRUE(Near(kBlack, PixelOfWindow(kWindowW - 20, kWindowH / 2))) << "the bar right of the picture";
@@ -415,7 +415,7 @@ void GameWindowTest::PlayUntilTheWindowIsTaken(bool killClient)
     EXPECT_NEAR(double(kScreenW) / kScreenH, double(m_WindowW) / m_WindowH, 0.002) << "the device's shape";
 
     const std::vector<std::pair<std::pair<int, int>, Rgb>> menu = {
-        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{500, 420}, kNavy}};
+        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{600, 860}, kNavy}};
     ASSERT_TRUE(WaitFor([&] { return Shows(menu); })) << Output();
     Click(320, 588);
     const std::vector<std::pair<std::pair<int, int>, Rgb>> groups = {{{150, 330}, kPlacesGreen},
