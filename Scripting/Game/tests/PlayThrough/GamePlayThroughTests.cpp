@@ -44,8 +44,8 @@ const unsigned kLaunchFrames = 90;
 const unsigned kMenuFrames = 290;
 // The frame of the round touch script's first question with its answers usable, and of the
 // results touch script's results once the score has counted up.
-const unsigned kQuestionFrame = 1100;
-const unsigned kResultsFrame = 3400;
+const unsigned kQuestionFrame = 992;
+const unsigned kResultsFrame = 3292;
 }
 
 TEST(GamePlayThroughTest, LaunchesStoreOnlyProgressWhoseHashesVerifyAndCountTheirSessions)
@@ -336,7 +336,7 @@ int ConfettiPixels(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1,
     return count;
 }
 
-// The first question's right answer (the top-left button, tapped at frame 1151) bursts into
+// The first question's right answer (the top-left button, tapped at frame 1043) bursts into
 // confetti around its button; the burst is over when the next question stands.
 TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
 {
@@ -344,10 +344,10 @@ TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
         unsigned frame;
         bool confetti;
     };
-    const Shot shots[] = {{1150, false}, {1162, true}, {1180, true}, {1715, false}};
+    const Shot shots[] = {{1042, false}, {1054, true}, {1072, true}, {1607, false}};
     GamePlaySession session;
     GamePlayOptions options;
-    options.frames = 1716;
+    options.frames = 1608;
     options.touchScript = TouchScript("results");
     for (const Shot& shot : shots)
         options.screenshots.push_back({shot.frame, session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png"});
@@ -401,7 +401,7 @@ std::string Parameter(const std::string& event, const std::string& name)
 // pause and a resume, and a replay from its results. Then a second launch on the same device.
 TEST(GamePlayThroughTest, TwoRoundsFromTheMenusWithPauseResumeAndReplay)
 {
-    const unsigned roundEnds = 4300, secondRound = 5000, secondRoundEnds = 8700, end = 9300;
+    const unsigned roundEnds = 4192, secondRound = 4892, secondRoundEnds = 8484, end = 9084;
     std::string touches = TouchScript("round");
     touches += Tap(roundEnds + 300, -210, -440);                 // results: back to the modes
     touches += std::to_string(roundEnds + 330) + " alert 1\n";   // the rating question: yes
@@ -444,7 +444,7 @@ TEST(GamePlayThroughTest, TwoRoundsFromTheMenusWithPauseResumeAndReplay)
 // shows it on the level's button.
 TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
 {
-    const unsigned roundOver = 3100, levelsShown = 610;
+    const unsigned roundOver = 2992, levelsShown = 610;
     GamePlaySession session;
     GamePlayOptions options;
     options.frames = roundOver;
@@ -486,6 +486,25 @@ TEST(GamePlayThroughTest, TheFigureIsOnTheMainMenuAgainAfterTheLevels)
     ASSERT_TRUE(ReadRgbPng(shot, image, reason)) << reason;
     EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xE8, 0x60, 0x4C), 3000) << "the figure's body";
     EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xFC, 0xE2, 0xC4), 1500) << "the figure's face";
+}
+
+// The first question of the first level: the level's tap at frame 621, then the loading's wait,
+// the opening pause, the map's flight to the place and the short wait before the answers; the
+// right answer (top left) tapped 331 frames (5.5 s) after the level's tap is taken, and bursts.
+TEST(GamePlayThroughTest, TheFirstQuestionIsAnsweredFiveAndAHalfSecondsAfterTheLevelsTap)
+{
+    const unsigned levelTap = 621, answerTap = levelTap + 331, burst = answerTap + 11;
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = burst + 1;
+    options.touchScript = TouchScript("round") + Tap(answerTap, -157, -247);
+    const std::string shot = session.Folder() + "/first-answer.png";
+    options.screenshots.push_back({burst, shot});
+    ExpectCleanRun(session.Play(options));
+    RgbImage image;
+    std::string reason;
+    ASSERT_TRUE(ReadRgbPng(shot, image, reason)) << reason;
+    EXPECT_GT(ConfettiPixels(image, 0, 620, 420, 1020), 150) << "the right answer's burst";
 }
 
 // Drawing only the frames whose picture is taken changes nothing the game does: the pictures of a
