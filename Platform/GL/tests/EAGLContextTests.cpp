@@ -283,65 +283,80 @@ TEST(GLWindowSystemTest, AWindowOpensAtThePicturesSizeOrScaledDownToTheArea)
     }
 }
 
+// A windowed platform on the recording system, with an OpenGL ES 3 context current and a
+// 64 x 32 colour renderbuffer bound; all undone when it goes.
+class WindowedPlatform {
+public:
+    explicit WindowedPlatform(RecordingWindowSystem& system)
+    {
+        GLPlatform::Shutdown();
+        GLPlatform::SetWindowSystem(&system);
+        GLPlatformConfig config;
+        config.window = true;
+        GLPlatform::Configure(config);
+        if (!GLPlatform::Initialize())
+            return;
+        context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+        if (context == nullptr || !EAGLContext::SetCurrentContext(context.get()))
+            return;
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
+        ready = true;
+    }
+    ~WindowedPlatform()
+    {
+        if (renderbuffer != 0)
+            glDeleteRenderbuffers(1, &renderbuffer);
+        if (context != nullptr)
+            EAGLContext::SetCurrentContext(nullptr);
+        context.reset();
+        GLPlatform::Shutdown();
+        GLPlatform::SetWindowSystem(nullptr);
+        GLPlatform::Configure(GLPlatformConfig());
+    }
+    WindowedPlatform(const WindowedPlatform&) = delete;
+    WindowedPlatform& operator=(const WindowedPlatform&) = delete;
+
+    bool ready = false;
+    std::unique_ptr<EAGLContext> context;
+    GLuint renderbuffer = 0;
+};
+
 // A window the window system takes away ends the run as a close does, and nothing more is shown
 // in it.
 TEST(GLWindowSystemTest, AWindowTakenAwayAsksForTheEndAndTakesNoMorePictures)
 {
-    GLPlatform::Shutdown();
     RecordingWindowSystem system;
-    GLPlatform::SetWindowSystem(&system);
-    GLPlatformConfig config;
-    config.window = true;
-    GLPlatform::Configure(config);
-    ASSERT_TRUE(GLPlatform::Initialize());
     {
-        std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
-        ASSERT_NE(nullptr, context);
-        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
-        GLuint renderbuffer = 0;
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
-        EXPECT_TRUE(GLPlatform::PresentRenderbufferToWindow(renderbuffer, 64, 32));
+        WindowedPlatform platform(system);
+        ASSERT_TRUE(platform.ready);
+        EXPECT_TRUE(GLPlatform::PresentRenderbufferToWindow(platform.renderbuffer, 64, 32));
         EXPECT_FALSE(GLPlatform::IsWindowCloseRequested());
         system.destroyOnPump = true;
-        EXPECT_FALSE(GLPlatform::PresentRenderbufferToWindow(renderbuffer, 64, 32));
+        EXPECT_FALSE(GLPlatform::PresentRenderbufferToWindow(platform.renderbuffer, 64, 32));
         EXPECT_TRUE(GLPlatform::IsWindowDestroyed());
         EXPECT_TRUE(GLPlatform::IsWindowCloseRequested());
         const int pumps = system.pumps;
-        EXPECT_FALSE(GLPlatform::PresentRenderbufferToWindow(renderbuffer, 64, 32));
+        EXPECT_FALSE(GLPlatform::PresentRenderbufferToWindow(platform.renderbuffer, 64, 32));
         EXPECT_EQ(pumps, system.pumps) << "a window that is gone is not asked again";
-        glDeleteRenderbuffers(1, &renderbuffer);
-        EAGLContext::SetCurrentContext(nullptr);
     }
-    GLPlatform::Shutdown();
     EXPECT_FALSE(GLPlatform::IsWindowDestroyed());
-    GLPlatform::SetWindowSystem(nullptr);
-    GLPlatform::Configure(GLPlatformConfig());
 }
 
 // A 64 x 32 red picture in an 80 x 80 window: 80 x 40 of it from row 20, black above and below;
 // the window's input is handed over at its place on the picture, once.
 TEST(GLWindowSystemTest, APresentLetterboxesThePictureAndInputIsPlacedOnIt)
 {
-    GLPlatform::Shutdown();
     RecordingWindowSystem system;
     system.userWidth = 80;
     system.userHeight = 80;
-    GLPlatform::SetWindowSystem(&system);
-    GLPlatformConfig config;
-    config.window = true;
-    GLPlatform::Configure(config);
-    ASSERT_TRUE(GLPlatform::Initialize());
     {
-        std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
-        ASSERT_NE(nullptr, context);
-        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+        WindowedPlatform platform(system);
+        ASSERT_TRUE(platform.ready);
         EXPECT_TRUE(GLPlatform::TakeWindowInput().empty()) << "no window yet";
-        GLuint renderbuffer = 0, framebuffer = 0;
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
+        const GLuint renderbuffer = platform.renderbuffer;
+        GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
@@ -384,11 +399,6 @@ TEST(GLWindowSystemTest, APresentLetterboxesThePictureAndInputIsPlacedOnIt)
         EXPECT_TRUE(GLPlatform::TakeWindowInput().empty()) << "handed over once";
 
         glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &renderbuffer);
-        EAGLContext::SetCurrentContext(nullptr);
     }
-    GLPlatform::Shutdown();
-    GLPlatform::SetWindowSystem(nullptr);
-    GLPlatform::Configure(GLPlatformConfig());
 }
 } // namespace

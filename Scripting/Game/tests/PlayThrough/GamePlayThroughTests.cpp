@@ -466,6 +466,18 @@ TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
     EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
 }
 
+/// Plays the run and reads the picture of its last frame (empty when there is none).
+RgbImage PlayAndTakeLastFrame(GamePlaySession& session, GamePlayOptions options, const std::string& name)
+{
+    const std::string shot = session.Folder() + "/" + name + ".png";
+    options.screenshots.push_back({options.frames, shot});
+    ExpectCleanRun(session.Play(options));
+    RgbImage image;
+    std::string reason;
+    EXPECT_TRUE(ReadRgbPng(shot, image, reason)) << name << ": " << reason;
+    return image;
+}
+
 // Back from the levels through the modes and the groups to the main menu: the figure stands
 // where it stood at the first show (the body's red and the face's skin in the figure's box).
 TEST(GamePlayThroughTest, TheFigureIsOnTheMainMenuAgainAfterTheLevels)
@@ -478,12 +490,7 @@ TEST(GamePlayThroughTest, TheFigureIsOnTheMainMenuAgainAfterTheLevels)
     GamePlayOptions options;
     options.frames = menuAgain;
     options.touchScript = touches;
-    const std::string shot = session.Folder() + "/menu-again.png";
-    options.screenshots.push_back({menuAgain, shot});
-    ExpectCleanRun(session.Play(options));
-    RgbImage image;
-    std::string reason;
-    ASSERT_TRUE(ReadRgbPng(shot, image, reason)) << reason;
+    const RgbImage image = PlayAndTakeLastFrame(session, options, "menu-again");
     EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xE8, 0x60, 0x4C), 3000) << "the figure's body";
     EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xFC, 0xE2, 0xC4), 1500) << "the figure's face";
 }
@@ -496,14 +503,9 @@ TEST(GamePlayThroughTest, TheFirstQuestionIsAnsweredFiveAndAHalfSecondsAfterTheL
     const unsigned levelTap = 621, answerTap = levelTap + 331, burst = answerTap + 11;
     GamePlaySession session;
     GamePlayOptions options;
-    options.frames = burst + 1;
+    options.frames = burst;
     options.touchScript = TouchScript("round") + Tap(answerTap, -157, -247);
-    const std::string shot = session.Folder() + "/first-answer.png";
-    options.screenshots.push_back({burst, shot});
-    ExpectCleanRun(session.Play(options));
-    RgbImage image;
-    std::string reason;
-    ASSERT_TRUE(ReadRgbPng(shot, image, reason)) << reason;
+    const RgbImage image = PlayAndTakeLastFrame(session, options, "first-answer");
     EXPECT_GT(ConfettiPixels(image, 0, 620, 420, 1020), 150) << "the right answer's burst";
 }
 
