@@ -7,7 +7,16 @@ set -euo pipefail
 source_dir="$1"
 build_dir="$2"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# What the example adds to the build folder goes with the test's own folder: its links point
+# into the test's folder.
+before="$(ls -A "$build_dir")"
+cleanup() {
+  while IFS= read -r entry; do
+    rm -rf "${build_dir:?}/$entry"
+  done < <(comm -13 <(echo "$before") <(ls -A "$build_dir"))
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # The README's indented blocks, the one holding the description and the one holding the commands.
 block_with() {
