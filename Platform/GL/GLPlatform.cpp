@@ -154,6 +154,13 @@ bool Initialize()
         if (s_State.display != EGL_NO_DISPLAY)
             s_State.windowSystem = s_WindowSystem;
     }
+    if (s_Config.window && s_State.windowSystem == nullptr) {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            PrintToConsole("No window: DISPLAY is not set, so the run is headless\n");
+        else
+            PrintToConsole("No window: the display \"%s\" cannot be opened, so the run is headless\n", display);
+    }
     if (s_State.display == EGL_NO_DISPLAY)
         s_State.display = OpenHeadlessDisplay();
     if (s_State.display == EGL_NO_DISPLAY) {
