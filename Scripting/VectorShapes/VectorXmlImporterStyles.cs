@@ -30,7 +30,8 @@ namespace OrvelVectorShapes
         const string kUnknownFillReference = "its fill names no gradient read before it and is drawn in the solid colour in force: ";
         const string kUnknownStrokeReference = "its stroke names no gradient read before it and is not drawn: ";
         const string kGradientStroke = "its gradient stroke is drawn in one colour, the middle of the gradient's two";
-        const string kReplacedOpacity = "its opacities replace one another where the drawing multiplies them (its opacity, its groups' and its fill and stroke opacities): drawn with ";
+        const string kReplacedOpacity = "its opacities replace one another where the drawing multiplies them (its opacity, its groups' and its fill and stroke opacities)";
+        const string kDrawnWith = ": drawn with ";
         const string kFillAlphaWord = "fill alpha ";
         const string kStrokeAlphaWord = "stroke alpha ";
         const string kMeantWord = " instead of ";
@@ -271,7 +272,7 @@ namespace OrvelVectorShapes
                 differs += (differs.Length > 0 ? ", " : "") + kStrokeAlphaWord + AlphaText(style.strokeOpacity) + kMeantWord +
                            AlphaText(style.MeantStrokeOpacity());
             if (differs.Length > 0)
-                Dropped(kReplacedOpacity, kReplacedOpacity + differs);
+                Dropped(kReplacedOpacity, kReplacedOpacity + kDrawnWith + differs, kReplacedOpacity);
         }
 
         static string AlphaText(float alpha)

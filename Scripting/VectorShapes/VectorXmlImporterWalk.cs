@@ -64,7 +64,7 @@ namespace OrvelVectorShapes
         const string kGroupTransformMessage = "Group transform: ";
         const string kSkippedKind = "unreadable ";
         const string kGroupOpacity = "its opacity is given to each shape of the group on its own, as the shape's fill and stroke opacity: where they overlap, the ones below show through";
-        const string kGroupStyleLost = "its style (colours, opacities, stroke) does not reach its members: standing at the top of the drawing or of its definitions, they start from the default style";
+        const string kGroupStyleLost = "its style (colours, opacities, stroke) does not reach its members: standing at the top of the drawing's definitions or of a clip path, they start from the default style";
         const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does for ";
         const string kSkippedElement = "the element cannot be read and was skipped: ";
 
@@ -495,8 +495,8 @@ namespace OrvelVectorShapes
             if (node.HasChildNodes)
             {
                 depth = depth + 1;
-                // Members at the top of the drawing or of a definition container start from the
-                // default style.
+                // The members of a group at the top of a definition or clip container start from
+                // the default style.
                 if (depth <= 1 && styled)
                     Dropped(kGroupStyleLost, kGroupStyleLost);
                 else if (element.style.opacity < 1f)

@@ -139,9 +139,12 @@ namespace OrvelVectorShapesTests
             // Fill opacities are inherited: a member's own replaces its group's.
             new AlphaCase("<g fill-opacity=\"0.5\"><path id=\"cascade\" fill-opacity=\"0.8\" stroke=\"#000\" d=\"" + kSquare + "\"/></g>",
                           "cascade", 0.8f, 1f, false),
-            // The members of a group at the top of the definitions start from the default style.
+            // The members of a group at the top of the definitions or of a clip path start from
+            // the default style.
             new AlphaCase("<defs><g id=\"inDefs\" opacity=\"0.5\" fill=\"#f00\"><path id=\"defsMember\" d=\"" + kSquare + "\"/></g></defs>",
                           "defsMember", 1f, 1f, false),
+            new AlphaCase("<clipPath id=\"clip\"><g opacity=\"0.5\"><path id=\"clipMember\" d=\"" + kSquare + "\"/></g></clipPath>",
+                          "clipMember", 1f, 1f, false),
         };
 
         [EngineCheck]
@@ -195,12 +198,17 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(1, CountLogged(drawing + "path \"both\": " + kReplaced + " (its opacity, its groups' and its fill and stroke " +
                                            "opacities): drawn with fill alpha 0.5 instead of 0.25, stroke alpha 0.5 instead of 0.25"),
                             "the first element whose opacities replace one another is named, with its alphas");
-            Assert.AreEqual(1, CountLogged(drawing + "the same in " + (replaced - 1) + " more of its elements: " + kReplaced),
+            // The counts say what the elements share, not the first one's alphas.
+            Assert.AreEqual(1, CountLogged(drawing + "the same in " + (replaced - 1) + " more of its elements: " + kReplaced +
+                                           " (its opacity, its groups' and its fill and stroke opacities)"),
                             "the others are counted");
+            Assert.AreEqual(0, CountLogged("more of its elements: " + kReplaced + " (its opacity, its groups' and its fill and stroke " +
+                                           "opacities): drawn with"), "without the first one's alphas");
             Assert.AreEqual(1, CountLogged(drawing + "path \"shadowed\": its gradient fill is drawn in its stops' opacities alone, " +
                                            "without the fill, element and group opacities (together 0.4) the drawing gives it"),
                             "the opacity a gradient fill is drawn without is named");
-            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its gradient fill is drawn in its stops' opacities alone"),
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its gradient fill is drawn in its stops' opacities alone, " +
+                                           "without the fill, element and group opacities the drawing gives it"),
                             "the gradient in a group of opacity is counted, the one without opacities not");
             Assert.AreEqual(1, CountLogged(drawing + "path \"shadowed\": its radial gradient is drawn as a two-colour linear one"),
                             "the radial gradient is named");
@@ -208,6 +216,8 @@ namespace OrvelVectorShapesTests
                             "the group opacity is named");
             Assert.AreEqual(1, CountLogged(drawing + "g \"inDefs\": its style (colours, opacities, stroke) does not reach its members"),
                             "the group whose style is lost is named");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its style (colours, opacities, stroke) does not " +
+                                           "reach its members"), "the group in the clip path is counted");
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
     }
