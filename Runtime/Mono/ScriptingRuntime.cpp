@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/NativeCrashHandler.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
@@ -76,6 +77,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     mono_config_parse(nullptr);
     SetScriptingRuntimeDefaults();
     EnableScriptingDebugInformation();
+    // Before the runtime installs its signal handlers, which then chain to the engine's.
+    InstallNativeCrashHandler();
 
     s_RootDomain = mono_jit_init_version(kRootDomainName, kScriptingRuntimeVersion);
     if (s_RootDomain == nullptr)
