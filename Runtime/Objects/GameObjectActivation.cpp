@@ -153,16 +153,22 @@ void GameObject::UpdateActivation(int mode)
     else
     {
         // Children before their parent's components: the deepest objects are told first. The
-        // states found before the children wait on a stack beside the walk's.
+        // states found before the children wait on a stack beside the walk's. A descendant that is
+        // off itself and known to be inactive stays so with all below it: its branch is left out
+        // (switching a chain off from the bottom up would otherwise cost depth squared).
         enum { kChanged = 1, kNowActive = 2 };
         std::vector<uint8_t> stateAtDepth;
         WalkTransformHierarchy(
             *transform,
             [this, &stateAtDepth](Transform& node, int depth) {
                 GameObject* gameObject = depth == 0 ? this : node.GetGameObject();
+                if (gameObject == nullptr)
+                    return false;
+                if (depth > 0 && gameObject->IsOffAndKnownInactive())
+                    return false;
                 bool changed = false;
                 bool nowActive = false;
-                if (gameObject == nullptr || !gameObject->BeginActivationStep(changed, nowActive))
+                if (!gameObject->BeginActivationStep(changed, nowActive))
                     return false;
                 stateAtDepth.resize(size_t(depth) + 1);
                 stateAtDepth[size_t(depth)] = uint8_t((changed ? kChanged : 0) | (nowActive ? kNowActive : 0));

@@ -116,6 +116,11 @@ void Transform::NotifyChangeBelow(int flags, bool notify, bool skipAwakeBatch)
         [flags, notify, skipAwakeBatch, &refreshedDepth](Transform& transform, int depth) {
             if (depth > 0 && skipAwakeBatch && transform.m_InAwakeBatch != 0)
                 return false;
+            // A branch that is off and known inactive did not wake in this batch and did not
+            // move: its caches hold.
+            if (depth > 0 && skipAwakeBatch && transform.GetGameObject() != nullptr &&
+                transform.GetGameObject()->IsOffAndKnownInactive())
+                return false;
             if (depth <= refreshedDepth)
                 refreshedDepth = -1;
             const int sent = depth == 0 ? flags : flags | ChangePosition;

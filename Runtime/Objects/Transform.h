@@ -248,7 +248,8 @@ private:
     void FillCachedMatrixWindow() const;
     void RepairLoadedChildren();
     /// SendTransformChanged (notify) or InvalidateCacheRecursively; with skipAwakeBatch the
-    /// walk leaves out the descendants of this transform's awake batch, and what lies below.
+    /// walk leaves out the descendants of this transform's awake batch and those that are off and
+    /// known inactive, and what lies below them.
     void NotifyChangeBelow(int flags, bool notify, bool skipAwakeBatch);
     void GetSerializedChildren(SerializedTransformList& out) const;
     void SetChildrenUnresolved(const SerializedTransformList& children);
