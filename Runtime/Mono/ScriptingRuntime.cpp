@@ -86,6 +86,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
         s_AssemblyFolders.clear();
         return false;
     }
+    // The runtime's own handling of crash signals, installed by its start, gets a deadline.
+    BoundCrashSignalHandling();
     mono_thread_set_main(mono_thread_current());
     t_AttachedToScripting = true;
     InstallScriptingWrapperHooks();
