@@ -91,12 +91,11 @@ void ReturnAtOnce(int, siginfo_t*, void*)
     s_TimerWasRunning = timer.it_value.tv_sec != 0 || timer.it_value.tv_usec != 0;
 }
 
-size_t Count(const std::string& text, const std::string& part)
+/// Whether `part` stands in `text` exactly once.
+bool OnceIn(const std::string& text, const std::string& part)
 {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
+    const size_t first = text.find(part);
+    return first != std::string::npos && text.find(part, first + 1) == std::string::npos;
 }
 
 TEST(CrashSignalDeadlineTest, AHandlingThatNeverReturnsIsCutAndTheProcessEndsByTheSignal)
@@ -109,8 +108,7 @@ TEST(CrashSignalDeadlineTest, AHandlingThatNeverReturnsIsCutAndTheProcessEndsByT
     ASSERT_TRUE(end.ended) << "still in the handler after " << kEndCap.count() << " s:\n" << end.errorOutput;
     ASSERT_TRUE(WIFSIGNALED(end.status)) << end.errorOutput;
     EXPECT_EQ(SIGSEGV, WTERMSIG(end.status));
-    EXPECT_EQ(1u, Count(end.errorOutput, std::string(kCrashHandlingCutLine) + " (SIGSEGV)."))
-        << end.errorOutput;
+    EXPECT_TRUE(OnceIn(end.errorOutput, std::string(kCrashHandlingCutLine) + " (SIGSEGV).")) << end.errorOutput;
 }
 
 TEST(CrashSignalDeadlineTest, AHandlingThatReturnsLiftsTheDeadline)
@@ -131,7 +129,7 @@ TEST(CrashSignalDeadlineTest, AHandlingThatReturnsLiftsTheDeadline)
     ASSERT_TRUE(WIFEXITED(end.status)) << end.errorOutput;
     EXPECT_EQ(0, WEXITSTATUS(end.status)) << "2: no deadline while handling, 3: the deadline stayed\n"
                                           << end.errorOutput;
-    EXPECT_EQ(0u, Count(end.errorOutput, kCrashHandlingCutLine));
+    EXPECT_EQ(std::string::npos, end.errorOutput.find(kCrashHandlingCutLine));
 }
 
 }  // namespace
