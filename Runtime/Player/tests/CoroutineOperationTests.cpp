@@ -33,13 +33,6 @@
 #include <string>
 #include <thread>
 
-// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
-// never shut it down), so its library is not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libmonoboehm-2.0.so\n";
-}
-
 namespace {
 
 const char* const kScriptClass = "OperationWaitingScript";
