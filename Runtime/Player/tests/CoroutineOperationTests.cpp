@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
@@ -202,7 +203,10 @@ TEST_F(CoroutineOperationTest, ACoroutineYieldingAnOperationResumesWhenTheOperat
 {
     MonoBehaviour* behaviour = NewScriptedObject();
     ScriptingObjectPtr wrapper = nullptr;
+    const size_t heldBefore = GetRecordsHeldByWrappersCount();
     GatedOperation* operation = QueueOperation(wrapper);
+    // Recorded, so that a wrapper never finalized still gives its reference back at shut-down.
+    EXPECT_EQ(heldBefore + 1, GetRecordsHeldByWrappersCount());
     ScriptingObjectPtr coroutine = Begin(behaviour, wrapper);
     EXPECT_EQ("before;", TakeTrace());
     EXPECT_TRUE(operation->HasCompletionCallback());
@@ -223,6 +227,7 @@ TEST_F(CoroutineOperationTest, ACoroutineYieldingAnOperationResumesWhenTheOperat
     // The wrapper's finalizer gives its reference back through InternalDestroy.
     CallStatic("FinalizeNow", wrapper);
     EXPECT_EQ(1, operation->GetRefCount());
+    EXPECT_EQ(heldBefore, GetRecordsHeldByWrappersCount());
     operation->Release();
     EXPECT_EQ(1, s_DeletedOperations.load());
     CallStatic("FinalizeNow", coroutine);
