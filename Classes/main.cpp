@@ -5,17 +5,10 @@
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Runtime/Mono/ScriptingRuntimeLeakSuppressions.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// Under the leak checker: the scripting runtime's own allocations are not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return kScriptingRuntimeLeakSuppressions;
-}
 
 namespace {
 // Its address marks the executable's read-only data in the start-up line.

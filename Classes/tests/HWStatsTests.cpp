@@ -4,6 +4,7 @@
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/WWWConnection.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/URLConnection.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
 #include "Runtime/Core/Startup/CommandLine.h"
@@ -163,9 +164,11 @@ TEST_F(HardwareStatsSendTest, EnabledAndConfiguredSendsOnePostPerInstallation)
 
     ReleaseHardwareStatsRequest(&m_Slot);
     EXPECT_EQ(nullptr, m_Slot);
+    // A request starts its connection at once: none is started, so none can arrive later.
+    const int connections = URLConnection::GetLiveConnectionCount();
     SendHardwareStatsReport(&m_Slot);
     EXPECT_EQ(nullptr, m_Slot);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(connections, URLConnection::GetLiveConnectionCount());
     EXPECT_EQ(1u, server.Requests().size());
 }
 
@@ -185,15 +188,16 @@ TEST_F(HardwareStatsSendTest, NothingIsSentOrRecordedWhenOffUnconfiguredInBatchM
         {"plain http", [](HardwareStatsSettings& s) { s.endpointURL = "http://stats.example.org/HWStats.cgi"; }, true},
     };
     ConsoleCapture log;
+    const int connections = URLConnection::GetLiveConnectionCount();
     for (const Case& c : cases) {
         Configure(server);
         c.change(GetHardwareStatsSettings());
         SetInteractive(c.interactive);
         SendHardwareStatsReport(&m_Slot);
         EXPECT_EQ(nullptr, m_Slot) << c.name;
+        EXPECT_EQ(connections, URLConnection::GetLiveConnectionCount()) << c.name << ": a connection was started";
         EXPECT_FALSE(PlayerPrefs::HasKey(kStatsDonePreferenceKey)) << c.name;
     }
     EXPECT_TRUE(log.Contains("not an https URL"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(server.Requests().empty());
 }

@@ -3,6 +3,7 @@
 // managed values inside a scripting runtime.
 #include "Classes/Orvel/PluginMessageQueue.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
+#include "Runtime/TestSupport/ThreadObservation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -163,11 +163,14 @@ TEST_F(PluginMessageQueueTest, AMessageFromAnotherThreadDuringAPassWaitsForTheNe
         if (started)
             return;
         started = true;
-        background = std::thread([&queued]() {
+        std::atomic<pid_t> backgroundID{0};
+        background = std::thread([&queued, &backgroundID]() {
+            backgroundID = CurrentKernelThreadId();
             QueueSendMessage("GameController", "OnMusic", "from a thread");
             queued = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // The other thread either queues at once or blocks on the lock.
+        ASSERT_TRUE(WaitUntil([&] { return queued || (backgroundID != 0 && IsKernelThreadSleeping(backgroundID)); }));
         EXPECT_FALSE(queued.load()) << "the pass holds the queue's lock";
     };
     QueueSendMessage("Audio", "OnMusic", "1");

@@ -15,13 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-// Under the leak checker: the scripting runtime does not free all of its own allocations when
-// it shuts down, so its library is not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libmonoboehm-2.0.so\n";
-}
-
 namespace {
 const char* const kBundle = ORVEL_TEST_BUNDLE_DIR;
 

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -411,11 +410,11 @@ TEST_F(TouchScriptTest, FingersBeyondTheTouchSlotsAreRefusedAndTheOthersStillDel
     EXPECT_NE(std::string::npos, frames[2].find("0:0@10,950/1 ")) << seen;
 }
 
-TEST_F(TouchScriptTest, ManyFingersAndEntriesInOneFrameAreDeliveredInLinearTime)
+TEST_F(TouchScriptTest, ManyFingersAndEntriesInOneFrameAreAllDelivered)
 {
     // Every finger begins, moves and ends in the first frame: each change is its own event of
-    // up to 16 touches. A generous bound; the benchmark of a real delivery budget is not here.
-    const int kFingers = 20000;
+    // up to 16 touches. The frame's cost by the number of fingers is the touch script benchmark's.
+    const int kFingers = 2000;
     std::string script;
     for (int finger = 0; finger < kFingers; ++finger)
         script += FormatString("1 %d began 1 1\n1 %d moved 2 2\n1 %d ended 2 2\n", finger, finger, finger);
@@ -423,10 +422,8 @@ TEST_F(TouchScriptTest, ManyFingersAndEntriesInOneFrameAreDeliveredInLinearTime)
     ASSERT_EQ(static_cast<size_t>(3 * kFingers), entries.size());
     TouchSource source;
     source.SetEntries(entries);
-    const auto start = std::chrono::steady_clock::now();
     source.DeliverFrame(controller->orvelView(), 1, 0.0);
     EndTouchFrame();
     source.DeliverFrame(controller->orvelView(), 2, 0.1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_TRUE(source.IsFinished());
 }

@@ -9,7 +9,9 @@
 
 class NxHeightField;
 
-enum NxHeightFieldFormat {
+/// Any 32-bit value can be stored (a description may name a format there is none of, which
+/// isValid refuses).
+enum NxHeightFieldFormat : uint32_t {
     /// 32-bit samples: the height as a signed 16-bit value in the low half, material 0 in bits
     /// 16..22, the tessellation bit 23, material 1 in bits 24..30; bit 31 is not used.
     NX_HF_S16_TM = 1

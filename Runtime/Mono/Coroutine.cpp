@@ -32,19 +32,21 @@ const CoroutineOperationFunctions* s_OperationFunctions = nullptr;
 CoroutineDownloadWait* s_DownloadWait = nullptr;
 
 // The wrapper flag and the finished flag decide who deletes a record; the finalizer thread reads
-// and writes them too.
+// and writes them too. Never destroyed: the finalizer thread may still run while the process
+// exits.
 Mutex& GetWrapperHandOffMutex()
 {
-    static Mutex s_Mutex;
-    return s_Mutex;
+    static Mutex* s_Mutex = new Mutex();
+    return *s_Mutex;
 }
 
 /// Finished records that wait for their wrapper's finalizer to free them; guarded by the
-/// hand-off mutex.
+/// hand-off mutex. Never destroyed either: a process that exits without shutting the runtime
+/// down still holds them here.
 std::unordered_set<Coroutine*>& RecordsLeftToWrappers()
 {
-    static std::unordered_set<Coroutine*> s_Records;
-    return s_Records;
+    static std::unordered_set<Coroutine*>* s_Records = new std::unordered_set<Coroutine*>();
+    return *s_Records;
 }
 
 DelayedCallManager* FindDelayedCalls()

@@ -54,6 +54,15 @@ enum {
 CollisionMessageConverter s_CollisionConverter = nullptr;
 CollisionMessageConverter s_Collision2DConverter = nullptr;
 
+// The script of a component, also while the loading thread reads the component: that thread finds
+// it as it reads objects. The main thread's load there would take the script out of the activation
+// queue and register and wake it off the main thread, under the main thread's lockless lookups.
+MonoScript* FindScript(const PPtr<MonoScript>& script)
+{
+    Object* found = FindOrLoadObjectThreadSafe(script.GetInstanceID());
+    return found != nullptr && found->IsDerivedFrom(MonoScript::kClassID) ? static_cast<MonoScript*>(found) : nullptr;
+}
+
 DelayedCallManager* FindDelayedCallManager()
 {
     return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager));
@@ -236,7 +245,7 @@ ScriptingMethodPtr MonoBehaviour::FindMethod(const char* name) const
 
 EngineString MonoBehaviour::GetScriptClassName() const
 {
-    if (MonoScript* script = m_Script)
+    if (MonoScript* script = FindScript(m_Script))
         return script->GetScriptClassName();
     if (ScriptingClassPtr klass = GetClass())
         return GetScriptingClassName(klass);
@@ -245,7 +254,7 @@ EngineString MonoBehaviour::GetScriptClassName() const
 
 EngineString MonoBehaviour::GetScriptFullClassName() const
 {
-    if (MonoScript* script = m_Script)
+    if (MonoScript* script = FindScript(m_Script))
         return script->GetScriptFullClassName();
     ScriptingClassPtr klass = GetClass();
     if (klass == nullptr)
@@ -295,7 +304,7 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr
     // Tools that write data files bind scripts without a runtime: only the reference is kept.
     if (!IsScriptingRuntimeRunning())
         return;
-    MonoScript* resolved = m_Script;
+    MonoScript* resolved = FindScript(m_Script);
     RebuildInstance(resolved != nullptr ? resolved->GetClass() : nullptr, instance);
 }
 
@@ -353,7 +362,7 @@ void MonoBehaviour::BuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr in
     ReleaseInstance();
     UnlockObjectMap();
 
-    MonoScript* script = m_Script;
+    MonoScript* script = FindScript(m_Script);
     m_ScriptCache = GetOrCreateMonoScriptCache(script != nullptr ? script->GetClass() : klass, this);
     m_ScriptCache->RetainCache();
     ScriptingClassPtr cacheClass = m_ScriptCache->GetClass();

@@ -217,7 +217,17 @@ bool MonoManager::LoadAssemblySet(const AssemblySelection& selection)
         const EngineString absolutePath = JoinPath(currentDirectory, relativePath);
         m_ScriptImages[slot] = nullptr;
 
-        const int64_t length = IsPlainAssemblyFileName(name) ? GetFileLength(absolutePath) : 0;
+        // An assembly already loaded from this path (a second reload) is the one the runtime would
+        // give again; opening the file anew would leave the runtime a copy of it that it never frees.
+        MonoImage* loaded = IsPlainAssemblyFileName(name) && IsFileCreated(absolutePath)
+                                ? mono_image_loaded(absolutePath.c_str())
+                                : nullptr;
+        if (loaded != nullptr && mono_image_get_assembly(loaded) != nullptr)
+        {
+            PrintToConsole("Loading %s into Orvel Child Domain\n", absolutePath.c_str());
+            m_ScriptImages[slot] = loaded;
+        }
+        const int64_t length = IsPlainAssemblyFileName(name) && m_ScriptImages[slot] == nullptr ? GetFileLength(absolutePath) : 0;
         void* bytes = length > 0 && length < int64_t(0x7FFFFFFF) ? ORVEL_MALLOC_NULL(kMemFile, size_t(length)) : nullptr;
         if (bytes != nullptr && ReadFileIntoBuffer(absolutePath, bytes, size_t(length)))
         {

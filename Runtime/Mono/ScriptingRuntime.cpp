@@ -12,6 +12,7 @@
 #include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
+#include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/Objects/StaticModules.h"
 
 namespace {
@@ -114,9 +115,12 @@ void CleanupScriptingRuntime()
     if (!ShutDownScriptingRuntime(s_RootDomain, s_QuitFinalizerTimeoutMilliseconds))
         ErrorString(FormatString("The scripting runtime's finalizers did not finish within %u ms at shut-down",
                                  unsigned(s_QuitFinalizerTimeoutMilliseconds)).c_str());
-    else
-        // A coroutine's wrapper still reachable at the end is never finalized: its record goes here.
+    else {
+        // A wrapper still reachable at the end is never finalized: a coroutine's record, and what
+        // other managed objects hold, go here.
         Coroutine::DeleteRecordsLeftToWrappers();
+        ReleaseRecordsLeftToWrappers();
+    }
     RemoveScriptingWrapperHooks();
     s_RootDomain = nullptr;
     s_ShutDown = true;

@@ -25,6 +25,8 @@ namespace {
 // Created by this file's static initialiser and destroyed at exit: it guards the map, the
 // run-time counter and deletion from the first object to the last.
 Mutex s_ObjectMutex;
+// How many times the calling thread holds the object lock (it is recursive).
+thread_local int t_ObjectLockDepth;
 
 // Run-time IDs: each new one is the counter minus 2, so the first is -12.
 const int32_t kFirstRunTimeInstanceIDCounter = -10;
@@ -365,11 +367,18 @@ void DestroySingleObject(Object* object)
 void LockObjectMap()
 {
     s_ObjectMutex.Lock();
+    ++t_ObjectLockDepth;
 }
 
 void UnlockObjectMap()
 {
+    --t_ObjectLockDepth;
     s_ObjectMutex.Unlock();
+}
+
+bool IsObjectMapLockedHere()
+{
+    return t_ObjectLockDepth > 0;
 }
 
 void AdvanceRunTimeInstanceIDCounter()
@@ -402,7 +411,10 @@ bool GetDisableImmediateDestruction()
 
 Object* LoadObjectByInstanceID(int32_t instanceID)
 {
-    if (instanceID <= 0)
+    // Nothing is loaded under the object lock (a destructor telling its users, say): the load takes
+    // the persistent manager's locks, which come before it, and the loading thread holds those
+    // while it waits for the object lock.
+    if (instanceID <= 0 || IsObjectMapLockedHere())
         return nullptr;
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
     return manager != nullptr ? manager->LoadObject(instanceID) : nullptr;

@@ -212,6 +212,8 @@ private:
 // The object lock guards the instance-ID map's changes, the run-time ID counter and deletion.
 void LockObjectMap();
 void UnlockObjectMap();
+/// Whether the calling thread holds the object lock.
+bool IsObjectMapLockedHere();
 
 /// After the global managers are loaded: run-time IDs continue from at most -10002.
 void AdvanceRunTimeInstanceIDCounter();
@@ -227,7 +229,8 @@ void SetDisableImmediateDestruction(bool disable);
 bool GetDisableImmediateDestruction();
 
 // Resolution of references.
-/// 0 or below gives null (run-time objects are never in a file); else the persistent manager's load.
+/// 0 or below gives null (run-time objects are never in a file), and so does a call under the object
+/// lock; else the persistent manager's load.
 Object* LoadObjectByInstanceID(int32_t instanceID);
 /// Main thread: lookup then load. Other threads: locked lookup, then the threaded read.
 Object* FindOrLoadObjectThreadSafe(int32_t instanceID);

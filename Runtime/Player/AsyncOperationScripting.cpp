@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/Player/PreloadManager.h"
 
 namespace {
@@ -43,8 +44,10 @@ ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation)
     if (operation == nullptr || field == nullptr)
         return nullptr;
     ScriptingObjectPtr object = NewScriptingObject(mono_field_get_parent(field));
-    if (object != nullptr)
+    if (object != nullptr) {
         mono_field_set_value(object, field, &operation);
+        HoldRecordForWrapper(operation, [](void* held) { static_cast<AsyncOperation*>(held)->Release(); });
+    }
     return object;
 }
 

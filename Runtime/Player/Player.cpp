@@ -208,6 +208,11 @@ void CleanupAllObjects()
 {
     DestroySceneGameObjects(true);
     DestroySceneGameObjects(false);
+    // The destructions below take the persistent manager's lock, which comes before the object
+    // lock: taken here first, in that order, it is never asked for under the object lock.
+    PersistentManager* persistentLock = GetPersistentManagerPtr();
+    if (persistentLock != nullptr)
+        persistentLock->Lock();
     LockObjectMap();
     DeleteObjects(true, true);
     DeleteObjects(true, false);
@@ -225,6 +230,8 @@ void CleanupAllObjects()
     DeleteObjects(false, false);
     WaitForScreenshotWriter();
     UnlockObjectMap();
+    if (persistentLock != nullptr)
+        persistentLock->Unlock();
 }
 
 void CleanupEngine()

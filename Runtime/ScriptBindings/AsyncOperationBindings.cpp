@@ -3,6 +3,7 @@
 
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/PreloadManager.h"
 
@@ -10,8 +11,10 @@ namespace {
 
 void AsyncOperation_InternalDestroy(MonoObject* self)
 {
-    if (AsyncOperation* operation = GetAsyncOperationOfScriptingObject(self))
+    if (AsyncOperation* operation = GetAsyncOperationOfScriptingObject(self)) {
+        TakeRecordHeldByWrapper(operation);
         operation->Release();
+    }
 }
 
 }  // namespace

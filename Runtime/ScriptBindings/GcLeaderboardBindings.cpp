@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/ScriptBindings/GameServiceBackend.h"
 #include "Runtime/ScriptBindings/InternalCalls.h"
 
@@ -16,8 +17,20 @@ void ReleaseLeaderboardOf(MonoObject* self)
 {
     void* leaderboard = GetNativeRecordOfScriptingObject(self);
     SetNativeRecordOfScriptingObject(self, nullptr);
-    if (leaderboard != nullptr && GetGameServiceBackend().releaseLeaderboard != nullptr)
-        GetGameServiceBackend().releaseLeaderboard(leaderboard);
+    if (leaderboard == nullptr)
+        return;
+    // By the backend that made it: a finalizer at shut-down runs after the backend is gone.
+    if (WrapperHeldRecordRelease release = TakeRecordHeldByWrapper(leaderboard))
+        release(leaderboard);
+}
+
+// Recorded with its backend's release, so that a leaderboard still held when the runtime shuts
+// down is released then.
+void HoldLeaderboard(MonoObject* self, void* leaderboard)
+{
+    SetNativeRecordOfScriptingObject(self, leaderboard);
+    if (leaderboard != nullptr)
+        HoldRecordForWrapper(leaderboard, GetGameServiceBackend().releaseLeaderboard);
 }
 
 void GcLeaderboard_Internal_LoadScores(MonoObject* self, MonoString* leaderboardID, int from, int count,
@@ -27,8 +40,8 @@ void GcLeaderboard_Internal_LoadScores(MonoObject* self, MonoString* leaderboard
     const GameServiceBackend& backend = GetGameServiceBackend();
     if (backend.loadLeaderboard == nullptr)
         return;
-    SetNativeRecordOfScriptingObject(self, backend.loadLeaderboard(self, ConvertScriptingStringToUtf8(leaderboardID), from,
-                                                                   count, playerScope, timeScope));
+    HoldLeaderboard(self, backend.loadLeaderboard(self, ConvertScriptingStringToUtf8(leaderboardID), from, count,
+                                                  playerScope, timeScope));
 }
 
 void GcLeaderboard_Internal_LoadScoresWithUsers(MonoObject* self, MonoString* leaderboardID, int timeScope,
@@ -38,8 +51,8 @@ void GcLeaderboard_Internal_LoadScoresWithUsers(MonoObject* self, MonoString* le
     const GameServiceBackend& backend = GetGameServiceBackend();
     if (backend.loadLeaderboardWithUsers == nullptr)
         return;
-    SetNativeRecordOfScriptingObject(self, backend.loadLeaderboardWithUsers(self, ConvertScriptingStringToUtf8(leaderboardID),
-                                                                            timeScope, ConvertScriptingStringArrayToUtf8(userIDs)));
+    HoldLeaderboard(self, backend.loadLeaderboardWithUsers(self, ConvertScriptingStringToUtf8(leaderboardID), timeScope,
+                                                           ConvertScriptingStringArrayToUtf8(userIDs)));
 }
 
 MonoBoolean GcLeaderboard_Loading(MonoObject* self)

@@ -10,16 +10,9 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/ScriptingRuntimeLeakSuppressions.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
-
-// Under the leak checker: the scripting runtime's own allocations are not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return kScriptingRuntimeLeakSuppressions;
-}
 
 int main(int argc, char** argv)
 {

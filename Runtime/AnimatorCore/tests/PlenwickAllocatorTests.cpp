@@ -8,6 +8,7 @@
 
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -35,14 +36,19 @@ struct Record {
     OffsetPtr<Record> next;
 };
 
-/// Hands out blocks from one reserved address range, each `stride` bytes after the last, so that
-/// neighbouring blocks lie that far apart. Only the pages handed out are made usable.
+/// Hands out blocks of up to `kBlockSpan` bytes from one reserved address range, each `stride`
+/// bytes after the last, so that neighbouring blocks lie that far apart. Only the pages handed
+/// out are made usable.
 class FarApartBlocks : public Allocator {
 public:
-    explicit FarApartBlocks(size_t stride, int blocks) : m_Stride(stride), m_Length(stride * size_t(blocks))
+    static constexpr size_t kBlockSpan = size_t(1) << 20;
+
+    explicit FarApartBlocks(size_t stride, int blocks)
+        : m_Stride(stride), m_Length(stride * size_t(blocks - 1) + kBlockSpan)
     {
         void* base = mmap(nullptr, m_Length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         m_Base = base == MAP_FAILED ? nullptr : static_cast<uint8_t*>(base);
+        m_Error = base == MAP_FAILED ? errno : 0;
     }
     ~FarApartBlocks()
     {
@@ -50,10 +56,13 @@ public:
             munmap(m_Base, m_Length);
     }
     bool IsValid() const { return m_Base != nullptr; }
+    size_t ReservedBytes() const { return m_Length; }
+    /// Why the range could not be reserved: the error of the reservation.
+    int ReservationError() const { return m_Error; }
 
     void* Allocate(uint32_t size, uint32_t) override
     {
-        if (m_Base == nullptr || size_t(m_Used + 1) * m_Stride > m_Length)
+        if (m_Base == nullptr || size > kBlockSpan || size_t(m_Used) * m_Stride + kBlockSpan > m_Length)
             return nullptr;
         uint8_t* block = m_Base + size_t(m_Used++) * m_Stride;
         if (mprotect(block, size, PROT_READ | PROT_WRITE) != 0)
@@ -68,6 +77,7 @@ private:
     size_t m_Stride;
     size_t m_Length;
     uint8_t* m_Base = nullptr;
+    int m_Error = 0;
     int m_Used = 0;
 };
 }
@@ -170,7 +180,8 @@ TEST(OffsetPtr, BlocksMoreThanFourGibibytesApartStillResolve)
     const size_t kStride = size_t(5) << 30;
     FarApartBlocks blocks(kStride, 2);
     if (!blocks.IsValid())
-        GTEST_SKIP() << "no address range of 10 GiB to reserve";
+        GTEST_SKIP() << "skipped: no address range of " << blocks.ReservedBytes() << " bytes to reserve ("
+                     << std::strerror(blocks.ReservationError()) << ")";
     {
         ChainedAllocator allocator(256, &blocks);
         Record* near = static_cast<Record*>(allocator.Allocate(sizeof(Record), 8));

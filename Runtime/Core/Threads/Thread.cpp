@@ -146,7 +146,8 @@ void Thread::Join()
         ErrorString(FormatString("***Thread '%s' tried to join itself!***", m_Name ? m_Name : "").c_str());
     if (m_PlatformThread.hasThread)
     {
-        int error = pthread_join(m_PlatformThread.thread, nullptr);
+        // A thread's join of itself can only fail (it would wait for itself): it is not tried.
+        int error = self ? EDEADLK : pthread_join(m_PlatformThread.thread, nullptr);
         if (error != 0)
         {
             ErrorString(FormatString("Error joining threads: %d", error).c_str());

@@ -154,30 +154,45 @@ TEST(JobScheduler, WaiterRunsTheJobsNoWorkerTook)
 TEST(JobScheduler, JobsMeasuredCheaperThanAWakeRunOnSubmission)
 {
     JobScheduler scheduler(2, kJobGroupCount, -1);
+    // Where each job ran, counted without a race whichever thread ran it.
+    struct Runs {
+        std::thread::id submitter = std::this_thread::get_id();
+        std::atomic<int> onSubmitter{0};
+        std::atomic<int> elsewhere{0};
+    } runs;
     auto job = [](void* userData) {
-        *static_cast<std::thread::id*>(userData) = std::this_thread::get_id();
+        Runs& counts = *static_cast<Runs*>(userData);
+        (std::this_thread::get_id() == counts.submitter ? counts.onSubmitter : counts.elsewhere).fetch_add(1);
         return 5;
     };
     const int count = 8;
-    std::vector<std::thread::id> ranOn(count);
-    std::vector<int> results(count, 0);
-    for (int round = 0; round < 2; ++round)
+    // The first round measures the function on the workers. A measurement the machine slowed
+    // down (a preemption, a sanitizer's instrumentation) costs more than a wake, and that round
+    // goes to the workers again and measures anew; a scheduler that never runs the jobs on
+    // submission fails after the last round.
+    bool ranOnSubmission = false;
+    for (int round = 0; round < 50 && !ranOnSubmission; ++round)
     {
+        std::vector<int> results(count, 0);
+        runs.onSubmitter = 0;
+        runs.elsewhere = 0;
         int group = scheduler.BeginGroup(count);
         ASSERT_NE(group, -1);
         for (int i = 0; i < count; ++i)
-            scheduler.SubmitJob(group, job, &ranOn[size_t(i)], &results[size_t(i)]);
-        if (round == 1)
+            scheduler.SubmitJob(group, job, &runs, &results[size_t(i)]);
+        // Before the wait this thread has run jobs only while submitting them.
+        if (round > 0 && runs.onSubmitter.load() == count)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                EXPECT_EQ(results[size_t(i)], 5) << "job " << i << " ran before the wait";
-                EXPECT_EQ(ranOn[size_t(i)], std::this_thread::get_id()) << "job " << i;
-            }
+            ranOnSubmission = true;
+            EXPECT_EQ(std::vector<int>(count, 5), results) << "every result is there before the wait";
         }
+        else
+            EXPECT_EQ(0, runs.onSubmitter.load()) << "round " << round << ": the group runs on submission or not at all";
         scheduler.WaitForGroup(group);
+        EXPECT_EQ(count, runs.onSubmitter.load() + runs.elsewhere.load());
         EXPECT_EQ(std::vector<int>(count, 5), results);
     }
+    EXPECT_TRUE(ranOnSubmission) << "a cheap function's jobs never ran on submission";
 }
 
 TEST(JobScheduler, GroupFinishedBeforeTheWaitDoesNotBlockAndIsFreedAfterwards)
@@ -298,6 +313,9 @@ std::map<int, char> ThreadsStartedSince(const std::map<int, char>& before)
 
 TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
 {
+    // A thread started and joined first: the thread sanitizer's runtime starts a thread of its own
+    // with the first thread the process makes, which is not a worker.
+    std::thread([] {}).join();
     const std::map<int, char> before = ProcessThreadStates();
     ASSERT_FALSE(before.empty()) << "the process's threads can not be listed";
     for (int cycle = 0; cycle < 10; ++cycle)

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Threads/SpinLock.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
+#include "Runtime/TestSupport/ThreadObservation.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,16 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Installs a do-nothing handler without SA_RESTART, so a blocked call returns EINTR.
+std::atomic<int> s_HandledSignals{0};
+
+// Installs a handler that only counts, without SA_RESTART, so a blocked call returns EINTR.
 class InterruptingSignal {
 public:
     InterruptingSignal()
     {
         struct sigaction action;
         std::memset(&action, 0, sizeof(action));
-        action.sa_handler = [](int) {};
+        action.sa_handler = [](int) { ++s_HandledSignals; };
         sigemptyset(&action.sa_mask);
         sigaction(SIGUSR1, &action, &m_Previous);
     }
@@ -72,13 +75,17 @@ TEST(Semaphore, WaitBlocksUntilSignalledEvenWhenInterrupted)
     Semaphore semaphore;
     ASSERT_TRUE(semaphore.IsValid());
     std::atomic<bool> woke{false};
+    std::atomic<pid_t> waiterID{0};
     std::thread waiter([&] {
+        waiterID = CurrentKernelThreadId();
         semaphore.WaitForSignal();
         woke = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitUntil([&] { return waiterID != 0 && IsKernelThreadSleeping(waiterID); }));
+    const int handled = s_HandledSignals;
     pthread_kill(waiter.native_handle(), SIGUSR1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Interrupted, the waiter either returns or blocks again.
+    ASSERT_TRUE(WaitUntil([&] { return woke || (s_HandledSignals > handled && IsKernelThreadSleeping(waiterID)); }));
     EXPECT_FALSE(woke) << "an interrupted wait must wait again";
     semaphore.Signal();
     waiter.join();
@@ -131,12 +138,17 @@ TEST(SpinLock, TakenBeforeAThreadStartsHoldsItOff)
     SpinLock lock;
     lock.Lock();
     std::atomic<bool> entered{false};
+    std::atomic<double> tryingSince{-1.0};
     std::thread other([&] {
+        tryingSince = ThreadProcessorSeconds(pthread_self());
         lock.Lock();
         entered = true;
         lock.Unlock();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // 20 ms of its own processor time are thousands of tries at the lock, however busy the machine.
+    ASSERT_TRUE(WaitUntil([&] {
+        return entered || (tryingSince >= 0.0 && ThreadProcessorSeconds(other.native_handle()) > tryingSince + 0.02);
+    }));
     EXPECT_FALSE(entered.load());
     lock.Unlock();
     other.join();
@@ -278,16 +290,27 @@ TEST(Thread, SleepResolvesToMicroseconds)
 TEST(Thread, SleepIsNotCutShortBySignals)
 {
     InterruptingSignal handler;
-    double slept = 0;
-    std::thread sleeper([&] {
-        auto start = std::chrono::steady_clock::now();
-        Thread::Sleep(0.2);
-        slept = SecondsSince(start);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    pthread_kill(sleeper.native_handle(), SIGUSR1);
-    sleeper.join();
-    EXPECT_GE(slept, 0.19);
+    // The signal is sent once the sleeper sleeps; a run in which it only arrived after the sleep
+    // ended proves nothing and is made again.
+    bool interrupted = false;
+    for (int run = 0; run < 10 && !interrupted; ++run)
+    {
+        double slept = 0;
+        std::atomic<pid_t> sleeperID{0};
+        const int handled = s_HandledSignals;
+        std::thread sleeper([&] {
+            sleeperID = CurrentKernelThreadId();
+            auto start = std::chrono::steady_clock::now();
+            Thread::Sleep(0.2);
+            slept = SecondsSince(start);
+            interrupted = s_HandledSignals > handled;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return sleeperID != 0 && IsKernelThreadSleeping(sleeperID); }));
+        pthread_kill(sleeper.native_handle(), SIGUSR1);
+        sleeper.join();
+        EXPECT_GE(slept, 0.19);
+    }
+    EXPECT_TRUE(interrupted) << "no signal reached the sleeper while it slept";
 }
 
 namespace {

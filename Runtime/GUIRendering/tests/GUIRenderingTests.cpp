@@ -246,6 +246,9 @@ TEST_F(GUIRenderingTest, AClipTextureAskedForBeforeTheShaderGlobalsExistIsMadeAn
     InitializeGUIClipTexture();
     EXPECT_EQ(nullptr, GetGUIClipTexture()) << "nothing to bind it to yet";
     EXPECT_NE(nullptr, GetGUIBlendMaterial()) << "the materials do not wait for it";
+    // The shaders the materials loaded made a global sheet of their own; the test's goes back.
+    if (Quelmar::PropertySheet* made = GetGlobalProperties(); made != nullptr && made != global)
+        made->Release();
     SetGlobalProperties(global);
     GetGUIBlendMaterial();
     ASSERT_NE(nullptr, GetGUIClipTexture()) << "the next material request makes it";

@@ -68,6 +68,10 @@ public:
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
                                                 DepthBufferFormat depthFormat, uint32_t createFlags) override;
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    /// The shell is about to delete a display surface it made (a back-buffer surface the device
+    /// does not own): the device lets go of every reference it keeps to it, the targets it
+    /// applied last included.
+    void ForgetDisplaySurface(RenderSurfaceBase* surface);
     /// Records the request; GL follows at the next draw, clear or read-back.
     void SetRenderTargets(int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel = 0,
                           int face = 0) override;

@@ -719,6 +719,26 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceBase*& surface)
     InvalidateState();
 }
 
+void GfxDeviceGLES20::ForgetDisplaySurface(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    if (GetBackBufferColorSurface() == surface)
+        SetBackBufferColorSurface(nullptr);
+    if (GetBackBufferDepthSurface() == surface)
+        SetBackBufferDepthSurface(nullptr);
+    if (Holds(m_CurrentTargets, surface)) {
+        m_CurrentTargets = BackBufferTargets();
+        m_TargetsApplied = false;
+    }
+    // Targets set but not yet applied leave the surface in what was applied last; the next apply
+    // binds afresh.
+    if (Holds(m_AppliedTargets, surface)) {
+        m_AppliedTargets = RenderTargetSetupGLES20();
+        m_TargetsApplied = false;
+    }
+}
+
 void GfxDeviceGLES20::ForgetFramebuffers()
 {
     m_Framebuffers.clear();

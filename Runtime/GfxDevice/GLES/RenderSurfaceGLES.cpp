@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <algorithm>
@@ -63,6 +64,9 @@ void DestroyDisplaySurfaceGLES(RenderSurfaceBase* surface)
             device->SetBackBufferColorSurface(nullptr);
         if (device->GetBackBufferDepthSurface() == surface)
             device->SetBackBufferDepthSurface(nullptr);
+        // Only this device binds targets late, keeping the ones it applied last until then.
+        if (GfxDeviceGLES20* gles20 = dynamic_cast<GfxDeviceGLES20*>(device))
+            gles20->ForgetDisplaySurface(surface);
     }
     delete AsRenderSurfaceGLES(surface);
     --s_LiveDisplaySurfaces;

@@ -1,7 +1,8 @@
 // Render targets of the OpenGL ES 2.0 device on Mesa: render textures of several formats
 // round-trip what is drawn into them, redundant target changes count once and framebuffers are
 // made once per combination, destroying the active target falls back to the back buffer,
-// read-back converts and clips to the image, discards and first-use clears, grabs.
+// read-back converts and clips to the image, discards and first-use clears, grabs, display
+// surfaces destroyed after they were drawn to.
 #include "GLES20DeviceFixture.h"
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -66,6 +67,7 @@ protected:
 
 const std::vector<int> kRedPixel = {255, 0, 0, 255};
 const std::vector<int> kGreen = {0, 255, 0, 255};
+const std::vector<int> kBlueOpaque = {0, 0, 255, 255};
 
 TEST_P(RenderTargetsGLES20Test, RenderTexturesOfEachFormatRoundTripWhatIsDrawn)
 {
@@ -185,6 +187,46 @@ TEST_P(RenderTargetsGLES20Test, DestroyingTheActiveTargetWarnsAndTheNextDrawGoes
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(GLint(m_Target.Framebuffer()), bound);
     EXPECT_EQ(kGreen, PixelAt(3, 3));
+}
+
+TEST_P(RenderTargetsGLES20Test, DisplaySurfacesDrawnToCanBeDestroyedAndTheBackBufferDrawnAfter)
+{
+    // The shell destroys its colour wrapper first, which moves the targets to the depth wrapper
+    // alone without binding them; the depth wrapper's turn must not reach the deleted colour one
+    // through what the device applied last.
+    ASSERT_EQ(nullptr, GetGfxDevice());
+    // The shell's functions reach the device as the current one: the test's device is that until
+    // the test ends, and is deleted as such.
+    struct CurrentDevice {
+        std::unique_ptr<GfxDeviceGLES20>& owner;
+        explicit CurrentDevice(std::unique_ptr<GfxDeviceGLES20>& device) : owner(device) { SetGfxDevice(owner.get()); }
+        ~CurrentDevice()
+        {
+            owner.release();
+            SetGfxDevice(nullptr);
+        }
+    } current(m_Device);
+    GLESOffscreenFramebuffer display;
+    display.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kDepth16);
+    m_Target.Bind();
+    const int surfacesBefore = GetDisplaySurfaceCountGLES();
+    RenderSurfaceBase* color = CreateDisplayColorSurfaceGLES(nullptr, 0, 0, kWidth, kHeight, true, 1);
+    RenderSurfaceBase* depth = CreateDisplayDepthSurfaceGLES(nullptr, 0, kWidth, kHeight, true, 1);
+    SetDisplayFramebufferGLES(color, depth, display.Framebuffer());
+    m_Device->SetRenderTargets(1, &color, depth);
+    ClearTo(0, 0, 1);
+    EXPECT_EQ(kBlueOpaque, PixelAt(3, 3));
+    DestroyDisplaySurfaceGLES(color);
+    DestroyDisplaySurfaceGLES(depth);
+    EXPECT_EQ(surfacesBefore, GetDisplaySurfaceCountGLES());
+    EXPECT_EQ(nullptr, m_Device->GetActiveRenderDepthSurface());
+    UseBackBuffer();
+    ClearTo(0, 1, 0);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLint(m_Target.Framebuffer()), bound);
+    EXPECT_EQ(kGreen, PixelAt(3, 3));
+    display.Destroy();
 }
 
 TEST_P(RenderTargetsGLES20Test, CubeFacesAreClampedToTheSixFaces)

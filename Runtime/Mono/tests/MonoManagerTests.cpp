@@ -129,11 +129,13 @@ TEST_F(MonoManagerTest, ASecondReloadIsReportedAndGoesOn)
 {
     data.CopyAssembly("OrvelEngine.dll");
     EXPECT_EQ(kAssemblyLoadSucceeded, Reload({"OrvelEngine.dll"}));
+    MonoImage* first = manager->GetEngineImage();
     ConsoleCapture console;
     CurrentDirectoryScope directory(data.Path());
     EXPECT_EQ(kAssemblyLoadSucceeded, manager->ReloadAssembly());
     EXPECT_EQ(1, console.Count("Reload Assembly may not be called multiple times in the player"));
     EXPECT_NE(nullptr, manager->GetEngineImage());
+    EXPECT_EQ(first, manager->GetEngineImage()) << "the assembly already loaded from the path";
 }
 
 TEST_F(MonoManagerTest, TheProjectFolderIsAnnouncedWithOneSlash)

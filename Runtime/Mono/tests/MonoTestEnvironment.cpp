@@ -13,13 +13,6 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
-// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
-// never shut it down), so its library is not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libmonoboehm-2.0.so\n";
-}
-
 EngineString GetTestDataFolder()
 {
     return ORVEL_TEST_DATA_DIR;
@@ -31,6 +24,23 @@ EngineString GetTestManagedFolder()
 }
 
 static std::string s_StartOutput;
+
+namespace {
+// The program ends as the player's run does: a runtime the tests started shuts down, so the
+// finalizers of the managed objects still alive release their native records, and the leak
+// checker sees only what nothing released.
+class ScriptingRuntimeEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (IsScriptingRuntimeRunning())
+            CleanupScriptingRuntime();
+    }
+};
+
+const ::testing::Environment* const s_RuntimeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ScriptingRuntimeEnvironment);
+}  // namespace
 
 const std::string& GetTestRuntimeStartOutput()
 {

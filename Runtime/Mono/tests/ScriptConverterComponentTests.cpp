@@ -2,11 +2,15 @@
 // header, and a damaged element count in them gives an empty array and the script layout error.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Mono/tests/ScriptConverterTestSupport.h"
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialization/SerializedFile.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -36,6 +40,30 @@ public:
     bool GetObjectsOfFile(const EngineString&, dynamic_array<SerializedObjectEntry>&) override { return false; }
     int32_t InstanceIDForPathAndLocalID(const EngineString&, int32_t pathID) override { return pathID; }
     void ReserveInstanceIDRanges() override {}
+};
+
+/// Gives one script, not in the instance-ID map, to the loading thread's read and to the main
+/// thread's load, and counts the calls of each.
+class OneScriptPersistentManager : public SameFilePersistentManager {
+public:
+    explicit OneScriptPersistentManager(MonoScript& script) : m_Script(script) {}
+
+    Object* LoadObject(int32_t instanceID) override
+    {
+        ++loads;
+        return instanceID == m_Script.GetInstanceID() ? &m_Script : nullptr;
+    }
+    Object* ReadObject(int32_t instanceID) override
+    {
+        ++reads;
+        return instanceID == m_Script.GetInstanceID() ? &m_Script : nullptr;
+    }
+
+    int loads = 0;
+    int reads = 0;
+
+private:
+    MonoScript& m_Script;
 };
 
 class ScriptConverterComponentTest : public ScriptConverterTest {
@@ -158,6 +186,35 @@ TEST_F(ScriptConverterComponentTest, AComponentWithoutAScriptEndsAtItsNameAligne
     ASSERT_EQ(28u, data.size());
     EXPECT_EQ(ByteBuilder().U32(2).Text("ab").Align().Get(), Bytes(data.end() - 8, data.end()));
     Destroy(behaviour);
+}
+
+TEST_F(ScriptConverterComponentTest, AComponentReadOnTheLoadingThreadGetsItsScriptFromTheThreadedRead)
+{
+    // A script the loading thread has read and not yet handed over: out of the map, cache built.
+    const int32_t scriptID = 1000;
+    MonoScript* script = static_cast<MonoScript*>(
+        Object::Produce(MonoScript::kClassID, scriptID, kMemBaseObject, kCreateObjectFromNonMainThread));
+    ASSERT_NE(nullptr, script);
+    script->Init("", "ArrayScript", "ScriptConverterFixtures", "MonoTestFixtures.dll", false);
+    script->AwakeAfterLoadThreaded();
+    ASSERT_NE(nullptr, script->GetClass());
+    ASSERT_EQ(nullptr, InstanceIDMap::Lookup(scriptID));
+    OneScriptPersistentManager manager(*script);
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    std::thread loading([&] {
+        ScriptingThreadAttachScope attach;
+        behaviour->SetScript(PPtr<MonoScript>(scriptID));
+    });
+    loading.join();
+    EXPECT_EQ(0, manager.loads) << "the main thread's load, which registers and wakes, ran on the loading thread";
+    EXPECT_LT(0, manager.reads);
+    EXPECT_EQ(script->GetClass(), behaviour->GetClass());
+    EXPECT_NE(nullptr, behaviour->GetInstance());
+    EXPECT_EQ(nullptr, InstanceIDMap::Lookup(scriptID));
+    DestroySingleObject(behaviour);
+    Object::RegisterInstanceID(script);
+    DestroySingleObject(script);
 }
 
 }  // namespace

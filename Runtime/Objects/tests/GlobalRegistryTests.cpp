@@ -93,6 +93,35 @@ TEST(StaticModulesTest, InitializeRecordsTheSevenModulesOnce)
     ResetStaticModulesForTests();
 }
 
+/// A module's recorder: its class registration calls Callback<N>, its internal calls Callback<100 + N>.
+template <int N>
+void RecordCallbackModule()
+{
+    RegisterModule({Callback<N>, Callback<100 + N>});
+}
+
+TEST(StaticModulesTest, RegistrationsRunInTheModulesOrderAndModulesWithoutARecorderDoNothing)
+{
+    ResetStaticModulesForTests();
+    // Installed out of order: the table's order is the modules' own.
+    SetStaticModuleRecorder(kCanvasModule, RecordCallbackModule<kCanvasModule>);
+    SetStaticModuleRecorder(kNavigationModule, RecordCallbackModule<kNavigationModule>);
+    SetStaticModuleRecorder(kPhysicsModule, RecordCallbackModule<kPhysicsModule>);
+    Invoked().clear();
+    RegisterStaticModuleClasses();
+    EXPECT_EQ(Invoked(), (std::vector<int>{kNavigationModule, kPhysicsModule, kCanvasModule}));
+    ASSERT_EQ(GetStaticModuleCount(), int(kStaticModuleCount));
+    EXPECT_EQ(GetStaticModule(kPhysicsModule).registerClasses, &Callback<kPhysicsModule>);
+    Invoked().clear();
+    InitializeModules();
+    EXPECT_EQ(Invoked(), (std::vector<int>{100 + kNavigationModule, 100 + kPhysicsModule, 100 + kCanvasModule}))
+        << "the records made by the class registration are kept";
+    for (StaticModule module : {kCanvasModule, kNavigationModule, kPhysicsModule})
+        SetStaticModuleRecorder(module, nullptr);
+    Invoked().clear();
+    ResetStaticModulesForTests();
+}
+
 TEST(StaticModulesTest, RecordsAlreadyThereAreKeptAndTheTableIsBounded)
 {
     ResetStaticModulesForTests();

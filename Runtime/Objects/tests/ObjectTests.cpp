@@ -214,6 +214,33 @@ TEST_F(ObjectTest, DestroyingNullOrAnObjectWhoseIDWasTakenLeavesOtherEntriesAlon
     EXPECT_EQ(InstanceIDMap::Lookup(500), owner);
 }
 
+TEST_F(ObjectTest, NothingIsLoadedUnderTheObjectLockAndTheSameReferenceLoadsAfterIt)
+{
+    // The persistent manager's locks come before the object lock: a load asked for under it (by a
+    // destructor telling its users, say) would take them in the wrong order.
+    FakePersistentManager manager;
+    manager.AddFile("mainData", {{1, 1}});
+    int32_t fileID = manager.InstanceIDForPathAndLocalID("mainData", 1);
+    EXPECT_FALSE(IsObjectMapLockedHere());
+    LockObjectMap();
+    LockObjectMap();
+    EXPECT_TRUE(IsObjectMapLockedHere());
+    EXPECT_EQ(static_cast<Object*>(PPtr<Object>(fileID)), nullptr);
+    UnlockObjectMap();
+    EXPECT_EQ(LoadObjectByInstanceID(fileID), nullptr);
+    bool lockedOnAnotherThread = true;
+    std::thread([&] { lockedOnAnotherThread = IsObjectMapLockedHere(); }).join();
+    EXPECT_FALSE(lockedOnAnotherThread);
+    UnlockObjectMap();
+    EXPECT_FALSE(IsObjectMapLockedHere());
+    EXPECT_TRUE(manager.loadRequests.empty());
+
+    Object* loaded = PPtr<Object>(fileID);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(manager.loadRequests, std::vector<int32_t>{fileID});
+    DestroySingleObject(loaded);
+}
+
 TEST_F(ObjectTest, ResolutionAsksThePersistentManagerOnlyForPositiveIDs)
 {
     FakePersistentManager manager;

@@ -119,21 +119,39 @@ TEST_F(ParticleSystemFrameTest, StopThenPlayRestartsTheCycleAndKeepsTheParticles
     EXPECT_EQ(alive, system.GetParticles().size());
     EXPECT_TRUE(system.IsListed());
 
-    // Stopped, the particles live on until the last one is gone; then the system stops.
+    // Stopped, the system makes no particle any more and those alive live on; the frame that
+    // ends the last one ends the playing too.
     system.Stop();
+    size_t before = system.GetParticles().size();
     int frames = 0;
     while (system.IsPlaying() && frames < 200)
     {
         RunFrame(1.0f / 60.0f);
         ++frames;
-        if (system.IsPlaying())
-        {
-            EXPECT_FALSE(system.GetParticles().empty()) << frames;
-        }
+        const size_t now = system.GetParticles().size();
+        EXPECT_LE(now, before) << "a particle was made after the stop, frame " << frames;
+        EXPECT_EQ(now > 0, system.IsPlaying()) << now << " particles after frame " << frames;
+        before = now;
     }
     EXPECT_GT(frames, 40);
     EXPECT_FALSE(system.IsPlaying());
     EXPECT_FALSE(system.IsListed());
+    EXPECT_TRUE(system.GetParticles().empty());
+}
+
+TEST_F(ParticleSystemFrameTest, StoppedBeforeItsFirstFrameASystemMakesNoParticleAndStopsInThatFrame)
+{
+    ParticleSystem& system = NewSystemObject();
+    system.GetEmissionModule().rate.scalar = 60.0f;
+    system.Stop();
+    system.Play(true);
+    system.Stop();
+    EXPECT_TRUE(system.IsPlaying()) << "a stop ends the playing only at a frame's end";
+    RunFrame(1.0f / 30.0f);
+    EXPECT_TRUE(system.GetParticles().empty());
+    EXPECT_FALSE(system.IsPlaying());
+    EXPECT_FALSE(system.IsListed());
+    RunFrames(10, 1.0f / 30.0f);
     EXPECT_TRUE(system.GetParticles().empty());
 }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
@@ -100,8 +101,11 @@ protected:
     }
     void TearDown() override
     {
-        for (auto gameObject = m_GameObjects.rbegin(); gameObject != m_GameObjects.rend(); ++gameObject)
-            DestroyObjectImmediateChecked(*gameObject);
+        // By instance ID: a root made by the test may have been destroyed by it, or have become
+        // another's child and gone with its parent.
+        for (auto root = m_RootIDs.rbegin(); root != m_RootIDs.rend(); ++root)
+            DestroyObjectImmediateChecked(InstanceIDMap::Lookup(*root));
+        m_RootIDs.clear();
         m_GameObjects.clear();
         SetManagerInContext(ManagerContext::kPhysics2DSettings, nullptr);
         for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
@@ -140,8 +144,10 @@ protected:
                            Transform* parent = nullptr)
     {
         GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
-        if (parent == nullptr)
+        if (parent == nullptr) {
             m_GameObjects.push_back(gameObject);
+            m_RootIDs.push_back(gameObject->GetInstanceID());
+        }
         Transform* transform = gameObject->QueryTransform();
         if (parent != nullptr)
             transform->SetParent(parent, 0);
@@ -191,4 +197,6 @@ protected:
     Physics2DSettings* m_Settings = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
+    /// The roots' instance IDs, which the tear-down destroys those still alive by.
+    std::vector<int32_t> m_RootIDs;
 };

@@ -22,12 +22,18 @@ namespace {
 /// The clip: x held at -1.5 for its first second, a ramp to 1.5 in the next, held for the third;
 /// y and z 0. Dense, one sample a second.
 const float kClipX[] = {-1.5f, -1.5f, 1.5f, 1.5f};
-/// Frames are one frame interval (1/30 s) apart; the level's first frame is frame 3.
+/// The animator advances its clip by each frame's time step. The first frame keeps the 0.02 s
+/// step of the time manager's reset and the second takes its resynchronising 0.02 s step; the
+/// third measures the 1/60 s from start-up to the display link's first refresh, and each later
+/// frame is one frame interval (two refreshes, 1/30 s).
 const float kFrameInterval = 1.0f / 30.0f;
-const int kFirstLevelFrame = 3;
-/// A frame on the first plateau and one half-way along the ramp.
-const int kPictureFrames[] = {12, kFirstLevelFrame + 45};
+const float kFirstThreeFramesTime = 0.02f + 0.02f + 1.0f / 60.0f;
+/// A frame on the first plateau and one on the ramp, near its middle.
+const int kPictureFrames[] = {12, 48};
 const float kCubeHalf = 0.5f;
+/// How far the drawn edge may lie from the clip's: under a pixel's width and a fifth of the
+/// distance the cube moves in a frame on the ramp (0.1).
+const float kEdgeTolerance = 0.02f;
 
 std::string ClipDescription()
 {
@@ -111,11 +117,10 @@ std::string AnimatedLevel()
     return managers + level + assets;
 }
 
-/// Where the clip puts the cube's x at the player frame: the clip's time is the frames since the
-/// level's first, one interval each.
+/// Where the clip puts the cube's x at the player frame (the third or a later one).
 float ClipXAt(int frame)
 {
-    const float t = float(frame - kFirstLevelFrame) * kFrameInterval;
+    const float t = kFirstThreeFramesTime + float(frame - 3) * kFrameInterval;
     const int i = std::min(int(t), 2);
     const float f = std::min(t - float(i), 1.0f);
     return kClipX[i] + (kClipX[i + 1] - kClipX[i]) * f;
@@ -185,15 +190,14 @@ TEST_F(AnimatorPlayerTest, TheCubeAClipMovesIsDrawnWhereTheClipPutsItAndRunsRepe
         const float x = ClipXAt(frame);
         const std::vector<int> centre = at(x);
         EXPECT_GT(centre[0], 2 * std::max(centre[1], centre[2])) << "the cube's red at its centre x " << x;
-        // The lit front face (0.5 nearer) ends at the cube's right edge: within a few frames'
-        // motion of the clip's x (the clock's first steps into the level are not counted exactly).
+        // The lit front face (0.5 nearer) ends at the cube's right edge, where the clip puts it.
         int edge = -1;
         for (int px = 0; px < width; ++px)
             if (picture.rgba[(size_t(height / 2) * size_t(width) + size_t(px)) * 4] > 150)
                 edge = px;
         const float frontHalfWidth = halfWidth * (6.0f - kCubeHalf) / 6.0f;
         const float rightEdge = (float(edge) + 0.5f) / (0.5f * float(width)) - 1.0f;
-        EXPECT_NEAR(x + kCubeHalf, rightEdge * frontHalfWidth, 0.25f);
+        EXPECT_NEAR(x + kCubeHalf, rightEdge * frontHalfWidth, kEdgeTolerance);
         // Where the cube would stand at the other picture frame is background now.
         const float elsewhere = ClipXAt(kPictureFrames[1 - p]);
         ASSERT_GT(std::fabs(elsewhere - x), 2.0f * kCubeHalf + 0.2f);

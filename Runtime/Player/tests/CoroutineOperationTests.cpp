@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
@@ -32,13 +33,6 @@
 #include <chrono>
 #include <string>
 #include <thread>
-
-// Under the leak checker: the runtime keeps its own allocations until the process ends (tests
-// never shut it down), so its library is not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libmonoboehm-2.0.so\n";
-}
 
 namespace {
 
@@ -209,7 +203,10 @@ TEST_F(CoroutineOperationTest, ACoroutineYieldingAnOperationResumesWhenTheOperat
 {
     MonoBehaviour* behaviour = NewScriptedObject();
     ScriptingObjectPtr wrapper = nullptr;
+    const size_t heldBefore = GetRecordsHeldByWrappersCount();
     GatedOperation* operation = QueueOperation(wrapper);
+    // Recorded, so that a wrapper never finalized still gives its reference back at shut-down.
+    EXPECT_EQ(heldBefore + 1, GetRecordsHeldByWrappersCount());
     ScriptingObjectPtr coroutine = Begin(behaviour, wrapper);
     EXPECT_EQ("before;", TakeTrace());
     EXPECT_TRUE(operation->HasCompletionCallback());
@@ -230,6 +227,7 @@ TEST_F(CoroutineOperationTest, ACoroutineYieldingAnOperationResumesWhenTheOperat
     // The wrapper's finalizer gives its reference back through InternalDestroy.
     CallStatic("FinalizeNow", wrapper);
     EXPECT_EQ(1, operation->GetRefCount());
+    EXPECT_EQ(heldBefore, GetRecordsHeldByWrappersCount());
     operation->Release();
     EXPECT_EQ(1, s_DeletedOperations.load());
     CallStatic("FinalizeNow", coroutine);

@@ -217,14 +217,15 @@ TEST_F(ParticleSystemPlayerTest, PlayEmitsInTheNextFrameAndStopLetsTheParticlesL
     const std::vector<std::string> sparks = TraceOf(run.out, "particles Sparks");
     ASSERT_GE(sparks.size(), 60u) << run.out;
     // Playing from its Play at frame 3 on, through its Stop at frame 13, until the particles of
-    // its last emitting frame are gone half a second later.
+    // its last emitting frame are gone half a second (15 frames) later. Scripts run before the
+    // frame's particle step: frame 12 emitted last, and frame 27's script is the last to see its
+    // particles. (The frame tests of the particle system follow the counts themselves.)
     const std::vector<int> playing = PlayingFrames(sparks);
     ASSERT_FALSE(playing.empty()) << run.out;
     EXPECT_EQ(3, playing.front()) << run.out;
     for (size_t i = 1; i < playing.size(); ++i)
         EXPECT_EQ(playing[i - 1] + 1, playing[i]) << run.out;
-    EXPECT_GT(playing.back(), 13 + 10) << run.out;
-    EXPECT_LT(playing.back(), 13 + 40) << run.out;
+    EXPECT_NEAR(12 + 15, playing.back(), 1) << run.out;
 
     // Stopped before it ran a frame: no particle, so it stops with the frame's end.
     EXPECT_EQ(std::vector<int>{3}, PlayingFrames(TraceOf(run.out, "particles Dud"))) << run.out;

@@ -4,37 +4,18 @@
 // whole costs time linear in the depth; the fitted complexity says so.
 #include <benchmark/benchmark.h>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "Scripting/Game/benchmarks/SceneMethods.h"
 
 namespace {
-MonoMethod* FindRun()
-{
-    MonoClass* klass = GetMonoManager().FindClassInLoadedAssemblies("DeepHierarchyScene", "GameEngineTests");
-    MonoMethod* run = klass != nullptr ? mono_class_get_method_from_name(klass, "Run", 1) : nullptr;
-    if (run == nullptr)
-    {
-        std::fprintf(stderr, "GameEngineTests.DeepHierarchyScene.Run was not found\n");
-        std::exit(1);
-    }
-    return run;
-}
-
 void DeepHierarchyLifetime(benchmark::State& state)
 {
-    static MonoMethod* run = FindRun();
+    static MonoMethod* run = FindSceneMethod("DeepHierarchyScene", "Run", 1);
     int depth = static_cast<int>(state.range(0));
     void* arguments[1] = {&depth};
     for (auto _ : state)
     {
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke(run, nullptr, arguments, &exception);
-        if (exception != nullptr)
+        if (!RunSceneMethod(run, arguments))
         {
-            mono_print_unhandled_exception(exception);
             state.SkipWithError("DeepHierarchyScene.Run threw");
             return;
         }

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Scripting/Game/benchmarks/SceneMethods.h"
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 
 #include <cstdio>
@@ -18,20 +19,11 @@ extern "C" void OrvelTestEngine_StepFrames(int count);
 namespace {
 void BuildRound(int countries, int parts)
 {
-    MonoClass* klass = GetMonoManager().FindClassInLoadedAssemblies("RoundFrameScene", "GameEngineTests");
-    MonoMethod* build = klass != nullptr ? mono_class_get_method_from_name(klass, "Build", 2) : nullptr;
-    if (build == nullptr)
-    {
-        std::fprintf(stderr, "GameEngineTests.RoundFrameScene.Build was not found\n");
-        std::exit(1);
-    }
+    static MonoMethod* build = FindSceneMethod("RoundFrameScene", "Build", 2);
     void* arguments[2] = {&countries, &parts};
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(build, nullptr, arguments, &exception);
-    if (exception != nullptr)
+    if (!RunSceneMethod(build, arguments))
     {
         std::fprintf(stderr, "GameEngineTests.RoundFrameScene.Build threw\n");
-        mono_print_unhandled_exception(exception);
         std::exit(1);
     }
 }

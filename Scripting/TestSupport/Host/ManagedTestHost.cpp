@@ -25,13 +25,6 @@
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 #endif
 
-// Under the leak checker: the scripting runtime does not free all of its own allocations when
-// it shuts down, so its library is not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libmonoboehm-2.0.so\n";
-}
-
 // A test host with native services of its own defines this: it runs once the runtime has
 // started, before the assemblies load.
 extern "C" void OrvelManagedTestHostPrepare() __attribute__((weak));

@@ -1,7 +1,9 @@
 // The drawing importer's parse frame in orvel-player (headless, llvmpipe): the content packages'
 // world map imported at one vertex per segment, with holes off (Arg 0) and merged (Arg 1). The
 // manual time is the length of the frame in which the document is parsed and its shapes built,
-// as the engine check ImportFrameProbe measures it; a counter gives the objects left.
+// as the engine check ImportFrameProbe measures it; a counter gives the objects left. And the
+// drawing loader's refusal of an entity bomb, as EntityBombProbe measures it: the manual time is
+// one refusal's, a counter the managed heap's growth over its refusals.
 #include "Scripting/VectorShapes/tests/Player/ShapePlayerRun.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,28 @@ void WorldMapParseFrame(benchmark::State& state)
     state.SetLabel(holes ? "holes merged" : "holes off");
 }
 BENCHMARK(WorldMapParseFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void EntityBombRefusal(benchmark::State& state)
+{
+    if (Bundle().empty()) {
+        state.SkipWithError("the checks' bundle was not baked");
+        return;
+    }
+    double grown = 0;
+    for (auto _ : state) {
+        const std::string out = RunPlayer(Bundle(), "entity-bomb", "ORVEL_SHAPE_CHECKS=EntityBombProbe", "-frames 20");
+        const std::vector<std::string> refusal = LinesAfter(out, "refusal-ms ");
+        const std::vector<std::string> growth = LinesAfter(out, "heap-growth ");
+        if (refusal.size() != 1 || growth.size() != 1) {
+            state.SkipWithError(("the probe reported no refusal:\n" + out).c_str());
+            return;
+        }
+        state.SetIterationTime(std::stod(refusal[0]) / 1000.0);
+        grown = std::stod(growth[0]);
+    }
+    state.counters["heap_growth_bytes"] = grown;
+}
+BENCHMARK(EntityBombRefusal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

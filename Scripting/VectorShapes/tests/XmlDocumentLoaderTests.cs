@@ -1,7 +1,6 @@
 // The drawing loader: declarations, comments and fragments load; entity bombs and external
 // definitions are refused or skipped without reading anything.
 using System;
-using System.Diagnostics;
 using System.IO;
 using System.Xml;
 using OrvelTesting;
@@ -12,10 +11,10 @@ namespace OrvelVectorShapesTests
     public class XmlDocumentLoaderTests
     {
         // Far above what refusing a small document takes, far below what expanding one would.
-        const long kRefusalTimeLimitMilliseconds = 10000;
+        // (The refusal's time is the entity-bomb benchmark's.)
         const long kRefusalMemoryLimitBytes = 32L * 1024 * 1024;
 
-        const string kBillionLaughs =
+        internal const string kBillionLaughs =
             "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n" +
             " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n" +
             " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n" +
@@ -59,11 +58,8 @@ namespace OrvelVectorShapesTests
         public void EntityBombsAreRefusedWithinBounds()
         {
             long memoryBefore = GC.GetTotalMemory(true);
-            Stopwatch clock = Stopwatch.StartNew();
             Assert.Throws<XmlException>(() => XmlDocumentLoader.LoadText(kBillionLaughs));
-            clock.Stop();
             long grown = GC.GetTotalMemory(false) - memoryBefore;
-            Assert.IsTrue(clock.ElapsedMilliseconds < kRefusalTimeLimitMilliseconds, "refused after " + clock.ElapsedMilliseconds + " ms");
             Assert.IsTrue(grown < kRefusalMemoryLimitBytes, "the heap grew by " + grown + " bytes");
         }
 

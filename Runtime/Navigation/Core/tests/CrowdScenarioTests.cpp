@@ -98,8 +98,11 @@ TEST_F(CrowdScenarios, TwentyMembersSentToOneGoalCrowdAroundIt)
         const CrowdMember& arrived = member(handle);
         EXPECT_TRUE(crowdPointIsFinite(arrived.position)) << handle;
         EXPECT_TRUE(crowdPointIsFinite(arrived.velocity)) << handle;
-        // The densest packing of 20 discs fills a circle of about 5.1 radii.
-        EXPECT_LE(navDistance2D(arrived.position, goal), 6 * radius) << handle;
+        // Collision resolution pushes overlapping members apart toward two radii while those
+        // behind press on: the pack keeps about 1.3 radii between neighbours and spreads to about
+        // 4.6 radii. Twenty discs of one radius, packed as densely as they can be, fill a circle of
+        // 5.12 radii; twice the resolution's push spreads the pack to 5.4 radii.
+        EXPECT_LE(navDistance2D(arrived.position, goal), 5.12f * radius) << handle;
         for (int other : handles)
             if (other != handle)
                 closest = std::min(closest, navDistance2D(arrived.position, member(other).position));

@@ -4,7 +4,6 @@
 // definition.
 using System;
 using System.Collections.Generic;
-using System.Diagnostics;
 using System.Runtime.InteropServices;
 using System.Text;
 using OrvelEngine;
@@ -15,9 +14,6 @@ namespace GameEngineTests
     public class ContentProviderTests
     {
         [DllImport("__Internal")] static extern void GameEngineTest_SetDeviceLanguage(string language);
-
-        /// Far more draws than any bounded search takes, yet no wait a test would notice.
-        const double HangGuardSeconds = 20.0;
 
         static string Document(IEnumerable<string> records)
         {
@@ -313,7 +309,7 @@ namespace GameEngineTests
         [Test]
         public void ContentThatCannotFillAQuestionReturnsAfterBoundedDrawsWithALoggedError()
         {
-            Stopwatch clock = Stopwatch.StartNew();
+            // What the bounded draws cost by the content's size is the unfillable-content benchmark's.
             using (LogRecorder log = new LogRecorder())
             {
                 Load(0, 0, Document(Places(2, Europe)));
@@ -333,6 +329,11 @@ namespace GameEngineTests
                 Assert.IsTrue(log.errorCount > errors);
 
                 errors = log.errorCount;
+                UnfillableContentScene.Load(50);
+                Assert.AreEqual(0, UnfillableContentScene.Draw(), "fifty records of one answer make no question");
+                Assert.IsTrue(log.errorCount > errors);
+
+                errors = log.errorCount;
                 GameData.CurrentMode = 7;
                 Assert.IsTrue(GameData.ContentResourcePaths[7] != GameData.ContentResourcePaths[0]);
                 ContentProvider.LoadContent();
@@ -340,7 +341,6 @@ namespace GameEngineTests
                 Assert.AreEqual(0, ContentProvider.NextQuestion().Count);
                 Assert.AreEqual("", ContentProvider.GetTargetName());
             }
-            Assert.IsTrue(clock.Elapsed.TotalSeconds < HangGuardSeconds, "took " + clock.Elapsed);
         }
 
         [Test]
