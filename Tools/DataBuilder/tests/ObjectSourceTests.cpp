@@ -293,9 +293,12 @@ TEST_F(ObjectSourceTest, SeveralDescriptionsBuildAsOne)
     Write("One/scene.txt", "file \"mainData\"\n  object 1 ResourceManager\n");
     Write("Two/Files/area.png", MakePNG());
     Write("Two/scene.txt", "file \"resources.assets\"\n  object 7 Texture2D resource(\"Pictures/Area\") image(\"Files/area.png\")\n");
-    DataBuilder builder;
-    ASSERT_TRUE(builder.BuildFromFiles({DataPath("One/scene.txt"), DataPath("Two/scene.txt")}, DataPath("Data")))
-        << builder.GetError();
+    {
+        // The builder's objects go with it, before the restart destroys every object.
+        DataBuilder builder;
+        ASSERT_TRUE(builder.BuildFromFiles({DataPath("One/scene.txt"), DataPath("Two/scene.txt")}, DataPath("Data")))
+            << builder.GetError();
+    }
     Restart();
     SetCurrentDirectory(DataPath("Data"));
     ResourceManager* resources = PPtr<ResourceManager>(IDOf("mainData", 1));
