@@ -3,7 +3,7 @@
 // every class the player registers; each object it lists is loaded, described by its type tree,
 // followed through its references and written back, then everything is destroyed again.
 // With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files, built animation
-// clips and an avatar are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
+// clips, an avatar and a script asset are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
 // the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -213,6 +214,19 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     }
     for (Object* object : std::initializer_list<Object*>{material, output, package})
         DestroySingleObject(object);
+
+    // A script asset without the scripting managers: its load builds a method cache that no
+    // manager's table holds.
+    MonoScript* script = static_cast<MonoScript*>(make(MonoScript::kClassID, "seed", 8));
+    script->Init("", "Mover", "Game", "Assembly-CSharp.dll", false);
+    objects.resize_uninitialized(0);
+    objects.push_back(script);
+    if (manager.SerializeFile("seed", objects, bytes))
+    {
+        WriteFile(bytes, folder, "script-asset");
+        WriteBrokenFiles(bytes, brokenFolder, "script-asset");
+    }
+    DestroySingleObject(script);
 }
 
 // A clip with a curve of every kind, an event and a muscle clip with filled sample stores, written
