@@ -34,6 +34,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 
@@ -44,6 +45,7 @@ namespace {
 [[noreturn]] void EndStartup(const char* reason)
 {
     PrintToConsole("   %s\n", reason);
+    ReportUnreachedScheduledScreenshots();
     std::fflush(stdout);
     std::exit(1);
 }
