@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/FMOD/SoundSystemStandIn.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Core/Files/File.h"
@@ -381,6 +382,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CreateDirectory(s_DataFolder);
     SetCurrentDirectory(s_DataFolder);
     std::atexit([] { DeleteFileOrDirectory(s_DataFolder); });
+    // An audio manager among the objects starts the sound system: its output is a file that no
+    // mixer thread plays, so that nothing runs beside the inputs and the coverage the fuzzer steers
+    // by does not depend on timing.
+    FMOD::StandIn::OutputDevice device;
+    device.name = "Fuzz output";
+    device.wavPath = s_DataFolder + "/output.wav";
+    device.realTime = false;
+    FMOD::StandIn::SetOutputDevice(device);
     return 0;
 }
 
