@@ -97,6 +97,18 @@ void WriteBrokenFiles(const dynamic_array<uint8_t>& seed, const std::string& fol
                       });
 }
 
+// Writes the objects as one serialized file into the seed folder and its broken-file corpus into
+// the other (either may be empty: nothing is written there).
+void WriteSeed(PathNamePersistentManager& manager, const char* path, const dynamic_array<Object*>& objects,
+               const std::string& folder, const std::string& brokenFolder, const char* name)
+{
+    dynamic_array<uint8_t> bytes;
+    if (!manager.SerializeFile(path, objects, bytes))
+        return;
+    WriteFile(bytes, folder, name);
+    WriteBrokenFiles(bytes, brokenFolder, name);
+}
+
 void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
 {
     PathNamePersistentManager manager(2);
@@ -119,18 +131,9 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     dynamic_array<Object*> objects;
     objects.push_back(asset);
     objects.push_back(resources);
-    dynamic_array<uint8_t> bytes;
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "two-objects");
-        WriteBrokenFiles(bytes, brokenFolder, "two-objects");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "two-objects");
     objects.resize_uninitialized(1);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "one-object");
-        WriteBrokenFiles(bytes, brokenFolder, "one-object");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "one-object");
     DestroySingleObject(asset);
     DestroySingleObject(resources);
 
@@ -156,11 +159,7 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     system->GetSubModule().subEmitterBirth = PPtr<ParticleSystem>(system);
     objects.resize_uninitialized(0);
     objects.push_back(system);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "particle-system");
-        WriteBrokenFiles(bytes, brokenFolder, "particle-system");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "particle-system");
     DestroySingleObject(system);
 
     // A terrain of 17 x 17 samples with a record of every kind: its counts, sizes and tree
@@ -187,11 +186,7 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     terrain->GetTreeStore().GetTreePrototypes().resize(1);
     objects.resize_uninitialized(0);
     objects.push_back(terrain);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "terrain-data");
-        WriteBrokenFiles(bytes, brokenFolder, "terrain-data");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "terrain-data");
     DestroySingleObject(terrain);
     // A procedural material with an enumeration input, its package and an output with baked texels.
     SubstanceArchive* package = static_cast<SubstanceArchive*>(make(SubstanceArchive::kClassID, "seed", 5));
@@ -208,11 +203,7 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     objects.resize_uninitialized(0);
     for (Object* object : std::initializer_list<Object*>{package, material, output})
         objects.push_back(object);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "procedural-material");
-        WriteBrokenFiles(bytes, brokenFolder, "procedural-material");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "procedural-material");
     for (Object* object : std::initializer_list<Object*>{material, output, package})
         DestroySingleObject(object);
 
@@ -222,11 +213,7 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     script->Init("", "Mover", "Game", "Assembly-CSharp.dll", false);
     objects.resize_uninitialized(0);
     objects.push_back(script);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "script-asset");
-        WriteBrokenFiles(bytes, brokenFolder, "script-asset");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "script-asset");
     DestroySingleObject(script);
 }
 
@@ -286,11 +273,7 @@ void WriteClipSeeds(const std::string& folder, const std::string& brokenFolder)
     for (int compressed = 0; compressed < 2; ++compressed)
     {
         clip->SetCompressed(compressed != 0);
-        if (manager.SerializeFile("clips", objects, bytes))
-        {
-            WriteFile(bytes, folder, names[compressed]);
-            WriteBrokenFiles(bytes, brokenFolder, names[compressed]);
-        }
+        WriteSeed(manager, "clips", objects, folder, brokenFolder, names[compressed]);
     }
     DestroySingleObject(clip);
 }
@@ -305,12 +288,7 @@ void WriteAvatarSeed(const std::string& folder, const std::string& brokenFolder)
     avatar->GetNameTable()[7] = "Hips";
     dynamic_array<Object*> objects;
     objects.push_back(avatar);
-    dynamic_array<uint8_t> bytes;
-    if (manager.SerializeFile("avatars", objects, bytes))
-    {
-        WriteFile(bytes, folder, "avatar");
-        WriteBrokenFiles(bytes, brokenFolder, "avatar");
-    }
+    WriteSeed(manager, "avatars", objects, folder, brokenFolder, "avatar");
     DestroySingleObject(avatar);
 }
 
