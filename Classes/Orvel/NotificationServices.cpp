@@ -108,6 +108,11 @@ const std::string& GetRemoteNotificationError()
     return Stores().registrationError;
 }
 
+void ResetNotificationRecordsForTests()
+{
+    Stores() = NotificationStores();
+}
+
 const std::map<int, std::string>& GetCalendarIdentifiersByIndex()
 {
     return Stores().calendarsByIndex;

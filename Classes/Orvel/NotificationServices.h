@@ -42,6 +42,9 @@ const std::string& GetRemoteNotificationDeviceToken();
 /// Empty until a registration fails.
 const std::string& GetRemoteNotificationError();
 
+/// Tests only: forgets every received notification, the device token and the registration error.
+void ResetNotificationRecordsForTests();
+
 /// The eleven repeat calendars: index 0..10 to the calendar identifier and back.
 const std::map<int, std::string>& GetCalendarIdentifiersByIndex();
 const std::map<std::string, int>& GetCalendarIndicesByIdentifier();

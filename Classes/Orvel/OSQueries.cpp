@@ -13,6 +13,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Player/PlayerSettings.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sys/xattr.h>
@@ -94,16 +95,36 @@ int GetSystemLanguageForCode(const char* language)
     return kUnknownLanguage;
 }
 
+namespace {
+const int kLanguageNotRead = -1;
+std::atomic<int> s_SystemLanguage{kLanguageNotRead};
+
+int ReadSystemLanguage()
+{
+    PropertyListValue languages = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguagesKey);
+    const PropertyListValue::Array& entries = languages.arrayValue();
+    if (entries.empty() || !entries.front().isString())
+        return kUnknownLanguage;
+    return GetSystemLanguageForCode(entries.front().stringValue().c_str());
+}
+}  // namespace
+
 int GetSystemLanguage()
 {
-    static const int s_Language = [] {
-        PropertyListValue languages = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguagesKey);
-        const PropertyListValue::Array& entries = languages.arrayValue();
-        if (entries.empty() || !entries.front().isString())
-            return kUnknownLanguage;
-        return GetSystemLanguageForCode(entries.front().stringValue().c_str());
-    }();
-    return s_Language;
+    int language = s_SystemLanguage.load();
+    if (language == kLanguageNotRead)
+    {
+        // Threads racing through the first query read the same preferences: the first answer stays.
+        int expected = kLanguageNotRead;
+        s_SystemLanguage.compare_exchange_strong(expected, ReadSystemLanguage());
+        language = s_SystemLanguage.load();
+    }
+    return language;
+}
+
+void ForgetSystemLanguageForTests()
+{
+    s_SystemLanguage.store(kLanguageNotRead);
 }
 
 bool ExcludeFromBackup(const char* path)

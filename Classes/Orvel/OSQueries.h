@@ -22,6 +22,8 @@ EngineString GetAppBundlePath();
 /// The language number of the first preferred language (table of the two-letter codes); 40
 /// when there is none or its code is not in the table. Computed once and kept.
 int GetSystemLanguage();
+/// Tests: the next query reads the preferred languages again.
+void ForgetSystemLanguageForTests();
 /// The number for a language entry such as "pt-BR", from its first two letters; 40 otherwise.
 int GetSystemLanguageForCode(const char* language);
 

@@ -369,6 +369,7 @@ void TouchSource::Reset(OrvelView* view, double now)
         Apply(entry, view, now, changes);
     }
     Dispatch(view, changes);
+    m_Fingers.clear();
     m_Entries.clear();
     m_Next = 0;
     m_FramesBefore = 0;

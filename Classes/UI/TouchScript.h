@@ -75,7 +75,8 @@ public:
     /// The frame last announced, in the script's numbering.
     unsigned GetFrame() const { return m_Frame; }
     bool IsFinished() const { return m_Next >= m_Entries.size(); }
-    /// Ends every finger that is down (cancelled) and forgets the script.
+    /// Ends every finger that is down (cancelled) and forgets the script and the fingers' last
+    /// taps: a begin then counts as the finger's first tap, as with a new source.
     void Reset(OrvelView* view, double now);
 
 private:

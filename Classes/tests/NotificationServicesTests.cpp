@@ -8,7 +8,14 @@
 namespace {
 typedef PropertyListValue Value;
 
-TEST(NotificationServicesTest, RemoteUserInfoIsParsedKeyByKey)
+// The records are the process's: each test starts from none.
+class NotificationServicesTest : public testing::Test {
+protected:
+    void SetUp() override { ResetNotificationRecordsForTests(); }
+    void TearDown() override { ResetNotificationRecordsForTests(); }
+};
+
+TEST_F(NotificationServicesTest, RemoteUserInfoIsParsedKeyByKey)
 {
     struct Case {
         const char* name;
@@ -53,7 +60,7 @@ TEST(NotificationServicesTest, RemoteUserInfoIsParsedKeyByKey)
     EXPECT_EQ(Value::Integer(4), record.otherKeys["level"]);
 }
 
-TEST(NotificationServicesTest, ReceivedNotificationsAndRegistrationResultsAreKept)
+TEST_F(NotificationServicesTest, ReceivedNotificationsAndRegistrationResultsAreKept)
 {
     size_t local = GetReceivedLocalNotifications().size();
     size_t remote = GetReceivedRemoteNotifications().size();
@@ -77,7 +84,7 @@ TEST(NotificationServicesTest, ReceivedNotificationsAndRegistrationResultsAreKep
     EXPECT_EQ(std::string("\x02\x00", 2), GetRemoteNotificationDeviceToken());
 }
 
-TEST(NotificationServicesTest, CalendarMapsGoBothWays)
+TEST_F(NotificationServicesTest, CalendarMapsGoBothWays)
 {
     const std::map<int, std::string>& byIndex = GetCalendarIdentifiersByIndex();
     const std::map<std::string, int>& byIdentifier = GetCalendarIndicesByIdentifier();
@@ -89,7 +96,7 @@ TEST(NotificationServicesTest, CalendarMapsGoBothWays)
         EXPECT_EQ(entry.first, byIdentifier.at(entry.second));
 }
 
-TEST(NotificationServicesTest, TheApplicationDelegateRecordsWhatItReposts)
+TEST_F(NotificationServicesTest, TheApplicationDelegateRecordsWhatItReposts)
 {
     OrvelAppController controller;
     size_t local = GetReceivedLocalNotifications().size();

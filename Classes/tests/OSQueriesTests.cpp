@@ -41,7 +41,9 @@ TEST(OSQueriesTest, TheSystemLanguageIsTheFirstPreferredOneKeptFromTheFirstQuery
             Device::SetPreferredLanguages({"pt-BR", "en"});
             int first = GetSystemLanguage();
             Device::SetPreferredLanguages({"fr"});
-            std::exit(first == 28 && GetSystemLanguage() == 28 ? 0 : 1);
+            const bool kept = first == 28 && GetSystemLanguage() == 28;
+            ForgetSystemLanguageForTests();
+            std::exit(kept && GetSystemLanguage() == GetSystemLanguageForCode("fr") ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EXIT(

@@ -260,22 +260,42 @@ protected:
     std::string Run(const std::string& script, int frames)
     {
         TouchSource source;
+        return Run(source, script, frames);
+    }
+    std::string Run(TouchSource& source, const std::string& script, int frames)
+    {
         source.SetEntries(ParseTouchScript(script, "test"));
         std::string seen;
         for (int f = 0; f < frames; ++f) {
             source.DeliverFrame(controller->orvelView(), unsigned(f + 1), 0.1 * f);
-            EndTouchFrame();
-            for (int i = 0; i < GetFrameTouchCount(); ++i) {
-                OrvelTouchValue touch;
-                GetFrameTouch(i, touch);
-                seen += FormatString("%d:%d@%g,%g/%d ", touch.fingerId, touch.phase, touch.position[0],
-                                     touch.position[1], touch.tapCount);
-            }
-            seen += "|";
+            seen += FrameSeen();
         }
         return seen;
     }
+    /// What the frame that ends now saw.
+    std::string FrameSeen()
+    {
+        EndTouchFrame();
+        std::string seen;
+        for (int i = 0; i < GetFrameTouchCount(); ++i) {
+            OrvelTouchValue touch;
+            GetFrameTouch(i, touch);
+            seen += FormatString("%d:%d@%g,%g/%d ", touch.fingerId, touch.phase, touch.position[0], touch.position[1],
+                                 touch.tapCount);
+        }
+        return seen + "|";
+    }
 };
+
+TEST_F(TouchScriptTest, AResetCancelsTheFingersDownAndForgetsTheirTaps)
+{
+    TouchSource source;
+    EXPECT_EQ("0:0@100,860/1 |0:3@100,860/1 |0:0@104,858/2 |",
+              Run(source, "1 0 began 50 50\n2 0 ended 50 50\n3 0 began 52 51\n", 3));
+    source.Reset(controller->orvelView(), 0.25);
+    EXPECT_EQ("0:4@104,858/2 |", FrameSeen());
+    EXPECT_EQ("0:0@104,858/1 |", Run(source, "1 0 began 52 51\n", 1)) << "a first tap again";
+}
 
 TEST_F(TouchScriptTest, AScriptDrivesTheEngineViewTheSameWayOnEveryRun)
 {

@@ -364,7 +364,6 @@ void MonoBehaviour::BuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr in
 
     MonoScript* script = FindScript(m_Script);
     m_ScriptCache = GetOrCreateMonoScriptCache(script != nullptr ? script->GetClass() : klass, this);
-    m_ScriptCache->RetainCache();
     ScriptingClassPtr cacheClass = m_ScriptCache->GetClass();
     if (!IsUsableScriptKind(m_ScriptCache->GetScriptKind()))
     {

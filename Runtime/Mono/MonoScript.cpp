@@ -76,7 +76,6 @@ void MonoScript::RebuildCache()
         klass = manager->FindClassInAssembly(m_ClassName.c_str(), m_Namespace.c_str(), m_AssemblyName.c_str());
     MonoScriptCache* old = m_ScriptCache;
     m_ScriptCache = GetOrCreateMonoScriptCache(klass, this);
-    m_ScriptCache->RetainCache();
     if (old != nullptr)
         old->ReleaseCache();
 }

@@ -125,13 +125,6 @@ ScriptingMethodPtr MonoScriptCache::FindMethod(const char* name) const
     return found != m_MethodsByName.end() ? found->second : nullptr;
 }
 
-void MonoScriptCache::RetainCache()
-{
-    Retain();
-    if (ScriptingManager* manager = FindScriptingManager())
-        manager->RegisterScriptCache(this);
-}
-
 void MonoScriptCache::ReleaseCache()
 {
     ScriptingManager* manager = FindScriptingManager();
@@ -294,11 +287,18 @@ MonoScriptCache* GetOrCreateMonoScriptCache(ScriptingClassPtr klass, Object* con
     ScriptingManager* manager = FindScriptingManager();
     if (manager != nullptr)
     {
-        if (ScriptCacheBase* found = manager->FindScriptCache(key, name))
+        if (ScriptCacheBase* found = manager->FindAndRetainScriptCache(key, name))
             return static_cast<MonoScriptCache*>(found);
     }
+    // The first reference is the caller's; the table, when there is one, takes a second.
     MonoScriptCache* cache = new MonoScriptCache(key, name, klass);
     cache->Build(context);
+    if (manager != nullptr)
+    {
+        cache->Retain();
+        if (!manager->RegisterScriptCache(cache))
+            cache->Release();
+    }
     return cache;
 }
 

@@ -84,9 +84,8 @@ public:
     /// publishes one, then never changed.
     std::atomic<ScriptFieldCommandCache*>& GetFieldCommandCacheSlot() { return m_FieldCommandCache; }
 
-    /// Adds a reference and enters the cache into the scripting manager's table.
-    void RetainCache();
-    /// Drops a reference; when only the table's is left the table lets it go.
+    /// Drops the reference GetOrCreateMonoScriptCache gave; when only the table's is left the
+    /// table lets it go.
     void ReleaseCache();
 
 private:
@@ -103,8 +102,9 @@ private:
     std::atomic<int> m_SupportedMessages{-1};
 };
 
-/// The table's cache for the class (name "ClassNotFound" without one) or a newly built one
-/// holding the table's reference. The caller then calls RetainCache.
+/// The table's cache for the class (name "ClassNotFound" without one) or a newly built one, which
+/// enters the scripting manager's table when there is one; either holds a reference for the
+/// caller, who gives it back with ReleaseCache.
 MonoScriptCache* GetOrCreateMonoScriptCache(ScriptingClassPtr klass, Object* context);
 /// The warning for an unusable kind ("Unknown" for an empty class name); empty otherwise.
 EngineString FormatScriptLoadError(int kind, const char* className);

@@ -117,9 +117,8 @@ void ScriptingManager::BuildClassIDTable()
     }
 }
 
-ScriptCacheBase* ScriptingManager::FindScriptCache(uint32_t key, const EngineString& className)
+ScriptCacheBase* ScriptingManager::FindScriptCacheLocked(uint32_t key, const EngineString& className) const
 {
-    MutexLocker lock(m_ScriptCacheMutex);
     auto range = m_ScriptCaches.equal_range(key);
     for (auto it = range.first; it != range.second; ++it)
     {
@@ -129,19 +128,31 @@ ScriptCacheBase* ScriptingManager::FindScriptCache(uint32_t key, const EngineStr
     return nullptr;
 }
 
-void ScriptingManager::RegisterScriptCache(ScriptCacheBase* cache)
+ScriptCacheBase* ScriptingManager::FindScriptCache(uint32_t key, const EngineString& className)
+{
+    MutexLocker lock(m_ScriptCacheMutex);
+    return FindScriptCacheLocked(key, className);
+}
+
+ScriptCacheBase* ScriptingManager::FindAndRetainScriptCache(uint32_t key, const EngineString& className)
+{
+    MutexLocker lock(m_ScriptCacheMutex);
+    ScriptCacheBase* found = FindScriptCacheLocked(key, className);
+    if (found != nullptr)
+        found->Retain();
+    return found;
+}
+
+bool ScriptingManager::RegisterScriptCache(ScriptCacheBase* cache)
 {
     if (cache == nullptr)
-        return;
+        return false;
     MutexLocker lock(m_ScriptCacheMutex);
-    auto range = m_ScriptCaches.equal_range(cache->GetKey());
-    for (auto it = range.first; it != range.second; ++it)
-    {
-        if (it->second->GetClassName() == cache->GetClassName())
-            return;
-    }
+    if (FindScriptCacheLocked(cache->GetKey(), cache->GetClassName()) != nullptr)
+        return false;
     // Two class names whose keys collide are both kept, each found by its own name.
     m_ScriptCaches.insert(std::make_pair(cache->GetKey(), cache));
+    return true;
 }
 
 void ScriptingManager::ReleaseScriptCache(uint32_t key, const EngineString& className)

@@ -42,8 +42,12 @@ public:
 
     /// The cache registered under the key for that script class name, or null.
     ScriptCacheBase* FindScriptCache(uint32_t key, const EngineString& className);
-    /// Registers the cache under its key unless a cache of that key and class name is there.
-    void RegisterScriptCache(ScriptCacheBase* cache);
+    /// The same with a reference added for the caller under the table's lock, so that a release
+    /// of the last other reference meanwhile leaves it in the table.
+    ScriptCacheBase* FindAndRetainScriptCache(uint32_t key, const EngineString& className);
+    /// Registers the cache under its key, taking one of its references, unless a cache of that
+    /// key and class name is there; whether it was registered.
+    bool RegisterScriptCache(ScriptCacheBase* cache);
     /// When the registered cache of that key and name holds no outside reference, removes it
     /// and releases it once.
     void ReleaseScriptCache(uint32_t key, const EngineString& className);
@@ -73,6 +77,8 @@ protected:
     template <class Predicate>
     int FindScript(Predicate matches);
     void ClearClassIDTable() { m_ClassIDToClass.clear(); }
+    /// FindScriptCache with m_ScriptCacheMutex held.
+    ScriptCacheBase* FindScriptCacheLocked(uint32_t key, const EngineString& className) const;
 
     std::set<int> m_Scripts;
     CommonScriptingClasses m_CommonClasses;

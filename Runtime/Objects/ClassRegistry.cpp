@@ -27,6 +27,7 @@ ClassIDByName* s_ClassIDByName;
 HookTable* s_Hooks;
 dynamic_array<uint32_t>* s_DerivedClassWords;
 dynamic_array<uint32_t>* s_RegisteredClassWords;
+uint32_t s_ClassTableRevision;
 
 void CreateClassTables()
 {
@@ -196,6 +197,12 @@ void Object::BuildDerivedClassTable()
     }
     ms_DerivedClassBits = s_DerivedClassWords->data();
     ms_DerivedClassCount = count;
+    ++s_ClassTableRevision;
+}
+
+uint32_t Object::GetClassTableRevision()
+{
+    return s_ClassTableRevision;
 }
 
 void Object::FindDerivedClasses(int baseClassID, dynamic_array<int>& out, bool onlyConcrete)
@@ -294,4 +301,5 @@ void Object::ClearDerivedClassTable()
 {
     ms_DerivedClassBits = nullptr;
     ms_DerivedClassCount = 0;
+    ++s_ClassTableRevision;
 }

@@ -18,6 +18,8 @@ struct ComponentRequirementTables {
     ClassListTable conflicting;
     std::set<int> multipleAllowed;
     bool built = false;
+    /// The class table's revision the tables were built from.
+    uint32_t classTableRevision = 0;
 };
 
 ComponentRequirementTables* s_Tables = nullptr;
@@ -82,6 +84,7 @@ const char* const kMultipleAllowed[] = {
 void BuildComponentRequirementTables()
 {
     s_Tables->built = true;
+    s_Tables->classTableRevision = Object::GetClassTableRevision();
     s_Tables->required.clear();
     s_Tables->conflicting.clear();
     s_Tables->multipleAllowed.clear();
@@ -120,7 +123,8 @@ ComponentRequirementTables& Tables()
     // Used before start-up ran (tests, tools): the tables come into being on first use.
     if (s_Tables == nullptr)
         CreateComponentRequirementTables();
-    if (!s_Tables->built)
+    // Built again once the class table changed (classes registered later, or another table).
+    if (!s_Tables->built || s_Tables->classTableRevision != Object::GetClassTableRevision())
         BuildComponentRequirementTables();
     return *s_Tables;
 }

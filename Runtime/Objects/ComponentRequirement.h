@@ -1,6 +1,6 @@
 // Which component classes need, exclude or may repeat beside each other on one game object:
-// three tables built from class names on the first query, consulted by the adding and removal
-// checks. Main thread only.
+// three tables built from class names on the first query and again whenever the class table has
+// changed since, consulted by the adding and removal checks. Main thread only.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"

@@ -168,6 +168,9 @@ public:
     /// The derived-class bit table: bit (base + count * derived) is set when derived reaches base.
     static const uint32_t* GetDerivedClassBits() { return ms_DerivedClassBits; }
     static int GetDerivedClassCount() { return int(ms_DerivedClassCount); }
+    /// Changes whenever the derived-class table is built or forgotten: tables made from the class
+    /// table compare it to know when to build themselves again.
+    static uint32_t GetClassTableRevision();
 
     /// Appends, in ascending class ID, every class derived from base (base included); with
     /// onlyConcrete abstract classes are skipped.

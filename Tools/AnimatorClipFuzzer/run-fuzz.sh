@@ -12,7 +12,8 @@ runs="${2:-100000}"
 corpus="$build_dir/animator-clip-corpus"
 rm -rf "$corpus"
 mkdir -p "$corpus"
+fixed="$(dirname "${BASH_SOURCE[0]}")/../FuzzSupport/fixed-layout.sh"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"$build_dir/Tools/AnimatorClipFuzzer/AnimatorClipFuzzer" \
+"$fixed" "$build_dir/Tools/AnimatorClipFuzzer/AnimatorClipFuzzer" \
   -runs="$runs" -seed=1 -max_len=8192 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 "$corpus"

@@ -16,7 +16,8 @@ rm -rf "$corpus"
 mkdir -p "$corpus"
 cp "$source_dir/Tools/ImageCodecFuzzer/seeds/"* "$corpus/"
 
+fixed="$(dirname "${BASH_SOURCE[0]}")/../FuzzSupport/fixed-layout.sh"
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"$build_dir/Tools/ImageCodecFuzzer/ImageCodecFuzzer" \
+"$fixed" "$build_dir/Tools/ImageCodecFuzzer/ImageCodecFuzzer" \
   -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 "$corpus"

@@ -19,7 +19,8 @@ printf '\000<quad material=1 size=32 x=0.5 y=0 width=0.5 height=0.5>' > "$corpus
 printf '\000<color='"'"'blue'"'"'>caf\303\251 \360\237\230\200</color><material=2>m</material>' > "$corpus/quotes"
 printf '\200<\000b\000>\000x\000<\000/\000b\000>\000' > "$corpus/utf16"
 
+fixed="$(dirname "${BASH_SOURCE[0]}")/../FuzzSupport/fixed-layout.sh"
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"$build_dir/Tools/MarkupFuzzer/MarkupFuzzer" \
+"$fixed" "$build_dir/Tools/MarkupFuzzer/MarkupFuzzer" \
   -runs="$runs" -seed=1 -max_len=512 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 "$corpus"

@@ -9,6 +9,7 @@ set -euo pipefail
 build_dir="$1"
 runs="${2:-10000}"
 
+fixed="$(dirname "${BASH_SOURCE[0]}")/../FuzzSupport/fixed-layout.sh"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for unit in sampler grid queue crowd; do
@@ -17,7 +18,7 @@ for unit in sampler grid queue crowd; do
   rm -rf "$corpus"
   mkdir -p "$corpus"
   echo "unit $unit"
-  ORVEL_NAV_CROWD_UNIT="$unit" "$build_dir/Tools/NavCrowdFuzzer/NavCrowdFuzzer" \
+  ORVEL_NAV_CROWD_UNIT="$unit" "$fixed" "$build_dir/Tools/NavCrowdFuzzer/NavCrowdFuzzer" \
     -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 \
     "$corpus"
 done

@@ -3,7 +3,7 @@
 // every class the player registers; each object it lists is loaded, described by its type tree,
 // followed through its references and written back, then everything is destroyed again.
 // With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files, built animation
-// clips and an avatar are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
+// clips, an avatar and a script asset are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
 // the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/FMOD/SoundSystemStandIn.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Core/Files/File.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/PlayerClassHooks.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -95,6 +97,18 @@ void WriteBrokenFiles(const dynamic_array<uint8_t>& seed, const std::string& fol
                       });
 }
 
+// Writes the objects as one serialized file into the seed folder and its broken-file corpus into
+// the other (either may be empty: nothing is written there).
+void WriteSeed(PathNamePersistentManager& manager, const char* path, const dynamic_array<Object*>& objects,
+               const std::string& folder, const std::string& brokenFolder, const char* name)
+{
+    dynamic_array<uint8_t> bytes;
+    if (!manager.SerializeFile(path, objects, bytes))
+        return;
+    WriteFile(bytes, folder, name);
+    WriteBrokenFiles(bytes, brokenFolder, name);
+}
+
 void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
 {
     PathNamePersistentManager manager(2);
@@ -117,18 +131,9 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     dynamic_array<Object*> objects;
     objects.push_back(asset);
     objects.push_back(resources);
-    dynamic_array<uint8_t> bytes;
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "two-objects");
-        WriteBrokenFiles(bytes, brokenFolder, "two-objects");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "two-objects");
     objects.resize_uninitialized(1);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "one-object");
-        WriteBrokenFiles(bytes, brokenFolder, "one-object");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "one-object");
     DestroySingleObject(asset);
     DestroySingleObject(resources);
 
@@ -154,11 +159,7 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     system->GetSubModule().subEmitterBirth = PPtr<ParticleSystem>(system);
     objects.resize_uninitialized(0);
     objects.push_back(system);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "particle-system");
-        WriteBrokenFiles(bytes, brokenFolder, "particle-system");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "particle-system");
     DestroySingleObject(system);
 
     // A terrain of 17 x 17 samples with a record of every kind: its counts, sizes and tree
@@ -185,11 +186,7 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     terrain->GetTreeStore().GetTreePrototypes().resize(1);
     objects.resize_uninitialized(0);
     objects.push_back(terrain);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "terrain-data");
-        WriteBrokenFiles(bytes, brokenFolder, "terrain-data");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "terrain-data");
     DestroySingleObject(terrain);
     // A procedural material with an enumeration input, its package and an output with baked texels.
     SubstanceArchive* package = static_cast<SubstanceArchive*>(make(SubstanceArchive::kClassID, "seed", 5));
@@ -206,13 +203,18 @@ void WriteSeeds(const std::string& folder, const std::string& brokenFolder)
     objects.resize_uninitialized(0);
     for (Object* object : std::initializer_list<Object*>{package, material, output})
         objects.push_back(object);
-    if (manager.SerializeFile("seed", objects, bytes))
-    {
-        WriteFile(bytes, folder, "procedural-material");
-        WriteBrokenFiles(bytes, brokenFolder, "procedural-material");
-    }
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "procedural-material");
     for (Object* object : std::initializer_list<Object*>{material, output, package})
         DestroySingleObject(object);
+
+    // A script asset without the scripting managers: its load builds a method cache that no
+    // manager's table holds.
+    MonoScript* script = static_cast<MonoScript*>(make(MonoScript::kClassID, "seed", 8));
+    script->Init("", "Mover", "Game", "Assembly-CSharp.dll", false);
+    objects.resize_uninitialized(0);
+    objects.push_back(script);
+    WriteSeed(manager, "seed", objects, folder, brokenFolder, "script-asset");
+    DestroySingleObject(script);
 }
 
 // A clip with a curve of every kind, an event and a muscle clip with filled sample stores, written
@@ -271,11 +273,7 @@ void WriteClipSeeds(const std::string& folder, const std::string& brokenFolder)
     for (int compressed = 0; compressed < 2; ++compressed)
     {
         clip->SetCompressed(compressed != 0);
-        if (manager.SerializeFile("clips", objects, bytes))
-        {
-            WriteFile(bytes, folder, names[compressed]);
-            WriteBrokenFiles(bytes, brokenFolder, names[compressed]);
-        }
+        WriteSeed(manager, "clips", objects, folder, brokenFolder, names[compressed]);
     }
     DestroySingleObject(clip);
 }
@@ -290,12 +288,7 @@ void WriteAvatarSeed(const std::string& folder, const std::string& brokenFolder)
     avatar->GetNameTable()[7] = "Hips";
     dynamic_array<Object*> objects;
     objects.push_back(avatar);
-    dynamic_array<uint8_t> bytes;
-    if (manager.SerializeFile("avatars", objects, bytes))
-    {
-        WriteFile(bytes, folder, "avatar");
-        WriteBrokenFiles(bytes, brokenFolder, "avatar");
-    }
+    WriteSeed(manager, "avatars", objects, folder, brokenFolder, "avatar");
     DestroySingleObject(avatar);
 }
 
@@ -367,6 +360,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CreateDirectory(s_DataFolder);
     SetCurrentDirectory(s_DataFolder);
     std::atexit([] { DeleteFileOrDirectory(s_DataFolder); });
+    // An audio manager among the objects starts the sound system: its output is a file that no
+    // mixer thread plays, so that nothing runs beside the inputs and the coverage the fuzzer steers
+    // by does not depend on timing.
+    FMOD::StandIn::OutputDevice device;
+    device.name = "Fuzz output";
+    device.wavPath = s_DataFolder + "/output.wav";
+    device.realTime = false;
+    FMOD::StandIn::SetOutputDevice(device);
     return 0;
 }
 

@@ -23,9 +23,10 @@ for name in mainData level0; do
     cp "$data_dir/$name" "$corpus/built-$name"
   fi
 done
+fixed="$(dirname "${BASH_SOURCE[0]}")/../FuzzSupport/fixed-layout.sh"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ORVEL_FUZZ_WRITE_BROKEN="$broken" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
+ORVEL_FUZZ_WRITE_BROKEN="$broken" "$fixed" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
   -runs=0 -seed=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 "$broken"
-ORVEL_FUZZ_WRITE_SEEDS="$corpus" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
+ORVEL_FUZZ_WRITE_SEEDS="$corpus" "$fixed" "$build_dir/Tools/SerializedFileFuzzer/SerializedFileFuzzer" \
   -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=0 -print_final_stats=1 "$corpus"

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -64,10 +65,12 @@ class AnimationEventTest : public ScriptComponentTest {
 protected:
     void SetUp() override
     {
+        // Other fixtures of the program leave stand-ins (of the delayed-call manager among them)
+        // or no clip class in the table: start it afresh with the real classes.
+        ResetClassRegistryForTests();
+        AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
+        AddClassRegistrationHook(AnimationClip::kClassID, RegisterClass_AnimationClip, nullptr, nullptr, nullptr);
         ScriptComponentTest::SetUp();
-        // Another fixture of this program may have reset the class table since the last test.
-        if (Object::ClassIDToRTTI(AnimationClip::kClassID) == nullptr)
-            RegisterClass_AnimationClip();
         SetTimeManagerInterface(&m_Clock);
         SetAnimationClipChangedCallback(OnAnimationClipChanged);
         m_Receiver = NewReceiver("Receiver", true);

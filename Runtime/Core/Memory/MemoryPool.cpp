@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/AddressSanitizer.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Strings/FormatString.h"
@@ -81,6 +82,7 @@ void MemoryPool::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    ScrubFreedBlock(block, size_t(m_BlockSize));
     WriteLink(block, m_HeadOfFreeList);
     m_HeadOfFreeList = block;
 }

@@ -11,14 +11,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "Runtime/Core/Memory/AddressSanitizer.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEL_NEW_DELETE_BYPASS_FALLBACK 1
-#else
-#define ORVEL_NEW_DELETE_BYPASS_FALLBACK 0
-#endif
+#define ORVEL_NEW_DELETE_BYPASS_FALLBACK ORVEL_ADDRESS_SANITIZER
 
 namespace {
 

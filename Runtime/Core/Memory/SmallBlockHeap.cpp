@@ -2,6 +2,7 @@
 #include "Runtime/Core/Memory/SmallBlockHeap.h"
 
 #include "Runtime/Core/Memory/AllocationHeader.h"
+#include "Runtime/Core/Memory/AddressSanitizer.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -140,6 +141,7 @@ void SmallBlockHeap::Deallocate(void* user)
     const size_t granule = Chunk::Granule(chunk, user);
     chunk->liveBits[granule / 64] &= ~(uint64_t(1) << (granule % 64));
     void* slot = AllocationHeader::GetRawRegion(user);
+    ScrubFreedBlock(slot, chunk->slotSize);
     memcpy(slot, &chunk->freeSlots, sizeof(void*));
     chunk->freeSlots = slot;
     const int classIndex = chunk->classIndex;

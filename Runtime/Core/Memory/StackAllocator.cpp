@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/AllocationHeader.h"
+#include "Runtime/Core/Memory/AddressSanitizer.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 
@@ -84,6 +85,8 @@ void StackAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
+    if (IsInBlockArea(pointer))
+        ScrubFreedBlock(pointer, GetSize(pointer));
     if (pointer != m_TopBlock) {
         Word(pointer, 3) |= 1;
         return;

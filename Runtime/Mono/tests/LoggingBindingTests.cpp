@@ -201,11 +201,18 @@ TEST_F(LoggingBindingTest, AnUnhandledExceptionOnTheMainThreadPrintsTheChainAndE
         "Inner Exception: System.ArgumentException: inner failure");
 }
 
+// In a process of its own: once a managed thread has ended, the runtime's collector crashes when
+// a native thread that the system gives the same thread ID attaches later (as a later test's
+// worker does).
 TEST_F(LoggingBindingTest, AnUnhandledExceptionOnAnotherThreadLetsTheThreadGoOn)
 {
-    MonoObject* wentOn = Call("UnhandledOnBackgroundThreadReturns");
-    ASSERT_NE(nullptr, wentOn);
-    EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(wentOn)));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MonoObject* wentOn = Call("UnhandledOnBackgroundThreadReturns");
+            std::exit(wentOn != nullptr && *static_cast<bool*>(mono_object_unbox(wentOn)) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 // Extra classes named after rows of the tables that the program does not register.
-enum { kCloth = 200, kInteractiveCloth = 201, kClothRenderer = 202, kAudioLowPassFilter = 203 };
+enum { kCloth = 200, kInteractiveCloth = 201, kClothRenderer = 202, kAudioLowPassFilter = 203, kHalo = 204 };
 
 Object* ProduceNothing(MemoryLabel, int)
 {
@@ -89,6 +89,18 @@ TEST_F(ComponentRuleTest, TablesExpandDerivedClassesOfTheFirstNameOnly)
     EXPECT_TRUE(IsMultipleComponentAllowed(Class("BoxCollider")));
     EXPECT_TRUE(IsMultipleComponentAllowed(Class("PolygonCollider2D")));
     EXPECT_FALSE(IsMultipleComponentAllowed(Class("Rigidbody")));
+}
+
+TEST_F(ComponentRuleTest, TheTablesFollowAClassRegisteredAfterTheirFirstUse)
+{
+    EXPECT_TRUE(GetRequiredComponentClasses(Transform::kClassID).empty());
+    Object::RegisterClass(kHalo, Component::kClassID, "Halo", sizeof(RecordingComponentOf<kHalo>),
+                          CreateObjectOfClass<RecordingComponentOf<kHalo>>, false);
+    Object::InitializeAllClasses();
+    EXPECT_EQ(ToVector(GetRequiredComponentClasses(kHalo)), (std::vector<int>{Transform::kClassID}));
+    GameObject* gameObject = NewGameObject("Halo");
+    EXPECT_NE(nullptr, AddComponent(*gameObject, kHalo, nullptr, nullptr));
+    EXPECT_EQ(ClassesOf(*gameObject), (std::vector<int>{Transform::kClassID, kHalo}));
 }
 
 TEST_F(ComponentRuleTest, CanAddAnotherComponentOfClass)

@@ -37,7 +37,7 @@ void DrawWithTheBakedShaders()
     device.SetProjectionMatrix(identity);
     device.SetViewMatrix(identity);
     BuiltinShaderParams& builtins = device.GetBuiltinParamValues();
-    builtins.SetMatrixParam(FastPropertyName("_Object2World").BuiltinIndex(), identity);
+    device.SetWorldMatrix(identity);
     builtins.SetVectorParam(FastPropertyName("_WorldSpaceLightPos0").BuiltinIndex(), Vector4f(0, 0, 1, 0));
     builtins.SetVectorParam(FastPropertyName("_LightColor0").BuiltinIndex(), Vector4f(0.5f, 0.5f, 0.5f, 1));
     builtins.SetVectorParam(FastPropertyName("glstate_lightmodel_ambient").BuiltinIndex(), Vector4f(0.25f, 0.25f, 0.25f, 1));

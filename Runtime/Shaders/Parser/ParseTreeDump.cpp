@@ -2,8 +2,12 @@
 
 #include "Runtime/Shaders/Parser/ParserShader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace Quelmar {
 namespace {
@@ -43,10 +47,23 @@ public:
 
     static EngineString Name(ShaderPropertyID id) { return id == kNoShaderPropertyID ? "-" : GetShaderPropertyName(id); }
 
+    static EngineString LowerCase(EngineString text)
+    {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+
+    // The tag table keeps the first spelling the process met and numbers texts in the order met:
+    // written in lower case and in name order, the tags read the same whatever was parsed before.
     void Tags(int depth, const ShaderTagMap& tags)
     {
+        std::vector<std::pair<EngineString, EngineString>> lines;
         for (const auto& tag : tags)
-            Line(depth, "tag %s = %s", GetShaderTagName(tag.first).c_str(), GetShaderTagName(tag.second).c_str());
+            lines.emplace_back(LowerCase(GetShaderTagName(tag.first)), LowerCase(GetShaderTagName(tag.second)));
+        std::sort(lines.begin(), lines.end());
+        for (const auto& line : lines)
+            Line(depth, "tag %s = %s", line.first.c_str(), line.second.c_str());
     }
 
     void Channels(int depth, const ChannelAssignments& channels)

@@ -59,6 +59,8 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(new FlippingDevice());
+        // The global sheet an earlier test's set-up made comes back at the end.
+        m_Previous = GetGlobalProperties();
         SetGlobalProperties(m_Global);
         m_Services.camera.pixelRect = Rectf(0, 0, 320.4f, 240.6f);
         m_Services.camera.grabRect = Rectf(10.4f, 20.6f, 100.2f, 50.2f);
@@ -70,7 +72,7 @@ protected:
     {
         ResetGrabTextures();
         SetGrabPassServices(nullptr);
-        SetGlobalProperties(nullptr);
+        SetGlobalProperties(m_Previous);
         m_Global->Release();
         SetGfxDevice(nullptr);
     }
@@ -84,6 +86,7 @@ protected:
     }
     StandInGrabServices m_Services;
     PropertySheet* m_Global = new PropertySheet();
+    PropertySheet* m_Previous = nullptr;
 };
 
 TEST_F(GrabPassTest, ANamedGrabIsCapturedOncePerCameraAndAnUnnamedOneEveryTime)

@@ -60,8 +60,7 @@ protected:
         identity.SetIdentity();
         device.SetProjectionMatrix(identity);
         device.SetViewMatrix(identity);
-        BuiltinShaderParams& builtins = device.GetBuiltinParamValues();
-        builtins.SetMatrixParam(FastPropertyName("_Object2World").BuiltinIndex(), identity);
+        device.SetWorldMatrix(identity);
         InitializeBuiltinTextures();
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     }

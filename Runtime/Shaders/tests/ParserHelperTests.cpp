@@ -104,7 +104,15 @@ TEST(ParserSubProgram, ParametersFollowTheLatestConstantBuffer)
     EXPECT_EQ(record.textureParams.size(), 1u);
 }
 
-TEST(ParserSubProgram, KeywordsBeyondTheMaskSetNoBits)
+// Fills the process's keyword table: the test starts from the built-in keywords and leaves only
+// them, so that the keywords of the other tests still get bits.
+class ParserSubProgramKeywordTable : public ::testing::Test {
+protected:
+    void SetUp() override { CleanupShaderKeywords(); }
+    void TearDown() override { CleanupShaderKeywords(); }
+};
+
+TEST_F(ParserSubProgramKeywordTable, KeywordsBeyondTheMaskSetNoBits)
 {
     std::vector<EngineString> names;
     for (int i = 0; i < 80; ++i)

@@ -19,11 +19,13 @@ protected:
     void SetUp() override
     {
         m_Global = new PropertySheet();
+        // The global sheet an earlier test's set-up made comes back at the end.
+        m_Previous = GetGlobalProperties();
         SetGlobalProperties(m_Global);
     }
     void TearDown() override
     {
-        SetGlobalProperties(nullptr);
+        SetGlobalProperties(m_Previous);
         m_Global->Release();
         SetPassStencilStatesEnabled(true);
         SetSceneFogMode(0);
@@ -33,6 +35,7 @@ protected:
 
     ScopedTestDevice m_Device{new ProgramRecordingDevice()};
     PropertySheet* m_Global = nullptr;
+    PropertySheet* m_Previous = nullptr;
 };
 
 struct ReloadCounter : ShaderStateOwner {

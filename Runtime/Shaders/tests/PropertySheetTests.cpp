@@ -36,9 +36,11 @@ protected:
     void TearDown() override
     {
         sheet->Release();
-        SetGlobalProperties(nullptr);
+        SetGlobalProperties(m_Previous);
     }
     PropertySheet* sheet = new PropertySheet();
+    // The global sheet an earlier test's set-up made, given back at the end.
+    PropertySheet* m_Previous = GetGlobalProperties();
 };
 
 TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndReuseTheirPlace)
@@ -203,6 +205,9 @@ TEST(SheetTextureEntryTest, NearIdentityPlacementStaysIdentity)
 
 TEST(SheetTextureEntryTest, DefaultTextureNamesResolveThroughTheDeviceAndTheGlobalSheet)
 {
+    // Without the global sheet an earlier test's set-up made; it comes back at the end.
+    PropertySheet* previous = GetGlobalProperties();
+    SetGlobalProperties(nullptr);
     RecordingGfxDevice* device = new RecordingGfxDevice();
     SetGfxDevice(device);
     device->GetBuiltinParamValues().GetWritableTextureParam(kShaderTexWhite).textureID = 77;
@@ -225,7 +230,7 @@ TEST(SheetTextureEntryTest, DefaultTextureNamesResolveThroughTheDeviceAndTheGlob
     ordinary.SetTexture(12, kTexDim2D, nullptr, nullptr);
     EXPECT_EQ(12, ordinary.GetEffectiveTextureID()) << "a given ID wins";
 
-    SetGlobalProperties(nullptr);
+    SetGlobalProperties(previous);
     global->Release();
     SetGfxDevice(nullptr);
 }

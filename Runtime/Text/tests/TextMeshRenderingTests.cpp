@@ -131,7 +131,6 @@ protected:
         device.SetProjectionMatrix(projection);
         device.SetViewMatrix(identity);
         device.SetWorldMatrix(world);
-        device.GetBuiltinParamValues().SetMatrixParam(FastPropertyName("_Object2World").BuiltinIndex(), world);
         const VertexChannelBindings* bindings = material.SetPass(0, 0);
         EXPECT_NE(nullptr, bindings);
         if (bindings != nullptr)

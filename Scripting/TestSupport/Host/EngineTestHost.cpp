@@ -5,16 +5,24 @@
 // host's own, so game time and real time advance only as the tests say. Main thread only.
 #include "Scripting/TestSupport/Host/EngineTestHost.h"
 
+#include "Classes/Orvel/GameCenter.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/ShellInputEntries.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Classes/UI/TouchScript.h"
+#include "Platform/Device/DeviceSettings.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
+#include "Platform/GameKit/GameKitStandIn.h"
+#include "Platform/MediaPlayer/MPMusicPlayerController.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -22,15 +30,24 @@
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/ShellInputTarget.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +61,16 @@ std::unique_ptr<TemporaryDeviceRoot> s_DeviceRoot;
 std::unique_ptr<OrvelAppController> s_Controller;
 std::string s_Text;
 std::vector<unsigned char> s_Pixels;
+// The device root's entries right after the launch.
+std::set<std::string> s_LaunchEntries;
+// The keys the tests hold down and the joystick axes they moved, by (joystick, axis).
+std::set<int> s_KeysDown;
+std::map<std::pair<int, int>, float> s_MovedAxes;
+// The assets the tests made through the host, by instance ID.
+std::vector<int32_t> s_MadeAssets;
+// Where the launch left the mouse.
+float s_LaunchMouseX = 0.0f;
+float s_LaunchMouseY = 0.0f;
 
 double TestClock()
 {
@@ -54,6 +81,85 @@ const char* Text(const std::string& text)
 {
     s_Text = text;
     return s_Text.c_str();
+}
+
+std::set<std::string> DeviceRootEntries()
+{
+    std::set<std::string> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_DeviceRoot->Path(), error))
+        entries.insert(entry.path().string());
+    return entries;
+}
+
+void RemoveFilesMadeSinceLaunch()
+{
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entry(s_DeviceRoot->Path(), error), end;
+    while (!error && entry != end)
+    {
+        if (s_LaunchEntries.count(entry->path().string()) != 0)
+        {
+            entry.increment(error);
+            continue;
+        }
+        const std::filesystem::path doomed = entry->path();
+        entry.disable_recursion_pending();
+        entry.increment(error);
+        std::error_code ignored;
+        std::filesystem::remove_all(doomed, ignored);
+    }
+}
+
+/// The assets the tests made go, with the resource paths that list them.
+void DestroyMadeAssets()
+{
+    if (ResourceManager* resources = GetResourceManagerPtr())
+    {
+        ResourceContainer& container = resources->GetContainer();
+        for (ResourceContainer::iterator entry = container.begin(); entry != container.end();)
+        {
+            const int32_t id = entry->second.GetInstanceID();
+            if (std::find(s_MadeAssets.begin(), s_MadeAssets.end(), id) != s_MadeAssets.end())
+                entry = container.erase(entry);
+            else
+                ++entry;
+        }
+    }
+    for (int32_t id : s_MadeAssets)
+        DestroySingleObject(InstanceIDMap::Lookup(id));
+    s_MadeAssets.clear();
+}
+
+/// The device and its services as a launch finds them: no alert on the screen, the environment's
+/// languages (read again at the next query), the music player stopped, the game service's
+/// completions finished and its switches at their defaults with the local player signed out, the
+/// game-service backend's queued calls, cached achievements and state forgotten.
+void ResetDeviceServices()
+{
+    UIAlertView::RemoveAllAlerts();
+    Device::ResetPreferredLanguages();
+    ForgetSystemLanguageForTests();
+    MPMusicPlayerController::iPodMusicPlayer().SetPlaybackState(MPMusicPlaybackStateStopped);
+    GameKitStandIn::Reset();
+    ClearGameCenterCallbacks();
+    ForgetGameCenterAchievementCache();
+    GameCenterState::Destroy();
+}
+
+/// Every key and button up, every moved axis at rest, every finger lifted and the GUI's queued
+/// events dropped: the input a launch starts with.
+void ReleaseTestInput()
+{
+    for (int keyCode : s_KeysDown)
+        SetKeyStateFromShell(keyCode, false);
+    s_KeysDown.clear();
+    for (const auto& axis : s_MovedAxes)
+        SetJoystickAxisFromShell(axis.first.first, axis.first.second, 0.0f);
+    s_MovedAxes.clear();
+    TouchSource::Instance().Reset(s_Controller->orvelView(), NSRunLoop::mainRunLoop()->GetTime());
+    if (InputEventQueue* queue = GetInputEventQueuePtr())
+        queue->Clear();
 }
 
 void AppendLittleEndian(std::vector<unsigned char>& bytes, uint32_t value, int size)
@@ -99,6 +205,8 @@ bool StartTestEngine(const char* bundlePath)
     if (!application->Launch(UIApplicationLaunchOptions()))
         return false;
     s_Controller->startOrvel(application);
+    s_LaunchEntries = DeviceRootEntries();
+    GetShellInputTarget().GetMousePosition(s_LaunchMouseX, s_LaunchMouseY);
     return true;
 }
 
@@ -133,6 +241,50 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_StepFrames(int count)
     }
 }
 
+bool ResetTestEngine()
+{
+    // The test's run ends as an application's does: its active objects hear the quit, which ends
+    // what scripts start once a launch (the game service's and the analytics' sessions).
+    BroadcastMessageToActiveGameObjects(kOnApplicationQuit);
+    // Before the level goes, so that its scripts see the releases as they would.
+    ReleaseTestInput();
+    // What the test kept across level loads goes with its scene.
+    ResetLoadedLevel(GetLoadedLevelIndex());
+    if (!LoadLevel(EngineString(), 0, false))
+        return false;
+    // The switch happens in the next frame's preload step.
+    const int kFrameLimit = 10;
+    bool loaded = false;
+    for (int frame = 0; frame < kFrameLimit && !loaded; ++frame)
+    {
+        OrvelTestEngine_StepFrames(1);
+        loaded = !IsLoadingLevel() && GetLoadedLevelIndex() == 0;
+    }
+    // After the level went: its scripts may still show an alert or call a service as they go.
+    ResetDeviceServices();
+    DestroyMadeAssets();
+    // The GUI's keyboard focus, windows and named controls as the start-up makes them, and no
+    // on-screen keyboard made yet.
+    CleanupGUIManager();
+    InitGUIManager();
+    if (KeyboardDelegate::ExistingInstance() != nullptr)
+        KeyboardDelegate::Destroy();
+    // The mouse the fingers drove is back where the launch left it, at rest.
+    GetShellInputTarget().SetMousePosition(s_LaunchMouseX, s_LaunchMouseY);
+    GetShellInputTarget().SetMouseDelta(0.0f, 0.0f, 0.0f);
+    // The files and preferences the test wrote go (the preferences store writes itself out as it
+    // goes); what the launch made stays.
+    NSUserDefaults::resetStandardUserDefaults();
+    RemoveFilesMadeSinceLaunch();
+    // The clock starts over as the first level's load at start-up starts it, and the two frames
+    // the shell runs as it shows the game follow at the same moment.
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime();
+    for (int frame = 0; frame < 2; ++frame)
+        s_Controller->repaintDisplayLink();
+    return loaded;
+}
+
 ENGINE_TEST_EXPORT void OrvelTestEngine_AdvanceClock(double seconds)
 {
     s_ClockSeconds += seconds;
@@ -159,6 +311,7 @@ ENGINE_TEST_EXPORT int OrvelTestEngine_CreateSilentAudioClip(const char* name, i
     clip->SetName(name != nullptr ? name : "");
     const std::vector<unsigned char> wav = SilentWav(samples > 0 ? samples : 1);
     clip->SetAudioData(wav.data(), wav.size());
+    s_MadeAssets.push_back(clip->GetInstanceID());
     return clip->LoadSound() ? 1 : 0;
 }
 
@@ -176,6 +329,7 @@ ENGINE_TEST_EXPORT int OrvelTestEngine_CreateTextAsset(const char* name, const c
         static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     asset->SetName(name);
     asset->SetScriptTextDirect(text);
+    s_MadeAssets.push_back(asset->GetInstanceID());
     if (asResource != 0)
     {
         std::string path(name);
@@ -215,6 +369,10 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_PlayTouchScript(const char* script)
 ENGINE_TEST_EXPORT void OrvelTestEngine_SetKeyState(int keyCode, int down)
 {
     SetKeyStateFromShell(keyCode, down != 0);
+    if (down != 0)
+        s_KeysDown.insert(keyCode);
+    else
+        s_KeysDown.erase(keyCode);
 }
 
 /// A key press for the GUI: a KeyDown event queued for the next frame's GUI dispatch.
@@ -253,6 +411,7 @@ ENGINE_TEST_EXPORT int OrvelTestEngine_LiveGUIStyleRecords()
 ENGINE_TEST_EXPORT void OrvelTestEngine_SetJoystickAxis(int joystick, int axis, float value)
 {
     SetJoystickAxisFromShell(joystick, axis, value);
+    s_MovedAxes[std::make_pair(joystick, axis)] = value;
 }
 
 /// The pixels of a PNG file as 8-bit RGBA, top row first, valid until the next call; null when
@@ -311,3 +470,4 @@ ENGINE_TEST_EXPORT void OrvelTestEngine_CancelKeyboard()
     if (KeyboardDelegate::ExistingInstance() != nullptr)
         KeyboardDelegate::ExistingInstance()->textInputCancel();
 }
+

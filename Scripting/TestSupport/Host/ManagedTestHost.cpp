@@ -2,6 +2,8 @@
 // folder, loads one test assembly through the scripting manager and registers one GoogleTest
 // test per public method marked [OrvelTesting.Test]. A test passes when its method returns; a
 // thrown exception fails it with the test's name, the exception's message and its location.
+// Public methods marked [OrvelTesting.SetUp] and [OrvelTesting.TearDown] run before and after
+// each test of their class, or of the whole assembly in a class marked [OrvelTesting.SetUpFixture].
 // In engine mode (compiled with ORVEL_MANAGED_TEST_ENGINE_MODE) the engine itself starts on the
 // host's bundle, whose scripting manager loads the test assemblies, and the tests drive its frames.
 // What a host loads comes from its own settings source (ManagedTestHostSettings.h).
@@ -28,6 +30,10 @@
 // A test host with native services of its own defines this: it runs once the runtime has
 // started, before the assemblies load.
 extern "C" void OrvelManagedTestHostPrepare() __attribute__((weak));
+// A test host whose native services keep records of their own defines this: it runs after each
+// test (in engine mode once the first level has loaded again) and starts them over, as the next
+// test would find them in a process of its own.
+extern "C" void OrvelManagedTestHostAfterEachTest() __attribute__((weak));
 
 namespace {
 
@@ -38,14 +44,23 @@ int ConsoleToStandardError(ConsoleType, const char* format, va_list args)
     return 0;
 }
 
+/// The methods of a test class the host runs around each of its tests.
+struct ManagedFixtureMethods {
+    std::vector<MonoMethod*> setUp;
+    std::vector<MonoMethod*> tearDown;
+};
+
 class ManagedTest : public ::testing::Test {
 public:
-    ManagedTest(MonoClass* klass, MonoMethod* method, std::string name) : m_Class(klass), m_Method(method), m_Name(std::move(name)) {}
+    ManagedTest(MonoClass* klass, MonoMethod* method, ManagedFixtureMethods fixture, std::string name)
+        : m_Class(klass), m_Method(method), m_Fixture(std::move(fixture)), m_Name(std::move(name))
+    {
+    }
 
     void TestBody() override
     {
         MonoObject* target = nullptr;
-        if (mono_signature_is_instance(mono_method_signature(m_Method)))
+        if (NeedsObject())
         {
             target = NewScriptingObject(m_Class);
             ScriptingExceptionPtr constructorException = nullptr;
@@ -56,13 +71,47 @@ public:
                 return;
             }
         }
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke(m_Method, target, nullptr, &exception);
-        if (exception != nullptr)
-            Report(exception, "failed");
+        bool setUp = true;
+        for (MonoMethod* method : m_Fixture.setUp)
+            if (setUp)
+                setUp = Invoke(method, target, "set-up threw");
+        if (setUp)
+            Invoke(m_Method, target, "failed");
+        for (MonoMethod* method : m_Fixture.tearDown)
+            Invoke(method, target, "tear-down threw");
+    }
+    // The next test of a whole run starts where a test run alone starts.
+    void TearDown() override
+    {
+#ifdef ORVEL_MANAGED_TEST_ENGINE_MODE
+        if (!ResetTestEngine())
+            ADD_FAILURE() << "The first level did not load again after " << m_Name;
+#endif
+        if (OrvelManagedTestHostAfterEachTest != nullptr)
+            OrvelManagedTestHostAfterEachTest();
     }
 
 private:
+    bool NeedsObject() const
+    {
+        bool instance = mono_signature_is_instance(mono_method_signature(m_Method));
+        for (const std::vector<MonoMethod*>* methods : {&m_Fixture.setUp, &m_Fixture.tearDown})
+            for (MonoMethod* method : *methods)
+                instance = instance || mono_signature_is_instance(mono_method_signature(method));
+        return instance;
+    }
+
+    /// Whether the method returned; a throw is reported as the test's failure.
+    bool Invoke(MonoMethod* method, MonoObject* target, const char* what)
+    {
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, mono_signature_is_instance(mono_method_signature(method)) ? target : nullptr,
+                            nullptr, &exception);
+        if (exception != nullptr)
+            Report(exception, what);
+        return exception == nullptr;
+    }
+
     void Report(MonoObject* exception, const char* what)
     {
         ScriptingExceptionInfo info = ExtractExceptionInfo(exception);
@@ -86,44 +135,99 @@ private:
 
     MonoClass* m_Class;
     MonoMethod* m_Method;
+    ManagedFixtureMethods m_Fixture;
     std::string m_Name;
 };
 
-bool IsTestMethod(MonoMethod* method, MonoClass* testAttribute)
+/// A public method without parameters that carries the attribute (null matches none).
+bool IsMarkedMethod(MonoMethod* method, MonoClass* attribute)
 {
+    if (attribute == nullptr)
+        return false;
     const uint32_t flags = mono_method_get_flags(method, nullptr);
     if ((flags & MONO_METHOD_ATTR_ACCESS_MASK) != MONO_METHOD_ATTR_PUBLIC)
         return false;
     MonoMethodSignature* signature = mono_method_signature(method);
     return signature != nullptr && mono_signature_get_param_count(signature) == 0 &&
-           ScriptingMethodHasAttribute(method, testAttribute);
+           ScriptingMethodHasAttribute(method, attribute);
 }
 
-int RegisterManagedTests(MonoImage* image, MonoClass* testAttribute)
+/// OrvelTesting's attributes that mark tests and the methods run around them.
+struct ManagedTestAttributes {
+    MonoClass* test;
+    MonoClass* setUp;
+    MonoClass* tearDown;
+    MonoClass* setUpFixture;
+};
+
+ManagedTestAttributes FindManagedTestAttributes(MonoManager& manager)
 {
-    int count = 0;
+    return ManagedTestAttributes{manager.FindClassInLoadedAssemblies("TestAttribute", "OrvelTesting"),
+                                 manager.FindClassInLoadedAssemblies("SetUpAttribute", "OrvelTesting"),
+                                 manager.FindClassInLoadedAssemblies("TearDownAttribute", "OrvelTesting"),
+                                 manager.FindClassInLoadedAssemblies("SetUpFixtureAttribute", "OrvelTesting")};
+}
+
+/// The class's set-up and tear-down methods, a base class's before the class's own.
+ManagedFixtureMethods FixtureMethodsOf(MonoClass* klass, const ManagedTestAttributes& attributes)
+{
+    ManagedFixtureMethods fixture;
+    if (klass == nullptr)
+        return fixture;
+    fixture = FixtureMethodsOf(mono_class_get_parent(klass), attributes);
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+    {
+        if (IsMarkedMethod(method, attributes.setUp))
+            fixture.setUp.push_back(method);
+        if (IsMarkedMethod(method, attributes.tearDown))
+            fixture.tearDown.push_back(method);
+    }
+    return fixture;
+}
+
+/// Every class of the image, in table order.
+template <class Visit>
+void ForEachClass(MonoImage* image, Visit visit)
+{
     const MonoTableInfo* types = mono_image_get_table_info(image, MONO_TABLE_TYPEDEF);
     const int rows = mono_table_info_get_rows(types);
     for (int row = 1; row < rows; ++row)
-    {
-        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row + 1));
-        if (klass == nullptr)
-            continue;
+        if (MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row + 1)))
+            visit(klass);
+}
+
+int RegisterManagedTests(MonoImage* image, const ManagedTestAttributes& attributes)
+{
+    // The assembly's own set-up fixtures wrap every test of it.
+    ManagedFixtureMethods assemblyFixture;
+    ForEachClass(image, [&](MonoClass* klass) {
+        if (!ScriptingClassHasAttribute(klass, attributes.setUpFixture))
+            return;
+        const ManagedFixtureMethods methods = FixtureMethodsOf(klass, attributes);
+        assemblyFixture.setUp.insert(assemblyFixture.setUp.end(), methods.setUp.begin(), methods.setUp.end());
+        assemblyFixture.tearDown.insert(assemblyFixture.tearDown.end(), methods.tearDown.begin(), methods.tearDown.end());
+    });
+    int count = 0;
+    ForEachClass(image, [&](MonoClass* klass) {
         std::string suite = GetScriptingClassName(klass);
+        ManagedFixtureMethods fixture = FixtureMethodsOf(klass, attributes);
+        fixture.setUp.insert(fixture.setUp.begin(), assemblyFixture.setUp.begin(), assemblyFixture.setUp.end());
+        fixture.tearDown.insert(fixture.tearDown.end(), assemblyFixture.tearDown.begin(), assemblyFixture.tearDown.end());
         void* iterator = nullptr;
         while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
         {
-            if (!IsTestMethod(method, testAttribute))
+            if (!IsMarkedMethod(method, attributes.test))
                 continue;
             std::string name = mono_method_get_name(method);
             std::string fullName = suite + "." + name;
             ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                                    [klass, method, fullName]() -> ::testing::Test* {
-                                        return new ManagedTest(klass, method, fullName);
+                                    [klass, method, fixture, fullName]() -> ::testing::Test* {
+                                        return new ManagedTest(klass, method, fixture, fullName);
                                     });
             ++count;
         }
-    }
+    });
     return count;
 }
 
@@ -163,8 +267,8 @@ int main(int argc, char** argv)
         return 1;
     }
     MonoImage* testImage = FindTestEngineImage(kManagedTestAssembly);
-    MonoClass* testAttribute = GetMonoManager().FindClassInLoadedAssemblies("TestAttribute", "OrvelTesting");
-    if (testImage == nullptr || testAttribute == nullptr || RegisterManagedTests(testImage, testAttribute) == 0)
+    const ManagedTestAttributes attributes = FindManagedTestAttributes(GetMonoManager());
+    if (testImage == nullptr || attributes.test == nullptr || RegisterManagedTests(testImage, attributes) == 0)
     {
         std::fprintf(stderr, "No managed tests found in %s\n", kManagedTestAssembly);
         StopTestEngine();
@@ -206,8 +310,8 @@ int main(int argc, char** argv)
         return 1;
     }
     MonoImage* testImage = manager.GetScriptImage(int(names.size()) - 1);
-    MonoClass* testAttribute = manager.FindClassInLoadedAssemblies("TestAttribute", "OrvelTesting");
-    if (testImage == nullptr || testAttribute == nullptr || RegisterManagedTests(testImage, testAttribute) == 0)
+    const ManagedTestAttributes attributes = FindManagedTestAttributes(manager);
+    if (testImage == nullptr || attributes.test == nullptr || RegisterManagedTests(testImage, attributes) == 0)
     {
         std::fprintf(stderr, "No managed tests found in %s\n", kManagedTestAssembly);
         return 1;

@@ -157,3 +157,12 @@ WEB_TEST_EXPORT void WebTest_DeliverConnectionEvents()
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     URLConnection::DeliverPendingEvents();
 }
+
+/// After each test of a whole run: the server, its requests and its responses go; the next
+/// test's first use starts another.
+extern "C" void OrvelManagedTestHostAfterEachTest()
+{
+    s_Server.reset();
+    std::lock_guard<std::mutex> guard(s_ResponsesLock);
+    s_Responses.clear();
+}

@@ -232,10 +232,11 @@ namespace OrvelEngine.SocialPlatforms.GameCenter
             s_AuthenticateCallback(result == 1);
         }
 
+        // Each load fills a list of its own: the last one stays with the scripts it was given to,
+        // and no entry of it shows in the next.
         static void ClearFriends(int size)
         {
-            if (s_Friends.Length != size)
-                s_Friends = new PlayerProfile[size];
+            s_Friends = new PlayerProfile[size];
         }
 
         static void SetFriends(GcUserProfileData data, int number)
@@ -258,8 +259,7 @@ namespace OrvelEngine.SocialPlatforms.GameCenter
 
         static void ClearUsers(int size)
         {
-            if (s_Users.Length != size)
-                s_Users = new PlayerProfile[size];
+            s_Users = new PlayerProfile[size];
         }
 
         static void SetUser(GcUserProfileData data, int number)
@@ -280,8 +280,7 @@ namespace OrvelEngine.SocialPlatforms.GameCenter
 
         static void ClearAchievementDescriptions(int size)
         {
-            if (s_AchievementDescriptions.Length != size)
-                s_AchievementDescriptions = new AchievementInfo[size];
+            s_AchievementDescriptions = new AchievementInfo[size];
         }
 
         static void SetAchievementDescription(GcAchievementDescriptionData data, int number)

@@ -74,6 +74,23 @@ namespace OrvelEngineSocialTests
             }
         }
 
+        // A load of as many profiles as the last: what that load gave the scripts stays theirs.
+        [Test]
+        public void EachLoadFillsAListOfItsOwn()
+        {
+            string[][] lists = { new[] { "ClearFriends", "SetFriends", "s_Friends" }, new[] { "ClearUsers", "SetUser", "s_Users" } };
+            foreach (string[] list in lists)
+            {
+                CallPlatform(list[0], 1);
+                SocialHost.SendProfile(list[1], "First", "F:1", 1, 0, 0);
+                PlayerProfile[] first = (PlayerProfile[])PlatformField(list[2]);
+                CallPlatform(list[0], 1);
+                PlayerProfile[] second = (PlayerProfile[])PlatformField(list[2]);
+                Assert.IsNull(second[0], list[2] + ": the new load starts empty");
+                Assert.AreEqual("F:1", first[0].id, list[2] + ": the earlier load's list keeps its profile");
+            }
+        }
+
         [Test]
         public void OnlyAFriendFlagOfExactlyOneMakesAFriend()
         {

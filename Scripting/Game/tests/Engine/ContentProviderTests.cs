@@ -61,7 +61,7 @@ namespace GameEngineTests
             get { return GameData.LevelNames[0][0]; }
         }
 
-        /// The daily table resource the game's tables name, given before the tables are first read:
+        /// The daily table resource the game's tables name, given before the tables are read (again):
         /// day d names record 2d + 1 (mod 400), so every day has a record of its own.
         const string DailyTablePath = "Content/DailyRecordTable";
         const int DailyRecords = 400;
@@ -78,6 +78,7 @@ namespace GameEngineTests
             for (int day = 1; day <= GameData.DaysInYear; ++day)
                 table.Append(DailyRecordOfDay(day)).Append(day % 10 == 0 ? "\n" : " ");
             Assert.IsTrue(EngineHost.CreateTextAsset(DailyTablePath, table.ToString(), true));
+            StaticState.StartOver(typeof(GameData));
             Assert.AreEqual(DailyTablePath, GameData.DailyRecordTablePath);
             Load(GameData.DailyMode, 0, Document(Places(DailyRecords, "-")));
             for (int i = 0; i < ContentProvider.Order.Length; ++i)
