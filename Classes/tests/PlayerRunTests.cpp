@@ -34,8 +34,8 @@ enum Streams {
     kClosedOutput,  // no standard output, the error into a file
 };
 
-// Runs the player with `arguments`.
-PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles)
+// Runs the player with `arguments`, `environment` ("NAME=value ...") added to its environment.
+PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles, const std::string& environment = "")
 {
     static int s_Runs = 0;
     std::string base = testing::TempDir() + "orvel-player-run-" + std::to_string(getpid()) + "-" + std::to_string(++s_Runs);
@@ -47,7 +47,7 @@ PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles)
     case kMergedPipe: redirection = " 2>&1 | cat >'" + out + "'"; break;
     case kClosedOutput: redirection = " >&- 2>'" + err + "'"; break;
     }
-    std::string command = "ORVEL_DEVICE_ROOT='" + base + ".device' '" + std::string(ORVEL_PLAYER_PATH) + "' " +
+    std::string command = environment + " ORVEL_DEVICE_ROOT='" + base + ".device' '" + std::string(ORVEL_PLAYER_PATH) + "' " +
                           arguments + redirection;
     if (streams == kPipe || streams == kMergedPipe)
         command = "bash -o pipefail -c \"" + command + "\"";
@@ -88,6 +88,17 @@ TEST(PlayerRunTest, RunsItsFramesAndTracesTheLifeCycleInOrder)
     EXPECT_EQ(std::string::npos, run.out.find("Creating OpenGLES2.0 graphics device")) << run.out;
     // The scripting runtime shuts down without running into its thread-join timeout.
     EXPECT_EQ(std::string::npos, (run.out + run.err).find("timed out")) << run.err;
+}
+
+// The video decoding libraries (and the many they bring) are loaded when a clip first plays, so a
+// start that plays none never maps them.
+TEST(PlayerRunTest, StartsAndRunsWithoutLoadingTheVideoLibraries)
+{
+    PlayerRun run = RunPlayer("-frames 3", kFiles, "LD_DEBUG=files");
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    ASSERT_NE(run.err.find("libGLESv2"), std::string::npos) << "the loader reported no libraries";
+    for (const char* library : {"libavformat", "libavcodec", "libswscale", "libavutil"})
+        EXPECT_EQ(run.err.find(library), std::string::npos) << library << " was loaded";
 }
 
 TEST(PlayerRunTest, DeviceWithoutOpenGLESEndsWithTheFailureLine)
