@@ -62,6 +62,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     PrintToConsole("Mono config path = '%s'\n", configFolder.c_str());
 
     SelectPreemptiveThreadSuspension();
+    LimitCollectorMarkerThreads();
     mono_set_dirs(assemblyFolders[0].c_str(), configFolder.c_str());
     std::string joined;
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
