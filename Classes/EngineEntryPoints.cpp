@@ -39,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 [[noreturn]] void EndStartup(const char* reason)
@@ -233,11 +234,18 @@ void RunPlayerFrame()
     PlayerLoop();
     EndRunWithoutBuiltinResources();
     if (GetInputManager().GetShouldQuit()) {
-        UninstallGameCenterScripting();
-        PlayerCleanup(true);
-        RuntimeStaticCleanup();
-        std::fflush(stdout);
-        std::exit(0);
+        TerminatePlayer();
+        EndPlayerProcess(0);
     }
     EndRunAtFrameLimit();
+}
+
+void EndPlayerProcess(int status)
+{
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::exit(status);
+#else
+    _exit(status);
+#endif
 }
