@@ -28,6 +28,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
@@ -170,6 +171,8 @@ void InitPlayerNoGraphics(const char* bundlePath)
     InstallStaticModuleRecorders();
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
+    // Runs beside the engine's and the graphics device's start.
+    StartScriptingStartupWarmUp();
     InstallScriptBindings();
     InstallGameCenterScripting();
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))

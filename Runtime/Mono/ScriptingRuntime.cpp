@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
 #include "Runtime/Objects/StaticModules.h"
@@ -104,6 +105,7 @@ void CleanupScriptingRuntime()
 {
     if (s_RootDomain == nullptr)
         return;
+    FinishScriptingStartupWarmUp();
     SetLogPreprocessHook(nullptr);
     // The finalizers release the native records of managed objects still alive, so the wrapper
     // hooks stay until they have run.
