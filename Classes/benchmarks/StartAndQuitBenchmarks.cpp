@@ -4,7 +4,8 @@
 // process to its first frame's present (the "frame report 1" line); LastFrameToExit the time from
 // the last frame's present to the end of the process (what the last frame still draws included),
 // for a run that ends at its frame limit in the menu and one that ends in the first round, played
-// there by the play-through tests' touch script (its frames run in full but draw only the last).
+// there by the play-through tests' touch script (its frames run in full but none is sent to the
+// GPU: the quit of the round has no last picture to finish, and none is read back and written).
 // Arg 0 is the bare program, 1 the player.
 #include <benchmark/benchmark.h>
 
@@ -88,16 +89,14 @@ ProcessRun RunAndTime(const std::vector<std::string>& arguments, int lastFrame, 
     return run;
 }
 
-/// The command of one run; a round's last frame is drawn into `picture`.
-std::vector<std::string> Command(bool player, int frames, bool round, const std::string& picture)
+/// The command of one run.
+std::vector<std::string> Command(bool player, int frames, bool round)
 {
     if (!player)
         return {ORVEL_BARE_FIRST_FRAME_PATH, std::to_string(frames)};
     std::vector<std::string> command = {ORVEL_PLAYER_PATH, "-frames", std::to_string(frames)};
-    if (round) {
-        command.insert(command.end(), {"-touchScript", ORVEL_ROUND_TOUCH_SCRIPT, "-drawCapturedFramesOnly",
-                                       "-screenshot", std::to_string(frames) + ":" + picture});
-    }
+    if (round)
+        command.insert(command.end(), {"-touchScript", ORVEL_ROUND_TOUCH_SCRIPT, "-drawCapturedFramesOnly"});
     return command;
 }
 
@@ -117,7 +116,7 @@ void TimeRuns(benchmark::State& state, Measure measure, bool round)
     for (auto _ : state) {
         // A fresh device root each run: every start is a first start.
         const std::string runRoot = root + "/" + std::to_string(++run);
-        const ProcessRun timed = RunAndTime(Command(player, frames, round, runRoot + ".png"), frames, runRoot);
+        const ProcessRun timed = RunAndTime(Command(player, frames, round), frames, runRoot);
         if (!timed.ok) {
             state.SkipWithError("the program did not report its first and last frames and end with 0");
             break;
