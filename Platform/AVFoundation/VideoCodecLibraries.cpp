@@ -1,8 +1,7 @@
 // Loading the video decoding libraries at first use.
 #include "Platform/AVFoundation/VideoCodecLibraries.h"
 
-#include <dlfcn.h>
-#include <mutex>
+#include "Platform/Foundation/LibraryLoading.h"
 
 namespace {
 const char* const kLoadFailure = "the video decoding libraries could not be loaded: ";
@@ -10,19 +9,6 @@ const char* const kLoadFailure = "the video decoding libraries could not be load
 std::string LibraryName(const char* stem, int major)
 {
     return std::string(stem) + ".so." + std::to_string(major);
-}
-
-/// Looks `name` up in the loaded libraries into `entry`; false when absent.
-template <class Function>
-bool Resolve(const std::vector<void*>& handles, const char* name, Function& entry, std::string& missing)
-{
-    for (void* handle : handles)
-        if (void* address = dlsym(handle, name)) {
-            entry = reinterpret_cast<Function>(address);
-            return true;
-        }
-    missing = name;
-    return false;
 }
 }
 
@@ -36,46 +22,36 @@ bool LoadVideoCodecFunctions(const std::vector<std::string>& libraryNames, Video
                              std::string& error)
 {
     std::vector<void*> handles;
-    for (const std::string& name : libraryNames) {
-        void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* reason = dlerror();
-            error = kLoadFailure + (reason != nullptr ? std::string(reason) : name);
-            for (void* loaded : handles)
-                dlclose(loaded);
-            return false;
-        }
-        handles.push_back(handle);
-    }
+    if (!OpenLibraries(libraryNames, handles, kLoadFailure, error))
+        return false;
     std::string missing;
-    bool found = Resolve(handles, "av_strerror", functions.av_strerror, missing) &&
-                 Resolve(handles, "av_log_set_level", functions.av_log_set_level, missing) &&
-                 Resolve(handles, "av_dict_set", functions.av_dict_set, missing) &&
-                 Resolve(handles, "av_dict_free", functions.av_dict_free, missing) &&
-                 Resolve(handles, "av_frame_alloc", functions.av_frame_alloc, missing) &&
-                 Resolve(handles, "av_frame_free", functions.av_frame_free, missing) &&
-                 Resolve(handles, "av_frame_unref", functions.av_frame_unref, missing) &&
-                 Resolve(handles, "av_packet_alloc", functions.av_packet_alloc, missing) &&
-                 Resolve(handles, "av_packet_free", functions.av_packet_free, missing) &&
-                 Resolve(handles, "av_packet_unref", functions.av_packet_unref, missing) &&
-                 Resolve(handles, "avformat_open_input", functions.avformat_open_input, missing) &&
-                 Resolve(handles, "avformat_find_stream_info", functions.avformat_find_stream_info, missing) &&
-                 Resolve(handles, "avformat_close_input", functions.avformat_close_input, missing) &&
-                 Resolve(handles, "av_read_frame", functions.av_read_frame, missing) &&
-                 Resolve(handles, "avcodec_find_decoder", functions.avcodec_find_decoder, missing) &&
-                 Resolve(handles, "avcodec_alloc_context3", functions.avcodec_alloc_context3, missing) &&
-                 Resolve(handles, "avcodec_parameters_to_context", functions.avcodec_parameters_to_context, missing) &&
-                 Resolve(handles, "avcodec_open2", functions.avcodec_open2, missing) &&
-                 Resolve(handles, "avcodec_free_context", functions.avcodec_free_context, missing) &&
-                 Resolve(handles, "avcodec_send_packet", functions.avcodec_send_packet, missing) &&
-                 Resolve(handles, "avcodec_receive_frame", functions.avcodec_receive_frame, missing) &&
-                 Resolve(handles, "sws_getCachedContext", functions.sws_getCachedContext, missing) &&
-                 Resolve(handles, "sws_scale", functions.sws_scale, missing) &&
-                 Resolve(handles, "sws_freeContext", functions.sws_freeContext, missing);
+    bool found = ResolveEntry(handles, "av_strerror", functions.av_strerror, missing) &&
+                 ResolveEntry(handles, "av_log_set_level", functions.av_log_set_level, missing) &&
+                 ResolveEntry(handles, "av_dict_set", functions.av_dict_set, missing) &&
+                 ResolveEntry(handles, "av_dict_free", functions.av_dict_free, missing) &&
+                 ResolveEntry(handles, "av_frame_alloc", functions.av_frame_alloc, missing) &&
+                 ResolveEntry(handles, "av_frame_free", functions.av_frame_free, missing) &&
+                 ResolveEntry(handles, "av_frame_unref", functions.av_frame_unref, missing) &&
+                 ResolveEntry(handles, "av_packet_alloc", functions.av_packet_alloc, missing) &&
+                 ResolveEntry(handles, "av_packet_free", functions.av_packet_free, missing) &&
+                 ResolveEntry(handles, "av_packet_unref", functions.av_packet_unref, missing) &&
+                 ResolveEntry(handles, "avformat_open_input", functions.avformat_open_input, missing) &&
+                 ResolveEntry(handles, "avformat_find_stream_info", functions.avformat_find_stream_info, missing) &&
+                 ResolveEntry(handles, "avformat_close_input", functions.avformat_close_input, missing) &&
+                 ResolveEntry(handles, "av_read_frame", functions.av_read_frame, missing) &&
+                 ResolveEntry(handles, "avcodec_find_decoder", functions.avcodec_find_decoder, missing) &&
+                 ResolveEntry(handles, "avcodec_alloc_context3", functions.avcodec_alloc_context3, missing) &&
+                 ResolveEntry(handles, "avcodec_parameters_to_context", functions.avcodec_parameters_to_context, missing) &&
+                 ResolveEntry(handles, "avcodec_open2", functions.avcodec_open2, missing) &&
+                 ResolveEntry(handles, "avcodec_free_context", functions.avcodec_free_context, missing) &&
+                 ResolveEntry(handles, "avcodec_send_packet", functions.avcodec_send_packet, missing) &&
+                 ResolveEntry(handles, "avcodec_receive_frame", functions.avcodec_receive_frame, missing) &&
+                 ResolveEntry(handles, "sws_getCachedContext", functions.sws_getCachedContext, missing) &&
+                 ResolveEntry(handles, "sws_scale", functions.sws_scale, missing) &&
+                 ResolveEntry(handles, "sws_freeContext", functions.sws_freeContext, missing);
     if (!found) {
         error = kLoadFailure + missing + " is missing";
-        for (void* loaded : handles)
-            dlclose(loaded);
+        CloseLibraries(handles);
     }
     // The libraries of a successful load stay for the process's life.
     return found;
@@ -83,14 +59,9 @@ bool LoadVideoCodecFunctions(const std::vector<std::string>& libraryNames, Video
 
 const VideoCodecFunctions* GetVideoCodecFunctions(std::string& error)
 {
-    static std::once_flag s_Once;
-    static VideoCodecFunctions s_Functions;
-    static bool s_Loaded = false;
-    static std::string s_Error;
-    std::call_once(s_Once, [] { s_Loaded = LoadVideoCodecFunctions(GetVideoCodecLibraryNames(), s_Functions, s_Error); });
-    if (!s_Loaded) {
-        error = s_Error;
-        return nullptr;
-    }
-    return &s_Functions;
+    return LoadLibraryFunctionsOnce<VideoCodecFunctions>(
+        [](VideoCodecFunctions& functions, std::string& failure) {
+            return LoadVideoCodecFunctions(GetVideoCodecLibraryNames(), functions, failure);
+        },
+        error);
 }
