@@ -38,23 +38,23 @@ fi
 # time of all the process's threads). A benchmark may have several references.
 references=$(cat <<'EOF'
 AnimatorBenchmarks GenericAnimatorFrame/0 GenericAnimatorFrame/1
-AnimatorBenchmarks GenericAnimatorFrame/0 GenericAnimatorFrame/1@process_cpu_us
+AnimatorBenchmarks GenericAnimatorFrame/0@process_cpu_us GenericAnimatorFrame/1@process_cpu_us
 AnimatorBenchmarks GenericAnimatorFrame/2 GenericAnimatorFrame/1
 AnimatorBenchmarks GenericAnimatorFrame/4 GenericAnimatorFrame/1
 AnimatorBenchmarks GenericAnimatorFrame/8 GenericAnimatorFrame/1
 AnimatorBenchmarks HumanoidAnimatorFrame/0 HumanoidAnimatorFrame/1
-AnimatorBenchmarks HumanoidAnimatorFrame/0 HumanoidAnimatorFrame/1@process_cpu_us
+AnimatorBenchmarks HumanoidAnimatorFrame/0@process_cpu_us HumanoidAnimatorFrame/1@process_cpu_us
 AnimatorBenchmarks HumanoidAnimatorFrame/2 HumanoidAnimatorFrame/1
 AnimatorBenchmarks HumanoidAnimatorFrame/4 HumanoidAnimatorFrame/1
 AnimatorBenchmarks HumanoidAnimatorFrame/8 HumanoidAnimatorFrame/1
 ParticlesBenchmarks ParticleFrame/0 PlainLoop
 ParticlesBenchmarks ParticleFrame/0 ParticleFrame/1
-ParticlesBenchmarks ParticleFrame/0 ParticleFrame/1@process_cpu_us
+ParticlesBenchmarks ParticleFrame/0@process_cpu_us ParticleFrame/1@process_cpu_us
 ParticlesBenchmarks ParticleFrame/1 PlainLoop
 ParticlesBenchmarks ParticleFrame/2 ParticleFrame/1
 ParticlesBenchmarks ParticleFrame/8 ParticleFrame/1
 ParticlesBenchmarks ParticleFrameWithMotionModules/0 ParticleFrameWithMotionModules/1
-ParticlesBenchmarks ParticleFrameWithMotionModules/0 ParticleFrameWithMotionModules/1@process_cpu_us
+ParticlesBenchmarks ParticleFrameWithMotionModules/0@process_cpu_us ParticleFrameWithMotionModules/1@process_cpu_us
 ParticlesBenchmarks ParticleFrameWithMotionModules/2 ParticleFrameWithMotionModules/1
 ParticlesBenchmarks ParticleFrameWithMotionModules/8 ParticleFrameWithMotionModules/1
 ParticlesBenchmarks BillboardQuads PlainQuadLoop
@@ -66,7 +66,7 @@ NavigationCoreBenchmarks BM_CrowdSimulate/members:500/workers:0 BM_CrowdSimulate
 NavigationCoreBenchmarks BM_CrowdSimulate/members:500/workers:2 BM_CrowdSimulate/members:500/workers:1
 NavigationCoreBenchmarks BM_CrowdSimulate/members:500/workers:8 BM_CrowdSimulate/members:500/workers:1
 NavigationCoreBenchmarks BM_CrowdSimulate/members:2000/workers:0 BM_CrowdSimulate/members:2000/workers:1
-NavigationCoreBenchmarks BM_CrowdSimulate/members:2000/workers:0 BM_CrowdSimulate/members:2000/workers:1@process_cpu_us
+NavigationCoreBenchmarks BM_CrowdSimulate/members:2000/workers:0@process_cpu_us BM_CrowdSimulate/members:2000/workers:1@process_cpu_us
 NavigationCoreBenchmarks BM_CrowdSimulate/members:2000/workers:2 BM_CrowdSimulate/members:2000/workers:1
 NavigationCoreBenchmarks BM_CrowdSimulate/members:2000/workers:8 BM_CrowdSimulate/members:2000/workers:1
 CoreBenchmarks BM_JobFrame/0 BM_JobFramePlainLoop
@@ -254,16 +254,17 @@ total=$(($(date +%s) - started))
           hasFigure = figure(program, pair[1]); figureNumber = number; figureText = text
           hasReference = figure(program, pair[2]); referenceNumber = number; referenceText = text
           refname = pair[2]; sub(/@.*/, "", refname)
+          figname = pair[1]; sub(/@.*/, "", figname)
           ratio = (hasFigure && hasReference && referenceNumber > 0) ? sprintf("%.2f", figureNumber / referenceNumber) : "-"
-          printf "| %s | %s | %s: %s | %s |\n", pair[1], figureText, refname, referenceText, ratio
-          compared[program, pair[1]] = 1
+          printf "| %s | %s | %s: %s | %s |\n", figname, figureText, refname, referenceText, ratio
+          compared[program, figname] = 1
           referenced[program, refname] = 1
         }
         # Every other benchmark of the program, without a reference, by name.
         others = 0
         for (k = 1; k <= count[program]; ++k) {
           name = order[program, k]
-          if ((program, name) in compared || (program, name "@cpu_time") in compared || (program, name) in referenced) continue
+          if ((program, name) in compared || (program, name) in referenced) continue
           other[++others] = name
           for (j = others; j > 1 && other[j - 1] > other[j]; --j) { swap = other[j]; other[j] = other[j - 1]; other[j - 1] = swap }
         }
