@@ -35,6 +35,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 
@@ -46,6 +47,7 @@ namespace {
 [[noreturn]] void EndStartup(const char* reason)
 {
     PrintToConsole("   %s\n", reason);
+    ReportUnreachedScheduledScreenshots();
     std::fflush(stdout);
     std::exit(1);
 }

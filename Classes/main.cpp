@@ -1,6 +1,7 @@
 // The process entry: early shell set-up, the command line, start-up registration, then the
 // application object with the delegate class OrvelAppController.
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/PlayerArguments.h"
 #include "Classes/ShellStartup.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/NSLog.h"
@@ -8,6 +9,8 @@
 #include "Runtime/Mono/ScriptingRuntimeLeakSuppressions.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Under the leak checker: the scripting runtime's own allocations are not reported.
 extern "C" const char* __lsan_default_suppressions()
@@ -18,6 +21,8 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 // Its address marks the executable's read-only data in the start-up line.
 const char kConstantDataMarker[] = "orvel-player";
+// The exit status of a command line the player refuses.
+const int kUsageExitCode = 2;
 }
 
 // No autorelease pool wraps the process: the platform layer's objects are plain C++ objects with
@@ -27,6 +32,14 @@ int main(int argc, char* argv[])
     if (IsUsageRequested(argc, argv)) {
         std::fputs(GetPlayerUsage(), stdout);
         return 0;
+    }
+    // A command line the player would misread is refused before anything starts.
+    const std::vector<std::string> problems = FindPlayerArgumentProblems(argc, argv);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "orvel-player: %s\n", problem.c_str());
+        std::fputs("orvel-player: nothing was run; orvel-player --help lists the options\n", stderr);
+        return kUsageExitCode;
     }
     InitShellEarly();
     if (ParsePlayerCommandLine(argc, argv) != 1)

@@ -3,8 +3,9 @@
 # bounded number of frames (ORVEL_FRAMES, default 300), writing the picture of the last frame as a
 # PNG (ORVEL_SCREENSHOT, default build/Screenshots/game.png) and printing its path.
 # Arguments go to the player and override the defaults: -frames N, -device NAME, -window,
-# -realtime, -maxGles N, -lifecycle LIST, -screenshot FRAME:FILE.
-# ORVEL_BUILD_DIR picks the build folder (default build/).
+# -realtime, -maxGles N, -lifecycle LIST, -screenshot FRAME:FILE (build/orvel-player --help lists
+# them). With -frames 0 (no frame limit) no picture is taken. ORVEL_BUILD_DIR picks the build
+# folder (default build/); ORVEL_CMAKE_ARGS are added to its first configuration.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEL_BUILD_DIR:-$root/build}"
@@ -23,20 +24,19 @@ for ((i = 0; i + 1 < ${#arguments[@]}; ++i)); do
     frames="${arguments[i + 1]}"
   fi
 done
+status=0
+if [ "$frames" = "0" ]; then
+  # A run without a frame limit has no last frame to take: no picture, and the last one stays.
+  "$build/orvel-player" -frames 0 "$@" || status=$?
+  exit "$status"
+fi
 screenshot="${ORVEL_SCREENSHOT:-$build/Screenshots/game.png}"
 mkdir -p "$(dirname "$screenshot")"
 rm -f "$screenshot"
-
-# A run without a frame limit (-frames 0) has no last frame to take.
-picture=()
-if [ "$frames" != "0" ]; then
-  picture=(-screenshot "$frames:$screenshot")
-fi
-status=0
-"$build/orvel-player" -frames "$frames" "${picture[@]}" "$@" || status=$?
+"$build/orvel-player" -frames "$frames" -screenshot "$frames:$screenshot" "$@" || status=$?
 if [ -f "$screenshot" ]; then
   echo "Screenshot of frame $frames: $screenshot"
-else
+elif [ "$status" -eq 0 ]; then
   echo "No screenshot was written (frame $frames was not reached)" >&2
 fi
 exit "$status"

@@ -6,6 +6,7 @@
 #include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/GameCenterInternal.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/GameKit/GKLeaderboard.h"
 #include "Platform/GameKit/GKPlayer.h"
 #include "Platform/GameKit/GKViewControllers.h"
@@ -71,6 +72,14 @@ void CallGameCenterScripts(const std::function<void(GameCenterScriptTarget&)>& c
         return;
     ScriptThreadScope scope(*target);
     call(*target);
+}
+
+void RunOnMainThread(const std::function<void()>& task)
+{
+    if (CurrentThread::IsMainThread())
+        task();
+    else
+        dispatch_async(dispatch_get_main_queue(), task);
 }
 
 bool IsSystemVersionAtLeast(const char* version)
@@ -205,15 +214,17 @@ void GameCenterPlatform_Authenticate()
             if (IsSystemVersionAtLeast("5.0")) {
                 PrintToConsole("User authenticated (>iOS5)\n");
                 player->loadPhotoForSize(GKPhotoSizeSmall, [](std::shared_ptr<UIImage> photo, GKErrorPtr photoError) {
-                    CallGameCenterScripts([&](GameCenterScriptTarget&) {
+                    RunOnMainThread([photo, photoError] {
                         s_LocalUserImage = ConvertGameCenterImage(photo, photoError);
+                        QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
                     });
-                    QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
                 });
             } else {
                 PrintToConsole("User authenticated\n");
-                CallGameCenterScripts([](GameCenterScriptTarget&) { s_LocalUserImage = CreateBlankUserImage(); });
-                QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+                RunOnMainThread([] {
+                    s_LocalUserImage = CreateBlankUserImage();
+                    QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+                });
             }
         } else {
             PrintToConsole("Failed to authenticate local user %s\n",
@@ -290,11 +301,13 @@ void processUsers(const std::vector<std::shared_ptr<GKPlayer>>& players, int con
         if (!loadPhotos)
             continue;
         player.loadPhotoForSize(GKPhotoSizeSmall, [=](std::shared_ptr<UIImage> photo, GKErrorPtr error) {
-            CallGameCenterScripts([&](GameCenterScriptTarget& target) {
-                target.CallStatic(friends ? "SetFriendImage" : "SetUserImage", ConvertGameCenterImage(photo, error), i);
+            RunOnMainThread([=] {
+                CallGameCenterScripts([&](GameCenterScriptTarget& target) {
+                    target.CallStatic(friends ? "SetFriendImage" : "SetUserImage", ConvertGameCenterImage(photo, error), i);
+                });
+                if (++*photosDone == count)
+                    triggerCallback(condition);
             });
-            if (++*photosDone == count)
-                triggerCallback(condition);
         });
     }
     if (count == 0 || !loadPhotos)
@@ -313,7 +326,8 @@ void loadUsers(const GKPlayer::IdentifierList& identifiers, int condition)
             triggerCallback(condition);
             return;
         }
-        processUsers(*players, condition);
+        // The users' records may carry blank images, which are textures.
+        RunOnMainThread([players, condition] { processUsers(*players, condition); });
     });
 }
 
@@ -397,8 +411,7 @@ void ApplyLeaderboardResults(GameCenterScriptTarget& target, ScriptingObjectPtr 
 void LoadLeaderboardScores(const std::shared_ptr<GKLeaderboard>& leaderboard,
                            const std::shared_ptr<LeaderboardHolder::Shared>& holder)
 {
-    GKLeaderboard* board = leaderboard.get();
-    board->loadScoresWithCompletionHandler([board, holder](GKLeaderboard::ScoreList scores, GKErrorPtr error) {
+    leaderboard->loadScoresWithCompletionHandler([holder](GKLeaderboard::ScoreList scores, GKErrorPtr error) {
         std::vector<GcScoreData> array;
         if (error != nullptr) {
             NSLog("Failed to load scores %s\n", error->localizedDescription.c_str());
@@ -415,14 +428,18 @@ void LoadLeaderboardScores(const std::shared_ptr<GKLeaderboard>& leaderboard,
                 array.push_back(MakeScoreData(score));
             }
             if (holder != nullptr) {
-                std::lock_guard<std::mutex> locker(holder->lock);
-                if (holder->managed != nullptr) {
-                    CallGameCenterScripts([&](GameCenterScriptTarget& target) {
-                        target.SetScores(holder->managed, array);
-                        ApplyLeaderboardResults(target, holder->managed, *board);
-                    });
-                }
-                QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
+                // The managed owner is reached on the main thread only, while it has not been
+                // disposed (its finalizer disposes it before the collector may take it).
+                RunOnMainThread([holder, array] {
+                    std::lock_guard<std::mutex> locker(holder->lock);
+                    if (holder->managed != nullptr && holder->leaderboard != nullptr) {
+                        CallGameCenterScripts([&](GameCenterScriptTarget& target) {
+                            target.SetScores(holder->managed, array);
+                            ApplyLeaderboardResults(target, holder->managed, *holder->leaderboard);
+                        });
+                    }
+                    QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
+                });
             }
         }
         if (holder == nullptr) {

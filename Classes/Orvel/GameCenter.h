@@ -1,9 +1,10 @@
 // The game-service backend: the native side of the internal calls of GameCenterPlatform and
 // GcLeaderboard. Each call starts one request of the platform's game service; results come
 // back on the service's completion threads and reach scripts either at once (the thread is
-// attached to the scripting runtime for the call) or through the callback queue, of which
-// the player loop delivers one entry per frame (DispatchGameCenterCallback). The queue has
-// its own lock; everything else is called on the main thread or is per request.
+// attached to the scripting runtime for the call), on the main thread through its queue
+// (results that make textures, and those for a managed leaderboard), or through the callback
+// queue, of which the player loop delivers one entry per frame (DispatchGameCenterCallback).
+// The queue has its own lock; everything else is called on the main thread or is per request.
 #pragma once
 
 #include "Classes/Orvel/GameCenterTypes.h"

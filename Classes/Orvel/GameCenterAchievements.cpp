@@ -67,16 +67,19 @@ void loadAchievementDescriptions()
                     target.CallStatic("SetAchievementDescription", MakeDescriptionData(description), i);
                 });
                 description.loadImageWithCompletionHandler([=](std::shared_ptr<UIImage> image, GKErrorPtr imageError) {
-                    int32_t done = ++*imagesDone;
-                    if (imageError != nullptr) {
-                        PrintToConsole("Failed to load achievement image nr %d\n", i);
-                    } else {
-                        CallGameCenterScripts([&](GameCenterScriptTarget& target) {
-                            target.CallStatic("SetAchievementDescriptionImage", ConvertGameCenterImage(image, imageError), i);
-                        });
-                    }
-                    if (done == count)
-                        QueueGameCenterCallback("TriggerAchievementDescriptionCallback", kGameCenterNoArgument);
+                    RunOnMainThread([=] {
+                        int32_t done = ++*imagesDone;
+                        if (imageError != nullptr) {
+                            PrintToConsole("Failed to load achievement image nr %d\n", i);
+                        } else {
+                            CallGameCenterScripts([&](GameCenterScriptTarget& target) {
+                                target.CallStatic("SetAchievementDescriptionImage", ConvertGameCenterImage(image, imageError),
+                                                  i);
+                            });
+                        }
+                        if (done == count)
+                            QueueGameCenterCallback("TriggerAchievementDescriptionCallback", kGameCenterNoArgument);
+                    });
                 });
             }
         });

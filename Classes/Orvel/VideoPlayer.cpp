@@ -84,6 +84,9 @@ void VideoPlayer::prepareAsset(const AVURLAssetRef& asset, const std::vector<std
         center.removeObserver(this, AVPlayerItemDidPlayToEndTimeNotification);
         _playerItem.reset();
     }
+    // The new item is not ready yet: readiness, and the delegate's call, come with its status.
+    _assetReady = false;
+    _playerReady = false;
     _playerItem = AVPlayerItem::playerItemWithAsset(asset);
     _playerItem->addObserver(this, "status", NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial,
                              kItemStatusContext);
@@ -131,7 +134,7 @@ void VideoPlayer::observeValueForKeyPath(const std::string& keyPath, const void*
         (void)keyPath;
         return;
     }
-    if (_assetReady && _itemReady && !_playerReady) {
+    if (_assetReady && _itemReady) {
         _playerReady = true;
         if (m_Delegate != nullptr)
             m_Delegate->onPlayerReady();

@@ -18,6 +18,7 @@
 class VideoPlayerDelegate {
 public:
     virtual ~VideoPlayerDelegate() = default;
+    /// Once for each loaded video, when its item is ready to play.
     virtual void onPlayerReady() = 0;
     virtual void onPlayerDidFinishPlayingVideo() = 0;
 };

@@ -40,6 +40,8 @@ protected:
         hooks.DelayedCalls = [](DelayedCallMode) { Spin(); };
         hooks.SkinnedMeshUpdate = Spin;
         hooks.RenderCameras = Spin;
+        // Earlier frames of the process leave their render time for the next report.
+        GetFrameProfileStats() = FrameProfileStats();
     }
     void TearDown() override
     {

@@ -1,9 +1,11 @@
 // The game-service backend over the local game service: the callback sequences, the queue
 // delivering one call per frame, oldest first, completion threads attached for immediate
-// calls, progress reports against the cache, score loads and leaderboard holders.
+// calls, textures and managed leaderboards reached on the main thread only, progress reports
+// against the cache, score loads and leaderboard holders.
 #include "Classes/Orvel/GameCenter.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Device/DeviceProfile.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/GameKit/GKPlayer.h"
 #include "Platform/GameKit/GKViewControllers.h"
@@ -58,17 +60,29 @@ public:
     }
     void SetScores(ScriptingObjectPtr leaderboard, const std::vector<GcScoreData>& scores) override
     {
+        RecordOwnerCall();
         Record("SetScores" + ScoreList(scores));
     }
     void SetLocalScore(ScriptingObjectPtr leaderboard, const GcScoreData& score) override
     {
+        RecordOwnerCall();
         Record("SetLocalScore(" + score.playerID + "," + std::to_string(score.rank) + ")");
     }
-    void SetMaxRange(ScriptingObjectPtr leaderboard, uint32_t range) override { Record("SetMaxRange(" + std::to_string(range) + ")"); }
-    void SetTitle(ScriptingObjectPtr leaderboard, const std::string& title) override { Record("SetTitle(" + title + ")"); }
+    void SetMaxRange(ScriptingObjectPtr leaderboard, uint32_t range) override
+    {
+        RecordOwnerCall();
+        Record("SetMaxRange(" + std::to_string(range) + ")");
+    }
+    void SetTitle(ScriptingObjectPtr leaderboard, const std::string& title) override
+    {
+        RecordOwnerCall();
+        Record("SetTitle(" + title + ")");
+    }
 
     ScriptingObjectPtr NewTexture(int width, int height) override
     {
+        if (!CurrentThread::IsMainThread())
+            ++offMainTextures;
         std::lock_guard<std::mutex> locker(lock);
         textures.push_back(std::to_string(width) + "x" + std::to_string(height));
         return reinterpret_cast<ScriptingObjectPtr>(textures.size());
@@ -95,6 +109,8 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> textures;
     std::atomic<int> attached{0}, detached{0}, domainsRecorded{0}, unattachedOffMainCalls{0};
+    /// Textures (engine objects) made, and a managed leaderboard reached, off the main thread.
+    std::atomic<int> offMainTextures{0}, offMainOwnerCalls{0};
 
 private:
     static std::string ScoreList(const std::vector<GcScoreData>& scores)
@@ -103,6 +119,11 @@ private:
         for (const GcScoreData& s : scores)
             line += s.playerID + ":" + s.formattedValue + ":" + std::to_string(s.rank) + " ";
         return line + "]";
+    }
+    void RecordOwnerCall()
+    {
+        if (!CurrentThread::IsMainThread())
+            ++offMainOwnerCalls;
     }
     void Record(const std::string& line)
     {
@@ -137,6 +158,9 @@ protected:
     }
     void TearDown() override
     {
+        // Every test: engine objects and managed leaderboards are the main thread's.
+        EXPECT_EQ(0, target.offMainTextures.load()) << "a texture was made on a completion thread";
+        EXPECT_EQ(0, target.offMainOwnerCalls.load()) << "a managed leaderboard was reached on a completion thread";
         GameKitStandIn::Reset();
         ClearGameCenterCallbacks();
         ForgetGameCenterAchievementCache();
@@ -144,12 +168,15 @@ protected:
         SetGameCenterScriptTarget(nullptr);
         SetCurrentDeviceProfile(GetDefaultDeviceProfile());
     }
-    /// Waits for the service, then runs frames until the queue is empty; the calls seen.
+    /// Runs frames: each waits for the service, runs the main queue's tasks and delivers one
+    /// queued callback; the calls seen.
     std::vector<std::string> Settle(int frames = 20)
     {
-        GameKitStandIn::WaitForCompletions();
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
+            GameKitStandIn::WaitForCompletions();
+            DispatchDrainMainQueue();
             DispatchGameCenterCallback();
+        }
         return target.Calls();
     }
     void Authenticate()
@@ -266,8 +293,8 @@ TEST_F(GameCenterTest, UsersAndFriendsWithPhotosOnAttachedCompletionThreads)
     EXPECT_LT(cy, cyPhoto);
     EXPECT_NE(std::string::npos, log.Get().find("The user probably does not have a profile photo set up"));
     EXPECT_EQ(0, target.unattachedOffMainCalls.load()) << "completion threads call scripts attached";
-    EXPECT_GT(target.attached.load(), 0);
     EXPECT_EQ(target.attached.load(), target.detached.load());
+    EXPECT_EQ(0, target.offMainTextures.load()) << "photos and blank images become textures on the main thread";
 
     target.calls.clear();
     GameCenterPlatform_LoadUsers({});

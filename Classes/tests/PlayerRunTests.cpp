@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,8 +35,8 @@ enum Streams {
     kClosedOutput,  // no standard output, the error into a file
 };
 
-// Runs the player with `arguments`, `environment` ("NAME=value ...") added to its environment.
-PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles, const std::string& environment = "")
+// Runs the player with `arguments`, in the environment as `env` changes it (as "-u DISPLAY").
+PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles, const std::string& env = "")
 {
     static int s_Runs = 0;
     std::string base = testing::TempDir() + "orvel-player-run-" + std::to_string(getpid()) + "-" + std::to_string(++s_Runs);
@@ -47,8 +48,8 @@ PlayerRun RunPlayer(const std::string& arguments, Streams streams = kFiles, cons
     case kMergedPipe: redirection = " 2>&1 | cat >'" + out + "'"; break;
     case kClosedOutput: redirection = " >&- 2>'" + err + "'"; break;
     }
-    std::string command = environment + " ORVEL_DEVICE_ROOT='" + base + ".device' '" + std::string(ORVEL_PLAYER_PATH) + "' " +
-                          arguments + redirection;
+    std::string command = "env " + env + " ORVEL_DEVICE_ROOT='" + base + ".device' '" +
+                          std::string(ORVEL_PLAYER_PATH) + "' " + arguments + redirection;
     if (streams == kPipe || streams == kMergedPipe)
         command = "bash -o pipefail -c \"" + command + "\"";
     int status = std::system(command.c_str());
@@ -212,5 +213,80 @@ TEST(PlayerRunTest, TouchScriptFramesAreTheFramesOfTheFrameLimit)
     EXPECT_EQ(0, help.exitCode);
     EXPECT_NE(std::string::npos, help.out.find("-frames, -screenshot and -touchScript count the same frames")) << help.out;
     EXPECT_EQ(std::string::npos, help.out.find("applicationDidFinishLaunching")) << "the usage only";
+}
+
+// A command line the player would misread ends the run before it starts, with exit status 2 and a
+// message naming what it refuses: an option it does not know (the run it was meant to end would
+// never end), a stray argument, and values it cannot honour.
+TEST(PlayerRunTest, RefusesACommandLineItWouldMisread)
+{
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--frames 5", "orvel-player: unknown option \"--frames\"\n"},
+        {"-frames 5 -bogus", "orvel-player: unknown option \"-bogus\"\n"},
+        {"-Frames 5", "orvel-player: unknown option \"-Frames\"\n"},
+        {"-frames 5 6", "orvel-player: unexpected argument \"6\"\n"},
+        {"-maxGles 1", "orvel-player: -maxGles 1: the player draws with OpenGL ES 2 or 3"},
+        {"-frames five", "orvel-player: -frames: missing or malformed value\n"},
+        {"-device iphone7", "orvel-player: -device iphone7: no such device (iphone5s, iphone4"},
+        {"-lifecycle resign@2,wake@3", "orvel-player: -lifecycle: \"wake@3\" is not event@frame"},
+        {"-screenshot 0:start.png", "orvel-player: -screenshot: \"0:start.png\" is not FRAME:FILE"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments);
+        PlayerRun run = RunPlayer(testCase.arguments);
+        EXPECT_EQ(2, run.exitCode) << run.out << run.err;
+        EXPECT_EQ(1u, CountOf(run.err, testCase.message)) << run.err;
+        EXPECT_EQ(1u, CountOf(run.err, "orvel-player --help lists the options")) << run.err;
+        EXPECT_EQ(std::string::npos, run.out.find("applicationDidFinishLaunching")) << "nothing runs";
+    }
+    // The switches the player reads pass, in any order, the engine's ignoring case as it reads them.
+    PlayerRun run = RunPlayer("-batchmode -DrawCapturedFramesOnly -maxGles 2 -frames 3 -screenshot 2:/dev/null 3:/dev/null");
+    EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+}
+
+// A window asked for where there is no display: the run goes on headless and says so once.
+TEST(PlayerRunTest, WindowWithoutADisplaySaysTheRunIsHeadless)
+{
+    PlayerRun run = RunPlayer("-window -frames 3", kFiles, "-u DISPLAY");
+    EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+    EXPECT_EQ(1u, CountOf(run.out + run.err, "No window: DISPLAY is not set, so the run is headless\n")) << run.out;
+    PlayerRun elsewhere = RunPlayer("-window -frames 3", kFiles, "DISPLAY=:9876");
+    EXPECT_EQ(1u, CountOf(elsewhere.out, "No window: the display \":9876\" cannot be opened, so the run is headless\n"))
+        << elsewhere.out;
+    PlayerRun headless = RunPlayer("-frames 3", kFiles, "-u DISPLAY");
+    EXPECT_EQ(std::string::npos, headless.out.find("No window")) << "only a window asked for is missed";
+}
+
+// A -screenshot frame beyond the run's last frame: no file, and the end of the run says so.
+TEST(PlayerRunTest, ScreenshotFramesTheRunDoesNotReachAreReportedAtItsEnd)
+{
+    const std::string base = testing::TempDir() + "orvel-unreached-" + std::to_string(getpid());
+    const std::string reached = base + "-3.png", unreached = base + "-9.png";
+    PlayerRun run = RunPlayer("-frames 3 -screenshot 3:'" + reached + "' -screenshot 9:'" + unreached + "'");
+    EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+    EXPECT_EQ(0, access(reached.c_str(), F_OK));
+    EXPECT_NE(0, access(unreached.c_str(), F_OK));
+    EXPECT_EQ(1u, CountOf(run.out, "-screenshot: frame 9 was not reached (the run ended after frame 3); " + unreached +
+                                       " was not written\n"))
+        << run.out;
+    EXPECT_EQ(0u, CountOf(run.out, "frame 3 was not reached")) << run.out;
+    std::remove(reached.c_str());
+}
+
+// The usage answers what a user asks of the options: the values -maxGles takes, the -lifecycle
+// events, the external screen, the whole touch-script format, the language and the exit codes.
+TEST(PlayerRunTest, UsageDocumentsTheOptionsAndTheTouchScriptFormat)
+{
+    PlayerRun help = RunPlayer("--help");
+    EXPECT_EQ(0, help.exitCode);
+    for (const char* part : {"-maxGles N", "2 or 3", "memorywarning", "screenconnect", "landscaperight",
+                             "-externalScreen WxH[@S]", "WHEN FINGER PHASE X Y [TAPS]", "WHEN accel X Y Z",
+                             "WHEN alert BUTTON", "'#' starts a comment", "picture's pixels",
+                             "ORVEL_DEVICE_LANGUAGES", "pt-BR", "ORVEL_DEVICE_ROOT", "ORVEL_DEVICE_PROFILE",
+                             "Exit status"})
+        EXPECT_NE(std::string::npos, help.out.find(part)) << part;
 }
 }

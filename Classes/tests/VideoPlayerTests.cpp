@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<RecordingVideoDelegate> delegate;
 };
 
-TEST_F(VideoPlayerTest, ReadinessComesOnceAfterBothObservationsAndGivesSizeAndDuration)
+TEST_F(VideoPlayerTest, ReadinessComesOncePerLoadAfterBothObservationsAndGivesSizeAndDuration)
 {
     player.reset(new VideoPlayer());
     RecordingVideoDelegate recorder(player.get());
@@ -129,11 +129,15 @@ TEST_F(VideoPlayerTest, ReadinessComesOnceAfterBothObservationsAndGivesSizeAndDu
 
     const AVPlayer* first = player->player().get();
     const AVPlayerItem* firstItem = player->playerItem().get();
+    recorder.itemWasReadyWhenTold = false;
     ASSERT_TRUE(player->loadVideo("file://" + clipPath));
     Pump();
     EXPECT_EQ(first, player->player().get()) << "the player is made once and reused";
     EXPECT_NE(firstItem, player->playerItem().get());
     EXPECT_EQ(player->playerItem(), player->player()->currentItem()) << "the new item is in the player";
+    EXPECT_EQ(2, recorder.ready) << "the second load is reported too, once";
+    EXPECT_TRUE(recorder.itemWasReadyWhenTold) << "when the new item is ready";
+    EXPECT_TRUE(player->readyToPlay());
 
     AdvanceToTenths(3);
     player->seekTo(0.5f);

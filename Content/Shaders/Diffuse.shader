@@ -1,6 +1,8 @@
 // The default lit shader: the texture tinted by the colour, lit by the main light and the
-// ambient light per vertex, by each further per-pixel light per pixel, and darkened where the
-// lights' shadow maps say the surface is shadowed. Its caster pass writes the shadow maps.
+// ambient light per vertex, by each further per-pixel light per pixel (a spot light only where
+// the alpha of its cookie, "_LightTexture0" projected over its cone, lets it through), and
+// darkened where the lights' shadow maps say the surface is shadowed. Its caster pass writes the
+// shadow maps.
 Shader "Diffuse" {
 Properties {
     _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -431,6 +433,7 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec3 xlv_WorldPos;
 varying mediump vec3 xlv_Normal;
 varying highp vec2 xlv_TexCoord;
@@ -441,8 +444,8 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WorldPos, 1.0);
     highp float range = dot(lightCoord.xyz, lightCoord.xyz);
     lowp float atten = clamp(1.0 - range, 0.0, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).w;
+    atten *= lightCoord.w > 0.0 ? cookie : 0.0;
     lowp vec3 light = _LightColor0.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(albedo.rgb * light, 0.0);
 }
@@ -476,6 +479,7 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec3 xlv_WorldPos;
 in mediump vec3 xlv_Normal;
 in highp vec2 xlv_TexCoord;
@@ -487,8 +491,8 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WorldPos, 1.0);
     highp float range = dot(lightCoord.xyz, lightCoord.xyz);
     lowp float atten = clamp(1.0 - range, 0.0, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).w;
+    atten *= lightCoord.w > 0.0 ? cookie : 0.0;
     lowp vec3 light = _LightColor0.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(albedo.rgb * light, 0.0);
 }
@@ -827,6 +831,7 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec3 xlv_WorldPos;
 varying mediump vec3 xlv_Normal;
 varying highp vec2 xlv_TexCoord;
@@ -847,8 +852,8 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WorldPos, 1.0);
     highp float range = dot(lightCoord.xyz, lightCoord.xyz);
     lowp float atten = clamp(1.0 - range, 0.0, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).w;
+    atten *= lightCoord.w > 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(xlv_ShadowCoord, xlv_WorldPos);
     lowp vec3 light = _LightColor0.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(albedo.rgb * light, 0.0);
@@ -886,6 +891,7 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec3 xlv_WorldPos;
 in mediump vec3 xlv_Normal;
 in highp vec2 xlv_TexCoord;
@@ -907,8 +913,8 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WorldPos, 1.0);
     highp float range = dot(lightCoord.xyz, lightCoord.xyz);
     lowp float atten = clamp(1.0 - range, 0.0, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).w;
+    atten *= lightCoord.w > 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(xlv_ShadowCoord, xlv_WorldPos);
     lowp vec3 light = _LightColor0.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(albedo.rgb * light, 0.0);
@@ -946,6 +952,7 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec3 xlv_WorldPos;
 varying mediump vec3 xlv_Normal;
 varying highp vec2 xlv_TexCoord;
@@ -966,8 +973,8 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WorldPos, 1.0);
     highp float range = dot(lightCoord.xyz, lightCoord.xyz);
     lowp float atten = clamp(1.0 - range, 0.0, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).w;
+    atten *= lightCoord.w > 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(xlv_ShadowCoord, xlv_WorldPos);
     lowp vec3 light = _LightColor0.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(albedo.rgb * light, 0.0);
@@ -1005,6 +1012,7 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec3 xlv_WorldPos;
 in mediump vec3 xlv_Normal;
 in highp vec2 xlv_TexCoord;
@@ -1026,8 +1034,8 @@ void main() {
     highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WorldPos, 1.0);
     highp float range = dot(lightCoord.xyz, lightCoord.xyz);
     lowp float atten = clamp(1.0 - range, 0.0, 1.0);
-    highp float cone = lightCoord.w > 0.0 ? length(lightCoord.xy / lightCoord.w) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).w;
+    atten *= lightCoord.w > 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(xlv_ShadowCoord, xlv_WorldPos);
     lowp vec3 light = _LightColor0.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(albedo.rgb * light, 0.0);

@@ -2,7 +2,8 @@
 // rebuilt from the camera depth texture along the ray through the light shape's vertex (the
 // near-plane point of a screen rectangle, given as the normal), its normal read from the normals
 // texture, and the light's diffuse term added ("_LightColor" carries twice the light's colour,
-// which the forward shaders take as it is). Pass 0 stores exp2(-light), multiplied into a buffer
+// which the forward shaders take as it is); a spot light's is weighed by the alpha of its cookie,
+// "_LightTexture0" projected over its cone. Pass 0 stores exp2(-light), multiplied into a buffer
 // cleared to white; pass 1 (high dynamic range) adds the light itself into a black buffer. The
 // shadowed variants darken the light by its shadow: a directional light's collected screen-space
 // map, a spot light's depth map, a point light's distance cube; faded out towards the shadow
@@ -445,6 +446,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -461,8 +463,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
 }
@@ -493,6 +495,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -519,8 +522,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
@@ -553,6 +556,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -579,8 +583,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(exp2(-light), 1.0);
@@ -613,6 +617,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -629,8 +634,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
 }
@@ -662,6 +667,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -689,8 +695,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
@@ -723,6 +729,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -750,8 +757,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(exp2(-light), 1.0);
@@ -1192,6 +1199,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -1208,8 +1216,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
 }
@@ -1240,6 +1248,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -1266,8 +1275,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
@@ -1300,6 +1309,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -1326,8 +1336,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     gl_FragColor = vec4(light, 0.0);
@@ -1360,6 +1370,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -1376,8 +1387,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);
 }
@@ -1409,6 +1420,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -1436,8 +1448,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);
@@ -1470,6 +1482,7 @@ uniform highp vec4 _ProjectionParams;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
@@ -1497,8 +1510,8 @@ void main() {
     mediump vec3 toLight = normalize(delta);
     highp float atten = clamp(1.0 - dot(delta, delta) * _LightPos.w, 0.0, 1.0);
     highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
-    highp float cone = lightCoord.w < 0.0 ? length(lightCoord.xy / lightCoord.w - vec2(0.5)) : 1.0;
-    atten *= clamp((0.5 - cone) * 10.0, 0.0, 1.0);
+    lowp float cookie = texture(_LightTexture0, lightCoord.xy / lightCoord.w).w;
+    atten *= lightCoord.w < 0.0 ? cookie : 0.0;
     atten *= ShadowTerm(worldPos, uv);
     highp vec3 light = 0.5 * _LightColor.rgb * max(0.0, dot(normal, toLight)) * atten;
     _glesFragColor = vec4(light, 0.0);

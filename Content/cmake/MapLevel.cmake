@@ -12,6 +12,7 @@ set(orvel_map_parts "${CMAKE_CURRENT_SOURCE_DIR}/Scenes/Map.txt" "${CMAKE_BINARY
 file(GLOB orvel_map_hud CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Scenes/MapHud.txt")
 list(APPEND orvel_map_parts ${orvel_map_hud})
 set(orvel_map_description "${CMAKE_CURRENT_BINARY_DIR}/MapLevel/Map.txt")
+orvel_checked_bake(OrvelMapLevel "${orvel_data_folder}/level2")
 add_custom_command(
   OUTPUT "${orvel_data_folder}/level2"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/MapLevel" "${orvel_data_folder}"
@@ -19,9 +20,10 @@ add_custom_command(
           -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/JoinSceneParts.cmake"
   COMMAND orvel-databuilder "${orvel_map_description}" "${orvel_data_folder}"
   COMMAND ${CMAKE_COMMAND} -E rm -f "${orvel_data_folder}/MapLevelScripts"
+  ${OrvelMapLevel_record}
   DEPENDS orvel-databuilder ${orvel_map_parts} "${CMAKE_BINARY_DIR}/GameContent/DailyRecordTable.txt" game_content
           "${CMAKE_CURRENT_SOURCE_DIR}/cmake/JoinSceneParts.cmake" "${orvel_data_folder}/mainData"
-          ${orvel_scene_assemblies} ${orvel_scene_assembly_files}
+          ${orvel_scene_assemblies} ${orvel_scene_assembly_files} "${OrvelMapLevel_changed}"
   COMMENT "Baking the map level"
   VERBATIM)
 add_custom_target(OrvelMapLevel ALL DEPENDS "${orvel_data_folder}/level2")

@@ -1,6 +1,7 @@
 #include "Platform/AVFoundation/VideoFileDecoder.h"
 
 #include "Platform/AVFoundation/VideoCodecLibraries.h"
+#include "Platform/GL/EAGLContext.h"
 
 #include <cstring>
 
@@ -81,7 +82,13 @@ bool VideoFileDecoder::StartDecoding(std::string& error)
         error = "no video track";
         return false;
     }
-    if (m_Width <= 0 || m_Height <= 0 || m_Width > kMaxVideoFrameSize || m_Height > kMaxVideoFrameSize) {
+    // Each frame becomes a texture of the current context, which bounds its size.
+    const int maxSide = EAGLContext::GetCurrentMaxTextureSize();
+    if (maxSide == 0) {
+        error = "no GL context is current to take the video frames";
+        return false;
+    }
+    if (m_Width <= 0 || m_Height <= 0 || m_Width > maxSide || m_Height > maxSide) {
         error = "video frame larger than the maximum texture size";
         return false;
     }

@@ -16,9 +16,6 @@ struct AVPacket;
 struct SwsContext;
 struct VideoCodecFunctions;
 
-/// The largest frame side decoded (the device's maximum texture size).
-const int kMaxVideoFrameSize = 4096;
-
 class VideoFileDecoder {
 public:
     VideoFileDecoder() = default;
@@ -28,8 +25,9 @@ public:
 
     /// Opens the file and reads its stream layout; false with a description in `error`.
     bool Open(const std::string& path, std::string& error);
-    /// Prepares decoding of the first video stream; false (with `error`) without one, for a
-    /// frame larger than kMaxVideoFrameSize or when no decoder exists.
+    /// Prepares decoding of the first video stream; false (with `error`) without one, without a
+    /// current GL context to take the frames, for a frame side larger than that context's
+    /// maximum texture size, or when no decoder exists.
     bool StartDecoding(std::string& error);
     /// The next frame in presentation order; false at the end of the stream or on an error.
     bool NextFrame(CMSampleBufferRef& sample);

@@ -68,6 +68,14 @@ const DeviceProfile& GetDefaultDeviceProfile()
     return kProfiles[0];
 }
 
+std::string GetDeviceProfileNames()
+{
+    std::string names;
+    for (const DeviceProfile& profile : kProfiles)
+        names += (names.empty() ? "" : ", ") + std::string(profile.name);
+    return names;
+}
+
 const DeviceProfile* ResolveDeviceProfile(const std::string& requested)
 {
     std::string name = requested;

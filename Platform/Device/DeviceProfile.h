@@ -21,6 +21,8 @@ struct DeviceProfile {
 /// The profile of that name (ASCII case ignored), null when unknown.
 const DeviceProfile* FindDeviceProfile(const std::string& name);
 const DeviceProfile& GetDefaultDeviceProfile();
+/// Every profile's name, the default first, as "iphone5s, iphone4, ...".
+std::string GetDeviceProfileNames();
 /// The requested name, else ORVEL_DEVICE_PROFILE, else the default; null when a name is
 /// given (or set in the environment) that no profile has.
 const DeviceProfile* ResolveDeviceProfile(const std::string& requested);

@@ -163,6 +163,8 @@ enum FMOD_DSP_TYPE {
     FMOD_DSP_TYPE_DISTORTION = 8,
     FMOD_DSP_TYPE_CHORUS = 12,
     FMOD_DSP_TYPE_SFXREVERB = 17,
+    /// No DSP: what a filter component carries when it makes no effect of its own.
+    FMOD_DSP_TYPE_NONE = 0x10000,
 };
 
 struct FMOD_VECTOR {

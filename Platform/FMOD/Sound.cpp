@@ -230,6 +230,7 @@ FMOD_RESULT System::CreateSoundImpl(const char* name_or_data, FMOD_MODE mode, FM
         created->m_Channels = decoder.Channels();
         created->m_Frequency = float(decoder.Frequency());
         created->m_LengthFrames = decoder.LengthFrames();
+        created->m_HeaderComplaints = decoder.HeaderComplaints();
         created->m_Format = stream ? FMOD_SOUND_FORMAT_PCMFLOAT : decoder.NativeFormat();
         if (!stream)
         {

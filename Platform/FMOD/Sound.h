@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Platform/FMOD/FMODMemory.h"
 #include "Platform/FMOD/FMODTypes.h"
@@ -36,6 +37,10 @@ public:
     FMOD_RESULT setUserData(void* userdata);
     FMOD_RESULT getUserData(void** userdata);
     FMOD_RESULT getSystemObject(System** system);
+    /// What the sound library found wrong with the header of the sound's encoded bytes and read
+    /// past ("; " between lines); empty when nothing. The caller passes it on (this layer logs
+    /// nothing).
+    const std::string& GetHeaderComplaints() const { return m_HeaderComplaints; }
 
 private:
     friend class System;
@@ -69,6 +74,7 @@ private:
     /// Encoded bytes a stream from memory decodes from (a copy, unless open-memory-point).
     Memory::Buffer<uint8_t> m_StreamBytes{FMOD_MEMORY_STREAM_FILE};
     std::unique_ptr<SoundDecoder> m_Decoder;
+    std::string m_HeaderComplaints;
     FMOD_SOUND_PCMREADCALLBACK m_PCMRead = nullptr;
     FMOD_SOUND_PCMSETPOSCALLBACK m_PCMSetPosition = nullptr;
     unsigned int m_UserChunkBytes = 0;

@@ -1,9 +1,11 @@
 // libsndfile behind the decoder, through its virtual I/O over memory or user callbacks.
 #include "Platform/FMOD/SoundDecoder.h"
 
+
 #include <sndfile.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace FMOD {
@@ -143,6 +145,26 @@ FMOD_SOUND_TYPE TypeOfMajorFormat(int format)
     }
 }
 
+/// The lines of the library's log that find fault with the header: a size it corrected ("data :
+/// 5410 (should be 4410)"), or an error or warning it read past.
+std::string ReadHeaderComplaints(SNDFILE* file)
+{
+    char log[4096] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, int(sizeof(log) - 1));
+    std::string complaints;
+    const char* line = log;
+    while (*line != '\0')
+    {
+        const char* end = std::strchr(line, '\n');
+        const std::string text(line, end != nullptr ? size_t(end - line) : std::strlen(line));
+        if (text.find("should be") != std::string::npos || text.compare(0, 5, "Error") == 0 ||
+            text.compare(0, 7, "Warning") == 0 || text.compare(0, 3, "***") == 0)
+            complaints += (complaints.empty() ? "" : "; ") + text;
+        line = end != nullptr ? end + 1 : line + text.size();
+    }
+    return complaints;
+}
+
 FMOD_SOUND_FORMAT NativeFormatOf(int format)
 {
     switch (format & SF_FORMAT_SUBMASK)
@@ -205,6 +227,7 @@ bool SoundDecoder::OpenHandle(FMOD_RESULT& result)
         return false;
     }
     m_File = file;
+    KeepHeaderComplaints(file);
     m_Channels = info.channels;
     m_Frequency = info.samplerate;
     m_Frames = info.frames > 0 ? uint64_t(info.frames) : 0;
@@ -212,6 +235,11 @@ bool SoundDecoder::OpenHandle(FMOD_RESULT& result)
     m_Format = NativeFormatOf(info.format);
     result = FMOD_OK;
     return true;
+}
+
+void SoundDecoder::KeepHeaderComplaints(void* file)
+{
+    m_HeaderComplaints = ReadHeaderComplaints(static_cast<SNDFILE*>(file));
 }
 
 SoundDecoder::~SoundDecoder()

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Platform/FMOD/FMODTypes.h"
 
@@ -31,6 +32,10 @@ public:
     /// The PCM format a sample of this data keeps (float for compressed data).
     FMOD_SOUND_FORMAT NativeFormat() const { return m_Format; }
 
+    /// What the sound library found wrong with the header and read past ("; " between lines),
+    /// empty when nothing.
+    const std::string& HeaderComplaints() const { return m_HeaderComplaints; }
+
     /// Reads up to `frames` frames as floats; the number read (0 at the end or on an error).
     size_t ReadFloat(float* destination, size_t frames);
     /// Reads up to `frames` frames in NativeFormat.
@@ -42,6 +47,7 @@ public:
 private:
     SoundDecoder() = default;
     bool OpenHandle(FMOD_RESULT& result);
+    void KeepHeaderComplaints(void* file);
 
     std::unique_ptr<Source> m_Source;
     void* m_File = nullptr;
@@ -50,5 +56,6 @@ private:
     uint64_t m_Frames = 0;
     FMOD_SOUND_TYPE m_Type = FMOD_SOUND_TYPE_UNKNOWN;
     FMOD_SOUND_FORMAT m_Format = FMOD_SOUND_FORMAT_NONE;
+    std::string m_HeaderComplaints;
 };
 }  // namespace FMOD

@@ -106,6 +106,15 @@ EAGLContext* EAGLContext::GetCurrentContext()
     return s_CurrentContext;
 }
 
+int EAGLContext::GetCurrentMaxTextureSize()
+{
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+        return 0;
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? int(size) : 0;
+}
+
 bool EAGLContext::RenderbufferStorageFromDrawable(GLenum target, EAGLDrawable* drawable)
 {
     GLuint renderbuffer = BoundRenderbuffer();

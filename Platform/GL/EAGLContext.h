@@ -44,6 +44,9 @@ public:
     /// Makes the context current on this thread (null: none); false when EGL refuses.
     static bool SetCurrentContext(EAGLContext* context);
     static EAGLContext* GetCurrentContext();
+    /// The largest texture side (GL_MAX_TEXTURE_SIZE) of the GL context current on this thread;
+    /// 0 when none is current.
+    static int GetCurrentMaxTextureSize();
 
     /// Gives the renderbuffer bound to `target` storage of the drawable's pixel size and colour
     /// format; a null drawable releases the storage. The context must be current.

@@ -154,6 +154,13 @@ bool Initialize()
         if (s_State.display != EGL_NO_DISPLAY)
             s_State.windowSystem = s_WindowSystem;
     }
+    if (s_Config.window && s_State.windowSystem == nullptr) {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            PrintToConsole("No window: DISPLAY is not set, so the run is headless\n");
+        else
+            PrintToConsole("No window: the display \"%s\" cannot be opened, so the run is headless\n", display);
+    }
     if (s_State.display == EGL_NO_DISPLAY)
         s_State.display = OpenHeadlessDisplay();
     if (s_State.display == EGL_NO_DISPLAY) {
@@ -284,6 +291,8 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
     EGLContext context = eglGetCurrentContext();
     if (context == EGL_NO_CONTEXT)
         return false;
+    if (s_State.windowEvents.destroyed)
+        return false;
     if (s_State.windowSurface == EGL_NO_SURFACE) {
         if (s_State.windowCreated || !CreateWindow(width, height))
             return false;
@@ -292,6 +301,8 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
         eglMakeCurrent(s_State.display, s_State.windowSurface, s_State.windowSurface, context);
     }
     PumpWindowEvents();
+    if (s_State.windowEvents.destroyed)
+        return false;
 
     GLint previousRead = 0, previousDraw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
@@ -311,7 +322,31 @@ bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned
 
 bool IsWindowCloseRequested()
 {
-    return s_State.windowEvents.closeRequested;
+    return s_State.windowEvents.closeRequested || s_State.windowEvents.destroyed;
+}
+
+bool IsWindowDestroyed()
+{
+    return s_State.windowEvents.destroyed;
+}
+
+GLWindowSize FitWindowToArea(unsigned pictureW, unsigned pictureH, unsigned areaW, unsigned areaH)
+{
+    GLWindowSize size = {pictureW, pictureH};
+    if (pictureW == 0 || pictureH == 0 || areaW == 0 || areaH == 0 || (pictureW <= areaW && pictureH <= areaH))
+        return size;
+    // The side that limits the scale takes the area's whole length; the other is rounded down,
+    // so that the window never outgrows the area.
+    if (uint64_t(areaW) * pictureH <= uint64_t(areaH) * pictureW) {
+        size.width = areaW;
+        size.height = static_cast<unsigned>(uint64_t(areaW) * pictureH / pictureW);
+    } else {
+        size.height = areaH;
+        size.width = static_cast<unsigned>(uint64_t(areaH) * pictureW / pictureH);
+    }
+    size.width = size.width > 0 ? size.width : 1;
+    size.height = size.height > 0 ? size.height : 1;
+    return size;
 }
 
 GLWindowPictureRect FitPictureToWindow(unsigned pictureW, unsigned pictureH, unsigned windowW, unsigned windowH)

@@ -26,6 +26,9 @@ struct GLWindowInputEvent {
 struct GLWindowEvents {
     unsigned width = 0, height = 0;  ///< the window's size, updated by a resize
     bool closeRequested = false;
+    /// The window system took the window away (destroyed it or dropped the connection) without
+    /// asking the player to close it.
+    bool destroyed = false;
     /// Appended in the order the input happened.
     std::vector<GLWindowInputEvent> input;
 };
@@ -33,6 +36,11 @@ struct GLWindowEvents {
 /// A picture's place in a window, in window pixels from the top left.
 struct GLWindowPictureRect {
     int x, y, width, height;
+};
+
+/// A window's size in pixels.
+struct GLWindowSize {
+    unsigned width, height;
 };
 
 /// An input of the window at its place on the picture shown: x and y from 0 to 1 across and
@@ -49,12 +57,14 @@ public:
     /// Opens the native display and the initialised EGL display on it; EGL_NO_DISPLAY (and
     /// nothing left open) when there is none.
     virtual EGLDisplay OpenDisplay() = 0;
-    /// Creates and shows the window of the given size for the config; its EGL surface, or
-    /// EGL_NO_SURFACE.
-    virtual EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned width,
-                                           unsigned height) = 0;
-    /// Handles the pending events: a resize updates the size, a close sets the flag, the left
-    /// mouse button (its press, its moves while pressed, its release) and the back key are input.
+    /// Creates and shows the window for the config, of the picture's size (width x height) or
+    /// smaller where the window system has less room, the picture's shape kept; gives the size
+    /// made in width and height. Its EGL surface, or EGL_NO_SURFACE.
+    virtual EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned& width,
+                                           unsigned& height) = 0;
+    /// Handles the pending events: a resize updates the size, a close sets the flag, the window's
+    /// loss sets `destroyed`, the left mouse button (its press, its moves while pressed, its
+    /// release) and the back key are input.
     virtual void PumpEvents(GLWindowEvents& events) = 0;
     /// Destroys the window, if any, and closes the native display.
     virtual void Close() = 0;
@@ -89,12 +99,19 @@ bool IsWindowed();
 /// kept on black, and swaps; creates the window on first use. Needs the context current and
 /// GLES 3.0 blits; false when headless.
 bool PresentRenderbufferToWindow(unsigned renderbuffer, unsigned width, unsigned height);
-/// True once the user closed the window.
+/// True once the user closed the window or the window system took it away.
 bool IsWindowCloseRequested();
+/// True once the window system took the window away without a close request.
+bool IsWindowDestroyed();
 
 /// Where a picture of pictureW x pictureH is shown in a window of windowW x windowH: as large as
 /// fits with its aspect kept, centred.
 GLWindowPictureRect FitPictureToWindow(unsigned pictureW, unsigned pictureH, unsigned windowW, unsigned windowH);
+
+/// The window a picture of pictureW x pictureH opens in within an area of areaW x areaH: the
+/// picture's size where it fits, else as large as fits with its shape kept (never below 1x1).
+/// An empty area does not limit it.
+GLWindowSize FitWindowToArea(unsigned pictureW, unsigned pictureH, unsigned areaW, unsigned areaH);
 
 /// Handles the window's pending events and hands over its input since the last call, oldest
 /// first; none when headless or before the first picture was shown.

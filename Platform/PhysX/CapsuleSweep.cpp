@@ -1,11 +1,13 @@
 // Capsule sweeps: the distance between a segment and a convex piece by the support-mapping
-// iteration over their difference, and conservative advancement along the sweep.
+// iteration over their difference, and conservative advancement along the sweep. Meshes and
+// height fields are swept triangle by triangle, over those under the swept capsule's bounds only.
 #include "Platform/PhysX/CapsuleSweep.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Platform/PhysX/NxConvexMesh.h"
+#include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/NxShape.h"
 #include "Platform/PhysX/NxShapeTypes.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
@@ -342,12 +344,9 @@ MinMaxAABB SweptBounds(const SweptCapsule& capsule, const Vec3d& dir, double max
     return bounds;
 }
 
-bool SweepTriangleMesh(const SweptCapsule& capsule, const Vec3d& dir, double maxDistance, NxTriangleMeshShape& shape,
-                       SweepContact& contact)
+/// The swept capsule's world bounds in the frame of a shape.
+MinMaxAABB LocalSweptBounds(const Frame& frame, const SweptCapsule& capsule, const Vec3d& dir, double maxDistance)
 {
-    const Frame frame(shape.getGlobalPose());
-    const NxTriangleMesh& mesh = shape.getTriangleMesh();
-    // The swept capsule's bounds in the mesh's frame select the triangles worth a sweep.
     const MinMaxAABB world = SweptBounds(capsule, dir, maxDistance);
     MinMaxAABB local;
     for (int corner = 0; corner < 8; ++corner)
@@ -356,29 +355,75 @@ bool SweepTriangleMesh(const SweptCapsule& capsule, const Vec3d& dir, double max
                                              corner & 2 ? world.m_Max.y : world.m_Min.y,
                                              corner & 4 ? world.m_Max.z : world.m_Min.z))
                               .ToFloat());
-    const Vector3f* vertices = mesh.getVertices();
-    const uint32_t* indices = mesh.getTriangles();
-    bool found = false;
-    for (uint32_t triangle = 0; triangle < mesh.getNbTriangles(); ++triangle) {
-        const Vector3f corners[3] = {vertices[indices[3 * triangle]], vertices[indices[3 * triangle + 1]],
-                                     vertices[indices[3 * triangle + 2]]};
-        MinMaxAABB bounds;
-        for (const Vector3f& corner : corners)
-            bounds.Encapsulate(corner);
-        if (!BoundsOverlap(bounds, local))
-            continue;
+    return local;
+}
+
+/// The nearest of the sweeps against single triangles, each given by its corners in the frame.
+class TriangleSweeps {
+public:
+    TriangleSweeps(const SweptCapsule& capsule, const Vec3d& dir, double maxDistance, const Frame& frame)
+        : m_Capsule(capsule), m_Dir(dir), m_MaxDistance(maxDistance), m_Frame(frame)
+    {
+    }
+    void Sweep(const Vector3f corners[3])
+    {
         Piece piece;
-        piece.frame = &frame;
+        piece.frame = &m_Frame;
         piece.points = corners;
         piece.count = 3;
         SweepContact candidate;
-        if (SweepPiece(capsule, dir, found ? contact.distance : maxDistance, piece, candidate) &&
-            (!found || candidate.distance < contact.distance)) {
-            contact = candidate;
-            found = true;
+        if (SweepPiece(m_Capsule, m_Dir, m_Found ? m_Contact.distance : m_MaxDistance, piece, candidate) &&
+            (!m_Found || candidate.distance < m_Contact.distance)) {
+            m_Contact = candidate;
+            m_Found = true;
         }
     }
-    return found;
+    bool Result(SweepContact& contact) const
+    {
+        if (m_Found)
+            contact = m_Contact;
+        return m_Found;
+    }
+
+private:
+    const SweptCapsule& m_Capsule;
+    Vec3d m_Dir;
+    double m_MaxDistance;
+    const Frame& m_Frame;
+    SweepContact m_Contact;
+    bool m_Found = false;
+};
+
+bool SweepTriangleMesh(const SweptCapsule& capsule, const Vec3d& dir, double maxDistance, NxTriangleMeshShape& shape,
+                       SweepContact& contact)
+{
+    const Frame frame(shape.getGlobalPose());
+    const NxTriangleMesh& mesh = shape.getTriangleMesh();
+    const Vector3f* vertices = mesh.getVertices();
+    const uint32_t* indices = mesh.getTriangles();
+    TriangleSweeps sweeps(capsule, dir, maxDistance, frame);
+    // Only the triangles under the swept capsule's bounds are worth a sweep.
+    mesh.forEachTriangle(LocalSweptBounds(frame, capsule, dir, maxDistance), [&](uint32_t triangle) {
+        const Vector3f corners[3] = {vertices[indices[3 * triangle]], vertices[indices[3 * triangle + 1]],
+                                     vertices[indices[3 * triangle + 2]]};
+        sweeps.Sweep(corners);
+        return true;
+    });
+    return sweeps.Result(contact);
+}
+
+bool SweepHeightField(const SweptCapsule& capsule, const Vec3d& dir, double maxDistance, NxHeightFieldShape& shape,
+                      SweepContact& contact)
+{
+    const Frame frame(shape.getGlobalPose());
+    const MinMaxAABB local = LocalSweptBounds(frame, capsule, dir, maxDistance);
+    TriangleSweeps sweeps(capsule, dir, maxDistance, frame);
+    // The cells under the swept capsule's bounds, holes left out.
+    shape.forEachTriangle(Vec3d(local.m_Min), Vec3d(local.m_Max), [&](const Vec3d* corners, uint32_t, uint16_t) {
+        const Vector3f points[3] = {corners[0].ToFloat(), corners[1].ToFloat(), corners[2].ToFloat()};
+        sweeps.Sweep(points);
+    });
+    return sweeps.Result(contact);
 }
 
 }  // namespace
@@ -400,6 +445,8 @@ bool SweepCapsule(const SweptCapsule& capsule, const Vec3d& dir, double maxDista
         return SweepPlane(capsule, dir, maxDistance, *plane, contact);
     if (NxTriangleMeshShape* mesh = shape.isTriangleMesh())
         return SweepTriangleMesh(capsule, dir, maxDistance, *mesh, contact);
+    if (NxHeightFieldShape* field = shape.isHeightField())
+        return SweepHeightField(capsule, dir, maxDistance, *field, contact);
     const Frame frame(shape.getGlobalPose());
     Piece piece;
     piece.frame = &frame;

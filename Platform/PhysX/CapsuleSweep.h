@@ -1,7 +1,7 @@
 // Sweeps of a capsule against the kit's shapes: the first contact of the capsule moving along a
-// direction. Convex pieces (boxes, spheres, capsules, convex meshes, the triangles of a mesh) are
-// met by conservative advancement over the exact distance between the capsule's segment and the
-// piece; planes in closed form. Double precision throughout.
+// direction. Convex pieces (boxes, spheres, capsules, convex meshes, the triangles of a mesh or a
+// height field) are met by conservative advancement over the exact distance between the capsule's
+// segment and the piece; planes in closed form. Double precision throughout.
 #pragma once
 
 #include "Platform/PhysX/ShapeGeometry.h"

@@ -127,6 +127,8 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc)
     {
         shape->serial = m_Scene.NextSerial();
         m_Shapes.push_back(shape);
+        if (!m_IsDynamic)
+            m_Scene.StaticShapesChanged();
     }
     return shape;
 }
@@ -136,6 +138,8 @@ void NxActor::releaseShape(NxShape& shape)
     for (size_t i = 0; i < m_Shapes.size(); ++i)
         if (m_Shapes[i] == &shape) {
             m_Shapes.erase(m_Shapes.begin() + i);
+            if (!m_IsDynamic)
+                m_Scene.StaticShapesChanged();
             m_Scene.ShapeReleased(shape);
             nxkit::Delete(m_Allocator, &shape);
             return;
@@ -150,6 +154,8 @@ void NxActor::setGlobalPose(const NxPose& pose)
         return;
     }
     m_Pose = pose;
+    if (!m_IsDynamic)
+        m_Scene.StaticShapesChanged();
 }
 
 void NxActor::setGlobalPosition(const Vector3f& position)

@@ -68,7 +68,8 @@ NxCapsuleControllerImpl::NxCapsuleControllerImpl(NxControllerManager& manager, N
       m_Callback(desc.callback),
       m_Interaction(NxCCTInteractionFlag(desc.interactionFlag)),
       m_UserData(desc.userData),
-      m_Hits(nxkit::StlAllocator<PendingHit>(manager.GetAllocator()))
+      m_Hits(nxkit::StlAllocator<PendingHit>(manager.GetAllocator())),
+      m_Nearby(nxkit::StlAllocator<NxShape*>(manager.GetAllocator()))
 {
     NxCapsuleShapeDesc shape;
     shape.radius = m_Radius;
@@ -117,34 +118,26 @@ bool NxCapsuleControllerImpl::SweepScene(const Vec3d& centre, const Vec3d& dir, 
     swept.m_Max += Vector3f(grow, grow, grow);
 
     bool found = false;
-    NxActor** actors = m_Scene.getActors();
-    for (uint32_t a = 0; a < m_Scene.getNbActors(); ++a) {
-        NxActor* actor = actors[a];
-        if (actor == m_Actor)
+    // The scene's broad phase: only the shapes whose bounds touch the swept capsule's.
+    m_Scene.CollectShapesNear(swept, m_Nearby);
+    for (NxShape* candidate : m_Nearby) {
+        NxShape& shape = *candidate;
+        NxActor& actor = shape.getActor();
+        if (&actor == m_Actor || (shape.getFlags() & NX_TRIGGER_ENABLE) != 0)
             continue;
-        NxController* other = m_Manager.FindControllerOfActor(*actor);
+        NxController* other = m_Manager.FindControllerOfActor(actor);
         if (other != nullptr && (m_Interaction == NXIF_INTERACTION_EXCLUDE || !other->getCollision()))
             continue;
         const bool byGroups = other == nullptr || m_Interaction == NXIF_INTERACTION_USE_FILTER;
-        NxShape* const* shapes = actor->getShapes();
-        for (uint32_t s = 0; s < actor->getNbShapes(); ++s) {
-            NxShape& shape = *shapes[s];
-            if ((shape.getFlags() & NX_TRIGGER_ENABLE) != 0)
-                continue;
-            if (byGroups && ((activeGroups >> shape.getGroup()) & 1u) == 0)
-                continue;
-            MinMaxAABB bounds;
-            shape.getWorldBounds(bounds);
-            if (!BoundsOverlap(bounds, swept))
-                continue;
-            nxkit::SweepContact contact;
-            if (nxkit::SweepCapsule(capsule, dir, found ? hit.contact.distance : length, shape, contact) &&
-                (!found || contact.distance < hit.contact.distance)) {
-                hit.shape = &shape;
-                hit.controller = other;
-                hit.contact = contact;
-                found = true;
-            }
+        if (byGroups && ((activeGroups >> shape.getGroup()) & 1u) == 0)
+            continue;
+        nxkit::SweepContact contact;
+        if (nxkit::SweepCapsule(capsule, dir, found ? hit.contact.distance : length, shape, contact) &&
+            (!found || contact.distance < hit.contact.distance)) {
+            hit.shape = &shape;
+            hit.controller = other;
+            hit.contact = contact;
+            found = true;
         }
     }
     return found;

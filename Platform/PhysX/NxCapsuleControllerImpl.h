@@ -94,4 +94,6 @@ private:
     void* m_UserData;
     bool m_Collision = true;
     nxkit::Array<PendingHit> m_Hits;
+    /// The broad phase's answer of the current sweep.
+    mutable nxkit::Array<NxShape*> m_Nearby;
 };

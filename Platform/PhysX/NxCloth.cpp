@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/PhysX/ClothShapeCollision.h"
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxClothMesh.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShape.h"
 #include "Platform/PhysX/NxShapeTypes.h"
+#include "Platform/PhysX/ShapeGeometry.h"
 
 namespace {
 
@@ -46,74 +48,6 @@ bool ValidAtLeastOne(float value, const char* message)
     return false;
 }
 
-/// Moves a point of the shape's frame out of the solid to the thickness; answers the push normal.
-bool PushOut(const NxShape& shape, Vector3f& p, float thickness, Vector3f& normal)
-{
-    switch (shape.getType())
-    {
-        case NX_SHAPE_SPHERE:
-        case NX_SHAPE_CAPSULE:
-        {
-            Vector3f centre;
-            float radius;
-            if (shape.getType() == NX_SHAPE_SPHERE) {
-                radius = static_cast<const NxSphereShape&>(shape).getRadius();
-            } else {
-                const NxCapsuleShape& capsule = static_cast<const NxCapsuleShape&>(shape);
-                radius = capsule.getRadius();
-                float half = 0.5f * capsule.getHeight();
-                centre.y = std::max(-half, std::min(half, p.y));
-            }
-            Vector3f offset = p - centre;
-            float distance = Magnitude(offset);
-            float wanted = radius + thickness;
-            if (distance >= wanted)
-                return false;
-            normal = distance > kEpsilon ? offset / distance : Vector3f(0.0f, 1.0f, 0.0f);
-            p = centre + normal * wanted;
-            return true;
-        }
-        case NX_SHAPE_BOX:
-        {
-            Vector3f e = static_cast<const NxBoxShape&>(shape).getDimensions();
-            Vector3f c(std::max(-e.x, std::min(e.x, p.x)), std::max(-e.y, std::min(e.y, p.y)),
-                       std::max(-e.z, std::min(e.z, p.z)));
-            Vector3f offset = p - c;
-            float distance = Magnitude(offset);
-            if (distance > kEpsilon) {
-                if (distance >= thickness)
-                    return false;
-                normal = offset / distance;
-                p = c + normal * thickness;
-                return true;
-            }
-            // Inside: out through the nearest face.
-            float depth[3] = {e.x - std::fabs(p.x), e.y - std::fabs(p.y), e.z - std::fabs(p.z)};
-            int axis = depth[0] <= depth[1] ? (depth[0] <= depth[2] ? 0 : 2) : (depth[1] <= depth[2] ? 1 : 2);
-            float* coordinates[3] = {&p.x, &p.y, &p.z};
-            float half[3] = {e.x, e.y, e.z};
-            float sign = *coordinates[axis] < 0.0f ? -1.0f : 1.0f;
-            *coordinates[axis] = sign * (half[axis] + thickness);
-            normal = Vector3f();
-            *(&normal.x + axis) = sign;
-            return true;
-        }
-        case NX_SHAPE_PLANE:
-        {
-            const NxPlaneShape& plane = static_cast<const NxPlaneShape&>(shape);
-            float distance = Dot(plane.getNormal(), p) - plane.getD();
-            if (distance >= thickness)
-                return false;
-            normal = plane.getNormal();
-            p += normal * (thickness - distance);
-            return true;
-        }
-        default:
-            // Convex, mesh, wheel and height-field shapes are not collided with.
-            return false;
-    }
-}
-
 void WriteIndex(void* begin, uint32_t stride, uint32_t i, uint32_t value, bool sixteenBit)
 {
     uint8_t* at = static_cast<uint8_t*>(begin) + size_t(i) * stride;
@@ -140,7 +74,11 @@ NxCloth::NxCloth(NxScene& scene, const NxClothDesc& desc, NxUserAllocator& alloc
       m_Attachments(nxkit::StlAllocator<Attachment>(allocator)),
       m_ConstrainPositions(nxkit::StlAllocator<Vector3f>(allocator)),
       m_ConstrainNormals(nxkit::StlAllocator<Vector3f>(allocator)),
-      m_Coefficients(nxkit::StlAllocator<NxClothConstrainCoefficients>(allocator))
+      m_Coefficients(nxkit::StlAllocator<NxClothConstrainCoefficients>(allocator)),
+      m_NearbyShapes(nxkit::StlAllocator<NxShape*>(allocator)),
+      m_Colliders(nxkit::StlAllocator<Collider>(allocator)),
+      m_SelfCells(nxkit::StlAllocator<SelfCell>(allocator)),
+      m_TriangleBounds(nxkit::StlAllocator<MinMaxAABB>(allocator))
 {
     userData = desc.userData;
     m_Mesh->AddReference();
@@ -443,6 +381,12 @@ void NxCloth::BuildConstraints()
                 Edge{halves[i].opposite, halves[i + 1].opposite, restLength(halves[i].opposite, halves[i + 1].opposite)});
         i = j;
     }
+    // Self-collision cells: the edges' mean rest length, and never below twice the thickness.
+    float total = 0.0f;
+    for (const Edge& edge : m_Edges)
+        total += edge.restLength;
+    const float mean = m_Edges.empty() ? 0.0f : total / float(m_Edges.size());
+    m_SelfCellSize = std::max(mean, 2.0f * m_Desc.selfCollisionThickness);
 }
 
 void NxCloth::SolveEdges(const nxkit::Array<Edge>& edges, float stiffness)
@@ -498,54 +442,208 @@ void NxCloth::SolvePressure()
             m_Particles[i].position += gradient[i] * (lambda * m_Particles[i].inverseMass);
 }
 
-void NxCloth::Collide(float elapsedTime)
+void NxCloth::FindColliders()
 {
+    m_Colliders.clear();
     if (m_Desc.flags & NX_CLF_DISABLE_COLLISION)
         return;
+    // The sub-step's constraints move particles by about as much as they travel in it.
+    MinMaxAABB reach;
+    float travel = 0.0f;
+    for (const Particle& particle : m_Particles) {
+        reach.Encapsulate(particle.position);
+        reach.Encapsulate(particle.previous);
+        travel = std::max(travel, SqrMagnitude(particle.position - particle.previous));
+    }
     const float thickness = m_Desc.thickness;
+    const float grow = thickness + std::sqrt(travel);
+    reach.m_Min -= Vector3f(grow, grow, grow);
+    reach.m_Max += Vector3f(grow, grow, grow);
+    m_Scene.CollectShapesNear(reach, m_NearbyShapes);
     const bool twoWay = (m_Desc.flags & NX_CLF_COLLISION_TWOWAY) != 0;
-    NxActor** actors = m_Scene.getActors();
-    for (uint32_t a = 0; a < m_Scene.getNbActors(); ++a) {
-        NxShape* const* shapes = actors[a]->getShapes();
-        for (uint32_t s = 0; s < actors[a]->getNbShapes(); ++s) {
-            const NxShape& shape = *shapes[s];
-            if ((shape.getFlags() & NX_TRIGGER_ENABLE) != 0 ||
-                !m_Scene.getGroupCollisionFlag(m_Desc.collisionGroup, shape.getGroup()))
+    for (NxShape* shape : m_NearbyShapes) {
+        if ((shape->getFlags() & NX_TRIGGER_ENABLE) != 0 || shape->getType() == NX_SHAPE_WHEEL ||
+            !m_Scene.getGroupCollisionFlag(m_Desc.collisionGroup, shape->getGroup()))
+            continue;
+        Collider collider;
+        collider.shape = shape;
+        shape->getWorldBounds(collider.bounds);
+        collider.bounds.m_Min -= Vector3f(thickness, thickness, thickness);
+        collider.bounds.m_Max += Vector3f(thickness, thickness, thickness);
+        collider.pose = shape->getGlobalPose();
+        NxActor& actor = shape->getActor();
+        collider.pushBody = twoWay && actor.isDynamic() && (shape->getFlags() & NX_SF_CLOTH_TWOWAY) != 0 &&
+                            !actor.readBodyFlag(NX_BF_KINEMATIC);
+        m_Colliders.push_back(collider);
+    }
+}
+
+void NxCloth::Collide(float elapsedTime)
+{
+    const float thickness = m_Desc.thickness;
+    for (const Collider& collider : m_Colliders) {
+        const MinMaxAABB& bounds = collider.bounds;
+        NxActor& actor = collider.shape->getActor();
+        const Vector3f centreOfMass = collider.pushBody ? actor.getGlobalPose().Transform(actor.getCMassLocalPosition())
+                                                        : Vector3f();
+        Vector3f impulse, angularImpulse;
+        for (size_t i = 0; i < m_Particles.size(); ++i) {
+            Particle& particle = m_Particles[i];
+            if (m_Attachments[i].shape != nullptr)
                 continue;
-            MinMaxAABB bounds;
-            shape.getWorldBounds(bounds);
-            const Vector3f margin(thickness, thickness, thickness);
-            bounds.m_Min -= margin;
-            bounds.m_Max += margin;
-            const NxPose pose = shape.getGlobalPose();
-            NxActor& actor = shape.getActor();
-            const bool pushBody = twoWay && actor.isDynamic() && (shape.getFlags() & NX_SF_CLOTH_TWOWAY) != 0 &&
-                                  !actor.readBodyFlag(NX_BF_KINEMATIC);
-            Vector3f impulse;
-            for (size_t i = 0; i < m_Particles.size(); ++i) {
-                Particle& particle = m_Particles[i];
-                if (m_Attachments[i].shape != nullptr)
-                    continue;
-                const Vector3f& p = particle.position;
-                if (p.x < bounds.m_Min.x || p.x > bounds.m_Max.x || p.y < bounds.m_Min.y || p.y > bounds.m_Max.y ||
-                    p.z < bounds.m_Min.z || p.z > bounds.m_Max.z)
-                    continue;
-                Vector3f local = pose.InverseTransform(p);
-                Vector3f localNormal;
-                if (!PushOut(shape, local, thickness, localNormal))
-                    continue;
-                Vector3f pushed = pose.Transform(local);
-                Vector3f normal = pose.Rotate(localNormal);
-                if (pushBody && elapsedTime > 0.0f)
-                    impulse -= (pushed - p) * (m_Desc.collisionResponseCoefficient / (particle.inverseMass * elapsedTime));
-                particle.position = pushed;
-                // Friction takes that share of the motion along the surface.
-                Vector3f motion = particle.position - particle.previous;
-                Vector3f tangential = motion - normal * Dot(motion, normal);
-                particle.previous += tangential * m_Desc.friction;
+            const Vector3f& p = particle.position;
+            if (p.x < bounds.m_Min.x || p.x > bounds.m_Max.x || p.y < bounds.m_Min.y || p.y > bounds.m_Max.y ||
+                p.z < bounds.m_Min.z || p.z > bounds.m_Max.z)
+                continue;
+            Vector3f pushed = p;
+            nxkit::ClothContact contact;
+            if (!nxkit::PushParticleOffShape(*collider.shape, collider.pose, particle.previous, thickness, pushed, contact))
+                continue;
+            if (collider.pushBody && elapsedTime > 0.0f) {
+                // The body takes the particle's change of momentum, at the contact point.
+                const Vector3f share =
+                    (p - pushed) * (m_Desc.collisionResponseCoefficient / (particle.inverseMass * elapsedTime));
+                impulse += share;
+                angularImpulse += Cross(contact.point - centreOfMass, share);
             }
-            if (pushBody && SqrMagnitude(impulse) > 0.0f)
-                actor.addForce(impulse, NX_IMPULSE);
+            particle.position = pushed;
+            // Friction takes that share of the motion along the surface.
+            const Vector3f motion = particle.position - particle.previous;
+            const Vector3f tangential = motion - contact.normal * Dot(motion, contact.normal);
+            particle.previous += tangential * m_Desc.friction;
+        }
+        if (collider.pushBody && SqrMagnitude(impulse) > 0.0f) {
+            actor.addForce(impulse, NX_IMPULSE);
+            actor.addTorque(angularImpulse, NX_IMPULSE);
+        }
+    }
+}
+
+namespace {
+
+/// The cell of a hash grid of the given cell size a coordinate falls in.
+int32_t GridCell(float coordinate, float cellSize)
+{
+    return int32_t(std::floor(std::max(-1e6f, std::min(1e6f, coordinate / cellSize))));
+}
+
+uint32_t GridKey(int32_t x, int32_t y, int32_t z)
+{
+    return (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (uint32_t(z) * 83492791u);
+}
+
+/// Weights (u, v, w) of the projection of p on the plane of triangle (a, b, c), p's height over it
+/// along the unit normal n; false for a degenerate triangle.
+bool ProjectOnTriangle(const Vector3f& p, const Vector3f& a, const Vector3f& b, const Vector3f& c, Vector3f& n,
+                       float& height, float& u, float& v, float& w)
+{
+    const Vector3f ab = b - a, ac = c - a;
+    n = Cross(ab, ac);
+    const float area = Magnitude(n);
+    if (!(area > kEpsilon))
+        return false;
+    n /= area;
+    const Vector3f ap = p - a;
+    height = Dot(n, ap);
+    const float d00 = Dot(ab, ab), d01 = Dot(ab, ac), d11 = Dot(ac, ac);
+    const float d20 = Dot(ap, ab), d21 = Dot(ap, ac);
+    const float denominator = d00 * d11 - d01 * d01;
+    if (!(std::fabs(denominator) > kEpsilon))
+        return false;
+    v = (d11 * d20 - d01 * d21) / denominator;
+    w = (d00 * d21 - d01 * d20) / denominator;
+    u = 1.0f - v - w;
+    return true;
+}
+
+}  // namespace
+
+void NxCloth::CollideSelf()
+{
+    const float thickness = m_Desc.selfCollisionThickness;
+    const size_t triangles = m_Indices.size() / 3;
+    if (triangles == 0 || m_SelfCellSize <= 0.0f)
+        return;
+    // A hash grid of cells about a triangle's size holds each triangle in the cells its bounds
+    // (grown by the thickness) reach into.
+    const float cellSize = m_SelfCellSize;
+    m_TriangleBounds.resize(triangles);
+    m_SelfCells.clear();
+    for (size_t t = 0; t < triangles; ++t) {
+        MinMaxAABB& bounds = m_TriangleBounds[t];
+        bounds.Init();
+        for (int k = 0; k < 3; ++k)
+            bounds.Encapsulate(m_Particles[m_Indices[3 * t + k]].position);
+        bounds.m_Min -= Vector3f(thickness, thickness, thickness);
+        bounds.m_Max += Vector3f(thickness, thickness, thickness);
+        const int32_t x0 = GridCell(bounds.m_Min.x, cellSize), x1 = GridCell(bounds.m_Max.x, cellSize);
+        const int32_t y0 = GridCell(bounds.m_Min.y, cellSize), y1 = GridCell(bounds.m_Max.y, cellSize);
+        const int32_t z0 = GridCell(bounds.m_Min.z, cellSize), z1 = GridCell(bounds.m_Max.z, cellSize);
+        // A triangle stretched over many cells is left out of this iteration rather than flooding the grid.
+        if (int64_t(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1) > 64)
+            continue;
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t z = z0; z <= z1; ++z)
+                    m_SelfCells.push_back(SelfCell{GridKey(x, y, z), uint32_t(t)});
+    }
+    std::sort(m_SelfCells.begin(), m_SelfCells.end(), [](const SelfCell& x, const SelfCell& y) {
+        return x.key != y.key ? x.key < y.key : x.triangle < y.triangle;
+    });
+
+    auto weight = [this](uint32_t i) { return m_Attachments[i].shape != nullptr ? 0.0f : m_Particles[i].inverseMass; };
+    for (uint32_t i = 0; i < m_Particles.size(); ++i) {
+        const Vector3f& p = m_Particles[i].position;
+        const uint32_t key = GridKey(GridCell(p.x, cellSize), GridCell(p.y, cellSize), GridCell(p.z, cellSize));
+        auto range = std::equal_range(m_SelfCells.begin(), m_SelfCells.end(), SelfCell{key, 0},
+                                      [](const SelfCell& x, const SelfCell& y) { return x.key < y.key; });
+        for (auto entry = range.first; entry != range.second; ++entry) {
+            const uint32_t* corner = &m_Indices[3 * size_t(entry->triangle)];
+            if (corner[0] == i || corner[1] == i || corner[2] == i)
+                continue;
+            const MinMaxAABB& bounds = m_TriangleBounds[entry->triangle];
+            const Vector3f& q = m_Particles[i].position;
+            if (q.x < bounds.m_Min.x || q.x > bounds.m_Max.x || q.y < bounds.m_Min.y || q.y > bounds.m_Max.y ||
+                q.z < bounds.m_Min.z || q.z > bounds.m_Max.z)
+                continue;
+            Particle& a = m_Particles[corner[0]];
+            Particle& b = m_Particles[corner[1]];
+            Particle& c = m_Particles[corner[2]];
+            // Parts of the cloth that lie this close at rest (neighbours, torn copies) are left alone.
+            const nxkit::Vec3d rest(m_Particles[i].rest);
+            const nxkit::Vec3d restClosest =
+                nxkit::ClosestPointOnTriangle(rest, nxkit::Vec3d(a.rest), nxkit::Vec3d(b.rest), nxkit::Vec3d(c.rest));
+            if (Dot(rest - restClosest, rest - restClosest) < double(thickness) * thickness)
+                continue;
+            Vector3f n;
+            float height, u, v, w;
+            if (!ProjectOnTriangle(q, a.position, b.position, c.position, n, height, u, v, w) || u < 0.0f ||
+                v < 0.0f || w < 0.0f)
+                continue;
+            // The particle keeps to the side of the triangle it was on at the sub-step's start.
+            Vector3f n0;
+            float height0, u0, v0, w0;
+            if (!ProjectOnTriangle(m_Particles[i].previous, a.previous, b.previous, c.previous, n0, height0, u0, v0, w0))
+                continue;
+            const float side = height0 < 0.0f ? -1.0f : 1.0f;
+            const float error = side * height - thickness;
+            if (error >= 0.0f)
+                continue;
+            // Deeper than the sub-step's motion can carry it: it came round an edge, not through.
+            const float travel = Magnitude(q - m_Particles[i].previous) +
+                                 std::max(std::max(Magnitude(a.position - a.previous), Magnitude(b.position - b.previous)),
+                                          Magnitude(c.position - c.previous));
+            if (error < -(2.0f * thickness + travel))
+                continue;
+            const float wp = weight(i), wa = weight(corner[0]), wb = weight(corner[1]), wc = weight(corner[2]);
+            const float denominator = wp + u * u * wa + v * v * wb + w * w * wc;
+            if (!(denominator > kEpsilon))
+                continue;
+            const Vector3f push = n * (side * -error / denominator);
+            m_Particles[i].position += push * wp;
+            a.position -= push * (u * wa);
+            b.position -= push * (v * wb);
+            c.position -= push * (w * wc);
         }
     }
 }
@@ -654,6 +752,7 @@ void NxCloth::Step(float elapsedTime, const Vector3f& gravity)
     float sleepSquared = sleepSpeed >= 0.0f ? sleepSpeed * sleepSpeed
                                             : m_Scene.getPhysicsSDK().getParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED);
 
+    const bool selfCollision = (m_Desc.flags & NX_CLF_SELFCOLLISION) != 0 && m_Desc.selfCollisionThickness > 0.0f;
     for (int step = 0; step < subSteps; ++step) {
         for (size_t i = 0; i < m_Particles.size(); ++i) {
             Particle& particle = m_Particles[i];
@@ -662,12 +761,15 @@ void NxCloth::Step(float elapsedTime, const Vector3f& gravity)
             if (m_Attachments[i].shape == nullptr)
                 particle.position += velocity + acceleration * (h * h);
         }
+        FindColliders();
         for (uint32_t iteration = 0; iteration < iterations; ++iteration) {
             SolveEdges(m_Edges, stretch);
             if (m_Desc.flags & NX_CLF_BENDING)
                 SolveEdges(m_Bends, bend);
             if (m_Desc.flags & NX_CLF_PRESSURE)
                 SolvePressure();
+            if (selfCollision)
+                CollideSelf();
             Collide(h);
             SolveAttachments(h, iteration + 1 == iterations);
             SolveConstraints();

@@ -1,7 +1,8 @@
 // A cloth in a scene: a position-based solver over the particles of a cloth mesh. Each step
 // integrates gravity and the external acceleration, projects stretching, bending and pressure
-// constraints, collides the particles at the cloth's thickness with the scene's sphere, box,
-// capsule and plane shapes, holds attached particles on their shapes, keeps constrained particles
+// constraints, collides the particles at the cloth's thickness with the scene's shapes near the
+// cloth (pushing two-way bodies at the contact points), keeps a self-colliding cloth's particles
+// off its own triangles, holds attached particles on their shapes, keeps constrained particles
 // within their maxDistance of their constraint positions, tears over-stretched edges
 // of a tearable cloth, and writes positions, normals, indices and parent indices into the
 // caller's receive buffers. On the thread that steps its scene, inside the scene's simulate.
@@ -11,6 +12,8 @@
 
 #include "Platform/PhysX/NxClothDesc.h"
 #include "Platform/PhysX/NxKitServices.h"
+#include "Platform/PhysX/NxMath.h"
+#include "Runtime/Core/Math/AABB.h"
 
 class NxScene;
 class NxShape;
@@ -120,13 +123,27 @@ private:
         Vector3f localPosition;
         uint32_t flags;
     };
+    /// A shape near the cloth in this sub-step, with its bounds grown by the thickness.
+    struct Collider {
+        NxShape* shape;
+        MinMaxAABB bounds;
+        NxPose pose;
+        /// A dynamic body of a two-way cloth takes the particles' pushes.
+        bool pushBody;
+    };
+    struct SelfCell {
+        uint32_t key;
+        uint32_t triangle;
+    };
 
     void BuildConstraints();
     void SolveEdges(const nxkit::Array<Edge>& edges, float stiffness);
     void SolvePressure();
     void SolveAttachments(float elapsedTime, bool last);
     void SolveConstraints();
+    void FindColliders();
     void Collide(float elapsedTime);
+    void CollideSelf();
     void Tear();
     bool SplitVertex(uint32_t vertex, uint32_t towards);
     float Volume() const;
@@ -147,4 +164,9 @@ private:
     nxkit::Array<Vector3f> m_ConstrainPositions;
     nxkit::Array<Vector3f> m_ConstrainNormals;
     nxkit::Array<NxClothConstrainCoefficients> m_Coefficients;
+    nxkit::Array<NxShape*> m_NearbyShapes;
+    nxkit::Array<Collider> m_Colliders;
+    float m_SelfCellSize = 0.0f;
+    nxkit::Array<SelfCell> m_SelfCells;
+    nxkit::Array<MinMaxAABB> m_TriangleBounds;
 };

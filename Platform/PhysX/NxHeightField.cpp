@@ -2,6 +2,7 @@
 #include "Platform/PhysX/NxHeightField.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 NxHeightField::NxHeightField(NxUserAllocator& allocator) : m_Samples(nxkit::StlAllocator<uint32_t>(allocator)) {}
@@ -16,6 +17,15 @@ NxHeightField* NxHeightField::Create(const NxHeightFieldDesc& desc, NxUserAlloca
     if (field != nullptr)
         field->loadFromDesc(desc);
     return field;
+}
+
+namespace {
+std::atomic<uint32_t> s_HeightFieldLoadGeneration{0};
+}  // namespace
+
+uint32_t NxHeightField::LoadGeneration()
+{
+    return s_HeightFieldLoadGeneration.load(std::memory_order_acquire);
 }
 
 bool NxHeightField::loadFromDesc(const NxHeightFieldDesc& desc)
@@ -45,6 +55,7 @@ bool NxHeightField::loadFromDesc(const NxHeightFieldDesc& desc)
     m_MinHeight = lowest;
     m_MaxHeight = highest;
     ++m_Version;
+    s_HeightFieldLoadGeneration.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
 
     /// Counts the loads, so that copies of the geometry (the dynamics) can tell when to rebuild.
     uint32_t getVersion() const { return m_Version; }
+    /// Counts the loads of every field of the process, so that scenes can tell when the bounds of
+    /// their height-field shapes may have changed.
+    static uint32_t LoadGeneration();
     /// Shapes that use the field; the SDK releases it only at 0.
     uint32_t getReferenceCount() const { return m_ReferenceCount; }
     void AddReference() { ++m_ReferenceCount; }

@@ -33,6 +33,7 @@ void NxHeightFieldShape::setHeightScale(float scale)
         return;
     }
     m_HeightScale = scale;
+    BoundsChanged();
 }
 
 void NxHeightFieldShape::setRowScale(float scale)
@@ -42,6 +43,7 @@ void NxHeightFieldShape::setRowScale(float scale)
         return;
     }
     m_RowScale = scale;
+    BoundsChanged();
 }
 
 void NxHeightFieldShape::setColumnScale(float scale)
@@ -51,6 +53,7 @@ void NxHeightFieldShape::setColumnScale(float scale)
         return;
     }
     m_ColumnScale = scale;
+    BoundsChanged();
 }
 
 void NxHeightFieldShape::saveToDesc(NxHeightFieldShapeDesc& desc) const
@@ -86,6 +89,45 @@ uint16_t NxHeightFieldShape::getTriangleMaterial(uint32_t triangleIndex) const
     NxHeightFieldTriangle triangles[2];
     m_Field->getCellTriangles(cell / (columns - 1), cell % (columns - 1), triangles);
     return FullMaterial(triangles[triangleIndex % 2].material);
+}
+
+int32_t NxHeightFieldShape::getEdgeNeighbour(uint32_t triangleIndex, uint32_t edge) const
+{
+    const NxHeightField& field = *m_Field;
+    const uint32_t rows = field.getNbRows(), columns = field.getNbColumns();
+    if (rows < 2 || columns < 2 || edge > 2)
+        return -1;
+    const uint32_t cell = triangleIndex / 2;
+    const uint32_t row = cell / (columns - 1), column = cell % (columns - 1);
+    if (row >= rows - 1)
+        return -1;
+    NxHeightFieldTriangle triangles[2];
+    field.getCellTriangles(row, column, triangles);
+    const NxHeightFieldTriangle& own = triangles[triangleIndex % 2];
+    const uint32_t r0 = own.rows[edge], c0 = own.columns[edge];
+    const uint32_t r1 = own.rows[(edge + 1) % 3], c1 = own.columns[(edge + 1) % 3];
+    // A diagonal is shared by the cell's other triangle; a side by a triangle of the next cell.
+    int64_t otherRow = row, otherColumn = column;
+    if (r0 == r1)
+        otherRow = r0 == row ? int64_t(row) - 1 : int64_t(row) + 1;
+    else if (c0 == c1)
+        otherColumn = c0 == column ? int64_t(column) - 1 : int64_t(column) + 1;
+    if (otherRow < 0 || otherColumn < 0 || otherRow >= int64_t(rows) - 1 || otherColumn >= int64_t(columns) - 1)
+        return -1;
+    NxHeightFieldTriangle others[2];
+    field.getCellTriangles(uint32_t(otherRow), uint32_t(otherColumn), others);
+    const uint32_t otherCell = uint32_t(otherRow) * (columns - 1) + uint32_t(otherColumn);
+    for (uint32_t k = 0; k < 2; ++k) {
+        if (otherCell == cell && k == triangleIndex % 2)
+            continue;
+        int shared = 0;
+        for (uint32_t i = 0; i < 3; ++i)
+            shared += (others[k].rows[i] == r0 && others[k].columns[i] == c0) ||
+                      (others[k].rows[i] == r1 && others[k].columns[i] == c1);
+        if (shared == 2)
+            return IsHole(FullMaterial(others[k].material)) ? -1 : int32_t(2 * otherCell + k);
+    }
+    return -1;
 }
 
 Vec3d NxHeightFieldShape::Corner(uint32_t row, uint32_t column) const

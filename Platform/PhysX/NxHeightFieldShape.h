@@ -39,6 +39,10 @@ public:
     uint16_t getTriangleMaterial(uint32_t triangleIndex) const;
     /// The box of the field's samples in the shape's frame.
     MinMaxAABB getFieldBounds() const;
+    /// The triangle across edge k (from corner k to corner k + 1, in the order forEachTriangle
+    /// gives them) of the triangle; -1 at the field's border and where the triangle across is a
+    /// hole.
+    int32_t getEdgeNeighbour(uint32_t triangleIndex, uint32_t edge) const;
 
     /// Visits every triangle that is not a hole of the cells that reach into the box of the
     /// shape's frame, as visit(corners[3] in the shape's frame, triangle index, material).

@@ -1,6 +1,7 @@
-// Revolute joints on Bullet's hinge, six-degree-of-freedom joints on its generic spring constraint
-// (soft limits and drives as forces, NxD6JointForces); distance joints on a constraint of their
-// own along the line between the anchors, with the soft range's spring applied as forces.
+// Revolute joints on Bullet's hinge with limit rows of their own, six-degree-of-freedom joints on
+// its generic spring constraint with a swing cone row of their own (soft limits and drives as
+// forces, NxD6JointForces) and point projection after the step; distance joints on a constraint
+// of their own along the line between the anchors, with the soft range's spring applied as forces.
 #include "Platform/PhysX/NxJointConstraints.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -51,15 +52,6 @@ void SetMotion(btGeneric6DofSpring2Constraint& c, int axis, uint32_t motion, flo
     }
 }
 
-btGeneric6DofSpring2Constraint* MakeGeneric(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                            const btTransform& frameB)
-{
-    btGeneric6DofSpring2Constraint* c = new btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ);
-    for (int axis = 0; axis < 6; ++axis)
-        c->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);
-    return c;
-}
-
 /// Bullet's hinge turns about its frames' z axis from their x axis: the kit frame's columns
 /// (axis, normal, axis × normal) become (normal, axis × normal, axis).
 btTransform HingeFrame(const btTransform& frame)
@@ -69,26 +61,217 @@ btTransform HingeFrame(const btTransform& frame)
     return btTransform(basis, frame.getOrigin());
 }
 
-btTypedConstraint* MakeRevolute(const NxRevoluteJointDesc& desc, btRigidBody& a, btRigidBody& b,
-                                const btTransform& frameA, const btTransform& frameB)
+/// One side's part of a turn row about a world axis. A side held at the anchor by the joint's
+/// other rows turns with its centre carried round the anchor, so the row pushes along the momentum
+/// of that motion (measuring the turn's rate on it): the solver then stops the whole swing at once,
+/// where a push on the body's spin alone would stop it only over many iterations. Other sides, and
+/// bodies with a locked turn, take the bare turn.
+void TurnJacobian(const btRigidBody& body, const btVector3& anchor, const btVector3& axis, bool anchored, float sign,
+                  btScalar* linear, btScalar* angular)
 {
-    btHingeConstraint* c = new btHingeConstraint(a, b, HingeFrame(frameA), HingeFrame(frameB));
-    c->setParam(BT_CONSTRAINT_ERP, kStopErp);
-    if (desc.flags & NX_RJF_LIMIT_ENABLED)
+    btVector3 linearPart(0, 0, 0), angularPart = axis;
+    const btMatrix3x3& inverseInertia = body.getInvInertiaTensorWorld();
+    if (anchored && body.getInvMass() > 0.0f && std::fabs(float(inverseInertia.determinant())) > 1e-12f)
     {
-        const float low = desc.limit.low.value, high = desc.limit.high.value;
-        if (high - low < kFullTurn)
-            // Bullet has one restitution per limit pair: the livelier of the two.
-            c->setLimit(kHingeSign * std::clamp(high, -kPI, kPI), kHingeSign * std::clamp(low, -kPI, kPI), 0.9f, 0.3f,
-                        1.0f - std::max(desc.limit.low.restitution, desc.limit.high.restitution));
+        const float mass = 1.0f / float(body.getInvMass());
+        const btVector3 sweep = axis.cross(body.getCenterOfMassPosition() - anchor);
+        const btVector3 spin = inverseInertia.inverse() * axis;
+        const float total = mass * float(sweep.length2()) + float(axis.dot(spin));
+        linearPart = sweep * (mass / total);
+        angularPart = spin / total;
     }
-    return c;
+    for (int i = 0; i < 3; ++i)
+    {
+        linear[i] = sign * linearPart[i];
+        angular[i] = sign * angularPart[i];
+    }
+}
+
+/// The sides, anchors and axis of a turn row: actor 0's turn relative to actor 1 about the axis.
+struct TurnRow {
+    const btRigidBody& a;
+    const btRigidBody& b;
+    btVector3 anchorA, anchorB, axis;
+    /// Whether the joint holds the anchors together.
+    bool anchored;
+};
+
+/// Row `row` of the step's constraint rows: the turn's angle stays at or above `low` (lower
+/// bound) or at or below `high`. It acts once the angle would pass the bound within the step,
+/// lets it reach the bound exactly and bounces off it with the restitution; otherwise the row is
+/// inert.
+void AngleBoundRow(btTypedConstraint::btConstraintInfo2* info, int row, const TurnRow& turn, float angle,
+                   bool lowerBound, float bound, float restitution)
+{
+    const int at = row * info->rowskip;
+    TurnJacobian(turn.a, turn.anchorA, turn.axis, turn.anchored, -1.0f, info->m_J1linearAxis + at,
+                 info->m_J1angularAxis + at);
+    if (info->m_J2linearAxis != nullptr)
+        TurnJacobian(turn.b, turn.anchorB, turn.axis, turn.anchored, 1.0f, info->m_J2linearAxis + at,
+                     info->m_J2angularAxis + at);
+    const float speed = float((turn.b.getAngularVelocity() - turn.a.getAngularVelocity()).dot(turn.axis));
+    const float predicted = angle + speed / info->fps;
+    const float gap = bound - angle;
+    info->m_constraintError[at] = 0.0f;
+    info->m_lowerLimit[at] = 0.0f;
+    info->m_upperLimit[at] = 0.0f;
+    if (lowerBound && predicted < bound)
+    {
+        float target = info->fps * (gap > 0.0f ? kStopErp * gap : gap);
+        if (speed < 0.0f && restitution > 0.0f)
+            target = std::max(target, -restitution * speed);
+        info->m_constraintError[at] = target;
+        info->m_upperLimit[at] = SIMD_INFINITY;
+    }
+    else if (!lowerBound && predicted > bound)
+    {
+        float target = info->fps * (gap < 0.0f ? kStopErp * gap : gap);
+        if (speed > 0.0f && restitution > 0.0f)
+            target = std::min(target, -restitution * speed);
+        info->m_constraintError[at] = target;
+        info->m_lowerLimit[at] = -SIMD_INFINITY;
+    }
+}
+
+/// Bullet's hinge holds the axis and drives the motor. Its own limit measures the angle within
+/// −π..π and stops it softly, so a fast turn passes the limit and one past ±π wraps round; the
+/// limit here is a row of its own on the angle followed across turns (limits may lie up to two
+/// turns apart) that stops the turn at the limit within the step. The followed angle starts from
+/// Bullet's −π..π reading whenever the constraint is made, when the joint is loaded again or its
+/// bodies are rebuilt.
+class RevoluteConstraint : public btHingeConstraint {
+public:
+    RevoluteConstraint(const NxRevoluteJointDesc& desc, btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                       const btTransform& frameB)
+        : btHingeConstraint(a, b, HingeFrame(frameA), HingeFrame(frameB)),
+          m_Limited((desc.flags & NX_RJF_LIMIT_ENABLED) != 0),
+          m_Limit(desc.limit)
+    {
+        setParam(BT_CONSTRAINT_ERP, kStopErp);
+        m_Measured = m_Angle = KitAngle();
+    }
+
+    void getInfo1(btConstraintInfo1* info) override
+    {
+        btHingeConstraint::getInfo1(info);
+        if (!m_Limited)
+            return;
+        const float now = KitAngle();
+        m_Angle += std::remainder(now - m_Measured, kFullTurn);
+        m_Measured = now;
+        m_BaseRows = info->m_numConstraintRows;
+        info->m_numConstraintRows += 1;
+        info->nub -= 1;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override
+    {
+        btHingeConstraint::getInfo2(info);
+        if (!m_Limited)
+            return;
+        const btTransform frameA = getRigidBodyA().getCenterOfMassTransform() * getAFrame();
+        const btTransform frameB = getRigidBodyB().getCenterOfMassTransform() * getBFrame();
+        const TurnRow turn{getRigidBodyA(), getRigidBodyB(), frameA.getOrigin(), frameB.getOrigin(),
+                           frameA.getBasis().getColumn(2), true};
+        const float speed = float((turn.b.getAngularVelocity() - turn.a.getAngularVelocity()).dot(turn.axis));
+        const bool lower = m_Angle + speed / info->fps < 0.5f * (m_Limit.low.value + m_Limit.high.value);
+        const NxJointLimitDesc& limit = lower ? m_Limit.low : m_Limit.high;
+        AngleBoundRow(info, m_BaseRows, turn, m_Angle, lower, limit.value, limit.restitution);
+    }
+
+    /// The kit's angle followed across turns.
+    float FollowedAngle() const { return m_Angle; }
+
+private:
+    float KitAngle() { return kHingeSign * float(getHingeAngle()); }
+
+    bool m_Limited;
+    NxJointLimitPairDesc m_Limit;
+    float m_Measured = 0.0f;
+    float m_Angle = 0.0f;
+    int m_BaseRows = 0;
+};
+
+/// Bullet's generic constraint limits its three Euler angles each on its own, a box of angles.
+/// When both swings are limited hard, the swing is held in an elliptical cone instead: the angle
+/// between the frames' x axes at most swing1Limit where the swing turns about y and swing2Limit
+/// where it turns about z, a row of its own about the swing's axis, and the constraint's swing
+/// angles are left free. The twist stays on Bullet's Euler angle about x, which departs from the
+/// twist of a swing-twist split as the swing grows.
+class D6Constraint : public btGeneric6DofSpring2Constraint {
+public:
+    D6Constraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB, bool cone,
+                 const NxD6JointDesc& desc)
+        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ),
+          m_Cone(cone),
+          m_Anchored(desc.xMotion == NX_D6JOINT_MOTION_LOCKED && desc.yMotion == NX_D6JOINT_MOTION_LOCKED &&
+                     desc.zMotion == NX_D6JOINT_MOTION_LOCKED),
+          m_Swing1(desc.swing1Limit.value),
+          m_Swing2(desc.swing2Limit.value),
+          m_Restitution(std::max(desc.swing1Limit.restitution, desc.swing2Limit.restitution))
+    {
+    }
+
+    void getInfo1(btConstraintInfo1* info) override
+    {
+        btGeneric6DofSpring2Constraint::getInfo1(info);
+        if (!m_Cone)
+            return;
+        m_BaseRows = info->m_numConstraintRows;
+        info->m_numConstraintRows += 1;
+        info->nub -= 1;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override
+    {
+        btGeneric6DofSpring2Constraint::getInfo2(info);
+        if (!m_Cone)
+            return;
+        const btMatrix3x3& basisA = getCalculatedTransformA().getBasis();
+        const btVector3 xA = basisA.getColumn(0);
+        const btVector3 xB = getCalculatedTransformB().getBasis().getColumn(0);
+        btVector3 axis = xA.cross(xB);
+        const float sine = float(axis.length());
+        const float swing = std::atan2(sine, float(xA.dot(xB)));
+        // No swing, or a half turn, whose axis is undefined: the row holds nothing.
+        const bool defined = sine >= 1e-6f;
+        if (defined)
+            axis /= sine;
+        else
+            axis = basisA.getColumn(1);
+        // The swing's axis in A's frame lies in its y-z plane; the cone's reach along it.
+        const float y = float(basisA.getColumn(1).dot(axis)), z = float(basisA.getColumn(2).dot(axis));
+        const float reach = 1.0f / std::sqrt(y * y / (m_Swing1 * m_Swing1) + z * z / (m_Swing2 * m_Swing2));
+        const TurnRow turn{getRigidBodyA(), getRigidBodyB(), getCalculatedTransformA().getOrigin(),
+                           getCalculatedTransformB().getOrigin(), axis, m_Anchored};
+        AngleBoundRow(info, m_BaseRows, turn, defined ? swing : 0.0f, false, defined ? reach : 1.0f, m_Restitution);
+    }
+
+private:
+    bool m_Cone;
+    bool m_Anchored;
+    float m_Swing1, m_Swing2;
+    float m_Restitution;
+    int m_BaseRows = 0;
+};
+
+/// Swing limits below this (radians) make no cone: that swing is held as a locked motion.
+const float kNarrowestCone = 1e-3f;
+
+bool HardSwingCone(const NxD6JointDesc& desc)
+{
+    return desc.swing1Motion == NX_D6JOINT_MOTION_LIMITED && desc.swing2Motion == NX_D6JOINT_MOTION_LIMITED &&
+           !(desc.swing1Limit.spring > 0.0f) && !(desc.swing2Limit.spring > 0.0f) &&
+           desc.swing1Limit.value >= kNarrowestCone && desc.swing2Limit.value >= kNarrowestCone;
 }
 
 btTypedConstraint* MakeD6(const NxD6JointDesc& desc, btRigidBody& a, btRigidBody& b, const btTransform& frameA,
                           const btTransform& frameB)
 {
-    btGeneric6DofSpring2Constraint* c = MakeGeneric(a, b, frameA, frameB);
+    const bool cone = HardSwingCone(desc);
+    D6Constraint* c = new D6Constraint(a, b, frameA, frameB, cone, desc);
+    for (int axis = 0; axis < 6; ++axis)
+        c->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);
     const float reach = desc.linearLimit.value;
     const uint32_t linear[3] = {desc.xMotion, desc.yMotion, desc.zMotion};
     for (int axis = 0; axis < 3; ++axis)
@@ -100,6 +283,12 @@ btTypedConstraint* MakeD6(const NxD6JointDesc& desc, btRigidBody& a, btRigidBody
     SetMotion(*c, kTwist, desc.twistMotion, twist.high.spring > 0.0f ? -kPI : -twist.high.value,
               twist.low.spring > 0.0f ? kPI : -twist.low.value, std::max(twist.low.restitution, twist.high.restitution),
               twist.low.spring > 0.0f && twist.high.spring > 0.0f);
+    if (cone)
+    {
+        SetFree(*c, kSwing1);
+        SetFree(*c, kSwing2);
+        return c;
+    }
     SetMotion(*c, kSwing1, desc.swing1Motion, -desc.swing1Limit.value, desc.swing1Limit.value,
               desc.swing1Limit.restitution, desc.swing1Limit.spring > 0.0f);
     SetMotion(*c, kSwing2, desc.swing2Motion, -desc.swing2Limit.value, desc.swing2Limit.value,
@@ -190,7 +379,7 @@ btTypedConstraint* NxMakeJointConstraint(const NxJoint& joint, btRigidBody& side
 {
     NxJoint& kit = const_cast<NxJoint&>(joint);
     if (NxRevoluteJoint* revolute = kit.isRevoluteJoint())
-        return MakeRevolute(revolute->Description(), sideA, sideB, frameA, frameB);
+        return new RevoluteConstraint(revolute->Description(), sideA, sideB, frameA, frameB);
     if (NxD6Joint* d6 = kit.isD6Joint())
         return MakeD6(d6->Description(), sideA, sideB, frameA, frameB);
     if (NxDistanceJoint* distance = kit.isDistanceJoint())
@@ -272,4 +461,96 @@ NxJointDriveLoad NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& con
         load = NxApplyD6JointForces(d6->Description(), static_cast<btGeneric6DofSpring2Constraint&>(constraint), sideA,
                                     sideB, elapsedTime);
     return load;
+}
+
+namespace {
+/// Moves a body so that its centre of mass lies at `centre`, and takes from its velocities their
+/// parts relative to the other side along the move and about the turn: what the solver gave it
+/// to close the drift would carry it past the joint now that the drift is gone.
+void PutBack(btRigidBody& body, const btTransform& centre, const btVector3& anchorBefore, const btVector3& anchorAfter,
+             const btVector3& otherAnchorVelocity, const btVector3& otherSpin, const btQuaternion& turn)
+{
+    btVector3 move = anchorAfter - anchorBefore;
+    body.setCenterOfMassTransform(centre);
+    if (move.length2() > 1e-12f)
+    {
+        move.normalize();
+        const btVector3 arm = anchorAfter - centre.getOrigin();
+        const float along = float((body.getVelocityInLocalPoint(arm) - otherAnchorVelocity).dot(move));
+        body.setLinearVelocity(body.getLinearVelocity() - move * along);
+    }
+    const btVector3 turnAxis = turn.getAxis();
+    if (turn.getAngle() > 1e-6f && turnAxis.length2() > 0.5f)
+    {
+        const float about = float((body.getAngularVelocity() - otherSpin).dot(turnAxis));
+        body.setAngularVelocity(body.getAngularVelocity() - turnAxis * about);
+    }
+    body.activate(true);
+}
+}  // namespace
+
+void NxProjectJoint(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB)
+{
+    const NxD6Joint* d6 = const_cast<NxJoint&>(joint).isD6Joint();
+    if (d6 == nullptr || d6->Description().projectionMode != NX_JPM_POINT_MINDIST)
+        return;
+    const NxD6JointDesc& desc = d6->Description();
+    const bool moveB = sideB.getInvMass() > 0.0f;
+    if (!moveB && !(sideA.getInvMass() > 0.0f))
+        return;
+    btGeneric6DofSpring2Constraint& c = static_cast<btGeneric6DofSpring2Constraint&>(constraint);
+    const btTransform frameA = sideA.getCenterOfMassTransform() * c.getFrameOffsetA();
+    const btTransform frameB = sideB.getCenterOfMassTransform() * c.getFrameOffsetB();
+    const btTransform relative = frameA.inverse() * frameB;
+
+    // Where the joint lets B's frame be relative to A's: locked axes at 0, limited ones within
+    // the linear limit's reach, free ones where they are.
+    const btVector3 position = relative.getOrigin();
+    btVector3 allowed = position;
+    const uint32_t linear[3] = {desc.xMotion, desc.yMotion, desc.zMotion};
+    float limitedSquared = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (linear[i] == NX_D6JOINT_MOTION_LOCKED)
+            allowed[i] = 0.0f;
+        else if (linear[i] == NX_D6JOINT_MOTION_LIMITED)
+            limitedSquared += float(position[i] * position[i]);
+    }
+    const float reach = desc.linearLimit.value;
+    if (limitedSquared > reach * reach)
+        for (int i = 0; i < 3; ++i)
+            if (linear[i] == NX_D6JOINT_MOTION_LIMITED)
+                allowed[i] *= reach / std::sqrt(limitedSquared);
+    // Turns: all locked, none is allowed; swings locked, only the twist about x. Limited turns
+    // are left to the solver.
+    const btQuaternion rotation = relative.getRotation();
+    btQuaternion allowedRotation = rotation;
+    const bool swingsLocked =
+        desc.swing1Motion == NX_D6JOINT_MOTION_LOCKED && desc.swing2Motion == NX_D6JOINT_MOTION_LOCKED;
+    if (swingsLocked && desc.twistMotion == NX_D6JOINT_MOTION_LOCKED)
+        allowedRotation = btQuaternion::getIdentity();
+    else if (swingsLocked)
+    {
+        btQuaternion twist(rotation.x(), 0.0f, 0.0f, rotation.w());
+        allowedRotation = twist.length2() > 1e-12f ? twist.normalized() : btQuaternion::getIdentity();
+    }
+    const bool far = float((allowed - position).length()) > desc.projectionDistance;
+    const bool turned = float(rotation.angleShortestPath(allowedRotation)) > desc.projectionAngle;
+    if (!far && !turned)
+        return;
+    const btTransform wanted(turned ? allowedRotation : rotation, far ? allowed : position);
+    if (moveB)
+    {
+        const btTransform put = frameA * wanted;
+        const btVector3 otherVelocity = sideA.getVelocityInLocalPoint(put.getOrigin() - sideA.getCenterOfMassPosition());
+        PutBack(sideB, put * c.getFrameOffsetB().inverse(), frameB.getOrigin(), put.getOrigin(), otherVelocity,
+                sideA.getAngularVelocity(), put.getRotation() * frameB.getRotation().inverse());
+    }
+    else
+    {
+        const btTransform put = frameB * wanted.inverse();
+        const btVector3 otherVelocity = sideB.getVelocityInLocalPoint(put.getOrigin() - sideB.getCenterOfMassPosition());
+        PutBack(sideA, put * c.getFrameOffsetA().inverse(), frameA.getOrigin(), put.getOrigin(), otherVelocity,
+                sideB.getAngularVelocity(), put.getRotation() * frameA.getRotation().inverse());
+    }
 }

@@ -25,3 +25,10 @@ struct NxJointDriveLoad {
 /// soft limits and drives. Answers the forces and torques applied as forces.
 NxJointDriveLoad NxApplyJointDrives(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB,
                          const btTransform& frameA, const btTransform& frameB, float elapsedTime);
+
+/// After each step: a six-degree-of-freedom joint with point projection whose frames drifted
+/// further apart than its projection distance (along its locked and limited motions) or turned
+/// further than its projection angle (about its locked turns) is put back onto the joint. The
+/// body of actor 0 is moved when it is dynamic, else that of actor 1; the velocity that would
+/// carry it away again is taken off.
+void NxProjectJoint(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB);

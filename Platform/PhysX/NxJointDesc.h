@@ -87,7 +87,8 @@ enum NxRevoluteJointFlag { NX_RJF_LIMIT_ENABLED = 1 << 0, NX_RJF_MOTOR_ENABLED =
 enum NxJointProjectionMode { NX_JPM_NONE = 0, NX_JPM_POINT_MINDIST = 1 };
 
 /// Rotation about the axis only. Angles in radians, relative to the frames' normals; limits,
-/// motor and spring act when their flag is set. The dynamics here keep limits within −π..π.
+/// motor and spring act when their flag is set. The limits hold the angle followed across turns,
+/// so that they may lie more than a turn apart.
 class NxRevoluteJointDesc : public NxJointDesc {
 public:
     NxRevoluteJointDesc() : NxJointDesc(NX_JOINT_REVOLUTE) {}
@@ -151,12 +152,14 @@ enum NxD6JointFlag { NX_D6JOINT_SLERP_DRIVE = 1 << 0 };
 /// product; twist turns about x, swing1 about y, swing2 about z. A limited linear motion stays
 /// within ±linearLimit.value on each limited axis, a limited twist within the twist pair, limited
 /// swings within ±their value (radians). For a turn about one axis the angle is that of actor 0's
-/// frame relative to actor 1's. The dynamics here measure compound turns as Euler angles, not as
-/// a swing cone and a twist: turning actor 1's frame relative to actor 0's about x, then y, then
-/// z by −twist, −swing1 and −swing2. A swing1 limit of π/2 or more and swing2 and twist ranges of
-/// a full turn do not limit. Drive targets are those of actor 0's frame relative to actor 1's, in actor 1's
-/// frame: position, orientation, linear and angular velocity. Projection is kept and read back,
-/// but the dynamics here do not project: their solver holds locked motions on its own.
+/// frame relative to actor 1's. Two hard-limited swings hold the angle between the frames' x axes
+/// within an elliptical cone (swing1's value where the swing turns about y, swing2's where it
+/// turns about z). Otherwise the dynamics here measure compound turns as Euler angles: turning
+/// actor 1's frame relative to actor 0's about x, then y, then z by −twist, −swing1 and −swing2;
+/// then a swing1 limit of π/2 or more and swing2 and twist ranges of a full turn do not limit.
+/// Drive targets are those of actor 0's frame relative to actor 1's, in actor 1's frame: position,
+/// orientation, linear and angular velocity. Point projection puts a joint that drifted past its
+/// projection distance or angle back onto its frames after the step.
 class NxD6JointDesc : public NxJointDesc {
 public:
     NxD6JointDesc() : NxJointDesc(NX_JOINT_D6) {}

@@ -1,10 +1,12 @@
 // Scene contents, group tables and queries.
 #include "Platform/PhysX/NxScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxCloth.h"
+#include "Platform/PhysX/NxHeightField.h"
 #include "Platform/PhysX/NxJoint.h"
 #include "Platform/PhysX/NxSceneDynamics.h"
 #include "Platform/PhysX/NxShape.h"
@@ -35,6 +37,9 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc, NxUserAllocator& al
       m_Allocator(allocator),
       m_Desc(desc),
       m_Actors(nxkit::StlAllocator<NxActor*>(allocator)),
+      m_DynamicActors(nxkit::StlAllocator<NxActor*>(allocator)),
+      m_StaticShapes(nxkit::StlAllocator<NxShape*>(allocator)),
+      m_StaticTree(allocator),
       m_Materials(nxkit::StlAllocator<NxMaterial*>(allocator)),
       m_Joints(nxkit::StlAllocator<NxJoint*>(allocator)),
       m_Cloths(nxkit::StlAllocator<NxCloth*>(allocator)),
@@ -242,6 +247,10 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
         return nullptr;
     }
     m_Actors.push_back(actor);
+    if (actor->isDynamic())
+        m_DynamicActors.push_back(actor);
+    else
+        StaticShapesChanged();
     return actor;
 }
 
@@ -250,6 +259,10 @@ void NxScene::releaseActor(NxActor& actor)
     for (size_t i = 0; i < m_Actors.size(); ++i)
         if (m_Actors[i] == &actor) {
             m_Actors.erase(m_Actors.begin() + i);
+            if (actor.isDynamic())
+                m_DynamicActors.erase(std::find(m_DynamicActors.begin(), m_DynamicActors.end(), &actor));
+            else
+                StaticShapesChanged();
             // Its joints stay, unbound, until their owners load or release them.
             for (NxJoint* joint : m_Joints)
                 joint->ActorReleased(actor);
@@ -262,6 +275,45 @@ void NxScene::releaseActor(NxActor& actor)
             return;
         }
     NX_REPORT_ERROR(NXE_INVALID_PARAMETER, "releaseActor: the actor is not in this scene");
+}
+
+void NxScene::UpdateStaticTree() const
+{
+    const uint32_t fieldGeneration = NxHeightField::LoadGeneration();
+    if (!m_StaticTreeDirty.load(std::memory_order_acquire) && fieldGeneration == m_StaticTreeFieldGeneration)
+        return;
+    std::lock_guard<std::mutex> lock(m_StaticTreeLock);
+    if (!m_StaticTreeDirty.load(std::memory_order_acquire) && fieldGeneration == m_StaticTreeFieldGeneration)
+        return;
+    m_StaticShapes.clear();
+    for (const NxActor* actor : m_Actors)
+        if (!actor->isDynamic())
+            m_StaticShapes.insert(m_StaticShapes.end(), actor->getShapes(), actor->getShapes() + actor->getNbShapes());
+    nxkit::Array<MinMaxAABB> bounds(m_StaticShapes.size(), MinMaxAABB(), nxkit::StlAllocator<MinMaxAABB>(m_Allocator));
+    for (size_t i = 0; i < m_StaticShapes.size(); ++i)
+        m_StaticShapes[i]->getWorldBounds(bounds[i]);
+    m_StaticTree.Build(bounds.data(), uint32_t(bounds.size()));
+    m_StaticTreeFieldGeneration = fieldGeneration;
+    m_StaticTreeDirty.store(false, std::memory_order_release);
+}
+
+void NxScene::CollectShapesNear(const MinMaxAABB& worldBox, nxkit::Array<NxShape*>& shapes) const
+{
+    shapes.clear();
+    UpdateStaticTree();
+    m_StaticTree.Query(worldBox, [&](uint32_t item) {
+        shapes.push_back(m_StaticShapes[item]);
+        return true;
+    });
+    for (const NxActor* actor : m_DynamicActors)
+        for (uint32_t i = 0; i < actor->getNbShapes(); ++i) {
+            NxShape* shape = actor->getShapes()[i];
+            MinMaxAABB bounds;
+            shape->getWorldBounds(bounds);
+            if (BoundsOverlap(bounds, worldBox))
+                shapes.push_back(shape);
+        }
+    std::sort(shapes.begin(), shapes.end(), [](const NxShape* a, const NxShape* b) { return a->serial < b->serial; });
 }
 
 uint32_t NxScene::getNbStaticShapes() const

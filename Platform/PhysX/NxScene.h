@@ -3,8 +3,11 @@
 // changes the scene.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
+#include "Platform/PhysX/BoundsTree.h"
 #include "Platform/PhysX/NxActorDesc.h"
 #include "Platform/PhysX/NxClothDesc.h"
 #include "Platform/PhysX/NxJointDesc.h"
@@ -133,6 +136,14 @@ public:
                                  uint32_t activeGroups = 0xFFFFFFFF, const void* groupsMask = nullptr,
                                  bool accurateCollision = false) const;
 
+    /// Kit-internal: the shapes whose world bounds touch the box, oldest first, in place of what
+    /// the array held: static shapes through a tree of their bounds, the shapes of dynamic actors
+    /// by their own. Triggers and every group are included; the callers filter. Safe beside other
+    /// queries while nothing changes the scene.
+    void CollectShapesNear(const MinMaxAABB& worldBox, nxkit::Array<NxShape*>& shapes) const;
+    /// Kit-internal: a shape of a static actor was added, removed, moved or resized.
+    void StaticShapesChanged() { m_StaticTreeDirty.store(true, std::memory_order_release); }
+
     /// Kit-internal: the next creation number of an actor or shape; a shape going away.
     uint32_t NextSerial() { return ++m_LastSerial; }
     void ShapeReleased(NxShape& shape);
@@ -144,6 +155,8 @@ private:
     template <class Visitor>
     void ForEachShape(NxShapesType shapeType, uint32_t groups, Visitor visitor) const;
     void DeliverJointBreaks();
+    /// Brings the tree of the static shapes' bounds up to date.
+    void UpdateStaticTree() const;
 
     NxPhysicsSDK& m_Sdk;
     NxUserAllocator& m_Allocator;
@@ -153,6 +166,14 @@ private:
     /// Made at the first step, so that scenes never simulated (the inactive scene) carry none.
     NxSceneDynamics* m_Dynamics = nullptr;
     nxkit::Array<NxActor*> m_Actors;
+    nxkit::Array<NxActor*> m_DynamicActors;
+    /// The static shapes, the tree over their world bounds (item i is shape i), and whether a
+    /// change or a reload of a height field since it was built calls for a new one.
+    mutable std::mutex m_StaticTreeLock;
+    mutable nxkit::Array<NxShape*> m_StaticShapes;
+    mutable nxkit::BoundsTree m_StaticTree;
+    mutable std::atomic<bool> m_StaticTreeDirty{true};
+    mutable uint32_t m_StaticTreeFieldGeneration = 0;
     nxkit::Array<NxMaterial*> m_Materials;
     nxkit::Array<NxJoint*> m_Joints;
     nxkit::Array<NxCloth*> m_Cloths;

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,121 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b)
     return first->getActor().getScene().getGroupCollisionFlag(first->getGroup(), second->getGroup());
 }
 
+/// The kit shape a wrapper stands for, through the wrappers above it: a triangle of a mesh or a
+/// height field has none of its own.
+NxShape* KitShapeOf(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+        if (NxShape* shape = KitShapeOf(wrapper->getCollisionShape()))
+            return shape;
+    return nullptr;
+}
+
+/// The triangle across edge k of a triangle of the mesh or height field; -1 for none.
+int32_t SurfaceEdgeNeighbour(NxShape& surface, int triangle, uint32_t edge)
+{
+    if (triangle < 0)
+        return -1;
+    if (NxTriangleMeshShape* mesh = surface.isTriangleMesh())
+        return uint32_t(triangle) < mesh->getTriangleMesh().getNbTriangles()
+                   ? mesh->getTriangleMesh().getEdgeNeighbour(uint32_t(triangle), edge)
+                   : -1;
+    if (NxHeightFieldShape* field = surface.isHeightField())
+        return field->getEdgeNeighbour(uint32_t(triangle), edge);
+    return -1;
+}
+
+uint32_t SurfaceMeshFlags(NxShape& surface)
+{
+    if (NxTriangleMeshShape* mesh = surface.isTriangleMesh())
+        return mesh->getMeshFlags();
+    if (NxHeightFieldShape* field = surface.isHeightField())
+        return field->getMeshFlags();
+    return 0;
+}
+
+/// The feature of the triangle nearest p: -1 its face, 0 to 2 edge k (corner k to k + 1), 3 to 5
+/// corner k - 3.
+int NearestTriangleFeature(const btVector3& p, const btVector3 corners[3])
+{
+    const nxkit::Vec3d a(corners[0].x(), corners[0].y(), corners[0].z());
+    const nxkit::Vec3d b(corners[1].x(), corners[1].y(), corners[1].z());
+    const nxkit::Vec3d c(corners[2].x(), corners[2].y(), corners[2].z());
+    const nxkit::Vec3d q = nxkit::ClosestPointOnTriangle(nxkit::Vec3d(p.x(), p.y(), p.z()), a, b, c);
+    // The barycentric weights of the nearest point: a weight of (nearly) 0 puts it off that corner.
+    const nxkit::Vec3d n = Cross(b - a, c - a);
+    const double area = Dot(n, n);
+    if (!(area > 0.0))
+        return -1;
+    const double weights[3] = {Dot(Cross(b - q, c - q), n) / area, Dot(Cross(c - q, a - q), n) / area,
+                               Dot(Cross(a - q, b - q), n) / area};
+    const double tolerance = 1e-6;
+    bool off[3];
+    int offCount = 0;
+    for (int k = 0; k < 3; ++k)
+        offCount += (off[k] = weights[k] <= tolerance) ? 1 : 0;
+    if (offCount == 0)
+        return -1;
+    if (offCount >= 2)
+        for (int k = 0; k < 3; ++k)
+            if (!off[k])
+                return 3 + k;
+    // Off corner k: on the edge between the two others, edge (k + 1).
+    for (int k = 0; k < 3; ++k)
+        if (off[k])
+            return (k + 1) % 3;
+    return -1;
+}
+
+/// Smooth sphere collisions (NX_MESH_SMOOTH_SPHERE_COLLISIONS): a sphere's contact on an edge or a
+/// corner inside a mesh or height field takes the face normal of its triangle, so that a sphere
+/// rolling over a flat surface made of triangles is not turned aside by their edges. The contact
+/// keeps its separation; its points move under the sphere's centre along the new normal. A
+/// contact on the surface's border stays as Bullet made it.
+void SmoothSphereContact(btManifoldPoint& point, const btCollisionObjectWrapper* first,
+                         const btCollisionObjectWrapper* second)
+{
+    const int firstType = first->getCollisionShape()->getShapeType();
+    const int secondType = second->getCollisionShape()->getShapeType();
+    const bool sphereFirst = firstType == SPHERE_SHAPE_PROXYTYPE && secondType == TRIANGLE_SHAPE_PROXYTYPE;
+    if (!sphereFirst && !(secondType == SPHERE_SHAPE_PROXYTYPE && firstType == TRIANGLE_SHAPE_PROXYTYPE))
+        return;
+    const btCollisionObjectWrapper* sphere = sphereFirst ? first : second;
+    const btCollisionObjectWrapper* surfaceSide = sphereFirst ? second : first;
+    NxShape* surface = KitShapeOf(surfaceSide);
+    if (surface == nullptr || (SurfaceMeshFlags(*surface) & NX_MESH_SMOOTH_SPHERE_COLLISIONS) == 0)
+        return;
+    const btTriangleShape& triangle = static_cast<const btTriangleShape&>(*surfaceSide->getCollisionShape());
+    const btTransform& frame = surfaceSide->getWorldTransform();
+    const btVector3 corners[3] = {frame * triangle.m_vertices1[0], frame * triangle.m_vertices1[1],
+                                  frame * triangle.m_vertices1[2]};
+    const btVector3 centre = sphere->getWorldTransform().getOrigin();
+    const int feature = NearestTriangleFeature(centre, corners);
+    if (feature < 0)
+        return;
+    const int triangleIndex = surfaceSide->m_index;
+    const bool inside = feature < 3 ? SurfaceEdgeNeighbour(*surface, triangleIndex, uint32_t(feature)) >= 0
+                                    : SurfaceEdgeNeighbour(*surface, triangleIndex, uint32_t(feature - 3)) >= 0 &&
+                                          SurfaceEdgeNeighbour(*surface, triangleIndex, uint32_t(feature - 1) % 3) >= 0;
+    if (!inside)
+        return;
+    btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    if (normal.length2() <= SIMD_EPSILON)
+        return;
+    normal.normalize();
+    if (normal.dot(centre - corners[0]) < 0)
+        normal = -normal;
+    const btScalar radius = static_cast<const btSphereShape&>(*sphere->getCollisionShape()).getRadius();
+    const btVector3 onSphere = centre - normal * radius;
+    const btVector3 onSurface = onSphere - normal * point.getDistance();
+    // The manifold's normal points from its second object toward its first.
+    point.m_normalWorldOnB = sphereFirst ? normal : -normal;
+    point.m_positionWorldOnA = sphereFirst ? onSphere : onSurface;
+    point.m_positionWorldOnB = sphereFirst ? onSurface : onSphere;
+    point.m_localPointA = first->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnA);
+    point.m_localPointB = second->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
+}
+
 float Combine(uint32_t mode, float a, float b)
 {
     switch (mode)
@@ -88,13 +204,14 @@ float Combine(uint32_t mode, float a, float b)
     }
 }
 
-/// Friction and restitution of each new contact from the two shapes' kit materials; the higher
-/// combine mode of the two decides, as in the kit.
+/// Each new contact: smooth sphere collisions, then friction and restitution from the two
+/// shapes' kit materials; the higher combine mode of the two decides, as in the kit.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                       const btCollisionObjectWrapper* second, int, int)
 {
-    NxShape* a = KitShapeOf(first->getCollisionShape());
-    NxShape* b = KitShapeOf(second->getCollisionShape());
+    SmoothSphereContact(point, first, second);
+    NxShape* a = KitShapeOf(first);
+    NxShape* b = KitShapeOf(second);
     if (a == nullptr || b == nullptr)
         return false;
     NxScene& scene = a->getActor().getScene();
@@ -824,7 +941,13 @@ struct NxSceneDynamics::Impl {
             for (auto& entry : mirrors)
                 DriveWheels(*entry.second, elapsedTime);
         if (elapsedTime > 0.0f)
+        {
             world->stepSimulation(elapsedTime, 0);
+            for (auto& entry : jointMirrors)
+                if (entry.second->constraint != nullptr)
+                    NxProjectJoint(*entry.second->joint, *entry.second->constraint, *entry.second->sides[0],
+                                   *entry.second->sides[1]);
+        }
         else
             world->performDiscreteCollisionDetection();
         for (auto& entry : mirrors)

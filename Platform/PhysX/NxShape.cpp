@@ -7,6 +7,7 @@
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxCCDSkeleton.h"
 #include "Platform/PhysX/NxKitServices.h"
+#include "Platform/PhysX/NxScene.h"
 
 using nxkit::LocalHit;
 using nxkit::Vec3d;
@@ -35,9 +36,33 @@ NxPose NxShape::getGlobalPose() const
     return m_Actor.getGlobalPose() * m_LocalPose;
 }
 
+void NxShape::BoundsChanged()
+{
+    if (!m_Actor.isDynamic())
+        m_Actor.getScene().StaticShapesChanged();
+}
+
+void NxShape::setLocalPose(const NxPose& pose)
+{
+    m_LocalPose = pose;
+    BoundsChanged();
+}
+
+void NxShape::setLocalPosition(const Vector3f& position)
+{
+    m_LocalPose.position = position;
+    BoundsChanged();
+}
+
+void NxShape::setLocalOrientation(const Quaternionf& rotation)
+{
+    m_LocalPose.SetRotation(rotation);
+    BoundsChanged();
+}
+
 void NxShape::setGlobalPose(const NxPose& pose)
 {
-    m_LocalPose = Inverse(m_Actor.getGlobalPose()) * pose;
+    setLocalPose(Inverse(m_Actor.getGlobalPose()) * pose);
 }
 
 void NxShape::setGlobalPosition(const Vector3f& position)

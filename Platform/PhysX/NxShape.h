@@ -26,10 +26,10 @@ public:
     NxShapeType getType() const { return m_Type; }
     NxActor& getActor() const { return m_Actor; }
 
-    void setLocalPose(const NxPose& pose) { m_LocalPose = pose; }
+    void setLocalPose(const NxPose& pose);
     const NxPose& getLocalPose() const { return m_LocalPose; }
-    void setLocalPosition(const Vector3f& position) { m_LocalPose.position = position; }
-    void setLocalOrientation(const Quaternionf& rotation) { m_LocalPose.SetRotation(rotation); }
+    void setLocalPosition(const Vector3f& position);
+    void setLocalOrientation(const Quaternionf& rotation);
     /// The actor's pose times the local pose.
     NxPose getGlobalPose() const;
     /// Sets the local pose that puts the shape at this world pose on its actor.
@@ -89,6 +89,8 @@ protected:
     }
     /// Bounds of the shape in its frame; the world bounds are those of the posed box.
     virtual MinMaxAABB GetLocalBounds() const = 0;
+    /// The shape's pose or size changed: the scene's tree of static bounds is out of date.
+    void BoundsChanged();
 
 private:
     NxActor& m_Actor;

@@ -33,6 +33,7 @@ void NxPlaneShape::setPlane(const Vector3f& normal, float d)
     }
     m_Normal = normal / length;
     m_D = d / length;
+    BoundsChanged();
 }
 
 bool NxPlaneShape::RaycastLocal(const Vec3d& o, const Vec3d& d, double maxDistance, LocalHit& hit) const
@@ -62,6 +63,7 @@ void NxSphereShape::setRadius(float radius)
         return;
     }
     m_Radius = radius;
+    BoundsChanged();
 }
 
 bool NxSphereShape::RaycastLocal(const Vec3d& o, const Vec3d& d, double maxDistance, LocalHit& hit) const
@@ -88,6 +90,7 @@ void NxBoxShape::setDimensions(const Vector3f& dimensions)
         return;
     }
     m_Dimensions = dimensions;
+    BoundsChanged();
 }
 
 bool NxBoxShape::RaycastLocal(const Vec3d& o, const Vec3d& d, double maxDistance, LocalHit& hit) const
@@ -128,6 +131,7 @@ void NxCapsuleShape::setRadius(float radius)
         return;
     }
     m_Radius = radius;
+    BoundsChanged();
 }
 
 void NxCapsuleShape::setHeight(float height)
@@ -137,6 +141,7 @@ void NxCapsuleShape::setHeight(float height)
         return;
     }
     m_Height = height;
+    BoundsChanged();
 }
 
 bool NxCapsuleShape::RaycastLocal(const Vec3d& o, const Vec3d& d, double maxDistance, LocalHit& hit) const

@@ -1,6 +1,7 @@
 // Loading and ray and distance queries of cooked triangle meshes.
 #include "Platform/PhysX/NxTriangleMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/PhysX/NxCookedMeshFormat.h"
@@ -9,8 +10,70 @@ using nxkit::LocalHit;
 using nxkit::Vec3d;
 
 NxTriangleMesh::NxTriangleMesh(NxUserAllocator& allocator)
-    : m_Vertices(nxkit::StlAllocator<Vector3f>(allocator)), m_Indices(nxkit::StlAllocator<uint32_t>(allocator))
+    : m_Vertices(nxkit::StlAllocator<Vector3f>(allocator)),
+      m_Indices(nxkit::StlAllocator<uint32_t>(allocator)),
+      m_Tree(allocator),
+      m_Neighbours(nxkit::StlAllocator<int32_t>(allocator))
 {
+}
+
+void NxTriangleMesh::BuildTree()
+{
+    const uint32_t count = getNbTriangles();
+    nxkit::Array<MinMaxAABB> boxes(count, MinMaxAABB(), nxkit::StlAllocator<MinMaxAABB>(*m_Vertices.get_allocator().allocator));
+    for (uint32_t t = 0; t < count; ++t) {
+        MinMaxAABB box(m_Vertices[m_Indices[3 * t]], m_Vertices[m_Indices[3 * t]]);
+        box.Encapsulate(m_Vertices[m_Indices[3 * t + 1]]);
+        box.Encapsulate(m_Vertices[m_Indices[3 * t + 2]]);
+        boxes[t] = box;
+    }
+    m_Tree.Build(boxes.data(), count);
+}
+
+void NxTriangleMesh::FindNeighbours()
+{
+    NxUserAllocator& allocator = *m_Vertices.get_allocator().allocator;
+    // Vertices at the same point are one corner, whatever their indices.
+    const uint32_t vertexCount = getNbVertices();
+    nxkit::Array<uint32_t> order(vertexCount, 0u, nxkit::StlAllocator<uint32_t>(allocator));
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        order[i] = i;
+    auto less = [this](uint32_t a, uint32_t b) {
+        const Vector3f& p = m_Vertices[a];
+        const Vector3f& q = m_Vertices[b];
+        return p.x != q.x ? p.x < q.x : (p.y != q.y ? p.y < q.y : (p.z != q.z ? p.z < q.z : a < b));
+    };
+    std::sort(order.begin(), order.end(), less);
+    nxkit::Array<uint32_t> corner(vertexCount, 0u, nxkit::StlAllocator<uint32_t>(allocator));
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        corner[order[i]] = i > 0 && m_Vertices[order[i]] == m_Vertices[order[i - 1]] ? corner[order[i - 1]] : order[i];
+
+    struct Edge {
+        uint32_t low, high, triangle, edge;
+    };
+    const uint32_t triangleCount = getNbTriangles();
+    nxkit::Array<Edge> edges{nxkit::StlAllocator<Edge>(allocator)};
+    edges.reserve(size_t(triangleCount) * 3);
+    for (uint32_t t = 0; t < triangleCount; ++t)
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t a = corner[m_Indices[3 * t + k]], b = corner[m_Indices[3 * t + (k + 1) % 3]];
+            if (a != b)
+                edges.push_back(Edge{std::min(a, b), std::max(a, b), t, k});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
+        return x.low != y.low ? x.low < y.low : (x.high != y.high ? x.high < y.high : x.triangle < y.triangle);
+    });
+    m_Neighbours.assign(size_t(triangleCount) * 3, -1);
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        while (j < edges.size() && edges[j].low == edges[i].low && edges[j].high == edges[i].high)
+            ++j;
+        if (j - i == 2) {
+            m_Neighbours[3 * edges[i].triangle + edges[i].edge] = int32_t(edges[i + 1].triangle);
+            m_Neighbours[3 * edges[i + 1].triangle + edges[i + 1].edge] = int32_t(edges[i].triangle);
+        }
+        i = j;
+    }
 }
 
 NxTriangleMesh* NxTriangleMesh::Load(const NxStream& stream, NxUserAllocator& allocator)
@@ -48,6 +111,8 @@ NxTriangleMesh* NxTriangleMesh::Load(const NxStream& stream, NxUserAllocator& al
         nxkit::Delete(allocator, mesh);
         return nullptr;
     }
+    mesh->BuildTree();
+    mesh->FindNeighbours();
     return mesh;
 }
 

@@ -1,10 +1,12 @@
 // A cooked triangle mesh, created by the SDK from a cooked stream and shared by the shapes that
 // use it. Its triangles' front is the side (b - a) x (c - a) points to, or the other side when
-// cooked with flipped normals.
+// cooked with flipped normals. A tree of the triangles' bounds finds those near a region, and each
+// triangle knows the triangles across its edges.
 #pragma once
 
 #include <cstdint>
 
+#include "Platform/PhysX/BoundsTree.h"
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/ShapeGeometry.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -29,6 +31,17 @@ public:
                  nxkit::LocalHit& hit) const;
     /// Squared distance from p to the nearest triangle.
     double SqrDistanceTo(const nxkit::Vec3d& p) const;
+    /// Calls visit(triangle index) for the triangles whose bounds touch the box of the mesh's
+    /// frame; a visitor answering false stops.
+    template <class Visitor>
+    void forEachTriangle(const MinMaxAABB& box, Visitor&& visit) const
+    {
+        m_Tree.Query(box, visit);
+    }
+    /// The triangle across edge k (from corner k to corner k + 1) of the triangle: the one other
+    /// triangle with an edge between the same two points; -1 for an edge of the mesh's border or
+    /// one shared by more than two triangles.
+    int32_t getEdgeNeighbour(uint32_t triangle, uint32_t edge) const { return m_Neighbours[3 * triangle + edge]; }
 
     /// Reads a cooked triangle mesh; null (with an error report) when the stream is not one.
     static NxTriangleMesh* Load(const NxStream& stream, NxUserAllocator& allocator);
@@ -39,8 +52,13 @@ public:
     explicit NxTriangleMesh(NxUserAllocator& allocator);
 
 private:
+    void BuildTree();
+    void FindNeighbours();
+
     nxkit::Array<Vector3f> m_Vertices;
     nxkit::Array<uint32_t> m_Indices;
+    nxkit::BoundsTree m_Tree;
+    nxkit::Array<int32_t> m_Neighbours;
     MinMaxAABB m_Bounds;
     bool m_FlippedNormals = false;
     uint32_t m_ReferenceCount = 0;

@@ -72,11 +72,12 @@ btVector3 GroundVelocity(const btRigidBody* ground, const btVector3& point)
                              : btVector3(0, 0, 0);
 }
 
-/// A tire function's force against the slip, no larger than the impulse that removes the slip
-/// within the step (the slip changing by responsiveness per unit impulse).
-float TireForce(const NxTireFunctionDesc& function, float slip, float responsiveness, float step)
+/// A tire function's force against the slip at the wheel's share of the load (the curve's value
+/// at the nominal load), no larger than the impulse that removes the slip within the step (the
+/// slip changing by responsiveness per unit impulse).
+float TireForce(const NxTireFunctionDesc& function, float slip, float loadShare, float responsiveness, float step)
 {
-    const float curve = std::fabs(function.hermiteEval(slip)) * function.stiffnessFactor;
+    const float curve = std::fabs(function.hermiteEval(slip)) * function.stiffnessFactor * loadShare;
     const float removing = std::fabs(slip) / (responsiveness * step);
     return -std::copysign(std::min(curve, removing), slip);
 }
@@ -92,7 +93,8 @@ void TurnWheel(NxWheelShape& wheel, float step)
     wheel.setAxleSpeed(speed);
 }
 
-void PushWheel(const WheelContact& contact, const btVector3& up, btRigidBody& body, int sharing, float step)
+void PushWheel(const WheelContact& contact, const btVector3& up, btRigidBody& body, int sharing, float nominalLoad,
+               float step)
 {
     NxWheelShape& wheel = *contact.wheel;
     btRigidBody* ground = contact.ground;
@@ -113,6 +115,8 @@ void PushWheel(const WheelContact& contact, const btVector3& up, btRigidBody& bo
     // The ground carries the load: it pushes along its normal. (Along the suspension's axis, a
     // tilted body would be pushed sideways by its own springs and gather speed from nothing.)
     btVector3 force = contact.normal * load;
+    // The tire grips like friction: its forces grow with the load the suspension carries.
+    const float loadShare = nominalLoad > 0.0f ? load / nominalLoad : 1.0f;
 
     // The tire: along the wheel (turned by the steer angle about its Y) and across it, in the
     // ground's plane.
@@ -127,10 +131,10 @@ void PushWheel(const WheelContact& contact, const btVector3& up, btRigidBody& bo
         const float r = wheel.getRadius();
         const float lateralSlip = float(velocity.dot(across));
         const float longitudinalSlip = float(velocity.dot(along)) - wheel.getAxleSpeed() * r;
-        const float lateral = TireForce(wheel.getLateralTireForceFunction(), lateralSlip,
+        const float lateral = TireForce(wheel.getLateralTireForceFunction(), lateralSlip, loadShare,
                                         1.0f / SharedMass(body, ground, point, across, sharing), step);
         const float longitudinal =
-            TireForce(wheel.getLongitudalTireForceFunction(), longitudinalSlip,
+            TireForce(wheel.getLongitudalTireForceFunction(), longitudinalSlip, loadShare,
                       1.0f / SharedMass(body, ground, point, along, sharing) + wheel.getInverseWheelMass(), step);
         force += across * lateral + along * longitudinal;
         // The ground's push back on the tread turns the wheel.
@@ -181,11 +185,14 @@ void NxApplyWheelForces(NxActor& actor, btRigidBody& body, float elapsedTime, Nx
         }
         contacts.push_back(contact);
     }
+    // The nominal load: each wheel's share of the body's weight.
+    const float nominalLoad =
+        contacts.size() > 0 ? Magnitude(scene.getGravity()) / (float(body.getInvMass()) * float(contacts.size())) : 0.0f;
     // The brake comes last, so that a braked wheel ends the step locked.
     for (int i = 0; i < contacts.size(); ++i)
     {
         if (contacts[i].touching)
-            PushWheel(contacts[i], ToBullet(up), body, touching, elapsedTime);
+            PushWheel(contacts[i], ToBullet(up), body, touching, nominalLoad, elapsedTime);
         TurnWheel(*contacts[i].wheel, elapsedTime);
     }
 }

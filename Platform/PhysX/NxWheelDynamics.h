@@ -5,12 +5,14 @@
 // the compression beyond the target position (a fraction of the travel) plus the damper on the
 // compression speed. The two tire functions turn the slip velocities (lateral: across the wheel;
 // longitudinal: along it less the rim's speed) into forces at the contact, and the longitudinal
-// one spins the wheel with its inverse mass (a ring of that mass at the radius). Motor and brake
-// torques act on the spin; the steer angle turns the wheel about the actor's Y. Approximations of
-// these dynamics: the tire functions always take slip velocities, whatever the wheel flags say,
-// and no contact-modification callback is called; the tire forces do not grow with the load; no
-// force exceeds what would remove the slip within the step (shared among the wheels in contact),
-// and springs and dampers stiffer than the step can follow act at that bound. Main thread only (the scene's own thread).
+// one spins the wheel with its inverse mass (a ring of that mass at the radius). The tire forces
+// grow with the suspension's load: a function's value is the force at the nominal load, the
+// wheel's share of the body's weight (its mass times the gravity over its number of wheels).
+// Motor and brake torques act on the spin; the steer angle turns the wheel about the actor's Y.
+// Approximations of these dynamics: the tire functions always take slip velocities, whatever the
+// wheel flags say, and no contact-modification callback is called; no force exceeds what would
+// remove the slip within the step (shared among the wheels in contact), and springs and dampers
+// stiffer than the step can follow act at that bound. Main thread only (the scene's own thread).
 #pragma once
 
 class btRigidBody;

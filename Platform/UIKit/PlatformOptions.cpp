@@ -1,6 +1,7 @@
 // Parsing of the stand-in platform's switches; the engine's own command line is separate.
 #include "Platform/UIKit/PlatformOptions.h"
 
+#include "Platform/Device/DeviceProfile.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 
@@ -48,7 +49,16 @@ bool ParseEventName(const std::string& name, PlatformLifeCycleEvent& event)
     return false;
 }
 
-void ParseLifeCycle(const char* list, std::vector<ScheduledLifeCycleEvent>& events)
+// Where the reports of values the parser leaves at their defaults go: a list, else the central log.
+void ReportOptionProblem(const std::string& problem, std::vector<std::string>* problems)
+{
+    if (problems != nullptr)
+        problems->push_back(problem);
+    else
+        ErrorString((problem + "; ignored").c_str());
+}
+
+void ParseLifeCycle(const char* list, std::vector<ScheduledLifeCycleEvent>& events, std::vector<std::string>* problems)
 {
     std::string text(list);
     size_t start = 0;
@@ -62,7 +72,8 @@ void ParseLifeCycle(const char* list, std::vector<ScheduledLifeCycleEvent>& even
         ScheduledLifeCycleEvent scheduled;
         if (at == std::string::npos || !ParseEventName(item.substr(0, at), scheduled.event) ||
             !ParseUnsigned(item.c_str() + at + 1, scheduled.frame)) {
-            ErrorString(FormatString("-lifecycle: ignoring \"%s\" (expected event@frame)", item.c_str()).c_str());
+            ReportOptionProblem(FormatString("-lifecycle: \"%s\" is not event@frame with a known event", item.c_str()),
+                                problems);
             continue;
         }
         events.push_back(scheduled);
@@ -97,13 +108,25 @@ bool ParseScreenSize(const char* text, PlatformOptions& options)
     return true;
 }
 
-void ReportBadValue(const char* name)
+void ReportBadValue(const char* name, std::vector<std::string>* problems)
 {
-    ErrorString(FormatString("-%s: missing or malformed value, ignored", name).c_str());
-}
+    ReportOptionProblem(FormatString("-%s: missing or malformed value", name), problems);
 }
 
-PlatformOptions ParsePlatformOptions(int argc, const char* const* argv)
+// The OpenGL ES versions the player's graphics devices draw with; 0 stands for a GPU without
+// OpenGL ES, on which the start-up fails as it would on such a device.
+bool IsSupportedGlesVersion(unsigned api)
+{
+    return api == 0 || api == 2 || api == 3;
+}
+
+const struct {
+    const char* name;
+    bool takesValue;
+} kPlatformSwitches[] = {{"-frames", true},  {"-realtime", false},      {"-window", false},   {"-device", true},
+                         {"-maxGles", true}, {"-externalScreen", true}, {"-lifecycle", true}};
+
+PlatformOptions ParseSwitches(int argc, const char* const* argv, std::vector<std::string>* problems)
 {
     PlatformOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -111,7 +134,7 @@ PlatformOptions ParsePlatformOptions(int argc, const char* const* argv)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (std::strcmp(argument, "-frames") == 0) {
             if (!ParseUnsigned(value, options.frames))
-                ReportBadValue("frames");
+                ReportBadValue("frames", problems);
             else
                 ++i;
         } else if (std::strcmp(argument, "-realtime") == 0) {
@@ -119,29 +142,62 @@ PlatformOptions ParsePlatformOptions(int argc, const char* const* argv)
         } else if (std::strcmp(argument, "-window") == 0) {
             options.window = true;
         } else if (std::strcmp(argument, "-device") == 0) {
-            if (value == nullptr || *value == '-')
-                ReportBadValue("device");
-            else
+            if (value == nullptr || *value == '-') {
+                ReportBadValue("device", problems);
+            } else if (FindDeviceProfile(value) == nullptr) {
+                ReportOptionProblem(FormatString("-device %s: no such device (%s)", value, GetDeviceProfileNames().c_str()),
+                                    problems);
+                ++i;
+            } else {
                 options.device = argv[++i];
+            }
         } else if (std::strcmp(argument, "-maxGles") == 0) {
             unsigned api = 0;
-            if (!ParseUnsigned(value, api) || api > 3) {
-                ReportBadValue("maxGles");
+            if (!ParseUnsigned(value, api)) {
+                ReportBadValue("maxGles", problems);
+            } else if (!IsSupportedGlesVersion(api)) {
+                ReportOptionProblem(FormatString("-maxGles %s: the player draws with OpenGL ES 2 or 3; give 2, 3, "
+                                                 "or 0 for a GPU without OpenGL ES",
+                                                 value),
+                                    problems);
+                ++i;
             } else {
                 options.maxGles = static_cast<int>(api);
                 ++i;
             }
         } else if (std::strcmp(argument, "-externalScreen") == 0) {
             if (!ParseScreenSize(value, options))
-                ReportBadValue("externalScreen");
+                ReportBadValue("externalScreen", problems);
             else
                 ++i;
         } else if (std::strcmp(argument, "-lifecycle") == 0) {
             if (value == nullptr)
-                ReportBadValue("lifecycle");
+                ReportBadValue("lifecycle", problems);
             else
-                ParseLifeCycle(argv[++i], options.lifeCycle);
+                ParseLifeCycle(argv[++i], options.lifeCycle, problems);
         }
     }
     return options;
+}
+}
+
+PlatformOptions ParsePlatformOptions(int argc, const char* const* argv)
+{
+    return ParseSwitches(argc, argv, nullptr);
+}
+
+PlatformOptions ParsePlatformOptions(int argc, const char* const* argv, std::vector<std::string>& problems)
+{
+    return ParseSwitches(argc, argv, &problems);
+}
+
+bool IsPlatformSwitch(const char* argument, bool& takesValue)
+{
+    for (const auto& entry : kPlatformSwitches) {
+        if (std::strcmp(argument, entry.name) == 0) {
+            takesValue = entry.takesValue;
+            return true;
+        }
+    }
+    return false;
 }

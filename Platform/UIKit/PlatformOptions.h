@@ -7,7 +7,8 @@
 //                    fixed steps; game time advances one frame interval per display frame)
 //   -window          show frames in a window when a display is present (default: headless)
 //   -device NAME     the device profile (default: ORVEL_DEVICE_PROFILE, else "iphone5s")
-//   -maxGles N       the highest OpenGL ES version the GPU offers (default: the profile's)
+//   -maxGles N       the highest OpenGL ES version the GPU offers (default: the profile's):
+//                    2 or 3, or 0 for a GPU without OpenGL ES (the player cannot start on it)
 //   -lifecycle LIST  system events at display refreshes, as "resign@10,active@12"; events are
 //                    resign, active, background, foreground, memorywarning, terminate,
 //                    screenconnect and screendisconnect (an external screen), and the device
@@ -51,6 +52,12 @@ struct PlatformOptions {
     float externalScreenScale = 1.0f;
 };
 
-/// Reads the switches above and ignores every other argument. A malformed value is reported
-/// through the central log and left at its default.
+/// Reads the switches above and ignores every other argument. A missing or malformed value (or
+/// one the player cannot honour) is reported through the central log and left at its default.
 PlatformOptions ParsePlatformOptions(int argc, const char* const* argv);
+/// The same, with each such value's report added to `problems` instead of the log.
+PlatformOptions ParsePlatformOptions(int argc, const char* const* argv, std::vector<std::string>& problems);
+
+/// Whether `argument` is one of the switches above, as written (case counts); `takesValue` then
+/// tells whether the next argument is its value.
+bool IsPlatformSwitch(const char* argument, bool& takesValue);

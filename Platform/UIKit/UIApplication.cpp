@@ -294,6 +294,8 @@ void UIApplication::RunMainLoop()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (GLPlatform::IsWindowDestroyed())
+        NSLog("The window is gone (destroyed by the window system); terminating.");
 }
 
 int UIApplicationMain(int argc, char* argv[], const char* principalClassName, const char* delegateClassName)

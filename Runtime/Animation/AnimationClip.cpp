@@ -166,6 +166,15 @@ void AnimationClip::NotifyModified(bool clearMuscleClip)
         s_ClipChangedCallback(this, m_StateList);
 }
 
+int32_t PPtrCurve::Evaluate(float time) const
+{
+    if (keys.empty())
+        return 0;
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const PPtrKeyframe& key) { return t < key.time; });
+    return after == keys.begin() ? keys.front().value : (after - 1)->value;
+}
+
 std::pair<float, float> AnimationClip::GetRange()
 {
     if (m_CachedRange != kRangeUnknown)

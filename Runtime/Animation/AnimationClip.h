@@ -99,7 +99,14 @@ struct PPtrCurve {
     EngineString attribute;
     int classID = 0;
     int script = 0;
+    /// Keys in time order.
     std::vector<PPtrKeyframe> keys;
+    /// The legacy binder's key hash (0 until computed); not stored.
+    uint32_t hash = 0;
+
+    /// The reference at `time`: the value of the last key at or before it, the first key's
+    /// before the first; 0 without keys.
+    int32_t Evaluate(float time) const;
 
     static const char* GetTypeString() { return "PPtrCurve"; }
     template <class TransferFunction>

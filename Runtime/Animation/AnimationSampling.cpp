@@ -1,6 +1,8 @@
 // Legacy sampling and blending: rebuilding the bound curves and the states' curve arrays, the
 // state order, the weight distribution over layers, and the two blend paths (a fast path for at
-// most 32 active states with a bit mask per bound curve, and a general path).
+// most 32 active states with a bit mask per bound curve, and a general path). Object-reference
+// curves bind to the reference fields of materials and sprites and are not blended: the state
+// that weighs most writes its reference.
 #include "Runtime/Animation/Animation.h"
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -66,13 +68,15 @@ void ComputeLayerWeights(AnimationState* const* states, int count, Contributes c
         weights[i] *= normalise;
 }
 
-/// Refreshes a component once per run of bound curves that wrote its fields.
+/// Refreshes a component once per run of bound curves that wrote its fields (float, bool and
+/// object-reference fields).
 class FieldWriteRefresher {
 public:
     ~FieldWriteRefresher() { Flush(); }
     void Wrote(const LegacyBoundCurve& bound)
     {
-        if (bound.GetKind() != kBoundCurveFloatField && bound.GetKind() != kBoundCurveBoolField)
+        if (bound.GetKind() != kBoundCurveFloatField && bound.GetKind() != kBoundCurveBoolField &&
+            !bound.IsObjectReferenceKind())
             return;
         if (bound.targetObject != m_Pending)
             Flush();
@@ -138,6 +142,19 @@ bool BlendBoundCurve(const LegacyBoundCurve& bound, size_t curveIndex, Animation
     }
     if (kind == kBoundCurveNone)
         return false;
+    if (bound.IsObjectReferenceKind())
+    {
+        // References do not mix: the state of the greatest weight gives its reference, the first
+        // of equal weights (the highest layer).
+        int chosen = -1;
+        for (int k = 0; k < count; ++k)
+            if (use(k) && weights[k] > 0.0f && (chosen < 0 || weights[k] > weights[chosen]))
+                chosen = k;
+        if (chosen < 0)
+            return false;
+        const auto* curve = static_cast<const PPtrCurve*>(states[chosen]->GetCurves()[curveIndex]);
+        return bound.SetObjectReference(curve->Evaluate(states[chosen]->GetWrappedTime()));
+    }
     float sum = 0.0f;
     for (int k = 0; k < count; ++k)
         if (use(k))
@@ -167,14 +184,21 @@ int FindCurveSlot(const LegacyCurveKeySet& keys, const dynamic_array<LegacyBound
     const int kind = bound[size_t(slot)].GetKind();
     const bool vectorSlot = kind == kBoundCurveLocalPosition || kind == kBoundCurveLocalScale;
     const bool rotationSlot = kind == kBoundCurveLocalRotation;
+    const bool referenceSlot = bound[size_t(slot)].IsObjectReferenceKind();
     if (std::is_same<Curve, AnimationCurveVector3>::value ? !vectorSlot
         : std::is_same<Curve, AnimationCurveQuaternion>::value ? !rotationSlot
-                                                                 : (vectorSlot || rotationSlot))
+        : std::is_same<Curve, PPtrCurve>::value                ? !referenceSlot
+                                                                 : (vectorSlot || rotationSlot || referenceSlot))
         return LegacyCurveKeySet::kNotFound;
     return slot;
 }
 
 LegacyCurveKey FloatCurveKey(const FloatCurve& curve)
+{
+    return LegacyCurveKey(curve.path.c_str(), curve.classID, curve.attribute.c_str(), curve.script);
+}
+
+LegacyCurveKey ReferenceCurveKey(const PPtrCurve& curve)
 {
     return LegacyCurveKey(curve.path.c_str(), curve.classID, curve.attribute.c_str(), curve.script);
 }
@@ -230,6 +254,8 @@ void Animation::RebuildBoundCurves()
                 InsertLegacyCurveKey(keys, TransformCurveKey(curve.path, kScaleAttribute), curve.hash);
             for (FloatCurve& curve : clip->GetFloatCurves())
                 InsertLegacyCurveKey(keys, FloatCurveKey(curve), curve.hash);
+            for (PPtrCurve& curve : clip->GetPPtrCurves())
+                InsertLegacyCurveKey(keys, ReferenceCurveKey(curve), curve.hash);
         }
         GetLegacyCurveBinder().BindCurveSet(keys, *root, m_BoundCurves, m_AffectedTransforms, m_TransformChangeMask);
 
@@ -261,6 +287,13 @@ void Animation::RebuildBoundCurves()
             for (FloatCurve& curve : clip->GetFloatCurves())
                 place(FindCurveSlot<AnimationCurve>(keys, m_BoundCurves, FloatCurveKey(curve), curve.hash), &curve.curve,
                       curve.curve.GetKeyCount());
+            // A reference holds from its key on: one key is a reference set for the whole clip.
+            for (PPtrCurve& curve : clip->GetPPtrCurves())
+            {
+                const int slot = FindCurveSlot<PPtrCurve>(keys, m_BoundCurves, ReferenceCurveKey(curve), curve.hash);
+                if (slot >= 0 && !curve.keys.empty())
+                    curves[slot] = &curve;
+            }
         }
     }
     m_ActiveStateCount = 0;

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
 #include "Runtime/Objects/TransferUtility.h"
@@ -209,6 +210,26 @@ bool LegacyBoundCurve::SetFloat(float value) const
     }
     default: return false;
     }
+}
+
+bool LegacyBoundCurve::SetObjectReference(int32_t instanceID) const
+{
+    if (!IsObjectReferenceKind())
+        return false;
+    // A reference field is its object's instance ID (the reference's only member).
+    static_assert(sizeof(PPtr<Object>) == sizeof(int32_t), "a reference is an instance ID");
+    int32_t& field = *static_cast<int32_t*>(targetAddress);
+    if (field == instanceID)
+        return false;
+    if (instanceID != 0)
+    {
+        Object* object = PPtr<Object>(instanceID);
+        const int classID = GetKind() == kBoundCurveMaterialReference ? kMaterialClassID : kSpriteClassID;
+        if (object == nullptr || !object->IsDerivedFrom(classID))
+            return false;
+    }
+    field = instanceID;
+    return true;
 }
 
 void LegacyBoundCurve::NotifyWritten() const

@@ -63,6 +63,15 @@ struct LegacyBoundCurve {
     /// any value outside [-0.001, 0.001] as true; a material slot outside the renderer's
     /// material count writes nothing.
     bool SetFloat(float value) const;
+    /// Writes a sampled object reference into an object-reference field (kinds 9 and 10): an
+    /// instance ID of a material (9) or a sprite (10), or 0 for none. True when the field took
+    /// another value; an ID of an object of another class, or of none, writes nothing.
+    bool SetObjectReference(int32_t instanceID) const;
+    /// Whether the slot takes object references (kinds 9 and 10) rather than floats.
+    bool IsObjectReferenceKind() const
+    {
+        return GetKind() == kBoundCurveMaterialReference || GetKind() == kBoundCurveSpriteReference;
+    }
     /// After a field was written behind its component's back (kinds 5 and 6): the component's
     /// after-load operation with the animation mode.
     void NotifyWritten() const;

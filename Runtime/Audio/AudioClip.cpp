@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/WaveFileCheck.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -291,10 +292,42 @@ void AudioClip::ReportLoadFailure(const std::string& reason)
                       this);
 }
 
+bool AudioClip::CheckEncodedData(std::string& reason) const
+{
+    if (m_IsUserPCM)
+        return true;
+    const uint8_t* bytes = m_AudioData.data();
+    const size_t size = m_AudioData.size();
+    // A clip that names a type must bring bytes of it; one with neither has not been given a sound.
+    if (size == 0)
+    {
+        if (m_Type == 0)
+            return true;
+        reason = "the sound holds no bytes";
+        return false;
+    }
+    if (m_Type != FMOD_SOUND_TYPE_WAV && !HasWaveSignature(bytes, size))
+        return true;
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
+    std::string problem;
+    if (ReadWaveFormat(bytes, size, format, problem))
+        return true;
+    reason = "the sound " + problem;
+    return false;
+}
+
 bool AudioClip::LoadSound()
 {
     ReleaseSounds();
     m_LoadFailed = false;
+    std::string damage;
+    if (!CheckEncodedData(damage))
+    {
+        m_Channels = 0;
+        m_Frequency = 0;
+        ReportLoadFailure(damage);
+        return false;
+    }
     m_Sound = CreateFMODSound();
     AudioManager* manager = GetAudioManagerIfExists();
     if (m_Sound == nullptr)

@@ -47,8 +47,9 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     /// (Re)creates the sound; false when there is none. Bytes the sound system can not make a
-    /// playable sound of (or a sound of no channels, or of a rate outside 1 to kMaxFrequency) are
-    /// reported with the clip's name and file, and leave the clip not ready to play.
+    /// playable sound of (or a sound of no channels, or of a rate outside 1 to kMaxFrequency, or a
+    /// WAV file whose header does not fit its bytes) are reported with the clip's name and file,
+    /// and leave the clip not ready to play.
     bool LoadSound();
     /// Stops and releases every sound and instance channel.
     void ReleaseSounds();
@@ -111,6 +112,9 @@ public:
 
 private:
     FMOD::Sound* CreateFMODSound();
+    /// False, with the reason, for encoded bytes whose header does not fit them: a WAV file (by its
+    /// type or its signature) that the data builder would refuse, or a typed clip without bytes.
+    bool CheckEncodedData(std::string& reason) const;
     /// False, with the reason, for a sound no clip plays: no channels, or a rate outside 1 to
     /// kMaxFrequency.
     bool ReadFormatBack(std::string& reason);

@@ -34,7 +34,7 @@ void AudioFilter::RemoveFromManager()
 
 FMOD::DSP* AudioFilter::GetOrCreateDSP()
 {
-    if (m_DSP != nullptr || m_DSPType == FMOD_DSP_TYPE_UNKNOWN)
+    if (m_DSP != nullptr || m_DSPType == FMOD_DSP_TYPE_NONE)
         return m_DSP;
     AudioManager* manager = GetAudioManagerIfExists();
     FMOD::System* system = manager != nullptr ? manager->GetFMODSystem() : nullptr;

@@ -16,6 +16,7 @@ public:
     typedef Behaviour Super;
     enum { kClassID = kAudioFilterClassID };
 
+    /// FMOD_DSP_TYPE_NONE for a filter that makes no DSP.
     AudioFilter(MemoryLabel label, FMOD_DSP_TYPE dspType) : Behaviour(label), m_DSPType(dspType) {}
     /// Releases the DSP.
     ~AudioFilter() override;

@@ -4,7 +4,9 @@
 #include "Platform/FMOD/FMOD.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFormats.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Capture/BaseVideoTexture.h"
 
 namespace {
@@ -68,6 +70,21 @@ void AudioModule::SetDSPBypass(FMOD::DSP* dsp, bool bypass)
 {
     if (dsp != nullptr)
         dsp->setBypass(bypass);
+}
+
+void AudioModule::AttachNewCustomFilter(MonoBehaviour& owner)
+{
+    GameObject* gameObject = owner.GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Component* component = gameObject->GetComponentPtrAtIndex(i);
+        if (AudioSource* source = dynamic_cast<AudioSource*>(component))
+            source->AttachFilters();
+        else if (AudioListener* listener = dynamic_cast<AudioListener*>(component))
+            listener->ApplyFilters();
+    }
 }
 
 void AudioModule::ApplyAudioSettings(AwakeFromLoadMode mode)

@@ -30,6 +30,7 @@ public:
     /// The script filter's DSP, or null.
     FMOD::DSP* GetExistingCustomFilterDSP(ScriptAudioFilter* filter) override;
     void SetDSPBypass(FMOD::DSP* dsp, bool bypass) override;
+    void AttachNewCustomFilter(MonoBehaviour& owner) override;
     /// The manager's settings applied again (its after-load operation with that mode).
     void ApplyAudioSettings(AwakeFromLoadMode mode);
 };

@@ -158,6 +158,7 @@ void Camera::PrepareCullResults(CullResults& results, int path, int cullFlags)
         (cullFlags & kCullFlagOcclusionCull) != 0 && scene.GetOcclusionData() != nullptr;
     parameters.useOcclusionForShadows = parameters.hasOcclusionData;
     parameters.occlusionQuery = scene.GetOcclusionQuery();
+    parameters.cameraVisible = &results.visible;
     results.needsLighting = (cullFlags & kCullFlagNeedsLighting) != 0;
 
     const LightmapSettings* lightmaps = GetLightmapSettings();

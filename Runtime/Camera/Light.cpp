@@ -23,6 +23,8 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureDimension.h"
 
@@ -417,12 +419,18 @@ void Light::SetupColorAndCookie(float scale) const
     if (GfxDevice* device = GetGfxDevice())
         device->GetBuiltinParamValues().SetVectorParam(kShaderVecLightColor0Forward,
                                                        ScaledVector(m_FinalColor, scale));
-    Object* texture = PPtr<Object>(m_LightTexture);
-    if (texture != nullptr && texture->IsDerivedFrom(kTextureClassID))
+    Object* object = PPtr<Object>(m_LightTexture);
+    Texture* texture = object != nullptr && object->IsDerivedFrom(kTextureClassID) ? static_cast<Texture*>(object)
+                                                                                   : nullptr;
+    // A spot light left without any cookie (not even the built-in one) lights its whole cone
+    // rather than through the texture the previous light left bound.
+    if (texture == nullptr && m_Type == kLightSpot)
+        texture = GetWhiteTexture();
+    if (texture != nullptr)
         if (Quelmar::PropertySheet* globals = GetGlobalProperties())
         {
             static const FastPropertyName kLightTexture0("_LightTexture0");
-            globals->SetTexture(kLightTexture0, static_cast<Texture*>(texture));
+            globals->SetTexture(kLightTexture0, texture);
         }
 }
 

@@ -142,7 +142,8 @@ public:
     void CalculateLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) const;
     /// In the global keyword set: clears the five light keywords and sets this light's.
     void SetLightKeyword() const;
-    /// "_LightColor0" = final colour × scale; "_LightTexture0" = the light texture when it resolves.
+    /// "_LightColor0" = final colour × scale; "_LightTexture0" = the light texture when it resolves,
+    /// for a spot light without one the built-in white texture.
     void SetupColorAndCookie(float scale) const;
     /// Shader state of a pass lit by this light alone.
     void SetupPixelLightPass(float scale) const;

@@ -31,6 +31,59 @@ void CullSceneOcclusion(SceneCullingParameters& parameters, SceneCullingOutput& 
     CullSceneWithPlanes(parameters, output);
 }
 
+void CullSceneForShadowCasters(SceneCullingParameters& parameters, SceneCullingOutput& output)
+{
+    // The runtime's camera object is not needed: the stand-in's queries do not look at the view.
+    // Sets 1 to 4 are numbered one after another; `first[j]` is set j's first number.
+    size_t first[kNodeSetCount] = {};
+    size_t boxCount = 0;
+    for (int set = kDynamicNodeSet; set < kNodeSetCount; ++set)
+    {
+        first[set] = boxCount;
+        boxCount += parameters.sets[set].count;
+    }
+    dynamic_array<MinMaxAABB> boxes(kMemTempAlloc);
+    boxes.reserve(boxCount);
+    dynamic_array<int32_t> cameraVisible(kMemTempAlloc);
+    for (int set = kDynamicNodeSet; set < kNodeSetCount; ++set)
+    {
+        const NodeSet& nodes = parameters.sets[set];
+        for (size_t k = 0; k < nodes.count; ++k)
+            boxes.push_back(MinMaxAABB(nodes.bounds[k]));
+        if (parameters.cameraVisible != nullptr)
+            for (int32_t index : parameters.cameraVisible->visible[set])
+                cameraVisible.push_back(int32_t(first[set]) + index);
+    }
+    dynamic_array<int32_t> dynamicResult(kMemTempAlloc);
+    dynamicResult.resize_uninitialized(boxCount);
+    dynamic_array<uint8_t> block(kMemTempAlloc);
+    block.resize_uninitialized(kOcclusionShadowCullerBlockSize + 15);
+    void* aligned = block.data() + ((16 - reinterpret_cast<uintptr_t>(block.data()) % 16) % 16);
+    // The stand-in's scene holds no occlusion data (a level's data never loads here).
+    const OcclusionShadowCuller* culler =
+        BuildOcclusionShadowCuller(aligned, nullptr, parameters.lightDirection, boxes.data(), int(boxCount),
+                                   cameraVisible.data(), int(cameraVisible.size()));
+
+    dynamic_array<int32_t>& staticList = output.visible[kStaticNodeSet];
+    staticList.resize_uninitialized(parameters.sets[kStaticNodeSet].count);
+    staticList.resize_uninitialized(size_t(QueryStaticShadowCasters(
+        parameters.occlusionQuery, *culler, staticList.data(), int(parameters.sets[kStaticNodeSet].count))));
+    const int dynamicCount =
+        QueryDynamicShadowCasters(parameters.occlusionQuery, *culler, dynamicResult.data(), int(boxCount));
+    for (int set = kDynamicNodeSet; set < kNodeSetCount; ++set)
+        output.visible[set].clear();
+    for (int i = 0; i < dynamicCount; ++i)
+    {
+        const size_t number = size_t(dynamicResult[i]);
+        int set = kNodeSetCount - 1;
+        while (set > kDynamicNodeSet && first[set] > number)
+            --set;
+        output.visible[set].push_back(int32_t(number - first[set]));
+    }
+    for (int set = 0; set < kNodeSetCount; ++set)
+        FilterVisibleNodes(output.visible[set], parameters.sets[set].nodes, parameters.sets[set].bounds, parameters);
+}
+
 void FilterVisibleNodes(dynamic_array<int32_t>& list, const RendererNode* nodes, const AABB* bounds,
                         const SceneCullingParameters& parameters)
 {

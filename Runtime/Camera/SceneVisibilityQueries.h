@@ -1,6 +1,7 @@
 // The node-level queries that turn the renderer scene into lists of visible nodes for one culling
-// pass: the plain plane query and the occlusion query (which falls back to the plane query when
-// the occlusion runtime cannot answer), both ending with the same per-node filter.
+// pass: the plain plane query, the occlusion query (which falls back to the plane query when the
+// occlusion runtime cannot answer) and the occlusion shadow-caster query, all ending with the same
+// per-node filter.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "Runtime/Core/Math/Plane.h"
 
 struct OcclusionQuery;
+struct SceneCullingOutput;
 
 enum { kMaxCullingPlanes = 10, kLayerCullingPlanesCount = 32 };
 enum LayerCullingMode { kLayerCullingNone = 0, kLayerCullingPlanar = 1, kLayerCullingSpherical = 2 };
@@ -52,6 +54,11 @@ struct SceneCullingParameters {
     bool hasOcclusionData = false;
     bool useOcclusionForShadows = false;
     OcclusionQuery* occlusionQuery = nullptr;
+    /// The direction a directional light shines in; set for its shadow casters' query.
+    Vector3f lightDirection;
+    /// The camera pass's own lists, which the shadow-caster query starts from; null outside a
+    /// camera's culling.
+    const SceneCullingOutput* cameraVisible = nullptr;
 };
 
 /// The visible indices of each node set.
@@ -63,6 +70,10 @@ void CullSceneWithPlanes(SceneCullingParameters& parameters, SceneCullingOutput&
 /// Runs the occlusion runtime's portal query; when it fails, switches occlusion off in the
 /// pass's flags and gives the plane query's lists.
 void CullSceneOcclusion(SceneCullingParameters& parameters, SceneCullingOutput& output);
+/// The nodes that can cast shadows of the pass's directional light into what the camera saw, as
+/// the occlusion runtime finds them: the static ones in list 0, the others numbered across sets 1
+/// to 4 and sent back to their sets.
+void CullSceneForShadowCasters(SceneCullingParameters& parameters, SceneCullingOutput& output);
 /// Keeps the entries of the list that pass IsNodeVisible, in order.
 void FilterVisibleNodes(dynamic_array<int32_t>& list, const RendererNode* nodes, const AABB* bounds,
                         const SceneCullingParameters& parameters);

@@ -335,9 +335,15 @@ void CullShadowCasters(const Light& light, const ShadowCullingData& data, bool e
 
     SceneCullingParameters parameters = *data.cullingParameters;
     data.camera->CalculateCustomCullingParameters(parameters, planes.planes, planes.count);
-    // The occlusion runtime's shadow query answers like the plane query here (its stand-in has no
-    // portal data), so every light type takes the plane query.
-    CullSceneWithPlanes(parameters, out);
+    // A directional light's casters come from the occlusion runtime when the camera culls with
+    // occlusion (never here: no level's occlusion data loads, so the flag stays clear); every
+    // other light's from the plane query.
+    if (light.GetType() == kLightDirectional)
+        parameters.lightDirection = light.GetWorldDirection(Vector3f(0.0f, 0.0f, -1.0f));
+    if (light.GetType() == kLightDirectional && parameters.useOcclusionForShadows)
+        CullSceneForShadowCasters(parameters, out);
+    else
+        CullSceneWithPlanes(parameters, out);
 
     ShadowCasterCullingContext context;
     context.data = &data;

@@ -732,6 +732,10 @@ void RenderShadowCasters(int splitIndex, const ShadowCasters& casters, const Sha
                 previousMaterial = item.materialKey;
                 previousHash = hash;
             }
+            // The renderer's own values go to the device as overrides of this draw, not into the
+            // shared material before the pass is set up: handed over before the flush above, they
+            // would reach the previous renderer's batched draws too. So they follow the flush and the
+            // set-up, and a set-up cannot reset them.
             if (renderer.GetCustomProperties() != nullptr && s_Batch.applyProperties != nullptr)
                 s_Batch.applyProperties(renderer);
             if (channels == nullptr)

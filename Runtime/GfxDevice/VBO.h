@@ -81,6 +81,10 @@ public:
     virtual void FreeCpuCopy() {}
     virtual void SetStreamMode(int stream, int mode) { m_StreamModes[stream] = uint8_t(mode); }
     virtual void SetIndicesDynamic(bool dynamic) { m_IndicesDynamic = dynamic; }
+    /// The stream hint: whether no cloth reads the stream's vertices back. The OpenGL ES buffers
+    /// only keep it; their streams need nothing of it.
+    virtual void SetStreamHint(int stream, bool noClothAttached) { m_StreamNoCloth[stream] = noClothAttached; }
+    bool GetStreamHint(int stream) const { return m_StreamNoCloth[stream]; }
     virtual int GetGpuMemorySize() const { return 0; }
     /// Forgets the GL names without deleting them (the context that made them is gone).
     virtual void ForgetGLBuffers() {}
@@ -102,6 +106,7 @@ protected:
     VBOStream m_Streams[kMaxVertexStreams];
     uint8_t m_StreamModes[kMaxVertexStreams] = {0, 0, 0, 0};
     uint8_t m_StreamMapped[kMaxVertexStreams] = {0, 0, 0, 0};
+    bool m_StreamNoCloth[kMaxVertexStreams] = {true, true, true, true};
     bool m_IndicesDynamic = false;
 
 private:

@@ -3,6 +3,8 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Image/ATCDecoder.h"
+#include "Runtime/Image/DXTDecoder.h"
 #include "Runtime/Image/ETC2Decoder.h"
 #include "Runtime/Image/PVRTCDecoder.h"
 #include "Runtime/Image/TextureFormat.h"
@@ -18,7 +20,13 @@ bool DecodeCompressedImage(int format, int width, int height, const uint8_t* src
                         .c_str());
         return false;
     }
-    if (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8)
+    if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
+        DecodeDXTImage(format, width, height, src, dstWidth, dstHeight, dst);
+    else if (format == kTexFormatATC_RGB || format == kTexFormatATC_RGBA)
+        DecodeATCImage(format, width, height, src, dstWidth, dstHeight, dst);
+    else if (format == kTexFormatETC1_RGB)
+        DecodeETC2Image(kTexFormatETC2_RGB, width, height, src, dstWidth, dstHeight, dst);
+    else if (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8)
         DecodeETC2Image(format, width, height, src, dstWidth, dstHeight, dst);
     else
         DecodePVRTCImage(format, width, height, src, dstWidth, dst);

@@ -33,8 +33,8 @@ inline uint8_t Clamp255(int value)
 }
 
 inline int Extend4(int v) { return (v << 4) | v; }
-inline int Extend5(int v) { return (v << 3) | (v >> 2); }
-inline int Extend6(int v) { return (v << 2) | (v >> 4); }
+inline int Extend5(int v) { return Expand5To8(v); }
+inline int Extend6(int v) { return Expand6To8(v); }
 inline int Extend7(int v) { return (v << 1) | (v >> 6); }
 
 inline int SignExtend3(int v)
@@ -52,7 +52,7 @@ struct RGB {
     int r, g, b;
 };
 
-void SetTexel(ETCBlockTexels& texels, int texel, int r, int g, int b, uint8_t a)
+void SetTexel(BlockTexels& texels, int texel, int r, int g, int b, uint8_t a)
 {
     uint8_t* out = texels.rgba[texel];
     out[0] = Clamp255(r);
@@ -61,18 +61,18 @@ void SetTexel(ETCBlockTexels& texels, int texel, int r, int g, int b, uint8_t a)
     out[3] = a;
 }
 
-void SetTransparent(ETCBlockTexels& texels, int texel)
+void SetTransparent(BlockTexels& texels, int texel)
 {
     uint8_t* out = texels.rgba[texel];
     out[0] = out[1] = out[2] = out[3] = 0;
 }
 
 // Individual and differential modes: two sub-blocks with a base colour and codeword each.
-void DecodeSubBlocks(const uint8_t* b, const RGB base[2], bool punchThrough, bool opaque, ETCBlockTexels& texels)
+void DecodeSubBlocks(const uint8_t* b, const RGB base[2], bool punchThrough, bool opaque, BlockTexels& texels)
 {
     bool flip = (b[3] & 1) != 0;
     int codewords[2] = {b[3] >> 5, (b[3] >> 2) & 7};
-    for (int texel = 0; texel < kETCBlockTexels; ++texel) {
+    for (int texel = 0; texel < kBlockTexels; ++texel) {
         int x = texel / kBlockDimension, y = texel % kBlockDimension;
         int sub = flip ? (y >= 2 ? 1 : 0) : (x >= 2 ? 1 : 0);
         int index = PixelIndex(b, texel);
@@ -88,9 +88,9 @@ void DecodeSubBlocks(const uint8_t* b, const RGB base[2], bool punchThrough, boo
     }
 }
 
-void DecodePaintColors(const uint8_t* b, const RGB paint[4], bool punchThrough, bool opaque, ETCBlockTexels& texels)
+void DecodePaintColors(const uint8_t* b, const RGB paint[4], bool punchThrough, bool opaque, BlockTexels& texels)
 {
-    for (int texel = 0; texel < kETCBlockTexels; ++texel) {
+    for (int texel = 0; texel < kBlockTexels; ++texel) {
         int index = PixelIndex(b, texel);
         if (punchThrough && !opaque && index == kTransparentIndex) {
             SetTransparent(texels, texel);
@@ -100,7 +100,7 @@ void DecodePaintColors(const uint8_t* b, const RGB paint[4], bool punchThrough, 
     }
 }
 
-void DecodeTMode(const uint8_t* b, bool punchThrough, bool opaque, ETCBlockTexels& texels)
+void DecodeTMode(const uint8_t* b, bool punchThrough, bool opaque, BlockTexels& texels)
 {
     RGB c1 = {Extend4(((b[0] >> 1) & 0xC) | (b[0] & 3)), Extend4(b[1] >> 4), Extend4(b[1] & 0xF)};
     RGB c2 = {Extend4(b[2] >> 4), Extend4(b[2] & 0xF), Extend4(b[3] >> 4)};
@@ -109,7 +109,7 @@ void DecodeTMode(const uint8_t* b, bool punchThrough, bool opaque, ETCBlockTexel
     DecodePaintColors(b, paint, punchThrough, opaque, texels);
 }
 
-void DecodeHMode(const uint8_t* b, bool punchThrough, bool opaque, ETCBlockTexels& texels)
+void DecodeHMode(const uint8_t* b, bool punchThrough, bool opaque, BlockTexels& texels)
 {
     int r1 = (b[0] >> 3) & 0xF;
     int g1 = ((b[0] << 1) & 0xE) | ((b[1] >> 4) & 1);
@@ -129,14 +129,14 @@ void DecodeHMode(const uint8_t* b, bool punchThrough, bool opaque, ETCBlockTexel
     DecodePaintColors(b, paint, punchThrough, opaque, texels);
 }
 
-void DecodePlanarMode(const uint8_t* b, ETCBlockTexels& texels)
+void DecodePlanarMode(const uint8_t* b, BlockTexels& texels)
 {
     RGB o = {Extend6((b[0] >> 1) & 0x3F), Extend7(((b[0] & 1) << 6) | ((b[1] >> 1) & 0x3F)),
              Extend6(((b[1] & 1) << 5) | (b[2] & 0x18) | ((b[2] & 3) << 1) | (b[3] >> 7))};
     RGB h = {Extend6(((b[3] >> 1) & 0x3E) | (b[3] & 1)), Extend7(b[4] >> 1), Extend6(((b[4] & 1) << 5) | (b[5] >> 3))};
     RGB v = {Extend6(((b[5] & 7) << 3) | (b[6] >> 5)), Extend7(((b[6] & 0x1F) << 2) | (b[7] >> 6)),
              Extend6(b[7] & 0x3F)};
-    for (int texel = 0; texel < kETCBlockTexels; ++texel) {
+    for (int texel = 0; texel < kBlockTexels; ++texel) {
         int x = texel / kBlockDimension, y = texel % kBlockDimension;
         SetTexel(texels, texel, (x * (h.r - o.r) + y * (v.r - o.r) + 4 * o.r + 2) >> 2,
                  (x * (h.g - o.g) + y * (v.g - o.g) + 4 * o.g + 2) >> 2,
@@ -145,7 +145,7 @@ void DecodePlanarMode(const uint8_t* b, ETCBlockTexels& texels)
 }
 }
 
-void DecodeETC2ColorBlock(const uint8_t* b, bool punchThrough, ETCBlockTexels& texels)
+void DecodeETC2ColorBlock(const uint8_t* b, bool punchThrough, BlockTexels& texels)
 {
     // In the punch-through format the differential bit is the opaque bit and every block is
     // differential (or T, H, planar).
@@ -171,7 +171,7 @@ void DecodeETC2ColorBlock(const uint8_t* b, bool punchThrough, ETCBlockTexels& t
     }
 }
 
-void DecodeEACAlphaBlock(const uint8_t* b, ETCBlockTexels& texels)
+void DecodeEACAlphaBlock(const uint8_t* b, BlockTexels& texels)
 {
     int base = b[0];
     int multiplier = b[1] >> 4;
@@ -179,7 +179,7 @@ void DecodeEACAlphaBlock(const uint8_t* b, ETCBlockTexels& texels)
     uint64_t bits = 0;
     for (int i = 2; i < 8; ++i)
         bits = (bits << 8) | b[i];
-    for (int texel = 0; texel < kETCBlockTexels; ++texel) {
+    for (int texel = 0; texel < kBlockTexels; ++texel) {
         int index = int((bits >> (45 - 3 * texel)) & 7u);
         texels.rgba[texel][3] = Clamp255(base + multiplier * table[index]);
     }
@@ -190,25 +190,10 @@ void DecodeETC2Image(int format, int width, int height, const uint8_t* src, int 
     const bool withAlphaBlock = format == kTexFormatETC2_RGBA8;
     const bool punchThrough = format == kTexFormatETC2_RGBA1;
     const int blockBytes = withAlphaBlock ? kRGBA8BlockBytes : kETCBlockBytes;
-    const int blocksAcross = (width + kBlockDimension - 1) / kBlockDimension;
-    const int blocksDown = (height + kBlockDimension - 1) / kBlockDimension;
-    const size_t pitch = size_t(dstWidth) * 4;
-    ETCBlockTexels texels;
-    for (int by = 0; by < blocksDown; ++by) {
-        for (int bx = 0; bx < blocksAcross; ++bx) {
-            const uint8_t* block = src + (size_t(by) * blocksAcross + bx) * blockBytes;
-            DecodeETC2ColorBlock(withAlphaBlock ? block + kETCBlockBytes : block, punchThrough, texels);
-            if (withAlphaBlock)
-                DecodeEACAlphaBlock(block, texels);
-            for (int texel = 0; texel < kETCBlockTexels; ++texel) {
-                int x = bx * kBlockDimension + texel / kBlockDimension;
-                int y = by * kBlockDimension + texel % kBlockDimension;
-                if (x < dstWidth && y < dstHeight) {
-                    uint8_t* out = dst + size_t(y) * pitch + size_t(x) * 4;
-                    for (int c = 0; c < 4; ++c)
-                        out[c] = texels.rgba[texel][c];
-                }
-            }
-        }
-    }
+    DecodeBlockImage(width, height, blockBytes, true, src, dstWidth, dstHeight, dst,
+                     [withAlphaBlock, punchThrough](const uint8_t* block, BlockTexels& texels) {
+                         DecodeETC2ColorBlock(withAlphaBlock ? block + kETCBlockBytes : block, punchThrough, texels);
+                         if (withAlphaBlock)
+                             DecodeEACAlphaBlock(block, texels);
+                     });
 }

@@ -2,20 +2,19 @@
 // alpha blocks of ETC2_RGBA8 into RGBA32 texels.
 #pragma once
 
+#include "Runtime/Image/CompressedBlock.h"
+
 #include <cstdint>
 
-enum { kETCBlockTexels = 16, kETCBlockBytes = 8 };
+enum { kETCBlockBytes = 8 };
 
-/// Texels of one 4x4 block, index x * 4 + y (column order), bytes red, green, blue, alpha.
-struct ETCBlockTexels {
-    uint8_t rgba[kETCBlockTexels][4];
-};
+// ETC texels are in column order: index x * 4 + y.
 
 /// Decodes an 8-byte colour block; alpha is 255 unless punchThrough marks texels transparent.
-void DecodeETC2ColorBlock(const uint8_t* block, bool punchThrough, ETCBlockTexels& texels);
+void DecodeETC2ColorBlock(const uint8_t* block, bool punchThrough, BlockTexels& texels);
 /// Replaces the alpha of the texels with that of an 8-byte EAC alpha block.
-void DecodeEACAlphaBlock(const uint8_t* block, ETCBlockTexels& texels);
+void DecodeEACAlphaBlock(const uint8_t* block, BlockTexels& texels);
 
-/// Decodes an ETC2_RGB, ETC2_RGBA1 or ETC2_RGBA8 level of ceil(width/4) x ceil(height/4) blocks
+/// Decodes an ETC2_RGB (or ETC1_RGB, whose blocks are ETC2_RGB blocks), ETC2_RGBA1 or ETC2_RGBA8 level of ceil(width/4) x ceil(height/4) blocks
 /// into dst (pitch dstWidth x 4), writing the texels with x < dstWidth and y < dstHeight.
 void DecodeETC2Image(int format, int width, int height, const uint8_t* src, int dstWidth, int dstHeight, uint8_t* dst);

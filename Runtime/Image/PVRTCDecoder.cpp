@@ -3,6 +3,7 @@
 #include "Runtime/Image/PVRTCDecoder.h"
 
 #include "Runtime/Image/BitUtility.h"
+#include "Runtime/Image/CompressedBlock.h"
 #include "Runtime/Image/TextureFormat.h"
 
 #include <algorithm>
@@ -38,11 +39,6 @@ struct BlockColors {
     int b[4];
 };
 
-uint32_t ReadWord(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 int MortonIndex(const Layout& layout, int bx, int by)
 {
     int smaller = std::min(layout.gridWidth, layout.gridHeight);
@@ -66,8 +62,8 @@ BlockWords ReadBlock(const Layout& layout, int bx, int by)
     if (index < 0 || index >= layout.blockCount)
         return words;
     const uint8_t* p = layout.src + size_t(index) * kBlockBytes;
-    words.modulation = ReadWord(p);
-    words.color = ReadWord(p + 4);
+    words.modulation = ReadLittle32(p);
+    words.color = ReadLittle32(p + 4);
     return words;
 }
 

@@ -90,6 +90,13 @@ int GetMinimumMipSize(int format)
     return GetTextureFormatBlockSize(format);
 }
 
+int GetMinimumMipHeight(int format)
+{
+    if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
+        return kPVRTCMinHeight;
+    return GetTextureFormatBlockSize(format);
+}
+
 bool HasPixelLayout(int format)
 {
     return (format >= kTexFormatAlpha8 && format <= kTexFormatBGR24) || format == kTexFormatRGBA4444 ||
@@ -98,7 +105,8 @@ bool HasPixelLayout(int format)
 
 bool IsSoftwareDecodedFormat(int format)
 {
-    return (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4) ||
+    return (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) ||
+           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatATC_RGBA) ||
            (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8);
 }
 

@@ -64,10 +64,13 @@ bool IsCompressedTextureFormat(int format);
 /// 4 for the 4x4 block formats, 1 otherwise.
 int GetTextureFormatBlockSize(int format);
 int GetMinimumMipSize(int format);
+/// The fewest rows a level's data holds: 8 for PVRTC (whose 2 bits a texel levels are at least
+/// 16 x 8), the block size otherwise.
+int GetMinimumMipHeight(int format);
 
 /// Plain formats with a channel layout (1-8, 13, 14): the only ones image views keep pixels for.
 bool HasPixelLayout(int format);
-/// Formats the software decoders turn into RGBA32 (PVRTC and ETC2).
+/// Formats the software decoders turn into RGBA32 (DXT, PVRTC, ETC1, ATC and ETC2).
 bool IsSoftwareDecodedFormat(int format);
 /// "DXT", "PVRTC", "ETC1", "ATC", "EAC", "ETC2" or "UNKNOWN", for messages.
 const char* GetCompressionTypeString(int format);

@@ -648,8 +648,13 @@ void MonoBehaviour::SetAudioFilterBypass(bool bypass)
     IScriptAudioFilterModule* module = GetScriptAudioFilterModule();
     if (module == nullptr)
         return;
+    const bool existed = GetAudioFilterDSP() != nullptr;
     if (FMOD::DSP* dsp = GetOrCreateAudioFilterDSP())
+    {
         module->SetDSPBypass(dsp, bypass);
+        if (!existed)
+            module->AttachNewCustomFilter(*this);
+    }
 }
 
 void MonoBehaviour::Deactivate(int mode)

@@ -25,6 +25,10 @@ public:
     /// The filter's DSP, or null.
     virtual FMOD::DSP* GetExistingCustomFilterDSP(ScriptAudioFilter* filter) = 0;
     virtual void SetDSPBypass(FMOD::DSP* dsp, bool bypass) = 0;
+    /// The behaviour's filter DSP was made at its enable, after the source and the listener of
+    /// its game object collected their filters (a script added to a playing source): they
+    /// collect them again, as when a component is added.
+    virtual void AttachNewCustomFilter(MonoBehaviour& owner) = 0;
 };
 
 /// Null until the audio module registered.

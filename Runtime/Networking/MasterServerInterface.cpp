@@ -153,6 +153,12 @@ void MasterServerInterface::RegisterHost(const EngineString& gameType, const Eng
 {
     if (m_RegistrationConnectPending || m_LastRegistrationTime > Now() - kRegistrationInterval)
         return;
+    SendRegistration(gameType, gameName, comment);
+}
+
+void MasterServerInterface::SendRegistration(const EngineString& gameType, const EngineString& gameName,
+                                             const EngineString& comment)
+{
     if (gameType.empty()) {
         Error("Empty game type given during host registration, aborting");
         Broadcast(kOnMasterServerEvent, 0);
@@ -198,9 +204,14 @@ void MasterServerInterface::RegisterHost(const EngineString& gameType, const Eng
 
 void MasterServerInterface::SendHostUpdate()
 {
+    SendHostRow(false);
+}
+
+void MasterServerInterface::SendHostRow(bool evenUnchanged)
+{
     if (!EnsureRegistrationConnection())
         return;
-    if (!BuildHostRow())
+    if (!BuildHostRow() && !evenUnchanged)
         return;
     m_LastRegistrationTime = Now();
     if (m_RowIdentifier == -1) {
@@ -372,7 +383,9 @@ void MasterServerInterface::ProcessPacket(const RakNet::Packet* packet)
         Log(FormatString("Connected to master server at %s", sender.c_str()));
         if (m_RegistrationConnectPending) {
             m_RegistrationConnectPending = false;
-            RegisterHost(m_GameType, m_GameName, m_Comment);
+            // The registration waited for this connection (after a redirect or a lost connection
+            // too): the two-second limit on repeated registrations does not hold it back.
+            SendRegistration(m_GameType, m_GameName, m_Comment);
         }
         if (m_QueryConnectPending) {
             m_QueryConnectPending = false;
@@ -383,6 +396,8 @@ void MasterServerInterface::ProcessPacket(const RakNet::Packet* packet)
         Error(FormatString("Failed to connect to master server at %s", sender.c_str()));
         Broadcast(kOnFailedToConnectToMasterServer, RakNet::kConnectionAttemptFailed);
         ResetRegistrationState();
+        // The query that waited for this connection has failed: the next one connects again.
+        m_QueryConnectPending = false;
         break;
     case RakNet::kAlreadyConnected:
         Warning("Already connected to the master server, the server probably hasn't cleaned up because of an abrupt "
@@ -409,6 +424,8 @@ void MasterServerInterface::ProcessPacket(const RakNet::Packet* packet)
     case RakNet::kConnectionBanned:
         Error("Temporarily banned from the master server");
         Broadcast(kOnFailedToConnectToMasterServer, RakNet::kConnectionBanned);
+        ResetRegistrationState();
+        m_QueryConnectPending = false;
         break;
     case RakNet::kDatabaseQueryReply:
         if (FromMaster(*packet, "a host list"))
@@ -535,7 +552,8 @@ void MasterServerInterface::ReadRedirect(const RakNet::Packet& packet)
             networkPeer->CloseConnection(oldMaster, true, 0, RakNet::kLowPriority);
         Log(FormatString("Redirecting master server host updates to %s", masterText.c_str()));
         Log(FormatString("Changing facilitator location to %s", facilitatorText.c_str()));
-        SendHostUpdate();
+        // The new master server has no row of this host yet: it is sent even when unchanged.
+        SendHostRow(true);
     } else {
         Log(FormatString("Redirecting master server host list queries to %s", masterText.c_str()));
         Log(FormatString("Changing facilitator location to %s", facilitatorText.c_str()));

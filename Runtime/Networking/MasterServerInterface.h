@@ -101,6 +101,10 @@ private:
     RakNet::SystemAddress MasterSystemAddress() const;
     void ResolveMasterAddress();
     void ResetRegistrationState();
+    /// RegisterHost without its two-second limit.
+    void SendRegistration(const EngineString& gameType, const EngineString& gameName, const EngineString& comment);
+    /// SendHostUpdate; with `evenUnchanged` the row is sent although it did not change.
+    void SendHostRow(bool evenUnchanged);
     bool EnsureRegistrationConnection();
     void ConnectOwnPeer();
     /// Rewrites the row's cells; false when they already held the same values.

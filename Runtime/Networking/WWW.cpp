@@ -43,6 +43,15 @@ bool WWW::IsDone() const
     return IsPlatformDone();
 }
 
+WWWScriptBytes WWW::GetScriptBytesAccess() const
+{
+    if (DownloadKind() == 2)
+        return WWWScriptBytes::kBundleOnly;
+    if (!IsAccessAllowed())
+        return WWWScriptBytes::kAccessDenied;
+    return IsTransferDone() ? WWWScriptBytes::kReadable : WWWScriptBytes::kNotTransferred;
+}
+
 bool WWW::UsesCache() const
 {
     if (m_WebStream != nullptr)

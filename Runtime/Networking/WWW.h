@@ -17,6 +17,16 @@ class WebStream;
 /// Request headers by name, ordered byte-wise.
 typedef std::map<EngineString, EngineString> WWWHeaders;
 
+/// What a script may read of a download's received bytes.
+enum class WWWScriptBytes {
+    kReadable,
+    /// The transfer runs: nothing yet, also when an archive's stream is done before the last byte.
+    kNotTransferred,
+    /// A download that only serves the asset-bundle loader (kind 2).
+    kBundleOnly,
+    kAccessDenied,
+};
+
 class WWW {
 public:
     /// A started request with a reference count of 1. Only http and https URLs are fetched:
@@ -56,7 +66,12 @@ public:
     virtual bool IsAccessAllowed() const { return true; }
     /// 1 for a plain download; 2 for one that only serves the asset-bundle loader.
     virtual int DownloadKind() const = 0;
+    /// The bytes a script reads ("bytes" of the managed download): refused for a download of
+    /// kind 2 and where access is not allowed, then readable once the transfer is done.
+    WWWScriptBytes GetScriptBytesAccess() const;
     WebStream* GetWebStream() const { return m_WebStream; }
+    /// The archive-header test has decided: the download has a web stream or stays plain.
+    bool IsArchiveHeaderChecked() const { return m_HeaderChecked; }
     bool UsesCache() const;
     void SetThreadPriority(int priority);
     virtual bool IsPlatformDone() const = 0;

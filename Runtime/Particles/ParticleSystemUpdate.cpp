@@ -609,7 +609,9 @@ void ParticleSystem::StartParticles(const EmissionState& emissionState, const Ve
 
     // Each new particle is simulated for its share of the step: born at frac of it, it has
     // lived (1 - frac) of it. The emitter's movement over the frame is taken off its position.
-    for (size_t i = fromIndex; i < count;)
+    // The walk goes from the last new particle back, so that a particle dying at birth is
+    // replaced by one already started and every particle keeps the share of its own place.
+    for (size_t i = count; i-- > fromIndex;)
     {
         const size_t k = i - fromIndex;
         const float frac = k < rateCount ? std::min(std::max((float(k) + emissionState.remainder) *
@@ -621,7 +623,7 @@ void ParticleSystem::StartParticles(const EmissionState& emissionState, const Ve
         PreIntegrationUpdate(particles, i, i + 1, partial);
         particles.position[i] -= emitterVelocity * ((frac + stepsRemaining) * dt);
         particles.lifetime[i] -= partial;
-        if (particles.lifetime[i] < 0.0f && count > 0)
+        if (particles.lifetime[i] < 0.0f)
         {
             KillParticle(particles, i, count);
             particles.resize(count);
@@ -632,7 +634,6 @@ void ParticleSystem::StartParticles(const EmissionState& emissionState, const Ve
             particles.rotation[i] += particles.rotationalSpeed[i] * partial;
         if (m_SubModule->enabled)
             m_SubModule->Update(*this, *m_RunState, particles, i, i + 1, partial);
-        ++i;
     }
 }
 

@@ -1,8 +1,23 @@
 #include "Runtime/Particles/SubModule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Runtime/Particles/ParticleSystem.h"
+
+namespace {
+
+// Each decrement of a lifetime rounds by up to half a unit in its last place, which is at most
+// the float epsilon per second of the start lifetime; an age is two decrements apart from 0.
+const float kAgeRoundingPerSecond = 2.0f * std::numeric_limits<float>::epsilon();
+
+float AgeBeyondRounding(float age, float rounding)
+{
+    return age > rounding ? age : 0.0f;
+}
+
+}  // namespace
 
 int SubModule::ListSubEmittersOfKind(int kind, ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const
 {
@@ -57,14 +72,25 @@ void SubModule::Update(ParticleSystem& system, const ParticleSystemRunState& sta
         dynamic_array<float>& accumulator = particles.emitAccumulator[j];
         for (size_t k = fromIndex; k < toIndex; ++k)
         {
-            // The time on the sub-emitter's own clock at the start of this step.
-            const float age = particles.startLifetime[k] - particles.lifetime[k];
-            const float t = std::max(age - dt, 0.0f) - entry.startDelay;
-            if (t < 0.0f || t >= entry.cycleLength)
+            // The particle's age at the end of the step and at its start: the start lifetime less
+            // the lifetime before the step, so that a step begins where the one before ended.
+            // Ages within the rounding of the lifetime's decrements count as 0, so that a
+            // particle's first step begins at 0 exactly, where a burst of the child's may be.
+            const float startLifetime = particles.startLifetime[k];
+            const float lifetime = particles.lifetime[k];
+            const float rounding = std::fabs(startLifetime) * kAgeRoundingPerSecond;
+            const float endAge = AgeBeyondRounding(startLifetime - lifetime, rounding);
+            const float startAge = AgeBeyondRounding(startLifetime - (lifetime + dt), rounding);
+            // The part of the step on the sub-emitter's own clock, which starts once the
+            // particle is as old as the child's start delay, and ends with the child's cycle.
+            const float to = endAge - entry.startDelay;
+            const float from = std::max(startAge - entry.startDelay, 0.0f);
+            if (to <= from || from >= entry.cycleLength)
                 continue;
             EmissionState emission;
             emission.remainder = accumulator[k];
-            system.TriggerSubEmission(emission, entry, kSubEmitterBirth, j, particles, k, t, dt, entry.cycleLength);
+            system.TriggerSubEmission(emission, entry, kSubEmitterBirth, j, particles, k, from, to - from,
+                                      entry.cycleLength);
             accumulator[k] = emission.remainder;
         }
     }

@@ -25,14 +25,29 @@ public:
     /// The references that resolve to a live system, birth, collision then death, the plain one
     /// before the one ending in 1, packed from slot 0 (the other slots cleared); their number.
     int ListSubEmitters(ParticleSystem* (&out)[kMaxSubEmitters]) const;
-    /// The resolving references of one kind, packed from slot 0 (later slots left as they were).
+    /// The resolving references of one kind, the plain one before the one ending in 1, packed
+    /// from slot 0 (later slots left as they were); their number. The three lists of a kind each
+    /// are this one list; the frame's tables and the replay walk the kinds through it.
     int ListSubEmittersOfKind(int kind, ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const;
+    int ListBirthEmitters(ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const
+    {
+        return ListSubEmittersOfKind(kSubEmitterBirth, out);
+    }
+    int ListCollisionEmitters(ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const
+    {
+        return ListSubEmittersOfKind(kSubEmitterCollision, out);
+    }
+    int ListDeathEmitters(ParticleSystem* (&out)[kMaxSubEmittersPerKind]) const
+    {
+        return ListSubEmittersOfKind(kSubEmitterDeath, out);
+    }
     /// The number of resolving references of the kind; 0 for an unknown kind.
     int CountSubEmittersOfKind(int kind) const;
 
     /// The birth triggers of particles [fromIndex, toIndex) after a step of dt seconds: each
-    /// particle inside a birth sub-emitter's window (the child's start delay passed, its cycle not
-    /// over) fires it, its accumulator carrying the fractional particle. In the system's job.
+    /// particle fires a birth sub-emitter for the part of the step inside its window (the child's
+    /// start delay passed, its cycle not over), its accumulator carrying the fractional particle.
+    /// In the system's job.
     void Update(ParticleSystem& system, const ParticleSystemRunState& state, ParticleSystemParticles& particles,
                 size_t fromIndex, size_t toIndex, float dt) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Platform/PhysX/MemoryStream.h"
@@ -397,6 +398,7 @@ bool Cloth::SetupClothMesh(bool toWorld, bool skinned, int bufferFactor)
         for (size_t i = 0; i < triangles.size(); ++i)
             m_RenderIndices[i] = uint16_t(triangles[i]);
         m_RenderIndexCount = uint32_t(triangles.size());
+        m_PairedIndexCount = triangles.size() == I ? I : 0;
         const size_t renderCapacity = meshVertices + (factor - 1) * V;
         m_RenderPositions.resize_initialized(0);
         m_RenderPositions.resize_initialized(renderCapacity);
@@ -409,6 +411,7 @@ bool Cloth::SetupClothMesh(bool toWorld, bool skinned, int bufferFactor)
         // Render attributes are per mesh vertex, with room for torn vertices.
         attributeCapacity = std::max<size_t>(VC, renderCapacity);
     } else {
+        m_PairedIndexCount = 0;
         m_RenderIndices.clear();
         m_RenderPositions.clear();
         m_RenderNormals.clear();
@@ -565,6 +568,7 @@ void Cloth::UpdateMeshFromSimulation()
             m_RenderPositions[i] = m_Positions[m_WeldMap[i]];
             m_RenderNormals[i] = m_Normals[m_WeldMap[i]];
         }
+        FollowTearsInRenderIndices();
         if (m_WrittenIndexCount > m_IndexCount) {
             // New index entries name simulation vertices; those below V are kept, the others go
             // through the weld map, so that each names a render vertex.
@@ -577,6 +581,28 @@ void Cloth::UpdateMeshFromSimulation()
         }
     } else if (m_WrittenIndexCount > m_IndexCount) {
         m_IndexCount = m_RenderIndexCount = m_WrittenIndexCount;
+    }
+}
+
+void Cloth::FollowTearsInRenderIndices()
+{
+    // The render vertex of a torn simulation vertex is the one weld-map entry naming it, appended
+    // when it tore; the map is built at the first render triangle that tearing changed.
+    std::vector<uint32_t> renderOf;
+    const uint32_t paired = std::min<uint32_t>(m_PairedIndexCount, std::min<uint32_t>(m_IndexCount, m_RenderIndexCount));
+    for (uint32_t k = 0; k < paired; ++k) {
+        const uint16_t simulated = m_Indices[k];
+        const uint16_t rendered = m_RenderIndices[k];
+        if (rendered < m_WeldMap.size() && m_WeldMap[rendered] == simulated)
+            continue;
+        if (renderOf.empty()) {
+            renderOf.assign(m_VertexCount, UINT32_MAX);
+            for (size_t e = 0; e < m_WeldMap.size(); ++e)
+                if (m_WeldMap[e] < m_VertexCount)
+                    renderOf[m_WeldMap[e]] = uint32_t(e);
+        }
+        if (simulated < renderOf.size() && renderOf[simulated] != UINT32_MAX)
+            m_RenderIndices[k] = uint16_t(renderOf[simulated]);
     }
 }
 

@@ -177,6 +177,9 @@ protected:
     uint32_t m_WrittenParentCount = 0;
 
 private:
+    /// Render triangles whose simulation vertex tearing changed name the torn vertex's render vertex.
+    void FollowTearsInRenderIndices();
+
     dynamic_array<Vector3f> m_Positions;
     dynamic_array<Vector3f> m_Normals;
     dynamic_array<Vector3f> m_RenderPositions;
@@ -192,6 +195,9 @@ private:
     dynamic_array<ColorRGBA32> m_Colors;
     dynamic_array<uint16_t> m_ParentIndices;
     dynamic_array<uint16_t> m_WeldMap;
+    /// Render index k and simulation index k belong to the same triangle for k below this count
+    /// (the mesh's triangle list, as the simulation took it); 0 when the two lists differ.
+    uint32_t m_PairedIndexCount = 0;
     BehaviourListNode m_FixedUpdateNode;
 };
 

@@ -40,7 +40,7 @@ struct PhysicsHost {
     float (*fixedDeltaTime)() = nullptr;
     /// The time manager's frame delta time in seconds (0 without one).
     float (*deltaTime)() = nullptr;
-    /// Its guarded inverse: 0 for a frame without time (0 without one).
+    /// Its guarded inverse: 1 for a frame without time (0 without one).
     float (*inverseDeltaTime)() = nullptr;
     /// The frame's time and the time of the last fixed step, in seconds (0 without one).
     double (*frameTime)() = nullptr;

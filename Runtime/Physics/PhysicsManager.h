@@ -100,7 +100,9 @@ public:
     /// and uses the last bucket.
     void AddToRigidbodyOrdering(int depth, ListNode<PhysicsBody>& node);
     const List<PhysicsBody>& GetRigidbodyBucket(int bucket) const { return m_DepthBuckets[bucket]; }
-    void AddToInterpolation(ListNode<RigidbodyInterpolationNode>& node) { m_InterpolationList.PushBack(node); }
+    /// A new interpolation node goes to the front of the list.
+    void AddToInterpolation(ListNode<RigidbodyInterpolationNode>& node) { m_InterpolationList.PushFront(node); }
+    const List<RigidbodyInterpolationNode>& GetInterpolationList() const { return m_InterpolationList; }
     /// Off while physics writes transforms itself, so the components ignore their own write-back.
     void SetTransformMessagesEnabled(bool enabled);
     bool GetTransformMessagesEnabled() const { return m_TransformWriteThrough; }

@@ -8,6 +8,7 @@
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/PhysX/NxShape.h"
+#include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/AnimatorMove.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -366,6 +367,25 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
         m_Body.interpolationNode.skip = 1;
 }
 
+void Rigidbody::SetRotationMatrix(const Matrix3x3f& rotation)
+{
+    NxActor* actor = m_Body.actor;
+    if (actor == nullptr)
+        return;
+    NxPose pose = actor->getGlobalPose();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            pose.rotation[row * 3 + column] = rotation.Get(row, column);
+    actor->setGlobalPose(pose);
+    if (actor->readBodyFlag(NX_BF_KINEMATIC))
+    {
+        actor->moveGlobalPose(pose);
+        m_Body.movedThroughTransform = false;
+    }
+    else
+        m_Body.interpolationNode.skip = 1;
+}
+
 Vector3f Rigidbody::GetVelocity() const
 {
     return m_Body.actor != nullptr ? m_Body.actor->getLinearVelocity() : Vector3f();
@@ -425,7 +445,7 @@ void Rigidbody::ApplyAnimatorMotion(AnimatorMoveRecord* record)
     else
     {
         const NxPose frame = NxPose::FromQuaternion(actor->getGlobalOrientationQuat(), Vector3f());
-        // The guarded inverse frame time: 0 for a frame without time, never an infinite velocity.
+        // The guarded inverse frame time: 1 for a frame without time, never an infinite velocity.
         const float perSecond = GetPhysicsInverseDeltaTime();
         const Vector3f d = frame.InverseRotate(record->deltaPosition * perSecond);
         const Vector3f l = frame.InverseRotate(actor->getLinearVelocity());
@@ -436,7 +456,9 @@ void Rigidbody::ApplyAnimatorMotion(AnimatorMoveRecord* record)
                 if (w != 1.0f)
                     actor->addForce(-(manager->GetGravity() * (1.0f - w)), NX_FORCE, true);
         actor->setLinearVelocity(frame.Rotate(local));
-        SetRotation(record->newRotation);
+        Matrix3x3f rotation;
+        QuaternionToMatrix(record->newRotation, rotation);
+        SetRotationMatrix(rotation);
     }
     record->handled = 1;
 }
@@ -454,7 +476,8 @@ void Rigidbody::AwakeAfterLoad(AwakeFromLoadMode mode)
         SetDrag(m_Drag);
         SetAngularDrag(m_AngularDrag);
         SetUseGravity(m_UseGravity);
-        m_AppliedCollisionDetection = -1;
+        // A loaded mode that differs from the applied one rebuilds the colliders; the same one
+        // leaves them as they are.
         SetCollisionDetectionMode(m_CollisionDetection);
         SetConstraints(m_Constraints);
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -84,6 +85,8 @@ public:
 
     void SetPosition(const Vector3f& position);
     void SetRotation(const Quaternionf& rotation);
+    /// As SetRotation, with the rotation given as a matrix.
+    void SetRotationMatrix(const Matrix3x3f& rotation);
     Vector3f GetVelocity() const;
     void SetVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;

@@ -396,6 +396,7 @@ void PlayerCleanup(bool cleanupEngine)
             CleanupEngine();
         CleanupScriptingRuntime();
     }
+    ReportUnreachedScheduledScreenshots();
     if (GetPersistentManagerPtr() != nullptr)
         DestroyPersistentManager();
     if (s_Shell.releaseHardwareStats != nullptr)

@@ -27,6 +27,11 @@ struct ScreenshotRequest {
 };
 ScreenshotRequest s_Request;
 ScreenshotRenderFunction s_RenderFunction = nullptr;
+// The command line's schedule, read when first needed, and the last frame the loop counted.
+std::vector<ScheduledScreenshot> s_Schedule;
+bool s_ScheduleRead = false;
+unsigned s_LastScheduledFrame = 0;
+bool s_UnreachedReported = false;
 
 struct WriterJob {
     EngineString path;
@@ -112,8 +117,15 @@ void RequestScreenshotAtPath(const EngineString& path)
     s_Request.superSize = 0;
 }
 
-std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values)
+std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values,
+                                                         std::vector<EngineString>* problems)
 {
+    auto report = [problems](const EngineString& problem) {
+        if (problems != nullptr)
+            problems->push_back(problem);
+        else
+            ErrorString((problem + "; ignored").c_str());
+    };
     std::vector<ScheduledScreenshot> schedule;
     for (const EngineString& value : values) {
         const size_t colon = value.find(':');
@@ -122,14 +134,16 @@ std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<Engin
                                         ? std::strtoul(value.c_str(), &end, 10)
                                         : 0;
         if (frame == 0 || end != value.c_str() + colon || colon + 1 >= value.size() || frame > 0xFFFFFFFFul) {
-            ErrorString(("-screenshot: ignoring \"" + value + "\" (expected FRAME:FILE with a frame from 1)").c_str());
+            report("-screenshot: \"" + value + "\" is not FRAME:FILE with a frame from 1");
             continue;
         }
         bool taken = false;
         for (const ScheduledScreenshot& entry : schedule)
             taken = taken || entry.frame == unsigned(frame);
         if (taken) {
-            ErrorString(("-screenshot: ignoring \"" + value + "\" (that frame already has a file)").c_str());
+            // Not a value the run refuses: the run's own reading of the schedule reports it.
+            if (problems == nullptr)
+                ErrorString(("-screenshot: ignoring \"" + value + "\" (that frame already has a file)").c_str());
             continue;
         }
         ScheduledScreenshot entry;
@@ -146,13 +160,37 @@ bool DrawsOnlyCapturedFrames()
     return s_Only;
 }
 
+namespace {
+const std::vector<ScheduledScreenshot>& CommandLineSchedule()
+{
+    if (!s_ScheduleRead) {
+        s_Schedule = ParseScreenshotSchedule(GetCommandLineArgumentValuesOfEvery("screenshot"));
+        s_ScheduleRead = true;
+    }
+    return s_Schedule;
+}
+}
+
 void RequestScheduledScreenshot(unsigned frame)
 {
-    static const std::vector<ScheduledScreenshot> s_Schedule =
-        ParseScreenshotSchedule(GetCommandLineArgumentValuesOfEvery("screenshot"));
-    for (const ScheduledScreenshot& entry : s_Schedule)
+    s_LastScheduledFrame = frame;
+    for (const ScheduledScreenshot& entry : CommandLineSchedule())
         if (entry.frame == frame)
             RequestScreenshotAtPath(entry.path);
+}
+
+void ReportUnreachedScheduledScreenshots()
+{
+    // Once, also when the end runs through more than one clean-up.
+    if (s_UnreachedReported)
+        return;
+    s_UnreachedReported = true;
+    for (const ScheduledScreenshot& entry : CommandLineSchedule()) {
+        if (entry.frame > s_LastScheduledFrame)
+            PrintErrorToConsole("-screenshot: frame %u was not reached (the run ended after frame %u); %s was not "
+                                "written\n",
+                                entry.frame, s_LastScheduledFrame, entry.path.c_str());
+    }
 }
 
 bool IsScreenshotRequested()

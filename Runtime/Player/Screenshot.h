@@ -29,11 +29,16 @@ struct ScheduledScreenshot {
 /// The player's "-drawCapturedFramesOnly" option: frames whose picture no capture takes run in
 /// full but send no draws to the GPU (headless test runs that compare only chosen frames).
 bool DrawsOnlyCapturedFrames();
-/// Reads the values; malformed ones and a second file for one frame are reported and skipped.
-std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values);
+/// Reads the values; malformed ones are reported (through the central log, or into `problems`
+/// when given) and skipped, and so is a second file for one frame (reported through the log
+/// when no `problems` are gathered).
+std::vector<ScheduledScreenshot> ParseScreenshotSchedule(const std::vector<EngineString>& values,
+                                                         std::vector<EngineString>* problems = nullptr);
 /// The loop's call once it counted a frame: requests the capture that frame's entry of the
 /// command line's schedule asks for (the schedule is read on the first call).
 void RequestScheduledScreenshot(unsigned frame);
+/// The run's end: reports each file of the schedule whose frame the run did not reach.
+void ReportUnreachedScheduledScreenshots();
 
 /// The present step: reads the device's viewport into the pending file (fails without a device).
 void CaptureScreenshot();

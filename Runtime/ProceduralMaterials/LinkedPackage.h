@@ -7,9 +7,11 @@ struct SubstanceHandle;
 constexpr int kLinkedDataAlignment = 32;
 
 struct LinkedPackage {
-    /// A copy owned by the record (Substance label, 32-byte aligned), except for a material with
-    /// flag 0x80, whose linked data belongs to its package's cache.
+    /// A copy owned by the record (Substance label, 32-byte aligned), or the package's cached copy
+    /// of a clone's prototype.
     void* linkedData = nullptr;
+    /// The record frees its linked data with its last material; false for the package's cache.
+    bool ownsLinkedData = false;
     SubstanceHandle* handle = nullptr;
     /// The materials whose linked package this is.
     int shareCount = 0;

@@ -387,6 +387,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials, SubstanceContex
         }
     }
     pass.record->linkedData = const_cast<uint8_t*>(data);
+    pass.record->ownsLinkedData = !pass.dataIsCached;
 
     pass.ResetPackages();
     pass.ReleaseLinker();

@@ -260,7 +260,9 @@ void ProceduralMaterial::ReleaseLinkedPackage()
         if (m_LinkedPackage->shareCount == 1) {
             if (m_LinkedPackage->handle != nullptr)
                 substanceHandleRelease(m_LinkedPackage->handle);
-            if ((GetFlags() & kProceduralFlagClone) == 0)
+            // A clone linked with other materials, or whose prototype the package could not
+            // cache, has a copy of its own.
+            if (m_LinkedPackage->ownsLinkedData)
                 ORVEL_FREE(kMemSubstance, m_LinkedPackage->linkedData);
             DeleteLinkedPackage(m_LinkedPackage);
         } else {
@@ -308,8 +310,11 @@ void ProceduralMaterial::ReloadAllProcedural(bool unload, bool load)
         bool reset = false;
         const std::vector<ProceduralTexture*> textures = material.LiveTextures();
         for (ProceduralTexture* texture : textures) {
+            // A texture the reload of every texture has just taken off the device counts too:
+            // nothing else brings its generated output back.
             const int state = texture->GetUploadState();
-            if (state == ProceduralTexture::kUploadBaked || state == ProceduralTexture::kUploadGenerated) {
+            if (state == ProceduralTexture::kUploadBaked || state == ProceduralTexture::kUploadGenerated ||
+                (unload && state == ProceduralTexture::kUploadNothing)) {
                 texture->ResetLastUpload();
                 reset = true;
             }

@@ -279,8 +279,10 @@ void ThreadedProceduralQueue::RemoveMaterial(ProceduralMaterial& material)
             break;
         Thread::Sleep(kPollInterval);
     }
-    // Every finished record of the material: an upload would reach its destroyed textures.
+    // Every finished record of the material: an upload would reach its destroyed textures. A
+    // record being uploaded (removal on the loading thread) is waited for.
     {
+        MutexLocker upload(m_UploadMutex);
         MutexLocker lock(m_FinishedMutex);
         for (auto it = m_Finished.begin(); it != m_Finished.end();) {
             if ((*it)->material == &material) {
@@ -330,6 +332,7 @@ void ThreadedProceduralQueue::Update(bool cancelRequests)
     }
 
     for (int uploaded = 0; uploaded < kMaxUploadsPerUpdate; ++uploaded) {
+        MutexLocker upload(m_UploadMutex);
         GenerationRecord* record = nullptr;
         {
             MutexLocker lock(m_FinishedMutex);

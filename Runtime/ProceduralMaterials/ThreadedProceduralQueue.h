@@ -2,7 +2,8 @@
 // requests, the job being generated and the finished results, with a processing thread that links
 // and generates and a main-thread update that uploads. Each list and the current job have a mutex
 // of their own; they nest only as pending inputs then requests, requests then current job (the
-// thread taking a job), and animated list, work mutex, link queue (removal). Counts that the idle
+// thread taking a job), animated list, work mutex, link queue (removal), and upload then
+// finished results (an upload, and a removal on another thread). Counts that the idle
 // and load queries read without locks are atomics.
 #pragma once
 
@@ -91,6 +92,9 @@ private:
     std::list<GenerationRecord*> m_Requests;
     std::atomic<size_t> m_RequestCount{0};
 
+    /// Held by Update from taking a finished record until its outputs are uploaded, and by a
+    /// removal while it drops the material's finished records; taken before the finished mutex.
+    Mutex m_UploadMutex;
     mutable Mutex m_FinishedMutex;
     std::list<GenerationRecord*> m_Finished;
     std::atomic<size_t> m_FinishedCount{0};

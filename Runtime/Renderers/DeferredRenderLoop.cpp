@@ -41,6 +41,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Shaders/SheetTextureEntry.h"
 #include "Runtime/Shaders/SubShader.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
 #include "Runtime/Textures/BuiltinTextures.h"
@@ -61,6 +62,9 @@ const int kFallbackLightBufferSize = 16;
 const float kIcosahedronMaxScreenHeight = 0.25f;
 const float kBaseStateLODFadeTolerance = 0.0625f;
 const float kFinalStateTolerance = 1e-6f;
+/// The cookie is sampled at its sharpest level: the light shape's screen derivatives say nothing
+/// about the cookie's scale.
+const float kCookieMipBias = -8.0f;
 /// 2·sqrt(pi): the constant spherical-harmonics term that gives the ambient colour.
 const float kAmbientSHScale = 3.5449078f;
 
@@ -546,8 +550,13 @@ RenderTexture* DeferredQueueRenderer::RenderLight(const ActiveLight& active, int
     if (Texture* cookie = light.GetCookie())
         material.SetTexture(kLightTexture0, cookie);
     else if (type == kLightSpot)
-        if (RenderSettings* settings = GetRenderSettingsIfExists())
-            material.SetTexture(kLightTexture0, settings->GetSpotCookie());
+    {
+        // Without even the built-in cookie the whole cone is lit, not through whatever texture
+        // the global sheet holds under the same name.
+        RenderSettings* settings = GetRenderSettingsIfExists();
+        Texture* spotCookie = settings != nullptr ? settings->GetSpotCookie() : nullptr;
+        material.SetTexture(kLightTexture0, spotCookie != nullptr ? spotCookie : GetWhiteTexture());
+    }
     if (Quelmar::PropertySheet* globals = GetGlobalProperties())
     {
         const float range = light.GetRange();
@@ -612,6 +621,10 @@ RenderTexture* DeferredQueueRenderer::RenderLight(const ActiveLight& active, int
         params.SetVectorParam(kShaderVecLightShadowData,
                               Vector4f(1.0f - light.GetShadowSettings().m_Strength, fade.y, c ? fade.z : 0.0f,
                                        c ? fade.w : 0.0f));
+        if (const Quelmar::PropertySheet* sheet = material.GetProperties())
+            if (SheetTextureEntry* cookieEntry = sheet->GetTextureEntry(kLightTexture0))
+                if (cookieEntry->GetMipBias() != kCookieMipBias)
+                    cookieEntry->SetMipBias(kCookieMipBias);
         material.SetPass(material.GetPassCount() >= 2 && hdr ? 1 : 0, 0);
         uint32_t reference = passes[k].reference, readMask = passes[k].readMask | layerBits;
         GfxStencilState stencil =
@@ -820,12 +833,9 @@ void DeferredQueueRenderer::RenderFinalPass(RenderTexture* lightBuffer, bool lin
     m_Loop.GetCamera().Clear(true);
 
     static const FastPropertyName kLightBuffer("_LightBuffer");
-    if (Quelmar::PropertySheet* globals = GetGlobalProperties())
-    {
-        Texture* texture = lightBuffer != nullptr ? static_cast<Texture*>(lightBuffer)
-                                                  : static_cast<Texture*>(hdr ? GetBlackTexture() : GetWhiteTexture());
-        globals->SetTexture(kLightBuffer, texture);
-    }
+    Texture* lightTexture = lightBuffer != nullptr ? static_cast<Texture*>(lightBuffer)
+                                                   : static_cast<Texture*>(hdr ? GetBlackTexture() : GetWhiteTexture());
+    SetGlobalTextureWithScaleOffset(kLightBuffer, lightTexture);
     if (hdr)
         ActiveShaderKeywords().Enable(kKeywordHDRLightPrepassOn);
     else

@@ -1,6 +1,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 
 #include <cmath>
+#include <list>
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 
@@ -21,12 +23,43 @@ bool MatricesNearlyEqual(const Matrix4x4f& a, const Matrix4x4f& b)
             return false;
     return true;
 }
+
+// A scaled copy not drawn for this many frames is freed, and made again when its renderer
+// draws: without a limit every renderer ever shown under a non-uniform scale would keep one.
+const int kScaledMeshIdleFrames = 60;
+
+// The renderers holding a scaled copy, the most recently drawn first.
+std::list<MeshRenderer*>& ScaledMeshOwners()
+{
+    static std::list<MeshRenderer*> s_Owners;
+    return s_Owners;
+}
 }  // namespace
 
 struct MeshRenderer::ScaledMesh {
     Matrix4x4f scale;
     Mesh* mesh = nullptr;
+    int lastDrawnFrame = 0;
+    std::list<MeshRenderer*>::iterator owner;
 };
+
+Mesh* MeshRenderer::DrawnScaledMesh()
+{
+    const int frame = GetObjectModelFrameCount();
+    if (m_ScaledMesh->lastDrawnFrame != frame) {
+        m_ScaledMesh->lastDrawnFrame = frame;
+        std::list<MeshRenderer*>& owners = ScaledMeshOwners();
+        owners.splice(owners.begin(), owners, m_ScaledMesh->owner);
+        // The least recently drawn are at the back; this one is at the front and stays.
+        while (owners.back() != this && frame - owners.back()->m_ScaledMesh->lastDrawnFrame > kScaledMeshIdleFrames) {
+            MeshRenderer& idle = *owners.back();
+            idle.FreeScaledMesh();
+            idle.m_ScaledMeshDirty = true;
+            idle.m_MeshChanged = true;
+        }
+    }
+    return m_ScaledMesh->mesh;
+}
 
 MeshRenderer::MeshRenderer(MemoryLabel label) : Renderer(kRendererMesh, label), m_MeshNode(this) {}
 
@@ -87,7 +120,7 @@ Mesh* MeshRenderer::GetMeshUsedForRendering()
     if (m_CachedMesh == nullptr)
         return nullptr;
     if (!m_ScaledMeshDirty || HasSubsetIndices())
-        return m_ScaledMesh != nullptr ? m_ScaledMesh->mesh : m_CachedMesh;
+        return m_ScaledMesh != nullptr ? DrawnScaledMesh() : m_CachedMesh;
 
     m_ScaledMeshDirty = false;
     Matrix4x4f world, scale;
@@ -100,7 +133,7 @@ Mesh* MeshRenderer::GetMeshUsedForRendering()
         return m_CachedMesh;
     }
     if (m_ScaledMesh != nullptr && !m_MeshChanged && MatricesNearlyEqual(m_ScaledMesh->scale, scale))
-        return m_ScaledMesh->mesh;
+        return DrawnScaledMesh();
     if (m_ScaledMesh == nullptr)
     {
         Mesh* copy = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -111,11 +144,13 @@ Mesh* MeshRenderer::GetMeshUsedForRendering()
         copy->SetHideFlags(kHideAndDontSaveHideFlags);
         m_ScaledMesh = new ScaledMesh();
         m_ScaledMesh->mesh = copy;
+        m_ScaledMesh->lastDrawnFrame = GetObjectModelFrameCount() - 1;
+        m_ScaledMesh->owner = ScaledMeshOwners().insert(ScaledMeshOwners().begin(), this);
     }
     m_MeshChanged = false;
     m_ScaledMesh->scale = scale;
     m_ScaledMesh->mesh->CopyTransformed(*m_CachedMesh, scale);
-    return m_ScaledMesh->mesh;
+    return DrawnScaledMesh();
 }
 
 void MeshRenderer::FreeScaledMesh()
@@ -123,6 +158,7 @@ void MeshRenderer::FreeScaledMesh()
     if (m_ScaledMesh != nullptr)
     {
         DestroySingleObject(m_ScaledMesh->mesh);
+        ScaledMeshOwners().erase(m_ScaledMesh->owner);
         delete m_ScaledMesh;
         m_ScaledMesh = nullptr;
     }

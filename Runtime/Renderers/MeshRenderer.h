@@ -1,6 +1,7 @@
 // The renderer that draws its game object's mesh (handed over by the mesh filter), one sub-mesh
 // per material. It is a user of its mesh so that mesh changes reach it, and under a non-uniform
-// scale it draws a private copy of the mesh with the scale baked in. Main thread only.
+// scale it draws a private copy of the mesh with the scale baked in; a copy not drawn for about
+// a second's frames is freed (and made again when drawn). Main thread only.
 #pragma once
 
 #include "Runtime/Objects/UserList.h"
@@ -52,6 +53,9 @@ public:
 
 private:
     struct ScaledMesh;
+    /// The scaled copy, marked drawn in this frame; frees the copies of the renderers that
+    /// have not drawn theirs for a while.
+    Mesh* DrawnScaledMesh();
 
     UserListNode m_MeshNode;
     Mesh* m_CachedMesh = nullptr;

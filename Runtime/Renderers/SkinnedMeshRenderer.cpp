@@ -192,6 +192,8 @@ void SkinnedMeshRenderer::BindAnimator() const
     const dynamic_array<uint32_t>& hashes = mesh->GetBoneNameHashes();
     if (mesh->GetBindPoses().size() != hashes.size()) {
         ErrorStringObject("Bones do not match bindpose.", mesh);
+        m_BindFailed = true;
+        m_FailedBonesKey = BonesKey();
         return;
     }
     Component* animator = nullptr;
@@ -206,13 +208,31 @@ void SkinnedMeshRenderer::BindAnimator() const
         return;
     m_Animator = animator;
     m_SkeletonIndices.resize_uninitialized(hashes.size());
-    if (!animation->PathHashesToIndices(*animator, hashes.data(), int(hashes.size()), m_SkeletonIndices.data()))
+    if (!animation->PathHashesToIndices(*animator, hashes.data(), int(hashes.size()), m_SkeletonIndices.data())) {
         m_SkeletonIndices.clear();
+        m_BindFailed = true;
+        m_FailedBonesKey = BonesKey();
+    }
     animator->AddEventCallback(OnAnimatorEvent, const_cast<SkinnedMeshRenderer*>(this));
+}
+
+uint32_t SkinnedMeshRenderer::BonesKey() const
+{
+    // FNV-1a over the bind-pose count and the bone name hashes.
+    uint32_t key = 2166136261u;
+    auto mix = [&key](uint32_t value) {
+        for (int i = 0; i < 4; ++i, value >>= 8)
+            key = (key ^ (value & 0xffu)) * 16777619u;
+    };
+    mix(uint32_t(m_CachedMesh->GetBindPoses().size()));
+    for (uint32_t hash : m_CachedMesh->GetBoneNameHashes())
+        mix(hash);
+    return key;
 }
 
 void SkinnedMeshRenderer::UnbindAnimator() const
 {
+    m_BindFailed = false;
     if (m_Animator == nullptr)
         return;
     m_Animator->RemoveEventCallback(OnAnimatorEvent, const_cast<SkinnedMeshRenderer*>(this));
@@ -281,7 +301,8 @@ bool SkinnedMeshRenderer::GetSkinnedBoneWorldMatrices(Matrix4x4f* out, int count
 {
     if (UsesAnimatorSkeleton()) {
         // Also mapped again for a mesh changed in place to other bones.
-        if (m_SkeletonIndices.size() != m_CachedMesh->GetBindPoses().size())
+        if (m_SkeletonIndices.size() != m_CachedMesh->GetBindPoses().size() &&
+            !(m_BindFailed && m_FailedBonesKey == BonesKey()))
             BindAnimator();
         IAnimation* animation = GetIAnimation();
         if (m_SkeletonIndices.empty() || animation == nullptr || count > int(m_SkeletonIndices.size()))

@@ -164,7 +164,7 @@ public:
     /// (empty when they do not all map). "Bones do not match bindpose." when the mesh's hash and
     /// bind-pose counts differ. Nothing without a mesh, an Animator or the animation module.
     void BindAnimator() const;
-    /// Forgets the Animator and the skeleton indices.
+    /// Forgets the Animator, the skeleton indices and a failed binding.
     void UnbindAnimator() const;
     /// The Animator the skeleton indices are for, or null.
     Component* GetBoundAnimator() const { return m_Animator; }
@@ -205,6 +205,11 @@ private:
     // The skeleton binding is a cache the const bone queries fill.
     mutable dynamic_array<uint16_t> m_SkeletonIndices;
     mutable Component* m_Animator = nullptr;
+    // A binding that failed (and said so) is not tried again at each use while the mesh's bones
+    // are those it failed for.
+    mutable bool m_BindFailed = false;
+    mutable uint32_t m_FailedBonesKey = 0;
+    uint32_t BonesKey() const;
     UserListNode m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinQueueNode;
     ListNode<SkinnedMeshRenderer> m_EveryFrameNode;

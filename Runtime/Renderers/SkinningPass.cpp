@@ -212,6 +212,7 @@ bool SkinnedMeshRenderer::PrepareSkinVertexBuffer(bool boneSkinning, bool blendS
         return true;
     }
     if (created || (!noUpload && (m_SourceChanged || m_SkinVBO->IsVertexBufferLost()))) {
+        m_SkinVBO->SetStreamHint(0, m_Cloth == nullptr);
         mesh.CopyToVBO(m_ChannelMask, *m_SkinVBO);
         m_SourceChanged = false;
     }

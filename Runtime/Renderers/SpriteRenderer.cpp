@@ -13,6 +13,12 @@ void SpriteRenderer::Reset()
     m_Color = ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+void SpriteRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    BoundsChanged();
+}
+
 void SpriteRenderer::SetSprite(PPtr<Sprite> sprite)
 {
     m_Sprite = sprite;

@@ -17,6 +17,9 @@ public:
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
     void Reset() override;
+    /// Also after its sprite was written behind its back (an animated reference): the bounds
+    /// are those of the sprite it holds now.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     DECLARE_OBJECT_SERIALIZE()
 
     void UpdateLocalAABB() override;

@@ -20,6 +20,8 @@
 namespace {
 
 const char* const kDisposedMessage = "WWW class has already been disposed.";
+const char* const kBundleOnlyMessage = "The bytes of a download that serves the asset-bundle loader cannot be read.";
+const char* const kAccessDeniedMessage = "The bytes of this download may not be read.";
 
 WWW* GetDownload(MonoObject* self)
 {
@@ -121,8 +123,19 @@ MonoArray* WWW_get_bytes(MonoObject* self)
     WWW* download = GetDownloadForBinding(self);
     if (download == nullptr)
         return nullptr;
-    if (!download->IsDone())
-        return mono_array_new(mono_domain_get(), mono_get_byte_class(), 0);
+    switch (download->GetScriptBytesAccess())
+    {
+        case WWWScriptBytes::kBundleOnly:
+            RaiseOrvelException("%s", kBundleOnlyMessage);
+            return nullptr;
+        case WWWScriptBytes::kAccessDenied:
+            RaiseSecurityException("%s", kAccessDeniedMessage);
+            return nullptr;
+        case WWWScriptBytes::kNotTransferred:
+            return mono_array_new(mono_domain_get(), mono_get_byte_class(), 0);
+        case WWWScriptBytes::kReadable:
+            break;
+    }
     download->LockPartial();
     const uint8_t* bytes = download->ReceivedBytes();
     const size_t size = bytes != nullptr ? download->ReceivedSize() : 0;

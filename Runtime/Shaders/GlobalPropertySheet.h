@@ -2,6 +2,10 @@
 // start-up and enters it here; until then there is none. Main thread only.
 #pragma once
 
+#include "Runtime/Shaders/FastPropertyName.h"
+
+class Texture;
+
 namespace Quelmar {
 class PropertySheet;
 }
@@ -10,3 +14,6 @@ class PropertySheet;
 Quelmar::PropertySheet* GetGlobalProperties();
 /// Does not take ownership.
 void SetGlobalProperties(Quelmar::PropertySheet* sheet);
+/// Binds the texture in the global sheet with the identity texture matrix, scale (1, 1) and
+/// offset (0, 0), whatever placement the name had before. Nothing without a global sheet.
+void SetGlobalTextureWithScaleOffset(FastPropertyName name, Texture* texture);

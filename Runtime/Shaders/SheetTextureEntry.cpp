@@ -212,6 +212,13 @@ void SheetTextureEntry::SetMatrix(const Matrix4x4f& matrix)
     m_IdentityMatrix = false;
 }
 
+void SheetTextureEntry::SetIdentityMatrix()
+{
+    m_MatrixProperty = kNoShaderPropertyID;
+    m_Matrix.SetIdentity();
+    m_IdentityMatrix = true;
+}
+
 void SheetTextureEntry::SetMipBias(float bias)
 {
     m_MipBias = bias;

@@ -49,6 +49,8 @@ public:
     void SetScaleOffsetComponent(int component, float value);
     /// Uses the matrix instead of a matrix property.
     void SetMatrix(const Matrix4x4f& matrix);
+    /// Uses the identity matrix and no matrix property.
+    void SetIdentityMatrix();
     void SetTexGen(int mode) { m_TexGen = mode; }
     /// Stores the bias and marks the owner sheet's material pass state dirty.
     void SetMipBias(float bias) override;

@@ -484,14 +484,23 @@ bool Texture2D::ReadMipLevelRGBA32(int mipLevel, uint8_t* destination) const
     }
     const int minimum = GetMinimumMipSize(m_TextureFormat);
     const int width = std::max(m_Width >> mipLevel, minimum), height = std::max(m_Height >> mipLevel, minimum);
+    // The level's data covers fewer rows than that for PVRTC at 2 bits a texel (blocks of 8 x 4,
+    // levels at least 16 x 8): those rows are decoded and repeated below, as the format wraps.
+    const int dataHeight = std::min(height, std::max(m_Height >> mipLevel, GetMinimumMipHeight(m_TextureFormat)));
     const uint8_t* source = m_Pixels + ComputeMipLevelOffset(m_Width, m_Height, m_TextureFormat, mipLevel);
-    if (width % minimum == 0 && height % minimum == 0)
-        return DecodeCompressedImage(m_TextureFormat, width, height, source, width, height, destination);
-    ImageBuffer decoded(RoundUp(width, minimum), RoundUp(height, minimum), kTexFormatRGBA32);
-    if (decoded.IsEmpty() || !DecodeCompressedImage(m_TextureFormat, width, height, source, decoded.GetWidth(),
-                                                    decoded.GetHeight(), decoded.GetPixels()))
-        return false;
-    BlitImage(PixelImage(width, height, width * 4, kTexFormatRGBA32, destination), decoded, kBlitCopy);
+    const size_t rowBytes = size_t(width) * 4;
+    if (width % minimum == 0 && dataHeight % minimum == 0) {
+        if (!DecodeCompressedImage(m_TextureFormat, width, dataHeight, source, width, dataHeight, destination))
+            return false;
+    } else {
+        ImageBuffer decoded(RoundUp(width, minimum), RoundUp(dataHeight, minimum), kTexFormatRGBA32);
+        if (decoded.IsEmpty() || !DecodeCompressedImage(m_TextureFormat, width, dataHeight, source,
+                                                        decoded.GetWidth(), decoded.GetHeight(), decoded.GetPixels()))
+            return false;
+        BlitImage(PixelImage(width, dataHeight, int(rowBytes), kTexFormatRGBA32, destination), decoded, kBlitCopy);
+    }
+    for (int y = dataHeight; y < height; ++y)
+        std::memcpy(destination + size_t(y) * rowBytes, destination + size_t(y % dataHeight) * rowBytes, rowBytes);
     return true;
 }
 

@@ -64,7 +64,10 @@ namespace OrvelEngine
             get;
         }
 
-        /// A copy of the received bytes once done; empty before.
+        /// A copy of the received bytes once the transfer is done; empty before, also while an
+        /// archive download counts as done but its last bytes are still on the way. A download
+        /// that only serves the asset-bundle loader raises OrvelException, and one whose bytes
+        /// may not be read raises SecurityException.
         public extern byte[] bytes
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -362,6 +362,26 @@ public class ProgressStore : MonoBehaviour
         return GetHashedFloat(KeyMusicVolume, DefaultVolume);
     }
 
+    /// A volume the player changed: stored and flushed at once when it differs from the stored
+    /// one, so that a game killed afterwards keeps it.
+    public static void SaveSoundVolume(float volume)
+    {
+        SaveChangedVolume(KeySoundVolume, volume);
+    }
+
+    public static void SaveMusicVolume(float volume)
+    {
+        SaveChangedVolume(KeyMusicVolume, volume);
+    }
+
+    static void SaveChangedVolume(string key, float volume)
+    {
+        if (GetHashedFloat(key, DefaultVolume) == volume && PlayerPrefs.HasKey(key))
+            return;
+        SetHashedFloat(key, volume);
+        PlayerPrefs.Save();
+    }
+
     /// Stores the live players' volumes (a volume whose player does not exist keeps its stored
     /// value) and flushes the store.
     public static void Save()

@@ -15,6 +15,9 @@ namespace OrvelTesting
 
         [DllImport("__Internal")] static extern IntPtr WebTest_URL(string path);
         [DllImport("__Internal")] static extern void WebTest_SetResponse(string path, byte[] bytes, int length);
+        [DllImport("__Internal")] static extern void WebTest_SetHeldResponse(string path, byte[] bytes, int length, int heldFrom);
+        [DllImport("__Internal")] static extern void WebTest_ReleaseHeldResponses();
+        [DllImport("__Internal")] static extern void WebTest_ForgetRequests();
         [DllImport("__Internal")] static extern int WebTest_RequestCount();
         [DllImport("__Internal")] static extern IntPtr WebTest_RequestPart(int index, string part);
         [DllImport("__Internal")] static extern IntPtr WebTest_RequestHeader(int index, string lowerCaseName);
@@ -30,17 +33,44 @@ namespace OrvelTesting
         /// "\r\n"), the body's length and the body.
         public static void Serve(string path, string status, string headerLines, byte[] body)
         {
+            byte[] response = Response(status, headerLines, body);
+            WebTest_SetResponse(path, response, response.Length);
+        }
+
+        /// As Serve, but the server sends the head and the body's first `bodyBytesBeforeHold` bytes,
+        /// then waits for ReleaseHeld before the rest.
+        public static void ServeHeld(string path, string status, string headerLines, byte[] body, int bodyBytesBeforeHold)
+        {
+            byte[] response = Response(status, headerLines, body);
+            WebTest_SetHeldResponse(path, response, response.Length, response.Length - body.Length + bodyBytesBeforeHold);
+        }
+
+        /// Lets every held response finish.
+        public static void ReleaseHeld()
+        {
+            WebTest_ReleaseHeldResponses();
+        }
+
+        static byte[] Response(string status, string headerLines, byte[] body)
+        {
             byte[] head = Encoding.ASCII.GetBytes("HTTP/1.1 " + status + "\r\n" + headerLines + "Content-Length: " +
                                                   body.Length + "\r\nConnection: close\r\n\r\n");
             byte[] response = new byte[head.Length + body.Length];
             Buffer.BlockCopy(head, 0, response, 0, head.Length);
             Buffer.BlockCopy(body, 0, response, head.Length, body.Length);
-            WebTest_SetResponse(path, response, response.Length);
+            return response;
         }
 
         public static void Serve(string path, string headerLines, string body)
         {
             Serve(path, "200 OK", headerLines, Encoding.UTF8.GetBytes(body));
+        }
+
+        /// Requests are counted and numbered from 0 again from here on; a test class's constructor
+        /// calls it, so each test sees only its own requests when the tests share one process.
+        public static void ForgetRequests()
+        {
+            WebTest_ForgetRequests();
         }
 
         public static int RequestCount

@@ -1,6 +1,7 @@
 // What one import of a drawing owns: its element state, its definitions and gradients by
-// identifier, and the objects it made. Each import has its own, so imports never share them.
+// identifier, the objects it made, its document and what it left out. Each import has its own, so imports never share them.
 using System.Collections.Generic;
+using System.Xml;
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -11,5 +12,8 @@ namespace OrvelVectorShapes
         public List<GameObject> createdObjects = new List<GameObject>();
         public readonly Dictionary<string, GradientRecord> gradients = new Dictionary<string, GradientRecord>();
         public readonly Dictionary<string, ImportDefinition> definitions = new Dictionary<string, ImportDefinition>();
+        public readonly Dictionary<GradientRecord, GradientLimits> gradientLimits = new Dictionary<GradientRecord, GradientLimits>();
+        public XmlDocument document;
+        public ImportWarnings warnings = new ImportWarnings("the drawing");
     }
 }

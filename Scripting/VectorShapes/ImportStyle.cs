@@ -20,7 +20,11 @@ namespace OrvelVectorShapes
         public Color fillColor = new Color(0f, 0f, 0f, 1f);
         public Color fillColor2 = new Color(0f, 0f, 0f, 1f);
         public float fillOpacity = 1f;
+        /// The element's own opacity; with the enclosing groups' (groupOpacity), the fill and
+        /// stroke opacities it multiplies the colours' alphas.
         public float opacity = 1f;
+        /// The product of the enclosing groups' opacities.
+        public float groupOpacity = 1f;
         public bool hasFill = true;
         public bool hasStroke;
         public bool fillIsGradient;
@@ -46,10 +50,24 @@ namespace OrvelVectorShapes
             fillColor2 = other.fillColor2;
             fillOpacity = other.fillOpacity;
             opacity = other.opacity;
+            groupOpacity = other.groupOpacity;
             hasFill = other.hasFill;
             hasStroke = other.hasStroke;
             fillIsGradient = other.fillIsGradient;
             flag4 = other.flag4;
+        }
+
+        /// The alpha factor of the fill: its opacity, the element's and the groups'.
+        public float FillAlpha()
+        {
+            return fillOpacity * opacity * groupOpacity;
+        }
+
+        /// The alpha of the stroke: its colour's (below 1 for a gradient's colour), its opacity,
+        /// the element's and the groups'.
+        public float StrokeAlpha()
+        {
+            return strokeColor.a * strokeOpacity * opacity * groupOpacity;
         }
 
         public string Describe()

@@ -21,5 +21,7 @@ namespace OrvelVectorShapes
         public const string kTranslate = "translate";
         public const string kRotate = "rotate";
         public const string kScale = "scale";
+        public const string kSkewX = "skewX";
+        public const string kSkewY = "skewY";
     }
 }

@@ -263,6 +263,7 @@ namespace OrvelVectorShapes
         IEnumerator LoadDocumentCoroutine(ImportContext context, string path)
         {
             Debug.Log(kLoadMessage + DescribeSource(path));
+            context.warnings = new ImportWarnings(DrawingName(path));
             string text = null;
             if (path.IndexOf(kUrlMarker) >= 0)
             {
@@ -304,6 +305,14 @@ namespace OrvelVectorShapes
             Debug.Log(kDoneMessage);
         }
 
+        // The drawing as its warnings name it: a local file by its path in the data folder, a
+        // URL as it may be logged.
+        static string DrawingName(string path)
+        {
+            string folder = Application.dataPath + "/";
+            return path.StartsWith(folder, StringComparison.Ordinal) ? path.Substring(folder.Length) : DescribeSource(path);
+        }
+
         static string ReadLocalFile(string path)
         {
             try
@@ -335,9 +344,11 @@ namespace OrvelVectorShapes
         {
             ImportContext saved = m_Context;
             m_Context = context;
+            context.document = document;
             try
             {
                 ParseNode(document[kDocumentExtension], context.root, false, 0, 0);
+                context.warnings.LogTotals();
             }
             finally
             {

@@ -32,6 +32,7 @@ namespace OrvelVectorShapes
         const string kCircleMessage = "Circle as a path: ";
         const string kEllipseMessage = "Ellipse as path: ";
         const string kDotMessage = "Dot in place: ";
+        const string kSquareCorners = "the rectangle is drawn with square corners, without its corner radii (rx, ry)";
 
         // Set while a line, polyline or polygon is read: its shapes take the line density.
         bool m_ReadingLine;
@@ -134,6 +135,9 @@ namespace OrvelVectorShapes
             float x = n[0], y = n[1], width = n[2], height = n[3];
             if (Mathf.Approximately(width, 0f) || Mathf.Approximately(height, 0f))
                 return;
+            XmlAttribute rx = node.Attributes[kRadiusXAttribute], ry = node.Attributes[kRadiusYAttribute];
+            if ((rx != null && NumberOf(rx) > 0f) || (ry != null && NumberOf(ry) > 0f))
+                Dropped(kSquareCorners, kSquareCorners);
             ReadGenerated(GeneratePath(element, BuildRectPath(x, y, width, height), kRectMessage), element, keepPoint, mode, false);
         }
 
@@ -214,6 +218,7 @@ namespace OrvelVectorShapes
         void ReplaceWithDot(ref ImportShape shape, ImportStyle style)
         {
             Color strokeColor = style.strokeColor;
+            strokeColor.a = style.StrokeAlpha();
             bool stroked = style.hasStroke;
             string oldName = shape.gameObject.name;
             Vector3 p = shape.spline.GetPoint(0).GetWorldPosition();

@@ -6,7 +6,8 @@
 // A radial gradient runs from its focus (its centre when it has none) to its centre plus (r, 0);
 // a gradient whose ends coincide keeps scale 1; a matrix reads the six numbers after its
 // keyword; stop offsets take percentages and stop colours keywords; an unreadable stop is logged
-// and skipped; a gradient that refers to another keeps its own identifier.
+// and skipped; a gradient that refers to another starts from it, and its own attributes then
+// replace what they state.
 using System;
 using System.Globalization;
 using System.Xml;
@@ -36,6 +37,15 @@ namespace OrvelVectorShapes
         const string kGradientAngleMessage = "Gradient angle:  ";
         const string kStopWithoutOffset = "a gradient stop without an offset";
         const string kStrayStop = "A gradient stop outside a gradient was ignored";
+        const string kGradientUnitsAttribute = "gradientUnits";
+        const string kSpreadMethodAttribute = "spreadMethod";
+        const string kPadSpread = "pad";
+        const string kRadialDrawn = "its radial gradient is drawn as a two-colour linear one, from the focus to one radius right of the centre";
+        const string kStopsDrawn = "its gradient of more than two stops is drawn with two colours: the last stop before the middle and the last from the middle on";
+        const string kUnitsDrawn = "its gradient in bounding-box units (the default) is placed as if in drawing units";
+        const string kSpreadDrawn = "its gradient is drawn padded, without its spread method ";
+        const string kUnreadGradientReference = "its gradient takes its stops from a gradient not read before it, and is drawn black: ";
+        const string kPartialGradientTransform = "its gradient transform is applied in its matrices and translations only";
 
         void ReadGradient(XmlNode node, ImportElement element, int kind, bool keepPoint, int depth)
         {
@@ -45,6 +55,16 @@ namespace OrvelVectorShapes
             float r = 0f;
             string transform = "";
             bool hasFocusX = false, hasFocusY = false;
+            var limits = new GradientLimits();
+            // The referenced gradient comes first and the gradient's own attributes override it,
+            // wherever the reference stands: attribute order carries no meaning in a document.
+            XmlAttribute reference = node.Attributes[kReferenceAttribute];
+            if (reference != null)
+            {
+                CopyGradientReference(gradient, reference.Value.Length > 0 ? reference.Value.Substring(1) : "", limits);
+                // A radial gradient that takes a linear one's stops stays radial.
+                gradient.kind = kind;
+            }
             foreach (XmlAttribute attribute in node.Attributes)
             {
                 string value = attribute.Value;
@@ -53,8 +73,11 @@ namespace OrvelVectorShapes
                     case kIdAttribute:
                         gradient.id = value;
                         break;
-                    case kReferenceAttribute:
-                        CopyGradientReference(gradient, value.Length > 0 ? value.Substring(1) : "");
+                    case kGradientUnitsAttribute:
+                        limits.units = value.Trim();
+                        break;
+                    case kSpreadMethodAttribute:
+                        limits.spread = value.Trim();
                         break;
                     case kLineX1Attribute:
                         gradient.x1 = ValueParser.ParseNumber(value);
@@ -98,6 +121,16 @@ namespace OrvelVectorShapes
             }
             if (logStyles)
                 Debug.Log(kGradientMessage + node.ChildNodes.Count);
+            int stops = 0;
+            foreach (XmlNode child in node.ChildNodes)
+            {
+                if (child.NodeType == XmlNodeType.Element && child.Name == kStopElement)
+                    ++stops;
+            }
+            if (stops > 0)
+                limits.stops = stops;
+            limits.partialTransform = HasUnappliedGradientFunction(transform);
+            m_Context.gradientLimits[gradient] = limits;
             try
             {
                 foreach (XmlNode child in node.ChildNodes)
@@ -115,18 +148,21 @@ namespace OrvelVectorShapes
             m_Context.gradients.Add(gradient.id, gradient);
         }
 
-        // The copy keeps its own identifier (a gradient named before its reference would
-        // otherwise never be registered) and takes the source's ends back in drawing coordinates,
+        // Runs before the gradient's own attributes, which then replace what they state (its
+        // identifier among them). The copy takes the source's ends back in drawing coordinates,
         // as its own are, so that finishing it does not mirror them a second time.
-        void CopyGradientReference(GradientRecord gradient, string id)
+        void CopyGradientReference(GradientRecord gradient, string id, GradientLimits limits)
         {
             GradientRecord source;
             if (!m_Context.gradients.TryGetValue(id, out source))
+            {
+                limits.unreadReference = id;
                 return;
-            string ownId = gradient.id;
+            }
+            GradientLimits sourceLimits;
+            if (m_Context.gradientLimits.TryGetValue(source, out sourceLimits))
+                limits.TakeUnstatedFrom(sourceLimits);
             gradient.CopyFrom(source);
-            if (ownId.Length > 0)
-                gradient.id = ownId;
             gradient.y1 = -gradient.y1;
             gradient.y2 = -gradient.y2;
         }
@@ -166,7 +202,8 @@ namespace OrvelVectorShapes
                 Debug.LogWarning(kStrayStop);
                 return;
             }
-            Color color = ParseStopColor(colorText.Trim());
+            string trimmedColor = colorText.Trim();
+            Color color = trimmedColor.Length > 0 ? ReadColor(trimmedColor) : ColorParser.ParseHexColor("");
             if (opacityText.Trim().Length > 0)
                 color.a = float.Parse(opacityText.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
             if (offsetText.Trim().Length == 0)
@@ -176,16 +213,6 @@ namespace OrvelVectorShapes
                 gradient.color2 = color;
             else
                 gradient.color1 = color;
-        }
-
-        // A '#' colour or a colour keyword; black for an empty text.
-        static Color ParseStopColor(string text)
-        {
-            if (text.Length == 0)
-                return ColorParser.ParseHexColor("");
-            if (text[0] == kHexMarker)
-                return ColorParser.ParseHexColor(text.Substring(1));
-            return ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(text));
         }
 
         // A number, or a percentage of one; raises FormatException on other text.
@@ -260,9 +287,16 @@ namespace OrvelVectorShapes
             var end = new Vector2(gradient.x2, gradient.y2);
             if (logStyles)
                 Debug.Log(kGradientColorMessage + gradient.color1);
+            NoteGradientLimits(gradient);
+            // The stops' opacities are the colours' alphas; the fill, element and group
+            // opacities scale them as they scale a solid fill's.
+            float alpha = style.FillAlpha();
+            Color color1 = gradient.color1, color2 = gradient.color2;
+            color1.a *= alpha;
+            color2.a *= alpha;
             ISplineFill fill = shape.spline.GetFill();
-            fill.SetColor1(gradient.color1);
-            fill.SetColor2(gradient.color2);
+            fill.SetColor1(color1);
+            fill.SetColor2(color2);
             fill.SetOverride(true);
             fill.SetGradientOffset((start + end) / 2f);
             float halfLength = (end - start).magnitude / 2f;
@@ -271,6 +305,41 @@ namespace OrvelVectorShapes
             if (logStyles)
                 Debug.Log(kGradientAngleMessage + angle);
             fill.SetGradientAngle(angle);
+        }
+
+        // A gradient transform is applied to the gradient's ends in its matrices and
+        // translations only.
+        static bool HasUnappliedGradientFunction(string transform)
+        {
+            if (string.IsNullOrEmpty(transform))
+                return false;
+            foreach (string token in TransformTokens(transform))
+            {
+                if (token == ParserTexts.kRotate || token == ParserTexts.kScale || token == ParserTexts.kSkewX ||
+                    token == ParserTexts.kSkewY)
+                    return true;
+            }
+            return false;
+        }
+
+        // What of the gradient the shape's two-colour gradient does not draw.
+        void NoteGradientLimits(GradientRecord gradient)
+        {
+            if (gradient.kind == kRadialGradient)
+                Dropped(kRadialDrawn, kRadialDrawn);
+            GradientLimits limits;
+            if (m_Context == null || !m_Context.gradientLimits.TryGetValue(gradient, out limits))
+                return;
+            if (limits.stops > 2)
+                Dropped(kStopsDrawn, kStopsDrawn);
+            if (limits.units != kUserSpaceUnits)
+                Dropped(kUnitsDrawn, kUnitsDrawn);
+            if (limits.spread != null && limits.spread != kPadSpread)
+                Dropped(kSpreadDrawn, kSpreadDrawn + limits.spread);
+            if (limits.partialTransform)
+                Dropped(kPartialGradientTransform, kPartialGradientTransform);
+            if (limits.unreadReference != null && limits.stops == 0)
+                Dropped(kUnreadGradientReference, kUnreadGradientReference + limits.unreadReference);
         }
     }
 }

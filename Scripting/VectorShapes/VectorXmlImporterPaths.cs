@@ -3,7 +3,6 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
-using System.Text.RegularExpressions;
 using System.Xml;
 using OrvelEngine;
 
@@ -11,11 +10,8 @@ namespace OrvelVectorShapes
 {
     public partial class VectorXmlImporter
     {
-        // A sign after a digit or a point starts a new number ("1-2" is 1 and -2); the exponent's
-        // sign is kept ("1e-5").
-        const string kNumberSignPattern = "([^e,\\s])-";
-        const string kNumberSignReplacement = "$1 -";
         static readonly char[] kNumberSeparators = { ' ', ',', '\t', '\n', '\r' };
+        const string kNotANumber = "path data that is not a number at \"";
 
         const string kTokenMessage = "Path token: ";
         const string kSubpathMessage = "A new subpath starts   ";
@@ -23,9 +19,13 @@ namespace OrvelVectorShapes
         const string kCurrentPoint = "Current point ";
         const string kOddNumbers = "an odd count of numbers for a line or move command: ";
         const string kShortCurve = "too few numbers for a curve command: ";
-
-        static readonly Regex numberSignExpression = new Regex(kNumberSignPattern,
-                                                               RegexOptions.IgnoreCase | RegexOptions.CultureInvariant);
+        const string kArcKind = "arc";
+        const string kArcSkipped = "its arc commands (A, a) are skipped: the path goes on from the point before each";
+        const string kQuadraticKind = "quadratic";
+        const string kQuadraticSkipped = "its quadratic curve commands (Q, q, T, t) are skipped: the path goes on from the point before each";
+        const string kUnknownCommand = "its path command ";
+        const string kSkippedCommandTail = " is not one the importer reads and is skipped";
+        const string kLeadingNumbers = "its path data before the first command is skipped";
 
         /// Each command letter with its argument text; text before the first letter is a token of
         /// its own.
@@ -52,15 +52,62 @@ namespace OrvelVectorShapes
             }
         }
 
-        /// The numbers of one command token, read in the invariant culture; an item that is no
-        /// number raises FormatException.
+        /// The numbers of one command token, read in the invariant culture. Numbers need no
+        /// separator where the next one cannot continue the last, as minifying tools write them:
+        /// a sign, a second decimal point or the end of an exponent starts the next number
+        /// ("11.202.798" is 11.202 and .798, "1e-3.5" is 1e-3 and .5). Text that starts no number
+        /// raises FormatException.
         public static IEnumerable<float> ParseNumberList(string token)
         {
             string text = token.Substring(1);
-            text = numberSignExpression.Replace(text, kNumberSignReplacement);
-            text = numberSignExpression.Replace(text, kNumberSignReplacement);
-            foreach (string item in ValueParser.RemoveEmptyTokens(text.Split(kNumberSeparators)))
-                yield return float.Parse(item.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
+            int i = 0;
+            while (i < text.Length)
+            {
+                if (Array.IndexOf(kNumberSeparators, text[i]) >= 0)
+                {
+                    ++i;
+                    continue;
+                }
+                int end = NumberEnd(text, i);
+                if (end == i)
+                    throw new FormatException(kNotANumber + text.Substring(i) + "\"");
+                yield return float.Parse(text.Substring(i, end - i), NumberStyles.Float, CultureInfo.InvariantCulture);
+                i = end;
+            }
+        }
+
+        // The end of the number that starts at start (start itself when none does): a sign,
+        // digits with at most one decimal point, and an exponent when digits follow its mark.
+        static int NumberEnd(string text, int start)
+        {
+            int i = start;
+            if (i < text.Length && (text[i] == '+' || text[i] == '-'))
+                ++i;
+            int digits = SkipDigits(text, ref i);
+            if (i < text.Length && text[i] == '.')
+            {
+                ++i;
+                digits += SkipDigits(text, ref i);
+            }
+            if (digits == 0)
+                return start;
+            if (i < text.Length && (text[i] == 'e' || text[i] == 'E'))
+            {
+                int exponent = i + 1;
+                if (exponent < text.Length && (text[exponent] == '+' || text[exponent] == '-'))
+                    ++exponent;
+                if (SkipDigits(text, ref exponent) > 0)
+                    i = exponent;
+            }
+            return i;
+        }
+
+        static int SkipDigits(string text, ref int i)
+        {
+            int first = i;
+            while (i < text.Length && text[i] >= '0' && text[i] <= '9')
+                ++i;
+            return i - first;
         }
 
         void ParsePathData(ImportElement element, XmlAttribute attribute, bool useId)
@@ -114,6 +161,9 @@ namespace OrvelVectorShapes
                         FinishSubpath(element, element.GetLastShape(), true);
                         finished = true;
                         break;
+                    default:
+                        NoteSkippedCommand(c);
+                        break;
                 }
             }
             if (!finished)
@@ -121,6 +171,28 @@ namespace OrvelVectorShapes
             element.transformText = "";
             if (mergeHoles)
                 HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null);
+        }
+
+        // Commands the reader does not draw are skipped with their numbers; their end points are
+        // never the current point, so the path goes on from the point before them.
+        void NoteSkippedCommand(char c)
+        {
+            switch (char.ToUpperInvariant(c))
+            {
+                case 'A':
+                    Dropped(kArcKind, kArcSkipped);
+                    break;
+                case 'Q':
+                case 'T':
+                    Dropped(kQuadraticKind, kQuadraticSkipped);
+                    break;
+                default:
+                    if (ColorParser.IsCommandLetter(c))
+                        Dropped(kUnknownCommand + c, kUnknownCommand + c + kSkippedCommandTail);
+                    else
+                        Dropped(kLeadingNumbers, kLeadingNumbers);
+                    break;
+            }
         }
 
         void AddLinePoints(List<float> numbers, ImportElement element, bool relative, bool vertical, bool horizontal)

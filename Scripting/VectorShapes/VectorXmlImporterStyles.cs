@@ -1,5 +1,6 @@
 // The importer's styles: presentation attributes and style declarations folded into one text,
 // parsed into the style in force and written into each finished shape.
+using System;
 using System.Collections.Generic;
 using OrvelEngine;
 
@@ -24,6 +25,10 @@ namespace OrvelVectorShapes
         const char kHexMarker = '#';
         const string kStyleTextMessage = "Style declarations: ";
         const string kStrokeWidthMessage = "Stroke width:  ";
+        const string kUnreadColor = "a colour the importer does not read: '";
+        const string kUnknownFillReference = "its fill names no gradient read before it and is drawn in the solid colour in force: ";
+        const string kUnknownStrokeReference = "its stroke names no gradient read before it and is not drawn: ";
+        const string kGradientStroke = "its gradient stroke is drawn in one colour, the middle of the gradient's two";
 
         static bool IsPresentationProperty(string name)
         {
@@ -48,19 +53,14 @@ namespace OrvelVectorShapes
         {
             if (name == null)
                 return false;
-            if (IsPresentationProperty(name))
-            {
-                element.styleText = element.styleText + name + ":" + value + ";";
-                return true;
-            }
-            if (name == kStyleAttribute)
-            {
-                if (!string.IsNullOrEmpty(element.styleText) && !element.styleText.EndsWith(";"))
-                    element.styleText += ";";
-                element.styleText += value;
-                return true;
-            }
-            return false;
+            bool presentation = IsPresentationProperty(name);
+            if (!presentation && name != kStyleAttribute)
+                return false;
+            // A style attribute need not end its last declaration with ';'.
+            if (!string.IsNullOrEmpty(element.styleText) && !element.styleText.EndsWith(";"))
+                element.styleText += ";";
+            element.styleText += presentation ? name + ":" + value + ";" : value;
+            return true;
         }
 
         /// The property:value declarations of a style text, trimmed; a trailing fragment without
@@ -104,8 +104,7 @@ namespace OrvelVectorShapes
                         style.cornerMode = value == kMiterJoin ? 1 : 0;
                         break;
                     case kOpacityProperty:
-                        style.fillOpacity = ValueParser.ParseNumber(value);
-                        style.strokeOpacity = style.fillOpacity;
+                        style.opacity = ValueParser.ParseNumber(value);
                         break;
                     case kFillProperty:
                         ReadFill(style, value);
@@ -134,8 +133,9 @@ namespace OrvelVectorShapes
             return value == kNoPaint || value == kTransparentPaint;
         }
 
-        // Colour keywords outside the table and malformed hexadecimal colours raise the colour
-        // parser's errors, which skip the element.
+        // A colour that is neither a '#' colour nor a keyword of the table raises FormatException,
+        // which skips the element. A reference that names no gradient read before it leaves the
+        // fill solid in the colour in force.
         void ReadFill(ImportStyle style, string value)
         {
             if (IsNoPaint(value))
@@ -145,20 +145,28 @@ namespace OrvelVectorShapes
             }
             style.hasFill = true;
             // A later colour replaces an earlier gradient fill.
-            if (value.Length > 0 && value[0] == kHexMarker)
-                SetSolidFill(style, ColorParser.ParseHexColor(value.Substring(1)));
-            else if (value.StartsWith(kReferencePaintPrefix, System.StringComparison.Ordinal))
+            if (!value.StartsWith(kReferencePaintPrefix, StringComparison.Ordinal))
             {
-                string id = value.Length > 6 ? value.Substring(5, value.Length - 6) : "";
-                GradientRecord gradient;
-                if (m_Context.gradients.TryGetValue(id, out gradient))
-                {
-                    style.fillIsGradient = true;
-                    style.fillGradient = gradient;
-                }
+                SetSolidFill(style, ReadColor(value));
+                return;
+            }
+            GradientRecord gradient = ReferencedGradient(value);
+            if (gradient != null)
+            {
+                style.fillIsGradient = true;
+                style.fillGradient = gradient;
             }
             else
-                SetSolidFill(style, ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value)));
+                Dropped(kUnknownFillReference, kUnknownFillReference + value);
+        }
+
+        // The gradient a paint reference names, when one was read before it (a fallback colour
+        // after the reference is not read).
+        GradientRecord ReferencedGradient(string value)
+        {
+            string id = ValueParser.GetReferenceId(value);
+            GradientRecord gradient;
+            return m_Context.gradients.TryGetValue(id, out gradient) ? gradient : null;
         }
 
         static void SetSolidFill(ImportStyle style, Color color)
@@ -167,18 +175,45 @@ namespace OrvelVectorShapes
             style.fillIsGradient = false;
         }
 
-        static void ReadStroke(ImportStyle style, string value)
+        // A stroke has no gradient: one that names a gradient is drawn in the gradient's middle
+        // colour, one that names anything else is not drawn.
+        void ReadStroke(ImportStyle style, string value)
         {
             if (IsNoPaint(value))
             {
                 style.hasStroke = false;
                 return;
             }
-            if (value.Length > 0 && value[0] == kHexMarker)
-                style.strokeColor = ColorParser.ParseHexColor(value.Substring(1));
+            if (value.StartsWith(kReferencePaintPrefix, StringComparison.Ordinal))
+            {
+                GradientRecord gradient = ReferencedGradient(value);
+                if (gradient == null)
+                {
+                    Dropped(kUnknownStrokeReference, kUnknownStrokeReference + value);
+                    style.hasStroke = false;
+                    return;
+                }
+                Dropped(kGradientStroke, kGradientStroke);
+                style.strokeColor = Color.Lerp(gradient.color1, gradient.color2, 0.5f);
+            }
             else
-                style.strokeColor = ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+                style.strokeColor = ReadColor(value);
             style.hasStroke = true;
+        }
+
+        /// A '#' colour of three or six (or more) digits, or a colour keyword of the table; other
+        /// text raises FormatException.
+        static Color ReadColor(string value)
+        {
+            if (value.Length > 0 && value[0] == kHexMarker)
+            {
+                string digits = value.Substring(1);
+                if (digits.Length == 3 || digits.Length >= 6)
+                    return ColorParser.ParseHexColor(digits);
+            }
+            else if (ColorParser.BuildColorTable().ContainsKey(value))
+                return ColorParser.ParseHexColor(ColorParser.GetNamedColorHex(value));
+            throw new FormatException(kUnreadColor + value + "'");
         }
 
         void ApplyStyleText(ImportElement element)
@@ -204,10 +239,10 @@ namespace OrvelVectorShapes
             else
             {
                 Color fill = style.fillColor;
-                spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.fillOpacity));
+                spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.FillAlpha()));
             }
             Color stroke = style.strokeColor;
-            outline.SetColor1(new Color(stroke.r, stroke.g, stroke.b, style.strokeOpacity));
+            outline.SetColor1(new Color(stroke.r, stroke.g, stroke.b, style.StrokeAlpha()));
         }
     }
 }

@@ -1,5 +1,7 @@
 // The importer's transform lists: a shape or group object at the origin takes the list's
 // translation, rotation about z and uniform scale, or a matrix's, with the drawing's y flipped.
+// Where the object's placement cannot hold the list (skews, rotation centres, scales of two sizes,
+// functions in an order it does not compose), the drawing's warnings say so.
 using System;
 using System.Text.RegularExpressions;
 using OrvelEngine;
@@ -16,6 +18,17 @@ namespace OrvelVectorShapes
         const string kScalingMessage = "Scaling:  ";
         const string kMatrixSeparator = " | ";
         const string kShortMatrix = "a matrix needs six numbers";
+        const string kTransformKind = "transform";
+        const string kSkewKind = "skew";
+        const string kRotationCentreKind = "rotation centre";
+        const string kScalingKind = "scaling";
+        const string kMatrixKind = "matrix";
+        const string kUnknownTransform = "a transform the importer does not read is drawn in part: ";
+        const string kSkewDropped = "drawn without the skew of its transform (skewX, skewY)";
+        const string kRotationCentreDropped = "its rotation about a centre is drawn about the drawing's origin";
+        const string kScalingDropped = "its scaling by two numbers is drawn with the first one alone";
+        const string kMatrixDropped = "its transform matrix is drawn as a turn and a scale per axis, without the skew or mix of the two it holds";
+        const string kTransformOrder = "its transform list is drawn out of place: a translation after a turn or scaling is not turned or scaled, and nothing after a matrix is applied";
 
         static readonly Regex transformBracketExpression =
             new Regex(ParserTexts.kTransformBracketPattern, RegexOptions.IgnoreCase | RegexOptions.CultureInvariant);
@@ -66,8 +79,10 @@ namespace OrvelVectorShapes
                     scale *= s;
                 }
             }
+            var placement = new[] { -rotation.z, scale, scale, translation.x, translation.y };
             if (matrixAt >= 0)
-                ApplyMatrixText(tokens, matrixAt, target);
+                ApplyMatrixText(tokens, matrixAt, target, placement);
+            NoteTransformLimits(tokens, placement);
             Transform t = target.transform;
             t.eulerAngles = t.eulerAngles - rotation;
             t.localScale = t.localScale * scale;
@@ -82,8 +97,9 @@ namespace OrvelVectorShapes
                 transformBracketExpression.Replace(transformText, ParserTexts.kPad).Split(ParserTexts.kTransformSeparators));
         }
 
-        // Reads the six numbers that follow the matrix keyword at tokens[keyword].
-        void ApplyMatrixText(string[] tokens, int keyword, GameObject target)
+        // Reads the six numbers that follow the matrix keyword at tokens[keyword]. The placement
+        // (turn in degrees, scale x and y, translation x and y, as read so far) takes the matrix's.
+        void ApplyMatrixText(string[] tokens, int keyword, GameObject target, float[] placement)
         {
             if (verbose)
                 Debug.Log(string.Join(kMatrixSeparator, tokens) + kMatrixSeparator);
@@ -97,12 +113,70 @@ namespace OrvelVectorShapes
             Vector3 p = t.position;
             float x = a * p.x + c * p.y + e;
             float y = b * p.x + d * p.y + f;
-            float angle = Mathf.Sign(a) * Mathf.Sign(d) * Mathf.Atan2(c, a) * kDegreesPerRadian;
+            // The turn and the x scale come from the matrix's first column, the y scale from its
+            // determinant, so that turns past a quarter, mirrors and scales of two sizes keep
+            // their look (y up); a mirror puts its negative scale on x when a is negative.
+            float det = a * d - b * c;
+            float length = Mathf.Sqrt(a * a + b * b);
+            float sx = det < 0f ? Mathf.Sign(a) * length : length;
+            float angle = sx != 0f ? Mathf.Atan2(-b / sx, a / sx) * kDegreesPerRadian : 0f;
+            float sy = sx != 0f ? det / sx : Mathf.Sqrt(c * c + d * d);
             t.eulerAngles = new Vector3(0f, 0f, angle);
-            float sx = Mathf.Sqrt(a * a + c * c);
-            float sy = Mathf.Sqrt(b * b + d * d);
             t.position = new Vector3(x, y, p.z);
-            t.localScale = new Vector3(Mathf.Sign(a) * sx, Mathf.Sign(d) * sy, 1f);
+            t.localScale = new Vector3(sx, sy, 1f);
+            placement[0] += angle;
+            placement[1] *= sx;
+            placement[2] *= sy;
+            placement[3] += e;
+            placement[4] += f;
+        }
+
+        // Where the placement read from the list (turn in degrees, scale x and y, translation in
+        // drawing coordinates) differs from the list, a warning says what of it is not drawn.
+        void NoteTransformLimits(string[] tokens, float[] placement)
+        {
+            double[] exact;
+            if (!TransformListMatrix.TryCompose(tokens, out exact))
+            {
+                Dropped(kTransformKind, kUnknownTransform + string.Join(" ", tokens));
+                return;
+            }
+            double[] drawn = TransformListMatrix.FromPlacement(placement[0], placement[1], placement[2], placement[3], -placement[4]);
+            if (TransformListMatrix.Near(exact, drawn))
+                return;
+            string functions = " " + string.Join(" ", tokens) + " ";
+            if (functions.Contains(" " + ParserTexts.kSkewX + " ") || functions.Contains(" " + ParserTexts.kSkewY + " "))
+                Dropped(kSkewKind, kSkewDropped);
+            else if (HasRotationCentre(tokens))
+                Dropped(kRotationCentreKind, kRotationCentreDropped);
+            else if (HasTwoScales(tokens))
+                Dropped(kScalingKind, kScalingDropped);
+            else if (functions.Contains(" " + ParserTexts.kMatrix + " "))
+                Dropped(kMatrixKind, kMatrixDropped);
+            else
+                Dropped(kTransformKind, kTransformOrder);
+        }
+
+        static bool HasRotationCentre(string[] tokens)
+        {
+            int at = Array.IndexOf(tokens, ParserTexts.kRotate);
+            return at >= 0 && at + 3 < tokens.Length && IsNumberToken(tokens[at + 2]) && IsNumberToken(tokens[at + 3]);
+        }
+
+        static bool HasTwoScales(string[] tokens)
+        {
+            for (int i = 0; i + 2 < tokens.Length; ++i)
+            {
+                if (tokens[i] == ParserTexts.kScale && IsNumberToken(tokens[i + 2]) &&
+                    ValueParser.ParseNumber(tokens[i + 1]) != ValueParser.ParseNumber(tokens[i + 2]))
+                    return true;
+            }
+            return false;
+        }
+
+        static bool IsNumberToken(string token)
+        {
+            return token.Length > 0 && !ColorParser.IsCommandLetter(token[0]);
         }
     }
 }

@@ -62,7 +62,10 @@ namespace OrvelVectorShapes
         const string kExpansionMessage = "Expanded reference: ";
         const string kGroupMessage = "Group, child nodes: ";
         const string kGroupTransformMessage = "Group transform: ";
-        const string kSkippedElement = "Skipped an element that cannot be read: ";
+        const string kSkippedKind = "unreadable ";
+        const string kGroupOpacity = "its opacity is given to each shape of the group on its own: where they overlap, the ones below show through";
+        const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does for ";
+        const string kSkippedElement = "the element cannot be read and was skipped: ";
 
         enum ElementKind
         {
@@ -134,12 +137,32 @@ namespace OrvelVectorShapes
             }
             if (element.style == null || depth <= 1)
                 element.style = ImportStyle.Create();
+            ImportWarnings warnings = m_Context.warnings;
+            XmlNode outerElement = warnings.element;
+            if (node.NodeType == XmlNodeType.Element && node.OwnerDocument == m_Context.document)
+                warnings.element = node;
+            try
+            {
+                ReadNode(node, element, keepPoint, depth, mode, name);
+            }
+            finally
+            {
+                warnings.element = outerElement;
+            }
+        }
+
+        // The node's kind, then its children unless it walks them itself; an element that cannot
+        // be read is taken out with all it made.
+        void ReadNode(XmlNode node, ImportElement element, bool keepPoint, int depth, int mode, string name)
+        {
             ElementKind kind = ElementKind.Ignored;
             bool known = name != null && GetElementKinds().TryGetValue(name, out kind);
-
             List<GameObject> made = m_Context.createdObjects;
             int madeBefore = made.Count;
             Transform savedParent = element.parent;
+            bool walksChildren = known ? !WalksOwnChildren(kind) : ReadUncoveredElement(node, name, mode);
+            if (known && mode == 0 && IsDrawnKind(kind))
+                NoteUndrawnProperties(node, kind == ElementKind.Group);
             try
             {
                 if (known)
@@ -151,7 +174,7 @@ namespace OrvelVectorShapes
             {
                 if (!IsUnreadableElement(e))
                     throw;
-                Debug.LogError(kSkippedElement + name + ": " + e.GetType().Name + ": " + e.Message);
+                m_Context.warnings.Skipped(kSkippedKind + e.GetType().Name, kSkippedElement + e.Message);
                 for (int i = made.Count - 1; i >= madeBefore; --i)
                 {
                     if (made[i] != null)
@@ -165,13 +188,22 @@ namespace OrvelVectorShapes
                 return;
             }
 
-            bool walksOwnChildren = known && (kind == ElementKind.Group || kind == ElementKind.DefinitionContainer ||
-                                              kind == ElementKind.ClipContainer || kind == ElementKind.LinearGradient ||
-                                              kind == ElementKind.RadialGradient || kind == ElementKind.Unwalked);
-            if (walksOwnChildren || !node.HasChildNodes)
+            if (!walksChildren || !node.HasChildNodes)
                 return;
             foreach (XmlNode child in node.ChildNodes)
                 ParseNode(child, element, keepPoint, depth + 1, mode);
+        }
+
+        static bool WalksOwnChildren(ElementKind kind)
+        {
+            return kind == ElementKind.Group || kind == ElementKind.DefinitionContainer || kind == ElementKind.ClipContainer ||
+                   kind == ElementKind.LinearGradient || kind == ElementKind.RadialGradient || kind == ElementKind.Unwalked;
+        }
+
+        // The kinds that draw: groups, references and shapes.
+        static bool IsDrawnKind(ElementKind kind)
+        {
+            return kind == ElementKind.Group || kind == ElementKind.Reference || kind >= ElementKind.Rect && kind <= ElementKind.Path;
         }
 
         void Dispatch(ElementKind kind, XmlNode node, ImportElement element, bool keepPoint, ref int depth, int mode)
@@ -259,6 +291,11 @@ namespace OrvelVectorShapes
             NewShapeObject(element.parent, element, false, keepPoint, generated);
             if (!generated)
                 element.transformText = "";
+            // The transform reaches every subpath wherever the attribute stands: attribute order
+            // carries no meaning in a document.
+            XmlAttribute transform = node.Attributes[kTransformAttribute];
+            if (transform != null)
+                element.transformText = transform.Value;
             foreach (XmlAttribute attribute in node.Attributes)
             {
                 if (CollectPresentationAttribute(attribute.Name, attribute.Value, element))
@@ -270,9 +307,6 @@ namespace OrvelVectorShapes
                 {
                     case kIdAttribute:
                         element.GetLastShape().gameObject.name = attribute.Value;
-                        break;
-                    case kTransformAttribute:
-                        element.transformText = attribute.Value;
                         break;
                     case kPathDataAttribute:
                         ParsePathData(element, attribute, false);
@@ -367,7 +401,10 @@ namespace OrvelVectorShapes
                 return;
             }
             if (!known.ContainsKey(element.id))
+            {
+                Dropped(kReferenceNotDrawn, kReferenceNotDrawn + href);
                 return;
+            }
             XmlElement instance = ExpandReference(element, x, y);
             ParseNode(instance, element, false, depth, mode);
         }
@@ -447,6 +484,11 @@ namespace OrvelVectorShapes
             ParseStyleText(element);
             groupStyle = ImportStyle.Create();
             groupStyle.CopyFrom(element.style);
+            // The group's opacity scales each member's alphas with the member's own.
+            groupStyle.groupOpacity = element.style.groupOpacity * element.style.opacity;
+            groupStyle.opacity = 1f;
+            if (element.style.opacity < 1f)
+                Dropped(kGroupOpacity, kGroupOpacity);
             if (verbose)
                 Debug.Log(kGroupMessage + node.ChildNodes.Count + ", depth " + depth + ".");
             if (node.HasChildNodes)

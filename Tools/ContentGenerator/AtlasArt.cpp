@@ -1,5 +1,6 @@
 #include "Tools/ContentGenerator/AtlasArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tools/ContentGenerator/Raster.h"
@@ -12,6 +13,10 @@ constexpr int kIconSize = 64;
 constexpr int kIconsPerRow = 8;
 
 constexpr Colour kWhite = {255, 255, 255};
+// An 8-bit RGBA colour of a painted pixel.
+struct Rgba {
+  uint8_t r, g, b, a;
+};
 constexpr Colour kRight = {64, 194, 16};
 constexpr Colour kWrong = {217, 48, 48};
 constexpr Colour kNeutral = {236, 236, 240};
@@ -57,6 +62,17 @@ class Sheet {
         const size_t from = (static_cast<size_t>(row) * picture.width + column) * 4;
         const size_t to = (static_cast<size_t>(y + row) * kAtlasWidth + x + column) * 4;
         for (int c = 0; c < 4; ++c) m_Pixels[to + c] = picture.rgba[from + c];
+      }
+  }
+  // Paints each pixel of the w x h block at (x, y) with paint(u, v), u and v the pixel centre's
+  // place across and down the block (0 to 1), over what is there.
+  template <typename PaintFunction>
+  void Paint(int x, int y, int w, int h, PaintFunction paint) {
+    for (int row = 0; row < h; ++row)
+      for (int column = 0; column < w; ++column) {
+        const Rgba c = paint((column + 0.5) / w, (row + 0.5) / h);
+        uint8_t* p = &m_Pixels[(static_cast<size_t>(y + row) * kAtlasWidth + x + column) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
       }
   }
   const std::vector<uint8_t>& Pixels() const { return m_Pixels; }
@@ -161,6 +177,25 @@ std::vector<PixelRing> ModeIcon(int mode, double x, double y) {
   }
 }
 
+
+// A heart in the 64 x 64 cell at (x, y), shrunk by inset pixels: two lobes over a point.
+PixelRing Heart(double x, double y, double inset) {
+  PixelRing ring;
+  const int steps = 64;
+  for (int i = 0; i < steps; ++i) {
+    const double t = 2 * kPi * i / steps;
+    // The classic heart curve, 32 units wide and 30 high, its point down.
+    const double hx = 16 * std::pow(std::sin(t), 3);
+    const double hy = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    const double k = (28.0 - inset) / 17.0;
+    ring.push_back({x + 32 + hx * k, y + 30 - hy * k});
+  }
+  return Close(ring);
+}
+
+uint8_t Channel(double v) {
+  return static_cast<uint8_t>(std::lround(std::min(255.0, std::max(0.0, v))));
+}
 
 PixelRing Ellipse(double cx, double cy, double rx, double ry, int steps = 48) {
   PixelRing ring;
@@ -297,6 +332,44 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, const std::vector<Atl
     sheet.Fill({lit}, kLight);
   }
   add("Cloud", x, parts, 96, kIconSize, 0);
+
+  // Beside the cloud: a shade that fades from opaque at the top to clear at the bottom (the
+  // round's header band, tinted).
+  x = 384;
+  sheet.Paint(x, parts, 32, kIconSize, [](double, double v) {
+    const double fade = v < 0.45 ? 1.0 : std::pow(std::max(0.0, 1.0 - (v - 0.45) / 0.55), 1.6);
+    return Rgba{255, 255, 255, Channel(255 * fade)};
+  });
+  add("HeaderShade", x, parts, 32, kIconSize, 0);
+  // Beside the level badge: the life icon, a heart drawn like the characters' parts (grey, so
+  // that the icon's colour tints it), and the timer's capsules: a grey one for the track and a
+  // coloured one, lit from above, for the time left.
+  x = 256;
+  DrawPart(sheet, [&](double inset) { return Heart(x, tiles, inset); });
+  add("Heart", x, tiles, kIconSize, kIconSize, 0);
+  x = 320;
+  sheet.Fill({RoundedRectangle(x + 1, tiles + 1, 30, 14, 7)}, kWhite);
+  add("Capsule", x, tiles, 32, 16, 7);
+  sheet.Paint(x, tiles + 16, 32, 16, [](double u, double v) {
+    // Inside the capsule: yellow-green, lighter at the top; outside: clear with a soft edge.
+    const double px = u * 32, py = v * 16;
+    const double cx = std::min(std::max(px, 8.0), 24.0), cy = 8.0;
+    const double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+    const double a = std::min(1.0, std::max(0.0, 7.5 - d));
+    const double light = 1.0 - v;
+    return Rgba{Channel(150 + 70 * light), Channel(205 + 40 * light), Channel(40 + 80 * light), Channel(255 * a)};
+  });
+  add("TimerFill", x, tiles + 16, 32, 16, 7);
+  // Beside the toggles: the main menu's backdrop, a soft light round the emblem (high up in the
+  // middle) fading into the clear night; stretched over the whole screen.
+  sheet.Paint(480, buttons, 32, kIconSize, [](double u, double v) {
+    // In the screen's proportions (640 x 1136), from the emblem's place.
+    const double dx = (u - 0.5) * 640, dy = (v - 0.236) * 1136;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double glow = std::pow(std::max(0.0, 1.0 - d / 520.0), 2.2);
+    return Rgba{96, 150, 230, Channel(255 * 0.42 * glow)};
+  });
+  add("MenuSky", 480, buttons, 32, kIconSize, 0);
   files[kAtlasSheetFile] = EncodePng(kAtlasWidth, kAtlasHeight, sheet.Pixels());
   return entries;
 }

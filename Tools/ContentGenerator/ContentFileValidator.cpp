@@ -182,6 +182,8 @@ const std::string* Find(const std::map<std::string, std::string>& files, const s
     errors.push_back(path + " is missing");
     return nullptr;
   }
+  std::string error;
+  if (!CheckNoNulByte(path, it->second, error)) errors.push_back(error);
   return &it->second;
 }
 

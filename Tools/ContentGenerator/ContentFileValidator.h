@@ -12,7 +12,8 @@
 namespace orvel::content {
 
 // One text per gap, each naming the file and what it lacks; empty when the files fit together:
-// - the four content resources, both string tables and Map/Layers.txt are there;
+// - the four content resources, both string tables and Map/Layers.txt are there, and none holds
+//   a NUL byte;
 // - every text key a record names (name, info, related, capital) has a text in both tables;
 // - every map shape a record names (shape, labelShape, relatedShape) is an object of the layers.
 // files holds the texts by path relative to the content folder, as RenderGameContent gives them.

@@ -1,6 +1,7 @@
 #include "Tools/ContentGenerator/GeneratorSettings.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,28 @@ bool ReadTextFile(const std::string& path, std::string& out) {
   buffer << in.rdbuf();
   out = buffer.str();
   return true;
+}
+
+bool CheckNoNulByte(const std::string& path, const std::string& text, std::string& error) {
+  const size_t nul = text.find('\0');
+  if (nul == std::string::npos) return true;
+  const size_t before = text.rfind('\n', nul);
+  const size_t lineStart = before == std::string::npos ? 0 : before + 1;
+  const size_t lineEnd = std::min(text.find('\n', nul), text.size());
+  const long number = std::count(text.begin(), text.begin() + long(lineStart), '\n') + 1;
+  std::string shown;
+  for (char c : text.substr(lineStart, std::min<size_t>(lineEnd - lineStart, 120)))
+    shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  error = path + ", line " + std::to_string(number) + ": the text holds a NUL byte (\"" + shown + "\")";
+  return false;
+}
+
+bool ReadSourceText(const std::string& path, std::string& out, std::string& error) {
+  if (!ReadTextFile(path, out)) {
+    error = path + " cannot be read";
+    return false;
+  }
+  return CheckNoNulByte(path, out, error);
 }
 
 }  // namespace orvel::content

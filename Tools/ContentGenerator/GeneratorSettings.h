@@ -35,6 +35,12 @@ bool ParseGeneratorSettings(const std::string& text, GeneratorSettings& out, std
 bool ParsePlaceOverrides(const std::string& text, PlaceOverrides& out, std::string& error);
 
 bool ReadTextFile(const std::string& path, std::string& out);
+// False when the text read from path holds a NUL byte, with the file, the line's number and the
+// line (its NUL written as \0) in error.
+bool CheckNoNulByte(const std::string& path, const std::string& text, std::string& error);
+// A source text the generator reads: false, with the file named, when it cannot be read or holds
+// a NUL byte.
+bool ReadSourceText(const std::string& path, std::string& out, std::string& error);
 
 // The text without leading and trailing blanks (spaces, tabs, carriage returns).
 std::string Trim(const std::string& s);

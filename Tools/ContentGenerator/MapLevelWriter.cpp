@@ -32,12 +32,11 @@ constexpr Colour kBaseLayerColour = {158, 230, 240};
 constexpr Colour kSecondaryLayerColour = {194, 240, 240};
 constexpr Colour kDarkLayerColour = {54, 140, 32};
 constexpr Colour kHighlightColour = {201, 232, 7};
-constexpr Colour kGridColour = {132, 204, 222};
 // Each layer's material colour (the game recolours layers 0 and 3-6 at set-up with the same
 // colours; territories and targets are shown only as answers, in the colours of land and of
 // earlier answers).
 constexpr Colour kLayerColours[kLayerCount] = {
-    kBaseLayerColour,      kGridColour,      kDarkLayerColour, kSecondaryLayerColour,
+    kBaseLayerColour,      kBaseLayerColour, kDarkLayerColour, kSecondaryLayerColour,
     kSecondaryLayerColour, kDarkLayerColour, kHighlightColour, kHighlightColour,
     kWhite,                kWhite,           kWhite,           kWhite};
 // Places' outlines: white fill (the material gives the colour) with a grey border line.
@@ -45,11 +44,8 @@ constexpr double kPlaceOutlineGrey = 0.72;
 constexpr double kPlaceOutlineWidth = 1.0;
 
 // The sea reaches this far past the outlines (map units), so that a view pulled far back still
-// looks at sea; grid lines every kGridStepDegrees, kGridLineWidth units wide, across the sea.
+// looks at sea. It is one even shape: no lines or bands cross it (layer 1 stays empty).
 constexpr double kSeaMargin = 9000;
-constexpr double kGridStepDegrees = 30;
-constexpr double kGridLineWidth = 3;
-constexpr double kGridTopLatitude = 60;
 // A continent's point target frames its members' centres with this margin (map units); a place's
 // point frames its main part, never smaller than kSmallestPointFrame.
 constexpr double kContinentFrameMargin = 200;
@@ -455,21 +451,6 @@ bool RenderMapLevel(const std::string& outlinesText, const std::string& layersTe
                         world.maxY + kSeaMargin};
     if (layer == 0)
       writer.Shape(kSeaName, layerTransform, layer, Rectangle(sea.minX, sea.minY, sea.maxX, sea.maxY), LevelWriter::Look::Filled);
-    if (layer == 1) {
-      int line = 0;
-      const double half = kGridLineWidth / 2;
-      for (double lat = -kGridTopLatitude; lat <= kGridTopLatitude; lat += kGridStepDegrees) {
-        const double y = frame.ToMap(0, lat).y;
-        writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(sea.minX, y - half, sea.maxX, y + half), LevelWriter::Look::Filled);
-      }
-      for (double lon = -180; lon <= 180; lon += kGridStepDegrees) {
-        const double x = frame.ToMap(lon, 0).x;
-        if (x < world.minX || x > world.maxX) continue;
-        writer.Shape(kGridLineNamePrefix + std::to_string(line++), layerTransform, layer,
-                     Rectangle(x - half, sea.minY, x + half, sea.maxY), LevelWriter::Look::Filled);
-      }
-    }
     for (const LayerEntry& entry : entries) {
       if (entry.layer != layer) continue;
       if (entry.kind == "outline") {

@@ -21,9 +21,8 @@ constexpr int64_t kVectorShapeScriptID = 20;
 constexpr int64_t kFirstMapObjectID = 100000;
 // The names of the layer objects: the prefix and the layer's number (0-11).
 constexpr const char* kMapLayerNamePrefix = "MapLayer";
-// Layer 0's sea and layer 1's grid lines.
+// Layer 0's sea.
 constexpr const char* kSeaName = "MapSea";
-constexpr const char* kGridLineNamePrefix = "MapGrid";
 // A place's later parts (islands) are children named after it with "_" and the part's number;
 // a continent's land holds a copy of each member's outline named after it with this suffix.
 constexpr const char* kLandCopySuffix = "_Land";

@@ -76,6 +76,10 @@ bool LoadSourceData(const std::string& modulesDir, SourceData& out, std::string&
               " (run scripts/fetch-content-packages.sh)";
       return false;
     }
+    if (!CheckNoNulByte(f.path + 1, *f.text, error)) {
+      error = "source data: " + error;
+      return false;
+    }
   }
   return ParseSourceData(texts, out, error);
 }

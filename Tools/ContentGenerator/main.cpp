@@ -42,8 +42,8 @@ int CheckWrittenContent(const std::string& folder, const std::string& tablesPath
   std::string error, text;
   GeneratorSettings settings;
   GameTables tables;
-  if (!ReadTextFile(tablesPath, text) || !ParseGameTables(text, tables, error) ||
-      !ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error)) {
+  if (!ReadSourceText(tablesPath, text, error) || !ParseGameTables(text, tables, error) ||
+      !ReadSourceText(settingsPath, text, error) || !ParseGeneratorSettings(text, settings, error)) {
     std::fprintf(stderr, "content generator: %s\n",
                  error.empty() ? "cannot read the tables or settings" : error.c_str());
     return 1;
@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
   GameTables tables;
   PlaceOverrides overrides;
   SourceData source;
-  if (!ReadTextFile(tablesPath, text) || !ParseGameTables(text, tables, error) ||
-      !ReadTextFile(settingsPath, text) || !ParseGeneratorSettings(text, settings, error) ||
-      !ReadTextFile(overridesPath, text) || !ParsePlaceOverrides(text, overrides, error) ||
+  if (!ReadSourceText(tablesPath, text, error) || !ParseGameTables(text, tables, error) ||
+      !ReadSourceText(settingsPath, text, error) || !ParseGeneratorSettings(text, settings, error) ||
+      !ReadSourceText(overridesPath, text, error) || !ParsePlaceOverrides(text, overrides, error) ||
       !LoadSourceData(packages, source, error)) {
     std::fprintf(stderr, "content generator: %s\n",
                  error.empty() ? "cannot read the tables, settings or overrides" : error.c_str());
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   }
   std::vector<InterfaceText> interfaceTexts;
   if (!textsPath.empty() &&
-      (!ReadTextFile(textsPath, text) || !ParseInterfaceTexts(text, interfaceTexts, error))) {
+      (!ReadSourceText(textsPath, text, error) || !ParseInterfaceTexts(text, interfaceTexts, error))) {
     std::fprintf(stderr, "content generator: %s\n",
                  error.empty() ? ("cannot read " + textsPath).c_str() : error.c_str());
     return 1;

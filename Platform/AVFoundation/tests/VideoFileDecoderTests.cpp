@@ -1,13 +1,16 @@
 // The clip decoder: frames in order with their times and exact colours, a frame side past the
-// maximum texture size refused, names that are not local files never opened, and the decoding
-// libraries loaded by name with a clear error when one is missing.
+// current GL context's maximum texture size refused (and every frame without a context), names
+// that are not local files never opened, and the decoding libraries loaded by name with a clear
+// error when one is missing.
 #include "Platform/AVFoundation/VideoCodecLibraries.h"
 #include "Platform/AVFoundation/VideoFileDecoder.h"
+#include "Platform/GL/EAGLContext.h"
 #include "VideoClipWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -16,7 +19,24 @@ std::string TempPath(const char* name)
     return testing::TempDir() + "orvel-video-" + std::to_string(getpid()) + "-" + name;
 }
 
-TEST(VideoFileDecoderTest, FramesComeInOrderWithTheirTimesAndColours)
+/// Frames are decoded to become textures of the GL context current while decoding starts.
+class VideoFileDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+        ASSERT_NE(nullptr, context);
+        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+    }
+    void TearDown() override
+    {
+        EAGLContext::SetCurrentContext(nullptr);
+        context.reset();
+    }
+    std::unique_ptr<EAGLContext> context;
+};
+
+TEST_F(VideoFileDecoderTest, FramesComeInOrderWithTheirTimesAndColours)
 {
     const std::string path = TempPath("three.mkv");
     ASSERT_TRUE(WriteSolidColourClip(path, {DistinctColour(0), DistinctColour(1), DistinctColour(2)}, 8, 4, 10));
@@ -50,21 +70,52 @@ TEST(VideoFileDecoderTest, FramesComeInOrderWithTheirTimesAndColours)
     std::remove(path.c_str());
 }
 
-TEST(VideoFileDecoderTest, AFrameWiderThanTheMaximumTextureSizeIsRefused)
+TEST_F(VideoFileDecoderTest, TheLargestFrameSideIsTheCurrentContextsMaximumTextureSize)
 {
-    const std::string path = TempPath("wide.mkv");
-    ASSERT_TRUE(WriteSolidColourClip(path, {DistinctColour(0)}, kMaxVideoFrameSize + 2, 2, 10));
+    const int maxSide = EAGLContext::GetCurrentMaxTextureSize();
+    ASSERT_GT(maxSide, 4096) << "the simulated GPU takes textures wider than 4096";
+    const struct Case {
+        const char* name;
+        int width;
+        bool decoded;
+    } cases[] = {{"4098 wide", 4098, true}, {"the maximum", maxSide, true}, {"2 more", maxSide + 2, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath("wide.mkv");
+        ASSERT_TRUE(WriteSolidColourClip(path, {DistinctColour(3)}, c.width, 2, 10));
+        VideoFileDecoder decoder;
+        std::string error;
+        ASSERT_TRUE(decoder.Open(path, error)) << error;
+        EXPECT_EQ(c.decoded, decoder.StartDecoding(error)) << error;
+        CMSampleBufferRef sample;
+        EXPECT_EQ(c.decoded, decoder.NextFrame(sample));
+        if (c.decoded)
+        {
+            ASSERT_NE(nullptr, sample);
+            EXPECT_EQ(c.width, sample->imageBuffer->width());
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, error.find("maximum texture size")) << error;
+        }
+        std::remove(path.c_str());
+    }
+
+    // Without a current context there is nothing to take the frames.
+    EAGLContext::SetCurrentContext(nullptr);
+    EXPECT_EQ(0, EAGLContext::GetCurrentMaxTextureSize());
+    const std::string path = TempPath("small.mkv");
+    ASSERT_TRUE(WriteSolidColourClip(path, {DistinctColour(0)}, 8, 4, 10));
     VideoFileDecoder decoder;
     std::string error;
     ASSERT_TRUE(decoder.Open(path, error)) << error;
     EXPECT_FALSE(decoder.StartDecoding(error));
-    EXPECT_NE(std::string::npos, error.find("maximum texture size")) << error;
-    CMSampleBufferRef sample;
-    EXPECT_FALSE(decoder.NextFrame(sample));
+    EXPECT_NE(std::string::npos, error.find("no GL context")) << error;
     std::remove(path.c_str());
 }
 
-TEST(VideoFileDecoderTest, NamesOfOtherProtocolsAreLocalFileNamesOnly)
+TEST_F(VideoFileDecoderTest, NamesOfOtherProtocolsAreLocalFileNamesOnly)
 {
     const int opened = VideoFileDecoder::GetOpenCount();
     for (const char* name : {"http://127.0.0.1:9/clip.mkv", "tcp://127.0.0.1:9", "concat:a|b", "pipe:0"}) {
@@ -76,7 +127,7 @@ TEST(VideoFileDecoderTest, NamesOfOtherProtocolsAreLocalFileNamesOnly)
     EXPECT_EQ(opened, VideoFileDecoder::GetOpenCount());
 }
 
-TEST(VideoFileDecoderTest, AMissingDecodingLibraryIsNamedInTheError)
+TEST_F(VideoFileDecoderTest, AMissingDecodingLibraryIsNamedInTheError)
 {
     std::vector<std::string> names = GetVideoCodecLibraryNames();
     ASSERT_EQ(4u, names.size());

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 TEST(DeviceFoldersTest, LibraryHoldsCachesAndPreferencesUnderTheRoot)
@@ -17,6 +20,32 @@ TEST(DeviceFoldersTest, LibraryHoldsCachesAndPreferencesUnderTheRoot)
     EXPECT_EQ("/device/Library/Caches", Device::GetCachesFolder());
     EXPECT_EQ("/device/Library/Preferences", Device::GetPreferencesFolder());
     Device::SetDeviceRoot("");
+}
+
+// Folders given relative in the environment are the working folder's (the engine joins file
+// names to them as to absolute paths, so a relative bundle would not start).
+TEST(DeviceFoldersTest, RelativeFoldersInTheEnvironmentAreTheWorkingFolders)
+{
+    char buffer[4096];
+    ASSERT_NE(nullptr, getcwd(buffer, sizeof(buffer)));
+    const std::string working(buffer);
+    const char* saved = std::getenv("ORVEL_BUNDLE_PATH");
+    const std::string savedBundle = saved != nullptr ? saved : "";
+    saved = std::getenv("ORVEL_DEVICE_ROOT");
+    const std::string savedRoot = saved != nullptr ? saved : "";
+    setenv("ORVEL_BUNDLE_PATH", "build/MyGame", 1);
+    setenv("ORVEL_DEVICE_ROOT", "device", 1);
+    EXPECT_EQ(working + "/build/MyGame", Device::GetBundlePath());
+    EXPECT_EQ(working + "/device/Documents", Device::GetDocumentsFolder());
+    setenv("ORVEL_BUNDLE_PATH", "/games/mine", 1);
+    EXPECT_EQ("/games/mine", Device::GetBundlePath());
+    for (const auto& variable : {std::make_pair("ORVEL_BUNDLE_PATH", savedBundle),
+                                 std::make_pair("ORVEL_DEVICE_ROOT", savedRoot)}) {
+        if (variable.second.empty())
+            unsetenv(variable.first);
+        else
+            setenv(variable.first, variable.second.c_str(), 1);
+    }
 }
 
 double s_SimulatedSeconds = 0.0;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Platform/FMOD/tests/SoundSystemTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 using namespace SoundSystemTest;
 
@@ -299,6 +300,36 @@ TEST(Mixer, BadSoundDataIsRefusedWithAFormatError)
     EXPECT_EQ(system->createSound("/nonexistent/dir/a.wav", FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_FILE_NOTFOUND);
     exinfo.cbsize = 12;
     EXPECT_EQ(system->createSound(junk, FMOD_OPENMEMORY, &exinfo, &sound), FMOD_ERR_INVALID_PARAM);
+    system->release();
+}
+
+// The sound library reads past a header whose sizes do not fit the bytes (here a data chunk one
+// byte longer than what follows it); the sound keeps what the library said, for its creator to
+// pass on, and holds the samples that are there. This layer logs nothing.
+TEST(Mixer, TheSoundKeepsTheHeaderComplaintsOfTheSoundLibrary)
+{
+    FMOD::System* system = CreateOfflineSystem();
+    std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(std::vector<short>(8, 100), 1, 22050);
+    wav.pop_back();
+    FMOD_CREATESOUNDEXINFO exinfo{};
+    exinfo.cbsize = sizeof(exinfo);
+    exinfo.length = unsigned(wav.size());
+    FMOD::Sound* sound = nullptr;
+    LogCapture log;
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), FMOD_OPENMEMORY, &exinfo, &sound), FMOD_OK);
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_NE(std::string::npos, sound->GetHeaderComplaints().find("data : 16 (should be 15)"))
+        << sound->GetHeaderComplaints();
+    unsigned int length = 0;
+    sound->getLength(&length, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(7u, length);
+    sound->release();
+
+    wav = SoundSystemTest::MakeWav16(std::vector<short>(8, 100), 1, 22050);
+    exinfo.length = unsigned(wav.size());
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), FMOD_OPENMEMORY, &exinfo, &sound), FMOD_OK);
+    EXPECT_TRUE(sound->GetHeaderComplaints().empty());
+    sound->release();
     system->release();
 }
 }  // namespace

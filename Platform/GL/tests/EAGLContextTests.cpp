@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -163,7 +164,7 @@ public:
         ++opens;
         return GLPlatform::OpenPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     }
-    EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned width, unsigned height) override
+    EGLSurface CreateWindowSurface(EGLDisplay display, EGLConfig config, unsigned& width, unsigned& height) override
     {
         ++creates;
         const EGLint size[] = {EGL_WIDTH, EGLint(userWidth != 0 ? userWidth : width), EGL_HEIGHT,
@@ -174,6 +175,7 @@ public:
     {
         ++pumps;
         events.closeRequested = closeOnPump;
+        events.destroyed = destroyOnPump;
         if (userWidth != 0) {
             events.width = userWidth;
             events.height = userHeight;
@@ -185,6 +187,7 @@ public:
 
     int opens = 0, creates = 0, pumps = 0, closes = 0;
     bool closeOnPump = false;
+    bool destroyOnPump = false;
     unsigned userWidth = 0, userHeight = 0;
     std::vector<GLWindowInputEvent> input;
 };
@@ -256,28 +259,104 @@ TEST(GLWindowSystemTest, APictureFitsTheWindowWithItsAspectKeptAndCentred)
     }
 }
 
+TEST(GLWindowSystemTest, AWindowOpensAtThePicturesSizeOrScaledDownToTheArea)
+{
+    const struct {
+        unsigned pictureW, pictureH, areaW, areaH;
+        GLWindowSize size;
+    } cases[] = {
+        {640, 1136, 1920, 1200, {640, 1136}},  // room enough: the device's own size
+        {640, 1136, 1280, 1024, {576, 1024}},  // too high: the height limits it
+        {640, 1136, 500, 2000, {500, 887}},    // too wide: the width limits it
+        {640, 1136, 640, 1136, {640, 1136}},   // exactly the area
+        {640, 1136, 0, 0, {640, 1136}},        // no area known
+        {640, 1136, 1, 1, {1, 1}},             // never of no size
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.areaW << "x" << testCase.areaH);
+        const GLWindowSize size =
+            GLPlatform::FitWindowToArea(testCase.pictureW, testCase.pictureH, testCase.areaW, testCase.areaH);
+        EXPECT_EQ(testCase.size.width, size.width);
+        EXPECT_EQ(testCase.size.height, size.height);
+        EXPECT_LE(size.width, testCase.areaW == 0 ? testCase.pictureW : std::max(testCase.areaW, 1u));
+        EXPECT_LE(size.height, testCase.areaH == 0 ? testCase.pictureH : std::max(testCase.areaH, 1u));
+    }
+}
+
+// A windowed platform on the recording system, with an OpenGL ES 3 context current and a
+// 64 x 32 colour renderbuffer bound; all undone when it goes.
+class WindowedPlatform {
+public:
+    explicit WindowedPlatform(RecordingWindowSystem& system)
+    {
+        GLPlatform::Shutdown();
+        GLPlatform::SetWindowSystem(&system);
+        GLPlatformConfig config;
+        config.window = true;
+        GLPlatform::Configure(config);
+        if (!GLPlatform::Initialize())
+            return;
+        context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+        if (context == nullptr || !EAGLContext::SetCurrentContext(context.get()))
+            return;
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
+        ready = true;
+    }
+    ~WindowedPlatform()
+    {
+        if (renderbuffer != 0)
+            glDeleteRenderbuffers(1, &renderbuffer);
+        if (context != nullptr)
+            EAGLContext::SetCurrentContext(nullptr);
+        context.reset();
+        GLPlatform::Shutdown();
+        GLPlatform::SetWindowSystem(nullptr);
+        GLPlatform::Configure(GLPlatformConfig());
+    }
+    WindowedPlatform(const WindowedPlatform&) = delete;
+    WindowedPlatform& operator=(const WindowedPlatform&) = delete;
+
+    bool ready = false;
+    std::unique_ptr<EAGLContext> context;
+    GLuint renderbuffer = 0;
+};
+
+// A window the window system takes away ends the run as a close does, and nothing more is shown
+// in it.
+TEST(GLWindowSystemTest, AWindowTakenAwayAsksForTheEndAndTakesNoMorePictures)
+{
+    RecordingWindowSystem system;
+    {
+        WindowedPlatform platform(system);
+        ASSERT_TRUE(platform.ready);
+        EXPECT_TRUE(GLPlatform::PresentRenderbufferToWindow(platform.renderbuffer, 64, 32));
+        EXPECT_FALSE(GLPlatform::IsWindowCloseRequested());
+        system.destroyOnPump = true;
+        EXPECT_FALSE(GLPlatform::PresentRenderbufferToWindow(platform.renderbuffer, 64, 32));
+        EXPECT_TRUE(GLPlatform::IsWindowDestroyed());
+        EXPECT_TRUE(GLPlatform::IsWindowCloseRequested());
+        const int pumps = system.pumps;
+        EXPECT_FALSE(GLPlatform::PresentRenderbufferToWindow(platform.renderbuffer, 64, 32));
+        EXPECT_EQ(pumps, system.pumps) << "a window that is gone is not asked again";
+    }
+    EXPECT_FALSE(GLPlatform::IsWindowDestroyed());
+}
+
 // A 64 x 32 red picture in an 80 x 80 window: 80 x 40 of it from row 20, black above and below;
 // the window's input is handed over at its place on the picture, once.
 TEST(GLWindowSystemTest, APresentLetterboxesThePictureAndInputIsPlacedOnIt)
 {
-    GLPlatform::Shutdown();
     RecordingWindowSystem system;
     system.userWidth = 80;
     system.userHeight = 80;
-    GLPlatform::SetWindowSystem(&system);
-    GLPlatformConfig config;
-    config.window = true;
-    GLPlatform::Configure(config);
-    ASSERT_TRUE(GLPlatform::Initialize());
     {
-        std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
-        ASSERT_NE(nullptr, context);
-        ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+        WindowedPlatform platform(system);
+        ASSERT_TRUE(platform.ready);
         EXPECT_TRUE(GLPlatform::TakeWindowInput().empty()) << "no window yet";
-        GLuint renderbuffer = 0, framebuffer = 0;
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 32);
+        const GLuint renderbuffer = platform.renderbuffer;
+        GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
@@ -320,12 +399,7 @@ TEST(GLWindowSystemTest, APresentLetterboxesThePictureAndInputIsPlacedOnIt)
         EXPECT_TRUE(GLPlatform::TakeWindowInput().empty()) << "handed over once";
 
         glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &renderbuffer);
-        EAGLContext::SetCurrentContext(nullptr);
     }
-    GLPlatform::Shutdown();
-    GLPlatform::SetWindowSystem(nullptr);
-    GLPlatform::Configure(GLPlatformConfig());
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 // The kit's cloth: cooked cloth meshes and damaged streams, the receive buffers, hanging from an
-// attachment, resting on a sphere at the thickness, tearing with parent indices, attachments that
-// let go or end with their shape, pressure, sleep, and no memory left once everything is released.
+// attachment, resting on a sphere at the thickness and on hulls, meshes and height fields, keeping
+// off itself, pushing two-way bodies where it touches them, tearing with parent indices,
+// attachments that let go or end with their shape, pressure, sleep, and no memory left once
+// everything is released.
 #include <cmath>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "Platform/PhysX/NxCloth.h"
 #include "Platform/PhysX/NxClothMesh.h"
 #include "Platform/PhysX/tests/KitTestSupport.h"
+#include "Platform/PhysX/tests/SurfaceTestSupport.h"
 
 namespace {
 
@@ -67,22 +70,9 @@ protected:
     NxClothMesh* Cook(const std::vector<Vector3f>& points, const std::vector<uint16_t>& indices, bool tearable)
     {
         MemoryStream stream;
-        if (!CookInto(points, indices, tearable, stream))
+        if (!CookClothTriangles(points, indices, tearable, stream))
             return nullptr;
         return sdk->createClothMesh(stream);
-    }
-    bool CookInto(const std::vector<Vector3f>& points, const std::vector<uint16_t>& indices, bool tearable,
-                  MemoryStream& stream)
-    {
-        NxClothMeshDesc desc;
-        desc.numVertices = uint32_t(points.size());
-        desc.numTriangles = uint32_t(indices.size() / 3);
-        desc.pointStrideBytes = sizeof(Vector3f);
-        desc.triangleStrideBytes = 3 * sizeof(uint16_t);
-        desc.points = points.data();
-        desc.triangles = indices.data();
-        desc.flags = NX_MF_16_BIT_INDICES | (tearable ? NX_CLOTH_MESH_TEARABLE : 0);
-        return NxCookClothMesh(desc, stream);
     }
     NxCloth* MakeCloth(const GridMesh& grid, NxClothDesc& desc, int factor = 1, bool tearable = false)
     {
@@ -121,7 +111,7 @@ TEST_F(ClothTest, CookedMeshRoundTripsAndDamagedStreamsMakeNoMesh)
     EXPECT_EQ(sdk->getNbClothMeshes(), 1u);
 
     MemoryStream good;
-    ASSERT_TRUE(CookInto(grid.points, grid.indices, false, good));
+    ASSERT_TRUE(CookClothTriangles(grid.points, grid.indices, false, good));
     struct Damage {
         const char* what;
         uint32_t offset;
@@ -240,6 +230,166 @@ TEST_F(ClothTest, ClothDroppedOnASphereStaysOutsideItByTheThickness)
     }
     // The centre vertex came down onto the sphere and rests on top of it.
     EXPECT_NEAR(lowestCentre, 0.35f, 0.01f);
+}
+
+/// A field of 0.25 m cells, 1 cm samples: flat at 0 with a round hill at (1, 1), its flat top
+/// 0.3 m high.
+int16_t HillAtOneOne(uint32_t r, uint32_t c)
+{
+    const double x = r * 0.25 - 1.0, z = c * 0.25 - 1.0;
+    return int16_t(std::lround(30.0 * std::min(1.0, std::max(0.0, (0.7 - std::sqrt(x * x + z * z)) / 0.4))));
+}
+
+TEST_F(ClothTest, ClothDroppedOnAHullAMeshAndAFieldRestsOnThemByTheThickness)
+{
+    const Samples samples(9, 9, HillAtOneOne, Always);
+    NxHeightFieldShapeDesc fieldDesc;
+    fieldDesc.heightField = sdk->createHeightField(samples.Desc());
+    ASSERT_NE(fieldDesc.heightField, nullptr);
+    fieldDesc.heightScale = 0.01f;
+    fieldDesc.rowScale = fieldDesc.columnScale = 0.25f;
+    NxShape* field = AddStatic(fieldDesc, NxPose::FromQuaternion(Quaternionf::identity, Vector3f(-1.0f, 0.0f, -1.0f)));
+    ASSERT_NE(field, nullptr);
+    // The mesh of the same triangles lies 10 m further along x, turned half a turn about y.
+    NxTriangleMeshShapeDesc meshDesc;
+    meshDesc.meshData = CookFieldTriangles(*sdk, *field->isHeightField());
+    ASSERT_NE(meshDesc.meshData, nullptr);
+    AddStatic(meshDesc, NxPose::FromQuaternion(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f), Vector3f(11.0f, 0.0f, 1.0f)));
+    // A hull: the unit cube, its top at 0, 10 m further along z.
+    NxConvexShapeDesc convex;
+    convex.meshData = CookCubeHull(*sdk);
+    ASSERT_NE(convex.meshData, nullptr);
+    AddStatic(convex, NxPose::FromQuaternion(Quaternionf::identity, Vector3f(0.0f, -0.5f, 10.0f)));
+
+    // The surface height under (x, z) of each case's frame; the cloth's 1 m square is centred there.
+    const NxHeightFieldShape& surface = *field->isHeightField();
+    auto hill = [&surface](float x, float z) { return surface.getHeightAtShapePoint(x + 1.0f, z + 1.0f); };
+    const struct {
+        const char* name;
+        Vector3f centre;
+        bool onHill;
+    } cases[] = {{"height field", Vector3f(0.0f, 0.0f, 0.0f), true},
+                 {"triangle mesh", Vector3f(10.0f, 0.0f, 0.0f), true},
+                 {"convex hull", Vector3f(0.0f, 0.0f, 10.0f), false}};
+    const GridMesh grid(11, 0.1f);
+    const float thickness = 0.03f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receiver received;
+        NxClothDesc desc;
+        desc.thickness = thickness;
+        desc.friction = 0.5f;
+        desc.flags |= NX_CLF_DAMPING | NX_CLF_BENDING;
+        desc.dampingCoefficient = 0.2f;
+        desc.bendingStiffness = 0.5f;
+        desc.globalPose.position = c.centre + Vector3f(-0.5f, 0.6f, -0.5f);
+        desc.clothMesh = Cook(grid.points, grid.indices, false);
+        ASSERT_NE(desc.clothMesh, nullptr);
+        desc.meshData = received.Make(grid.points.size(), grid.indices.size(), 1);
+        NxCloth* cloth = scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr);
+        float lowest = 1.0f;
+        for (int step = 0; step < 75; ++step) {
+            Run(kStep);
+            for (uint32_t i = 0; i < received.vertexCount; ++i) {
+                const Vector3f p = received.positions[i] - c.centre;
+                const float under = c.onHill ? hill(p.x, p.z) : 0.0f;
+                // Over the hull's top, or beside it: nothing may pass into it.
+                if (!c.onHill && (std::fabs(p.x) > 0.5f || std::fabs(p.z) > 0.5f))
+                    continue;
+                lowest = std::min(lowest, p.y - under);
+            }
+        }
+        EXPECT_GT(lowest, 0.5f * thickness) << "no particle sinks into the surface";
+        // The centre rests on the hill's top (or the hull's) at the thickness.
+        const float top = c.onHill ? 0.3f : 0.0f;
+        EXPECT_NEAR(received.positions[60].y - c.centre.y, top + thickness, 0.01f);
+        EXPECT_TRUE(cloth->isSleeping() || Magnitude(received.positions[60] - cloth->getPosition(60)) < 1e-6f);
+        scene->releaseCloth(*cloth);
+    }
+}
+
+TEST_F(ClothTest, SelfCollidingClothFoldedOnItselfKeepsItsLayersApart)
+{
+    // A strip folded in two: the lower half flat at 0, the upper half 0.3 m above it, joined along
+    // the fold at x = 0.5; it drops onto the lower half lying on a plane.
+    const int across = 11, along = 9;
+    const float spacing = 0.1f;
+    std::vector<Vector3f> points;
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < along; ++i)
+        for (int j = 0; j < across; ++j) {
+            const float u = j * spacing;
+            const bool upper = j > across / 2;
+            points.push_back(Vector3f(upper ? 2.0f * 0.5f - u : u, upper ? 0.3f : 0.0f, i * spacing));
+        }
+    for (int i = 0; i + 1 < along; ++i)
+        for (int j = 0; j + 1 < across; ++j) {
+            const uint16_t a = uint16_t(i * across + j), b = uint16_t(a + 1), c = uint16_t(a + across), d = uint16_t(c + 1);
+            indices.insert(indices.end(), {a, b, c, b, d, c});
+        }
+    NxPlaneShapeDesc ground;
+    ground.d = -0.02f;
+    AddStatic(ground);
+    for (bool selfCollision : {false, true}) {
+        SCOPED_TRACE(selfCollision ? "self-colliding" : "not self-colliding");
+        Receiver received;
+        NxClothDesc desc;
+        desc.thickness = 0.01f;
+        desc.selfCollisionThickness = 0.03f;
+        desc.friction = 0.5f;
+        desc.flags |= NX_CLF_DAMPING | (selfCollision ? uint32_t(NX_CLF_SELFCOLLISION) : 0u);
+        desc.dampingCoefficient = 0.1f;
+        desc.clothMesh = Cook(points, indices, false);
+        ASSERT_NE(desc.clothMesh, nullptr);
+        desc.meshData = received.Make(points.size(), indices.size(), 1);
+        NxCloth* cloth = scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr);
+        Run(1.0f);
+        // Every particle of the upper half well inside the strip stays above the lower half.
+        float closest = 1.0f;
+        for (int i = 1; i + 1 < along; ++i)
+            for (int j = across / 2 + 2; j < across; ++j) {
+                const Vector3f top = received.positions[size_t(i * across + j)];
+                const Vector3f bottom = received.positions[size_t(i * across + (across - 1 - j))];
+                closest = std::min(closest, top.y - bottom.y);
+            }
+        if (selfCollision)
+            EXPECT_GT(closest, 0.8f * desc.selfCollisionThickness);
+        else
+            EXPECT_LT(closest, 0.5f * desc.selfCollisionThickness) << "the case shows the fault it guards";
+        scene->releaseCloth(*cloth);
+    }
+}
+
+TEST_F(ClothTest, TwoWayClothLandingOnOneEndOfABodyTurnsIt)
+{
+    // A floating plank, long along x; the cloth falls onto its +x end only.
+    NxBoxShapeDesc plank;
+    plank.dimensions = Vector3f(1.0f, 0.05f, 0.3f);
+    plank.shapeFlags |= NX_SF_CLOTH_TWOWAY;
+    NxBodyDesc body;
+    body.mass = 1.0f;
+    body.massSpaceInertia = Vector3f(0.1f, 0.35f, 0.35f);
+    body.flags |= NX_BF_DISABLE_GRAVITY;
+    NxActorDesc actorDesc;
+    actorDesc.body = &body;
+    actorDesc.shapes.push_back(&plank);
+    NxActor* actor = scene->createActor(actorDesc);
+    ASSERT_NE(actor, nullptr);
+    GridMesh grid(5, 0.1f);
+    NxClothDesc desc;
+    desc.thickness = 0.02f;
+    desc.density = 5.0f;
+    desc.collisionResponseCoefficient = 1.0f;
+    desc.flags |= NX_CLF_COLLISION_TWOWAY;
+    desc.globalPose.position = Vector3f(0.6f, 0.2f, -0.2f);
+    ASSERT_NE(MakeCloth(grid, desc), nullptr);
+    Run(0.4f);
+    EXPECT_LT(actor->getLinearVelocity().y, -0.01f) << "pushed down";
+    // Pushed down at +x: it turns about -z.
+    EXPECT_LT(actor->getAngularVelocity().z, -0.05f);
+    EXPECT_NEAR(actor->getAngularVelocity().x, 0.0f, 0.05f);
 }
 
 TEST_F(ClothTest, TearableClothPulledApartTearsAndNamesItsParents)

@@ -1,7 +1,9 @@
 // Capsule controllers: the descriptor test, resting on every kind of shape, walls that stop and
-// slide, steps within and above the step offset, slopes beyond the limit, active groups, the
-// minimum distance, the hit report, and the manager's allocations.
+// slide, steps within and above the step offset, slopes beyond the limit (on boxes, and on a
+// height field and a mesh of its triangles), active groups, the minimum distance, the hit report,
+// and the manager's allocations.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Platform/PhysX/CapsuleSweep.h"
@@ -10,7 +12,9 @@
 #include "Platform/PhysX/NxConvexMesh.h"
 #include "Platform/PhysX/NxCooking.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
+#include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/tests/KitTestSupport.h"
+#include "Platform/PhysX/tests/SurfaceTestSupport.h"
 
 namespace {
 
@@ -174,32 +178,13 @@ TEST_F(ControllerTest, AControllerComesToRestOnEveryKindOfShapeKeepingTheSkinWid
     plane.normal = Vector3f(0, 1, 0);
     plane.d = 0.0f;
     plane.group = 3;
-    CubeMesh cube;
-    NxConvexMeshDesc hullDesc;
-    hullDesc.numVertices = uint32_t(cube.points.size());
-    hullDesc.pointStrideBytes = sizeof(Vector3f);
-    hullDesc.points = cube.points.data();
-    hullDesc.flags = NX_CF_COMPUTE_CONVEX;
-    MemoryStream hullStream;
-    ASSERT_TRUE(NxCookConvexMesh(hullDesc, hullStream));
     NxConvexShapeDesc convex;
-    convex.meshData = sdk->createConvexMesh(hullStream);
+    convex.meshData = CookCubeHull(*sdk);
     ASSERT_NE(convex.meshData, nullptr);
     convex.group = 4;
     const std::vector<Vector3f> quad = {Vector3f(-2, 0, -2), Vector3f(2, 0, -2), Vector3f(2, 0, 2), Vector3f(-2, 0, 2)};
-    const std::vector<uint16_t> quadIndices = {0, 2, 1, 0, 3, 2};
-    NxTriangleMeshDesc meshDesc;
-    meshDesc.numVertices = 4;
-    meshDesc.numTriangles = 2;
-    meshDesc.pointStrideBytes = sizeof(Vector3f);
-    meshDesc.triangleStrideBytes = 3 * sizeof(uint16_t);
-    meshDesc.points = quad.data();
-    meshDesc.triangles = quadIndices.data();
-    meshDesc.flags = NX_MF_16_BIT_INDICES;
-    MemoryStream meshStream;
-    ASSERT_TRUE(NxCookTriangleMesh(meshDesc, meshStream));
     NxTriangleMeshShapeDesc mesh;
-    mesh.meshData = sdk->createTriangleMesh(meshStream);
+    mesh.meshData = CookTriangles(*sdk, quad, {0, 2, 1, 0, 3, 2});
     ASSERT_NE(mesh.meshData, nullptr);
     mesh.group = 5;
 
@@ -330,6 +315,95 @@ TEST_F(ControllerTest, ARampSteeperThanTheLimitIsNotClimbedAndAGentleOneIs)
         else
             EXPECT_NEAR(controller->getPosition().y, kRestHeight, 1e-3);
         EXPECT_GT(controller->getPosition().x, 0.5) << "it walked up to the ramp";
+    }
+}
+
+/// A field of 1 m cells, 1 mm samples: flat up to row 6, then a lane (columns up to 10) rising
+/// at 20 degrees to a plateau and a lane (columns from 11) rising at 60 degrees.
+int16_t RampAndWall(uint32_t r, uint32_t c)
+{
+    const double run = std::max(0.0, double(r) - 6.0);
+    const double rise = c <= 10 ? std::min(run * std::tan(20.0 * kPi / 180.0), 4.0)
+                                : std::min(run * std::tan(60.0 * kPi / 180.0), 6.0);
+    return int16_t(std::lround(rise * 1000.0));
+}
+
+TEST_F(ControllerTest, OnAFieldAndOnAMeshOfItsTrianglesTheGentleRampIsClimbedAndTheSteepOneStops)
+{
+    const Samples samples(25, 23, RampAndWall, Checkered);
+    NxHeightFieldShapeDesc fieldDesc;
+    fieldDesc.heightField = sdk->createHeightField(samples.Desc());
+    ASSERT_NE(fieldDesc.heightField, nullptr);
+    fieldDesc.heightScale = 0.001f;
+    NxShape* field = AddStatic(fieldDesc);
+    ASSERT_NE(field, nullptr);
+    // The mesh of the same triangles lies 100 m further along z.
+    NxTriangleMeshShapeDesc meshDesc;
+    meshDesc.meshData = CookFieldTriangles(*sdk, *field->isHeightField());
+    ASSERT_NE(meshDesc.meshData, nullptr);
+    NxShape* mesh = AddStatic(meshDesc, NxPose::FromQuaternion(Quaternionf::identity, Vector3f(0, 0, 100)));
+    ASSERT_NE(mesh, nullptr);
+
+    const struct {
+        const char* name;
+        NxShape* shape;
+        float z;
+        bool climbs;
+    } cases[] = {{"field, 20 degrees", field, 5, true},
+                 {"field, 60 degrees", field, 17, false},
+                 {"mesh, 20 degrees", mesh, 105, true},
+                 {"mesh, 60 degrees", mesh, 117, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NxController* controller = Make(Vector3f(2, 3, c.z));
+        ASSERT_NE(controller, nullptr);
+        report.hits.clear();
+        // It falls onto the flat part and stands there.
+        EXPECT_EQ(Move(*controller, Vector3f(0, -5, 0)), uint32_t(NXCC_COLLISION_DOWN));
+        EXPECT_NEAR(controller->getPosition().y, kRestHeight, 1e-3);
+        ASSERT_FALSE(report.hits.empty());
+        EXPECT_EQ(report.hits[0].shape, c.shape);
+        // Then it walks along +x with gravity's pull.
+        for (int i = 0; i < 150; ++i)
+            Move(*controller, Vector3f(0.1f, -0.05f, 0));
+        const NxExtendedVec3 at = controller->getPosition();
+        EXPECT_NEAR(at.z, c.z, 0.05);
+        if (c.climbs) {
+            EXPECT_GT(at.x, 16.0) << "it walked up the ramp onto the plateau";
+            EXPECT_NEAR(at.y, kRestHeight + 4.0, 0.05);
+        } else {
+            EXPECT_LT(at.x, 6.5) << "the wall stops it";
+            EXPECT_LT(at.y, kRestHeight + 0.35) << "it climbs no higher than its step offset";
+        }
+        for (const NxControllerShapeHit& hit : report.hits)
+            EXPECT_EQ(hit.shape, c.shape);
+    }
+}
+
+TEST_F(ControllerTest, AStaticShapeMovedResizedOrAddedIsMetWhereItIsNow)
+{
+    // Each lane's box is elsewhere for a first move down, then a change puts it under the
+    // controller: the scene's tree of static bounds must follow.
+    const struct {
+        const char* name;
+        std::function<void(NxShape& box, float z)> change;
+    } cases[] = {
+        {"actor moved", [](NxShape& box, float z) { box.getActor().setGlobalPosition(Vector3f(0, -0.5f, z)); }},
+        {"shape moved", [](NxShape& box, float z) { box.setGlobalPosition(Vector3f(0, -0.5f, z)); }},
+        {"shape resized", [](NxShape& box, float) { box.isBox()->setDimensions(Vector3f(1, 0.5f, 30)); }},
+        {"shape added", [this](NxShape&, float z) { Box(Vector3f(1, 0.5f, 1), Vector3f(0, -0.5f, z)); }},
+    };
+    float z = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 100.0f;
+        NxShape* box = Box(Vector3f(1, 0.5f, 1), Vector3f(0, -0.5f, z + 20.0f));
+        NxController* controller = Make(Vector3f(0, 3, z));
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(Move(*controller, Vector3f(0, -1, 0)), 0u) << "nothing under it yet";
+        c.change(*box, z);
+        EXPECT_EQ(Move(*controller, Vector3f(0, -5, 0)), uint32_t(NXCC_COLLISION_DOWN));
+        EXPECT_NEAR(controller->getPosition().y, kRestHeight, 1e-4);
     }
 }
 

@@ -1,6 +1,7 @@
 // The kit's six-degree-of-freedom joint in full: which descriptions it refuses, everything read
 // back from a live joint and its live drive targets, the drives reaching their position, velocity
-// and orientation targets within their force limits, and soft limits against hard ones.
+// and orientation targets within their force limits, soft limits against hard ones, the swing
+// cone of two hard swing limits, and point projection.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -253,6 +254,102 @@ TEST_F(D6JointTest, SoftLimitsLetTheMotionPassAndPullItBack)
             EXPECT_GT(widest, 0.7f);
         else
             EXPECT_LT(widest, 0.5f + 6.0f * kJointTestStep + 0.03f) << "at most one step beyond";
+    }
+}
+
+TEST_F(D6JointTest, TwoHardSwingLimitsHoldTheSwingInAnEllipticalCone)
+{
+    // A ball on a 1 m arm along x from the anchor, thrown sideways: the angle its arm swings out
+    // by stays within the cone, 0.6 rad where it swings about y, 0.3 about z, in between on the
+    // ellipse.
+    const float swing1 = 0.6f, swing2 = 0.3f;
+    float x = 0.0f;
+    for (float direction : {0.0f, 0.25f * kPi, 0.5f * kPi, 0.8f * kPi})
+    {
+        SCOPED_TRACE(direction);
+        x += 10.0f;
+        NxD6JointDesc desc;
+        NxActor* ball = Ball(Vector3f(x + 1.0f, 0, 0), 1.0f, false);
+        ToWorld(desc, ball, Vector3f(x, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0));
+        desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.twistMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.swing1Motion = desc.swing2Motion = NX_D6JOINT_MOTION_LIMITED;
+        desc.swing1Limit.value = swing1;
+        desc.swing2Limit.value = swing2;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(nullptr, joint);
+        ball->setLinearVelocity(Vector3f(0, std::sin(direction), std::cos(direction)) * 4.0f);
+        // Thrown along z the arm turns about -y (swing 1), along y about z (swing 2).
+        const float y = std::cos(direction), z = std::sin(direction);
+        const float reach = 1.0f / std::sqrt(y * y / (swing1 * swing1) + z * z / (swing2 * swing2));
+        float widest = 0.0f;
+        for (int step = 0; step < 60; ++step)
+        {
+            Step();
+            const NxPose frame = NxJointFrame(joint->Common(), 0);
+            widest = std::max(widest, std::acos(std::min(1.0f, frame.At(0, 0))));
+        }
+        EXPECT_LT(widest, reach + 0.01f);
+        EXPECT_GT(widest, reach - 0.03f) << "it was thrown out to the cone";
+    }
+}
+
+TEST_F(D6JointTest, PointProjectionPutsABodyPulledPastItsDistanceOrAngleBackOnTheJoint)
+{
+    // A ball held by a joint at its centre is moved or turned away from it; the solver takes back
+    // four fifths of that in the next step, and projection the rest when it is still past the
+    // projection distance (0.1) or angle (0.1).
+    const struct {
+        const char* name;
+        Vector3f offset;
+        float turn;
+        uint32_t projection;
+        uint32_t xMotion;
+        float expectedX;
+        bool snaps;
+    } cases[] = {
+        {"past the distance", Vector3f(0.5f, 0.3f, 0), 0.0f, NX_JPM_POINT_MINDIST, NX_D6JOINT_MOTION_LOCKED, 0.0f, true},
+        {"past the distance, no projection", Vector3f(0.5f, 0.3f, 0), 0.0f, NX_JPM_NONE, NX_D6JOINT_MOTION_LOCKED, 0.0f,
+         false},
+        {"within the distance", Vector3f(0.05f, 0, 0), 0.0f, NX_JPM_POINT_MINDIST, NX_D6JOINT_MOTION_LOCKED, 0.0f, false},
+        {"past the limit of a limited axis", Vector3f(1.2f, 0, 0), 0.0f, NX_JPM_POINT_MINDIST,
+         NX_D6JOINT_MOTION_LIMITED, 0.2f, true},
+        {"past the angle", Vector3f(), 1.0f, NX_JPM_POINT_MINDIST, NX_D6JOINT_MOTION_LOCKED, 0.0f, true},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        NxD6JointDesc desc = FreeBall(Vector3f(x, 0, 0));
+        desc.xMotion = c.xMotion;
+        desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.twistMotion = desc.swing1Motion = desc.swing2Motion = NX_D6JOINT_MOTION_LOCKED;
+        desc.linearLimit.value = 0.2f;
+        desc.projectionMode = c.projection;
+        desc.projectionDistance = 0.1f;
+        desc.projectionAngle = 0.1f;
+        NxActor* ball = desc.actor[0];
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(nullptr, joint);
+        Step();
+        ball->setGlobalPosition(Vector3f(x, 0, 0) + c.offset);
+        ball->setGlobalOrientationQuat(Quaternionf(0, std::sin(0.5f * c.turn), 0, std::cos(0.5f * c.turn)));
+        float drift = 0.0f, turned = 0.0f;
+        for (int step = 0; step < 5; ++step)
+        {
+            Step();
+            const NxPose relative = Relative(*joint);
+            drift = std::max(drift, Magnitude(relative.position - Vector3f(c.expectedX, 0, 0)));
+            turned = std::max(turned, 2.0f * std::acos(std::min(1.0f, std::fabs(relative.GetRotation().w))));
+        }
+        if (c.snaps)
+        {
+            EXPECT_LT(drift, 1e-3f) << "back on the joint at the first step, and it stays there";
+            EXPECT_LT(turned, 1e-3f);
+        }
+        else
+            EXPECT_GT(drift + turned, 1e-3f) << "the solver alone brings it back over steps";
     }
 }
 

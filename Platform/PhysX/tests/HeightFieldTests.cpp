@@ -10,44 +10,14 @@
 #include "Platform/PhysX/NxHeightField.h"
 #include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/tests/KitTestSupport.h"
+#include "Platform/PhysX/tests/SurfaceTestSupport.h"
 
 namespace {
-
-uint32_t PackSample(int16_t height, uint8_t material0, uint8_t material1, bool tessellated)
-{
-    return uint32_t(uint16_t(height)) | uint32_t(material0) << NX_HF_SAMPLE_MATERIAL0_SHIFT |
-           uint32_t(material1) << NX_HF_SAMPLE_MATERIAL1_SHIFT | (tessellated ? NX_HF_SAMPLE_TESSELATION_BIT : 0u);
-}
-
-/// Samples of rows x columns; sample (row, column) at row x columns + column.
-struct Samples {
-    uint32_t rows, columns;
-    std::vector<uint32_t> words;
-
-    Samples(uint32_t inRows, uint32_t inColumns, int16_t (*height)(uint32_t, uint32_t), bool (*tessellated)(uint32_t, uint32_t))
-        : rows(inRows), columns(inColumns)
-    {
-        for (uint32_t r = 0; r < rows; ++r)
-            for (uint32_t c = 0; c < columns; ++c)
-                words.push_back(PackSample(height(r, c), 3, 4, tessellated(r, c)));
-    }
-    NxHeightFieldDesc Desc() const
-    {
-        NxHeightFieldDesc desc;
-        desc.nbRows = rows;
-        desc.nbColumns = columns;
-        desc.samples = words.data();
-        desc.sampleStride = 4;
-        return desc;
-    }
-};
 
 int16_t Hills(uint32_t r, uint32_t c)
 {
     return int16_t(std::lround(9000.0 * std::sin(0.7 * r) * std::cos(0.45 * c) + 300.0 * r));
 }
-bool Checkered(uint32_t r, uint32_t c) { return ((r + c) & 1) != 0; }
-bool Always(uint32_t, uint32_t) { return true; }
 
 class HeightFieldTest : public KitTest {
 protected:
@@ -357,6 +327,47 @@ TEST_F(HeightFieldTest, ABodyRestsOnTheFieldAndOnItsReloadedSurface)
     actor->wakeUp();
     settle();
     EXPECT_NEAR(4.5f, actor->getGlobalPosition().y, 0.05f);
+}
+
+TEST_F(HeightFieldTest, SmoothSpheresRollDownAPlanarSlopeOfTrianglesAlongTheFallLine)
+{
+    scene->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+    // Falling along +x by 536 samples of 1 mm per 2 m row (15 degrees): an exact plane of cells
+    // split the same way, as a terrain's are, whose diagonals (37 degrees off the fall line) turn
+    // a ball aside wherever it rolls over them (5.6 cm over the 9 m without the flag).
+    const Samples slope(16, 9, [](uint32_t r, uint32_t) { return int16_t(536 * (15 - r)); }, Always);
+    NxHeightFieldShape* field = AddField(sdk->createHeightField(slope.Desc()), NxPose::Identity(), 0.001f,
+                                         NX_HF_NO_HOLE_MATERIAL, NX_MESH_SMOOTH_SPHERE_COLLISIONS);
+    ASSERT_NE(nullptr, field);
+    NxTriangleMeshShapeDesc meshDesc;
+    meshDesc.meshData = CookFieldTriangles(*sdk, *field);
+    meshDesc.meshFlags = NX_MESH_SMOOTH_SPHERE_COLLISIONS;
+    ASSERT_NE(nullptr, meshDesc.meshData);
+    ASSERT_NE(nullptr, AddStatic(meshDesc, NxPose::FromQuaternion(Quaternionf::identity, Vector3f(0, 0, 100))));
+
+    for (const float z : {5.3f, 105.3f}) {
+        SCOPED_TRACE(z < 100.0f ? "height field" : "mesh");
+        NxSphereShapeDesc ball;
+        ball.radius = 0.5f;
+        NxBodyDesc body;
+        body.mass = 1.0f;
+        NxActorDesc desc;
+        desc.globalPose.position = Vector3f(2.0f, 0.536f * 14.0f + 0.6f, z);
+        desc.body = &body;
+        desc.shapes.push_back(&ball);
+        NxActor* actor = scene->createActor(desc);
+        ASSERT_NE(nullptr, actor);
+        actor->updateMassFromShapes(0.0f, 1.0f);
+        float drift = 0.0f;
+        for (int step = 0; step < 400 && actor->getGlobalPosition().x < 11.0f; ++step) {
+            scene->simulate(0.02f);
+            scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+            drift = std::max(drift, std::fabs(actor->getGlobalPosition().z - z));
+        }
+        EXPECT_GE(actor->getGlobalPosition().x, 11.0f) << "it rolled 9 m down";
+        EXPECT_LT(drift, 0.01f) << "it kept to the fall line";
+        scene->releaseActor(*actor);
+    }
 }
 
 }  // namespace

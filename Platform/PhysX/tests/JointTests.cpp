@@ -205,6 +205,65 @@ TEST_F(JointTest, RevoluteLimitsHoldAndTheMotorAndSpringDriveTheAngle)
     EXPECT_NEAR(0.5f, springJoint->isRevoluteJoint()->getAngle(), 0.02f);
 }
 
+TEST_F(JointTest, RevoluteLimitsStopTheTurnAtTheLimitWithoutOvershootOrWrapping)
+{
+    // Spun about the axis against each limit: the angle, followed across turns, comes to the
+    // limit and no further, also where the limit lies near or beyond a half turn.
+    const float degree = kPi / 180.0f;
+    const struct {
+        const char* name;
+        float low, high;
+        bool pendulum;
+        float spin;
+    } cases[] = {{"pendulum, +-30", -30, 30, true, 4.0f},
+                 {"pendulum, +-30, the other way", -30, 30, true, -4.0f},
+                 {"free, +-170", -170, 170, false, 10.0f},
+                 {"free, -90..270, up", -90, 270, false, 10.0f},
+                 {"free, -90..270, down", -90, 270, false, -10.0f},
+                 {"free, -300..-200, down", -300, -200, false, -10.0f}};
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 5.0f;
+        NxActor* ball = Ball(Vector3f(x, 0, 0), 1.0f, c.pendulum);
+        NxRevoluteJointDesc desc;
+        ToWorld(desc, ball, Vector3f(x, c.pendulum ? 1.0f : 0.0f, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0));
+        desc.limit.low.value = c.low * degree;
+        desc.limit.high.value = c.high * degree;
+        desc.flags = NX_RJF_LIMIT_ENABLED;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(nullptr, joint);
+        if (c.pendulum)
+            ball->setLinearVelocity(Vector3f(c.spin, 0, 0));
+        else
+            ball->setAngularVelocity(Vector3f(0, 0, c.spin));
+        // The last -300..-200 case starts outside its range and is brought into it first.
+        float followed = joint->isRevoluteJoint()->getAngle(), measured = followed;
+        float highest = followed, lowest = followed;
+        const float target = c.spin > 0.0f ? c.high : c.low;
+        bool reached = false;
+        for (int step = 0; step < 100; ++step)
+        {
+            Step();
+            const float now = joint->isRevoluteJoint()->getAngle();
+            followed += std::remainder(now - measured, 2.0f * kPi);
+            measured = now;
+            if (reached || std::fabs(followed - target * degree) < 2.0f * degree)
+            {
+                reached = true;
+                highest = std::max(highest, followed);
+                lowest = std::min(lowest, followed);
+            }
+        }
+        EXPECT_TRUE(reached);
+        if (c.spin > 0.0f)
+            EXPECT_LT(highest, (c.high + 0.25f) * degree) << highest / degree;
+        else
+            EXPECT_GT(lowest, (c.low - 0.25f) * degree) << lowest / degree;
+    }
+}
+
 TEST_F(JointTest, DistanceJointsKeepTheirRangeHardOrPullBackSoftly)
 {
     // Hard range 1..2 (the spring flag without a spring): a ball thrown about stays within it.

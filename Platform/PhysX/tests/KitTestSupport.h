@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/PhysX/MemoryStream.h"
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxCooking.h"
 #include "Platform/PhysX/NxPhysicsSDK.h"
@@ -103,3 +104,19 @@ struct CubeMesh {
                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     }
 };
+
+/// The unit cube's hull cooked into a convex mesh of the SDK; null when the cooking or the SDK
+/// refused it.
+inline NxConvexMesh* CookCubeHull(NxPhysicsSDK& sdk)
+{
+    CubeMesh cube;
+    NxConvexMeshDesc desc;
+    desc.numVertices = uint32_t(cube.points.size());
+    desc.pointStrideBytes = sizeof(Vector3f);
+    desc.points = cube.points.data();
+    desc.flags = NX_CF_COMPUTE_CONVEX;
+    MemoryStream stream;
+    if (!NxCookConvexMesh(desc, stream))
+        return nullptr;
+    return sdk.createConvexMesh(stream);
+}

@@ -1,5 +1,6 @@
 // The kit's wheel model: what the suspension rays stand on (solid shapes of other actors in
-// colliding groups, dynamic ones pushed back), and the steer angle, motor and brake.
+// colliding groups, dynamic ones pushed back), the steer angle, motor and brake, and tire forces
+// that grow with the load.
 #include <cmath>
 #include <functional>
 
@@ -158,6 +159,37 @@ TEST_F(WheelTest, SteerMotorAndBrakeActOnTheWheels)
     car->setLinearVelocity(Vector3f(0, 0, 3));
     Step(25);
     EXPECT_LT(std::fabs(car->getLinearVelocity().z), 0.3f);
+}
+
+TEST_F(WheelTest, TireForcesGrowWithTheLoadOnTheWheels)
+{
+    // Two cars slide sideways at the same speed on soft tires; one is pressed down by its own
+    // weight again, so its wheels carry twice the load and the tires stop it twice as hard.
+    Box(Vector3f(0, -0.5f, 0), Vector3f(100, 0.5f, 100), 0.0f);
+    NxActor* plain = Car(Vector3f(-10, 1, 0));
+    NxActor* loaded = Car(Vector3f(10, 1, 0));
+    const Vector3f weight = scene->getGravity() * 1000.0f;
+    for (int step = 0; step < 100; ++step)
+    {
+        loaded->addForce(weight);
+        Step(1);
+    }
+    for (NxActor* car : {plain, loaded})
+    {
+        ForEachWheel(*car, [](NxWheelShape& w) { w.setLateralTireForceFunction(NxTireFunctionDesc(1, 400, 2, 200, 1)); });
+        car->wakeUp();
+        car->setLinearVelocity(Vector3f(0.5f, 0, 0));
+    }
+    // Two steps: the slip (and so the curve's value) has hardly changed.
+    for (int step = 0; step < 2; ++step)
+    {
+        loaded->addForce(weight);
+        Step(1);
+    }
+    const float plainSlowing = 0.5f - plain->getLinearVelocity().x;
+    const float loadedSlowing = 0.5f - loaded->getLinearVelocity().x;
+    EXPECT_GT(plainSlowing, 0.005f);
+    EXPECT_NEAR(2.0f, loadedSlowing / plainSlowing, 0.15f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,5 +154,34 @@ TEST(PlatformOptionsTest, ReadsItsSwitchesAndIgnoresMalformedValues)
     EXPECT_EQ(0u, defaults.frames);
     EXPECT_EQ(-1, defaults.maxGles);
     EXPECT_TRUE(defaults.device.empty());
+}
+
+// Values the player cannot honour are left at their defaults and reported, one problem each, to a
+// caller that gathers them (the player's start refuses them); the values it takes raise none.
+TEST(PlatformOptionsTest, GathersTheValuesItCannotTake)
+{
+    const char* bad[] = {"player", "-maxGles", "1", "-device", "iphone7", "-frames", "x", "-lifecycle", "nap@3"};
+    std::vector<std::string> problems;
+    PlatformOptions options = ParsePlatformOptions(9, bad, problems);
+    EXPECT_EQ(-1, options.maxGles);
+    EXPECT_TRUE(options.device.empty());
+    EXPECT_TRUE(options.lifeCycle.empty());
+    ASSERT_EQ(4u, problems.size());
+    EXPECT_EQ(0u, problems[0].find("-maxGles 1: ")) << problems[0];
+    EXPECT_EQ(0u, problems[1].find("-device iphone7: no such device")) << problems[1];
+    EXPECT_EQ("-frames: missing or malformed value", problems[2]);
+    EXPECT_EQ(0u, problems[3].find("-lifecycle: \"nap@3\"")) << problems[3];
+
+    for (const char* api : {"0", "2", "3"}) {
+        const char* good[] = {"player", "-maxGles", api, "-device", "IPad2"};
+        problems.clear();
+        EXPECT_EQ(std::atoi(api), ParsePlatformOptions(5, good, problems).maxGles);
+        EXPECT_TRUE(problems.empty()) << api;
+    }
+    bool takesValue = false;
+    EXPECT_TRUE(IsPlatformSwitch("-externalScreen", takesValue) && takesValue);
+    EXPECT_TRUE(IsPlatformSwitch("-window", takesValue) && !takesValue);
+    EXPECT_FALSE(IsPlatformSwitch("-Window", takesValue));
+    EXPECT_FALSE(IsPlatformSwitch("--frames", takesValue));
 }
 }

@@ -1,7 +1,7 @@
 // The animator component in its manager: which animators are listed and where, which frames run
 // its passes, a clip played into a hierarchy, culling without renderers, root motion handed to a
 // behaviour, one-shot sampling, the same results on any number of workers, and humanoids walking by
-// their root motion and hearing their IK layers.
+// their root motion (a rigidbody's velocity, or its kinematic move) and hearing their IK layers.
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/MuscleClipPose.h"
@@ -10,7 +10,13 @@
 #include "Runtime/Animator/tests/HumanoidAvatarTestSupport.h"
 #include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Platform/PhysX/NxActor.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/PhysicsClassRegistration.h"
+#include "Runtime/Physics/PhysicsHost.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Renderers/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +504,75 @@ TEST_F(AnimatorHumanoidTest, BuiltInRootMotionCarriesATransformWithoutABodyUnles
             EXPECT_EQ(position.z, animator.GetEvaluationSet().m_AvatarMemory->m_AvatarX.t.z);
         }
         EXPECT_NEAR(0.75f, travelled, 1e-4f);
+        DestroyGameObjectHierarchy(walker);
+    }
+}
+
+/// Humanoids on rigidbodies: the physics classes beside the animator's, the physics manager made
+/// as the first data file makes it, and a physics host that answers the animator's frame times
+/// (the guarded inverse 1 for a frame without time, as the time manager's).
+class AnimatorOnABodyTest : public AnimatorHumanoidTest {
+protected:
+    void RegisterMoreClasses() override
+    {
+        PhysicsHost host;
+        host.deltaTime = [] { return TestTimes().deltaTime; };
+        host.inverseDeltaTime = [] {
+            const float delta = TestTimes().deltaTime;
+            return delta > 1e-5f ? 1.0f / delta : 1.0f;
+        };
+        SetPhysicsHost(host);
+        RegisterPhysicsClasses();
+    }
+    void SetUp() override
+    {
+        AnimatorHumanoidTest::SetUp();
+        m_Physics = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(ManagerContext::kPhysicsManager, m_Physics);
+        m_Physics->AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    }
+    /// The tests take their bodies away first; the manager goes before the classes clean up.
+    void TearDown() override
+    {
+        SetManagerInContext(ManagerContext::kPhysicsManager, nullptr);
+        Object::PrepareForDelete(m_Physics);
+        Object::DestroyAndFree(m_Physics);
+        AnimatorHumanoidTest::TearDown();
+        SetPhysicsHost(PhysicsHost());
+    }
+
+    PhysicsManager* m_Physics = nullptr;
+};
+
+TEST_F(AnimatorOnABodyTest, BuiltInRootMotionDrivesADynamicBodysVelocityAndMovesAKinematicOne)
+{
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    AnimatorController& controller = NewController({&walk}, FullBodyLayer);
+    Avatar& avatar = NewHumanoidAvatar();
+    for (const bool kinematic : {false, true})
+    {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        GameObject& walker = NewObject("Walker");
+        TransformOf(walker).SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        Rigidbody& body = static_cast<Rigidbody&>(AddComponent(walker, Rigidbody::kClassID));
+        ASSERT_NE(nullptr, body.GetActor());
+        body.SetUseGravity(false);
+        body.SetIsKinematic(kinematic);
+        Animator& animator = AddAnimator(walker, &controller, &avatar);
+        ASSERT_TRUE(animator.IsHuman());
+        RunAnimatorFrame(0.25f);
+        const float step = animator.GetDeltaPosition().z;
+        ASSERT_GT(step, 0.1f);
+        // The body took the motion: the animator left the transform where it was.
+        EXPECT_NEAR(0.0f, TransformOf(walker).GetPosition().z, 1e-6f);
+        if (kinematic)
+            EXPECT_NEAR(step, body.GetActor()->getGlobalPosition().z, 1e-5f) << "moved by the step";
+        else
+        {
+            EXPECT_NEAR(step / 0.25f, body.GetVelocity().z, 1e-4f) << "the step over the frame's time";
+            EXPECT_NEAR(0.0f, body.GetVelocity().x, 1e-5f);
+        }
         DestroyGameObjectHierarchy(walker);
     }
 }

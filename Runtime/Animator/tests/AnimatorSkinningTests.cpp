@@ -224,6 +224,31 @@ TEST_F(AnimatorSkinningTest, BonesTheSkeletonDoesNotHaveOrCountsThatDifferLeaveT
     }
 }
 
+// Bones that cannot be mapped are reported once, not at every use (each draw asks for the
+// bones), and mapped again once the mesh's bones change.
+TEST_F(AnimatorSkinningTest, BonesThatCannotBeMappedAreReportedOnceUntilTheMeshsBonesChange)
+{
+    const std::vector<uint32_t> cases[] = {{PathHash("Hips"), PathHash("Hips/Tail")}, {PathHash("Hips")}};
+    for (const std::vector<uint32_t>& hashes : cases)
+    {
+        SCOPED_TRACE(hashes.size());
+        LogCapture log;
+        StripRig rig = NewStripRig(hashes);
+        log.Clear();
+        Vector3f end;
+        for (int use = 0; use < 5; ++use)
+            EXPECT_FALSE(FarEnd(*rig.renderer, end));
+        EXPECT_EQ(1u, log.Count());
+        Mesh& mesh = *rig.renderer->GetMesh();
+        mesh.GetBoneNameHashes().clear();
+        mesh.GetBoneNameHashes().push_back(PathHash("Hips"));
+        mesh.GetBoneNameHashes().push_back(PathHash("Hips/Spine"));
+        EXPECT_TRUE(FarEnd(*rig.renderer, end)) << "bones the skeleton has are mapped";
+        EXPECT_EQ(1u, log.Count());
+        DestroyGameObjectHierarchy(*rig.animator->GetGameObject());
+    }
+}
+
 TEST_F(AnimatorSkinningTest, EitherMayBeDestroyedFirstWithOrWithoutDeactivation)
 {
     struct Case {

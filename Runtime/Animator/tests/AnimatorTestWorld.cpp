@@ -68,6 +68,7 @@ void AnimatorWorldTest::SetUp()
     RegisterCameraClasses();
     RegisterRenderersClasses();
     RegisterAnimationClasses();
+    RegisterMoreClasses();
     TestTimes() = AnimatorTestTimes();
     SetAnimatorHost(TestHost());
     ScriptComponentTest::SetUp();

@@ -38,6 +38,8 @@ class AnimatorWorldTest : public ScriptComponentTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// Classes of further subsystems a fixture needs, registered beside the animator's.
+    virtual void RegisterMoreClasses() {}
 
     /// An active game object with a transform, below `parent` when one is given.
     GameObject& NewObject(const char* name, GameObject* parent = nullptr);

@@ -230,30 +230,49 @@ TEST_F(AudioComponentTest, AClipWithoutSoundReadsNothingAndDoesNotDivideByZero)
     EXPECT_EQ("", Check("GetDataWithoutSound"));
 }
 
-// A clip loaded from bytes that give no playable sound says so with its name and is not ready;
-// its frequency never reads back negative.
+// A clip loaded from bytes that give no playable sound, or whose WAV header does not fit them
+// (the data builder refuses the same bytes with the same words), says so with its name and is not
+// ready; its frequency never reads back negative.
 TEST_F(AudioComponentTest, AClipOfDamagedBytesIsReportedAtLoadAndNotReadyToPlay)
 {
     const std::string real = DamagedWaveFiles::MakeWithSox(AudioTest::TempPath("real.wav"));
     ASSERT_FALSE(real.empty()) << "sox made no WAV file";
-    std::vector<std::pair<std::string, std::string>> inputs;
+    struct Input {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+        int type;
+    };
+    std::vector<Input> inputs;
     for (const DamagedWaveFiles::Damage& damage : DamagedWaveFiles::FormatDamages())
-        inputs.emplace_back(damage.name, DamagedWaveFiles::Damaged(real, damage));
-    inputs.emplace_back("not a sound", "This text is no sound file at all.");
-    for (const auto& input : inputs)
+        inputs.push_back({damage.name, DamagedWaveFiles::Damaged(real, damage), "", 0});
+    for (const DamagedWaveFiles::Mismatch& mismatch : DamagedWaveFiles::HeaderMismatches(real))
     {
-        SCOPED_TRACE(input.first);
+        inputs.push_back({mismatch.name, mismatch.bytes, std::string("(the sound ") + mismatch.problem + ")", 0});
+        inputs.push_back({std::string(mismatch.name) + ", typed", mismatch.bytes,
+                          std::string("(the sound ") + mismatch.problem + ")", FMOD_SOUND_TYPE_WAV});
+    }
+    inputs.push_back({"0 bytes of a WAV clip", "", "(the sound holds no bytes)", FMOD_SOUND_TYPE_WAV});
+    inputs.push_back({"not a sound", "This text is no sound file at all.", "", 0});
+    inputs.push_back({"not a sound, typed", "This text is no sound file at all.", "(the sound is not a WAV file)",
+                      FMOD_SOUND_TYPE_WAV});
+    for (const Input& input : inputs)
+    {
+        SCOPED_TRACE(input.name);
         AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         clip->SetName("Click");
-        clip->SetAudioData(input.second.data(), input.second.size());
+        clip->SetAudioData(input.bytes.data(), input.bytes.size());
+        clip->SetType(FMOD_SOUND_TYPE(input.type));
         AudioTest::LogRecorder log;
         clip->AwakeAfterLoad(kDefaultAwakeFromLoad);
-        EXPECT_TRUE(log.Has("AudioClip 'Click': its audio data gives no sound that can play (")) << log.Reports().size();
+        EXPECT_TRUE(log.Has("AudioClip 'Click': its audio data gives no sound that can play (" +
+                            input.reason.substr(std::min<size_t>(1, input.reason.size()))))
+            << log.Reports().size();
         EXPECT_FALSE(clip->IsReadyToPlay());
         EXPECT_EQ(nullptr, clip->GetSound());
         EXPECT_EQ(0, clip->GetFrequency());
         EXPECT_EQ(0, clip->GetChannelCount());
-        EXPECT_EQ(input.second.size(), clip->GetAudioData().size()) << "the bytes are kept";
+        EXPECT_EQ(input.bytes.size(), clip->GetAudioData().size()) << "the bytes are kept";
         DestroyObjectForScriptTests(clip);
     }
 

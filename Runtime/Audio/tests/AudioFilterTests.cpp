@@ -54,6 +54,20 @@ T& LoadedCopy(T& original)
     return *loaded;
 }
 
+class NoEffectFilter : public AudioFilter {
+public:
+    explicit NoEffectFilter(MemoryLabel label) : AudioFilter(label, FMOD_DSP_TYPE_NONE) {}
+};
+
+TEST_F(AudioFilterTest, AFilterOfTheTypeNoneMakesNoDSPAndReportsNothing)
+{
+    AudioTest::LogRecorder log;
+    NoEffectFilter filter(kMemBaseObject);
+    EXPECT_EQ(filter.GetOrCreateDSP(), nullptr);
+    EXPECT_TRUE(log.Reports().empty());
+    EXPECT_EQ(int(FMOD_DSP_TYPE_NONE), 0x10000);
+}
+
 TEST_F(AudioFilterTest, LoadedFieldsAreClampedAndReachTheDSPWhenEnabled)
 {
     AudioEchoFilter& echo = *static_cast<AudioEchoFilter*>(Object::Produce(AudioEchoFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

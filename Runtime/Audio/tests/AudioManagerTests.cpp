@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
@@ -330,6 +331,59 @@ TEST_F(AudioManagerTest, SoundFilesAreOpenedOnlyInsideTheDataFolder)
     EXPECT_EQ(audio.GetLastErrorCode(), FMOD_ERR_FILE_NOTFOUND);
     EXPECT_EQ(audio.CreateFMODSound("../../x.wav", exinfo, FMOD_DEFAULT, false), nullptr);
     EXPECT_EQ(audio.PlaySound(nullptr, true), nullptr);
+}
+
+// A 16-bit mono WAV of eight samples, its data chunk saying 16 bytes.
+std::string EightSampleWav()
+{
+    auto le = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+    };
+    std::string wav = "RIFF";
+    le(wav, 36 + 16, 4);
+    wav += "WAVEfmt ";
+    le(wav, 16, 4);
+    le(wav, 1, 2);
+    le(wav, 1, 2);
+    le(wav, 22050, 4);
+    le(wav, 44100, 4);
+    le(wav, 2, 2);
+    le(wav, 16, 2);
+    wav += "data";
+    le(wav, 16, 4);
+    for (int i = 0; i < 8; ++i)
+        le(wav, 100, 2);
+    return wav;
+}
+
+// What the sound library says of a header that does not fit the bytes (here a data chunk one
+// byte longer than what follows it) is passed on as a warning by the sound's creation; an intact
+// file gives none.
+TEST_F(AudioManagerTest, HeaderComplaintsOfTheSoundLibraryArePassedOnAsAWarning)
+{
+    AudioManager& audio = OfflineManager();
+    std::string wav = EightSampleWav();
+    wav.pop_back();
+    FMOD_CREATESOUNDEXINFO exinfo{};
+    exinfo.cbsize = sizeof(exinfo);
+    exinfo.length = unsigned(wav.size());
+    {
+        LogRecorder log;
+        FMOD::Sound* sound = audio.CreateFMODSound(wav.data(), exinfo, FMOD_OPENMEMORY, false);
+        ASSERT_NE(nullptr, sound);
+        ASSERT_EQ(1u, log.Reports().size());
+        EXPECT_EQ(0u, log.Reports()[0].find("The sound's header does not match its data: ")) << log.Reports()[0];
+        EXPECT_TRUE(log.Has("data : 16 (should be 15)")) << log.Reports()[0];
+        sound->release();
+    }
+    wav = EightSampleWav();
+    exinfo.length = unsigned(wav.size());
+    LogRecorder log;
+    FMOD::Sound* sound = audio.CreateFMODSound(wav.data(), exinfo, FMOD_OPENMEMORY, false);
+    ASSERT_NE(nullptr, sound);
+    EXPECT_TRUE(log.Reports().empty());
+    sound->release();
 }
 
 TEST_F(AudioManagerTest, ACompactPlatformWriteLeavesOutFourSettingsAndTheReadTakesAll)

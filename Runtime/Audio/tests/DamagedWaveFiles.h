@@ -1,5 +1,6 @@
 // A real WAV file made by sox (one channel of 16-bit samples at 22050 Hz, a tenth of a second of
-// a tone) and copies of it whose format chunk is damaged, for the tests of what loads a clip.
+// a tone) and copies of it whose format chunk is damaged or whose header does not fit its bytes,
+// for the tests of what loads a clip.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,51 @@ inline std::string Damaged(const std::string& wav, const Damage& damage)
     for (int i = 0; i < damage.bytes && body != 0; ++i)
         copy[body + damage.offset + size_t(i)] = char((damage.value >> (8 * i)) & 0xFF);
     return copy;
+}
+
+/// The offset of the file's "data" chunk (its identifier), or 0 when it has none.
+inline size_t DataChunk(const std::string& wav)
+{
+    for (size_t at = 12; at + 8 <= wav.size();)
+    {
+        uint32_t size = 0;
+        std::memcpy(&size, wav.data() + at + 4, 4);
+        if (wav.compare(at, 4, "data") == 0)
+            return at;
+        at += 8 + size + (size & 1u);
+    }
+    return 0;
+}
+
+/// Copies of the file whose header and bytes disagree, each with what the header check says.
+struct Mismatch {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+};
+
+inline std::vector<Mismatch> HeaderMismatches(const std::string& wav)
+{
+    const char* const pastTheEnd = "is a WAV file whose chunk 'data' runs past its end";
+    const size_t data = DataChunk(wav);
+    uint32_t dataSize = 0;
+    std::memcpy(&dataSize, wav.data() + data + 4, 4);
+    auto withDataSize = [&](uint32_t size, size_t keep) {
+        std::string copy = wav.substr(0, keep);
+        for (int i = 0; i < 4; ++i)
+            copy[data + 4 + size_t(i)] = char((size >> (8 * i)) & 0xFF);
+        return copy;
+    };
+    std::vector<Mismatch> mismatches = {
+        {"a data chunk past the end", withDataSize(dataSize + 1000, wav.size()), pastTheEnd},
+        {"cut short by a byte", wav.substr(0, wav.size() - 1), pastTheEnd},
+        {"cut short by half", wav.substr(0, data + 8 + dataSize / 2), pastTheEnd},
+        {"a data chunk of size 0", withDataSize(0, data + 8), "is a WAV file without samples"},
+        {"9 channels", Damaged(wav, {"", 2, 2, 9}),
+         "is a WAV file with 9 channels at 22050 Hz (a clip plays 1 to 8 channels at 1 to 1000000 Hz)"},
+        {"7 bits a sample", Damaged(wav, {"", 14, 2, 7}), "is a WAV file with 7-bit samples"},
+    };
+    return mismatches;
 }
 
 }  // namespace DamagedWaveFiles

@@ -16,6 +16,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/tests/AudioFilterTestSupport.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 
 using AudioTest::AudioFilterTest;
 using AudioTest::kFilterTestBlock;
@@ -108,6 +109,30 @@ INSTANTIATE_TEST_SUITE_P(Scripts, AudioFailingScriptFilterTest,
                          [](const ::testing::TestParamInfo<FailingScriptCase>& info) {
                              return std::string(info.param.className);
                          });
+
+// A script added as a script adds it (its class bound after the component joined the object)
+// to the object of a playing source, or of the listener: the filter works from the next block.
+TEST_F(AudioFilterTest, AScriptFilterAddedToAPlayingSourceOrToTheListenerWorksAtOnce)
+{
+    for (const char* host : {"AudioSource", "AudioListener"})
+    {
+        SCOPED_TRACE(host);
+        CallRecord("Clear");
+        GameObject& source = NewObject("source", "AudioSource");
+        GameObject& listener = NewObject("listener", "AudioListener");
+        Play(source, NewClip(std::vector<float>(48000, 0.25f)));
+        EXPECT_EQ(MixLeft(2 * kFilterTestBlock).back(), 0.25f);
+        GameObject& target = std::string(host) == "AudioSource" ? source : listener;
+        EngineString error;
+        Component* script = AddComponent(target, MonoBehaviour::kClassID, FixtureClass("HalvingFilter"), &error);
+        ASSERT_NE(script, nullptr) << error.c_str();
+        const std::vector<float> mixed = MixLeft(4 * kFilterTestBlock);
+        EXPECT_EQ(CallRecord("Calls"), 4);
+        EXPECT_EQ(mixed.back(), 0.125f);
+        Destroy(&source);
+        Destroy(&listener);
+    }
+}
 
 TEST_F(AudioFilterTest, AScriptWhoseFilterMethodTakesOtherParametersGetsNoFilter)
 {

@@ -79,6 +79,36 @@ TEST_F(SceneVisibilityQueryTest, AFailedPortalQueryGivesThePlaneListsAndTurnsOcc
     EXPECT_FALSE(parameters.useOcclusionForShadows);
 }
 
+// The shadow-caster query numbers the boxes of sets 1 to 4 one after another and sends each box
+// the runtime answers back to its set: the first box of set 3 lands in list 3 as index 0. The
+// runtime, not the planes, decides (the stand-in, without data, rules no box out); the node filter
+// still applies.
+TEST_F(SceneVisibilityQueryTest, TheShadowCasterQuerySendsTheRuntimesBoxesBackToTheirSets)
+{
+    RendererNode more[3];
+    AABB moreBounds[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        more[i].renderer = &renderer;
+        moreBounds[i] = AABB(Vector3f(float(i), 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    }
+    more[2].layer = 3;
+    parameters.cullingMask = ~(1u << 3);
+    parameters.sets[kSceneIntermediateNodeSet] = NodeSet{moreBounds, more, 1};
+    parameters.sets[kCameraIntermediateNodeSet] = NodeSet{moreBounds + 1, more + 1, 2};
+    parameters.planes[0] = Plane(0, 0, 1, -100.0f);  // behind it every box
+    parameters.planeCount = 1;
+    CullSceneWithPlanes(parameters, output);
+    EXPECT_TRUE(Visible().empty());
+    parameters.useOcclusionForShadows = true;
+    CullSceneForShadowCasters(parameters, output);
+    EXPECT_TRUE(Visible(kStaticNodeSet).empty());
+    EXPECT_EQ(Visible(kDynamicNodeSet), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(Visible(kSceneIntermediateNodeSet), (std::vector<int32_t>{0}));
+    EXPECT_EQ(Visible(kCameraIntermediateNodeSet), (std::vector<int32_t>{0})) << "its second node's layer is masked";
+    EXPECT_TRUE(Visible(kTerrainNodeSet).empty());
+}
+
 TEST(OcclusionCullingRuntimeTest, NoBlockIsAcceptedAsOcclusionData)
 {
     const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -435,6 +435,37 @@ TEST_F(ShadowTest, ARendererWithOneCasterMaterialOfTwoGivesOneCasterWithOnePass)
     EXPECT_TRUE(casters.empty());
 }
 
+// A camera that culls with occlusion has its directional light's casters found by the occlusion
+// runtime, given the light's direction; without occlusion data to go by the stand-in rules no box
+// out, so a caster far beside the view that the caster planes drop is listed. Without the flag,
+// or for a spot light, the planes decide.
+TEST_F(ShadowTest, ADirectionalLightOfAnOcclusionCullingCameraTakesTheOcclusionCasterQuery)
+{
+    Camera& camera = NewCamera();
+    Material* caster = MakeMaterial(MakeShader(kCasterShader));
+    NewMaterialRenderer(Vector3f(0, 0, 10), {caster});
+    NewMaterialRenderer(Vector3f(100, 0, 10), {caster});
+    CullResults& results = Cull(camera);
+    Light& sun = NewLight(kLightDirectional, Vector3f(0, 10, 0), Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+    Light& spot = NewLight(kLightSpot, Vector3f(0, 0, 5), Quaternionf::identity);
+    struct Case {
+        Light* light;
+        bool occlusion;
+        size_t casters;
+    };
+    const Case cases[] = {{&sun, false, 1}, {&sun, true, 2}, {&spot, true, 1}};
+    for (const Case& c : cases)
+    {
+        results.parameters.useOcclusionForShadows = c.occlusion;
+        SceneCullingOutput lists;
+        CullShadowCasters(*c.light, results.shadowCullingData, false, lists);
+        size_t listed = 0;
+        for (const dynamic_array<int32_t>& list : lists.visible)
+            listed += list.size();
+        EXPECT_EQ(listed, c.casters) << "type " << c.light->GetType() << ", occlusion " << c.occlusion;
+    }
+}
+
 TEST_F(ShadowTest, ShadowRangeUsesTheFadeSphereWhenThereIsOne)
 {
     Camera& camera = NewCamera();

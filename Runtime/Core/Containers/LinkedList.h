@@ -63,6 +63,16 @@ public:
         m_Head.m_Prev = &node;
     }
 
+    /// Unlinks the node from wherever it is and puts it first.
+    void PushFront(ListNode<T>& node)
+    {
+        node.RemoveFromList();
+        node.m_Prev = &m_Head;
+        node.m_Next = m_Head.m_Next;
+        m_Head.m_Next->m_Prev = &node;
+        m_Head.m_Next = &node;
+    }
+
     /// Moves every node of `other` to the end of this list, in order; `other` ends empty.
     void SpliceBack(List& other)
     {

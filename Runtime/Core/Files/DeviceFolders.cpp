@@ -26,6 +26,19 @@ std::string EnvOr(const char* name, const std::string& fallback)
     const char* value = std::getenv(name);
     return value && *value ? std::string(value) : fallback;
 }
+
+// The engine joins file names to these folders as to absolute paths: a relative folder given in
+// the environment is taken from the process's working folder.
+std::string FromWorkingFolder(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) == nullptr)
+        return path;
+    std::string folder(buffer);
+    return path == "." ? folder : folder + (folder.back() == '/' ? "" : "/") + path;
+}
 }
 
 std::string GetBundlePath()
@@ -33,7 +46,7 @@ std::string GetBundlePath()
     std::lock_guard<std::mutex> guard(s_Lock);
     if (!s_BundleOverride.empty())
         return s_BundleOverride;
-    return EnvOr("ORVEL_BUNDLE_PATH", ExecutableFolder());
+    return FromWorkingFolder(EnvOr("ORVEL_BUNDLE_PATH", ExecutableFolder()));
 }
 
 std::string GetDeviceRoot()
@@ -41,7 +54,7 @@ std::string GetDeviceRoot()
     std::lock_guard<std::mutex> guard(s_Lock);
     if (!s_RootOverride.empty())
         return s_RootOverride;
-    return EnvOr("ORVEL_DEVICE_ROOT", EnvOr("HOME", "/tmp") + "/.orvel-device");
+    return FromWorkingFolder(EnvOr("ORVEL_DEVICE_ROOT", EnvOr("HOME", "/tmp") + "/.orvel-device"));
 }
 
 std::string GetDocumentsFolder() { return GetDeviceRoot() + "/Documents"; }

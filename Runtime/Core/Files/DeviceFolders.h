@@ -7,7 +7,8 @@
 
 namespace Device {
 
-/// The bundle: ORVEL_BUNDLE_PATH when set, else the folder of the running executable.
+/// The bundle: ORVEL_BUNDLE_PATH when set, else the folder of the running executable. A relative
+/// folder in the environment (here and for the device root) is taken from the working folder.
 std::string GetBundlePath();
 /// The device root: ORVEL_DEVICE_ROOT when set, else "$HOME/.orvel-device".
 std::string GetDeviceRoot();

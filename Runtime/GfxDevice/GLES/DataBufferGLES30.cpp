@@ -36,6 +36,21 @@ bool IsValidBinding(DataBufferBinding binding)
     return binding >= 0 && binding < kDataBufferBindingCount;
 }
 
+/// The sharegroup of the current context, or null.
+std::shared_ptr<EAGLSharegroup> CurrentSharegroup()
+{
+    EAGLContext* current = EAGLContext::GetCurrentContext();
+    return current != nullptr ? current->GetSharegroup() : nullptr;
+}
+
+/// True when a context of the sharegroup that made a name is current, so that deleting the name
+/// there deletes that buffer.
+bool CanDeleteNow(const std::weak_ptr<EAGLSharegroup>& sharegroup)
+{
+    const std::shared_ptr<EAGLSharegroup> current = CurrentSharegroup();
+    return current != nullptr && sharegroup.lock() == current;
+}
+
 }
 
 DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& pool, int size, DataBufferBinding binding)
@@ -50,6 +65,7 @@ DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& pool, int size, DataBuf
         m_Target = GL_COPY_WRITE_BUFFER;
         m_Usage = GL_DYNAMIC_DRAW;
     }
+    m_Sharegroup = CurrentSharegroup();
     GL().genBuffers(1, &m_Name);
 }
 
@@ -58,8 +74,10 @@ DataBufferGLES30::~DataBufferGLES30()
     if (m_Name == 0)
         return;
     UntrackGLBuffer(m_Name);
-    if (EAGLContext::GetCurrentContext() != nullptr)
+    if (CanDeleteNow(m_Sharegroup))
         glDeleteBuffers(1, &m_Name);
+    else
+        m_Pool.QueueNameDeletion(m_Sharegroup, m_Name);
 }
 
 uint32_t DataBufferGLES30::CurrentFrame() const
@@ -197,9 +215,33 @@ void DataBufferPoolGLES30::Release(DataBufferGLES30* buffer)
         InsertFree(buffer);
 }
 
+void DataBufferPoolGLES30::QueueNameDeletion(const std::weak_ptr<EAGLSharegroup>& sharegroup, GLuint name)
+{
+    if (sharegroup.expired())
+        return;
+    m_QueuedNames.push_back(QueuedName{sharegroup, name});
+}
+
+void DataBufferPoolGLES30::DeleteQueuedNames()
+{
+    for (size_t i = 0; i < m_QueuedNames.size();) {
+        QueuedName& queued = m_QueuedNames[i];
+        const bool gone = queued.sharegroup.expired();
+        if (!gone && !CanDeleteNow(queued.sharegroup)) {
+            ++i;
+            continue;
+        }
+        if (!gone)
+            glDeleteBuffers(1, &queued.name);
+        queued = m_QueuedNames.back();
+        m_QueuedNames.pop_back();
+    }
+}
+
 void DataBufferPoolGLES30::NextFrame()
 {
     ++m_FrameNumber;
+    DeleteQueuedNames();
     for (size_t i = 0; i < m_Pending.size();) {
         DataBufferGLES30* buffer = m_Pending[i];
         if (buffer->IsBusy()) {
@@ -233,6 +275,7 @@ void DataBufferPoolGLES30::CollectGarbage()
 
 void DataBufferPoolGLES30::ForgetAll()
 {
+    m_QueuedNames.clear();
     for (DataBufferGLES30* buffer : m_Pending) {
         buffer->ForgetName();
         ORVEL_DELETE(buffer, kMemGfxDevice);
@@ -258,6 +301,7 @@ void DataBufferPoolGLES30::Abandon(DataBufferGLES30*& buffer)
 
 void DataBufferPoolGLES30::DeleteAll()
 {
+    DeleteQueuedNames();
     for (DataBufferGLES30* buffer : m_Pending)
         ORVEL_DELETE(buffer, kMemGfxDevice);
     m_Pending.clear();

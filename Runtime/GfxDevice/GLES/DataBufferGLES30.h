@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 /// What a buffer is for; gives its GL target and usage.
@@ -25,13 +26,15 @@ enum DataBufferBinding : int32_t {
 };
 
 class DataBufferPoolGLES30;
+class EAGLSharegroup;
 
 class DataBufferGLES30 {
 public:
     /// Generates the GL name; no storage yet. An invalid binding prints its errors and gets
     /// GL_COPY_WRITE_BUFFER with GL_DYNAMIC_DRAW.
     DataBufferGLES30(DataBufferPoolGLES30& pool, int size, DataBufferBinding binding);
-    /// Deletes the GL name unless it was forgotten.
+    /// Deletes the GL name unless it was forgotten. Without a current context of the sharegroup
+    /// that made it, the name waits in the pool for the next frame one is current.
     ~DataBufferGLES30();
     DataBufferGLES30(const DataBufferGLES30&) = delete;
     DataBufferGLES30& operator=(const DataBufferGLES30&) = delete;
@@ -69,6 +72,8 @@ private:
     uint32_t CurrentFrame() const;
 
     DataBufferPoolGLES30& m_Pool;
+    /// The objects of the context current when the name was made.
+    std::weak_ptr<EAGLSharegroup> m_Sharegroup;
     GLuint m_Name = 0;
     int32_t m_Size;
     DataBufferBinding m_Binding;
@@ -93,12 +98,18 @@ public:
     /// Advances the frame, frees the pending buffers that are idle now and, every tenth frame,
     /// deletes the free buffers idle for long enough.
     void NextFrame();
-    /// Frees every record without deleting GL names (the context is gone).
+    /// Frees every record, and forgets the queued names, without deleting GL names (the context
+    /// is gone).
     void ForgetAll();
     /// The same for a buffer a user holds; nulls the pointer (null is ignored).
     void Abandon(DataBufferGLES30*& buffer);
     /// Deletes every pending and free buffer (when the device that used them goes away).
     void DeleteAll();
+    /// Keeps a name whose buffer went while no context of its sharegroup was current; it is
+    /// deleted at the next frame change (or DeleteAll) with such a context current, and dropped
+    /// once the sharegroup is gone (its names went with it).
+    void QueueNameDeletion(const std::weak_ptr<EAGLSharegroup>& sharegroup, GLuint name);
+    int GetQueuedNameCount() const { return int(m_QueuedNames.size()); }
 
     uint32_t GetFrameNumber() const { return m_FrameNumber; }
     int GetPendingCount() const { return int(m_Pending.size()); }
@@ -108,8 +119,14 @@ private:
     DataBufferPoolGLES30() = default;
     void InsertFree(DataBufferGLES30* buffer);
     void CollectGarbage();
+    void DeleteQueuedNames();
 
+    struct QueuedName {
+        std::weak_ptr<EAGLSharegroup> sharegroup;
+        GLuint name;
+    };
     uint32_t m_FrameNumber = 0;
+    std::vector<QueuedName> m_QueuedNames;
     std::vector<DataBufferGLES30*> m_Pending;
     std::multimap<int32_t, DataBufferGLES30*> m_Free[kDataBufferBindingCount];
 };

@@ -633,7 +633,8 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
     int variant = -1;
     if (m_CurrentProgram != nullptr && m_CurrentParams != nullptr) {
         variant = m_CurrentProgram->ApplyGpuProgram(*this, const_cast<GpuProgramParameters&>(*m_CurrentParams),
-                                                    m_ParamsBuffer.empty() ? nullptr : m_ParamsBuffer.data());
+                                                    m_ParamsBuffer.empty() ? nullptr : m_ParamsBuffer.data(),
+                                                    GetConstantBufferSet());
         params = m_CurrentParams;
     } else {
         FixedFunctionProgramGLES* program = GetFixedFunctionProgram();
@@ -679,12 +680,10 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
         matrix.SetIdentity();
         if (unit < m_UsedUnits) {
             const TextureUnitStateGLES& record = m_Units[unit];
-            if (record.texGen == kTexGenEyeLinear)
-                MultiplyMatrices4x4(&record.textureMatrix, &worldView, &matrix);
-            else if (record.texGen <= kTexGenObject && !record.identityMatrix)
-                matrix = record.textureMatrix;
-            else if (record.texGen > kTexGenCubeNormal)
+            if (record.texGen > kTexGenCubeNormal)
                 ErrorString(FormatString("Unknown TexGen mode %d", record.texGen).c_str());
+            else
+                matrix = TextureGenerationMatrix(record, worldView, m_WorldMatrix);
         }
         UploadBuiltinMatrix(glProgram, *params, FormatString("glstate_matrix_texture%d", unit).c_str(),
                             matrix.GetPtr(), kMatrix4Rows);

@@ -1,8 +1,11 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 
+#include "Runtime/GfxDevice/GLES/ConstantBufferSetGLES.h"
+
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Shaders/GlslFogPatching.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GLES/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
@@ -10,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -185,7 +189,31 @@ void GlslGpuProgramGLES::ComputeFogParams(const FogParams& fog, float out[4])
     }
 }
 
-int GlslGpuProgramGLES::ApplyGpuProgram(GfxDevice& device, GpuProgramParameters& params, const uint8_t* values)
+namespace {
+/// One value of a uniform block into its buffer at its offset: a vector's columns, or a matrix's
+/// columns each padded to four floats as the block layout keeps them.
+void WriteBlockValue(ConstantBufferSetGLES& buffers, int index, const GpuProgramParameters::ValueParameter& param,
+                     const uint8_t* value)
+{
+    float floats[kMaxMatrixValueFloats] = {};
+    if (param.rows == 1) {
+        std::memcpy(floats, value, kVectorValueBytes);
+        const int columns = std::max(1, std::min(int(param.columns), 4));
+        buffers.SetConstant(index, param.index, floats, int(sizeof(float)) * columns);
+        return;
+    }
+    std::memcpy(floats, value, sizeof(floats));
+    const int size = std::max(1, std::min(int(param.rows), 4));
+    float columns[16] = {};
+    for (int column = 0; column < size; ++column)
+        for (int row = 0; row < size; ++row)
+            columns[column * 4 + row] = floats[column * 4 + row];
+    buffers.SetConstant(index, param.index, columns, int(sizeof(float)) * 4 * size);
+}
+}
+
+int GlslGpuProgramGLES::ApplyGpuProgram(GfxDevice& device, GpuProgramParameters& params, const uint8_t* values,
+                                        ConstantBufferSetGLES* constantBuffers)
 {
     const FogParams& fog = device.GetFogParams();
     int mode = fog.mode > 0 && fog.mode < kFogVariantCount ? fog.mode : 0;
@@ -197,9 +225,17 @@ int GlslGpuProgramGLES::ApplyGpuProgram(GfxDevice& device, GpuProgramParameters&
     const uint8_t* cursor = values;
     if (cursor != nullptr) {
         UploadUniforms(variant.cache, params, nullptr, &cursor);
-        for (const GpuProgramParameters::ConstantBuffer& buffer : params.GetConstantBuffers())
-            for (const GpuProgramParameters::ValueParameter& param : buffer.params)
-                cursor += param.rows > 1 || param.arraySize > 1 ? kMatrixValueBytes : kVectorValueBytes;
+        for (const GpuProgramParameters::ConstantBuffer& buffer : params.GetConstantBuffers()) {
+            const int index = constantBuffers != nullptr
+                                  ? constantBuffers->FindConstantBuffer(buffer.name, buffer.bindIndex, buffer.size)
+                                  : -1;
+            for (const GpuProgramParameters::ValueParameter& param : buffer.params) {
+                const bool single = param.rows == 1 && param.arraySize == 1;
+                if (index >= 0)
+                    WriteBlockValue(*constantBuffers, index, param, single ? cursor : cursor + sizeof(int32_t));
+                cursor += single ? kVectorValueBytes : kMatrixValueBytes;
+            }
+        }
         for (const GpuProgramParameters::TextureParameter& texture : params.GetTextureParams()) {
             TextureBindingRecord record;
             std::memcpy(&record, cursor, sizeof(record));

@@ -14,6 +14,8 @@ enum GpuShaderStage { kShaderStageVertex = 0, kShaderStageFragment = 1 };
 
 enum { kFogVariantCount = 4 };
 
+class ConstantBufferSetGLES;
+
 class GlslGpuProgramGLES : public GpuProgramGL {
 public:
     /// Builds variant 0; `device` (may be null) gets the program's uniform blocks.
@@ -25,8 +27,10 @@ public:
     int GetGLProgramForFog(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo& info,
                            GfxDevice* device = nullptr);
     /// Binds the variant of the device's fog mode, uploads the prepared values and textures and
-    /// sets the fog uniforms; returns the fog mode used.
-    int ApplyGpuProgram(GfxDevice& device, GpuProgramParameters& params, const uint8_t* values);
+    /// sets the fog uniforms; returns the fog mode used. The values of uniform blocks are written
+    /// into `constantBuffers` at their offsets (skipped without a set).
+    int ApplyGpuProgram(GfxDevice& device, GpuProgramParameters& params, const uint8_t* values,
+                        ConstantBufferSetGLES* constantBuffers = nullptr);
 
     GLuint GetGLProgram(int variant) const { return m_GLNames[variant]; }
     bool IsVariantFailed(int variant) const { return m_Variants[variant].failed; }

@@ -272,11 +272,14 @@ void DiscoverUniforms(GLuint program, GpuProgramParameters& params, PropertyName
             }
         GLint location = glGetUniformLocation(program, rawName);
         int block = -1;
+        // Inside a block each array element lies one array stride after the one before.
+        GLint arrayStride = 0;
         if (location == -1 && blocks) {
             const GLuint index = GLuint(i);
             GLint offset = -1, blockIndex = -1;
             glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
             glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &blockIndex);
+            glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_ARRAY_STRIDE, &arrayStride);
             location = offset;
             block = blockIndex;
         }
@@ -297,7 +300,7 @@ void DiscoverUniforms(GLuint program, GpuProgramParameters& params, PropertyName
                 const std::string elementName = name + "[" + std::to_string(element) + "]";
                 GLint elementLocation = glGetUniformLocation(program, elementName.c_str());
                 if (block >= 0)
-                    elementLocation = location;
+                    elementLocation = location + element * arrayStride;
                 const std::string paramName = name + std::to_string(element);
                 if (kind == kUniformValue)
                     params.AddVectorParam(elementLocation, paramType, columns, paramName.c_str(), block, names);

@@ -175,11 +175,12 @@ void ProbeGLFunctionCaps(GraphicsCaps& caps, const EngineString& extensions, con
     caps.useBufferDataForUpdates = false;
 }
 
+// One console line each, like the device's creation line: no file and line of the report.
 void LogGLDriverStrings(const GLProbeStrings& strings)
 {
-    LogString(FormatString("Renderer: %s\n", strings.renderer.c_str()).c_str());
-    LogString(FormatString("Vendor:   %s\n", strings.vendor.c_str()).c_str());
-    LogString(FormatString("Version:  %s\n", strings.version.c_str()).c_str());
+    PrintToConsole("Renderer: %s\n", strings.renderer.c_str());
+    PrintToConsole("Vendor:   %s\n", strings.vendor.c_str());
+    PrintToConsole("Version:  %s\n", strings.version.c_str());
 }
 
 void LogGLProbeStrings(const GLProbeStrings& strings)

@@ -37,3 +37,10 @@ struct TextureUnitStateGLES {
     bool posNeeded;
     bool normalNeeded;
 };
+
+/// The "glstate_matrix_texture" matrix of a unit in use, by its tex-gen mode: the texture matrix
+/// (identity when flagged) for none and object; times world-view for eye linear; times the
+/// sphere-map bias and the rotation of world-view for a sphere map; world-view's rotation
+/// without the world's scale for the two cube modes (no texture matrix).
+Matrix4x4f TextureGenerationMatrix(const TextureUnitStateGLES& record, const Matrix4x4f& worldView,
+                                   const Matrix4x4f& world);

@@ -1,8 +1,11 @@
 // The data-buffer pool of the OpenGL ES 3.0 device on Mesa: busy buffers wait two frame changes,
 // reuse within [size, 2 x size) of the binding, the smallest eligible first, idle buffers deleted
-// by age and size, first uploads of the whole buffer, and invalid bindings.
+// by age and size, first uploads of the whole buffer, invalid bindings, and the names of buffers
+// that go while no context of theirs is current.
 #include "GLES30DeviceFixture.h"
 
+#include "Platform/GL/EAGLContext.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -141,6 +144,45 @@ TEST_P(DataBufferPoolGLES30Test, AnInvalidBindingPrintsBothErrorsAndGetsTheCopyT
     EXPECT_EQ(GLenum(GL_DYNAMIC_DRAW), buffer->GetUsage());
     EXPECT_NE(0u, buffer->GetName());
     buffer->Release();
+}
+
+TEST_P(DataBufferPoolGLES30Test, ABufferGoneWithoutItsContextCurrentHasItsNameDeletedAtTheNextCurrentFrame)
+{
+    // Made with the test's context current, storage specified: glIsBuffer holds while the name lives.
+    DataBufferGLES30* buffer = Pool().Acquire(64, kDataBufferVertexStatic);
+    buffer->AllocateStorage(64);
+    const GLuint name = buffer->GetName();
+    ASSERT_TRUE(glIsBuffer(name));
+
+    EAGLContext::SetCurrentContext(nullptr);
+    ORVEL_DELETE(buffer, kMemGfxDevice);
+    EAGLContext::SetCurrentContext(m_Context.get());
+    EXPECT_TRUE(glIsBuffer(name)) << "no GL call could be made without a context";
+    EXPECT_EQ(1, Pool().GetQueuedNameCount());
+
+    // A context of another sharegroup current at the frame change does not delete it there.
+    std::unique_ptr<EAGLContext> other(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+    ASSERT_NE(nullptr, other);
+    EAGLContext::SetCurrentContext(other.get());
+    Pool().NextFrame();
+    EXPECT_EQ(1, Pool().GetQueuedNameCount());
+    EAGLContext::SetCurrentContext(m_Context.get());
+    Pool().NextFrame();
+    EXPECT_EQ(0, Pool().GetQueuedNameCount());
+    EXPECT_FALSE(glIsBuffer(name)) << "deleted at the first frame its own context is current";
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+
+    // A name whose sharegroup is gone is dropped: its context took it along.
+    std::unique_ptr<EAGLContext> shortLived(EAGLContext::Create(kEAGLRenderingAPIOpenGLES3));
+    EAGLContext::SetCurrentContext(shortLived.get());
+    DataBufferGLES30* orphan = Pool().Acquire(64, kDataBufferVertexStatic);
+    EAGLContext::SetCurrentContext(m_Context.get());
+    ORVEL_DELETE(orphan, kMemGfxDevice);
+    EXPECT_EQ(1, Pool().GetQueuedNameCount());
+    shortLived.reset();
+    Pool().NextFrame();
+    EXPECT_EQ(0, Pool().GetQueuedNameCount());
+    m_Device->InvalidateState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, DataBufferPoolGLES30Test, ::testing::Values(3));

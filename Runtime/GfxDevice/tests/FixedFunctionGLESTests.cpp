@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenGLES.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionStateGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureUnitStateGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -205,6 +206,46 @@ TEST(TextureUnitStateGLES, ResetAndTexGenNeeds)
         EXPECT_EQ(c.position, unit.posNeeded) << c.mode;
         EXPECT_EQ(c.normal, unit.normalNeeded) << c.mode;
     }
+}
+
+TEST(TextureUnitStateGLES, TextureMatricesFollowEveryTexGenMode)
+{
+    // World: uniform scale 2 at (1, 2, 3); view: identity, so world-view is the world.
+    Matrix4x4f world;
+    world.SetIdentity();
+    world.Get(0, 0) = world.Get(1, 1) = world.Get(2, 2) = 2.0f;
+    world.Get(0, 3) = 1.0f;
+    world.Get(1, 3) = 2.0f;
+    world.Get(2, 3) = 3.0f;
+    TextureUnitStateGLES unit;
+    unit.textureMatrix.SetIdentity();
+    unit.textureMatrix.Get(0, 3) = 0.25f;  // an offset of a quarter in u
+    unit.identityMatrix = false;
+    const auto expect = [](const Matrix4x4f& got, const float (&rows)[4][4], const char* what) {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_FLOAT_EQ(rows[row][column], got.Get(row, column)) << what << " " << row << "," << column;
+    };
+    unit.SetTexGen(kTexGenNone);
+    expect(TextureGenerationMatrix(unit, world, world), {{1, 0, 0, 0.25f}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+           "none: the texture matrix");
+    unit.SetTexGen(kTexGenEyeLinear);
+    expect(TextureGenerationMatrix(unit, world, world), {{2, 0, 0, 1.25f}, {0, 2, 0, 2}, {0, 0, 2, 3}, {0, 0, 0, 1}},
+           "eye linear: times world-view");
+    // Sphere map: x and y scaled by 0.5 / 2 and moved by 0.5, z dropped, translation gone.
+    unit.SetTexGen(kTexGenSphereMap);
+    expect(TextureGenerationMatrix(unit, world, world),
+           {{0.5f, 0, 0, 0.75f}, {0, 0.5f, 0, 0.5f}, {0, 0, 0, 0}, {0, 0, 0, 1}}, "sphere map");
+    // Cube modes: world-view's rotation without the world's scale; the texture matrix is not applied.
+    for (int mode : {int(kTexGenCubeReflect), int(kTexGenCubeNormal)}) {
+        unit.SetTexGen(mode);
+        expect(TextureGenerationMatrix(unit, world, world), {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+               "cube");
+    }
+    unit.SetTexGen(kTexGenObject);
+    unit.identityMatrix = true;
+    expect(TextureGenerationMatrix(unit, world, world), {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+           "object with the identity flag");
 }
 
 TEST(FixedFunctionShaderGenGLES, GoldenTexts)

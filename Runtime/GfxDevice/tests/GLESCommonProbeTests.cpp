@@ -40,19 +40,22 @@ TEST(GLESCommonProbe, LogsTheDriverStrings)
     strings.version = "OpenGL ES 3.0 X";
     strings.extensionsMissing = true;
     LogCapture log;
-    LogGLProbeStrings(strings);
-    ASSERT_EQ(4u, log.Count());
-    EXPECT_EQ("Renderer: R", log.GetMessages()[0]);
-    EXPECT_EQ("Vendor:   V", log.GetMessages()[1]);
-    EXPECT_EQ("Version:  OpenGL ES 3.0 X", log.GetMessages()[2]);
-    EXPECT_EQ("glGetString(GL_EXTENSIONS) - failure", log.GetMessages()[3]);
+    {
+        // The driver lines are one clean console line each, with no report's file and line.
+        ConsoleCapture console;
+        LogGLProbeStrings(strings);
+        const std::string text = console.Get();
+        EXPECT_EQ("Renderer: R\nVendor:   V\nVersion:  OpenGL ES 3.0 X\n", text.substr(0, text.find("glGetString")));
+    }
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("glGetString(GL_EXTENSIONS) - failure", log.GetMessages()[0]);
 
     strings.extensionsMissing = false;
     strings.extensions = "GL_A GL_B";
     ConsoleCapture console;
     log.Clear();
     LogGLProbeStrings(strings);
-    EXPECT_EQ(3u, log.Count());
+    EXPECT_EQ(0u, log.Count());
     EXPECT_NE(std::string::npos, console.Get().find("GL_A GL_B"));
 }
 

@@ -1,6 +1,6 @@
 // Texture upload of the OpenGL ES 3.0 device on Mesa: the format table (native, converted, sRGB),
 // compressed formats the GPU lacks decoded on the CPU (their texels and sampled pixels are the
-// decoder's colours; formats without a decoder upload zeros), skipped levels and the maximum
+// decoder's colours), DXT taken compressed where the GPU has it, skipped levels and the maximum
 // level, cubes, 3D textures, refused formats, and data shorter than its chain (each case with a
 // heap buffer of exactly the bytes given, so that a read past it shows under the address sanitizer).
 #include "GLES30DeviceFixture.h"
@@ -173,7 +173,7 @@ TEST_P(TextureUploadGLES30Test, AnUploadWhileAnotherUnitIsActiveReachesItsOwnTex
     EXPECT_EQ(blue, ReadTexels(second, 1, 1));
 }
 
-TEST_P(TextureUploadGLES30Test, DXTWithoutSupportWarnsOnceAndUploadsTheZeroedBufferOfEachLevelAsRGBA8)
+TEST_P(TextureUploadGLES30Test, DXTWithoutSupportWarnsOnceAndUploadsTheDecodedTexelsOfEachLevelAsRGBA8)
 {
     m_Caps->Caps().supportsTextureFormat[kTexFormatDXT1] = false;
     // 6x6, 3x3 and 1x1: two blocks each after the first's four.
@@ -186,10 +186,7 @@ TEST_P(TextureUploadGLES30Test, DXTWithoutSupportWarnsOnceAndUploadsTheZeroedBuf
     m_Device->UploadTexture2D(texture, 2, blocks.data(), chain, 6, 6, kTexFormatDXT1, 3, 0, 0, 0, 0);
     StopCounting();
     EXPECT_EQ(1, console.Count("WARNING: DXT compressed texture format not supported, decompressing!"));
-    ASSERT_EQ(3u, log.Count());
-    for (int level = 0; level < 3; ++level)
-        EXPECT_NE(std::string::npos,
-                  log.GetMessages()[size_t(level)].find("Decompressing level " + std::to_string(level) + " failed!"));
+    EXPECT_EQ(0u, log.Count()) << "every level decodes";
     ASSERT_EQ(3u, Uploads().size());
     const int widths[] = {6, 3, 1};
     for (int level = 0; level < 3; ++level) {
@@ -200,7 +197,13 @@ TEST_P(TextureUploadGLES30Test, DXTWithoutSupportWarnsOnceAndUploadsTheZeroedBuf
     }
     // Each level counts its padded RGBA image: 8x8, then 4x4 twice.
     EXPECT_EQ(256 + 64 + 64, TrackedBytes(texture));
-    EXPECT_EQ(std::vector<uint8_t>(6 * 6 * 4, 0), ReadTexels(texture, 6, 6));
+    std::vector<uint8_t> decoded(8 * 8 * 4);
+    ASSERT_TRUE(DecodeCompressedImage(kTexFormatDXT1, 6, 6, blocks.data(), 8, 8, decoded.data()));
+    const std::vector<uint8_t> texels = ReadTexels(texture, 6, 6);
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(std::vector<uint8_t>(&decoded[size_t(y * 8) * 4], &decoded[size_t(y * 8 + 6) * 4]),
+                  std::vector<uint8_t>(&texels[size_t(y * 6) * 4], &texels[size_t(y * 6 + 6) * 4]))
+            << "row " << y;
 
     // One level alone counts 256 bytes; colour space 1 decodes into sRGB storage.
     const TextureID single = NewTexture();
@@ -210,6 +213,41 @@ TEST_P(TextureUploadGLES30Test, DXTWithoutSupportWarnsOnceAndUploadsTheZeroedBuf
     EXPECT_EQ(256, TrackedBytes(single));
     ASSERT_EQ(1u, Uploads().size());
     EXPECT_EQ(GL_SRGB8_ALPHA8, Uploads()[0].internalFormat);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_P(TextureUploadGLES30Test, DXTGoesToGLCompressedWhenTheCapsHaveIt)
+{
+    // Mesa's software renderer takes S3TC on OpenGL ES 3.
+    ASSERT_TRUE(m_Caps->Caps().supportsTextureFormat[kTexFormatDXT1]);
+    ASSERT_TRUE(m_Caps->Caps().supportsTextureFormat[kTexFormatDXT5]);
+    const int size = ComputeTextureSize(8, 8, kTexFormatDXT5);
+    const std::vector<uint8_t> blocks = PatternBytes(size_t(size), 9);
+    const TextureID texture = NewTexture();
+    ConsoleCapture console;
+    CountCalls();
+    m_Device->UploadTexture2D(texture, 2, blocks.data(), size, 8, 8, kTexFormatDXT5, 1, 0, 0, 0, 0);
+    StopCounting();
+    EXPECT_EQ(0, console.Count("decompressing"));
+    ASSERT_EQ(1u, Uploads().size());
+    EXPECT_EQ("compressedTexImage2D", Uploads()[0].call);
+    EXPECT_EQ(GLint(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT), Uploads()[0].internalFormat);
+    EXPECT_EQ(size, TrackedBytes(texture));
+    // Drawn with point sampling, GL's texels are the decoder's (S3TC leaves the rounding of the
+    // interpolated steps open).
+    std::vector<uint8_t> decoded(8 * 8 * 4);
+    ASSERT_TRUE(DecodeCompressedImage(kTexFormatDXT5, 8, 8, blocks.data(), 8, 8, decoded.data()));
+    m_Device->SetTextureParams(texture, 2, kFilterPoint, kWrapClamp, 1, false, 0);
+    m_Device->SetViewport(0, 0, 8, 8);
+    ClearTo(0, 0, 1);
+    m_Device->DrawTextureFullScreen(texture);
+    m_Device->InvalidateState();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const std::vector<int> pixel = PixelAt(x, y);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(int(decoded[size_t(y * 8 + x) * 4 + size_t(c)]), pixel[size_t(c)], 1) << x << "," << y;
+        }
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
@@ -229,6 +267,13 @@ TEST_P(TextureUploadGLES30Test, CompressedFormatsTheGPULacksSampleTheDecodersCol
          "WARNING: PVRTC compressed texture format not supported, decompressing!"},
         {"ETC2 of a size that is not whole blocks", kTexFormatETC2_RGBA8, 6, true,
          "WARNING: ETC2 compressed texture format not supported, decompressing!"},
+        {"DXT1", kTexFormatDXT1, 8, true, "WARNING: DXT compressed texture format not supported, decompressing!"},
+        {"DXT3", kTexFormatDXT3, 6, true, "WARNING: DXT compressed texture format not supported, decompressing!"},
+        {"ETC1", kTexFormatETC1_RGB, 8, true, "WARNING: ETC1 compressed texture format not supported, decompressing!"},
+        {"PVRTC 2 bpp", kTexFormatPVRTC_RGBA2, 16, false,
+         "WARNING: PVRTC compressed texture format not supported, decompressing!"},
+        {"ATC with alpha (Mesa has none)", kTexFormatATC_RGBA, 8, false,
+         "WARNING: ATC compressed texture format not supported, decompressing!"},
     };
     for (const DecodedCase& c : cases) {
         SCOPED_TRACE(c.name);

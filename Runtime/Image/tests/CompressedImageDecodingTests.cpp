@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-TEST(CompressedImageDecoding, OnlyPVRTCAndETC2AreDecoded)
+TEST(CompressedImageDecoding, EveryFormatWithADecoderIsDecodedAndNoOther)
 {
     std::vector<uint8_t> src(64, 0x5A), dst(4 * 4 * 4, 0xEE);
     for (int format = 0; format <= 60; ++format) {
@@ -20,8 +20,10 @@ TEST(CompressedImageDecoding, OnlyPVRTCAndETC2AreDecoded)
             EXPECT_EQ(std::vector<uint8_t>(dst.size(), 0xEE), dst) << format;
         }
     }
-    EXPECT_FALSE(DecodeCompressedImageLevel(kTexFormatDXT5, 4, 4, 0, src.data(), 4, 4, dst.data()));
-    EXPECT_FALSE(DecodeCompressedImageLevel(kTexFormatETC1_RGB, 4, 4, 0, src.data(), 4, 4, dst.data()));
+    EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatDXT5, 4, 4, 0, src.data(), 4, 4, dst.data()));
+    EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatETC1_RGB, 4, 4, 0, src.data(), 4, 4, dst.data()));
+    EXPECT_FALSE(DecodeCompressedImageLevel(kTexFormatEAC_R, 4, 4, 0, src.data(), 4, 4, dst.data()));
+    EXPECT_FALSE(DecodeCompressedImageLevel(kTexFormatASTC_4x4, 4, 4, 0, src.data(), 4, 4, dst.data()));
     EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatETC2_RGB, 4, 4, 3, src.data(), 4, 4, dst.data()));
 }
 
@@ -45,8 +47,10 @@ TEST(CompressedImageDecoding, DecodersStayInsideExactBuffers)
         int width, height;
     };
     const Size sizes[] = {{1, 1}, {2, 2}, {3, 5}, {4, 4}, {6, 6}, {8, 4}, {4, 8}, {16, 8}, {8, 32}, {32, 32}, {13, 7}};
-    const int formats[] = {kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8, kTexFormatPVRTC_RGB2,
-                           kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4};
+    const int formats[] = {kTexFormatETC2_RGB,   kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8, kTexFormatPVRTC_RGB2,
+                           kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4, kTexFormatDXT1,
+                           kTexFormatDXT3,       kTexFormatDXT5,       kTexFormatETC1_RGB,   kTexFormatATC_RGB,
+                           kTexFormatATC_RGBA};
     std::mt19937 random(11);
     for (int format : formats) {
         for (const Size& size : sizes) {

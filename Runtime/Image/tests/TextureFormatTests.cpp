@@ -87,7 +87,7 @@ TEST(TextureFormat, FormatGroups)
         bool compressed = (format >= 10 && format <= 12) || (format >= 30 && format <= 36) ||
                           (format >= 38 && format <= 59);
         bool valid = (format >= 1 && format <= 14) || (format >= 30 && format <= 36) || (format >= 38 && format <= 59);
-        bool decoded = (format >= 30 && format <= 33) || (format >= 45 && format <= 47);
+        bool decoded = (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 45 && format <= 47);
         EXPECT_EQ(plain, HasPixelLayout(format)) << format;
         EXPECT_EQ(compressed, IsCompressedTextureFormat(format)) << format;
         EXPECT_EQ(valid, IsValidTextureFormat(format)) << format;
@@ -102,6 +102,9 @@ TEST(TextureFormat, FormatGroups)
     EXPECT_STREQ("UNKNOWN", GetCompressionTypeString(kTexFormatASTC_4x4));
     EXPECT_EQ(16, GetMinimumMipSize(kTexFormatPVRTC_RGB2));
     EXPECT_EQ(8, GetMinimumMipSize(kTexFormatPVRTC_RGBA4));
+    EXPECT_EQ(8, GetMinimumMipHeight(kTexFormatPVRTC_RGB2));
+    EXPECT_EQ(8, GetMinimumMipHeight(kTexFormatPVRTC_RGBA4));
+    EXPECT_EQ(4, GetMinimumMipHeight(kTexFormatDXT1));
     EXPECT_EQ(4, GetMinimumMipSize(kTexFormatETC2_RGBA8));
     EXPECT_EQ(1, GetMinimumMipSize(kTexFormatASTC_8x8));
     EXPECT_EQ(1, GetTextureFormatBlockSize(kTexFormatPVRTC_RGB4));

@@ -165,6 +165,21 @@ protected:
                 return true;
         return false;
     }
+    /// A loopback socket that reads and never answers, made the client's master; its port.
+    int UseSilentMaster(uint16_t& port)
+    {
+        int silent = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local = {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(local);
+        EXPECT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof(local)));
+        getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
+        port = ntohs(local.sin_port);
+        client->SetMasterAddress(local.sin_addr.s_addr);
+        client->SetMasterPort(port);
+        return silent;
+    }
 
     FakeMasterServer master;
     TestNetworkManager network;
@@ -175,16 +190,9 @@ protected:
 TEST_F(MasterServerTest, WithoutAnAnswerTheNetworkPeerMakesTwelveAttemptsHalfASecondApartThenFails)
 {
     // A socket that reads the attempts and never answers.
-    int silent = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(local);
-    ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof(local)));
-    getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
-    client->SetMasterAddress(local.sin_addr.s_addr);
-    client->SetMasterPort(ntohs(local.sin_port));
-    const std::string masterText = "127.0.0.1:" + std::to_string(ntohs(local.sin_port));
+    uint16_t port = 0;
+    int silent = UseSilentMaster(port);
+    const std::string masterText = "127.0.0.1:" + std::to_string(port);
     UseNetwork();
     LogCapture log;
 
@@ -505,15 +513,30 @@ TEST_F(MasterServerQueryTest, ARedirectFromTheMasterMovesMasterAndFacilitatorAnd
     EXPECT_TRUE(Logged(log, "Changing facilitator location to " + nextFacilitator.Address().ToString(true)));
 }
 
-TEST_F(MasterServerTest, ARedirectOfAServerMovesItsHostUpdatesToTheNewMaster)
+// The master server may redirect at once in answer to the registration, and the network peer may
+// already be connected to the new one: the row reaches it in each case and the host stays registered.
+struct RedirectCase {
+    const char* name;
+    double secondsBeforeRedirect;
+    bool connectedToNext;
+};
+
+class MasterServerRedirectTest : public MasterServerTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(MasterServerRedirectTest, ARedirectOfAServerMovesItsHostUpdatesToTheNewMaster)
 {
     FakeMasterServer next;
     servers = {&master, &next};
     UseNetwork();
+    if (GetParam().connectedToNext) {
+        const std::string host = next.Address().ToString(false);
+        ASSERT_TRUE(network.peer.Connect(host.c_str(), next.Address().port, nullptr, 0, 12, 500));
+        ASSERT_TRUE(Run([&] { return network.peer.IsConnected(next.Address()); }));
+    }
     RegisterAndReceive("Quiz night");
     master.Send(RowIdentifierMessage(77), Sender(RakNet::kDatabaseUpdateRow));
     ASSERT_TRUE(Run([] { return HeardOf("OnMasterServerEvent 3"); }));
-    RunFor(3.0);
+    RunFor(GetParam().secondsBeforeRedirect);
 
     LogCapture log;
     master.Send(RedirectMessage(next.Address(), next.Address()), Sender(RakNet::kDatabaseUpdateRow));
@@ -526,6 +549,41 @@ TEST_F(MasterServerTest, ARedirectOfAServerMovesItsHostUpdatesToTheNewMaster)
     ASSERT_TRUE(DecodeUpdateRow(next.Messages(RakNet::kDatabaseUpdateRow).back().bytes, request));
     EXPECT_EQ("Quiz night", request.cells[1].value.c);
     EXPECT_TRUE(client->IsRegistered());
+    // The periodic updates of a changed row go on to the new master.
+    const size_t sent = next.Messages(RakNet::kDatabaseUpdateRow).size();
+    network.connections = 5;
+    EXPECT_TRUE(Run([&] { return next.Messages(RakNet::kDatabaseUpdateRow).size() > sent; }, 400));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MasterServerRedirectTest,
+                         ::testing::Values(RedirectCase{"ThreeSecondsAfterTheRegistration", 3.0, false},
+                                           RedirectCase{"RightAfterTheRegistration", 0.0, false},
+                                           RedirectCase{"ToAMasterThePeerIsConnectedTo", 0.0, true}),
+                         [](const ::testing::TestParamInfo<RedirectCase>& info) { return info.param.name; });
+
+// A query whose connection fails or is refused does not hold back the next query.
+TEST_F(MasterServerQueryTest, AFailedOrBannedQueryConnectionLetsTheNextQueryConnect)
+{
+    uint16_t port = 0;
+    int silent = UseSilentMaster(port);
+    client->QueryHostList("Orvel.Quiz");
+    EXPECT_TRUE(Run([] { return HeardOf("OnFailedToConnectToMasterServer 15"); }));
+    close(silent);
+    EXPECT_FALSE(client->IsQueryConnectPending());
+
+    FakeMasterServer banning;
+    servers = {&master, &banning};
+    banning.Peer().AddToBanList("127.0.0.1");
+    PointAt(banning);
+    Deliveries().clear();
+    client->QueryHostList("Orvel.Quiz");
+    EXPECT_TRUE(Run([] { return HeardOf("OnFailedToConnectToMasterServer 22"); }));
+    EXPECT_FALSE(client->IsQueryConnectPending());
+
+    PointAt(master);
+    client->GetOwnPeer()->Shutdown(0, 0, RakNet::kLowPriority);
+    Query();
+    EXPECT_EQ(1u, master.Messages(RakNet::kDatabaseQueryRequest).size());
 }
 
 TEST_F(MasterServerTest, MessagesOfTheMasterServerFromAnyOtherSenderAreIgnored)

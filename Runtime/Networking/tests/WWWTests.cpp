@@ -309,6 +309,35 @@ TEST_F(WWWTest, ABodyOverTheLimitFails)
     }
 }
 
+// A server whose body starts like an archive, or like nothing, and never sends the zero byte that
+// would end a header text: the header test ends within the first stream block, however many small
+// chunks follow, and the body arrives as a plain download.
+TEST_F(WWWTest, ABodyWithoutTheZeroByteOfAHeaderTextStaysAPlainDownload)
+{
+    const std::string archiveLike = std::string("OrvelWeb\0\0\0\0\2", 13) + std::string(kWebStreamBlockSize + 4096, 'v');
+    for (const std::string& head : {archiveLike, std::string(4096, 'x')}) {
+        SCOPED_TRACE(head.substr(0, 8));
+        const std::string tail(1 << 20, 'w');
+        Gate gate;
+        LoopbackHTTPServer server([&](const LoopbackHTTPRequest&, LoopbackHTTPServer::Client& client) {
+            client.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(head.size() + tail.size()) +
+                        "\r\nConnection: close\r\n\r\n");
+            for (size_t at = 0; at < head.size(); at += 1024)
+                client.Send(head.substr(at, 1024));
+            gate.Wait();
+            client.Send(tail);
+        });
+        WWW* download = WWW::Create(server.URL("/hostile").c_str(), nullptr, -1, {});
+        EXPECT_TRUE(RunUntil([&] { return download->ReceivedSize() >= head.size() && download->IsArchiveHeaderChecked(); }));
+        gate.Open();
+        ASSERT_TRUE(RunUntil([&] { return download->IsDone(); }));
+        EXPECT_EQ(nullptr, download->GetError());
+        EXPECT_EQ(nullptr, download->GetWebStream());
+        EXPECT_TRUE(Bytes(*download) == head + tail);
+        download->Release();
+    }
+}
+
 TEST_F(WWWTest, AStreamedArchiveIsDoneOnceItsRequiredLevelsAreReadyBeforeTheLastByte)
 {
     WebArchiveSpec spec = TwoLevelFixture(true);
@@ -320,12 +349,14 @@ TEST_F(WWWTest, AStreamedArchiveIsDoneOnceItsRequiredLevelsAreReadyBeforeTheLast
     ASSERT_TRUE(RunUntil([&] { return download->IsDone(); }));
     EXPECT_FALSE(download->IsTransferDone());
     EXPECT_LT(download->ReceivedSize(), archive.size());
+    EXPECT_EQ(WWWScriptBytes::kNotTransferred, download->GetScriptBytesAccess()) << "no partial bytes for scripts";
     ASSERT_NE(nullptr, download->GetWebStream());
     EXPECT_EQ(1, download->GetWebStream()->GetLevelsReady());
     EXPECT_EQ(archive.size(), download->ExpectedTotalSize());
     gate.Open();
     ASSERT_TRUE(RunUntil([&] { return download->GetWebStream()->GetLevelsReady() == 2; }));
     EXPECT_TRUE(download->IsTransferDone());
+    EXPECT_EQ(WWWScriptBytes::kReadable, download->GetScriptBytesAccess());
     EXPECT_EQ(nullptr, download->GetError());
     LockWebStreams();
     FileStream* reader = download->GetWebStream()->GetFileStream();
@@ -336,6 +367,54 @@ TEST_F(WWWTest, AStreamedArchiveIsDoneOnceItsRequiredLevelsAreReadyBeforeTheLast
     UnlockWebStreams();
     EXPECT_TRUE(last == spec.files[2].bytes);
     download->Release();
+}
+
+namespace {
+/// A finished download of a given kind and access, as another platform's class may be.
+class KindedDownload : public WWW {
+public:
+    KindedDownload(int kind, bool allowed) : WWW(false, 0, 0), m_Kind(kind), m_Allowed(allowed) {}
+    const uint8_t* ReceivedBytes() const override { return nullptr; }
+    const uint8_t* PartialBytes() const override { return nullptr; }
+    size_t ReceivedSize() const override { return 0; }
+    size_t PartialSize() const override { return 0; }
+    double SecondsRemaining() const override { return 0.0; }
+    void LockPartial() override {}
+    void UnlockPartial() override {}
+    void RequestAbort() override {}
+    float DownloadFraction() const override { return 1.0f; }
+    float UploadFraction() const override { return 1.0f; }
+    const char* GetError() const override { return nullptr; }
+    EngineString RequestUrl() const override { return "http://127.0.0.1/"; }
+    bool IsTransferDone() const override { return true; }
+    void WaitForStream() override {}
+    bool IsAccessAllowed() const override { return m_Allowed; }
+    int DownloadKind() const override { return m_Kind; }
+    bool IsPlatformDone() const override { return true; }
+    uint32_t ExpectedTotalSize() const override { return 0; }
+
+private:
+    int m_Kind;
+    bool m_Allowed;
+};
+}
+
+TEST(WWWScriptBytesTest, ABundleOnlyDownloadIsRefusedFirstThenOneWithoutAccess)
+{
+    const struct Case {
+        int kind;
+        bool allowed;
+        WWWScriptBytes access;
+    } cases[] = {{1, true, WWWScriptBytes::kReadable},
+                 {2, true, WWWScriptBytes::kBundleOnly},
+                 {2, false, WWWScriptBytes::kBundleOnly},
+                 {1, false, WWWScriptBytes::kAccessDenied}};
+    for (const Case& c : cases)
+    {
+        KindedDownload* download = new KindedDownload(c.kind, c.allowed);
+        EXPECT_EQ(c.access, download->GetScriptBytesAccess()) << "kind " << c.kind << ", allowed " << c.allowed;
+        download->Release();
+    }
 }
 
 TEST_F(WWWTest, ReleasingADownloadMidTransferStopsItsDecodeThreadAndItsEvents)

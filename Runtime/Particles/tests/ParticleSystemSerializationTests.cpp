@@ -377,7 +377,9 @@ TEST_F(ParticleSystemSerializationTest, TheGamesResultsParticlesLoadAsTheLevelDe
     EXPECT_EQ(24.0f, emission.rate.scalar);
     ASSERT_EQ(1, emission.m_BurstCount);
     EXPECT_EQ(40, emission.cnt[0]);
-    EXPECT_EQ(kShapeSphereVolume, loaded->GetShapeModule().type);
+    // Out from a ring round the score, so that the confetti leaves the score to be read.
+    EXPECT_EQ(kShapeConeBaseRim, loaded->GetShapeModule().type);
+    EXPECT_LT(0.2f, loaded->GetShapeModule().radius);
     // Colours between gold and red that fade out over the last 40 % of each life.
     const InitialModule& initial = loaded->GetInitialModule();
     EXPECT_EQ(kMinMaxGradientRandomBetweenColors, initial.startColor.minMaxState);

@@ -121,6 +121,21 @@ inline void SetConstant(MinMaxCurve& curve, float value)
     curve.isOptimized = curve.BuildCaches(curve.scalar, curve.minMaxState);
 }
 
+/// An emitter without shape that emits `rate` particles a second and a burst of `burst` at time 0
+/// (none for 0); its particles start at `startSpeed` along its forward axis and live 5 s.
+inline void SetPointEmitter(ParticleSystem& system, float rate, int burst, float startSpeed)
+{
+    system.GetShapeModule().enabled = false;
+    EmissionModule& emission = system.GetEmissionModule();
+    SetConstant(emission.rate, rate);
+    emission.m_BurstCount = burst > 0 ? 1 : 0;
+    emission.time[0] = 0.0f;
+    emission.cnt[0] = uint16_t(burst);
+    InitialModule& initial = system.GetInitialModule();
+    SetConstant(initial.startSpeed, startSpeed);
+    SetConstant(initial.startLifetime, 5.0f);
+}
+
 /// `count` particles at rest at the origin that live 100 s, appended to the store.
 inline void AddRestingParticles(ParticleSystemParticles& particles, size_t count)
 {

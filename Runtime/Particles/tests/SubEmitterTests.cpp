@@ -1,6 +1,7 @@
-// Sub-emitters: deaths emit the child's bursts where and along where the particle went, the
-// frame's queue is bounded and its records catch up with the frame, records land in the child's
-// cycle, and birth sub-emitters wait for the child's start delay.
+// Sub-emitters: deaths emit the child's bursts where and along where the particle went, also for
+// particles that die at birth; the frame's queue is bounded and its records catch up with the
+// frame, records land in the child's cycle; birth sub-emitters wait for the child's start delay,
+// stop with its cycle and fire its burst at time 0 once; the lists of each kind.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -37,16 +38,8 @@ protected:
         ParticleSystem& child = NewSystemObject("Child");
         child.Stop();
         child.Clear(false);
-        child.GetShapeModule().enabled = false;
-        EmissionModule& emission = child.GetEmissionModule();
-        SetConstant(emission.rate, rate);
-        emission.m_BurstCount = burst > 0 ? 1 : 0;
-        emission.time[0] = 0.0f;
-        emission.cnt[0] = uint16_t(burst);
-        InitialModule& initial = child.GetInitialModule();
-        SetConstant(initial.startSpeed, 1.0f);
-        SetConstant(initial.startLifetime, 5.0f);
-        initial.maxNumParticles = 5000;
+        SetPointEmitter(child, rate, burst, 1.0f);
+        child.GetInitialModule().maxNumParticles = 5000;
         return child;
     }
 };
@@ -183,6 +176,133 @@ TEST_F(SubEmitterTest, BirthSubEmittersWaitForTheChildsStartDelay)
     ASSERT_EQ(1, parent.GetParticles().numEmitAccumulators);
     EXPECT_GE(parent.GetParticles().emitAccumulator[0][0], 0.0f);
     EXPECT_LT(parent.GetParticles().emitAccumulator[0][0], 1.0f);
+}
+
+TEST_F(SubEmitterTest, AParticleThatDiesAtBirthFiresItsDeathSubEmitters)
+{
+    // 100 a second in a step of 0.025 s: two particles have lived 0.005 s and 0.015 s of it at
+    // its end, longer than their lifetime of 0.004 s; the three of a burst are born at its end.
+    ParticleSystem& child = NewChild(10);
+    ParticleSystem& parent = NewParent(child, kSubEmitterDeath);
+    EmissionModule& emission = parent.GetEmissionModule();
+    emission.enabled = true;
+    SetConstant(emission.rate, 100.0f);
+    emission.m_BurstCount = 1;
+    emission.time[0] = 0.0f;
+    emission.cnt[0] = 3;
+    SetConstant(parent.GetInitialModule().startLifetime, 0.004f);
+    RunFrame(0.025f);
+    EXPECT_EQ(3u, parent.GetParticles().size()) << "the burst's particles live on";
+    EXPECT_EQ(20u, child.GetParticles().size()) << "10 for each particle that died at birth";
+    // The second step's three are born 0.02 s, 0.01 s and 0 s before its end: the one born
+    // at its end lives on; the burst's particles die of old age.
+    RunFrame(0.025f);
+    EXPECT_EQ(1u, parent.GetParticles().size());
+    EXPECT_EQ(70u, child.GetParticles().size());
+}
+
+TEST_F(SubEmitterTest, ANonLoopingChildEmitsAtEachParticleForItsCycleOnly)
+{
+    // 100 particles a second over a cycle of 2 s, which does not loop: 200 per parent particle.
+    ParticleSystem& child = NewChild(0, 100.0f);
+    child.GetMainSettings().looping = false;
+    child.GetMainSettings().lengthInSec = 2.0f;
+    SetConstant(child.GetInitialModule().startLifetime, 10.0f);
+    ParticleSystem& parent = NewParent(child, kSubEmitterBirth);
+    AddRestingParticles(parent.GetParticles(), 2);
+    RunFrames(50, 0.02f);
+    const size_t atOneSecond = child.GetParticles().size();
+    EXPECT_NEAR(200.0, double(atOneSecond), 2.0);
+    RunFrames(60, 0.02f);
+    const size_t afterTheCycle = child.GetParticles().size();
+    EXPECT_GE(afterTheCycle, 398u);
+    EXPECT_LE(afterTheCycle, 400u);
+    RunFrames(40, 0.02f);
+    EXPECT_EQ(afterTheCycle, child.GetParticles().size()) << "the cycle is over for both particles";
+}
+
+TEST_F(SubEmitterTest, ABurstAtTimeZeroFiresOnceForEveryParticle)
+{
+    // Particles that exist, particles born inside a step and particles of a burst (born at the
+    // step's end), with lifetimes of every size: each triggers the child's burst once.
+    ParticleSystem& child = NewChild(4);
+    ParticleSystem& parent = NewParent(child, kSubEmitterBirth);
+    ParticleSystemParticles& resting = parent.GetParticles();
+    AddRestingParticles(resting, 40);
+    for (size_t i = 0; i < resting.size(); ++i)
+        resting.lifetime[i] = resting.startLifetime[i] = 0.37f + 1.61f * float(i);
+    EmissionModule& emission = parent.GetEmissionModule();
+    emission.enabled = true;
+    SetConstant(emission.rate, 150.0f);
+    emission.m_BurstCount = 1;
+    emission.time[0] = 0.0f;
+    emission.cnt[0] = 25;
+    SetRandomBetweenConstants(parent.GetInitialModule().startLifetime, 3.0f, 70.0f);
+    parent.GetInitialModule().maxNumParticles = 10000;
+    for (float dt : {0.02f, 0.0155f, 0.031f, 1.0f / 60.0f, 0.1f, 0.013f})
+    {
+        SCOPED_TRACE(testing::Message() << "frames of " << dt);
+        RunFrame(dt);
+        EXPECT_LE(child.GetParticles().size(), 4 * parent.GetParticles().size()) << "never twice";
+    }
+    // A particle born at the end of a step starts its sub-emitter's clock in the next step.
+    emission.enabled = false;
+    RunFrame(0.02f);
+    EXPECT_EQ(4 * parent.GetParticles().size(), child.GetParticles().size());
+}
+
+TEST_F(SubEmitterTest, EachKindListsItsResolvingReferencesPlainOneFirst)
+{
+    ParticleSystem& first = NewChild(0);
+    ParticleSystem& second = NewChild(0);
+    ParticleSystem& parent = NewParent(first, kSubEmitterBirth);
+    SubModule& sub = parent.GetSubModule();
+    sub.subEmitterBirth = PPtr<ParticleSystem>();
+    sub.subEmitterBirth1 = PPtr<ParticleSystem>(&first);
+    sub.subEmitterCollision = PPtr<ParticleSystem>(&second);
+    sub.subEmitterCollision1 = PPtr<ParticleSystem>(&first);
+    sub.subEmitterDeath1 = PPtr<ParticleSystem>(&second);
+    typedef int (SubModule::*List)(ParticleSystem* (&)[SubModule::kMaxSubEmittersPerKind]) const;
+    const struct Case {
+        const char* name;
+        List list;
+        int count;
+        ParticleSystem* slots[SubModule::kMaxSubEmittersPerKind];
+    } cases[] = {
+        // A slot after the count keeps what it held.
+        {"birth", &SubModule::ListBirthEmitters, 1, {&first, &parent}},
+        {"collision", &SubModule::ListCollisionEmitters, 2, {&second, &first}},
+        {"death", &SubModule::ListDeathEmitters, 1, {&second, &parent}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* out[SubModule::kMaxSubEmittersPerKind] = {&parent, &parent};
+        EXPECT_EQ(c.count, (sub.*c.list)(out));
+        EXPECT_EQ(c.slots[0], out[0]);
+        EXPECT_EQ(c.slots[1], out[1]);
+    }
+    // A destroyed system is no longer listed.
+    DestroyObjectImmediateChecked(second.GetGameObject());
+    ParticleSystem* out[SubModule::kMaxSubEmittersPerKind] = {nullptr, nullptr};
+    EXPECT_EQ(1, sub.ListCollisionEmitters(out));
+    EXPECT_EQ(&first, out[0]);
+    EXPECT_EQ(0, sub.ListDeathEmitters(out));
+}
+
+TEST_F(SubEmitterTest, ADelayedChildsBurstFiresInTheStepInWhichTheParticleReachesTheDelay)
+{
+    // Steps of 0.03 s: the particles reach the child's start delay of 0.5 s inside the 17th.
+    ParticleSystem& child = NewChild(4);
+    child.GetMainSettings().startDelay = 0.5f;
+    ParticleSystem& parent = NewParent(child, kSubEmitterBirth);
+    AddRestingParticles(parent.GetParticles(), 3);
+    RunFrames(16, 0.03f);
+    EXPECT_TRUE(child.GetParticles().empty());
+    RunFrame(0.03f);
+    EXPECT_EQ(12u, child.GetParticles().size());
+    RunFrames(20, 0.03f);
+    EXPECT_EQ(12u, child.GetParticles().size()) << "once";
 }
 
 TEST_F(SubEmitterTest, OnlyTheSecondBirthReferenceSetGivesOneAccumulatorListedFirst)

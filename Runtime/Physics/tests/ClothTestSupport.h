@@ -73,6 +73,21 @@ protected:
     {
         return MakeCloth(mesh, position, [](InteractiveCloth&) {});
     }
+    /// A tearable cloth of the mesh held along its middle by a thin box and pulled down hard, so
+    /// that it tears within a few steps; `pressure` for its pressure.
+    InteractiveCloth& MakeClothHeldToTear(Mesh& mesh, float pressure = 0.0f)
+    {
+        BoxCollider& holder = MakeBox("Holder", Vector3f(0.0f, 0.0f, 0.25f));
+        holder.SetSize(Vector3f(0.1f, 0.1f, 1.2f));
+        return MakeCloth(&mesh, Vector3f(), [&](InteractiveCloth& c) {
+            c.SetThickness(0.02f);
+            c.SetStretchingStiffness(0.2f);
+            c.SetTearFactor(0.3f);
+            c.SetPressure(pressure);
+            c.SetExternalAcceleration(Vector3f(0.0f, -400.0f, 0.0f));
+            c.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&holder), false, false});
+        });
+    }
 
     void FixedSteps(int count)
     {

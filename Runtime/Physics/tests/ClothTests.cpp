@@ -312,16 +312,7 @@ TEST_F(ClothTest, TearableClothTearsAndItsPressureStaysOff)
 {
     GridData grid = Grid(6, 0.1f);
     Mesh& mesh = MakeMesh(grid);
-    BoxCollider& holder = MakeBox("Holder", Vector3f(0.0f, 0.0f, 0.25f));
-    holder.SetSize(Vector3f(0.1f, 0.1f, 1.2f));
-    InteractiveCloth& cloth = MakeCloth(&mesh, Vector3f(), [&](InteractiveCloth& c) {
-        c.SetThickness(0.02f);
-        c.SetStretchingStiffness(0.2f);
-        c.SetTearFactor(0.3f);
-        c.SetPressure(1.0f);
-        c.SetExternalAcceleration(Vector3f(0.0f, -400.0f, 0.0f));
-        c.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&holder), false, false});
-    });
+    InteractiveCloth& cloth = MakeClothHeldToTear(mesh, 1.0f);
     NxCloth* kit = cloth.GetKitCloth();
     ASSERT_NE(kit, nullptr);
     EXPECT_TRUE(kit->getFlags() & kClothPressure);
@@ -339,6 +330,50 @@ TEST_F(ClothTest, TearableClothTearsAndItsPressureStaysOff)
     EXPECT_FALSE(kit->getFlags() & kClothPressure);
     cloth.SetPressure(2.0f);
     EXPECT_FALSE(kit->getFlags() & kClothPressure) << "not again until the cloth is created again";
+}
+
+TEST_F(ClothTest, TornClothWithSeparateRenderBuffersDrawsItsTear)
+{
+    // A uv seam along the middle row: the triangles on one side use copies of its vertices with
+    // their own uv, so the weld map stays and the cloth draws from its render buffers.
+    GridData seam = Grid(6, 0.1f);
+    std::vector<uint16_t> copyOf(seam.vertices.size(), 0);
+    for (int j = 0; j < 6; ++j) {
+        const uint16_t original = uint16_t(3 * 6 + j);
+        copyOf[original] = uint16_t(seam.vertices.size());
+        seam.vertices.push_back(seam.vertices[original]);
+        seam.normals.push_back(seam.normals[original]);
+        seam.uvs.push_back(Vector2f(seam.uvs[original].x, 1.0f));
+        seam.colors.push_back(seam.colors[original]);
+    }
+    for (size_t t = 0; t < seam.indices.size(); t += 3) {
+        bool beyond = false;
+        for (int k = 0; k < 3; ++k)
+            beyond = beyond || seam.indices[t + k] / 6 > 3;
+        for (int k = 0; beyond && k < 3; ++k)
+            if (seam.indices[t + k] / 6 == 3)
+                seam.indices[t + k] = copyOf[seam.indices[t + k]];
+    }
+    Mesh& mesh = MakeMesh(seam);
+    InteractiveCloth& cloth = MakeClothHeldToTear(mesh);
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    ASSERT_FALSE(cloth.GetWeldMap().empty());
+    ASSERT_NE(&cloth.GetActiveIndices(), &cloth.GetIndices());
+    FixedSteps(20);
+    cloth.UpdateMeshFromSimulation();
+    ASSERT_GT(cloth.GetVertexCount(), 36u);
+    ASSERT_EQ(cloth.GetRenderIndexCount(), cloth.GetIndexCount());
+    // Each render triangle's corners are where its simulated triangle's corners are, torn ones too.
+    const dynamic_array<uint16_t>& rendered = cloth.GetActiveIndices();
+    bool namesTorn = false;
+    for (uint32_t k = 0; k < cloth.GetIndexCount(); ++k) {
+        const uint16_t simulated = cloth.GetIndices()[k];
+        namesTorn = namesTorn || simulated >= 36;
+        ASSERT_LT(rendered[k], cloth.GetRenderVertexCount());
+        EXPECT_EQ(cloth.GetActivePositions()[rendered[k]], cloth.GetPositions()[simulated]) << "index " << k;
+        EXPECT_EQ(cloth.GetWeldMap()[rendered[k]], simulated) << "index " << k;
+    }
+    EXPECT_TRUE(namesTorn);
 }
 
 TEST_F(ClothTest, PausingMakesTheClothStaticAndResumingWakesOnlyWhatThePauseSlept)

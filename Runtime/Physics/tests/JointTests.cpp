@@ -252,7 +252,7 @@ TEST_F(JointTest, HingeLimitsMotorAndSpringReachTheKitInRadiansWithTheirFlags)
         highest = std::max(highest, std::fabs(hinge.GetKitJoint()->isRevoluteJoint()->getAngle()));
     }
     EXPECT_GT(highest, kPi / 6 - 0.02f) << "it reached the limit";
-    EXPECT_LT(highest, kPi / 6 + 6.0f * 0.02f) << "and went at most one step's turn beyond it";
+    EXPECT_LT(highest, kPi / 6 + 0.01f) << "and never past it";
     EXPECT_LT(std::fabs(hinge.GetKitJoint()->isRevoluteJoint()->getAngle()), kPi / 6 + 0.02f) << "held there";
 
     // An angle beyond 360 degrees is clamped with an error at every creation and kept as stored.

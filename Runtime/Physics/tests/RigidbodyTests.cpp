@@ -284,6 +284,63 @@ TEST_F(RigidbodyTest, InterpolationBlendsAndExtrapolationRunsAhead)
     }
 }
 
+TEST_F(RigidbodyTest, ANewInterpolatedBodyGoesToTheFrontOfTheManagersList)
+{
+    BoxCollider& first = MakeBox("First", Vector3f(0, 0, 0));
+    Rigidbody& firstBody = AddBody(first);
+    BoxCollider& second = MakeBox("Second", Vector3f(5, 0, 0));
+    Rigidbody& secondBody = AddBody(second);
+    firstBody.SetInterpolation(1);
+    secondBody.SetInterpolation(2);
+    std::vector<const PhysicsBody*> order;
+    for (const RigidbodyInterpolationNode* node : m_Manager->GetInterpolationList())
+        order.push_back(node->body);
+    ASSERT_EQ(2u, order.size());
+    EXPECT_EQ(&secondBody.GetPhysicsBody(), order[0]);
+    EXPECT_EQ(&firstBody.GetPhysicsBody(), order[1]);
+}
+
+TEST_F(RigidbodyTest, LoadingABodyLeavesItsCollidersShapesAlone)
+{
+    BoxCollider& box = MakeBox("Box", Vector3f(0, 0, 0));
+    Rigidbody& body = AddBody(box);
+    SphereCollider& sphere = MakeCollider<SphereCollider>("Child", Vector3f(0, 1, 0), &TransformOf(box));
+    ASSERT_EQ(&body, sphere.GetRigidbody());
+    const uint32_t boxShape = box.GetShape()->serial, sphereShape = sphere.GetShape()->serial;
+    // Woken as an instantiated copy is: the body's values are applied to the actor again.
+    body.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    ASSERT_NE(nullptr, box.GetShape());
+    EXPECT_EQ(boxShape, box.GetShape()->serial) << "the same detection mode rebuilds nothing";
+    EXPECT_EQ(sphereShape, sphere.GetShape()->serial);
+    body.SetCollisionDetectionMode(1);
+    EXPECT_NE(boxShape, box.GetShape()->serial) << "a new mode rebuilds them";
+}
+
+TEST_F(RigidbodyTest, ARotationMatrixTurnsADynamicBodyAtOnceAndAKinematicOneByAMove)
+{
+    // A quarter turn about y as a matrix: x goes to -z.
+    Matrix3x3f quarter;
+    quarter.Get(0, 2) = 1.0f;
+    quarter.Get(1, 1) = 1.0f;
+    quarter.Get(2, 0) = -1.0f;
+    for (bool kinematic : {false, true})
+    {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        BoxCollider& box = MakeBox(kinematic ? "Kinematic" : "Dynamic", Vector3f(kinematic ? 5.0f : 0.0f, 0, 0));
+        Rigidbody& body = AddBody(box);
+        body.SetUseGravity(false);
+        body.SetIsKinematic(kinematic);
+        body.SetRotationMatrix(quarter);
+        const Vector3f turned = body.GetActor()->getGlobalPose().Rotate(Vector3f(1, 0, 0));
+        EXPECT_NEAR(0.0f, turned.x, 1e-6f);
+        EXPECT_NEAR(-1.0f, turned.z, 1e-6f);
+        Steps(1);
+        const Vector3f after = body.GetActor()->getGlobalPose().Rotate(Vector3f(1, 0, 0));
+        EXPECT_NEAR(-1.0f, after.z, 1e-5f) << "still turned after the step (a kinematic one by its target)";
+        EXPECT_NEAR(0.0f, Magnitude(body.GetAngularVelocity()), 1e-5f);
+    }
+}
+
 TEST_F(RigidbodyTest, ConstantForcesNeedABodyAndPushOnlyADynamicOne)
 {
     BoxCollider& lonely = MakeBox("Lonely", Vector3f(0, 0, 0));
@@ -337,14 +394,16 @@ TEST_F(RigidbodyTest, RootMotionWithFullGravityWeightKeepsTheVerticalVelocity)
     EXPECT_NEAR(1.0f, body.GetVelocity().x, 1e-5f);
     EXPECT_NEAR(-3.0f, body.GetVelocity().y, 1e-5f) << "the vertical velocity is the body's own";
 
-    s_InverseDelta = 0.0f;
+    // A frame without time: the time manager's guarded inverse is 1, so the velocity is the delta.
+    s_InverseDelta = 1.0f;
     AnimatorMoveRecord still = record;
     still.handled = 0;
     still.gravityWeight = 0.0f;
     MessageData stillData(kMessageParameterNativeAnimatorMove, &still);
     box.GetGameObject()->SendEngineMessage(kOnAnimatorMoveBuiltin, stillData);
     EXPECT_TRUE(IsFinite(body.GetVelocity())) << "a frame without time gives no infinite velocity";
-    EXPECT_EQ(Vector3f(0, 0, 0), body.GetVelocity());
+    EXPECT_NEAR(0.02f, body.GetVelocity().x, 1e-6f);
+    EXPECT_NEAR(0.5f, body.GetVelocity().y, 1e-6f);
 }
 
 TEST_F(RigidbodyTest, CollisionsReachBothSidesOnceEnteredEveryStepAndOnceLeft)

@@ -1,8 +1,9 @@
 // The character and configurable joints over the kit's six-degree-of-freedom joint: type trees
 // and resets; the character joint's limits, silent clamps, degenerate swing axis, drives and a
 // limb hanging within its limits; the configurable joint's description, world-space axes and
-// linear drive; swapped bodies whose frames stay with their actors; and a broken kit joint made
-// anew.
+// linear drive; swapped bodies whose frames stay with their actors; a broken kit joint made
+// anew; the character joint's two swing limits holding a cone and the configurable joint's
+// projection putting a body pulled away back on the joint.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -449,3 +450,73 @@ TEST_F(SixDofJointTest, AKitJointThatBrokeIsMadeAnewByCreate)
 }
 
 }  // namespace
+
+TEST_F(SixDofJointTest, TwoCharacterJointSwingLimitsHoldTheLimbInTheirCone)
+{
+    // A limb 1 m along x from its joint, weightless and thrown sideways: the angle it swings out
+    // by stays within the cone, 40 degrees where it swings about the swing axis (y), 20 about
+    // the other (z), in between on the ellipse, not in the corners of the two limits.
+    const float swing1 = Radians(40), swing2 = Radians(20);
+    float x = 0.0f;
+    for (const float direction : {0.0f, 0.25f * kPi, 0.5f * kPi, 0.8f * kPi})
+    {
+        SCOPED_TRACE(direction);
+        x += 10.0f;
+        Rigidbody& limb = Body("Limb", Vector3f(x + 1.0f, 0, 0));
+        limb.SetUseGravity(false);
+        CharacterJoint& joint = AddJoint<CharacterJoint>(limb);
+        joint.SetAnchor(Vector3f(-1, 0, 0));
+        joint.SetAxis(Vector3f(1, 0, 0));
+        joint.SetSwingAxis(Vector3f(0, 1, 0));
+        joint.SetLowTwistLimit(Limit(0));
+        joint.SetHighTwistLimit(Limit(0));
+        joint.SetSwing1Limit(Limit(40));
+        joint.SetSwing2Limit(Limit(20));
+        joint.Create();
+        limb.SetVelocity(Vector3f(0, std::sin(direction), std::cos(direction)) * 4.0f);
+        // Thrown along z it swings about y (swing 1), along y about z (swing 2).
+        const float about1 = std::cos(direction), about2 = std::sin(direction);
+        const float reach = 1.0f / std::sqrt(about1 * about1 / (swing1 * swing1) + about2 * about2 / (swing2 * swing2));
+        float widest = 0.0f;
+        for (int step = 0; step < 60; ++step)
+        {
+            Steps(1);
+            const NxPose a = Frame(joint, 0), b = Frame(joint, 1);
+            const float along = a.At(0, 0) * b.At(0, 0) + a.At(1, 0) * b.At(1, 0) + a.At(2, 0) * b.At(2, 0);
+            widest = std::max(widest, std::acos(std::min(1.0f, along)));
+        }
+        EXPECT_LT(widest, reach + 0.02f);
+        EXPECT_GT(widest, reach - 0.04f) << "it was thrown out to the cone";
+    }
+}
+
+TEST_F(SixDofJointTest, ConfigurableJointProjectionSnapsBackABodyPulledPastItsDistance)
+{
+    // A body held in place by a locked configurable joint is pulled 1 m away: in the next step
+    // the solver takes back part of that; projection (to 0.1 m) the rest, without it the body
+    // is still off.
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        Rigidbody& body = Body(mode == 0 ? "Plain" : "Projected", Vector3f(10.0f * float(mode), 0, 0));
+        body.SetUseGravity(false);
+        ConfigurableJoint& joint = AddJoint<ConfigurableJoint>(body);
+        joint.SetXMotion(ConfigurableJoint::kLocked), joint.SetYMotion(ConfigurableJoint::kLocked);
+        joint.SetZMotion(ConfigurableJoint::kLocked);
+        joint.SetAngularXMotion(ConfigurableJoint::kLocked), joint.SetAngularYMotion(ConfigurableJoint::kLocked);
+        joint.SetAngularZMotion(ConfigurableJoint::kLocked);
+        joint.SetProjectionMode(mode);
+        joint.SetProjectionDistance(0.1f);
+        joint.Create();
+        Steps(1);
+        ASSERT_LT(Magnitude(WorldAnchor(joint, 0) - WorldAnchor(joint, 1)), 1e-3f);
+        NxActor* actor = body.GetActor();
+        actor->setGlobalPosition(actor->getGlobalPosition() + Vector3f(0.8f, 0.6f, 0));
+        Steps(1);
+        const float off = Magnitude(WorldAnchor(joint, 0) - WorldAnchor(joint, 1));
+        if (mode == 1)
+            EXPECT_LT(off, 0.1f + 1e-3f) << "projected back";
+        else
+            EXPECT_GT(off, 0.1f) << "the solver alone leaves it off";
+    }
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Meshes/VertexData.h"
@@ -20,6 +21,8 @@ struct MeshGeometry {
     std::vector<Vector3f> positions;
     std::vector<Vector3f> normals;
     std::vector<uint16_t> indices;
+    /// One texture coordinate per vertex, or none.
+    std::vector<Vector2f> uvs;
 };
 
 /// A cube of edge 2·half around the origin, four vertices per face.
@@ -85,10 +88,12 @@ std::string DescribeBytes(const Bytes& bytes, size_t size)
     return text + "]";
 }
 
-/// The fields of a Mesh object holding the geometry.
+/// The fields of a Mesh object holding the geometry (its texture coordinates when it has them).
 inline std::string DescribeMesh(const MeshGeometry& mesh, const std::string& name)
 {
-    const uint32_t channels = kShaderChannelVertexMask | kShaderChannelNormalMask;
+    const bool hasUVs = !mesh.uvs.empty();
+    const uint32_t channels =
+        kShaderChannelVertexMask | kShaderChannelNormalMask | (hasUVs ? uint32_t(kShaderChannelTexCoord0Mask) : 0u);
     VertexData vertices;
     vertices.ComputeLayout(channels, uint32_t(mesh.positions.size()), kPlainStreamLayout, kFullPrecisionChannelFormats);
     std::vector<uint8_t> data(vertices.GetDataSize());
@@ -101,6 +106,11 @@ inline std::string DescribeMesh(const MeshGeometry& mesh, const std::string& nam
         std::memcpy(&data[vertices.GetStream(normal.stream).offset + i * vertices.GetStream(normal.stream).stride +
                           normal.offset],
                     &mesh.normals[i], sizeof(Vector3f));
+        if (hasUVs) {
+            const ChannelInfo& uv = vertices.GetChannel(kShaderChannelTexCoord0);
+            const StreamInfo& uvStream = vertices.GetStream(uv.stream);
+            std::memcpy(&data[uvStream.offset + i * uvStream.stride + uv.offset], &mesh.uvs[i], sizeof(Vector2f));
+        }
         low = Vector3f(std::min(low.x, mesh.positions[i].x), std::min(low.y, mesh.positions[i].y),
                        std::min(low.z, mesh.positions[i].z));
         high = Vector3f(std::max(high.x, mesh.positions[i].x), std::max(high.y, mesh.positions[i].y),
@@ -160,13 +170,33 @@ struct LitSceneObject {
     float r, g, b;
 };
 
+/// The level's camera and light: by default a forward camera, a directional light from the upper
+/// left front and a bluish ambient light.
+struct LitSceneSetup {
+    int renderingPath = 1;
+    int lightType = 1;
+    Vector3f lightPosition = Vector3f(0, 0, 0);
+    float lightRotationX = 40.0f, lightRotationY = 30.0f;
+    float lightIntensity = 0.6f;
+    float lightRange = 10.0f;
+    float spotAngle = 30.0f;
+    std::string lightColor = "{r: 1, g: 0.96, b: 0.88, a: 1}";
+    std::string ambient = "{r: 0.3, g: 0.3, b: 0.35, a: 1}";
+};
+
 /// The first level's objects for "mainData" (from object 100 on, each object taking ten IDs):
 /// render settings with the ambient colour, a camera at (0, 0, -6) looking along +z with a dark
-/// clear colour, a directional light from the upper left front, and the objects with a material
-/// each (in "sharedassets0.assets", from ID 1000 on).
-inline std::string DescribeLitLevel(const std::vector<LitSceneObject>& objects, const std::string& shader)
+/// clear colour, the light, and the objects with a material each (in "sharedassets0.assets",
+/// from ID 1000 on).
+inline std::string DescribeLitLevel(const std::vector<LitSceneObject>& objects, const std::string& shader,
+                                    const LitSceneSetup& setup = LitSceneSetup())
 {
-    std::string level = "  object 100 RenderSettings\n    m_AmbientLight = {r: 0.3, g: 0.3, b: 0.35, a: 1}\n"
+    std::ostringstream light;
+    light.precision(9);
+    light << "    m_Type = " << setup.lightType << "\n    m_Color = " << setup.lightColor
+          << "\n    m_Intensity = " << setup.lightIntensity << "\n    m_Range = " << setup.lightRange
+          << "\n    m_SpotAngle = " << setup.spotAngle << "\n";
+    std::string level = "  object 100 RenderSettings\n    m_AmbientLight = " + setup.ambient + "\n"
                         "  object 101 LightmapSettings\n"
                         "  object 110 GameObject\n    m_Name = \"Main Camera\"\n    m_IsActive = true\n"
                         "    m_Component = [{first: 4, second: ref(111)}, {first: 20, second: ref(112)}]\n"
@@ -174,13 +204,13 @@ inline std::string DescribeLitLevel(const std::vector<LitSceneObject>& objects, 
                         "    m_LocalPosition = {x: 0, y: 0, z: -6}\n"
                         "  object 112 Camera\n    m_GameObject = ref(110)\n    m_Enabled = 1\n"
                         "    m_ClearFlags = 2\n    m_BackGroundColor = {r: 0.08, g: 0.1, b: 0.16, a: 1}\n"
-                        "    m_RenderingPath = 1\n"
-                        "  object 120 GameObject\n    m_Name = \"Sun\"\n    m_IsActive = true\n"
+                        "    m_RenderingPath = " + std::to_string(setup.renderingPath) + "\n"
+                        "  object 120 GameObject\n    m_Name = \"Light\"\n    m_IsActive = true\n"
                         "    m_Component = [{first: 4, second: ref(121)}, {first: 108, second: ref(122)}]\n"
                         "  object 121 Transform\n    m_GameObject = ref(120)\n"
-                        "    m_LocalRotation = " + DescribeRotation(40.0f, 30.0f) + "\n"
-                        "  object 122 Light\n    m_GameObject = ref(120)\n    m_Enabled = 1\n    m_Type = 1\n"
-                        "    m_Color = {r: 1, g: 0.96, b: 0.88, a: 1}\n    m_Intensity = 0.6\n";
+                        "    m_LocalPosition = " + DescribeVector3(setup.lightPosition) + "\n"
+                        "    m_LocalRotation = " + DescribeRotation(setup.lightRotationX, setup.lightRotationY) + "\n"
+                        "  object 122 Light\n    m_GameObject = ref(120)\n    m_Enabled = 1\n" + light.str();
     std::string assets = "file \"sharedassets0.assets\"\n";
     int id = 130;
     int materialID = 1000;

@@ -74,6 +74,20 @@ class LitScenePlayerTest : public BuiltBundleTest {
 protected:
     std::string MakeLitBundle()
     {
+        const std::vector<LitSceneObject> objects = {
+            {"Globe", 2, Vector3f(-0.6f, 0.9f, 0.0f), 0.0f, 0.0f, 0.25f, 0.55f, 1.0f},
+            {"Box", 1, Vector3f(0.5f, -1.2f, 0.0f), -25.0f, 35.0f, 1.0f, 0.6f, 0.2f},
+        };
+        const std::string meshes = "  object 1 Mesh\n" + DescribeMesh(MakeCubeGeometry(0.8f), "Box") +
+                                   "  object 2 Mesh\n" + DescribeMesh(MakeSphereGeometry(1.0f, 24, 16), "Globe");
+        return MakeBundleOf(objects, meshes, LitSceneSetup());
+    }
+
+    /// A bundle of one level of the objects (meshes of "sharedassets0.assets" as described) under
+    /// the camera and light of the set-up, drawn with the built-in "Diffuse" shader.
+    std::string MakeBundleOf(const std::vector<LitSceneObject>& objects, const std::string& meshes,
+                             const LitSceneSetup& setup)
+    {
         // The player settings allow OpenGL ES 3.0, so that "-maxGles 3" gets a context of level 3.
         const std::string managers = "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
                                      "  object 2 InputManager\n  object 3 BuildSettings\n"
@@ -84,14 +98,8 @@ protected:
                                      "  object 13 AudioManager\n  object 14 PhysicsManager\n"
                                      "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
                                      "  object 19 MasterServerInterface\n";
-        const std::vector<LitSceneObject> objects = {
-            {"Globe", 2, Vector3f(-0.6f, 0.9f, 0.0f), 0.0f, 0.0f, 0.25f, 0.55f, 1.0f},
-            {"Box", 1, Vector3f(0.5f, -1.2f, 0.0f), -25.0f, 35.0f, 1.0f, 0.6f, 0.2f},
-        };
-        const std::string meshes = "  object 1 Mesh\n" + DescribeMesh(MakeCubeGeometry(0.8f), "Box") +
-                                   "  object 2 Mesh\n" + DescribeMesh(MakeSphereGeometry(1.0f, 24, 16), "Globe");
         const std::string bundle = MakeBundle(
-            managers + DescribeLitLevel(objects, "ref(\"Resources/orvel_builtin_extra\", 7)") + meshes);
+            managers + DescribeLitLevel(objects, "ref(\"Resources/orvel_builtin_extra\", 7)", setup) + meshes);
         // The built-in shaders come from the build's own Data folder.
         CreateDirectoryRecursive(bundle + "/Data/Resources");
         for (const char* file : {"/Data/Resources/orvel_builtin_extra", "/Data/orvel default resources"})
@@ -153,6 +161,47 @@ TEST_F(LitScenePlayerTest, ALitLevelMatchesTheGoldenPictureOnBothContextLevelsAn
     const uint8_t* boxRight = p.At(p.width * 80 / 100, p.height * 70 / 100);
     EXPECT_GT(boxTop[0], boxTop[2] + 80);
     EXPECT_GT(Brightness(boxTop), Brightness(boxRight) + 100);
+}
+
+// A spot light of the level, with no cookie of its own, shines on a wall through the built-in
+// "Soft.psd" cookie of the build's resources: brightest in the middle of its cone, dimmer half way
+// out and almost nothing near the cone's rim, where a plain cone would light the wall as in the
+// middle; on OpenGL ES 2.0 and 3.0 alike.
+TEST_F(LitScenePlayerTest, ASpotLightShinesThroughTheBuiltInSoftCookieInBothPaths)
+{
+    MeshGeometry wall;
+    wall.positions = {Vector3f(-4, -4, 0), Vector3f(-4, 4, 0), Vector3f(4, 4, 0), Vector3f(4, -4, 0)};
+    wall.normals.assign(4, Vector3f(0, 0, -1));
+    wall.indices = {0, 1, 2, 0, 2, 3};
+    const std::vector<LitSceneObject> objects = {{"Wall", 1, Vector3f(0, 0, 0), 0.0f, 0.0f, 1.0f, 1.0f, 1.0f}};
+    const std::string meshes = "  object 1 Mesh\n" + DescribeMesh(wall, "Wall");
+    // The spot 3 units in front of the wall, facing it: its 60-degree cone meets the wall in a
+    // circle of radius 3 tan 30 = 1.73, a quarter of the picture's height as the camera 6 units
+    // away sees it (its 60-degree view is 6.93 units high there).
+    LitSceneSetup setup;
+    setup.lightType = 0;
+    setup.lightPosition = Vector3f(0, 0, -3);
+    setup.lightRotationX = setup.lightRotationY = 0.0f;
+    setup.lightIntensity = 1.0f;
+    setup.spotAngle = 60.0f;
+    setup.lightColor = "{r: 1, g: 1, b: 1, a: 1}";
+    setup.ambient = "{r: 0.1, g: 0.1, b: 0.1, a: 1}";
+    const std::string bundle = MakeBundleOf(objects, meshes, setup);
+    for (int gles : {2, 3}) {
+        Picture picture;
+        ASSERT_TRUE(DecodePicture(RunForPicture(bundle, gles, 0), picture)) << gles;
+        ASSERT_GT(picture.width, 0);
+        const int cx = picture.width / 2, cy = picture.height / 2;
+        const float radius = float(picture.height) / 4.0f;
+        auto at = [&](float share) { return Brightness(picture.At(cx, cy + int(share * radius))); };
+        const int middle = at(0.0f), half = at(0.5f), rim = at(0.85f), outside = at(1.3f);
+        SCOPED_TRACE("OpenGL ES " + std::to_string(gles) + ": middle " + std::to_string(middle) + ", half " +
+                     std::to_string(half) + ", rim " + std::to_string(rim) + ", outside " + std::to_string(outside));
+        EXPECT_GT(middle, outside + 150) << "lit in the middle";
+        EXPECT_LT(half, middle - 40) << "dimmer half way out";
+        EXPECT_GT(half, outside + 60) << "still lit half way out";
+        EXPECT_LT(rim - outside, (middle - outside) / 6) << "almost unlit near the rim";
+    }
 }
 
 }

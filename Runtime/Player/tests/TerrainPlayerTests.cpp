@@ -5,8 +5,7 @@
 #include "Runtime/Navigation/NavigationHost.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/tests/LitSceneDescription.h"
-#include "Runtime/Player/tests/PlayerRunTestSupport.h"
+#include "Runtime/Player/tests/PhysicsSceneDescription.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/tests/TerrainDataBuilder.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -14,18 +13,6 @@
 namespace {
 
 class TerrainPlayerTest : public BuiltBundleTest {};
-
-template <class Values>
-std::string DescribeList(const Values& values)
-{
-    std::ostringstream text;
-    text.precision(9);
-    text << "[";
-    for (size_t i = 0; i < values.size(); ++i)
-        text << (i == 0 ? "" : ", ") << values[i];
-    text << "]";
-    return text.str();
-}
 
 /// The TerrainData object of a 33-sample hill map with its records.
 std::string DescribeTerrainData(int id, int prefab, int width)
@@ -40,9 +27,9 @@ std::string DescribeTerrainData(int id, int prefab, int width)
            o + "m_DetailDatabase.m_TreeInstances = [{position: {x: 0.25, y: 0, z: 0.5}, widthScale: 1, heightScale: "
                "1.5, color: {rgba: 4294967295}, lightmapColor: {rgba: 4286611584}, index: 0}]\n" +
            o + "m_DetailDatabase.m_TreePrototypes = [{prefab: ref(" + std::to_string(prefab) + "), bendFactor: 1}]\n" +
-           o + "m_Heightmap.m_Heights = " + DescribeList(heights.GetHeights()) + "\n" + o +
-           "m_Heightmap.m_PrecomputedError = " + DescribeList(heights.GetPrecomputedError()) + "\n" + o +
-           "m_Heightmap.m_MinMaxPatchHeights = " + DescribeList(heights.GetMinMaxPatchHeights()) + "\n" + o +
+           o + "m_Heightmap.m_Heights = " + DescribeNumbers(heights.GetHeights()) + "\n" + o +
+           "m_Heightmap.m_PrecomputedError = " + DescribeNumbers(heights.GetPrecomputedError()) + "\n" + o +
+           "m_Heightmap.m_MinMaxPatchHeights = " + DescribeNumbers(heights.GetMinMaxPatchHeights()) + "\n" + o +
            "m_Heightmap.m_Width = " + std::to_string(width) + "\n" + o + "m_Heightmap.m_Height = 33\n" + o + "m_Heightmap.m_Levels = " +
            std::to_string(heights.GetLevels()) + "\n" + o + "m_Heightmap.m_Scale = {x: 2, y: 20, z: 2}\n";
 }

@@ -3,6 +3,8 @@
 // the linked-data cache of clones, and failures that attach nothing and release the linker.
 #include "Runtime/ProceduralMaterials/tests/ProceduralTestSupport.h"
 
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/ProceduralMaterials/LinkedPackage.h"
 #include "Runtime/ProceduralMaterials/PackSubstances.h"
@@ -37,6 +39,13 @@ protected:
         for (size_t i = 0; i < outputs.size(); ++i)
             material.GetTextures()[i]->SetSubstanceTextureUID(uint64_t(outputs[i]) << 32);
         material.SetupTextures(false);
+        return material;
+    }
+    /// A clone of "wood" on the package, of output UID 100.
+    ProceduralMaterial& MakeCloneOn(SubstanceArchive& package, const char* name)
+    {
+        ProceduralMaterial& material = MakeOn(package, name, "wood", {100});
+        material.SetFlags(kProceduralFlagClone);
         return material;
     }
     static SubstanceInput Identified(const char* name, int internalType, uint32_t identifier)
@@ -187,10 +196,8 @@ TEST_F(ProceduralLinkingTest, ConstantSizeAndSeedMayBeMissingFromTheEngineOnlyWi
 TEST_F(ProceduralLinkingTest, ASecondCloneOfACachedPrototypeAttachesWithoutALink)
 {
     SubstanceArchive& package = MakePackage();
-    ProceduralMaterial& first = MakeOn(package, "First", "wood", {100});
-    ProceduralMaterial& second = MakeOn(package, "Second", "wood", {100});
-    first.SetFlags(kProceduralFlagClone);
-    second.SetFlags(kProceduralFlagClone);
+    ProceduralMaterial& first = MakeCloneOn(package, "First");
+    ProceduralMaterial& second = MakeCloneOn(package, "Second");
     Pack({&first});
     EXPECT_EQ(1, substanceKitGetCounters().links);
     uint32_t count = 0;
@@ -210,6 +217,26 @@ TEST_F(ProceduralLinkingTest, ASecondCloneOfACachedPrototypeAttachesWithoutALink
     first.ReleaseLinkedPackage();
     second.ReleaseLinkedPackage();
     EXPECT_EQ(cached, package.GetLinkedData("wood", &count));
+}
+
+// Clones linked in one pass share a copy of the linked data of their own (not the package's
+// cache), which the last of them to let go frees.
+TEST_F(ProceduralLinkingTest, ClonesLinkedTogetherFreeTheirSharedCopy)
+{
+    SubstanceArchive& package = MakePackage();
+    ProceduralMaterial& first = MakeCloneOn(package, "First");
+    ProceduralMaterial& second = MakeCloneOn(package, "Second");
+    const BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemSubstance);
+    ASSERT_NE(nullptr, allocator);
+    const size_t before = allocator->GetUsedBytes();
+    Pack({&first, &second});
+    ASSERT_NE(nullptr, first.GetLinkedPackage());
+    EXPECT_EQ(first.GetLinkedPackage(), second.GetLinkedPackage());
+    EXPECT_FALSE(package.HasLinkedData("wood"));
+    EXPECT_GT(allocator->GetUsedBytes(), before);
+    first.ReleaseLinkedPackage();
+    second.ReleaseLinkedPackage();
+    EXPECT_EQ(before, allocator->GetUsedBytes());
 }
 
 TEST_F(ProceduralLinkingTest, FailedSelectsAttachNothingAndReleaseEveryLinkerObject)

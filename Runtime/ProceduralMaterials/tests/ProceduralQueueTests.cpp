@@ -4,6 +4,9 @@
 // counts the uploads.
 #include "Runtime/ProceduralMaterials/tests/ProceduralTestSupport.h"
 
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/ProceduralMaterials/LinkedPackage.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
@@ -11,6 +14,7 @@
 #include "Runtime/TestSupport/LogCapture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -316,6 +320,73 @@ TEST_F(ProceduralQueueTest, RemovalDuringARunningJobWaitsForItAndLeavesNoRecord)
     worker.join();
     remover.join();
     EXPECT_TRUE(removed.load());
+    EXPECT_EQ(0u, m_Queue->GetFinishedCount());
+    EXPECT_TRUE(m_Queue->IsIdle());
+}
+
+// The loading thread destroys an output texture (which removes its material) while the main
+// thread's Update uploads the material's result: the removal waits for the upload, so the texture
+// is not destroyed under it. The device's upload call is where the main thread stops until the
+// removal has started. The flags are relaxed atomics: they order nothing, so that under
+// ThreadSanitizer only the queue's own locks can order the upload before the destruction.
+std::atomic<int> s_UploadStage{0};
+std::atomic<bool> s_RemovalReturned{false};
+std::atomic<bool> s_RemovedDuringUpload{false};
+
+class StallingUploadDevice : public RecordingGfxDevice {
+public:
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usage,
+                         int colorSpace) override
+    {
+        RecordingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
+                                            uploadFlags, skipMipLevels, usage, colorSpace);
+        if (!CurrentThread::IsMainThread() || s_UploadStage.load(std::memory_order_relaxed) != 0)
+            return;
+        s_UploadStage.store(1, std::memory_order_relaxed);
+        for (int i = 0; i < 20000 && s_UploadStage.load(std::memory_order_relaxed) != 2; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        for (int i = 0; i < 100 && !s_RemovalReturned.load(std::memory_order_relaxed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s_RemovedDuringUpload.store(s_RemovalReturned.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+    // The loading thread's deletion is counted, not recorded: the record list belongs to the main thread.
+    void DeleteTexture(TextureID texture) override
+    {
+        if (CurrentThread::IsMainThread())
+            return RecordingGfxDevice::DeleteTexture(texture);
+        GetTextureNameMap().Erase(texture);
+        ++offMainDeletions;
+    }
+    std::atomic<int> offMainDeletions{0};
+};
+
+TEST_F(ProceduralQueueTest, ARemovalOnTheLoadingThreadWaitsForTheUploadOfItsResult)
+{
+    ProceduralMaterial& material = MakeLinked("M");
+    m_Queue->RequestGeneration(material);
+    m_Queue->ProcessWork();
+    ASSERT_EQ(1u, m_Queue->GetFinishedCount());
+    ProceduralTexture& texture = *material.GetTextures()[0];
+    StallingUploadDevice* device = new StallingUploadDevice();
+    SetGfxDevice(device);  // owned by the device slot from here on
+    s_UploadStage = 0;
+    s_RemovalReturned = false;
+    s_RemovedDuringUpload = false;
+    std::thread loading([&] {
+        while (s_UploadStage.load(std::memory_order_relaxed) != 1)
+            std::this_thread::yield();
+        s_UploadStage.store(2, std::memory_order_relaxed);
+        Destroy(texture);
+        s_RemovalReturned.store(true, std::memory_order_relaxed);
+    });
+    m_Queue->Update(false);
+    loading.join();
+    EXPECT_FALSE(s_RemovedDuringUpload.load()) << "the texture was destroyed during its upload";
+    EXPECT_EQ(1, device->CountCalls("UploadTexture2D"));
+    EXPECT_EQ(1, device->offMainDeletions.load());
+    SetGfxDevice(nullptr);
+    EXPECT_NE(0, material.GetFlags() & kProceduralFlagRemoved);
     EXPECT_EQ(0u, m_Queue->GetFinishedCount());
     EXPECT_TRUE(m_Queue->IsIdle());
 }

@@ -345,6 +345,17 @@ TEST_P(ProceduralTextureGLES20Test, ReloadingAllTexturesResetsGeneratedOnesAndRe
     Texture::ReloadAll(false, true, false);
     EXPECT_EQ((std::vector<std::string>{"WaitForLoadedMaterials", "RequestGeneration Bark", "WaitForLoadedMaterials"}),
               queue.calls);
+
+    // Unloading and uploading every texture (a device reset) takes the generated texture off the
+    // device: its material rebuilds it, and the new output is uploaded afresh.
+    texture.UploadGeneratedOutput(output);
+    queue.calls.clear();
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ((std::vector<std::string>{"WaitForLoadedMaterials", "RequestGeneration Bark", "WaitForLoadedMaterials"}),
+              queue.calls);
+    EXPECT_EQ(0, texture.GetLastUpload().width);
+    texture.UploadGeneratedOutput(output);
+    EXPECT_EQ(Solid(4 * 4, {255, 0, 0, 255}), ReadTexels(texture, 4, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, ProceduralTextureGLES20Test, ::testing::Values(2));

@@ -3,9 +3,10 @@
 // camera; a point light brightens it under the light as the forward path does and not beyond its
 // range, a directional light evenly; without lights, or without the lighting shader, it is unlit.
 // Point lights wholly between the near and far planes and a spot light are drawn with the built-in
-// light meshes, the spot lighting only inside its cone. The depth the lights read is drawn in a
-// pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding five layers leaves the
-// four with stencil bits dark. A quad under a shadow-casting directional, spot or point light
+// light meshes, the spot lighting only inside its cone; a spot light's cookie shapes its light as
+// in the forward path, and no cookie is left behind for a light without one. The depth the
+// lights read is drawn in a pass of its own on OpenGL ES 2.0 and copied on 3.0. A light excluding
+// five layers leaves the four with stencil bits dark. A quad under a shadow-casting directional, spot or point light
 // leaves its shadow on the plane where the forward path's falls; without the shadow-collect shader
 // the main light lights it unshadowed and says so once. Also the path's rules: the layer stencil
 // bits, the base pass's stencil values, the light shapes and the light meshes.
@@ -20,6 +21,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/GfxDevice/tests/GLES30DeviceFixture.h"
@@ -28,10 +30,13 @@
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace {
 
@@ -299,6 +304,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_SettingsInstalled)
+            SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
         if (m_Installed)
         {
             // The light meshes made for this test go with its objects.
@@ -761,8 +768,104 @@ protected:
             EXPECT_EQ(rows[0][size_t(column)], rows[1][size_t(column)]) << "column " << column;
     }
 
+    /// A spot light 1.5 units over the middle facing the plane, its cone 90 degrees wide (1.5 units
+    /// to each side on the plane), lights the plane through a cookie whose one half (texture x
+    /// below the middle, the light's -x, world +x: left of the middle on screen) is clear and the
+    /// other black: in both paths the plane is lit 0.75 units left of the middle and dark as far
+    /// right, alike in the two. The light's own cookie does it, and so does the render settings'
+    /// spot cookie for a light without one. Without any cookie (and no render settings here) the
+    /// light lights both sides: neither path keeps the cookie a frame before left bound.
+    void ExpectACookieShapesTheSpotLightInBothPaths()
+    {
+        Camera& camera = NewCamera(kRenderPathPrePass);
+        NewPlane();
+        RenderSettings* settings = static_cast<RenderSettings*>(
+            Object::Produce(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        settings->Reset();
+        // No ambient light, which the forward path would add and the test's deferred shader not.
+        settings->SetAmbientLight(ColorRGBA(0, 0, 0, 1));
+        m_Objects.push_back(settings->GetInstanceID());
+        SetManagerInContext(ManagerContext::kRenderSettings, settings);
+        m_SettingsInstalled = true;
+        Texture2D* cookie = CreateFilledTexture2D(
+            16, 16, kTexFormatRGBA32,
+            [](Texture2D*, uint8_t* texel, int x, int, int width, int) {
+                texel[0] = texel[1] = texel[2] = 255;
+                texel[3] = x < width / 2 ? 255 : 0;
+            },
+            false);
+        ASSERT_NE(cookie, nullptr);
+        m_Objects.push_back(cookie->GetInstanceID());
+        cookie->GetWritableSettings().m_FilterMode = kTexFilterNearest;
+        cookie->GetWritableSettings().m_WrapMode = kTexWrapClamp;
+        cookie->ApplySettings();
+        Material* diffuse = MakeMaterial(MakeShader(ReadContentShader("Diffuse.shader")));
+        const int litColumn = ColumnOf(0.75f), darkColumn = ColumnOf(-0.75f);
+
+        struct CookieCase {
+            const char* what;
+            Texture2D* own;
+            Texture2D* settings;
+            bool shaped;
+        };
+        const CookieCase cases[] = {
+            {"the light's own cookie", cookie, nullptr, true},
+            {"the render settings' spot cookie", nullptr, cookie, true},
+            {"no cookie after a frame with one", nullptr, nullptr, false},
+        };
+        for (const CookieCase& c : cases)
+        {
+            settings->SetSpotCookie(c.settings);
+            // Render settings without a spot cookie would look for the built-in one, which this
+            // test has no resource file for.
+            SetManagerInContext(ManagerContext::kRenderSettings, c.settings != nullptr ? settings : nullptr);
+            GameObject& lightObject = NewLightObject(kLightSpot, Vector3f(0, 0, 1.5f), 4.0f);
+            lightObject.QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0, kPI, 0)));
+            Light& light = *lightObject.QueryComponent<Light>();
+            light.SetSpotAngle(90.0f);
+            light.SetCookie(c.own);
+            std::vector<int> pictures[2][2];
+            for (int path = 0; path < 2; ++path)
+            {
+                const char* pathName = path == 0 ? "deferred" : "forward";
+                camera.SetRenderingPath(path == 0 ? kRenderPathPrePass : kRenderPathForward);
+                Material* material = path == 0 ? m_DeferredMaterial : diffuse;
+                m_Plane->SetMaterialRaw(PPtr<Material>(material->GetInstanceID()), 0);
+                if (!c.shaped)
+                {
+                    // A frame with the cookie first, which leaves it bound.
+                    light.SetCookie(cookie);
+                    ClearTo(0, 0, 0);
+                    RenderFrame();
+                    light.SetCookie(nullptr);
+                }
+                LogCapture log;
+                ClearTo(0, 0, 0);
+                RenderFrame();
+                EXPECT_TRUE(log.GetMessages().empty()) << c.what << ", " << pathName << ": " << log.GetMessages()[0];
+                const std::vector<int> lit = PixelAt(litColumn, kHeight / 2);
+                const std::vector<int> other = PixelAt(darkColumn, kHeight / 2);
+                EXPECT_GT(lit[0], 40) << c.what << ", " << pathName << ": lit through the clear half";
+                EXPECT_EQ(other[2], other[0]) << c.what << ", " << pathName << ": the plane, not the background";
+                if (c.shaped)
+                    EXPECT_LT(other[0], 12) << c.what << ", " << pathName << ": dark behind the black half";
+                else
+                    EXPECT_NEAR(other[0], lit[0], 12) << c.what << ", " << pathName << ": lit on both sides";
+                EXPECT_EQ(GetRenderTexturePool().GetInUseCount(), 0);
+                pictures[path][0] = lit;
+                pictures[path][1] = other;
+            }
+            for (int probe = 0; probe < 2; ++probe)
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(pictures[1][probe][channel], pictures[0][probe][channel], 12)
+                        << c.what << ": forward as deferred, probe " << probe << " channel " << channel;
+            lightObject.SetActive(false);
+        }
+    }
+
     std::unique_ptr<ScopedGraphicsCapsOverride> m_Caps;
     bool m_Installed = false;
+    bool m_SettingsInstalled = false;
     MeshRenderer* m_Plane = nullptr;
     GameObject* m_LastQuad = nullptr;
     Material* m_DeferredMaterial = nullptr;
@@ -779,6 +882,42 @@ TEST_P(DeferredLightingGLESTest, PointAndDirectionalLightsLightThePlaneAsForward
 TEST_P(DeferredLightingGLES3Test, PointAndDirectionalLightsLightThePlaneAsForwardDoesAndWithoutThemOrTheirShaderItIsUnlit)
 {
     ExpectLightsLightThePlaneAsForwardDoes();
+}
+
+TEST_P(DeferredLightingGLESTest, ACookieShapesTheSpotLightInBothPaths)
+{
+    ExpectACookieShapesTheSpotLightInBothPaths();
+}
+
+TEST_P(DeferredLightingGLES3Test, ACookieShapesTheSpotLightInBothPaths)
+{
+    ExpectACookieShapesTheSpotLightInBothPaths();
+}
+
+// The final pass binds the light buffer with no placement: a scale, offset or matrix left on the
+// global "_LightBuffer" by a script goes, and the plane is lit as without them.
+TEST_P(DeferredLightingGLESTest, TheLightBufferIsBoundWithTheIdentityPlacementWhateverItHadBefore)
+{
+    NewCamera(kRenderPathPrePass);
+    NewPlane();
+    NewPointLight(Vector3f(0, 0, 1), 3.0f);
+    Quelmar::PropertySheet& globals = *GetGlobalProperties();
+    const FastPropertyName lightBuffer("_LightBuffer");
+    globals.SetTextureWithPlacement(lightBuffer, GetBlackTexture(), 2.0f, 3.0f, 0.25f, 0.5f);
+    Matrix4x4f skew;
+    skew.SetIdentity();
+    skew[4] = 0.5f;
+    globals.GetTextureEntry(lightBuffer)->SetMatrix(skew);
+    ClearTo(0, 0, 0);
+    RenderFrame();
+    const SheetTextureEntry& entry = *globals.GetTextureEntry(lightBuffer);
+    EXPECT_TRUE(entry.IsIdentityMatrix());
+    EXPECT_EQ(entry.GetMatrixProperty(), kNoShaderPropertyID);
+    EXPECT_EQ(entry.GetScaleOffset(), Vector4f(1, 1, 0, 0));
+    const auto st = globals.GetVectors().find(FastPropertyName("_LightBuffer_ST"));
+    ASSERT_NE(st, globals.GetVectors().end());
+    EXPECT_EQ(st->second, Vector4f(1, 1, 0, 0));
+    EXPECT_NEAR(PixelAt(kWidth / 2, kHeight / 2)[0], 102, 6);
 }
 
 // OpenGL ES 2.0 draws the plane into a depth texture of its own: the base pass, the depth pass,

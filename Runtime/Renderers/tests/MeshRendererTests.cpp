@@ -2,6 +2,7 @@
 // scale, local bounds from sub-meshes, and the sub-mesh drawing helpers.
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 
 namespace {
@@ -50,6 +51,41 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsAPrivateScaledCopy)
     TransformOf(renderer).SetLocalScale(Vector3f(3, 3, 3));
     EXPECT_EQ(renderer.GetMeshUsedForRendering(), &mesh);
     EXPECT_EQ(renderer.GetScaledMesh(), nullptr) << "a uniform scale frees the copy";
+}
+
+class SteppedClock : public TimeManagerInterface {
+public:
+    double GetCurTime() const override { return frame / 60.0; }
+    int GetFrameCount() const override { return frame; }
+    int frame = 1;
+};
+
+// A copy not drawn for a while is freed (by the next draw of any copy) and made again when its
+// renderer draws; one drawn every frame stays. A run that shows ever more renderers under a
+// non-uniform scale so keeps the copies of the recent ones only.
+TEST_F(MeshRendererTest, AScaledCopyNotDrawnForAWhileIsFreedAndRemadeWhenDrawn)
+{
+    SteppedClock clock;
+    SetTimeManagerInterface(&clock);
+    Mesh& mesh = NewQuadStrip(1);
+    MeshRenderer& idle = NewMeshRenderer(&mesh);
+    MeshRenderer& drawn = NewMeshRenderer(&mesh);
+    TransformOf(idle).SetLocalScale(Vector3f(2, 1, 1));
+    TransformOf(drawn).SetLocalScale(Vector3f(1, 2, 1));
+    ASSERT_NE(idle.GetMeshUsedForRendering(), &mesh);
+    Mesh* kept = drawn.GetMeshUsedForRendering();
+    ASSERT_NE(kept, &mesh);
+    const int live = Object::FindObjectsOfClass(Mesh::kClassID, nullptr, false);
+    for (; clock.frame <= 2000; ++clock.frame)
+        EXPECT_EQ(drawn.GetMeshUsedForRendering(), kept);
+    EXPECT_EQ(idle.GetScaledMesh(), nullptr) << "the idle renderer's copy is kept";
+    EXPECT_EQ(live - 1, Object::FindObjectsOfClass(Mesh::kClassID, nullptr, false));
+    Mesh* remade = idle.GetMeshUsedForRendering();
+    ASSERT_NE(remade, nullptr);
+    ASSERT_NE(remade, &mesh);
+    EXPECT_EQ(remade->GetVertexBegin()[1], Vector3f(2, 0, 0));
+    EXPECT_EQ(drawn.GetScaledMesh(), kept);
+    SetTimeManagerInterface(nullptr);
 }
 
 TEST_F(MeshRendererTest, StaticBatchPiecesNeverBuildAScaledCopy)

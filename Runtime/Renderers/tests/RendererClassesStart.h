@@ -12,9 +12,10 @@
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 
-/// Registers the object, mesh, texture, shader, camera and renderer classes afresh, runs their
-/// initialisation hooks, builds the message tables and starts the render manager.
-inline void StartRendererClasses()
+/// Registers the object, mesh, texture, shader, camera and renderer classes afresh (and those
+/// `addClassHooks` adds, when given), runs their initialisation hooks, builds the message tables
+/// and starts the render manager.
+inline void StartRendererClasses(void (*addClassHooks)() = nullptr)
 {
     ResetClassRegistryForTests();
     RegisterObjectsClasses();
@@ -23,6 +24,8 @@ inline void StartRendererClasses()
     RegisterShadersClasses();
     RegisterCameraClasses();
     RegisterRenderersClasses();
+    if (addClassHooks != nullptr)
+        addClassHooks();
     Object::InitializeAllClasses();
     CreateMessageRegistry();
     CallInitializeClassHooks();

@@ -38,6 +38,7 @@
 #include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/tests/PassTestSupport.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 
 /// One draw a recording buffer was asked for.
@@ -155,9 +156,9 @@ public:
 /// The object model with the renderer classes, and the objects a test made (destroyed by Stop).
 class RendererWorld {
 public:
-    void Start()
+    void Start(void (*addClassHooks)() = nullptr)
     {
-        StartRendererClasses();
+        StartRendererClasses(addClassHooks);
     }
     void Stop()
     {
@@ -222,6 +223,15 @@ public:
         Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Objects.push_back(mesh->GetInstanceID());
         return *mesh;
+    }
+    /// A sprite of the geometry (which it must take).
+    Sprite& NewSprite(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount)
+    {
+        Sprite* sprite =
+            static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(sprite->GetInstanceID());
+        EXPECT_TRUE(sprite->SetGeometry(vertices, vertexCount, indices, indexCount));
+        return *sprite;
     }
     /// A mesh of `quads` unit quads side by side along x, with normals and uvs: 4 vertices and 6
     /// indices each, in one sub-mesh.

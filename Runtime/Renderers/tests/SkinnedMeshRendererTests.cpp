@@ -1,6 +1,7 @@
 // The skinned mesh renderer: vertices moved by their bones (with one, two and four bones per
 // vertex), the pose baked relative to the renderer, bounds measured from the bones, the skin
-// queue, blend-shape weights and the meshes it refuses.
+// queue, the stream hint of a renderer feeding a cloth, blend-shape weights and the meshes it
+// refuses.
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
 #include <tuple>
@@ -182,6 +183,27 @@ TEST_F(SkinnedMeshRendererTest, TheSkinQueueDeformsVisibleRenderersWhenTheirBone
     EXPECT_TRUE(renderer.IsInSkinQueue());
     renderer.BecameInvisible();
     EXPECT_FALSE(renderer.IsInSkinQueue());
+}
+
+TEST_F(SkinnedMeshRendererTest, TheCPURefillTellsTheBufferWhetherAClothReadsItsVertices)
+{
+    int cloth = 0;
+    SkinnedMeshRenderer* renderers[2] = {&NewRenderer(NewSkinnedStrip()), &NewRenderer(NewSkinnedStrip())};
+    renderers[1]->SetCloth(&cloth);
+    for (SkinnedMeshRenderer* renderer : renderers) {
+        renderer->QueueSceneUpdate(true);
+        ProcessPendingSceneUpdates();
+        renderer->BecameVisible();
+    }
+    // While playing, the renderer feeding a cloth is deformed by the cloth pass.
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+    dynamic_array<SkinnedMeshRenderer*> clothList(kMemTempAlloc);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &clothList);
+    ASSERT_NE(renderers[0]->GetSkinVBO(), nullptr);
+    ASSERT_NE(renderers[1]->GetSkinVBO(), nullptr);
+    EXPECT_TRUE(renderers[0]->GetSkinVBO()->GetStreamHint(0)) << "no cloth";
+    EXPECT_FALSE(renderers[1]->GetSkinVBO()->GetStreamHint(0)) << "a cloth reads stream 0 back";
+    renderers[1]->SetCloth(nullptr);
 }
 
 TEST_F(SkinnedMeshRendererTest, BoundsThatFollowTheBonesAreRefreshedEveryFrame)

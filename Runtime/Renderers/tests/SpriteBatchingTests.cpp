@@ -23,17 +23,13 @@ protected:
     /// A sprite of `triangles` triangles over 3 vertices (every triangle the same).
     Sprite& NewSprite(int triangles)
     {
-        Sprite* sprite =
-            static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(sprite->GetInstanceID());
         const SpriteVertex vertices[3] = {{Vector3f(0, 0, 0), Vector2f(0, 0)},
                                           {Vector3f(1, 0, 0), Vector2f(1, 0)},
                                           {Vector3f(0, 1, 0), Vector2f(0, 1)}};
         std::vector<uint16_t> indices;
         for (int i = 0; i < triangles; ++i)
             indices.insert(indices.end(), {0, 1, 2});
-        EXPECT_TRUE(sprite->SetGeometry(vertices, 3, indices.data(), int(indices.size())));
-        return *sprite;
+        return RendererWorld::NewSprite(vertices, 3, indices.data(), int(indices.size()));
     }
     SpriteRenderer& NewSpriteRenderer(Sprite* sprite)
     {

@@ -2,7 +2,8 @@
 // devices; on both devices the built-in "Diffuse" shader lights a quad, a changed property
 // reaches the next draw while an instance copy keeps its own values, and a shader that cannot be
 // built draws with the error shader; a texture's scale and offset reach a GLSL pass as the
-// texture matrices of its units.
+// texture matrices of its units, and every element of a uniform array (in a uniform block on
+// GLES 3) its own value.
 #include "MaterialTestSupport.h"
 
 #include "Platform/GL/EAGLContext.h"
@@ -346,6 +347,59 @@ TEST_P(MaterialGLESTest, TextureScaleAndOffsetReachTheTextureMatricesOfUnitsZero
         EXPECT_EQ(c.left[1], left[1]) << c.name << ": unit 7 at the left";
         EXPECT_EQ(c.right[0], right[0]) << c.name << ": unit 0 at the right";
         EXPECT_EQ(c.right[1], right[1]) << c.name << ": unit 7 at the right";
+    }
+}
+// The GLES 3 program keeps its array in a uniform block (the GLES 2 one as plain uniforms): each
+// quarter of the target, left to right, shows one element.
+const char* const kBlockArrayShader = R"(Shader "Test/BlockArray" {
+SubShader { Pass { Cull Off ZTest Always
+Program "vp" { SubProgram { "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Arr[4];
+void main() {
+    int i = int(gl_FragCoord.x) / 2;
+    gl_FragColor = i == 0 ? _Arr[0] : i == 1 ? _Arr[1] : i == 2 ? _Arr[2] : _Arr[3];
+}
+#endif
+" }
+SubProgram { "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+layout(std140) uniform Colours {
+    lowp vec4 _Arr[4];
+};
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = _Arr[int(gl_FragCoord.x) / 2]; }
+#endif
+" } } } } })";
+
+TEST_P(MaterialGLESTest, EveryElementOfAUniformArrayReachesItsOwnPlace)
+{
+    Shader* shader = MakeShader(kBlockArrayShader);
+    ASSERT_TRUE(shader->IsSupported());
+    Material* material = MakeMaterial(shader);
+    const ColorRGBA colours[4] = {ColorRGBA(1, 0, 0, 1), ColorRGBA(0, 1, 0, 1), ColorRGBA(0, 0, 1, 1),
+                                  ColorRGBA(1, 1, 0, 1)};
+    for (int i = 0; i < 4; ++i)
+        material->SetColor(FastPropertyName(("_Arr" + std::to_string(i)).c_str()), colours[i]);
+    Draw(*material);
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t* p = &pixels[size_t((kSize / 2) * kSize + 2 * i) * 4];
+        EXPECT_EQ((std::vector<int>{int(colours[i].r * 255), int(colours[i].g * 255), int(colours[i].b * 255)}),
+                  (std::vector<int>{p[0], p[1], p[2]}))
+            << "element " << i;
     }
 }
 INSTANTIATE_TEST_SUITE_P(Api, MaterialGLESTest, ::testing::Values(2, 3),

@@ -187,6 +187,27 @@ TEST_F(Texture2DTest, ExtractImagePicksTheClosestLevelAndScales)
     EXPECT_FALSE(texture.ReadMipLevelRGBA32(4, rgba.data()));
 }
 
+TEST_F(Texture2DTest, APVRTCTwoBitLevelIsReadFromItsOwnBytesAndItsRowsRepeated)
+{
+    // 32 x 16 at 2 bits a texel with every level: the small levels hold 16 x 8 texels (32 bytes),
+    // fewer rows than the 16 x 16 pixels a reader is given. Every block is opaque red.
+    Texture2D& texture = Make<Texture2D>();
+    ASSERT_TRUE(texture.InitTexture(32, 16, kTexFormatPVRTC_RGB2, kTextureCreateMipMaps, 1, 0));
+    const int bytes = texture.GetCompleteImageSize();
+    ASSERT_EQ(128 + 5 * 32, bytes);
+    const uint8_t block[8] = {0, 0, 0, 0, 0x00, 0xFC, 0x00, 0xFC};
+    for (int i = 0; i < bytes; ++i)
+        texture.GetRawImageData()[i] = block[i % 8];
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    for (int level : {1, 5}) {
+        SCOPED_TRACE(level);
+        std::vector<uint8_t> rgba(16 * 16 * 4, 0xEE);
+        ASSERT_TRUE(texture.ReadMipLevelRGBA32(level, rgba.data()));
+        for (int texel = 0; texel < 16 * 16; ++texel)
+            ASSERT_EQ(red, std::vector<uint8_t>(&rgba[size_t(texel) * 4], &rgba[size_t(texel) * 4 + 4])) << texel;
+    }
+}
+
 dynamic_array<uint8_t> WriteObject(Object& object)
 {
     dynamic_array<uint8_t> bytes;

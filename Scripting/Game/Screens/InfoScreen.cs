@@ -19,6 +19,8 @@ public class InfoScreen : ScreenController
     public const string LabelPrefix = "InfoLabel";
     public const string KeyPrefix = "Info";
     public const string InfoSeparator = " ";
+    /// The two link buttons' captions: the button's name with this suffix; the button's name is also the text key.
+    public const string LinkLabelSuffix = "Label";
 
     public const float ScrollArrivalSeconds = 4f;
     public const float ScrollLeavingSeconds = 0.35f;
@@ -72,6 +74,8 @@ public class InfoScreen : ScreenController
             new Label(LabelPrefix + 6, true, Key(6) + InfoSeparator + Key(7)),
             new Label(LabelPrefix + 7, false, Key(8)),
             new Label(LabelPrefix + 8, true, Key(9)),
+            new Label(InfoButtonAName + LinkLabelSuffix, false, LanguageHelper.Localize(InfoButtonAName)),
+            new Label(InfoButtonBName + LinkLabelSuffix, false, LanguageHelper.Localize(InfoButtonBName)),
         };
     }
 

@@ -136,10 +136,12 @@ public class SettingsScreen : ScreenController
     public void OnMusicVolumeChanged(float value)
     {
         MusicPlayer.Instance.SetVolume(value);
+        ProgressStore.SaveMusicVolume(MusicPlayer.Instance.GetVolume());
     }
 
     public void OnSoundVolumeChanged(float value)
     {
         SoundPlayer.Instance.SetVolume(value);
+        ProgressStore.SaveSoundVolume(SoundPlayer.Instance.GetVolume());
     }
 }

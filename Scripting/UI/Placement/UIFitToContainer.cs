@@ -1,6 +1,6 @@
 // Scales its object to the size of a container: a panel's clipping area (the screen for a panel
 // that does not clip), a widget's rectangle or a camera's pixel rectangle; every frame, or once,
-// and not while the object's animation plays.
+// and not while the object's animation plays (by the engine or by the animation player).
 using OrvelEngine;
 
 public class UIFitToContainer : MonoBehaviour
@@ -37,10 +37,22 @@ public class UIFitToContainer : MonoBehaviour
         Fit();
     }
 
+    /// The object's animation plays: some state is enabled, also while the animation player steps
+    /// the disabled animation, but no longer once the player's play has finished (the player then
+    /// leaves the states enabled in the disabled animation, which nothing advances any more).
+    bool AnimationPlays()
+    {
+        if (fitAnimation == null || !fitAnimation.isPlaying)
+            return false;
+        if (fitAnimation.enabled)
+            return true;
+        ActiveAnimation player = GetComponent<ActiveAnimation>();
+        return player == null || player.targetAnimation != fitAnimation || player.enabled;
+    }
+
     void Fit()
     {
-        // Also while the animation player steps the disabled animation: its states still play.
-        if ((fitAnimation != null && fitAnimation.isPlaying) || fitMode == UIFitMode.FitOff)
+        if (AnimationPlays() || fitMode == UIFitMode.FitOff)
             return;
         float factor = 1f;
         if (fitPanel != null)

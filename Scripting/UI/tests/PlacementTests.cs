@@ -7,6 +7,19 @@ namespace OrvelUITests
 {
     public class PlacementTests
     {
+        /// An object in a panel that does not clip, fitted to the screen on both axes, with a slide
+        /// of the given length in its animation.
+        static Animation NewSlidingFitToTheScreen(float slideSeconds)
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject go = UIUtility.CreateChild(panel.gameObject);
+            Animation animation = TestClips.AddSlide(go, slideSeconds);
+            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
+            fit.fitPanel = panel;
+            fit.fitMode = UIFitMode.FitBoth;
+            return animation;
+        }
+
         [Test]
         public void AnObjectFitsAPanelThatDoesNotClipAsTheScreen()
         {
@@ -113,12 +126,8 @@ namespace OrvelUITests
         [Test]
         public void FittingWaitsWhileTheAnimationPlaysAlsoWhenThePlayerStepsIt()
         {
-            UIBatchPanel panel = UIScene.NewPanel("panel");
-            GameObject go = UIUtility.CreateChild(panel.gameObject);
-            Animation animation = TestClips.AddSlide(go, 1f);
-            UIFitToContainer fit = go.AddComponent<UIFitToContainer>();
-            fit.fitPanel = panel;
-            fit.fitMode = UIFitMode.FitBoth;
+            Animation animation = NewSlidingFitToTheScreen(1f);
+            GameObject go = animation.gameObject;
             Vector3 screen = new Vector3(Screen.width, Screen.height, 1f);
             animation.Play(TestClips.Slide);
             EngineHost.StepFrames(3);
@@ -132,6 +141,27 @@ namespace OrvelUITests
             EngineHost.StepFrames(3);
             Assert.IsFalse(animation.enabled);
             Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "waits while the player steps it");
+        }
+
+        [Test]
+        public void FittingResumesOnceThePlayersPlayHasFinishedAndWaitsAgainForTheNextPlay()
+        {
+            Animation animation = NewSlidingFitToTheScreen(0.25f);
+            GameObject go = animation.gameObject;
+            Vector3 screen = new Vector3(Screen.width, Screen.height, 1f);
+            ActiveAnimation player = ActiveAnimation.PlayOn(animation, TestClips.Slide, PlayDirection.Forward);
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "waits while the player steps it");
+            EngineHost.StepFrames(20);
+            Assert.IsFalse(player.enabled, "the play of a quarter second has finished");
+            Assert.IsTrue(animation.isPlaying && !animation.enabled, "its states stay enabled in the disabled animation");
+            EngineHost.StepFrames(1);
+            Assert.IsTrue(go.transform.localScale.Equals(screen), go.transform.localScale.ToString());
+
+            go.transform.localScale = Vector3.one;
+            ActiveAnimation.PlayOn(animation, TestClips.Slide, PlayDirection.Backward);
+            EngineHost.StepFrames(3);
+            Assert.IsTrue(go.transform.localScale.Equals(Vector3.one), "the next play holds it again");
         }
 
         [Test]

@@ -8,6 +8,12 @@ namespace OrvelUITests
 {
     public class WebRequestHelperTests
     {
+        // Each test numbers the server's requests from 0.
+        public WebRequestHelperTests()
+        {
+            WebTestServer.ForgetRequests();
+        }
+
         [Test]
         public void ARequestCompletesWithTheServedBytes()
         {

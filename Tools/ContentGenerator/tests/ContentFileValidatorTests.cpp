@@ -108,6 +108,11 @@ TEST_F(ContentFileValidatorTest, EachDamageIsRefusedNamingTheFileAndWhatIsMissin
          Replace(files, kMapLayersFile, "layer 10 Point_SI point 14.8048 46.1158\n", "");
        },
        {"Content/MarkedPlaces.xml record 8 (line 11) names the map shape 'Point_SI' (shape)"}},
+      {"a NUL byte in a text",
+       [](Files& files) {
+         Replace(files, kEnglishStringsFile, "capital.HU = Budapest", std::string("capital.HU = Buda\0pest", 22));
+       },
+       {"Strings/English.txt, line "}},
       {"a string table missing",
        [](Files& files) { files.erase(kPortugueseStringsFile); },
        {"Strings/Portuguese.txt is missing"}},

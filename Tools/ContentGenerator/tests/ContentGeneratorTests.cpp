@@ -426,13 +426,13 @@ class ContentGeneratorProgram : public ::testing::Test {
     ASSERT_TRUE(WriteFiles(root_.string(), texts, error)) << error;
   }
 
-  int Run(const std::string& out, bool sounds) {
+  int Run(const std::string& out, bool sounds, const std::string& errors = "/dev/null") {
     std::string command = std::string(ORVEL_CONTENT_GENERATOR_PATH) + " --packages " +
                           (root_ / "modules").string() + " --tables " +
                           (root_ / "GameTables.txt").string() + " --settings " +
                           (root_ / "GeneratorSettings.txt").string() + " --overrides " +
                           (root_ / "PlaceOverrides.txt").string() + " --out " +
-                          (root_ / out).string() + (sounds ? "" : " --no-sounds") + " 2>/dev/null";
+                          (root_ / out).string() + (sounds ? "" : " --no-sounds") + " 2>" + errors;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -511,6 +511,43 @@ TEST_F(ContentGeneratorProgram, GapFailsTheRunAndWritesNothing) {
   EXPECT_EQ(Run("out", false), 1);
   EXPECT_FALSE(fs::exists(root_ / "out"));
   EXPECT_FALSE(fs::exists(root_ / "out.staging"));
+}
+
+// A NUL byte in any source text is refused naming the file, the line and the line's text; the
+// message shows the NUL instead of ending at it.
+TEST(SourceTexts, ANulByteIsRefusedWithTheFileAndTheLine) {
+  const fs::path path = fs::temp_directory_path() / ("orvel-nul-" + std::to_string(::getpid()) + ".txt");
+  {
+    const char withNul[] = "# texts\nPlay|Play|Jogar\nModeArea|Ar\0ea|Area\n";
+    std::ofstream(path, std::ios::binary) << std::string(withNul, sizeof(withNul) - 1);
+  }
+  std::string text, error;
+  EXPECT_FALSE(ReadSourceText(path.string(), text, error));
+  EXPECT_EQ(error, path.string() + ", line 3: the text holds a NUL byte (\"ModeArea|Ar\\0ea|Area\")");
+  EXPECT_FALSE(ReadSourceText(path.string() + ".none", text, error));
+  EXPECT_EQ(error, path.string() + ".none cannot be read");
+  {
+    std::ofstream(path, std::ios::binary) << "Play|Play|Jogar\n";
+  }
+  EXPECT_TRUE(ReadSourceText(path.string(), text, error));
+  EXPECT_EQ(text, "Play|Play|Jogar\n");
+  fs::remove(path);
+}
+
+TEST_F(ContentGeneratorProgram, ANulByteInAnInputFailsTheRunAndWritesNothing) {
+  fixture_.overridesText.insert(fixture_.overridesText.find('\n') + 1, std::string("\0", 1));
+  WritePackages(fixture_.texts);
+  const std::string errors = (root_ / "errors.txt").string();
+  EXPECT_EQ(Run("out", false, errors), 1);
+  EXPECT_FALSE(fs::exists(root_ / "out"));
+  std::string text;
+  ASSERT_TRUE(ReadTextFile(errors, text));
+  EXPECT_EQ(text, "content generator: " + (root_ / "PlaceOverrides.txt").string() +
+                      ", line 2: the text holds a NUL byte (\"\\0" +
+                      fixture_.overridesText.substr(fixture_.overridesText.find('\n') + 2,
+                                                    fixture_.overridesText.find('\n', fixture_.overridesText.find('\n') + 1) -
+                                                        fixture_.overridesText.find('\n') - 2) +
+                      "\")\n");
 }
 
 // The installed public data (when the install step has fetched it) gives complete content for

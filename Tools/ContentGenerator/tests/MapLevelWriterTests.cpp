@@ -146,7 +146,7 @@ TEST_F(MapLevelWriterTest, TwelveLayersUnderTheMapRootWithTheirPlaces) {
   for (int layer = 0; layer < 12; ++layer)
     EXPECT_EQ("MapRoot", FatherName(Named(kMapLayerNamePrefix + std::to_string(layer)))) << layer;
   const std::pair<const char*, const char*> parents[] = {
-      {"MapSea", "MapLayer0"},         {"MapGrid0", "MapLayer1"},         {"Shape_TT", "MapLayer2"},
+      {"MapSea", "MapLayer0"},         {"Shape_TT", "MapLayer2"},
       {"Shape_Level1", "MapLayer5"},   {"Shape_AA_Land", "Shape_Level1"}, {"Shape_BB_Land", "Shape_Level1"},
       {"Shape_TT_Land", "Shape_Level1"},
       {"Shape_AA", "MapLayer7"},       {"Shape_BB", "MapLayer7"},         {"Point_AA", "MapLayer10"},
@@ -154,6 +154,12 @@ TEST_F(MapLevelWriterTest, TwelveLayersUnderTheMapRootWithTheirPlaces) {
   };
   for (const auto& [child, parent] : parents) EXPECT_EQ(Quoted(parent), FatherName(Named(child))) << child;
   EXPECT_EQ(nullptr, Component(Named("Shape_Level1"), "MonoBehaviour")) << "a continent's land is a group";
+  // The sea is one even shape: nothing else lies on layers 0 and 1 to cross it with lines or bands.
+  for (const auto& [name, id] : m_ByName) {
+    const std::string father = FatherName(m_Objects.at(id));
+    EXPECT_TRUE(father != Quoted("MapLayer1") && (father != Quoted("MapLayer0") || name == Quoted("MapSea")))
+        << name << " on " << father;
+  }
 }
 
 TEST_F(MapLevelWriterTest, IslandsAreChildShapesAndHolesAreBridgedIntoTheFill) {

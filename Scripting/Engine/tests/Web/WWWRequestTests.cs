@@ -1,8 +1,10 @@
 // WWW against the loopback server: the request headers and method it sends, the refused headers
 // and URLs that never reach the server, the response headers and their table, the text in the
-// response's character set, and the errors before done and after disposal.
+// response's character set, the errors before done and after disposal, and an archive's bytes
+// while its last part is still on the way.
 using System;
 using System.Collections.Generic;
+using System.Runtime.InteropServices;
 using System.Runtime.Serialization;
 using System.Text;
 using OrvelEngine;
@@ -12,6 +14,17 @@ namespace OrvelEngineWebTests
 {
     public class WWWRequestTests
     {
+        const int kMaxTurns = 20000;
+
+        [DllImport("__Internal")]
+        static extern IntPtr WebTest_TwoLevelStoredArchive(int firstFileSize, int secondFileSize, out int length);
+
+        // Each test numbers the server's requests from 0.
+        public WWWRequestTests()
+        {
+            WebTestServer.ForgetRequests();
+        }
+
         // The constructor's internal call with any header array, on a request no constructor ran for.
         static WWW StartWithHeaders(string url, byte[] postData, string[] headers)
         {
@@ -181,6 +194,35 @@ namespace OrvelEngineWebTests
             WebTestServer.WaitUntilDone(last);
             Assert.AreEqual("cancelled", last.DecodedText);
             last.Dispose();
+        }
+
+        [Test]
+        public void AnArchiveLoadedBeforeItsLastByteGivesNoBytesUntilItsTransferIsDone()
+        {
+            int length;
+            IntPtr data = WebTest_TwoLevelStoredArchive(2000, 400000, out length);
+            byte[] archive = new byte[length];
+            Marshal.Copy(data, archive, 0, length);
+            // The first level and more than one decode block are on the wire; half of the second level
+            // waits for the release.
+            WebTestServer.ServeHeld("/archive", "200 OK", "", archive, length - 200000);
+            WWW request = new WWW(WebTestServer.URL("/archive"));
+            for (int turn = 0; turn < kMaxTurns && !request.isDone; ++turn)
+            {
+                WebTestServer.DeliverConnectionEvents();
+                EngineHost.StepFrames(1);
+            }
+            Assert.IsTrue(request.isDone, "the archive's first level did not load");
+            Assert.AreEqual(0, request.bytes.Length, "no part of a transfer that runs");
+
+            WebTestServer.ReleaseHeld();
+            for (int turn = 0; turn < kMaxTurns && request.bytes.Length == 0; ++turn)
+                WebTestServer.DeliverConnectionEvents();
+            byte[] bytes = request.bytes;
+            Assert.AreEqual(archive.Length, bytes.Length, "the whole archive once transferred");
+            for (int i = 0; i < archive.Length; i += 997)
+                Assert.AreEqual(archive[i], bytes[i], "byte " + i);
+            request.Dispose();
         }
     }
 }

@@ -12,6 +12,12 @@ namespace OrvelEngineWebTests
 {
     public class WebFormTests
     {
+        // Each test numbers the server's requests from 0.
+        public WebFormTests()
+        {
+            WebTestServer.ForgetRequests();
+        }
+
         static string Ascii(byte[] bytes)
         {
             return Encoding.ASCII.GetString(bytes);

@@ -102,8 +102,10 @@ namespace GameEngineTests
             GameObject root = MenuFixture.Make(InfoScreen.InfoRootName);
             for (int i = 1; i <= 8; ++i)
                 MenuFixture.Label(InfoScreen.LabelPrefix + i, root);
-            MenuFixture.Button(InfoScreen.InfoButtonAName, MenuActionHub.ActionLinkB, root);
-            MenuFixture.Button(InfoScreen.InfoButtonBName, MenuActionHub.ActionLinkC, root);
+            GameObject linkB = MenuFixture.Button(InfoScreen.InfoButtonAName, MenuActionHub.ActionLinkB, root);
+            MenuFixture.Label(InfoScreen.InfoButtonAName + InfoScreen.LinkLabelSuffix, linkB);
+            GameObject linkC = MenuFixture.Button(InfoScreen.InfoButtonBName, MenuActionHub.ActionLinkC, root);
+            MenuFixture.Label(InfoScreen.InfoButtonBName + InfoScreen.LinkLabelSuffix, linkC);
             MenuFixture.Button(InfoScreen.InfoButtonCName, MenuActionHub.ActionInert, root);
             MenuFixture.Label(InfoScreen.InfoHiddenLabelName, root);
             Sliding(InfoScreen.InfoPanelName, root);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,7 +96,55 @@ GamePlaySession::~GamePlaySession()
 GamePlayRun GamePlaySession::Play(const GamePlayOptions& options)
 {
     GamePlayRun run;
-    const std::string name = m_Folder + "/run" + std::to_string(++m_Runs);
+    std::string name;
+    const std::string command = Command(options, name);
+    const double before = CpuSecondsOfChildren();
+    const int status = std::system(command.c_str());
+    run.cpuSeconds = CpuSecondsOfChildren() - before;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = ReadTextFile(name + ".out");
+    return run;
+}
+
+GamePlayRun GamePlaySession::PlayKilledWhen(const GamePlayOptions& options, const std::function<bool()>& condition,
+                                            bool& killed)
+{
+    GamePlayRun run;
+    killed = false;
+    std::string name;
+    const std::string command = "exec env " + Command(options, name);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) {
+        ADD_FAILURE() << "the player could not be started";
+        return run;
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            break;
+        if (ended < 0 && errno != EINTR) {
+            ADD_FAILURE() << "the player was lost";
+            return run;
+        }
+        if (!killed && condition()) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+        usleep(10000);
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = ReadTextFile(name + ".out");
+    return run;
+}
+
+std::string GamePlaySession::Command(const GamePlayOptions& options, std::string& name)
+{
+    name = m_Folder + "/run" + std::to_string(++m_Runs);
     std::string arguments = " -batchmode -frames " + std::to_string(options.frames);
     if (!options.touchScript.empty()) {
         std::ofstream(name + ".touch") << options.touchScript;
@@ -109,12 +159,7 @@ GamePlayRun GamePlaySession::Play(const GamePlayOptions& options)
                                 "ORVEL_DEVICE_LANGUAGES='" + options.languages + "' ORVEL_DEVICE_ROOT='" +
                                 DeviceRoot() + "' ORVEL_BUNDLE_PATH='" + ORVEL_BUILD_BUNDLE_DIR + "' '" +
                                 ORVEL_PLAYER_PATH + "'" + arguments + " >'" + name + ".out' 2>&1";
-    const double before = CpuSecondsOfChildren();
-    const int status = std::system(command.c_str());
-    run.cpuSeconds = CpuSecondsOfChildren() - before;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = ReadTextFile(name + ".out");
-    return run;
+    return command;
 }
 
 PropertyListValue::Dictionary GamePlaySession::Preferences() const
@@ -124,6 +169,12 @@ PropertyListValue::Dictionary GamePlaySession::Preferences() const
     if (ReadPreferencesFile(DeviceRoot() + kPreferencesFile, entries, reason) != kPreferencesRead)
         ADD_FAILURE() << "the preferences file was not read: " << reason;
     return entries;
+}
+
+bool GamePlaySession::ReadPreferences(PropertyListValue::Dictionary& entries) const
+{
+    std::string reason;
+    return ReadPreferencesFile(DeviceRoot() + kPreferencesFile, entries, reason) == kPreferencesRead;
 }
 
 std::vector<std::string> GamePlaySession::AnalyticsLines() const

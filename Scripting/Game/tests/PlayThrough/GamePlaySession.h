@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/PropertyListValue.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,12 +46,20 @@ public:
     std::string DeviceRoot() const { return m_Folder + "/device"; }
 
     GamePlayRun Play(const GamePlayOptions& options);
+    /// Plays as Play does, and kills the player (SIGKILL) once `condition` holds (looked at every
+    /// 10 ms while it runs); `killed` says whether it came to that before the player ended.
+    GamePlayRun PlayKilledWhen(const GamePlayOptions& options, const std::function<bool()>& condition, bool& killed);
 
     PropertyListValue::Dictionary Preferences() const;
+    /// The preferences as they are on disk now; false while there is no readable file.
+    bool ReadPreferences(PropertyListValue::Dictionary& entries) const;
     /// The analytics stand-in's lines, one JSON object each.
     std::vector<std::string> AnalyticsLines() const;
 
 private:
+    /// The shell command of the session's next run; `name` is the run's file stem.
+    std::string Command(const GamePlayOptions& options, std::string& name);
+
     std::string m_Folder;
     int m_Runs = 0;
 };

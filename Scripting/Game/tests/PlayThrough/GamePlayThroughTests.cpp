@@ -44,8 +44,8 @@ const unsigned kLaunchFrames = 90;
 const unsigned kMenuFrames = 290;
 // The frame of the round touch script's first question with its answers usable, and of the
 // results touch script's results once the score has counted up.
-const unsigned kQuestionFrame = 1100;
-const unsigned kResultsFrame = 3400;
+const unsigned kQuestionFrame = 992;
+const unsigned kResultsFrame = 3292;
 }
 
 TEST(GamePlayThroughTest, LaunchesStoreOnlyProgressWhoseHashesVerifyAndCountTheirSessions)
@@ -322,8 +322,8 @@ TEST(GamePlayThroughTest, TheReferencePicturesShowTheTitleAndADrawnFigure)
 }
 
 /// The pixels of the box in the confetti's colours, gold to red: strong red, little blue, less
-/// green than red. Nothing else the round shows (land, sea, the highlighted place, the buttons,
-/// their marks and labels) has them.
+/// green than red. Nothing else the round shows around the answers (land, sea, the highlighted
+/// place, the buttons, their marks and labels) has them; the life hearts below them do.
 int ConfettiPixels(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
 {
     int count = 0;
@@ -336,7 +336,7 @@ int ConfettiPixels(const RgbImage& image, unsigned x0, unsigned y0, unsigned x1,
     return count;
 }
 
-// The first question's right answer (the top-left button, tapped at frame 1151) bursts into
+// The first question's right answer (the top-left button, tapped at frame 1043) bursts into
 // confetti around its button; the burst is over when the next question stands.
 TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
 {
@@ -344,10 +344,10 @@ TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
         unsigned frame;
         bool confetti;
     };
-    const Shot shots[] = {{1150, false}, {1162, true}, {1180, true}, {1715, false}};
+    const Shot shots[] = {{1042, false}, {1054, true}, {1072, true}, {1607, false}};
     GamePlaySession session;
     GamePlayOptions options;
-    options.frames = 1716;
+    options.frames = 1608;
     options.touchScript = TouchScript("results");
     for (const Shot& shot : shots)
         options.screenshots.push_back({shot.frame, session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png"});
@@ -357,14 +357,14 @@ TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
         std::string reason;
         ASSERT_TRUE(ReadRgbPng(session.Folder() + "/burst-" + std::to_string(shot.frame) + ".png", image, reason))
             << shot.frame << ": " << reason;
-        // Around the top-left button (x 22 to 305, y 563 to 667 of the 640 x 1136 picture).
-        const int around = ConfettiPixels(image, 0, 420, 420, 820);
+        // Around the top-left button (x 23 to 304, y 765 to 868 of the 640 x 1136 picture).
+        const int around = ConfettiPixels(image, 0, 620, 420, 1020);
         if (shot.confetti)
             EXPECT_GT(around, 150) << "frame " << shot.frame;
         else
             EXPECT_EQ(0, around) << "frame " << shot.frame;
         // Only that button's burst plays.
-        EXPECT_EQ(0, ConfettiPixels(image, 420, 420, 640, 820)) << "frame " << shot.frame;
+        EXPECT_EQ(0, ConfettiPixels(image, 420, 620, 640, 1020)) << "frame " << shot.frame;
     }
 }
 
@@ -401,7 +401,7 @@ std::string Parameter(const std::string& event, const std::string& name)
 // pause and a resume, and a replay from its results. Then a second launch on the same device.
 TEST(GamePlayThroughTest, TwoRoundsFromTheMenusWithPauseResumeAndReplay)
 {
-    const unsigned roundEnds = 4300, secondRound = 5000, secondRoundEnds = 8700, end = 9300;
+    const unsigned roundEnds = 4192, secondRound = 4892, secondRoundEnds = 8484, end = 9084;
     std::string touches = TouchScript("round");
     touches += Tap(roundEnds + 300, -210, -440);                 // results: back to the modes
     touches += std::to_string(roundEnds + 330) + " alert 1\n";   // the rating question: yes
@@ -444,7 +444,7 @@ TEST(GamePlayThroughTest, TwoRoundsFromTheMenusWithPauseResumeAndReplay)
 // shows it on the level's button.
 TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
 {
-    const unsigned roundOver = 3100, levelsShown = 610;
+    const unsigned roundOver = 2992, levelsShown = 610;
     GamePlaySession session;
     GamePlayOptions options;
     options.frames = roundOver;
@@ -464,6 +464,49 @@ TEST(GamePlayThroughTest, ASecondRunShowsTheBestOnTheLevelButton)
     second.screenshots.push_back({levelsShown, shot});
     ExpectCleanRun(session.Play(second));
     EXPECT_EQ("", MatchReference(shot, "levels-best-en"));
+}
+
+/// Plays the run and reads the picture of its last frame (empty when there is none).
+RgbImage PlayAndTakeLastFrame(GamePlaySession& session, GamePlayOptions options, const std::string& name)
+{
+    const std::string shot = session.Folder() + "/" + name + ".png";
+    options.screenshots.push_back({options.frames, shot});
+    ExpectCleanRun(session.Play(options));
+    RgbImage image;
+    std::string reason;
+    EXPECT_TRUE(ReadRgbPng(shot, image, reason)) << name << ": " << reason;
+    return image;
+}
+
+// Back from the levels through the modes and the groups to the main menu: the figure stands
+// where it stood at the first show (the body's red and the face's skin in the figure's box).
+TEST(GamePlayThroughTest, TheFigureIsOnTheMainMenuAgainAfterTheLevels)
+{
+    const unsigned menuAgain = 870;
+    std::string touches = TouchScript("levels");
+    for (unsigned frame : {621u, 701u, 781u})
+        touches += Tap(frame, -230, 502);  // the shared back button
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = menuAgain;
+    options.touchScript = touches;
+    const RgbImage image = PlayAndTakeLastFrame(session, options, "menu-again");
+    EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xE8, 0x60, 0x4C), 3000) << "the figure's body";
+    EXPECT_GT(PixelsNear(image, 40, 240, 260, 560, 0xFC, 0xE2, 0xC4), 1500) << "the figure's face";
+}
+
+// The first question of the first level: the level's tap at frame 621, then the loading's wait,
+// the opening pause, the map's flight to the place and the short wait before the answers; the
+// right answer (top left) tapped 331 frames (5.5 s) after the level's tap is taken, and bursts.
+TEST(GamePlayThroughTest, TheFirstQuestionIsAnsweredFiveAndAHalfSecondsAfterTheLevelsTap)
+{
+    const unsigned levelTap = 621, answerTap = levelTap + 331, burst = answerTap + 11;
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = burst;
+    options.touchScript = TouchScript("round") + Tap(answerTap, -157, -247);
+    const RgbImage image = PlayAndTakeLastFrame(session, options, "first-answer");
+    EXPECT_GT(ConfettiPixels(image, 0, 620, 420, 1020), 150) << "the right answer's burst";
 }
 
 // Drawing only the frames whose picture is taken changes nothing the game does: the pictures of a

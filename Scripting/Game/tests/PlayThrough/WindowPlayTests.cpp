@@ -1,13 +1,17 @@
 // The game played in a window on a virtual X display (Xvfb): orvel-player runs with -window
-// -realtime in a window smaller than the device's screen and of another shape, synthetic input
-// (XTest) clicks, drags and presses Escape where the window shows the controls, and the window's
-// own pixels show each screen; closing the window ends the player. Every step waits for the state
+// -realtime; its window opens scaled to fit a screen lower than the device's, or is given a size
+// of another shape; synthetic input (XTest) clicks, drags and presses Escape where the window shows
+// the controls, and the window's own pixels show each screen; closing the window, or destroying it
+// from another client, ends the player with its progress stored. Every step waits for the state
 // it needs (a window, a screen on it, the player's end); the deadlines only bound a failure.
+// Without Xvfb the tests are skipped.
 #include "Scripting/Game/tests/PlayThrough/GamePlaySession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +35,24 @@ const std::chrono::seconds kStateDeadline(240);
 // The device's screen in pixels (the default device) and the window the test gives the player.
 const int kScreenW = 640, kScreenH = 1136;
 const int kWindowW = 500, kWindowH = 600;
+// A common monitor, lower than the device's screen.
+const int kMonitorW = 1280, kMonitorH = 1024;
+
+bool IsOnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string candidate = folders.substr(start, end - start) + "/" + program;
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 struct Rgb {
     int r, g, b;
@@ -83,13 +105,22 @@ int IgnoreXError(Display*, XErrorEvent*)
 // An Xvfb server on a display number of its choosing, and a connection to it.
 class VirtualDisplay {
 public:
-    VirtualDisplay()
+    VirtualDisplay() = default;
+    ~VirtualDisplay()
+    {
+        if (m_Display != nullptr)
+            XCloseDisplay(m_Display);
+        Stop(m_Server);
+    }
+
+    /// Starts the server with one screen of the size; false when it does not come up.
+    bool Start(int width, int height)
     {
         int ready[2];
         if (pipe(ready) != 0)
-            return;
-        m_Server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1280x24", "-nolisten",
-                          "tcp"},
+            return false;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        m_Server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
                          {}, "/dev/null", ready[1]);
         close(ready[1]);
         // The server writes its display number once it accepts connections.
@@ -99,16 +130,11 @@ public:
             number += c;
         close(ready[0]);
         if (number.empty())
-            return;
+            return false;
         m_Name = ":" + number;
         m_Display = XOpenDisplay(m_Name.c_str());
         XSetErrorHandler(IgnoreXError);
-    }
-    ~VirtualDisplay()
-    {
-        if (m_Display != nullptr)
-            XCloseDisplay(m_Display);
-        Stop(m_Server);
+        return m_Display != nullptr;
     }
     Display* Get() const { return m_Display; }
     const std::string& Name() const { return m_Name; }
@@ -122,6 +148,51 @@ private:
 class GameWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { Stop(m_Player); }
+
+    void PlayUntilTheWindowIsTaken(bool killClient);
+
+    /// The virtual display with a screen of the size; the test is skipped without Xvfb.
+    void StartDisplay(int width, int height)
+    {
+        if (!IsOnPath("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it): the window is not tried";
+        ASSERT_TRUE(m_X.Start(width, height)) << "the virtual X display did not start";
+    }
+
+    /// Waits for the player's window and takes its size.
+    void WaitForWindow()
+    {
+        ASSERT_TRUE(WaitFor([&] { return (m_Window = FindWindow(DefaultRootWindow(m_X.Get()))) != 0; })) << Output();
+        ReadWindowSize();
+    }
+
+    void ReadWindowSize()
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_X.Get(), m_Window, &attributes)) {
+            m_WindowW = attributes.width;
+            m_WindowH = attributes.height;
+        }
+    }
+
+    void ResizeWindow(int width, int height)
+    {
+        XResizeWindow(m_X.Get(), m_Window, unsigned(width), unsigned(height));
+        XFlush(m_X.Get());
+        m_WindowW = width;
+        m_WindowH = height;
+    }
+
+    /// The progress the player stored: a session counted, every entry's hash verified.
+    void ExpectProgressStored()
+    {
+        PropertyListValue::Dictionary entries = m_Session.Preferences();
+        EXPECT_EQ(1, entries["gq.sessionCount"].intValue());
+        std::string unverified;
+        for (const std::string& line : UnverifiedProgressEntries(entries, BuiltProductSetting("HashSuffix")))
+            unverified += line + "\n";
+        EXPECT_EQ("", unverified);
+    }
 
     void StartPlayer()
     {
@@ -182,10 +253,16 @@ protected:
     /// A point of the device's screen (pixels from the top left) where the window shows it.
     void ToWindow(int x, int y, int& wx, int& wy) const
     {
-        // Pillarboxed: the window's height, the picture's aspect, centred.
-        const int width = (kWindowH * kScreenW + kScreenH / 2) / kScreenH;
-        wx = (kWindowW - width) / 2 + x * width / kScreenW;
-        wy = y * kWindowH / kScreenH;
+        // Fitted with the picture's aspect, centred; bars on the sides where the window is wider.
+        if (int64_t(m_WindowW) * kScreenH >= int64_t(m_WindowH) * kScreenW) {
+            const int width = (m_WindowH * kScreenW + kScreenH / 2) / kScreenH;
+            wx = (m_WindowW - width) / 2 + x * width / kScreenW;
+            wy = y * m_WindowH / kScreenH;
+        } else {
+            const int height = (m_WindowW * kScreenH + kScreenW / 2) / kScreenW;
+            wx = x * m_WindowW / kScreenW;
+            wy = (m_WindowH - height) / 2 + y * height / kScreenH;
+        }
     }
 
     Rgb PixelOfWindow(int wx, int wy)
@@ -267,6 +344,7 @@ protected:
     pid_t m_Player = -1;
     int m_Status = 0;
     Window m_Window = 0;
+    int m_WindowW = kScreenW, m_WindowH = kScreenH;
 };
 
 const Rgb kNavy = {22, 40, 76}, kButtonBlue = {47, 105, 202}, kPlacesGreen = {64, 194, 16};
@@ -275,15 +353,16 @@ const Rgb kTrack = {128, 153, 204}, kWhite = {255, 255, 255}, kBlack = {0, 0, 0}
 
 TEST_F(GameWindowTest, TheMouseAndEscapePlayTheMenusAndClosingTheWindowEndsThePlayerWithItsProgressStored)
 {
-    ASSERT_NE(nullptr, m_X.Get()) << "no virtual X display: scripts/install-deps.sh installs Xvfb";
+    StartDisplay(1280, 1280);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     StartPlayer();
-    ASSERT_TRUE(WaitFor([&] { return (m_Window = FindWindow(DefaultRootWindow(m_X.Get()))) != 0; })) << Output();
-    XResizeWindow(m_X.Get(), m_Window, kWindowW, kWindowH);
-    XFlush(m_X.Get());
+    WaitForWindow();
+    ResizeWindow(kWindowW, kWindowH);
 
     // The main menu with its buttons in, the picture fitted between black bars.
     const std::vector<std::pair<std::pair<int, int>, Rgb>> menu = {
-        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{500, 420}, kNavy}};
+        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{600, 860}, kNavy}};
     ASSERT_TRUE(WaitFor([&] { return Shows(menu); })) << Output();
     EXPECT_TRUE(Near(kBlack, PixelOfWindow(20, kWindowH / 2))) << "the bar left of the picture";
     EXPECT_TRUE(Near(kBlack, PixelOfWindow(kWindowW - 20, kWindowH / 2))) << "the bar right of the picture";
@@ -316,10 +395,61 @@ TEST_F(GameWindowTest, TheMouseAndEscapePlayTheMenusAndClosingTheWindowEndsThePl
     EXPECT_EQ(0, WEXITSTATUS(m_Status)) << Output();
     EXPECT_NE(std::string::npos, Output().find("-> applicationWillTerminate()")) << Output();
     EXPECT_TRUE(ScriptErrors(Output()).empty()) << Output();
-    PropertyListValue::Dictionary entries = m_Session.Preferences();
-    EXPECT_EQ(1, entries["gq.sessionCount"].intValue());
-    std::string unverified;
-    for (const std::string& line : UnverifiedProgressEntries(entries, BuiltProductSetting("HashSuffix")))
-        unverified += line + "\n";
-    EXPECT_EQ("", unverified);
+    ExpectProgressStored();
+}
+
+// On a screen lower than the device's the window opens scaled to fit it, the menu's Play opens
+// the mode groups there, and a window taken away by the window system ends the player as the
+// system's termination does, with its progress stored.
+void GameWindowTest::PlayUntilTheWindowIsTaken(bool killClient)
+{
+    StartDisplay(kMonitorW, kMonitorH);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartPlayer();
+    WaitForWindow();
+    if (HasFatalFailure())
+        return;
+    EXPECT_LE(m_WindowW, kMonitorW);
+    EXPECT_EQ(kMonitorH, m_WindowH) << "as high as the screen";
+    EXPECT_NEAR(double(kScreenW) / kScreenH, double(m_WindowW) / m_WindowH, 0.002) << "the device's shape";
+
+    const std::vector<std::pair<std::pair<int, int>, Rgb>> menu = {
+        {{170, 588}, kButtonBlue}, {{170, 708}, kButtonBlue}, {{600, 860}, kNavy}};
+    ASSERT_TRUE(WaitFor([&] { return Shows(menu); })) << Output();
+    Click(320, 588);
+    const std::vector<std::pair<std::pair<int, int>, Rgb>> groups = {{{150, 330}, kPlacesGreen},
+                                                                     {{500, 420}, kPlacesGreen}};
+    ASSERT_TRUE(WaitFor([&] { return Shows(groups); })) << Output();
+
+    if (killClient)
+        XKillClient(m_X.Get(), m_Window);
+    else
+        XDestroyWindow(m_X.Get(), m_Window);
+    XFlush(m_X.Get());
+    const auto taken = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitForPlayerEnd()) << "the player is still running\n" << Output();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - taken).count();
+    ::testing::Test::RecordProperty("secondsToEnd", std::to_string(seconds));
+    std::printf("the player ended %.3f s after its window was taken away\n", seconds);
+    ASSERT_TRUE(WIFEXITED(m_Status)) << Output();
+    EXPECT_EQ(0, WEXITSTATUS(m_Status)) << Output();
+    const std::string output = Output();
+    const size_t gone = output.find("The window is gone (destroyed by the window system); terminating.");
+    EXPECT_NE(std::string::npos, gone) << output;
+    EXPECT_LT(gone, output.find("-> applicationWillTerminate()")) << output;
+    EXPECT_TRUE(ScriptErrors(output).empty()) << output;
+    ExpectProgressStored();
+}
+
+// Another client (a window manager) destroys the window.
+TEST_F(GameWindowTest, TheWindowFitsALowScreenAndItsDestructionEndsThePlayerWithItsProgressStored)
+{
+    PlayUntilTheWindowIsTaken(false);
+}
+
+// The server drops the player's connection, as a window manager's kill (XKillClient) does.
+TEST_F(GameWindowTest, TheWindowFitsALowScreenAndAKilledConnectionEndsThePlayerWithItsProgressStored)
+{
+    PlayUntilTheWindowIsTaken(true);
 }

@@ -301,7 +301,7 @@ TEST_F(MenuPlayerRunTest, TapsWalkFromTheMainMenuThroughTheSettingsTheInformatio
                   {"main.png", 0, -350, {23, 41, 77}, "no quit button on this player"},
                   {"settings.png", -150, -190, {140, 58, 48}, "the settings' reset button"},
                   {"settings.png", 160, 280, {128, 153, 204}, "the music slider's track"},
-                  {"info.png", -150, -290, {47, 105, 202}, "the information page's first link"},
+                  {"info.png", -248, -300, {47, 105, 202}, "the information page's first link"},
                   {"popup.png", 0, 20, {237, 237, 247}, "the pop-up's panel"},
                   {"popup.png", -180, -120, {47, 140, 71}, "the pop-up's confirm button"}};
     for (const auto& point : points) {

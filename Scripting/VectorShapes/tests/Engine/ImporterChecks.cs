@@ -15,7 +15,7 @@ namespace OrvelVectorShapesTests
         protected const string kFolder = "importer-checks";
         protected const string kDone = "The drawing was imported";
         protected const string kLoadFailure = "could not be read as an XML document";
-        protected const string kSkipped = "Skipped an element that cannot be read";
+        protected const string kSkipped = "cannot be read and was skipped";
         protected const int kFrameLimit = 120;
         protected const string kHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
         protected const string kTail = "</svg>";

@@ -81,6 +81,32 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
 
+        struct NumberCase
+        {
+            public string token;
+            public float[] numbers;
+
+            public NumberCase(string token, params float[] numbers)
+            {
+                this.token = token;
+                this.numbers = numbers;
+            }
+        }
+
+        // Numbers written with and without separators, as drawing programs and minifying tools
+        // write them.
+        static readonly NumberCase[] numberCases =
+        {
+            new NumberCase("M1e-5,2-3", 1e-5f, 2f, -3f),
+            new NumberCase("M11.202.798", 11.202f, 0.798f),
+            new NumberCase("l.034.002", 0.034f, 0.002f),
+            new NumberCase("M1e-3.5", 1e-3f, 0.5f),
+            new NumberCase("c-.5-.5.5.5+1E+2-1.5e1", -0.5f, -0.5f, 0.5f, 0.5f, 100f, -15f),
+            new NumberCase("h1.e2.5", 100f, 0.5f),
+            new NumberCase("v 10e-4 , 0 \t\n7", 1e-3f, 0f, 7f),
+            new NumberCase("Z"),
+        };
+
         [EngineCheck]
         public void TokenizersCutCommandsAndDeclarations()
         {
@@ -88,10 +114,26 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual("M10 20|L30 40|Z", string.Join("|", tokens.ToArray()), "path tokens");
             Assert.AreEqual(1, new List<string>(VectorXmlImporter.SplitPathCommands("M1e-5 2")).Count, "exponent stays");
             Assert.AreEqual(0, new List<string>(VectorXmlImporter.SplitPathCommands("")).Count, "empty path");
-            var numbers = new List<float>(VectorXmlImporter.ParseNumberList("M1e-5,2-3"));
-            Assert.AreEqual(3, numbers.Count, "numbers of M1e-5,2-3");
-            Near(1e-5f, numbers[0], 1e-9f, "exponent");
-            Near(-3f, numbers[2], 0f, "a sign starts a number");
+            foreach (NumberCase c in numberCases)
+            {
+                var numbers = new List<float>(VectorXmlImporter.ParseNumberList(c.token));
+                Assert.AreEqual(c.numbers.Length, numbers.Count, "numbers of '" + c.token + "'");
+                for (int i = 0; i < c.numbers.Length; ++i)
+                    Near(c.numbers[i], numbers[i], Math.Abs(c.numbers[i]) * 1e-6f, "number " + i + " of '" + c.token + "'");
+            }
+            foreach (string malformed in new[] { "M1..#2", "L1e", "l 1 x", "M+" })
+            {
+                bool raised = false;
+                try
+                {
+                    new List<float>(VectorXmlImporter.ParseNumberList(malformed));
+                }
+                catch (FormatException)
+                {
+                    raised = true;
+                }
+                Assert.IsTrue(raised, "'" + malformed + "' is no number list");
+            }
 
             var entries = new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("fill:red;stroke"));
             Assert.AreEqual(1, entries.Count, "'fill:red;stroke'");
@@ -101,6 +143,52 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(2, entries.Count, "two declarations");
             Assert.AreEqual("none", entries[1].value, "trimmed value");
             Assert.AreEqual(0, new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("")).Count, "empty style");
+        }
+
+        // Each compact path data beside the same path written with separators.
+        static readonly string[,] compactPaths =
+        {
+            { "M11.202.798L20.5.5l.034.002-5-5z", "M 11.202,0.798 L 20.5,0.5 l 0.034,0.002 -5,-5 z" },
+            { "M1e-3.5L10-5e-1.5.5", "M 0.001 0.5 L 10 -0.5 0.5 0.5" },
+            { "M0,0c1.5.5 2.5.5 3,0s1-.5 2-1h-.5.5v-1.5z", "M 0 0 c 1.5 0.5 2.5 0.5 3 0 s 1 -0.5 2 -1 h -0.5 0.5 v -1.5 z" },
+            { "M-.5-.5H10V10H-.5z", "M -0.5,-0.5 H 10 V 10 H -0.5 Z" },
+        };
+
+        [EngineCheck]
+        public IEnumerator CompactPathDataDrawsAsItsSpacedForm()
+        {
+            ListenToLog();
+            string body = "";
+            for (int i = 0; i < compactPaths.GetLength(0); ++i)
+            {
+                body += "<path id=\"compact" + i + "\" d=\"" + compactPaths[i, 0] + "\"/>";
+                body += "<path id=\"spaced" + i + "\" d=\"" + compactPaths[i, 1] + "\"/>";
+            }
+            body += "<path id=\"malformed\" d=\"M0,0 L1..#2\"/><path id=\"after\" d=\"" + kTriangle + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "compact.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            for (int i = 0; i < compactPaths.GetLength(0); ++i)
+            {
+                ISpline spaced = SplineOf(Named(importer, "spaced" + i));
+                var expected = new Vector3[spaced.GetPointCount()];
+                for (int k = 0; k < expected.Length; ++k)
+                    expected[k] = spaced.GetPoint(k).GetPosition();
+                Assert.IsTrue(expected.Length >= 3, "'" + compactPaths[i, 1] + "' has its points");
+                ISpline compact = SplineOf(Named(importer, "compact" + i));
+                ExpectPoints(compact, expected, "'" + compactPaths[i, 0] + "'");
+                for (int k = 0; k < expected.Length; ++k)
+                {
+                    Near(spaced.GetPoint(k).GetInCtrl(), compact.GetPoint(k).GetInCtrl(), 1e-4f, "in handle " + k + " of '" + compactPaths[i, 0] + "'");
+                    Near(spaced.GetPoint(k).GetOutCtrl(), compact.GetPoint(k).GetOutCtrl(), 1e-4f, "out handle " + k + " of '" + compactPaths[i, 0] + "'");
+                }
+            }
+            Assert.AreEqual(1, CountLogged(kSkipped), "the malformed path alone is skipped");
+            Assert.AreEqual(1, CountLogged(kFolder + "/compact.svg: path \"malformed\": "), "its line names the drawing and the path");
+            ExpectPoints(SplineOf(Named(importer, "after")), new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) },
+                         "the path after it");
         }
 
         [EngineCheck]
@@ -157,7 +245,7 @@ namespace OrvelVectorShapesTests
 
             ExpectColor(green, SplineOf(Named(importer, "styled")).GetFillColor1(), "the style attribute after the fill wins");
             ISpline alpha = SplineOf(Named(importer, "alpha"));
-            Near(1f, alpha.GetFillColor1().a, 1e-4f, "fill-opacity after opacity");
+            Near(0.5f, alpha.GetFillColor1().a, 1e-4f, "the element's opacity scales its fill opacity");
             Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "stroke keeps opacity");
             Assert.AreEqual(SplineOutlineType.Closed, alpha.GetOutline().GetType(), "a stroked closed shape");
 
@@ -206,8 +294,7 @@ namespace OrvelVectorShapesTests
             {
                 "<path id=\"odd\" d=\"M0,0 L10\"/>",
                 "<path id=\"keyword\" fill=\"reddish\" d=\"" + kTriangle + "\"/>",
-                "<path id=\"hex4\" fill=\"#abcd\" d=\"" + kTriangle + "\"/>",
-                "<path id=\"urlStroke\" stroke=\"url(#g)\" d=\"" + kTriangle + "\"/>",
+                "<path fill=\"#abcd\" d=\"" + kTriangle + "\"/>",
                 "<path id=\"shortMatrix\" transform=\"matrix(1,0,0)\" d=\"" + kTriangle + "\"/>",
                 "<g id=\"badGroup\" transform=\"matrix(1,0)\"><path id=\"inBadGroup\" d=\"" + kTriangle + "\"/></g>",
             };
@@ -216,16 +303,20 @@ namespace OrvelVectorShapesTests
                 body += element;
             body += "<path id=\"after\" d=\"" + kTriangle + "\"/>";
             VectorXmlImporter importer = MakeImporter();
-            yield return null;
-            yield return null;
-            importer.sourcePath = WriteDrawing("skips.svg", kHead + body + kTail);
-            int before = Finished();
-            importer.Import();
-            IEnumerator wait = WaitForImports(before, 1);
-            while (wait.MoveNext())
-                yield return wait.Current;
+            IEnumerator import = ImportDrawing(importer, "skips.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
 
-            Assert.AreEqual(bad.Length, CountLogged(kSkipped), "each unreadable element is logged");
+            // The first element of each kind of fault is named; the count of the others closes
+            // the drawing.
+            string drawing = kFolder + "/skips.svg: ";
+            Assert.AreEqual(1, CountLogged(drawing + "path \"odd\": the element cannot be read and was skipped: an odd count"),
+                            "the first unreadable number list, named");
+            Assert.AreEqual(1, CountLogged(drawing + "path \"shortMatrix\": the element cannot be read and was skipped: a matrix"),
+                            "the first short transform, named");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 2 more of its elements: the element cannot be read"), "two more unreadable values");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: the element cannot be read"), "one more short transform");
+            Assert.AreEqual(4, CountLogged(kSkipped), "nothing else");
             Assert.AreEqual(1, CountLogged(kDone), "the import goes on to its end");
             var names = new List<string>();
             foreach (GameObject made in importer.createdObjects)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace ShapePlayerRun;
@@ -89,12 +91,43 @@ TEST(VectorShapeEngineChecks, BoneChain) { ExpectAllPassed("BoneChainChecks", 14
 TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks", 6); }
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
-TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 9); }
+TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 10); }
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
+TEST(VectorShapeEngineChecks, DrawingImporterTransforms) { ExpectAllPassed("VectorXmlImporterTransformChecks", 3); }
+TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 2); }
 TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
 TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
+
+// Drawings made elsewhere, from the icon themes of Debian's packages where they are installed:
+// minified icons whose path data runs its numbers together (adwaita-icon-theme) and drawings of
+// an editor's with gradients, shadows and rounded rectangles (tango-icon-theme).
+TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
+{
+    const char* const drawings[] = {
+        "/usr/share/icons/Adwaita/scalable/legacy/preferences-system-network-proxy-symbolic.svg",
+        "/usr/share/icons/Adwaita/scalable/legacy/help-contents-symbolic.svg",
+        "/usr/share/icons/Adwaita/scalable/legacy/accessories-text-editor-symbolic.svg",
+        "/usr/share/icons/Tango/scalable/apps/accessories-calculator.svg",
+        "/usr/share/icons/Tango/scalable/places/gnome-fs-server.svg",
+    };
+    const std::string bundle = Bundle();
+    ASSERT_FALSE(bundle.empty());
+    const std::string folder = bundle + "/Data/installed";
+    ShapePlayerRun::Run("mkdir -p '" + folder + "'");
+    int copied = 0;
+    for (const char* drawing : drawings) {
+        if (access(drawing, R_OK) != 0)
+            continue;
+        const std::string to = folder + "/" + std::to_string(copied) + ".svg";
+        ASSERT_EQ(0, ShapePlayerRun::Run("cp '" + std::string(drawing) + "' '" + to + "'")) << drawing;
+        ++copied;
+    }
+    if (copied == 0)
+        GTEST_SKIP() << "none of the icon themes' drawings is installed (adwaita-icon-theme, tango-icon-theme)";
+    ExpectAllPassed("InstalledDrawingChecks", 1);
+}
 
 // The camera's default clear colour, 49, 77, 121 of 255.
 const Pixel kClearColor = {49, 77, 121};

@@ -1,7 +1,10 @@
-// Draws the built-in GUI skin's background textures as PNG files into the folder given: flat
-// panels with a lighter rim for boxes, windows and fields, shaded buttons, toggle boxes with a
-// check mark, slider and scroll-bar troughs and thumbs. Each picture's rim is as wide as the
-// border its style gives it, so that the picture stretches without smearing the rim.
+// Draws the pictures of the built-in resources as PNG files into the folder given. Into its
+// "GameSkin" folder the built-in GUI skin's background textures: flat panels with a lighter rim
+// for boxes, windows and fields, shaded buttons, toggle boxes with a check mark, slider and
+// scroll-bar troughs and thumbs. Each picture's rim is as wide as the border its style gives it,
+// so that the picture stretches without smearing the rim. Beside it "Soft.png", the default spot
+// light cookie: a white disc whose alpha falls smoothly from the middle to nothing at the rim of
+// the circle the picture holds, and is nothing in the corners.
 #include <png.h>
 
 #include <algorithm>
@@ -139,6 +142,24 @@ Picture Trough(int width, int height, bool horizontal)
     return picture;
 }
 
+/// The spot light cookie: the cone's cross-section fills the picture, its rim touching the
+/// picture's edges. Alpha 1 within a fifth of the radius, then a smooth step down to 0 at the rim.
+Picture SpotCookie(int size)
+{
+    Picture picture(size, size);
+    const float half = 0.5f * float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float t = std::min(1.0f, std::max(0.0f, (1.0f - r) / 0.8f));
+            picture.Set(x, y, {1.0f, 1.0f, 1.0f, t * t * (3.0f - 2.0f * t)});
+        }
+    return picture;
+}
+
+const int kSpotCookieSize = 64;
+
 struct Texture {
     const char* name;
     Picture picture;
@@ -188,11 +209,16 @@ int main(int argc, char** argv)
         {"textfield hover.png", Panel(16, 16, {0.07f, 0.07f, 0.08f, 1.0f}, {0.1f, 0.1f, 0.11f, 1.0f}, {0.75f, 0.77f, 0.8f, 1.0f})},
     };
     for (const Texture& texture : textures) {
-        const std::string path = std::string(argv[1]) + "/" + texture.name;
+        const std::string path = std::string(argv[1]) + "/GameSkin/" + texture.name;
         if (!texture.picture.Write(path)) {
             std::fprintf(stderr, "could not write %s\n", path.c_str());
             return 1;
         }
+    }
+    const std::string cookie = std::string(argv[1]) + "/Soft.png";
+    if (!SpotCookie(kSpotCookieSize).Write(cookie)) {
+        std::fprintf(stderr, "could not write %s\n", cookie.c_str());
+        return 1;
     }
     return 0;
 }

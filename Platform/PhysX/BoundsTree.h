@@ -1,0 +1,69 @@
+// A bounding-volume tree over numbered boxes, built once from their bounds and asked which boxes
+// touch a query box, so that a query costs what the boxes near it cost rather than all of them.
+// The static shapes of a scene and the triangles of a cooked mesh each keep one. Reading it from
+// several threads at once is safe; building it is not.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/PhysX/NxKitServices.h"
+#include "Platform/PhysX/NxMath.h"
+
+namespace nxkit {
+
+class BoundsTree {
+public:
+    explicit BoundsTree(NxUserAllocator& allocator);
+
+    /// Replaces the tree by one over the boxes; box i is item i.
+    void Build(const MinMaxAABB* boxes, uint32_t count);
+    void Clear();
+    bool IsEmpty() const { return m_Nodes.empty(); }
+
+    /// Calls visit(item) for every item whose box touches the query box (closed intervals), in no
+    /// particular order; a visitor answering false stops the walk.
+    template <class Visitor>
+    void Query(const MinMaxAABB& box, Visitor&& visit) const;
+
+private:
+    struct Node {
+        MinMaxAABB bounds;
+        /// A leaf's items are items[first .. first + count); an inner node's children are
+        /// first and first + 1, and its count is 0.
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    void BuildNode(const MinMaxAABB* boxes, uint32_t node, uint32_t begin, uint32_t end, uint32_t depth);
+
+    Array<Node> m_Nodes;
+    Array<uint32_t> m_Items;
+    /// The box of each entry of m_Items, in the same order.
+    Array<MinMaxAABB> m_ItemBounds;
+    /// The centres of the boxes while building.
+    Array<Vector3f> m_Centres;
+};
+
+template <class Visitor>
+void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
+{
+    if (m_Nodes.empty())
+        return;
+    uint32_t stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = m_Nodes[stack[--top]];
+        if (!BoundsOverlap(node.bounds, box))
+            continue;
+        if (node.count > 0) {
+            for (uint32_t i = node.first; i < node.first + node.count; ++i)
+                if (BoundsOverlap(m_ItemBounds[i], box) && !visit(m_Items[i]))
+                    return;
+            continue;
+        }
+        stack[top++] = node.first;
+        stack[top++] = node.first + 1;
+    }
+}
+
+}  // namespace nxkit

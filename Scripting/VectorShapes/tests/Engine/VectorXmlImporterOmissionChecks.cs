@@ -1,0 +1,166 @@
+// The drawing importer on drawings that ask for more than it draws: each element it skips and each
+// feature it draws without is named once per kind, with the drawing and the element, and the rest
+// of the drawing imports; opacities of elements, groups, fills, strokes and gradient stops reach
+// the colours they scale.
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using OrvelEngine;
+using OrvelTesting;
+using OrvelVectorShapes;
+
+namespace OrvelVectorShapesTests
+{
+    public class VectorXmlImporterOmissionChecks : ImporterChecks
+    {
+        const string kSquare = "M0,0 L4,0 L4,4 L0,4 Z";
+
+        struct OmissionCase
+        {
+            public string element;
+            // How the warning names the element, and what it says was dropped.
+            public string named;
+            public string dropped;
+
+            public OmissionCase(string element, string named, string dropped)
+            {
+                this.element = element;
+                this.named = named;
+                this.dropped = dropped;
+            }
+        }
+
+        static readonly OmissionCase[] omissionCases =
+        {
+            new OmissionCase("<path id=\"arc\" d=\"M0,0 L10,0 A5,5 0 0 1 20,0 L20,10 Z\"/>", "path \"arc\"", "its arc commands (A, a) are skipped"),
+            new OmissionCase("<path id=\"curve\" d=\"M0,0 Q5,5 10,0 L10,10 Z\"/>", "path \"curve\"", "its quadratic curve commands"),
+            new OmissionCase("<path id=\"masked\" mask=\"url(#m)\" d=\"" + kSquare + "\"/>", "path \"masked\"", "drawn without its mask"),
+            new OmissionCase("<path id=\"skewed\" transform=\"skewX(20)\" d=\"" + kSquare + "\"/>", "path \"skewed\"",
+                             "drawn without the skew of its transform"),
+            new OmissionCase("<path id=\"blurred\" style=\"fill:#f00;filter:url(#f)\" d=\"" + kSquare + "\"/>", "path \"blurred\"",
+                             "drawn without its filter effect"),
+            new OmissionCase("<path id=\"dashed\" stroke=\"#000\" stroke-dasharray=\"2,1\" d=\"" + kSquare + "\"/>", "path \"dashed\"",
+                             "its stroke is drawn solid, without its dashes"),
+            new OmissionCase("<rect id=\"round\" width=\"4\" height=\"2\" rx=\"1\"/>", "rect \"round\"", "the rectangle is drawn with square corners"),
+            new OmissionCase("<path id=\"gradientStroke\" stroke=\"url(#fade)\" d=\"" + kSquare + "\"/>", "path \"gradientStroke\"",
+                             "its gradient stroke is drawn in one colour"),
+            new OmissionCase("<path id=\"pattern\" fill=\"url(#p)\" d=\"" + kSquare + "\"/>", "path \"pattern\"",
+                             "its fill names no gradient read before it and is drawn in the solid colour in force: url(#p)"),
+            new OmissionCase("<path id=\"hidden\" style=\"display:none\" d=\"" + kSquare + "\"/>", "path \"hidden\"",
+                             "drawn although it is hidden"),
+            new OmissionCase("<text x=\"0\" y=\"10\">a label</text>", "text at /svg/text[1]", "text is not drawn"),
+            new OmissionCase("<image id=\"photo\" width=\"4\" height=\"4\" xlink:href=\"photo.png\"/>", "image \"photo\"", "an image is not drawn"),
+            new OmissionCase("<use id=\"clone\" xlink:href=\"#nothing\"/>", "use \"clone\"", "the reference is not drawn"),
+            new OmissionCase("<g><ellipse id=\"inAShape\" rx=\"1\" ry=\"1\"/><circle r=\"1\"/><animate/></g>", "animate at /svg/g[1]/animate[1]",
+                             "an element of a kind the importer does not read"),
+        };
+
+        [EngineCheck]
+        public IEnumerator EachOmissionIsNamedOnceAndTheRestImports()
+        {
+            ListenToLog();
+            string body = "<linearGradient id=\"fade\"><stop offset=\"0\" stop-color=\"#000\"/>" +
+                          "<stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0\"/></linearGradient>";
+            foreach (OmissionCase c in omissionCases)
+                body += c.element;
+            // Content a drawing shows only through the elements that refer to it is not drawn, nor
+            // the frame of a flowed text.
+            body += "<mask id=\"m\"><rect id=\"maskContent\" width=\"100\" height=\"100\" fill=\"#fff\"/></mask>" +
+                    "<flowRoot><flowRegion><rect id=\"textFrame\" width=\"10\" height=\"10\"/></flowRegion></flowRoot>";
+            // Further elements of a kind are counted, each once, not named.
+            body += "<path d=\"M0,0 L1,0 a1,1 0 0 1 2,0 a1,1 0 0 1 2,0 Z\"/><path id=\"secondSkew\" transform=\"skewY(10)\" d=\"" + kSquare + "\"/>" +
+                    "<path id=\"plain\" d=\"" + kSquare + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "omissions.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            string drawing = kFolder + "/omissions.svg: ";
+            foreach (OmissionCase c in omissionCases)
+                Assert.AreEqual(1, CountLogged(drawing + c.named + ": " + c.dropped), c.named + " is named with what was dropped");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its arc commands"), "the second arc path is counted once");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: drawn without the skew"), "the second skew is counted");
+            Assert.AreEqual(0, CountLogged("secondSkew"), "and not named");
+            Assert.AreEqual(0, CountLogged(kSkipped), "no element is unreadable");
+
+            var names = new List<string>();
+            foreach (GameObject made in importer.createdObjects)
+                names.Add(made.name);
+            string built = string.Join("|", names.ToArray());
+            foreach (string name in new[] { "arc", "curve", "masked", "skewed", "blurred", "dashed", "round", "gradientStroke", "pattern",
+                                            "hidden", "inAShape", "secondSkew", "plain" })
+                Assert.IsTrue(names.Contains(name), name + " is drawn without what it lost: " + built);
+            foreach (string name in new[] { "maskContent", "textFrame", "clone" })
+                Assert.IsFalse(names.Contains(name), name + " is not drawn: " + built);
+            ExpectPoints(SplineOf(Named(importer, "arc")), new[] { new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(20, -10, 0) },
+                         "the arc's path goes on from the point before it");
+            ISplineOutline stroke = SplineOf(Named(importer, "gradientStroke")).GetOutline();
+            Assert.AreEqual(SplineOutlineType.Closed, stroke.GetType(), "the gradient stroke is drawn");
+            ExpectColor(new Color(0f, 0f, 0f, 0.5f), stroke.GetColor1(), "in the middle of its gradient");
+        }
+
+        struct AlphaCase
+        {
+            public string element;
+            public string shape;
+            public float fill;
+            public float stroke;
+
+            public AlphaCase(string element, string shape, float fill, float stroke)
+            {
+                this.element = element;
+                this.shape = shape;
+                this.fill = fill;
+                this.stroke = stroke;
+            }
+        }
+
+        static readonly AlphaCase[] alphaCases =
+        {
+            new AlphaCase("<path id=\"both\" opacity=\"0.5\" fill-opacity=\"0.5\" stroke=\"#f00\" stroke-opacity=\"0.5\" d=\"" + kSquare + "\"/>",
+                          "both", 0.25f, 0.25f),
+            new AlphaCase("<path id=\"inkscape\" style=\"opacity:0.4;fill:#000;fill-opacity:1;stroke:#000;stroke-opacity:1\" d=\"" +
+                          kSquare + "\"/>", "inkscape", 0.4f, 0.4f),
+            // A presentation attribute after a style whose last declaration has no ';'.
+            new AlphaCase("<path id=\"afterStyle\" style=\"fill:#00f\" opacity=\".3\" d=\"" + kSquare + "\"/>", "afterStyle", 0.3f, 0.3f),
+            new AlphaCase("<g id=\"half\" opacity=\"0.5\"><path id=\"inHalf\" fill-opacity=\"1\" d=\"" + kSquare + "\"/>" +
+                          "<g opacity=\"0.5\"><path id=\"quarter\" opacity=\"1\" d=\"" + kSquare + "\"/></g></g>", "inHalf", 0.5f, 0.5f),
+            new AlphaCase("", "quarter", 0.25f, 0.25f),
+        };
+
+        [EngineCheck]
+        public IEnumerator OpacitiesReachTheColoursTheyScale()
+        {
+            ListenToLog();
+            string body = "";
+            foreach (AlphaCase c in alphaCases)
+                body += c.element;
+            // A shadow as drawing programs write it: a radial gradient of black to transparent,
+            // taking its stops from a linear one, in an element of opacity 0.4.
+            body += "<linearGradient id=\"fade\"><stop offset=\"0\" style=\"stop-color:#000;stop-opacity:1\"/>" +
+                    "<stop offset=\"1\" style=\"stop-color:#000;stop-opacity:0\"/></linearGradient>" +
+                    "<radialGradient cx=\"5\" cy=\"5\" fx=\"5\" fy=\"5\" r=\"5\" gradientUnits=\"userSpaceOnUse\" id=\"shadow\" xlink:href=\"#fade\"/>" +
+                    "<path id=\"shadowed\" style=\"opacity:0.4;fill:url(#shadow);fill-opacity:1\" d=\"" + kSquare + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "opacity.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            foreach (AlphaCase c in alphaCases)
+            {
+                ISpline spline = SplineOf(Named(importer, c.shape));
+                Near(c.fill, spline.GetFillColor1().a, 1e-4f, c.shape + ": fill alpha");
+                Near(c.stroke, spline.GetOutline().GetColor1().a, 1e-4f, c.shape + ": stroke alpha");
+            }
+            ISplineFill shadow = SplineOf(Named(importer, "shadowed")).GetFill();
+            ExpectColor(new Color(0f, 0f, 0f, 0.4f), shadow.GetColor2(), "the shadow's centre");
+            ExpectColor(new Color(0f, 0f, 0f, 0f), shadow.GetColor1(), "the shadow's edge");
+            Near(90f, shadow.GetGradientAngle(), 1e-3f, "from the centre outwards, its own ends");
+            string drawing = kFolder + "/opacity.svg: ";
+            Assert.AreEqual(1, CountLogged(drawing + "path \"shadowed\": its radial gradient is drawn as a two-colour linear one"),
+                            "the radial gradient is named");
+            Assert.AreEqual(1, CountLogged(drawing + "g \"half\": its opacity is given to each shape of the group on its own"),
+                            "the group opacity is named");
+        }
+    }
+}
