@@ -218,6 +218,19 @@ void JobScheduler::Publish(JobGroup& group)
     }
 }
 
+void JobScheduler::WakeWorkersForTheRest(JobGroup& group)
+{
+    const int32_t next = group.nextJob.load(std::memory_order_relaxed);
+    const int32_t untaken = group.submitted.load(std::memory_order_relaxed) - next;
+    if (untaken <= 0)
+        return;
+    // Spinning workers, running ones and those signalled already count as awake.
+    const int awake = m_WorkerCount - std::max(m_IdleWorkers.load(std::memory_order_relaxed), 0);
+    const int wanted = WorkersWorthWaking(group.jobs[size_t(next)].function, untaken) - 1 - awake;
+    if (wanted > 0)
+        WakeWorkers(wanted);
+}
+
 uint32_t JobScheduler::GetJobCost(JobFunc function) const
 {
     const JobCost& slot = m_JobCosts[(reinterpret_cast<uintptr_t>(function) >> 4) % kJobCostSlots];
@@ -430,6 +443,7 @@ void JobScheduler::WaitForGroup(int groupID)
         m_ActiveGroup.store(groupID, std::memory_order_relaxed);
         if (group.submitted.load(std::memory_order_relaxed) != submitted)
             Publish(group);
+        WakeWorkersForTheRest(group);
         int32_t first = 0, count = 0;
         while ((count = TakeChunk(group, first)) != 0)
             RunChunk(group, first, count);

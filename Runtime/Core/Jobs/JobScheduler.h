@@ -96,6 +96,10 @@ private:
     int WorkersWorthWaking(JobFunc function, int32_t untaken) const;
     /// Makes the written jobs visible to the workers and wakes those they are worth.
     void Publish(JobGroup& group);
+    /// The waiter's arrival: wakes the workers the group's untaken jobs are still worth. The
+    /// wake-ups passed on from worker to worker stop short where a woken worker found the jobs
+    /// taken before the rest were submitted (its waker was off its processor meanwhile).
+    void WakeWorkersForTheRest(JobGroup& group);
     /// A chunk of jobs from some group for a worker: false when none is left anywhere.
     bool FetchChunk(int& currentGroup, int32_t& first, int32_t& count);
     /// Leaves the worker's group (under the lock) once it has none left for it.
