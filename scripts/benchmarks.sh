@@ -18,8 +18,9 @@
 # comparable with the references measured beside them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ORVEL_BUILD_DIR:-$root/build}"
-table="${1:-$build/benchmarks.md}"
+# Absolute: each program runs from its own folder.
+build="$(realpath -m "${ORVEL_BUILD_DIR:-$root/build}")"
+table="$(realpath -m "${1:-$build/benchmarks.md}")"
 min_time="${ORVEL_BENCHMARK_MIN_TIME:-0.2}"
 repetitions="${ORVEL_BENCHMARK_REPETITIONS:-3}"
 programs_filter="${ORVEL_BENCHMARK_PROGRAMS:-.}"

@@ -7,8 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ORVEL_BUILD_DIR="$1" ORVEL_BENCHMARK_BUILD=0 ORVEL_BENCHMARK_PROGRAMS='^(TransferBenchmarks|ImageBenchmarks)$' \
-  ORVEL_BENCHMARK_MIN_TIME=0.001 ORVEL_BENCHMARK_REPETITIONS=2 "$root/scripts/benchmarks.sh" "$work/table.md"
+build="$(realpath "$1")"
+# The table named relative to the working folder, as a user types it.
+(cd "$work" && ORVEL_BUILD_DIR="$build" ORVEL_BENCHMARK_BUILD=0 ORVEL_BENCHMARK_PROGRAMS='^(TransferBenchmarks|ImageBenchmarks)$' \
+  ORVEL_BENCHMARK_MIN_TIME=0.001 ORVEL_BENCHMARK_REPETITIONS=2 "$root/scripts/benchmarks.sh" table.md)
 table="$work/table.md"
 cat "$table"
 number='[0-9.e+-]+ (ns|us|ms|s)'
