@@ -66,6 +66,18 @@ void AnimatorController::TransferConstant(TransferFunction& transfer)
     }
     else
     {
+        if constexpr (TransferFunction::kIsReading)
+        {
+            // Each read builds the constant anew, and the bindings are built again when the
+            // controller wakes; the users let go of the old ones first.
+            if (m_Controller != nullptr || m_AnimationSetBindings != nullptr)
+            {
+                NotifyObjectUsers(kOnDidModifyAnimatorController);
+                m_AnimationSetBindings = nullptr;
+                m_Controller = nullptr;
+                m_Allocator.Release();
+            }
+        }
         if constexpr (!TransferFunction::kIsTypeTreeTransfer)
             if (m_Controller == nullptr)
             {

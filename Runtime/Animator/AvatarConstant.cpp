@@ -58,7 +58,7 @@ bool ValidateHumanPart(const AvatarConstant& constant, const char** fault)
         return Fail(fault, "the human skeleton pose does not fit the human skeleton");
     Skeleton empty;
     if (!ValidateHuman(*human, skeleton != nullptr ? *skeleton : empty))
-        return Fail(fault, "a human bone lies outside the human skeleton");
+        return Fail(fault, "a human bone lies outside the human skeleton, or a humanoid's bone has no node");
     if ((human->m_HandlesCount != 0 && human->m_Handles.IsNull()) ||
         (human->m_ColliderCount != 0 && human->m_ColliderArray.IsNull()))
         return Fail(fault, "a human handle or collider array is missing");

@@ -164,6 +164,18 @@ bool ValidateHuman(const Human& human, const Skeleton& skeleton)
             return false;
         }
     }
+    // The body's placement, the limb goals and twists and the look-at read these bones (and
+    // each one's partners among them) without asking.
+    if (skeleton.m_NodeCount != 0) {
+        for (HumanBone bone : kBodyBones) {
+            if (human.m_HumanBoneIndex[bone] < 0) {
+                std::snprintf(message, sizeof(message), "Human bone %s, which every humanoid has, has no node",
+                              GetBoneName(bone));
+                ErrorString(message);
+                return false;
+            }
+        }
+    }
     const Hand* hands[2] = {human.m_LeftHand.Get(), human.m_RightHand.Get()};
     for (const Hand* hand : hands) {
         if (!hand)

@@ -171,6 +171,12 @@ void InitFullHumanPoseMask(HumanPoseMask& mask);
 bool MaskHasAllLegMuscles(const HumanPoseMask& mask);
 /// The local rotations of the hand's finger bones from its finger values; bones of -1 are skipped.
 void HandPoseToSkeletonPose(const Hand& hand, const Skeleton& skeleton, const HandPose& pose, SkeletonPose& local);
+/// The bones every humanoid has: only the chest, neck, shoulders, toes, eyes and jaw may be
+/// absent (-1).
+const HumanBone kBodyBones[] = {kHips,         kLeftUpperLeg, kRightUpperLeg, kLeftLowerLeg, kRightLowerLeg,
+                                kLeftFoot,     kRightFoot,    kSpine,         kHead,         kLeftUpperArm,
+                                kRightUpperArm, kLeftLowerArm, kRightLowerArm, kLeftHand,    kRightHand};
 /// For a human read from an asset: bone indices and finger-bone indices -1 or below the node
-/// count of `skeleton`. Logs the first fault.
+/// count of `skeleton`, and, with a skeleton of any nodes, a node for each of kBodyBones. Logs
+/// the first fault.
 bool ValidateHuman(const Human& human, const Skeleton& skeleton);

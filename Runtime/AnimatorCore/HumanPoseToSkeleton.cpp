@@ -213,12 +213,14 @@ void HumanPoseToSkeletonPose(const Human& human, const HumanPose& in, const Huma
     out.m_RootX = XformMul(placement, ScaledTranslation(out.m_RootX, human.m_Scale));
 
     // The goals come from the input pose like the root (the muscle pose gives bone rotations
-    // only); a foot goal moves back along its x axis by the foot's length.
+    // only); a foot goal moves back along its x axis by the foot's length, none for a foot
+    // without joint axes.
     for (uint32_t k = 0; k < kHumanGoalCount; ++k) {
         xform g = XformMul(placement, ScaledTranslation(out.m_GoalArray[k].m_X, human.m_Scale));
         if (k < 2) {
             const int32_t node = human.m_HumanBoneIndex[k == 0 ? kLeftFoot : kRightFoot];
-            const float length = skeleton.m_AxesArray.Get()[skeleton.m_Node.Get()[node].m_AxesId].m_Length;
+            const int32_t axes = skeleton.m_Node.Get()[node].m_AxesId;
+            const float length = axes < 0 ? 0.0f : skeleton.m_AxesArray.Get()[axes].m_Length;
             const __m128 back = _mm_setr_ps(-length * g.s.x, 0.0f, 0.0f, 0.0f);
             Store(g.t, _mm_add_ps(Load(g.t), Rotate(Load(g.q), back)));
         }

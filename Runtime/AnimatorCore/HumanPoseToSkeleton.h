@@ -1,8 +1,8 @@
 // A human pose turned into the local and global poses of its avatar's skeleton: muscles of bones
 // the avatar lacks folded into their neighbours, every bone's local rotation from its muscles
 // through its joint axes, the fingers from the hand poses, and the body placed so that its centre
-// of mass and torso orientation sit at the pose's root. Allocates nothing; trusts the human (the
-// partner bones of the body-part table and both feet with axes present).
+// of mass and torso orientation sit at the pose's root. Allocates nothing; trusts the human to
+// have passed ValidateHuman (each of kBodyBones present: the partners of the body-part table).
 #pragma once
 
 #include "Runtime/AnimatorCore/Human.h"

@@ -216,8 +216,7 @@ void Canvas::UpdateScreenLayout()
             if (Transform* transform = GetGameObject()->QueryTransform())
                 transform->SetLocalScale(Vector3f(m_ScaleFactor, m_ScaleFactor, m_ScaleFactor));
         }
-    for (Canvas* child : m_Children)
-        child->UpdateScreenLayout();
+    // A nested canvas has a parent, so there is nothing to lay out below: no walk of the nesting.
 }
 
 void Canvas::OnTransformChanged(int flags)

@@ -54,7 +54,8 @@ public:
     void UpdateParentCanvas();
     /// The render list's world-to-local matrix becomes the Transform's.
     void StoreWorldToLocal();
-    /// Fits a top-level overlay canvas's rectangle to the screen, then lays out the children.
+    /// Fits a top-level overlay canvas's rectangle to the screen (nested canvases are not
+    /// fitted).
     void UpdateScreenLayout();
     void RemoveChild(Canvas* child);
     void OnTransformChanged(int flags);
@@ -68,12 +69,18 @@ public:
     void FillNestedCanvasEntry(Canvas& nested, UIRenderEntry& entry) const;
     /// Gathers and rebuilds the batches as needed; true when there is a batch to draw.
     bool PrepareForDrawing();
+    /// The same with the effective alpha and the top-level canvas already known (by a walk
+    /// down the nesting).
+    bool PrepareForDrawing(float alpha, const Canvas& root);
+    /// Draws the batches in order, each nested canvas's (and its nested ones') in the place of
+    /// its placeholder; walks the nesting on a stack of its own, however deep it is.
     void DrawOverlay();
     /// The screen's orthographic projection times the Transform's local-to-world matrix.
     const Matrix4x4f& GetOverlayProjection();
     void SetupOverlayMatrices();
     void DrawBatch(int batchIndex);
-    /// Queues each batch as a one-frame mesh draw for the camera (none: every camera).
+    /// Queues each batch as a one-frame mesh draw for the camera (none: every camera), the
+    /// nested canvases' in the places of their placeholders, as DrawOverlay draws them.
     void QueueCameraDraws(Camera* camera);
     void QueueBatch(const Matrix4x4f& matrix, int batchIndex, int layer, Camera* camera, int sortIndex);
 

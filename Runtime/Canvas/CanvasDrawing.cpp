@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/MeshIntermediateRenderer.h"
@@ -81,7 +82,14 @@ void ScreenSize(float& width, float& height)
 
 float Canvas::GetEffectiveAlpha() const
 {
-    return m_ParentCanvas != nullptr ? m_Alpha * m_ParentCanvas->GetEffectiveAlpha() : m_Alpha;
+    // From the top canvas down: each canvas scales the value of the one above it.
+    std::vector<const Canvas*> chain;
+    for (const Canvas* canvas = this; canvas != nullptr; canvas = canvas->m_ParentCanvas)
+        chain.push_back(canvas);
+    float alpha = chain.back()->m_Alpha;
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        alpha = chain[i]->m_Alpha * alpha;
+    return alpha;
 }
 
 void Canvas::GatherRenderData()
@@ -158,15 +166,18 @@ void Canvas::FillNestedCanvasEntry(Canvas& nested, UIRenderEntry& entry) const
 
 bool Canvas::PrepareForDrawing()
 {
-    const float alpha = GetEffectiveAlpha();
+    return PrepareForDrawing(GetEffectiveAlpha(), *GetRootCanvas());
+}
+
+bool Canvas::PrepareForDrawing(float alpha, const Canvas& root)
+{
     if (!(alpha > 0.0f))
         return false;
     GatherRenderData();
-    Canvas* root = GetRootCanvas();
-    if (root->m_Normals != m_Normals || root->m_PositionUVs != m_PositionUVs)
+    if (root.m_Normals != m_Normals || root.m_PositionUVs != m_PositionUVs)
     {
-        m_Normals = root->m_Normals;
-        m_PositionUVs = root->m_PositionUVs;
+        m_Normals = root.m_Normals;
+        m_PositionUVs = root.m_PositionUVs;
         m_RenderList.dirty = true;
     }
     if (m_RenderList.dirty || alpha != m_Batches.alpha)
@@ -178,32 +189,68 @@ bool Canvas::PrepareForDrawing()
     return !m_Batches.materials.empty();
 }
 
-void Canvas::DrawOverlay()
+namespace {
+/// A canvas on the drawing walk: its effective alpha and the next of its batches and children.
+struct NestedDrawFrame {
+    Canvas* canvas;
+    float alpha;
+    size_t batch;
+    size_t child;
+    /// This canvas's overlay matrices are set (a nested canvas sets its own).
+    bool matricesSet;
+    Matrix4x4f matrix;
+    int layer;
+};
+
+/// Runs `drawBatch(frame, batch)` for every batch of the canvas and of its nested canvases, in
+/// drawing order; a nested canvas is entered where its placeholder stands, once it is prepared.
+template <class DrawBatch>
+void WalkNestedCanvasBatches(Canvas& top, const Canvas& root, float alpha, DrawBatch drawBatch)
 {
-    if (!PrepareForDrawing())
-        return;
-    size_t cursor = 0;
-    // A nested canvas sets its own matrices: set this canvas's again after one drew.
-    bool matricesSet = false;
-    for (size_t i = 0; i < m_Batches.nestedFlags.size(); ++i)
+    std::vector<NestedDrawFrame> stack;
+    stack.push_back(NestedDrawFrame{&top, alpha, 0, 0, false, Matrix4x4f(), 0});
+    while (!stack.empty())
     {
-        if (m_Batches.nestedFlags[i] != 0)
+        NestedDrawFrame& frame = stack.back();
+        const Canvas& canvas = *frame.canvas;
+        const dynamic_array<uint8_t>& nested = canvas.GetBatches().nestedFlags;
+        if (frame.batch >= nested.size())
         {
-            if (cursor < m_Children.size())
-            {
-                m_Children[cursor++]->DrawOverlay();
-                matricesSet = false;
-            }
-            // A placeholder without a child carries material 0: nothing to draw.
+            stack.pop_back();
             continue;
         }
-        if (!matricesSet)
+        const size_t batch = frame.batch++;
+        if (nested[batch] == 0)
         {
-            SetupOverlayMatrices();
-            matricesSet = true;
+            drawBatch(frame, int(batch));
+            continue;
         }
-        DrawBatch(int(i));
+        // A placeholder without a child carries material 0: nothing to draw.
+        if (frame.child >= canvas.GetChildren().size())
+            continue;
+        Canvas* child = canvas.GetChildren()[frame.child++];
+        frame.matricesSet = false;
+        const float childAlpha = child->GetAlpha() * frame.alpha;
+        if (child->PrepareForDrawing(childAlpha, root))
+            stack.push_back(NestedDrawFrame{child, childAlpha, 0, 0, false, Matrix4x4f(), 0});
     }
+}
+}  // namespace
+
+void Canvas::DrawOverlay()
+{
+    Canvas& root = *GetRootCanvas();
+    const float alpha = GetEffectiveAlpha();
+    if (!PrepareForDrawing(alpha, root))
+        return;
+    WalkNestedCanvasBatches(*this, root, alpha, [](NestedDrawFrame& frame, int batch) {
+        if (!frame.matricesSet)
+        {
+            frame.canvas->SetupOverlayMatrices();
+            frame.matricesSet = true;
+        }
+        frame.canvas->DrawBatch(batch);
+    });
 }
 
 const Matrix4x4f& Canvas::GetOverlayProjection()
@@ -250,22 +297,21 @@ void Canvas::DrawBatch(int batchIndex)
 
 void Canvas::QueueCameraDraws(Camera* camera)
 {
-    if (!PrepareForDrawing())
+    Canvas& root = *GetRootCanvas();
+    const float alpha = GetEffectiveAlpha();
+    if (!PrepareForDrawing(alpha, root))
         return;
-    GameObject* gameObject = GetGameObject();
-    const int layer = gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
-    const Matrix4x4f matrix = LocalToWorldOf(*this);
-    size_t cursor = 0;
-    for (size_t i = 0; i < m_Batches.nestedFlags.size(); ++i)
-    {
-        if (m_Batches.nestedFlags[i] != 0)
+    WalkNestedCanvasBatches(*this, root, alpha, [camera](NestedDrawFrame& frame, int batch) {
+        // A canvas's matrix and layer are taken once, before its first batch.
+        if (!frame.matricesSet)
         {
-            if (cursor < m_Children.size())
-                m_Children[cursor++]->QueueCameraDraws(camera);
-            continue;
+            GameObject* gameObject = frame.canvas->GetGameObject();
+            frame.layer = gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
+            frame.matrix = LocalToWorldOf(*frame.canvas);
+            frame.matricesSet = true;
         }
-        QueueBatch(matrix, int(i), layer, camera, int(i));
-    }
+        frame.canvas->QueueBatch(frame.matrix, batch, frame.layer, camera, batch);
+    });
 }
 
 void Canvas::QueueBatch(const Matrix4x4f& matrix, int batchIndex, int layer, Camera* camera, int sortIndex)

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/NativeCrashHandler.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
@@ -78,6 +79,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     mono_config_parse(nullptr);
     SetScriptingRuntimeDefaults();
     EnableScriptingDebugInformation();
+    // Before the runtime installs its signal handlers, which then chain to the engine's.
+    InstallNativeCrashHandler();
 
     s_RootDomain = mono_jit_init_version(kRootDomainName, kScriptingRuntimeVersion);
     if (s_RootDomain == nullptr)
@@ -85,6 +88,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
         s_AssemblyFolders.clear();
         return false;
     }
+    // The runtime's own handling of crash signals, installed by its start, gets a deadline.
+    BoundCrashSignalHandling();
     mono_thread_set_main(mono_thread_current());
     t_AttachedToScripting = true;
     InstallScriptingWrapperHooks();

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,12 +81,21 @@ void AwakeQueue::RegisterInstanceIDs()
 
 void AwakeQueue::AwakeItems(const dynamic_array<Item>& items, AwakeFromLoadMode mode)
 {
+    // A transform's wake-up leaves the batch's transforms below it to their own.
+    auto markTransforms = [&items](bool inBatch) {
+        for (const Item& item : items)
+            if (Object::IsDerivedFromClassID(item.classID, Transform::kClassID))
+                if (Object* object = InstanceIDMap::Lookup(item.instanceID))
+                    static_cast<Transform*>(object)->SetInAwakeBatch(inBatch);
+    };
+    markTransforms(true);
     for (const Item& item : items)
     {
         // Resolved again: an object destroyed since it was queued is skipped.
         if (Object* object = ResolveInstanceID(item.instanceID))
             object->AwakeAfterLoad(mode);
     }
+    markTransforms(false);
 }
 
 void AwakeQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
@@ -99,6 +109,7 @@ void AwakeQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
 
 void AwakeQueue::CheckConsistencyAll()
 {
+    ParentChainCheckScope chains;
     for (dynamic_array<Item>& bucket : m_Buckets)
         for (const Item& item : bucket)
             if (Object* object = ResolveInstanceID(item.instanceID))

@@ -105,6 +105,10 @@ public:
     // Activity (GameObjectActivation.cpp).
     /// The object's own flag ("activeSelf").
     bool IsSelfActive() const { return m_IsActive != 0; }
+    /// Off itself and known to be inactive since the last pass over it: the object and all below
+    /// it stay inactive whatever its parents do, and an activation pass of a parent has nothing
+    /// to tell them.
+    bool IsOffAndKnownInactive() const { return m_IsActive == 0 && m_IsActiveCached == 0; }
     /// Active in the hierarchy: the own flag is set, the object is not a persistent asset, and
     /// the parent's game object is active in the hierarchy. Cached until the next activation pass.
     bool IsActive() const;

@@ -1,6 +1,7 @@
 // Activation of game objects: the cached active state along the parent chain, the activation
 // pass that tells every affected component (children first, through an awake queue), and the
 // repairs that loaded game objects and components make to themselves.
+#include <unordered_set>
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -152,16 +153,22 @@ void GameObject::UpdateActivation(int mode)
     else
     {
         // Children before their parent's components: the deepest objects are told first. The
-        // states found before the children wait on a stack beside the walk's.
+        // states found before the children wait on a stack beside the walk's. A descendant that is
+        // off itself and known to be inactive stays so with all below it: its branch is left out
+        // (switching a chain off from the bottom up would otherwise cost depth squared).
         enum { kChanged = 1, kNowActive = 2 };
         std::vector<uint8_t> stateAtDepth;
         WalkTransformHierarchy(
             *transform,
             [this, &stateAtDepth](Transform& node, int depth) {
                 GameObject* gameObject = depth == 0 ? this : node.GetGameObject();
+                if (gameObject == nullptr)
+                    return false;
+                if (depth > 0 && gameObject->IsOffAndKnownInactive())
+                    return false;
                 bool changed = false;
                 bool nowActive = false;
-                if (gameObject == nullptr || !gameObject->BeginActivationStep(changed, nowActive))
+                if (!gameObject->BeginActivationStep(changed, nowActive))
                     return false;
                 stateAtDepth.resize(size_t(depth) + 1);
                 stateAtDepth[size_t(depth)] = uint8_t((changed ? kChanged : 0) | (nowActive ? kNowActive : 0));
@@ -229,18 +236,24 @@ void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
 
-    // Entries whose object neither exists nor can be loaded.
+    // Entries whose object neither exists nor can be loaded, and second entries of one component
+    // (each entry's component would be destroyed with the game object: twice).
+    std::unordered_set<int32_t> listed;
+    listed.reserve(m_Component.size());
     for (size_t i = 0; i < m_Component.size();)
     {
-        if (IsObjectAvailable(m_Component[i].component.GetInstanceID()))
+        const int32_t instanceID = m_Component[i].component.GetInstanceID();
+        const char* problem = nullptr;
+        if (!IsObjectAvailable(instanceID))
+            problem = "Component %s could not be loaded when loading game object. Cleaning up!";
+        else if (!listed.insert(instanceID).second)
+            problem = "Component %s is listed twice on the game object. Removing the second entry!";
+        if (problem == nullptr)
         {
             ++i;
             continue;
         }
-        ErrorStringObject(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
-                                       EntryClassName(m_Component[i].classID))
-                              .c_str(),
-                          this);
+        ErrorStringObject(FormatString(problem, EntryClassName(m_Component[i].classID)).c_str(), this);
         m_Component.erase(m_Component.begin() + i);
     }
 

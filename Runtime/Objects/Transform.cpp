@@ -26,6 +26,7 @@ Transform::Transform(MemoryLabel label)
       m_HasChanged(0),
       m_LocalTransformType(NoScale),
       m_WantsChangeMessage(0),
+      m_InAwakeBatch(0),
       m_Children(kMemDynamicArray)
 {
 }
@@ -97,34 +98,47 @@ void Transform::SetLocalScale(const Vector3f& scale)
 
 void Transform::SendTransformChanged(int flags)
 {
-    // An activation pass covers the whole subtree below the object it runs on, so below one
-    // only the messages are sent: a pass per descendant would cost depth squared.
-    int refreshedDepth = -1;
-    WalkTransformHierarchy(*this, [flags, &refreshedDepth](Transform& transform, int depth) {
-        if (depth <= refreshedDepth)
-            refreshedDepth = -1;
-        const int sent = depth == 0 ? flags : flags | ChangePosition;
-        transform.m_HasCachedMatrix = 0;
-        transform.m_HasChanged = 1;
-        GameObject* gameObject = transform.GetGameObject();
-        if (gameObject == nullptr)
-            return;
-        if (transform.m_WantsChangeMessage != 0)
-        {
-            MessageData data(kMessageParameterInt, sent);
-            gameObject->SendEngineMessage(kOnTransformChanged, data);
-        }
-        if ((sent & ChangeParent) != 0 && refreshedDepth < 0 && gameObject->RefreshActivation())
-            refreshedDepth = depth;
-    });
+    NotifyChangeBelow(flags, true, false);
 }
 
 void Transform::InvalidateCacheRecursively()
 {
-    WalkTransformHierarchy(*this, [](Transform& transform, int) {
-        transform.m_HasCachedMatrix = 0;
-        transform.m_HasChanged = 1;
-    });
+    NotifyChangeBelow(0, false, false);
+}
+
+void Transform::NotifyChangeBelow(int flags, bool notify, bool skipAwakeBatch)
+{
+    // An activation pass covers the whole subtree below the object it runs on, so below one
+    // only the messages are sent: a pass per descendant would cost depth squared.
+    int refreshedDepth = -1;
+    WalkTransformHierarchy(
+        *this,
+        [flags, notify, skipAwakeBatch, &refreshedDepth](Transform& transform, int depth) {
+            if (depth > 0 && skipAwakeBatch && transform.m_InAwakeBatch != 0)
+                return false;
+            // A branch that is off and known inactive did not wake in this batch and did not
+            // move: its caches hold.
+            if (depth > 0 && skipAwakeBatch && transform.GetGameObject() != nullptr &&
+                transform.GetGameObject()->IsOffAndKnownInactive())
+                return false;
+            if (depth <= refreshedDepth)
+                refreshedDepth = -1;
+            const int sent = depth == 0 ? flags : flags | ChangePosition;
+            transform.m_HasCachedMatrix = 0;
+            transform.m_HasChanged = 1;
+            GameObject* gameObject = transform.GetGameObject();
+            if (!notify || gameObject == nullptr)
+                return true;
+            if (transform.m_WantsChangeMessage != 0)
+            {
+                MessageData data(kMessageParameterInt, sent);
+                gameObject->SendEngineMessage(kOnTransformChanged, data);
+            }
+            if ((sent & ChangeParent) != 0 && refreshedDepth < 0 && gameObject->RefreshActivation())
+                refreshedDepth = depth;
+            return true;
+        },
+        [](Transform&, int) {});
 }
 
 bool Transform::InvalidateDescendantsOffMainThread(int ownerClassID)
@@ -187,13 +201,14 @@ void Transform::SupportedMessagesChanged(int mask)
 void Transform::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    InvalidateCacheRecursively();
     // Objects whose loading thread's step ran (mode 3) are already classified.
-    if ((mode & kDidLoadThreadedAwakeFromLoad) == 0)
-    {
+    const bool notify = (mode & kDidLoadThreadedAwakeFromLoad) == 0;
+    if (notify)
         RecalculateTransformType();
-        SendTransformChanged(ChangePosition | ChangeRotation | ChangeScale);
-    }
+    // Descendants of the same batch do their part (and their subtree's) in their own wake-up:
+    // walking every loaded transform's subtree would cost depth squared on a deep hierarchy.
+    // All of the batch was read before any of it awakens, so a cache filled in between holds.
+    NotifyChangeBelow(ChangePosition | ChangeRotation | ChangeScale, notify, true);
 }
 
 void Transform::Reset()
@@ -238,16 +253,30 @@ void Transform::CheckConsistency()
 bool Transform::BreakParentCycle()
 {
     // Floyd's cycle search over the parent chain: no allocation, each link resolved a few times.
+    // A chain reaching a transform whose chain is known to be free of cycles is free of them.
+    ParentChainCheckScope* scope = ParentChainCheckScope::GetActive();
+    if (scope != nullptr && scope->IsKnownAcyclic(*this))
+        return false;
+    auto endsFreeOfCycles = [scope](const Transform* transform) {
+        return transform == nullptr || (scope != nullptr && scope->IsKnownAcyclic(*transform));
+    };
+    auto rememberFreeOfCycles = [this, scope, &endsFreeOfCycles]() {
+        if (scope == nullptr)
+            return false;
+        for (Transform* transform = this; !endsFreeOfCycles(transform); transform = transform->GetParent())
+            scope->AddAcyclic(*transform);
+        return false;
+    };
     Transform* slow = this;
     Transform* fast = this;
     for (;;)
     {
         fast = fast->GetParent();
-        if (fast == nullptr)
-            return false;
+        if (endsFreeOfCycles(fast))
+            return rememberFreeOfCycles();
         fast = fast->GetParent();
-        if (fast == nullptr)
-            return false;
+        if (endsFreeOfCycles(fast))
+            return rememberFreeOfCycles();
         slow = slow->GetParent();
         if (slow == fast)
             break;
@@ -267,6 +296,27 @@ bool Transform::BreakParentCycle()
     first->m_Father.SetPointer(nullptr);
     ErrorStringObject("CheckConsistency: Transform is its own ancestor; removed the link to its parent", first);
     return true;
+}
+
+namespace {
+thread_local ParentChainCheckScope* t_ActiveParentChainScope = nullptr;
+}
+
+ParentChainCheckScope::ParentChainCheckScope() : m_Owns(t_ActiveParentChainScope == nullptr)
+{
+    if (m_Owns)
+        t_ActiveParentChainScope = this;
+}
+
+ParentChainCheckScope::~ParentChainCheckScope()
+{
+    if (m_Owns)
+        t_ActiveParentChainScope = nullptr;
+}
+
+ParentChainCheckScope* ParentChainCheckScope::GetActive()
+{
+    return t_ActiveParentChainScope;
 }
 
 void Transform::RepairLoadedChildren()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -217,15 +218,19 @@ public:
     int CollectSupportedMessages() override;
     void SupportedMessagesChanged(int mask) override;
     /// Invalidates the caches below; unless loaded from disk, also reclassifies the scale and
-    /// notifies position, rotation and scale.
+    /// notifies position, rotation and scale. Descendants awakened in the same batch are left
+    /// to their own wake-up, with what lies below them.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// Set by an awake queue on its transforms while it awakens them.
+    void SetInAwakeBatch(bool inBatch) { m_InAwakeBatch = inBatch ? 1 : 0; }
     /// Repairs loaded data: non-finite floats, unnormalised rotations, parent cycles, a parent
     /// that does not list this transform, and children that cannot load, belong to another
     /// parent or are listed twice.
     void CheckConsistency() override;
     /// Breaks a parent cycle reachable from this transform (loaded data only): the first
     /// transform of the chain that lies on the cycle loses its parent, with an error. True when
-    /// one was broken.
+    /// one was broken. Inside a ParentChainCheckScope a chain found free of cycles is not walked
+    /// again.
     bool BreakParentCycle();
     /// Identity rotation, zero position, unit scale; notifies everything when attached.
     void Reset() override;
@@ -248,6 +253,10 @@ private:
     /// from the first cached ancestor or the root.
     void FillCachedMatrixWindow() const;
     void RepairLoadedChildren();
+    /// SendTransformChanged (notify) or InvalidateCacheRecursively; with skipAwakeBatch the
+    /// walk leaves out the descendants of this transform's awake batch and those that are off and
+    /// known inactive, and what lies below them.
+    void NotifyChangeBelow(int flags, bool notify, bool skipAwakeBatch);
     void GetSerializedChildren(SerializedTransformList& out) const;
     void SetChildrenUnresolved(const SerializedTransformList& children);
 
@@ -260,8 +269,30 @@ private:
     uint8_t m_HasChanged;
     uint8_t m_LocalTransformType;
     uint8_t m_WantsChangeMessage;
+    uint8_t m_InAwakeBatch;
     TransformList m_Children;
     TransformReference m_Father;
+};
+
+/// While one lives, the parent chains BreakParentCycle found free of cycles are remembered, so
+/// that the repairs of a loaded batch walk each chain once instead of once for every transform
+/// on it (depth squared on a deep hierarchy). Meanwhile parent links may be removed but not
+/// set, as the repairs do. A scope opened inside another adds nothing. Main thread only.
+class ParentChainCheckScope {
+public:
+    ParentChainCheckScope();
+    ~ParentChainCheckScope();
+    ParentChainCheckScope(const ParentChainCheckScope&) = delete;
+    ParentChainCheckScope& operator=(const ParentChainCheckScope&) = delete;
+
+    /// The scope in force, or null.
+    static ParentChainCheckScope* GetActive();
+    bool IsKnownAcyclic(const Transform& transform) const { return m_Acyclic.count(&transform) != 0; }
+    void AddAcyclic(const Transform& transform) { m_Acyclic.insert(&transform); }
+
+private:
+    std::unordered_set<const Transform*> m_Acyclic;
+    bool m_Owns;
 };
 
 /// Meta flags of the three local value fields and of "m_Father", as the file format records them.

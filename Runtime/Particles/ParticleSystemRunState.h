@@ -72,6 +72,8 @@ struct ParticleSystemRunState {
     /// No more emission; the system stops once no particle is left.
     bool stopEmitting = false;
     bool isSubEmitter = false;
+    /// A sub-emitter that would emit this system again was reported (once per system).
+    bool subEmitterCycleReported = false;
     /// Sub-emitter emission is queued instead of performed (during the frame's jobs).
     bool deferSubEmission = false;
     bool supportsProcedural = false;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/FormatString.h"
 
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -19,6 +23,26 @@ const float kMinDirectionSpeed = 0.00001f;
 const float kMinAgingStep = 0.0001f;
 /// The estimate's margin over the replayed steps.
 const int kEstimateMargin = 5;
+
+/// Whether `target` is `from` or emits through the enabled sub-emitters reachable from it.
+bool EmitsThroughSubEmitters(ParticleSystem& from, const ParticleSystem& target)
+{
+    std::vector<ParticleSystem*> seen(1, &from);
+    for (size_t next = 0; next < seen.size(); ++next)
+    {
+        ParticleSystem& system = *seen[next];
+        if (&system == &target)
+            return true;
+        if (!system.GetSubModule().enabled)
+            continue;
+        ParticleSystem* children[SubModule::kMaxSubEmitters];
+        const int count = system.GetSubModule().ListSubEmitters(children);
+        for (int i = 0; i < count; ++i)
+            if (std::find(seen.begin(), seen.end(), children[i]) == seen.end())
+                seen.push_back(children[i]);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -40,6 +64,19 @@ int ParticleSystem::BuildSubEmitterTables()
         {
             ParticleSystem& child = *children[i];
             SubEmitterEntry* entry = new (&table[i]) SubEmitterEntry();
+            // A sub-emitter that emits this system again would recurse without end where
+            // sub-emission runs at once (a simulation): its entry emits nothing.
+            if (EmitsThroughSubEmitters(child, *this))
+            {
+                if (!m_RunState->subEmitterCycleReported)
+                    ErrorStringObject(FormatString("The particle system '%s' emits itself again through its "
+                                                   "sub-emitter '%s': that sub-emitter is left out.",
+                                                   GetName(), child.GetName())
+                                          .c_str(),
+                                      this);
+                m_RunState->subEmitterCycleReported = true;
+                continue;
+            }
             entry->emission = child.m_EmissionModule;
             entry->startDelay = child.m_MainSettings->startDelay;
             entry->cycleLength = child.m_MainSettings->looping ? std::numeric_limits<float>::max()
@@ -135,6 +172,8 @@ void ParticleSystem::TriggerSubEmission(EmissionState& emissionState, const SubE
                                         int index, const ParticleSystemParticles& particles, size_t i, float fromT,
                                         float dt, float length)
 {
+    if (entry.child == nullptr)
+        return;
     ParticleSystemRunState& state = *m_RunState;
     Vector3f position = particles.position[i];
     Vector3f velocity = particles.velocity[i] + particles.animatedVelocity[i];

@@ -21,7 +21,7 @@ struct SubEmitterEntry {
     /// The child's cycle length; the largest finite float when the child loops.
     float cycleLength = 0.0f;
     /// Read on the main thread only (immediate delivery); queued records name the child by kind
-    /// and index instead.
+    /// and index instead. Null for a sub-emitter left out: it would emit its parent again.
     ParticleSystem* child = nullptr;
 };
 

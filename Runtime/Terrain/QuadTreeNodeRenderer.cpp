@@ -51,11 +51,24 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(TerrainPatchRenderer& owner, 
         return nullptr;
     renderer->m_Owner = &owner;
     renderer->m_Node = &node;
+    owner.m_NodeRenderers.PushBack(renderer->m_OwnerLink);
     renderer->Initialize(matrix, nullptr, localBounds, PPtr<Object>(material), layer, castShadows, true, 0);
     IntermediateRenderers& list =
         camera != nullptr ? camera->GetIntermediateRenderers() : GetRendererScene().GetIntermediateRenderers();
     list.Add(renderer, renderer->GetLayer());
     return renderer;
+}
+
+QuadTreeNodeRenderer::~QuadTreeNodeRenderer()
+{
+    Detach();
+}
+
+void QuadTreeNodeRenderer::Detach()
+{
+    m_OwnerLink.RemoveFromList();
+    m_Owner = nullptr;
+    m_Node = nullptr;
 }
 
 void QuadTreeNodeRenderer::Render(int, const VertexChannelBindings& bindings)

@@ -37,6 +37,7 @@ TerrainPatchRenderer::TerrainPatchRenderer(TerrainData* terrainData, const Vecto
 
 TerrainPatchRenderer::~TerrainPatchRenderer()
 {
+    DetachNodeRenderers();
     delete m_SplatMaterials;
     for (QuadTreeNode& node : m_Nodes)
         ReturnBuffer(node);
@@ -419,8 +420,15 @@ void TerrainPatchRenderer::RefreshErrors()
         node.error = terrain->GetHeightmap().GetPatchError(node.x, node.y, node.level);
 }
 
+void TerrainPatchRenderer::DetachNodeRenderers()
+{
+    while (ListNode<QuadTreeNodeRenderer>* first = m_NodeRenderers.First())
+        first->GetOwner()->Detach();
+}
+
 void TerrainPatchRenderer::Rebuild()
 {
+    DetachNodeRenderers();
     for (QuadTreeNode& node : m_Nodes)
     {
         if (node.previousState == QuadTreeNode::kDrawn || node.state == QuadTreeNode::kDrawn)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
@@ -15,6 +16,7 @@
 
 class Camera;
 class Material;
+class QuadTreeNodeRenderer;
 class SplatMaterialSet;
 class TerrainData;
 class VBO;
@@ -57,7 +59,8 @@ public:
     void Submit(Camera& camera, int layer, bool castShadows, Material* materialTemplate);
 
     void RefreshErrors();
-    /// After the heights changed: the nodes and the materials are made again.
+    /// After the heights changed: the nodes and the materials are made again; the one-frame
+    /// renderers queued from the old nodes draw nothing.
     void Rebuild();
     /// Every buffer is deleted; patches refill theirs when next drawn.
     void ReleaseBuffers();
@@ -77,6 +80,7 @@ public:
     PPtr<TerrainData> GetTerrainData() const { return m_TerrainData; }
 
 private:
+    friend class QuadTreeNodeRenderer;
     struct Found {
         TerrainPatchRenderer* renderer;
         QuadTreeNode* node;
@@ -94,6 +98,7 @@ private:
     void ReleaseSubtree(QuadTreeNode& node);
     void ReturnBuffer(QuadTreeNode& node);
     void DeletePooledBuffers();
+    void DetachNodeRenderers();
     QuadTreeNode* Child(const QuadTreeNode& node, int index);
     QuadTreeNode* Parent(const QuadTreeNode& node);
     float SqrDistance(const QuadTreeNode& node) const;
@@ -122,4 +127,7 @@ private:
     float m_SqrBaseMapDistance = 0.0f;
 
     std::vector<VBO*> m_FreeBuffers;
+    /// The one-frame renderers queued from the nodes that the cameras have not drawn and
+    /// dropped yet.
+    List<QuadTreeNodeRenderer> m_NodeRenderers;
 };

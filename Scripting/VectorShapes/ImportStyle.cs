@@ -20,11 +20,16 @@ namespace OrvelVectorShapes
         public Color fillColor = new Color(0f, 0f, 0f, 1f);
         public Color fillColor2 = new Color(0f, 0f, 0f, 1f);
         public float fillOpacity = 1f;
-        /// The element's own opacity; with the enclosing groups' (groupOpacity), the fill and
-        /// stroke opacities it multiplies the colours' alphas.
+        /// The element's own opacity. Not applied to shapes (an opacity declaration sets
+        /// fillOpacity and strokeOpacity); with the fields below it tells the warnings what the
+        /// drawing means.
         public float opacity = 1f;
-        /// The product of the enclosing groups' opacities.
+        /// The product of the enclosing groups' opacities; for the warnings only.
         public float groupOpacity = 1f;
+        /// The fill and stroke opacities the element states or inherits, without what an
+        /// opacity declaration wrote over them; for the warnings only.
+        public float declaredFillOpacity = 1f;
+        public float declaredStrokeOpacity = 1f;
         public bool hasFill = true;
         public bool hasStroke;
         public bool fillIsGradient;
@@ -51,23 +56,32 @@ namespace OrvelVectorShapes
             fillOpacity = other.fillOpacity;
             opacity = other.opacity;
             groupOpacity = other.groupOpacity;
+            declaredFillOpacity = other.declaredFillOpacity;
+            declaredStrokeOpacity = other.declaredStrokeOpacity;
             hasFill = other.hasFill;
             hasStroke = other.hasStroke;
             fillIsGradient = other.fillIsGradient;
             flag4 = other.flag4;
         }
 
-        /// The alpha factor of the fill: its opacity, the element's and the groups'.
-        public float FillAlpha()
-        {
-            return fillOpacity * opacity * groupOpacity;
-        }
-
-        /// The alpha of the stroke: its colour's (below 1 for a gradient's colour), its opacity,
-        /// the element's and the groups'.
+        /// The alpha of the stroke: its colour's (below 1 only for the colour of a gradient) and
+        /// its opacity.
         public float StrokeAlpha()
         {
-            return strokeColor.a * strokeOpacity * opacity * groupOpacity;
+            return strokeColor.a * strokeOpacity;
+        }
+
+        /// The fill's alpha factor as the drawing means it: the fill opacity, the element's
+        /// opacity and the groups', multiplied.
+        public float MeantFillOpacity()
+        {
+            return declaredFillOpacity * opacity * groupOpacity;
+        }
+
+        /// The stroke's alpha factor as the drawing means it.
+        public float MeantStrokeOpacity()
+        {
+            return declaredStrokeOpacity * opacity * groupOpacity;
         }
 
         public string Describe()

@@ -33,10 +33,11 @@ namespace OrvelVectorShapes
         }
 
         /// A feature of the current element drawn without, or dropped: logged the first time its
-        /// kind is met.
-        public void Dropped(string kind, string what)
+        /// kind is met. The count at the end repeats the summary (what, without the element's own
+        /// figures), or what itself.
+        public void Dropped(string kind, string what, string summary = null)
         {
-            if (Count(kind, what))
+            if (Count(kind, summary ?? what))
                 Debug.LogWarning(Line(what));
         }
 
@@ -60,7 +61,7 @@ namespace OrvelVectorShapes
         }
 
         // An element counts once for a kind, however often it meets it.
-        bool Count(string kind, string what)
+        bool Count(string kind, string summary)
         {
             int count;
             m_Counts.TryGetValue(kind, out count);
@@ -71,7 +72,7 @@ namespace OrvelVectorShapes
             if (count > 0)
                 return false;
             m_Kinds.Add(kind);
-            m_Texts[kind] = what;
+            m_Texts[kind] = summary;
             return true;
         }
 

@@ -45,6 +45,9 @@ namespace OrvelVectorShapes
         const string kUnitsDrawn = "its gradient in bounding-box units (the default) is placed as if in drawing units";
         const string kSpreadDrawn = "its gradient is drawn padded, without its spread method ";
         const string kUnreadGradientReference = "its gradient takes its stops from a gradient not read before it, and is drawn black: ";
+        const string kGradientOpacity = "its gradient fill is drawn in its stops' opacities alone, without the fill, element and group opacities";
+        const string kGradientOpacityTogether = " (together ";
+        const string kGradientOpacityTail = " the drawing gives it";
         const string kPartialGradientTransform = "its gradient transform is applied in its matrices and translations only";
 
         void ReadGradient(XmlNode node, ImportElement element, int kind, bool keepPoint, int depth)
@@ -288,15 +291,15 @@ namespace OrvelVectorShapes
             if (logStyles)
                 Debug.Log(kGradientColorMessage + gradient.color1);
             NoteGradientLimits(gradient);
-            // The stops' opacities are the colours' alphas; the fill, element and group
-            // opacities scale them as they scale a solid fill's.
-            float alpha = style.FillAlpha();
-            Color color1 = gradient.color1, color2 = gradient.color2;
-            color1.a *= alpha;
-            color2.a *= alpha;
+            // The stops' opacities are the colours' alphas: the fill, element and group
+            // opacities do not reach them.
+            float unapplied = style.MeantFillOpacity();
+            if (!SameAlpha(unapplied, 1f))
+                Dropped(kGradientOpacity, kGradientOpacity + kGradientOpacityTogether + AlphaText(unapplied) + ")" + kGradientOpacityTail,
+                        kGradientOpacity + kGradientOpacityTail);
             ISplineFill fill = shape.spline.GetFill();
-            fill.SetColor1(color1);
-            fill.SetColor2(color2);
+            fill.SetColor1(gradient.color1);
+            fill.SetColor2(gradient.color2);
             fill.SetOverride(true);
             fill.SetGradientOffset((start + end) / 2f);
             float halfLength = (end - start).magnitude / 2f;

@@ -2,6 +2,7 @@
 // parsed into the style in force and written into each finished shape.
 using System;
 using System.Collections.Generic;
+using System.Globalization;
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -29,6 +30,12 @@ namespace OrvelVectorShapes
         const string kUnknownFillReference = "its fill names no gradient read before it and is drawn in the solid colour in force: ";
         const string kUnknownStrokeReference = "its stroke names no gradient read before it and is not drawn: ";
         const string kGradientStroke = "its gradient stroke is drawn in one colour, the middle of the gradient's two";
+        const string kReplacedOpacity = "its opacities replace one another where the drawing multiplies them (its opacity, its groups' and its fill and stroke opacities)";
+        const string kDrawnWith = ": drawn with ";
+        const string kFillAlphaWord = "fill alpha ";
+        const string kStrokeAlphaWord = "stroke alpha ";
+        const string kMeantWord = " instead of ";
+        const float kAlphaStep = 0.5f / 255f;
 
         static bool IsPresentationProperty(string name)
         {
@@ -104,7 +111,11 @@ namespace OrvelVectorShapes
                         style.cornerMode = value == kMiterJoin ? 1 : 0;
                         break;
                     case kOpacityProperty:
+                        // Replaces both opacities in force; the element's own opacity is kept
+                        // for the warnings.
                         style.opacity = ValueParser.ParseNumber(value);
+                        style.fillOpacity = style.opacity;
+                        style.strokeOpacity = style.opacity;
                         break;
                     case kFillProperty:
                         ReadFill(style, value);
@@ -120,9 +131,11 @@ namespace OrvelVectorShapes
                         break;
                     case kStrokeOpacityProperty:
                         style.strokeOpacity = ValueParser.ParseNumber(value);
+                        style.declaredStrokeOpacity = style.strokeOpacity;
                         break;
                     case kFillOpacityProperty:
                         style.fillOpacity = ValueParser.ParseNumber(value);
+                        style.declaredFillOpacity = style.fillOpacity;
                         break;
                 }
             }
@@ -239,10 +252,38 @@ namespace OrvelVectorShapes
             else
             {
                 Color fill = style.fillColor;
-                spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.FillAlpha()));
+                spline.SetFillColor1(new Color(fill.r, fill.g, fill.b, style.fillOpacity));
             }
             Color stroke = style.strokeColor;
             outline.SetColor1(new Color(stroke.r, stroke.g, stroke.b, style.StrokeAlpha()));
+            NoteReplacedOpacities(style);
+        }
+
+        // An opacity replaces the fill and stroke opacities in force, and a fill or stroke
+        // opacity replaces an opacity, where the drawing multiplies them (an element's opacity
+        // with its groups' and with its own fill and stroke opacities): said where the alphas
+        // drawn differ from the products.
+        void NoteReplacedOpacities(ImportStyle style)
+        {
+            string differs = "";
+            if (style.fillType == SplineFillType.Solid && !SameAlpha(style.fillOpacity, style.MeantFillOpacity()))
+                differs = kFillAlphaWord + AlphaText(style.fillOpacity) + kMeantWord + AlphaText(style.MeantFillOpacity());
+            if (style.outlineType != SplineOutlineType.None && !SameAlpha(style.strokeOpacity, style.MeantStrokeOpacity()))
+                differs += (differs.Length > 0 ? ", " : "") + kStrokeAlphaWord + AlphaText(style.strokeOpacity) + kMeantWord +
+                           AlphaText(style.MeantStrokeOpacity());
+            if (differs.Length > 0)
+                Dropped(kReplacedOpacity, kReplacedOpacity + kDrawnWith + differs, kReplacedOpacity);
+        }
+
+        static string AlphaText(float alpha)
+        {
+            return alpha.ToString("0.###", CultureInfo.InvariantCulture);
+        }
+
+        // Alphas closer than half a step of an 8-bit colour channel draw alike.
+        static bool SameAlpha(float a, float b)
+        {
+            return Mathf.Abs(a - b) < kAlphaStep;
         }
     }
 }

@@ -63,7 +63,8 @@ namespace OrvelVectorShapes
         const string kGroupMessage = "Group, child nodes: ";
         const string kGroupTransformMessage = "Group transform: ";
         const string kSkippedKind = "unreadable ";
-        const string kGroupOpacity = "its opacity is given to each shape of the group on its own: where they overlap, the ones below show through";
+        const string kGroupOpacity = "its opacity is given to each shape of the group on its own, as the shape's fill and stroke opacity: where they overlap, the ones below show through";
+        const string kGroupStyleLost = "its style (colours, opacities, stroke) does not reach its members: standing at the top of the drawing's definitions or of a clip path, they start from the default style";
         const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does for ";
         const string kSkippedElement = "the element cannot be read and was skipped: ";
 
@@ -481,19 +482,25 @@ namespace OrvelVectorShapes
             }
             GameObject groupObject = groupTransform.gameObject;
             groupObject.name = element.id == "" ? kDefaultGroupName : label != "" ? label : element.id;
+            bool styled = !string.IsNullOrEmpty(element.styleText);
             ParseStyleText(element);
             groupStyle = ImportStyle.Create();
             groupStyle.CopyFrom(element.style);
-            // The group's opacity scales each member's alphas with the member's own.
+            // The group's opacity reaches its members as their fill and stroke opacities; what
+            // the drawing means (the groups' opacities multiplied) is kept for the warnings.
             groupStyle.groupOpacity = element.style.groupOpacity * element.style.opacity;
             groupStyle.opacity = 1f;
-            if (element.style.opacity < 1f)
-                Dropped(kGroupOpacity, kGroupOpacity);
             if (verbose)
                 Debug.Log(kGroupMessage + node.ChildNodes.Count + ", depth " + depth + ".");
             if (node.HasChildNodes)
             {
                 depth = depth + 1;
+                // The members of a group at the top of a definition or clip container start from
+                // the default style.
+                if (depth <= 1 && styled)
+                    Dropped(kGroupStyleLost, kGroupStyleLost);
+                else if (element.style.opacity < 1f)
+                    Dropped(kGroupOpacity, kGroupOpacity);
                 // The group's own declarations were applied above and must not reach its members.
                 element.styleText = "";
                 foreach (XmlNode child in node.ChildNodes)

@@ -59,10 +59,10 @@ namespace OrvelVectorShapes
 
         /// A feature of the element being read is drawn without, or dropped: the drawing's
         /// warnings log it the first time its kind is met.
-        void Dropped(string kind, string what)
+        void Dropped(string kind, string what, string summary = null)
         {
             if (m_Context != null)
-                m_Context.warnings.Dropped(kind, what);
+                m_Context.warnings.Dropped(kind, what, summary);
         }
 
         // An element of no kind the walk reads: whether its content is to be walked. Elements of

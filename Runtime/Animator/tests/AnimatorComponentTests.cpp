@@ -1,8 +1,10 @@
 // The animator component in its manager: which animators are listed and where, which frames run
 // its passes, a clip played into a hierarchy, culling without renderers, root motion handed to a
-// behaviour, one-shot sampling, the same results on any number of workers, and humanoids walking by
-// their root motion (a rigidbody's velocity, or its kinematic move) and hearing their IK layers.
+// behaviour, one-shot sampling, the same results on any number of workers, a controller read again
+// while animators play it, and humanoids walking by their root motion (a rigidbody's velocity, or
+// its kinematic move) and hearing their IK layers.
 #include "Runtime/Animation/ClipSampling.h"
+#include "Runtime/Animator/AnimationSetBindings.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/MuscleClipPose.h"
 #include "Runtime/Animator/tests/AnimatorTestWorld.h"
@@ -13,6 +15,8 @@
 #include "Platform/PhysX/NxActor.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -427,6 +431,39 @@ TEST_F(AnimatorComponentTest, AnimatorsSharingAnAvatarRebindWhenItIsLoadedAgain)
     EXPECT_TRUE(two.IsBound());
     EXPECT_NEAR(0.25f, ChildX(first), 1e-5f);
     EXPECT_NEAR(0.25f, ChildX(second), 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, AControllerReadAgainWhileItPlaysUnbindsItsAnimatorsWhichThenPlayTheNewOne)
+{
+    Rig rig = NewRig();
+    AnimationClip& clip = ChildClip();
+    AnimatorController& controller = NewOneClipController(clip);
+    Animator& animator = AddAnimator(*rig.root, &controller);
+    RunAnimatorFrame(0.25f);
+    EXPECT_NEAR(0.25f, ChildX(rig), 1e-5f);
+    ASSERT_TRUE(animator.IsBound());
+
+    // The stored form of a controller of three layers over two clips, read into the one playing.
+    AnimationClip& slow = ChildClip(4.0f);
+    AnimatorController& layered = NewController({&slow, &clip}, [](ConstantBuilder& build) {
+        return LayeredController(build, {build.Machine({ClipState(build, 0)}), build.Machine({ClipState(build, 1)}),
+                                         build.Machine({ClipState(build, 0)})});
+    });
+    dynamic_array<uint8_t> bytes(kMemDynamicArray);
+    WriteObjectToVector(layered, bytes);
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().Init(source, 0, bytes.size());
+    controller.TransferRead(transfer);
+    controller.AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_FALSE(animator.IsBound()) << "the animator let go of the old constant before it went";
+    RunAnimatorFrame(0.25f);
+    EXPECT_TRUE(animator.IsBound());
+    ASSERT_NE(nullptr, controller.GetAsset());
+    EXPECT_EQ(3u, controller.GetAsset()->m_LayerArray.count);
+    ASSERT_NE(nullptr, controller.GetAnimationSetBindings());
+    EXPECT_EQ(2u, controller.GetAnimationSetBindings()->animationSet->clipCount) << "bindings of the new clips";
+    EXPECT_TRUE(std::isfinite(ChildX(rig)));
 }
 
 /// Animators on the evaluation tests' humanoid, playing humanoid clips.

@@ -83,6 +83,10 @@ Human* ConstantBuilder::MakeHuman(Skeleton* skeleton)
     collider.m_Type = 2;
     collider.m_MaxLimitX = 0.5f;
     Fill(human->m_ColliderCount, human->m_ColliderArray, std::vector<HumanCollider>{collider});
+    // Every bone a humanoid has: the hips on the first node, the head on the last, the others on
+    // the second.
+    for (HumanBone bone : kBodyBones)
+        human->m_HumanBoneIndex[bone] = skeleton->m_NodeCount > 1 ? 1 : 0;
     human->m_HumanBoneIndex[0] = 0;
     human->m_HumanBoneIndex[10] = int32_t(skeleton->m_NodeCount) - 1;
     human->m_ColliderIndex[0] = 0;

@@ -75,8 +75,9 @@ public:
     Skeleton* MakeSkeleton(const std::vector<int32_t>& parents, const std::vector<uint32_t>& ids);
     /// Node i translated by (i, 0, 0).
     SkeletonPose* MakePose(uint32_t count);
-    /// InitHuman's defaults on the skeleton, its hips on node 0, its head on the last node, a left
-    /// hand with a thumb bone, a handle and a collider.
+    /// InitHuman's defaults on the skeleton, its hips on node 0, its head on the last node, the
+    /// other bones every humanoid has on node 1, a left hand with a thumb bone, a handle and a
+    /// collider.
     Human* MakeHuman(Skeleton* skeleton);
     /// A chain of three nodes whose identifiers are path hashes, with its poses and name hashes,
     /// and no human.

@@ -279,6 +279,7 @@ TEST_F(AvatarTest, DamagedAvatarsAreRefusedWithALog)
         {"a second root", [&](AvatarConstant& c) { avatarNodes(c)[3].m_ParentId = -1; }},
         {"axes out of range", [&](AvatarConstant& c) { avatarNodes(c)[3].m_AxesId = 1; }},
         {"human bone out of range", [](AvatarConstant& c) { c.m_Human->m_HumanBoneIndex[4] = 3; }},
+        {"a humanoid without its left lower leg", [](AvatarConstant& c) { c.m_Human->m_HumanBoneIndex[3] = -1; }},
         {"finger bone out of range", [](AvatarConstant& c) { c.m_Human->m_LeftHand->m_HandBoneIndex[14] = 9; }},
         {"collider index out of range", [](AvatarConstant& c) { c.m_Human->m_ColliderIndex[2] = 1; }},
         {"human node map", [](AvatarConstant& c) { c.m_HumanSkeletonIndexArray[1] = 4; }},
@@ -325,7 +326,7 @@ TEST_F(AvatarTest, TruncatedDataWrongCountsAndOversizedFixedArraysAreRefused)
     // Name, stored size, then the avatar skeleton: 4 nodes of 8 bytes, then the identifier count.
     const size_t idCount = 4 + 4 + 4 + 4 * 8;
     ASSERT_EQ(4, WordAt(valid, idCount));
-    const size_t boneIndices = FindWords(valid, {24, 0, -1, -1});
+    const size_t boneIndices = FindWords(valid, {24, 0, 1, 1});
     const size_t leftFingers = FindWords(valid, {15, 2, -1, -1});
     ASSERT_NE(std::string::npos, boneIndices);
     ASSERT_NE(std::string::npos, leftFingers);

@@ -85,6 +85,36 @@ TEST(HumanPoseToSkeletonTest, AFootGoalMovesAlongItsRotatedScaledXAxis)
     EXPECT_EQ(0.75f, r.out.m_GoalArray[1].m_WeightT) << "goal weights are not written";
 }
 
+TEST(HumanPoseToSkeletonTest, AFootWithoutJointAxesLeavesItsGoalWhereThePoseHasIt)
+{
+    TestHumanoid humanoid;
+    humanoid.skeleton.nodes[size_t(humanoid.Node(kLeftFoot))].m_AxesId = -1;
+    humanoid.skeleton.Link();
+    ASSERT_TRUE(ValidateHuman(*humanoid.human, humanoid.skeleton.skeleton));
+    Retarget r(humanoid);
+    HumanPose in = NeutralPose();
+    in.m_GoalArray[0].m_X.t = Float4{1, 2, 3, 0};
+    r.Run(in);
+    EXPECT_TRUE(Float4Near(Float4{1, 2, 3, 0}, r.out.m_GoalArray[0].m_X.t, 0.0f));
+    EXPECT_TRUE(Float4Near(Float4{-TestHumanoid::kFootLength, 0, 0, 0}, r.out.m_GoalArray[1].m_X.t, 1e-7f))
+        << "the other foot still moves back by its length";
+}
+
+TEST(HumanPoseToSkeletonTest, AHumanoidWithoutABodyBoneIsRefusedBeforeItIsPosed)
+{
+    // Each body bone is some other body part's partner, or placed by the limb goals; posing a
+    // human without one read the node before the pose's first.
+    for (HumanBone bone : kBodyBones) {
+        TestHumanoid humanoid({bone});
+        const bool valid = ValidateHuman(*humanoid.human, humanoid.skeleton.skeleton);
+        EXPECT_FALSE(valid) << GetBoneName(bone);
+        if (valid) {
+            Retarget r(humanoid);
+            r.Run(SampleHumanPose(2));
+        }
+    }
+}
+
 TEST(HumanPoseToSkeletonTest, ScaleMovesOnlyTranslations)
 {
     HumanPose in = SampleHumanPose(1);

@@ -1,9 +1,11 @@
 #include "Runtime/AnimatorCore/Human.h"
 #include "Runtime/AnimatorCore/JointAxes.h"
+#include "Runtime/AnimatorCore/tests/HumanoidTestSupport.h"
 #include "Runtime/AnimatorCore/tests/SkeletonTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -111,13 +113,15 @@ TEST(HumanValidateTest, RefusesBoneIndicesOutOfRange)
     TestSkeleton skeleton({-1, 0, 1});
     Human human;
     InitHuman(human);
+    for (HumanBone bone : kBodyBones)
+        human.m_HumanBoneIndex[bone] = 1;
     human.m_HumanBoneIndex[0] = 2;
     EXPECT_TRUE(ValidateHuman(human, skeleton.skeleton));
     human.m_HumanBoneIndex[5] = 3;
     EXPECT_FALSE(ValidateHuman(human, skeleton.skeleton));
     human.m_HumanBoneIndex[5] = -2;
     EXPECT_FALSE(ValidateHuman(human, skeleton.skeleton));
-    human.m_HumanBoneIndex[5] = -1;
+    human.m_HumanBoneIndex[5] = 1;
     Hand hand;
     InitHand(hand);
     hand.m_HandBoneIndex[14] = 3;
@@ -125,4 +129,17 @@ TEST(HumanValidateTest, RefusesBoneIndicesOutOfRange)
     EXPECT_FALSE(ValidateHuman(human, skeleton.skeleton));
     hand.m_HandBoneIndex[14] = 1;
     EXPECT_TRUE(ValidateHuman(human, skeleton.skeleton));
+}
+
+TEST(HumanValidateTest, OnlyTheChestNeckShouldersToesEyesAndJawMayBeAbsent)
+{
+    for (uint32_t bone = 0; bone < kHumanBoneCount; ++bone) {
+        TestHumanoid humanoid({HumanBone(bone)});
+        const bool body = std::find(std::begin(kBodyBones), std::end(kBodyBones), HumanBone(bone)) != std::end(kBodyBones);
+        EXPECT_EQ(!body, ValidateHuman(*humanoid.human, humanoid.skeleton.skeleton)) << GetBoneName(bone);
+    }
+    Human skeletonless;
+    InitHuman(skeletonless);
+    TestSkeleton empty({});
+    EXPECT_TRUE(ValidateHuman(skeletonless, empty.skeleton)) << "no skeleton, no humanoid: no bone is needed";
 }

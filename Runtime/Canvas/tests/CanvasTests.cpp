@@ -22,6 +22,7 @@
 #include "Runtime/Transfer/TransferFlags.h"
 #include "Runtime/Transfer/TypeTree.h"
 
+#include <pthread.h>
 #include <string>
 
 namespace {
@@ -306,6 +307,57 @@ TEST_F(CanvasComponentTest, EffectiveAlphaMultipliesDownAndAParentChangeRebuilds
 
     parent.SetAlpha(0.0f);
     EXPECT_FALSE(child.PrepareForDrawing()) << "a hidden parent hides its nested canvases";
+}
+
+/// Runs `work` on a thread whose stack holds 256 KiB, a small multiple of what a walk on the
+/// machine stack needs per nesting level times the depth the test builds.
+template <class Work>
+void RunOnSmallStack(Work work)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto entry = [](void* argument) -> void* {
+        (*static_cast<Work*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, entry, &work));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST_F(CanvasComponentTest, ANestingDeeperThanTheStackCouldHoldIsQueuedAndDrawnInOrder)
+{
+    // Each canvas is nested in the one above and shows one element; the walks of the nesting
+    // once took a machine-stack frame per level.
+    const int depth = 4000;
+    Material* material = NewMaterial("Element");
+    Canvas& top = NewCanvas("Top", nullptr, 0.0f, kCanvasRenderCamera);
+    Canvas* deepest = &top;
+    for (int i = 0; i < depth; ++i)
+    {
+        NewElement("E", TransformOf(*deepest), false, material);
+        deepest = &NewCanvas("Nested", &TransformOf(*deepest), float(i + 1), kCanvasRenderCamera);
+    }
+    NewElement("E", TransformOf(*deepest), false, material);
+    deepest->SetAlpha(0.5f);
+    ASSERT_EQ(deepest->GetParentCanvas()->GetChildren().size(), 1u);
+    float alpha = 0.0f;
+    IntermediateRenderers& queued = GetRendererScene().GetIntermediateRenderers();
+    const size_t before = queued.GetCount();
+    RunOnSmallStack([&] {
+        alpha = deepest->GetEffectiveAlpha();
+        QueueCameraCanvases();
+        top.DrawOverlay();
+    });
+    EXPECT_EQ(0.5f, alpha);
+    // One element a canvas, from the top down: each canvas's own batch comes before its nested
+    // canvas's placeholder.
+    ASSERT_EQ(queued.GetCount() - before, size_t(depth + 1));
+    for (int i = 0; i <= depth; i += 1000)
+        EXPECT_FLOAT_EQ(float(i), queued.GetNodes()[before + size_t(i)].renderer->GetTransformInfo().worldMatrix.GetPosition().z);
+    GetRendererScene().ClearIntermediate();
 }
 
 TEST_F(CanvasComponentTest, TheHooksSetTheDepthTestModeEvenWithoutCanvases)

@@ -230,16 +230,18 @@ bool GLES2VBO::MapStream(VertexStreamData& out, int stream)
 {
     if (stream < 0 || stream >= kMaxVertexStreams)
         return false;
-    m_CurrentBuffer = IsDynamic() ? (m_CurrentBuffer + 1) % kRingSize : 0;
-    if (m_VertexBuffers[m_CurrentBuffer] == 0)
-        m_CurrentBuffer = 0;
+    // The ring moves on only once the mapping is had: after a failed one the draws keep the
+    // buffer that holds the data written last.
+    int next = IsDynamic() ? (m_CurrentBuffer + 1) % kRingSize : 0;
+    if (m_VertexBuffers[next] == 0)
+        next = 0;
     const VBOStream& layout = m_Streams[stream];
     const int streamBytes = layout.stride * m_VertexCount;
     const bool whole = layout.offset == 0 && streamBytes == m_DataSize;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const GLESEntryPoints& entries = GetGLESEntryPoints();
     if (m_UsesVertexGLBuffer && (caps.hasMapBufferRange || (caps.hasMapBuffer && whole))) {
-        glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[m_CurrentBuffer]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[next]);
         uint8_t* first = nullptr;
         if (caps.hasMapBufferRange && entries.mapBufferRange != nullptr) {
             const GLbitfield access =
@@ -255,6 +257,7 @@ bool GLES2VBO::MapStream(VertexStreamData& out, int stream)
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             return false;
         }
+        m_CurrentBuffer = next;
         out.buffer = first;
         out.channelMask = layout.channelMask;
         out.stride = layout.stride;
@@ -264,7 +267,10 @@ bool GLES2VBO::MapStream(VertexStreamData& out, int stream)
         m_MappedWholeBuffer = whole && caps.hasMapBuffer;
         return true;
     }
-    return MapVertexStream(stream, out);
+    if (!MapVertexStream(stream, out))
+        return false;
+    m_CurrentBuffer = next;
+    return true;
 }
 
 void GLES2VBO::UnmapStream(int stream)

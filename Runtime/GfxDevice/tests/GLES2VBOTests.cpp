@@ -1,7 +1,7 @@
 // The OpenGL ES 2.0 vertex buffer on Mesa: drawing read back, quads drawn as triangles, the
 // update paths (sub-data for equal sizes, respecification when grown), the ring of dynamic
-// streams, client memory for small dynamic data, attribute set-up from the bindings, mapping,
-// and recovery after a lost context.
+// streams (a failed mapping leaves it where it was), client memory for small dynamic data,
+// attribute set-up from the bindings, mapping, and recovery after a lost context.
 #include "ColoredMeshTestData.h"
 #include "GLES20DeviceFixture.h"
 
@@ -125,6 +125,35 @@ TEST_P(GLES2VBOTest, ADynamicStreamUsesARingOfThreeAndStaticGoesBackToOne)
     vbo->UpdateVertexData(mesh.Data());
     EXPECT_EQ(1, vbo->GetVertexBufferCount());
     EXPECT_FALSE(vbo->MapStream(stream, 0) && stream.buffer == nullptr);
+}
+
+TEST_P(GLES2VBOTest, AMappingThatFailsLeavesTheRingAtTheBufferWrittenLast)
+{
+    ColoredMesh mesh;
+    mesh.AddQuad(-1, 1, 0, 255, 0);
+    GLES2VBO* vbo = MakeVBO();
+    vbo->SetStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(mesh.Data());
+    vbo->UpdateIndexData(mesh.Indices());
+    ASSERT_EQ(3, vbo->GetVertexBufferCount());
+    // Red into the next buffer of the ring; the others keep the green upload.
+    VertexStreamData stream;
+    ASSERT_TRUE(vbo->MapStream(stream, 0));
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(stream.buffer + i * stream.stride + 12, "\xff\x00\x00\xff", 4);
+    vbo->UnmapStream(0);
+    const GLuint written = vbo->GetCurrentVertexBuffer();
+
+    // Without buffer mapping and without the CPU copy, the stream cannot be mapped.
+    vbo->FreeCpuCopy();
+    m_Caps->Caps().hasMapBufferRange = false;
+    m_Caps->Caps().hasMapBuffer = false;
+    EXPECT_FALSE(vbo->MapStream(stream, 0));
+    EXPECT_EQ(written, vbo->GetCurrentVertexBuffer());
+    ClearTo(0, 0, 0);
+    Opaque();
+    vbo->DrawVBO(PositionAndColorBindings(), 0, 4, kPrimitiveQuads, 0, 4);
+    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), PixelAt(8, 4)) << "the data written last, not an older buffer's";
 }
 
 TEST_P(GLES2VBOTest, SmallDynamicDataIsDrawnFromClientMemoryWhereTheDriverPrefersIt)

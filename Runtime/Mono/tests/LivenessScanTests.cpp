@@ -42,6 +42,9 @@ protected:
     {
         StartTestScriptingRuntime();
         GetFixtureMonoManager();
+        // Wrapper classes flagged by earlier work in the process (a GUI style's, whose objects
+        // the GUI's statics hold) would be reported beside the fixture's targets.
+        ClearWrapperClassFlags();
         target = static_cast<MonoClass*>(GetFixtureClass("LivenessTarget"));
         roots = GetFixtureClass("LivenessRoots");
         ASSERT_NE(target, nullptr);

@@ -212,9 +212,12 @@ TEST_F(ActivationTest, LoadedGameObjectsDropEntriesTheyCannotUseAndGetATransform
     Component* foreign = AddNewComponent(*owner, kMeshFilterClassID);
     auto* unlinked = static_cast<Component*>(Object::Produce(kMeshFilterClassID, 0, kMemBaseObject, kCreateObjectDefault));
     GameObject* loaded = NewGameObject("Loaded");
+    // The last entry lists a component a second time: destroyed with the game object, it would
+    // be freed twice.
     GameObjectBytes data({{kMeshFilterClassID, 1000002},
                           {kMeshFilterClassID, foreign->GetInstanceID()},
                           {kMeshFilterClassID, owner->GetInstanceID()},
+                          {kMeshFilterClassID, unlinked->GetInstanceID()},
                           {kMeshFilterClassID, unlinked->GetInstanceID()}},
                          "Loaded");
     ReadObjectFromVector(*loaded, data.bytes);
@@ -223,6 +226,7 @@ TEST_F(ActivationTest, LoadedGameObjectsDropEntriesTheyCannotUseAndGetATransform
     loaded->CheckConsistency();
     EXPECT_EQ(log.Reports(), (std::vector<std::string>{
                                  "Component MeshFilter could not be loaded when loading game object. Cleaning up!",
+                                 "Component MeshFilter is listed twice on the game object. Removing the second entry!",
                                  "Failed to load component (MeshFilter)! Removing it!",
                                  "Failed to load component (MeshFilter)! Removing it!",
                                  "Component (MeshFilter) has a broken GameObject reference. Fixing!",

@@ -68,8 +68,11 @@ TEST_F(DeepHierarchyTest, TheChainIsMovedSwitchedOffSearchedAndDestroyed)
     root->GetGameObject()->SetActive(false);
     EXPECT_EQ(std::vector<std::string>({"deactivate link 0"}), RecordingComponent::ComponentCalls());
     EXPECT_FALSE(leaf->GetGameObject()->IsActive());
-    // Switching the chain on again wakes every Transform, each of which notifies its whole
-    // subtree: depth squared, so not here.
+    // On again: every Transform wakes, and leaves the woken ones below it to their own wake-up.
+    RecordingComponent::ComponentCalls().clear();
+    root->GetGameObject()->SetActive(true);
+    EXPECT_EQ(std::vector<std::string>({"awake link 8"}), RecordingComponent::ComponentCalls());
+    EXPECT_TRUE(leaf->GetGameObject()->IsActive());
 
     dynamic_array<Component*> found(kMemTempAlloc);
     CollectComponentsInChildren(*holder->GetGameObject(), true, kRecordingComponentA, found);
@@ -80,5 +83,30 @@ TEST_F(DeepHierarchyTest, TheChainIsMovedSwitchedOffSearchedAndDestroyed)
     DestroyObjectImmediateChecked(root->GetGameObject());
     EXPECT_EQ(nullptr, InstanceIDMap::Lookup(leafID));
     EXPECT_EQ(0, holder->GetChildCount());
+}
+TEST_F(DeepHierarchyTest, TheChainIsSwitchedOffFromTheBottomUpAndOnAgainFromTheTopDown)
+{
+    // Each pass leaves out the branch below it that is already off: one step per object.
+    for (Transform* at = leaf; at != nullptr; at = at->GetParent())
+        at->GetGameObject()->SetActive(false);
+    EXPECT_EQ(std::vector<std::string>({"deactivate link 0"}), RecordingComponent::ComponentCalls());
+    EXPECT_FALSE(root->GetGameObject()->IsActive());
+    RecordingComponent::ComponentCalls().clear();
+
+    std::vector<Transform*> chain;
+    for (Transform* at = leaf; at != nullptr; at = at->GetParent())
+        chain.push_back(at);
+    for (size_t i = chain.size(); i-- > 0;)
+    {
+        chain[i]->GetGameObject()->SetActive(true);
+        EXPECT_TRUE(chain[i]->GetGameObject()->IsActive());
+        if (i > 0 && chain[i - 1]->GetGameObject()->IsActive())
+        {
+            ADD_FAILURE() << "active below an object that is off itself";
+            break;
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>({"awake link 8"}), RecordingComponent::ComponentCalls());
+    EXPECT_TRUE(leaf->GetGameObject()->IsActive());
 }
 }  // namespace

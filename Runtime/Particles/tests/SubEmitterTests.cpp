@@ -3,10 +3,13 @@
 // frame, records land in the child's cycle; birth sub-emitters wait for the child's start delay,
 // stop with its cycle and fire its burst at time 0 once; the lists of each kind.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Particles/tests/ParticleTestSupport.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 namespace {
 
@@ -320,6 +323,55 @@ TEST_F(SubEmitterTest, OnlyTheSecondBirthReferenceSetGivesOneAccumulatorListedFi
     RunFrame(0.02f);
     EXPECT_EQ(1, parent.GetParticles().numEmitAccumulators);
     EXPECT_EQ(1, parent.GetStagingParticles().numEmitAccumulators);
+}
+
+TEST_F(SubEmitterTest, ASubEmitterThatEmitsItsParentAgainIsLeftOutWithOneErrorPerSystem)
+{
+    // Particles that die as they are born: each death emits more at once in a simulation, which
+    // recursed until the stack ran out.
+    auto dyingAtBirth = [this](const char* name) -> ParticleSystem& {
+        ParticleSystem& system = NewSystemObject(name);
+        // Ten particles a death, all but the first born into the past; room for as many as the
+        // recursion makes before the stack runs out.
+        SetConstant(system.GetEmissionModule().rate, 100000.0f);
+        SetConstant(system.GetInitialModule().startLifetime, 0.0f);
+        system.GetInitialModule().maxNumParticles = 10000000;
+        system.GetSubModule().enabled = true;
+        ParticleSystemParticles& particles = system.GetParticles();
+        AddRestingParticles(particles, 1);
+        particles.lifetime[0] = 0.001f;
+        return system;
+    };
+    const std::string left = "' emits itself again through its sub-emitter '";
+    {
+        SCOPED_TRACE("its own death sub-emitter");
+        ParticleSystem& loop = dyingAtBirth("Loop");
+        loop.GetSubModule().subEmitterDeath = PPtr<ParticleSystem>(&loop);
+        LogCapture log;
+        loop.Simulate(0.02f, false);
+        RunFrames(3, 0.02f);
+        EXPECT_EQ(std::vector<std::string>{"The particle system 'Loop" + left + "Loop': that sub-emitter is left out."},
+                  log.GetMessages());
+        // Left out, it does not stop the system's own emission as a sub-emitter's would.
+        EXPECT_FALSE(loop.IsStopEmitting());
+        DestroyObjectImmediateChecked(loop.GetGameObject());
+    }
+    {
+        SCOPED_TRACE("a cycle of two");
+        ParticleSystem& first = dyingAtBirth("First");
+        ParticleSystem& second = dyingAtBirth("Second");
+        first.GetSubModule().subEmitterDeath = PPtr<ParticleSystem>(&second);
+        second.GetSubModule().subEmitterBirth = PPtr<ParticleSystem>(&first);
+        LogCapture log;
+        first.Simulate(0.02f, false);
+        second.Simulate(0.02f, false);
+        RunFrames(3, 0.02f);
+        EXPECT_EQ((std::vector<std::string>{"The particle system 'First" + left + "Second': that sub-emitter is left out.",
+                                            "The particle system 'Second" + left + "First': that sub-emitter is left out."}),
+                  log.GetMessages());
+        DestroyObjectImmediateChecked(first.GetGameObject());
+        DestroyObjectImmediateChecked(second.GetGameObject());
+    }
 }
 
 }  // namespace

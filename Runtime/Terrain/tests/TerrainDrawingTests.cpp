@@ -1,5 +1,5 @@
 // Terrain drawing per camera: the renderer sets a terrain keeps per camera (layers, expiry, moves,
-// destroyed cameras), the patch levels the quad tree draws (camera inside a patch, the highest
+// destroyed cameras, a camera's queue outliving its set's patches), the patch levels the quad tree draws (camera inside a patch, the highest
 // level setting, a one-patch map, the one-level rule across two terrains, lazy uploads) and the
 // materials they draw with.
 #include <algorithm>
@@ -107,6 +107,45 @@ TEST_F(TerrainSetsTest, ADestroyedCamerasSetGoesAtTheNextPass)
     EXPECT_EQ(terrain.renderers[0].cameraID, other.GetInstanceID());
     Manager().CullTerrains(successor, ~0u);
     EXPECT_EQ(terrain.renderers.size(), 2u);
+}
+
+TEST_F(TerrainSetsTest, PatchesQueuedBeforeAnotherCamerasPassRebuiltOrDroppedThemDrawNothing)
+{
+    TerrainData& data = MakeTerrain(129, TerrainShape::kSineHills);
+    SceneTerrain& terrain = PlaceTerrain(data, Vector3f(0, 0, 0));
+    Camera& first = MakeCamera(Vector3f(30, 25, 30));
+    Camera& second = MakeCamera(Vector3f(30, 40, 30));
+
+    // New heights of another size between the first camera's pass and its drawing: the second
+    // camera's pass makes every set's patches again, in a node array of another length.
+    Manager().CullTerrains(first, ~0u);
+    ASSERT_GT(first.GetIntermediateRenderers().GetCount(), 0u);
+    BuildTerrainHeights(data.GetHeightmap(), TerrainShape::kSineHills, 33, Vector3f(1, 60, 1));
+    terrain.changedFlags = kTerrainHeightsChanged;
+    Manager().CullTerrains(second, ~0u);
+    size_t drawn = m_Counting->draws.size();
+    DrawQueued(first);
+    EXPECT_EQ(drawn, m_Counting->draws.size()) << "the first camera's queue drew the old patches";
+    DrawQueued(second);
+    EXPECT_GT(m_Counting->draws.size(), drawn) << "the second camera draws the new ones";
+
+    // A move between the first camera's pass and its drawing drops both sets.
+    Manager().CullTerrains(first, ~0u);
+    ASSERT_GT(first.GetIntermediateRenderers().GetCount(), 0u);
+    terrain.gameObject->QueryComponent<Transform>()->SetLocalPosition(Vector3f(1, 0, 0));
+    Manager().CullTerrains(second, ~0u);
+    ASSERT_EQ(1u, terrain.renderers.size());
+    drawn = m_Counting->draws.size();
+    DrawQueued(first);
+    EXPECT_EQ(drawn, m_Counting->draws.size()) << "the first camera's queue drew a dropped set's patches";
+    DrawQueued(second);
+
+    // Queued, then dropped with the terrain's sets before any drawing.
+    Manager().CullTerrains(first, ~0u);
+    TerrainManager::DestroyRenderers(terrain);
+    drawn = m_Counting->draws.size();
+    DrawQueued(first);
+    EXPECT_EQ(drawn, m_Counting->draws.size());
 }
 
 TEST_F(TerrainSetsTest, AddTerrainTwiceListsItOnceAndMakesItActive)

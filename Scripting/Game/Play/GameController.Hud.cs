@@ -36,14 +36,15 @@ public partial class GameController
 
     static void GiveFontsAndAtlas(Transform target, UITextFont font, UIImageAtlas atlas)
     {
-        UITextWidget text = target.GetComponent<UITextWidget>();
-        if (text != null && text.font == null && font != null)
-            text.font = font;
-        UIImageWidget image = target.GetComponent<UIImageWidget>();
-        if (image != null && image.imageAtlas == null && atlas != null)
-            image.imageAtlas = atlas;
-        foreach (Transform child in target)
-            GiveFontsAndAtlas(child, font, atlas);
+        UIUtility.WalkHierarchy(target, delegate(Transform node) {
+            UITextWidget text = node.GetComponent<UITextWidget>();
+            if (text != null && text.font == null && font != null)
+                text.font = font;
+            UIImageWidget image = node.GetComponent<UIImageWidget>();
+            if (image != null && image.imageAtlas == null && atlas != null)
+                image.imageAtlas = atlas;
+            return true;
+        });
     }
 
     public void ShowHud()

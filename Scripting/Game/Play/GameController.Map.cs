@@ -72,32 +72,34 @@ public partial class GameController
     {
         if (target == null)
             return;
-        Renderer renderer = target.GetComponent<Renderer>();
-        if (renderer != null)
-            renderer.material.SetColor(MainColourProperty, colour);
-        Transform node = target.transform;
-        for (int i = 0; i < node.childCount; ++i)
-            TintRecursively(node.GetChild(i).gameObject, colour);
+        UIUtility.WalkHierarchy(target.transform, delegate(Transform node) {
+            Renderer renderer = node.GetComponent<Renderer>();
+            if (renderer != null)
+                renderer.material.SetColor(MainColourProperty, colour);
+            return true;
+        });
     }
 
     /// The materials TintRecursively would tint, in its order.
     static void CollectMaterials(Transform target, List<Material> materials)
     {
-        Renderer renderer = target.GetComponent<Renderer>();
-        if (renderer != null)
-            materials.Add(renderer.material);
-        for (int i = 0; i < target.childCount; ++i)
-            CollectMaterials(target.GetChild(i), materials);
+        UIUtility.WalkHierarchy(target, delegate(Transform node) {
+            Renderer renderer = node.GetComponent<Renderer>();
+            if (renderer != null)
+                materials.Add(renderer.material);
+            return true;
+        });
     }
 
     /// The renderer's enabled flag of the transform and of all its descendants.
     public static void SetRenderersEnabled(Transform target, bool enabled)
     {
-        Renderer renderer = target.GetComponent<Renderer>();
-        if (renderer != null)
-            renderer.enabled = enabled;
-        foreach (Transform child in target)
-            SetRenderersEnabled(child, enabled);
+        UIUtility.WalkHierarchy(target, delegate(Transform node) {
+            Renderer renderer = node.GetComponent<Renderer>();
+            if (renderer != null)
+                renderer.enabled = enabled;
+            return true;
+        });
     }
 
     /// Shows only the target container's child of the target's name.

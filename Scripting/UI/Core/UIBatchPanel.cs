@@ -205,15 +205,15 @@ public partial class UIBatchPanel : MonoBehaviour
     /// Gives the widgets below t the layer, skipping branches with a panel of their own.
     public static void SetLayerBelow(Transform t, int layer)
     {
-        for (int i = 0; i < t.childCount; ++i)
-        {
-            Transform c = t.GetChild(i);
-            if (c.GetComponent<UIBatchPanel>() != null)
-                continue;
-            if (c.GetComponent<UIWidget>() != null)
-                c.gameObject.layer = layer;
-            SetLayerBelow(c, layer);
-        }
+        UIUtility.WalkHierarchy(t, delegate(Transform at) {
+            if (at == t)
+                return true;
+            if (at.GetComponent<UIBatchPanel>() != null)
+                return false;
+            if (at.GetComponent<UIWidget>() != null)
+                at.gameObject.layer = layer;
+            return true;
+        });
     }
 
     /// The engine camera that draws a layer for the toolkit: the event camera's of the layer,

@@ -76,12 +76,11 @@ public class UIEventMessenger : MonoBehaviour
     /// The receiver first, then its active descendants in hierarchy order.
     static void CollectActive(Transform t, List<Transform> into)
     {
-        into.Add(t);
-        for (int i = 0; i < t.childCount; ++i)
-        {
-            Transform child = t.GetChild(i);
-            if (child.gameObject.activeInHierarchy)
-                CollectActive(child, into);
-        }
+        UIUtility.WalkHierarchy(t, delegate(Transform at) {
+            if (at != t && !at.gameObject.activeInHierarchy)
+                return false;
+            into.Add(at);
+            return true;
+        });
     }
 }

@@ -62,19 +62,27 @@ public static partial class UIUtility
     }
 
     /// Widgets snap themselves (their children are left); other objects round their position
-    /// and scale and go on to their children.
+    /// and scale and go on to their children. Only a pose that changes is set: each set tells the
+    /// whole hierarchy below.
     public static void SnapHierarchyToPixels(Transform t)
     {
-        UIWidget widget = t.GetComponent<UIWidget>();
-        if (widget != null)
-        {
-            widget.SnapToPixels();
-            return;
-        }
-        t.localPosition = RoundComponents(t.localPosition);
-        t.localScale = RoundComponents(t.localScale);
-        for (int i = 0; i < t.childCount; ++i)
-            SnapHierarchyToPixels(t.GetChild(i));
+        WalkHierarchy(t, delegate(Transform at) {
+            UIWidget widget = at.GetComponent<UIWidget>();
+            if (widget != null)
+            {
+                widget.SnapToPixels();
+                return false;
+            }
+            Vector3 position = at.localPosition;
+            Vector3 rounded = RoundComponents(position);
+            if (!rounded.Equals(position))
+                at.localPosition = rounded;
+            Vector3 scale = at.localScale;
+            rounded = RoundComponents(scale);
+            if (!rounded.Equals(scale))
+                at.localScale = rounded;
+            return true;
+        });
     }
 
     public static void RecheckWidgetPanels(GameObject go)

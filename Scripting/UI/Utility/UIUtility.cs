@@ -4,6 +4,7 @@
 // preferences, data files and the clipboard are in UIUtility+Services.cs, colour codes in
 // UIUtility+ColorCodes.cs. An engine object that was destroyed counts as null throughout.
 using System;
+using System.Collections.Generic;
 using OrvelEngine;
 using Object = OrvelEngine.Object;
 
@@ -144,16 +145,33 @@ public static partial class UIUtility
             Object.Destroy(obj);
     }
 
+    /// Calls `enter` on t and on its descendants depth first, each object before its children and
+    /// the children in order; `enter` returns false to leave the children of its object out. The
+    /// walk keeps its own stack: a hierarchy of any depth takes no machine-stack frame per level.
+    public static void WalkHierarchy(Transform t, Func<Transform, bool> enter)
+    {
+        Stack<Transform> pending = new Stack<Transform>();
+        pending.Push(t);
+        while (pending.Count > 0)
+        {
+            Transform at = pending.Pop();
+            if (!enter(at))
+                continue;
+            for (int i = at.childCount - 1; i >= 0; --i)
+                pending.Push(at.GetChild(i));
+        }
+    }
+
     /// Activates the object, and its children down to the first level that has an active one.
     public static void ActivateBranch(Transform t)
     {
-        t.gameObject.SetActive(true);
-        int childCount = t.childCount;
-        for (int i = 0; i < childCount; ++i)
-            if (t.GetChild(i).gameObject.activeSelf)
-                return;
-        for (int i = 0; i < childCount; ++i)
-            ActivateBranch(t.GetChild(i));
+        WalkHierarchy(t, delegate(Transform at) {
+            at.gameObject.SetActive(true);
+            for (int i = 0; i < at.childCount; ++i)
+                if (at.GetChild(i).gameObject.activeSelf)
+                    return false;
+            return true;
+        });
     }
 
     public static void DeactivateBranch(Transform t)
@@ -193,10 +211,10 @@ public static partial class UIUtility
 
     public static void ApplyLayerRecursively(GameObject go, int layer)
     {
-        go.layer = layer;
-        Transform t = go.transform;
-        for (int i = 0; i < t.childCount; ++i)
-            ApplyLayerRecursively(t.GetChild(i).gameObject, layer);
+        WalkHierarchy(go.transform, delegate(Transform at) {
+            at.gameObject.layer = layer;
+            return true;
+        });
     }
 
     /// Each component to the nearest whole number, ties to even.

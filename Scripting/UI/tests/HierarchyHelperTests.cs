@@ -1,5 +1,6 @@
 // The toolkit's scene-graph helpers: children, upward search, the camera of a layer, branches,
-// destruction in play mode, layers and messages to every object.
+// destruction in play mode, layers and messages to every object; and every walk of a hierarchy
+// down a chain deeper than the machine stack holds frames for.
 using System;
 using OrvelEngine;
 using OrvelTesting;
@@ -154,6 +155,67 @@ namespace OrvelUITests
             Assert.AreEqual(2, first.pings);
             Assert.AreEqual(2, second.pings);
             Assert.AreEqual("argument", second.lastArgument);
+        }
+
+        /// A chain of game objects, each the child of the last; `leaf` is the deepest.
+        static GameObject BuildChain(int depth, out Transform leaf)
+        {
+            GameObject root = new GameObject("chain root");
+            leaf = root.transform;
+            for (int i = 1; i < depth; ++i)
+            {
+                GameObject link = new GameObject("chain link");
+                link.transform.SetParent(leaf, false);
+                leaf = link.transform;
+            }
+            return root;
+        }
+
+        [Test]
+        public void EveryWalkOfAHierarchyReachesTheBottomOfAChainTwoHundredThousandDeep()
+        {
+            const int depth = 200000;
+            Transform leaf;
+            GameObject root = BuildChain(depth, out leaf);
+            // Switched off while the widget is added: a widget woken below a panel-less chain
+            // would make a panel at the top.
+            root.SetActive(false);
+            SolidQuadWidget widget = leaf.gameObject.AddComponent<SolidQuadWidget>();
+            widget.enabled = false;
+            root.SetActive(true);
+
+            UIUtility.ApplyLayerRecursively(root, 8);
+            Assert.AreEqual(8, leaf.gameObject.layer, "the layer down to the deepest object");
+            UIBatchPanel.SetLayerBelow(root.transform, 9);
+            Assert.AreEqual(9, leaf.gameObject.layer, "the widget at the bottom takes the panel's layer");
+            Assert.AreEqual(8, leaf.parent.gameObject.layer, "objects without a widget keep theirs");
+
+            MessengerTarget.received.Clear();
+            leaf.gameObject.AddComponent<MessengerTarget>();
+            GameObject sender = new GameObject("Sender");
+            UIEventMessenger messenger = sender.AddComponent<UIEventMessenger>();
+            messenger.outgoingMessage = "OnPinged";
+            messenger.messageReceiver = root;
+            messenger.includeChildren = true;
+            messenger.SendConfiguredMessage();
+            Assert.AreEqual("chain link from Sender", string.Join(" | ", MessengerTarget.received.ToArray()),
+                            "sent down to the deepest object");
+            MessengerTarget.received.Clear();
+
+            // Each object's own pose is set only where it changes: a set tells the whole chain
+            // below it.
+            leaf.parent.localPosition = new Vector3(0.4f, 1.6f, 0f);
+            UIUtility.SnapHierarchyToPixels(root.transform);
+            Assert.IsTrue(leaf.parent.localPosition.Equals(new Vector3(0f, 2f, 0f)), "rounded just above the widget");
+
+            for (Transform t = leaf; t != null; t = t.parent)
+                t.gameObject.SetActive(false);
+            UIUtility.ActivateBranch(root.transform);
+            Assert.IsTrue(leaf.gameObject.activeInHierarchy, "activated down to the bottom");
+
+            Object.DestroyImmediate(sender);
+            Object.DestroyImmediate(root);
+            Assert.IsTrue(leaf == null);
         }
     }
 }

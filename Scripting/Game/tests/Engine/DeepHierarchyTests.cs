@@ -1,7 +1,8 @@
 // A chain of 100,000 game objects, each the child of the last, through every walk of a hierarchy
 // a script starts: parenting, world positions, messages down and up, component searches,
-// deactivation and destruction; and the particle systems of a chain. Each walk once ran on the
-// machine stack, one frame per level.
+// deactivation and destruction; the particle systems of a chain; and the game's own walks of a
+// hierarchy (tints, renderers shown, the HUD's fonts and atlas), down a chain twice as deep. Each
+// walk once ran on the machine stack, one frame per level.
 using OrvelEngine;
 using OrvelTesting;
 using Object = OrvelEngine.Object;
@@ -44,11 +45,12 @@ namespace GameEngineTests
             Assert.AreEqual(marker, root.GetComponentInSubtree<DeepHierarchyMarker>(), "found at the bottom");
             Assert.IsTrue(root.GetComponentInSubtree<AudioSource>() == null, "none in the whole chain");
 
-            // Switching it on again would wake every Transform, each notifying its whole
-            // subtree: depth squared.
             root.SetActive(false);
             Assert.IsFalse(leaf.gameObject.activeInHierarchy);
             Assert.AreEqual(2, root.GetComponentsInSubtree<DeepHierarchyReceiver>(true).Length, "searched inactive");
+            root.SetActive(true);
+            Assert.IsTrue(leaf.gameObject.activeInHierarchy, "on again down to the bottom");
+            root.SetActive(false);
 
             root.transform.parent = null;
             Object.DestroyImmediate(root);
@@ -79,6 +81,42 @@ namespace GameEngineTests
             Assert.AreEqual(top, systems[0]);
             Assert.AreEqual(leaf.GetComponent<ParticleSystem>(), systems[depth - 1], "the deepest last");
             Object.DestroyImmediate(root);
+        }
+
+        [Test]
+        public void TheGamesWalksTintShowAndEquipTheBottomOfAChainTwiceAsDeep()
+        {
+            Transform leaf;
+            GameObject root = DeepHierarchyScene.Build(2 * Depth, out leaf);
+            MeshRenderer renderer = leaf.gameObject.AddComponent<MeshRenderer>();
+            renderer.sharedMaterial = new Material(Shader.Find("Diffuse"));
+            GameController.TintRecursively(root, Color.red);
+            Assert.AreEqual(Color.red, renderer.material.GetColor(GameController.MainColourProperty),
+                            "tinted at the bottom");
+            GameController.SetRenderersEnabled(root.transform, false);
+            Assert.IsFalse(renderer.enabled, "hidden at the bottom");
+
+            root.name = GameSceneNames.HudRoot;
+            UITextFont previousFont = LanguageHelper.CurrentFont;
+            GameObject fontObject = new GameObject("deep font");
+            LanguageHelper.CurrentFont = fontObject.AddComponent<UITextFont>();
+            try
+            {
+                // Switched off while the widget is added: a widget woken below a panel-less chain
+                // would make a panel at the top.
+                root.SetActive(false);
+                UITextWidget text = leaf.gameObject.AddComponent<UITextWidget>();
+                root.SetActive(true);
+                Assert.IsTrue(text.font == null);
+                GameController.GiveHudFontsAndAtlas();
+                Assert.AreEqual(LanguageHelper.CurrentFont, text.font, "the HUD's deepest text has the font");
+            }
+            finally
+            {
+                LanguageHelper.CurrentFont = previousFont;
+                Object.DestroyImmediate(root);
+                Object.DestroyImmediate(fontObject);
+            }
         }
     }
 }

@@ -245,8 +245,8 @@ namespace OrvelVectorShapesTests
 
             ExpectColor(green, SplineOf(Named(importer, "styled")).GetFillColor1(), "the style attribute after the fill wins");
             ISpline alpha = SplineOf(Named(importer, "alpha"));
-            Near(0.5f, alpha.GetFillColor1().a, 1e-4f, "the element's opacity scales its fill opacity");
-            Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "stroke keeps opacity");
+            Near(1f, alpha.GetFillColor1().a, 1e-4f, "a fill opacity after the opacity replaces it");
+            Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "the stroke keeps the opacity");
             Assert.AreEqual(SplineOutlineType.Closed, alpha.GetOutline().GetType(), "a stroked closed shape");
 
             Transform matrix = Named(importer, "mat").transform;

@@ -1,7 +1,7 @@
 // The drawing importer on drawings that ask for more than it draws: each element it skips and each
 // feature it draws without is named once per kind, with the drawing and the element, and the rest
-// of the drawing imports; opacities of elements, groups, fills, strokes and gradient stops reach
-// the colours they scale.
+// of the drawing imports; opacities of elements, groups, fills and strokes replace one another,
+// and the stops' opacities are a gradient's alphas.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -105,42 +105,71 @@ namespace OrvelVectorShapesTests
             public string shape;
             public float fill;
             public float stroke;
+            // Whether the alphas drawn differ from what the drawing means, which the warning says.
+            public bool replaced;
 
-            public AlphaCase(string element, string shape, float fill, float stroke)
+            public AlphaCase(string element, string shape, float fill, float stroke, bool replaced)
             {
                 this.element = element;
                 this.shape = shape;
                 this.fill = fill;
                 this.stroke = stroke;
+                this.replaced = replaced;
             }
         }
 
+        // An opacity sets the fill and the stroke opacity, a fill or stroke opacity sets its own:
+        // the later declaration replaces the earlier, in the element and in the style a group
+        // hands down.
         static readonly AlphaCase[] alphaCases =
         {
             new AlphaCase("<path id=\"both\" opacity=\"0.5\" fill-opacity=\"0.5\" stroke=\"#f00\" stroke-opacity=\"0.5\" d=\"" + kSquare + "\"/>",
-                          "both", 0.25f, 0.25f),
+                          "both", 0.5f, 0.5f, true),
             new AlphaCase("<path id=\"inkscape\" style=\"opacity:0.4;fill:#000;fill-opacity:1;stroke:#000;stroke-opacity:1\" d=\"" +
-                          kSquare + "\"/>", "inkscape", 0.4f, 0.4f),
+                          kSquare + "\"/>", "inkscape", 1f, 1f, true),
+            new AlphaCase("<path id=\"opacityAfterFill\" fill-opacity=\"0.5\" opacity=\"0.8\" d=\"" + kSquare + "\"/>",
+                          "opacityAfterFill", 0.8f, 0.8f, true),
             // A presentation attribute after a style whose last declaration has no ';'.
-            new AlphaCase("<path id=\"afterStyle\" style=\"fill:#00f\" opacity=\".3\" d=\"" + kSquare + "\"/>", "afterStyle", 0.3f, 0.3f),
-            new AlphaCase("<g id=\"half\" opacity=\"0.5\"><path id=\"inHalf\" fill-opacity=\"1\" d=\"" + kSquare + "\"/>" +
-                          "<g opacity=\"0.5\"><path id=\"quarter\" opacity=\"1\" d=\"" + kSquare + "\"/></g></g>", "inHalf", 0.5f, 0.5f),
-            new AlphaCase("", "quarter", 0.25f, 0.25f),
+            new AlphaCase("<path id=\"afterStyle\" style=\"fill:#00f\" opacity=\".3\" d=\"" + kSquare + "\"/>", "afterStyle", 0.3f, 0.3f, false),
+            new AlphaCase("<g id=\"half\" opacity=\"0.5\"><path id=\"inHalf\" stroke=\"#000\" d=\"" + kSquare + "\"/>" +
+                          "<path id=\"ownFill\" fill-opacity=\"1\" stroke=\"#000\" d=\"" + kSquare + "\"/>" +
+                          "<g opacity=\"0.5\"><path id=\"nested\" d=\"" + kSquare + "\"/></g></g>", "inHalf", 0.5f, 0.5f, false),
+            new AlphaCase("", "ownFill", 1f, 0.5f, true),
+            new AlphaCase("", "nested", 0.5f, 0.5f, true),
+            // Fill opacities are inherited: a member's own replaces its group's.
+            new AlphaCase("<g fill-opacity=\"0.5\"><path id=\"cascade\" fill-opacity=\"0.8\" stroke=\"#000\" d=\"" + kSquare + "\"/></g>",
+                          "cascade", 0.8f, 1f, false),
+            // The members of a group at the top of the definitions or of a clip path start from
+            // the default style.
+            new AlphaCase("<defs><g id=\"inDefs\" opacity=\"0.5\" fill=\"#f00\"><path id=\"defsMember\" d=\"" + kSquare + "\"/></g></defs>",
+                          "defsMember", 1f, 1f, false),
+            new AlphaCase("<clipPath id=\"clip\"><g opacity=\"0.5\"><path id=\"clipMember\" d=\"" + kSquare + "\"/></g></clipPath>",
+                          "clipMember", 1f, 1f, false),
         };
 
         [EngineCheck]
-        public IEnumerator OpacitiesReachTheColoursTheyScale()
+        public IEnumerator OpacitiesReplaceOneAnotherAndGradientsTakeTheirStops()
         {
             ListenToLog();
             string body = "";
+            int replaced = 0;
             foreach (AlphaCase c in alphaCases)
+            {
                 body += c.element;
+                if (c.replaced)
+                    ++replaced;
+            }
             // A shadow as drawing programs write it: a radial gradient of black to transparent,
             // taking its stops from a linear one, in an element of opacity 0.4.
             body += "<linearGradient id=\"fade\"><stop offset=\"0\" style=\"stop-color:#000;stop-opacity:1\"/>" +
                     "<stop offset=\"1\" style=\"stop-color:#000;stop-opacity:0\"/></linearGradient>" +
                     "<radialGradient cx=\"5\" cy=\"5\" fx=\"5\" fy=\"5\" r=\"5\" gradientUnits=\"userSpaceOnUse\" id=\"shadow\" xlink:href=\"#fade\"/>" +
                     "<path id=\"shadowed\" style=\"opacity:0.4;fill:url(#shadow);fill-opacity:1\" d=\"" + kSquare + "\"/>";
+            // Neither a fill opacity nor a group's opacity reaches a gradient's colours.
+            body += "<linearGradient id=\"halfRed\" x2=\"4\" gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" stop-color=\"#f00\" stop-opacity=\"0.5\"/>" +
+                    "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>" +
+                    "<g opacity=\"0.5\"><path id=\"fadedGroup\" fill=\"url(#halfRed)\" fill-opacity=\"0.5\" d=\"" + kSquare + "\"/></g>" +
+                    "<path id=\"gradientOnly\" fill=\"url(#halfRed)\" d=\"" + kSquare + "\"/>";
             VectorXmlImporter importer = MakeImporter();
             IEnumerator import = ImportDrawing(importer, "opacity.svg", body);
             while (import.MoveNext())
@@ -152,15 +181,44 @@ namespace OrvelVectorShapesTests
                 Near(c.fill, spline.GetFillColor1().a, 1e-4f, c.shape + ": fill alpha");
                 Near(c.stroke, spline.GetOutline().GetColor1().a, 1e-4f, c.shape + ": stroke alpha");
             }
+            ExpectColor(new Color(0f, 0f, 0f, 1f), SplineOf(Named(importer, "defsMember")).GetFillColor1(), "without its group's fill");
             ISplineFill shadow = SplineOf(Named(importer, "shadowed")).GetFill();
-            ExpectColor(new Color(0f, 0f, 0f, 0.4f), shadow.GetColor2(), "the shadow's centre");
+            ExpectColor(new Color(0f, 0f, 0f, 1f), shadow.GetColor2(), "the shadow's centre");
             ExpectColor(new Color(0f, 0f, 0f, 0f), shadow.GetColor1(), "the shadow's edge");
             Near(90f, shadow.GetGradientAngle(), 1e-3f, "from the centre outwards, its own ends");
+            foreach (string shape in new[] { "fadedGroup", "gradientOnly" })
+            {
+                ISplineFill fill = SplineOf(Named(importer, shape)).GetFill();
+                ExpectColor(new Color(1f, 0f, 0f, 0.5f), fill.GetColor2(), shape + ": its first stop");
+                ExpectColor(new Color(0f, 0f, 1f, 1f), fill.GetColor1(), shape + ": its last stop");
+            }
+
             string drawing = kFolder + "/opacity.svg: ";
+            const string kReplaced = "its opacities replace one another where the drawing multiplies them";
+            Assert.AreEqual(1, CountLogged(drawing + "path \"both\": " + kReplaced + " (its opacity, its groups' and its fill and stroke " +
+                                           "opacities): drawn with fill alpha 0.5 instead of 0.25, stroke alpha 0.5 instead of 0.25"),
+                            "the first element whose opacities replace one another is named, with its alphas");
+            // The counts say what the elements share, not the first one's alphas.
+            Assert.AreEqual(1, CountLogged(drawing + "the same in " + (replaced - 1) + " more of its elements: " + kReplaced +
+                                           " (its opacity, its groups' and its fill and stroke opacities)"),
+                            "the others are counted");
+            Assert.AreEqual(0, CountLogged("more of its elements: " + kReplaced + " (its opacity, its groups' and its fill and stroke " +
+                                           "opacities): drawn with"), "without the first one's alphas");
+            Assert.AreEqual(1, CountLogged(drawing + "path \"shadowed\": its gradient fill is drawn in its stops' opacities alone, " +
+                                           "without the fill, element and group opacities (together 0.4) the drawing gives it"),
+                            "the opacity a gradient fill is drawn without is named");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its gradient fill is drawn in its stops' opacities alone, " +
+                                           "without the fill, element and group opacities the drawing gives it"),
+                            "the gradient in a group of opacity is counted, the one without opacities not");
             Assert.AreEqual(1, CountLogged(drawing + "path \"shadowed\": its radial gradient is drawn as a two-colour linear one"),
                             "the radial gradient is named");
             Assert.AreEqual(1, CountLogged(drawing + "g \"half\": its opacity is given to each shape of the group on its own"),
                             "the group opacity is named");
+            Assert.AreEqual(1, CountLogged(drawing + "g \"inDefs\": its style (colours, opacities, stroke) does not reach its members"),
+                            "the group whose style is lost is named");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: its style (colours, opacities, stroke) does not " +
+                                           "reach its members"), "the group in the clip path is counted");
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
     }
 }
