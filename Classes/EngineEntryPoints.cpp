@@ -28,6 +28,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
@@ -40,6 +41,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 [[noreturn]] void EndStartup(const char* reason)
@@ -171,6 +173,8 @@ void InitPlayerNoGraphics(const char* bundlePath)
     InstallStaticModuleRecorders();
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
+    // Runs beside the engine's and the graphics device's start.
+    StartScriptingStartupWarmUp();
     InstallScriptBindings();
     InstallGameCenterScripting();
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
@@ -235,11 +239,18 @@ void RunPlayerFrame()
     PlayerLoop();
     EndRunWithoutBuiltinResources();
     if (GetInputManager().GetShouldQuit()) {
-        UninstallGameCenterScripting();
-        PlayerCleanup(true);
-        RuntimeStaticCleanup();
-        std::fflush(stdout);
-        std::exit(0);
+        TerminatePlayer();
+        EndPlayerProcess(0);
     }
     EndRunAtFrameLimit();
+}
+
+void EndPlayerProcess(int status)
+{
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::exit(status);
+#else
+    _exit(status);
+#endif
 }

@@ -22,6 +22,12 @@ void UpdatePlayerInput();
 /// One frame unless paused or the run is ending; a quit request then ends the process with exit
 /// code 0, and the run's frame limit ends the run.
 void RunPlayerFrame();
+/// Ends the process once the player is cleaned up and its preferences are written: standard
+/// output is flushed and the process ends without the libraries' exit handlers and static
+/// destructors, as the system ends an application that has terminated (the GL driver joins its
+/// shader-cache thread there, tens of milliseconds on a busy machine). Sanitizer builds leave
+/// through exit() so that their checks at exit still run.
+[[noreturn]] void EndPlayerProcess(int status);
 
 /// The engine's target frame rate as the display link starts with it: below 1 counts as 30,
 /// above 60 as 60.

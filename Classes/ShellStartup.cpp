@@ -25,7 +25,11 @@ NSUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
 // their assembly names in Data/Managed; the others name the game's script modules. Assemblies
 // are compiled just in time from Data/Managed, so there are no ahead-of-time tables to hand the
 // runtime: the modules are recorded by name, and the ahead-of-time mode is only the flag the
-// scripting bridge reads.
+// scripting bridge reads. The runtime the engine embeds (6.8 with the Boehm collector) loads no
+// ahead-of-time image: one compiled by the SGen runtime is refused as made for another
+// collector, and one compiled by the Boehm runtime aborts the load, which asks the collector for
+// a card table it does not have. The start-up warm-up (Runtime/Mono/ScriptingStartupWarmUp.h)
+// moves the costliest compilation of the first level off the main thread instead.
 const char* const kManagedModules[] = {
     "GameFirstPass", "Game", "Tween", "CrossPlatformPlugin", "System.Core",
     "System.Xml",    "System", "SpriteSheets", "OrvelEngine", "mscorlib",

@@ -1,5 +1,6 @@
 // The process entry: early shell set-up, the command line, start-up registration, then the
 // application object with the delegate class OrvelAppController.
+#include "Classes/EngineEntryPoints.h"
 #include "Classes/PlayerArguments.h"
 #include "Classes/ShellStartup.h"
 #include "Classes/UI/OrvelAppController.h"
@@ -38,5 +39,5 @@ int main(int argc, char* argv[])
         return -1;
     RegisterManagedModules();
     NSLog("-> registered mono modules %p\n", static_cast<const void*>(kConstantDataMarker));
-    return UIApplicationMain(argc, argv, nullptr, kOrvelAppControllerClassName);
+    EndPlayerProcess(UIApplicationMain(argc, argv, nullptr, kOrvelAppControllerClassName));
 }

@@ -62,6 +62,17 @@ function(orvel_prebuilt_library name)
                         ${ORVEL_FUZZ_PREBUILT_DIR}/${folder}/${CMAKE_STATIC_LIBRARY_PREFIX}${name}${CMAKE_STATIC_LIBRARY_SUFFIX})
 endfunction()
 
+# orvel_system_include_directories(NAME dir...): the folders of a library's headers that NAME's
+# own headers include, for NAME and its users; for a library a fuzz build imports, its users only.
+function(orvel_system_include_directories name)
+  get_target_property(imported ${name} IMPORTED)
+  if(imported)
+    target_include_directories(${name} SYSTEM INTERFACE ${ARGN})
+  else()
+    target_include_directories(${name} SYSTEM PUBLIC ${ARGN})
+  endif()
+endfunction()
+
 # orvel_subsystem(NAME [DEPS target...] [LIBS lib...] [TEST_SUPPORT file...])
 # TEST_SUPPORT names files of tests/ that the test executables of other subsystems build on too:
 # they are compiled once, into the object library NAMETestSupport, which each of those

@@ -91,6 +91,26 @@ TEST(PlayerRunTest, RunsItsFramesAndTracesTheLifeCycleInOrder)
     EXPECT_EQ(std::string::npos, (run.out + run.err).find("timed out")) << run.err;
 }
 
+// The video decoding libraries (and the many they bring) are loaded when a clip first plays, and
+// the URL library when a connection is first made, so a start that does neither never maps them.
+TEST(PlayerRunTest, StartsAndRunsWithoutLoadingTheVideoLibraries)
+{
+    PlayerRun run = RunPlayer("-frames 3", kFiles, "LD_DEBUG=files");
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    ASSERT_NE(run.err.find("libGLESv2"), std::string::npos) << "the loader reported no libraries";
+    for (const char* library : {"libavformat", "libavcodec", "libswscale", "libavutil"})
+        EXPECT_EQ(run.err.find(library), std::string::npos) << library << " was loaded";
+}
+
+TEST(PlayerRunTest, StartsAndRunsWithoutLoadingTheURLLibrary)
+{
+    PlayerRun run = RunPlayer("-frames 3", kFiles, "LD_DEBUG=files");
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    ASSERT_NE(run.err.find("libGLESv2"), std::string::npos) << "the loader reported no libraries";
+    for (const char* library : {"libcurl", "libssh2", "libldap", "libnghttp2", "librtmp", "libgnutls"})
+        EXPECT_EQ(run.err.find(library), std::string::npos) << library << " was loaded";
+}
+
 TEST(PlayerRunTest, DeviceWithoutOpenGLESEndsWithTheFailureLine)
 {
     PlayerRun run = RunPlayer("-device iphone4 -maxGles 0");

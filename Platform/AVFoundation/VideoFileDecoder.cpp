@@ -1,25 +1,17 @@
 #include "Platform/AVFoundation/VideoFileDecoder.h"
 
+#include "Platform/AVFoundation/VideoCodecLibraries.h"
 #include "Platform/GL/EAGLContext.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
 
 #include <cstring>
 
 namespace {
 int gOpenCount = 0;
 
-std::string ErrorText(int code)
+std::string ErrorText(const VideoCodecFunctions& av, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    av.av_strerror(code, text, sizeof(text));
     return text;
 }
 }
@@ -31,31 +23,37 @@ int VideoFileDecoder::GetOpenCount()
 
 VideoFileDecoder::~VideoFileDecoder()
 {
-    sws_freeContext(m_Scaler);
-    av_packet_free(&m_Packet);
-    av_frame_free(&m_Frame);
-    avcodec_free_context(&m_Codec);
-    avformat_close_input(&m_Format);
+    if (m_Av == nullptr)
+        return;
+    m_Av->sws_freeContext(m_Scaler);
+    m_Av->av_packet_free(&m_Packet);
+    m_Av->av_frame_free(&m_Frame);
+    m_Av->avcodec_free_context(&m_Codec);
+    m_Av->avformat_close_input(&m_Format);
 }
 
 bool VideoFileDecoder::Open(const std::string& path, std::string& error)
 {
+    m_Av = GetVideoCodecFunctions(error);
+    if (m_Av == nullptr)
+        return false;
+    const VideoCodecFunctions& av = *m_Av;
     // Failures reach the caller through `error`; the libraries' own log stays quiet.
-    av_log_set_level(AV_LOG_QUIET);
+    av.av_log_set_level(AV_LOG_QUIET);
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av.av_dict_set(&options, "protocol_whitelist", "file", 0);
     // "file:" keeps a name with a colon from being taken for another protocol.
     const std::string name = "file:" + path;
-    const int result = avformat_open_input(&m_Format, name.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    const int result = av.avformat_open_input(&m_Format, name.c_str(), nullptr, &options);
+    av.av_dict_free(&options);
     if (result < 0) {
-        error = ErrorText(result);
+        error = ErrorText(av, result);
         return false;
     }
     ++gOpenCount;
-    const int info = avformat_find_stream_info(m_Format, nullptr);
+    const int info = av.avformat_find_stream_info(m_Format, nullptr);
     if (info < 0) {
-        error = ErrorText(info);
+        error = ErrorText(av, info);
         return false;
     }
     for (unsigned i = 0; i < m_Format->nb_streams; ++i) {
@@ -94,24 +92,25 @@ bool VideoFileDecoder::StartDecoding(std::string& error)
         error = "video frame larger than the maximum texture size";
         return false;
     }
+    const VideoCodecFunctions& av = *m_Av;
     const AVCodecParameters* parameters = m_Format->streams[m_VideoStream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* codec = av.avcodec_find_decoder(parameters->codec_id);
     if (codec == nullptr) {
         error = "no decoder for the video track";
         return false;
     }
-    m_Codec = avcodec_alloc_context3(codec);
-    if (m_Codec == nullptr || avcodec_parameters_to_context(m_Codec, parameters) < 0) {
+    m_Codec = av.avcodec_alloc_context3(codec);
+    if (m_Codec == nullptr || av.avcodec_parameters_to_context(m_Codec, parameters) < 0) {
         error = "cannot set up the video decoder";
         return false;
     }
-    const int result = avcodec_open2(m_Codec, codec, nullptr);
+    const int result = av.avcodec_open2(m_Codec, codec, nullptr);
     if (result < 0) {
-        error = ErrorText(result);
+        error = ErrorText(av, result);
         return false;
     }
-    m_Frame = av_frame_alloc();
-    m_Packet = av_packet_alloc();
+    m_Frame = av.av_frame_alloc();
+    m_Packet = av.av_packet_alloc();
     if (m_Frame == nullptr || m_Packet == nullptr) {
         error = "out of memory";
         return false;
@@ -124,43 +123,45 @@ bool VideoFileDecoder::NextFrame(CMSampleBufferRef& sample)
     sample.reset();
     if (m_Codec == nullptr)
         return false;
+    const VideoCodecFunctions& av = *m_Av;
     for (;;) {
-        const int received = avcodec_receive_frame(m_Codec, m_Frame);
+        const int received = av.avcodec_receive_frame(m_Codec, m_Frame);
         if (received == 0)
             return ConvertFrame(sample);
         if (received != AVERROR(EAGAIN) || m_Draining)
             return false;
-        const int read = av_read_frame(m_Format, m_Packet);
+        const int read = av.av_read_frame(m_Format, m_Packet);
         if (read < 0) {
             m_Draining = true;
-            avcodec_send_packet(m_Codec, nullptr);
+            av.avcodec_send_packet(m_Codec, nullptr);
             continue;
         }
-        if (m_Packet->stream_index == m_VideoStream && avcodec_send_packet(m_Codec, m_Packet) < 0) {
-            av_packet_unref(m_Packet);
+        if (m_Packet->stream_index == m_VideoStream && av.avcodec_send_packet(m_Codec, m_Packet) < 0) {
+            av.av_packet_unref(m_Packet);
             return false;
         }
-        av_packet_unref(m_Packet);
+        av.av_packet_unref(m_Packet);
     }
 }
 
 bool VideoFileDecoder::ConvertFrame(CMSampleBufferRef& sample)
 {
+    const VideoCodecFunctions& av = *m_Av;
     // A stream whose frames change size past what was declared is refused, not scaled.
     if (m_Frame->width != m_Width || m_Frame->height != m_Height) {
-        av_frame_unref(m_Frame);
+        av.av_frame_unref(m_Frame);
         return false;
     }
-    m_Scaler = sws_getCachedContext(m_Scaler, m_Width, m_Height, static_cast<AVPixelFormat>(m_Frame->format), m_Width,
+    m_Scaler = av.sws_getCachedContext(m_Scaler, m_Width, m_Height, static_cast<AVPixelFormat>(m_Frame->format), m_Width,
                                     m_Height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
     if (m_Scaler == nullptr) {
-        av_frame_unref(m_Frame);
+        av.av_frame_unref(m_Frame);
         return false;
     }
     CVPixelBufferRef pixels = std::make_shared<CVPixelBuffer>(m_Width, m_Height);
     uint8_t* planes[4] = {pixels->MutablePixels(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(pixels->bytesPerRow()), 0, 0, 0};
-    sws_scale(m_Scaler, m_Frame->data, m_Frame->linesize, 0, m_Height, planes, strides);
+    av.sws_scale(m_Scaler, m_Frame->data, m_Frame->linesize, 0, m_Height, planes, strides);
 
     const AVStream* stream = m_Format->streams[m_VideoStream];
     int64_t pts = m_Frame->best_effort_timestamp;
@@ -169,6 +170,6 @@ bool VideoFileDecoder::ConvertFrame(CMSampleBufferRef& sample)
     sample = std::make_shared<CMSampleBuffer>();
     sample->imageBuffer = pixels;
     sample->presentationTimeStamp = CMTimeMake(pts * stream->time_base.num, stream->time_base.den);
-    av_frame_unref(m_Frame);
+    av.av_frame_unref(m_Frame);
     return true;
 }

@@ -1,6 +1,8 @@
 // Reads a local clip file with libavformat and libavcodec: what its streams are, and its
 // first video stream's frames converted to BGRA one at a time. Only the "file" protocol is
-// allowed, so no name makes the libraries open anything but a local file. Main thread.
+// allowed, so no name makes the libraries open anything but a local file. The libraries are
+// loaded when the first decoder opens a file; without them every open fails with the reason.
+// Main thread.
 #pragma once
 
 #include "Platform/AVFoundation/CVPixelBuffer.h"
@@ -12,6 +14,7 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
+struct VideoCodecFunctions;
 
 class VideoFileDecoder {
 public:
@@ -42,6 +45,7 @@ public:
 private:
     bool ConvertFrame(CMSampleBufferRef& sample);
 
+    const VideoCodecFunctions* m_Av = nullptr;
     AVFormatContext* m_Format = nullptr;
     AVCodecContext* m_Codec = nullptr;
     AVFrame* m_Frame = nullptr;

@@ -424,7 +424,8 @@ void System::MixerThreadMain()
         const auto now = Clock::now();
         if (now > next + blockTime * m_BufferCount)
             next = now;  // fell behind (a debugger, a loaded machine): resume from now
-        std::this_thread::sleep_until(next);
+        std::unique_lock<std::mutex> wait(m_MixerWakeMutex);
+        m_MixerWake.wait_until(wait, next, [this] { return !m_MixerRunning.load(); });
     }
 }
 
@@ -435,7 +436,11 @@ FMOD_RESULT System::close()
     // The mixer thread takes the lock for each block, so it is stopped before the lock is held.
     if (m_MixerThread.joinable())
     {
-        m_MixerRunning = false;
+        {
+            std::lock_guard<std::mutex> wake(m_MixerWakeMutex);
+            m_MixerRunning = false;
+        }
+        m_MixerWake.notify_all();
         m_MixerThread.join();
     }
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);

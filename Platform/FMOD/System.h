@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -199,6 +200,9 @@ private:
 
     uint64_t m_Clock = 0;
     std::atomic<bool> m_MixerRunning{false};
+    /// The mixer waits on it between blocks, so that a close need not wait out a block.
+    std::mutex m_MixerWakeMutex;
+    std::condition_variable m_MixerWake;
     std::thread m_MixerThread;
     std::unique_ptr<WavFileOutput> m_WavOutput;
     std::unique_ptr<ReverbUnit> m_ReverbUnit;

@@ -1,12 +1,13 @@
 // The libcurl side of URL connections. The worker runs the transfer through a multi handle so
 // that a cancel wakes it at once; a response that asks for credentials (401 with
 // "WWW-Authenticate") is held back, its challenge handed to the main thread, and the request is
-// sent again with the answer. Redirects are followed within http and https.
+// sent again with the answer. Redirects are followed within http and https. The library is
+// loaded by the first connection (CurlLibrary); without it every connection fails, saying so.
 #include "Platform/Foundation/URLConnection.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
 
-#include <curl/curl.h>
+#include "Platform/Foundation/CurlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,12 +38,6 @@ bool IsLive(URLConnection* connection)
     return std::find(live.begin(), live.end(), connection) != live.end();
 }
 
-void InitializeCurlOnce()
-{
-    static std::once_flag s_Once;
-    std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool EqualsIgnoringCase(const std::string& a, const char* b)
 {
     size_t length = std::strlen(b);
@@ -55,7 +50,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b)
     return true;
 }
 
-std::string Trim(const std::string& text)
+std::string TrimSpaces(const std::string& text)
 {
     size_t begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos)
@@ -83,7 +78,7 @@ long long ParseContentLength(const std::string& text)
     return value;
 }
 
-std::string DescriptionForCurlError(CURLcode code, const char* detail)
+std::string DescriptionForCurlError(const CurlFunctions& curl, CURLcode code, const char* detail)
 {
     switch (code) {
     case CURLE_COULDNT_CONNECT: return "Could not connect to the server.";
@@ -99,7 +94,7 @@ std::string DescriptionForCurlError(CURLcode code, const char* detail)
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: return "unsupported URL";
     case CURLE_TOO_MANY_REDIRECTS: return "too many HTTP redirects";
-    default: return detail != nullptr && *detail != '\0' ? detail : curl_easy_strerror(code);
+    default: return detail != nullptr && *detail != '\0' ? detail : curl.easy_strerror(code);
     }
 }
 
@@ -146,6 +141,7 @@ struct URLConnection::Transfer {
     std::deque<Event> events;              ///< guarded by lock
     URLAuthenticationChallenge::Answer answer = URLAuthenticationChallenge::kUnanswered; ///< guarded by lock
     std::string answerUser, answerPassword; ///< guarded by lock
+    const CurlFunctions* curl = nullptr;    ///< set before the worker starts; null without the library
     CURLM* multi = nullptr;                 ///< set before the worker starts; woken by cancel
     std::thread worker;
 
@@ -188,7 +184,7 @@ void URLConnection::Transfer::HeaderLine(const char* data, size_t length)
         challengePending = false;
         return;
     }
-    if (Trim(line).empty()) {
+    if (TrimSpaces(line).empty()) {
         if (currentStatus >= 100 && currentStatus < 200)
             return;
         if (IsFollowedRedirect(currentStatus, current))
@@ -215,7 +211,7 @@ void URLConnection::Transfer::HeaderLine(const char* data, size_t length)
     }
     size_t colon = line.find(':');
     if (colon != std::string::npos)
-        current.AddHeaderField(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        current.AddHeaderField(TrimSpaces(line.substr(0, colon)), TrimSpaces(line.substr(colon + 1)));
 }
 
 bool URLConnection::Transfer::Body(const char* data, size_t length)
@@ -263,90 +259,90 @@ CURLcode URLConnection::Transfer::PerformOnce(const std::string& user, const std
     challengePending = false;
     uploadReported = 0;
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl->easy_init();
     if (easy == nullptr)
         return CURLE_FAILED_INIT;
     char errorText[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(easy, CURLOPT_URL, request.URL().absoluteString().c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStalledTransferSeconds);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl->easy_setopt(easy, CURLOPT_URL, request.URL().absoluteString().c_str());
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStalledTransferSeconds);
+    curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     const std::vector<char>& body = request.HTTPBody();
     if (method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl->easy_setopt(easy, CURLOPT_POST, 1L);
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     } else if (method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = curl->slist_append(nullptr, "Expect:");
     for (const auto& field : request.allHTTPHeaderFields())
-        headers = curl_slist_append(headers, (field.first + ": " + field.second).c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        headers = curl->slist_append(headers, (field.first + ": " + field.second).c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
     if (!user.empty() || !password.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
-        curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
+        curl->easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+        curl->easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
+        curl->easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
     }
 
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION,
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION,
                      +[](char* data, size_t size, size_t count, void* self) -> size_t {
                          static_cast<Transfer*>(self)->HeaderLine(data, size * count);
                          return size * count;
                      });
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION,
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION,
                      +[](char* data, size_t size, size_t count, void* self) -> size_t {
                          return static_cast<Transfer*>(self)->Body(data, size * count) ? size * count : 0;
                      });
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
                      +[](void* self, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow) -> int {
                          return static_cast<Transfer*>(self)->Progress(uploadTotal, uploadNow) ? 0 : 1;
                      });
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl->easy_setopt(easy, CURLOPT_XFERINFODATA, this);
 
     CURLcode result = CURLE_OK;
-    curl_multi_add_handle(multi, easy);
+    curl->multi_add_handle(multi, easy);
     int running = 1;
     while (running > 0 && !cancelled) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (curl->multi_perform(multi, &running) != CURLM_OK)
             break;
         if (running > 0)
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            curl->multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
             result = message->data.result;
     }
-    curl_multi_remove_handle(multi, easy);
+    curl->multi_remove_handle(multi, easy);
 
     if (result != CURLE_OK && !cancelled) {
         std::string detail = errorText;
         Event event;
         event.kind = kFailed;
-        event.text = DescriptionForCurlError(result, detail.c_str());
+        event.text = DescriptionForCurlError(*curl, result, detail.c_str());
         challengePending = false;
         Post(std::move(event));
     }
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    curl->easy_cleanup(easy);
+    curl->slist_free_all(headers);
     return result;
 }
 
@@ -427,7 +423,8 @@ void URLConnection::Transfer::Run()
 URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* delegate)
     : m_Request(request), m_Delegate(delegate)
 {
-    InitializeCurlOnce();
+    std::string libraryError;
+    const CurlFunctions* curl = GetCurlFunctions(libraryError);
     URLHeaderFields fields;
     for (const auto& field : request.allHTTPHeaderFields()) {
         if (field.first.empty() || HasLineBreak(field.first) || HasLineBreak(field.second) ||
@@ -445,8 +442,16 @@ URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* d
         checked.setValueForHTTPHeaderField(field.second, field.first);
 
     m_Transfer = std::make_shared<Transfer>(checked);
-    m_Transfer->multi = curl_multi_init();
+    m_Transfer->curl = curl;
+    m_Transfer->multi = curl != nullptr ? curl->multi_init() : nullptr;
     LiveConnections().push_back(this);
+    if (curl == nullptr) {
+        Transfer::Event failure;
+        failure.kind = Transfer::kFailed;
+        failure.text = libraryError;
+        m_Transfer->Post(std::move(failure));
+        return;
+    }
     if (!request.URL().IsValid()) {
         Transfer::Event failure;
         failure.kind = Transfer::kFailed;
@@ -463,7 +468,8 @@ URLConnection::~URLConnection()
     cancel();
     if (m_Transfer->worker.joinable())
         m_Transfer->worker.join();
-    curl_multi_cleanup(m_Transfer->multi);
+    if (m_Transfer->multi != nullptr)
+        m_Transfer->curl->multi_cleanup(m_Transfer->multi);
     std::vector<URLConnection*>& live = LiveConnections();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -477,7 +483,8 @@ void URLConnection::cancel()
         m_Transfer->events.clear();
     }
     m_Transfer->answered.notify_all();
-    curl_multi_wakeup(m_Transfer->multi);
+    if (m_Transfer->multi != nullptr)
+        m_Transfer->curl->multi_wakeup(m_Transfer->multi);
 }
 
 int URLConnection::GetLiveConnectionCount()

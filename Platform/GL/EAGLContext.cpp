@@ -11,6 +11,33 @@
 namespace {
 EAGLContext* s_CurrentContext = nullptr;
 
+struct FenceFunctions {
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+};
+
+// The fence functions where the platform's display offers them; all null otherwise.
+const FenceFunctions& Fences()
+{
+    static FenceFunctions s_Functions;
+    static EGLDisplay s_Display = EGL_NO_DISPLAY;
+    EGLDisplay display = GLPlatform::GetDisplay();
+    if (display != s_Display) {
+        s_Display = display;
+        s_Functions = FenceFunctions();
+        if (display != EGL_NO_DISPLAY &&
+            GLPlatform::HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+            s_Functions.create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            s_Functions.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+            s_Functions.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+            if (s_Functions.create == nullptr || s_Functions.wait == nullptr || s_Functions.destroy == nullptr)
+                s_Functions = FenceFunctions();
+        }
+    }
+    return s_Functions;
+}
+
 GLuint BoundRenderbuffer()
 {
     GLint name = 0;
@@ -51,6 +78,8 @@ EAGLContext::~EAGLContext()
 {
     if (s_CurrentContext == this)
         SetCurrentContext(nullptr);
+    if (m_PresentedFrameFence != EGL_NO_SYNC_KHR && Fences().destroy != nullptr)
+        Fences().destroy(GLPlatform::GetDisplay(), m_PresentedFrameFence);
     std::vector<EAGLContext*>& members = m_Sharegroup->m_Members;
     members.erase(std::remove(members.begin(), members.end(), this), members.end());
     eglDestroyContext(GLPlatform::GetDisplay(), m_Context);
@@ -119,7 +148,28 @@ bool EAGLContext::PresentRenderbuffer(GLenum target)
     if (GLPlatform::IsWindowed() && s_WindowDrawable == drawable)
         GLPlatform::PresentRenderbufferToWindow(found->first, drawable->GetDrawableWidth(), drawable->GetDrawableHeight());
     else
-        glFlush();
+        FencePresentedFrame();
     drawable->DidPresentRenderbuffer();
     return true;
+}
+
+// Without the wait nothing holds a run back whose frames cost the CPU little: frame after frame
+// queued up for the software rasterizer, and the first finish (the quit's) waited for them all.
+void EAGLContext::FencePresentedFrame()
+{
+    const FenceFunctions& fences = Fences();
+    if (fences.create == nullptr) {
+        glFlush();
+        return;
+    }
+    EGLDisplay display = GLPlatform::GetDisplay();
+    EGLSyncKHR fence = fences.create(display, EGL_SYNC_FENCE_KHR, nullptr);
+    glFlush();
+    if (fence == EGL_NO_SYNC_KHR)
+        return;
+    if (m_PresentedFrameFence != EGL_NO_SYNC_KHR) {
+        fences.wait(display, m_PresentedFrameFence, 0, EGL_FOREVER_KHR);
+        fences.destroy(display, m_PresentedFrameFence);
+    }
+    m_PresentedFrameFence = fence;
 }

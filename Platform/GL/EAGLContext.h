@@ -1,5 +1,6 @@
 // A rendering context of one OpenGL ES API over an EGL context, grouped with the contexts it
-// shares objects with. Gives a bound renderbuffer its storage from a drawable and presents it.
+// shares objects with. Gives a bound renderbuffer its storage from a drawable and presents it;
+// a present holds the renderer to one frame ahead of the GPU, as a display's swap chain does.
 // Main thread only.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include "Platform/GL/GLES.h"
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 #include <map>
 #include <memory>
@@ -50,6 +52,9 @@ public:
     /// format; a null drawable releases the storage. The context must be current.
     bool RenderbufferStorageFromDrawable(GLenum target, EAGLDrawable* drawable);
     /// Presents the renderbuffer bound to `target`, which must have storage from a drawable.
+    /// Off a window the frame's commands are flushed with a fence behind them, and the call
+    /// returns once the frame presented before it is finished (where the display offers fences:
+    /// EGL_KHR_fence_sync): the GPU is never more than the frame just presented behind.
     bool PresentRenderbuffer(GLenum target);
     unsigned GetPresentCount() const { return m_PresentCount; }
 
@@ -59,6 +64,10 @@ private:
     EAGLRenderingAPI m_API;
     EGLContext m_Context;
     std::shared_ptr<EAGLSharegroup> m_Sharegroup;
+    void FencePresentedFrame();
+
     std::map<GLuint, EAGLDrawable*> m_DrawableStorage;
     unsigned m_PresentCount = 0;
+    // The fence behind the last presented frame's commands; none before the first present.
+    EGLSyncKHR m_PresentedFrameFence = EGL_NO_SYNC_KHR;
 };

@@ -131,8 +131,13 @@ struct AnimatorUpdateAccess {
         if (humanoid && output.skeletonPose != nullptr)
             WriteSkeletonPoseToTransforms(*set.m_TransformBindings, *output.skeletonPose);
         GameObject* gameObject = animator.GetGameObject();
-        WriteTransformValues(*set.m_GenericBindings, *output.values,
-                             gameObject != nullptr ? gameObject->QueryTransform() : nullptr);
+        Transform* root = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        WriteTransformValues(*set.m_GenericBindings, *output.values, root);
+        // The transforms are invalidated here, while this thread has them in its cache; the main
+        // thread walks them only for what only it may do.
+        if (root != nullptr &&
+            !InvalidateGenericTransformsOffMainThread(*root, *set.m_GenericBindings, *set.m_TransformBindings))
+            workspace.transformsInvalidated = false;
         return 0;
     }
 
@@ -216,7 +221,10 @@ struct AnimatorUpdateAccess {
         if (transform == nullptr || !gameObject->IsActive())
             return;
         if (animator.m_HasTransformHierarchy)
-            SendGenericTransformChanged(*transform, *set.m_GenericBindings, *set.m_TransformBindings, true);
+        {
+            if (!set.GetControllerWorkspace()->transformsInvalidated)
+                SendGenericTransformChanged(*transform, *set.m_GenericBindings, *set.m_TransformBindings, true);
+        }
         else if (set.m_AvatarConstant != nullptr && set.m_AvatarMemory->m_SkeletonPoseOutputReady &&
                  set.m_AvatarOutput->skeletonPose != nullptr)
             WriteGlobalPoseToExposedTransforms(*set.m_TransformBindings, *set.m_AvatarOutput->skeletonPose);
@@ -305,6 +313,7 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
         AnimatorEvaluationSet& set = AnimatorUpdateAccess::Set(animator);
         ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
         workspace.skeletonOutputPending = true;
+        workspace.transformsInvalidated = animator.GetHasTransformHierarchy();
         if (animator.IsHuman())
         {
             humanoids.push_back(&animator);

@@ -1,6 +1,7 @@
 #include "Runtime/Animator/AnimatorWriteBack.h"
 
 #include "Runtime/Animator/AnimationSetBindings.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -163,6 +164,14 @@ void SendGenericTransformChanged(Transform& root, const AnimatorGenericBindings&
     if (generic.changedFlags != 0)
         SendChanged(root, generic.changedFlags, childrenOnly);
     SendAvatarTransformChanged(root, avatar, childrenOnly, ~generic.changedFlags);
+}
+
+bool InvalidateGenericTransformsOffMainThread(Transform& root, const AnimatorGenericBindings& generic,
+                                              const AvatarTransformBindings& avatar)
+{
+    if ((generic.changedFlags | avatar.changedFlags) == 0)
+        return true;
+    return root.InvalidateDescendantsOffMainThread(Animator::kClassID);
 }
 
 void SendAvatarTransformChanged(Transform& root, const AvatarTransformBindings& avatar, bool childrenOnly,

@@ -4,9 +4,9 @@
 // with the change notifications batched per component and per transform tree; and the output
 // skeleton pose of an optimised hierarchy filled from the values.
 //
-// WriteTransformValues, WriteSkeletonPoseToTransforms and FillSkeletonPoseFromValues run in the
-// animator's output job on a worker thread: they write only the animator's own transforms and
-// poses and notify nothing. Everything else runs on the main thread once the jobs are waited for.
+// WriteTransformValues, WriteSkeletonPoseToTransforms, FillSkeletonPoseFromValues and
+// InvalidateGenericTransformsOffMainThread run in the animator's output job on a worker thread:
+// they write only the animator's own transforms and poses and notify nothing. Everything else runs on the main thread once the jobs are waited for.
 #pragma once
 
 #include "Runtime/Animator/AnimatorBindings.h"
@@ -36,6 +36,11 @@ void WriteRootTransformValues(const AnimatorGenericBindings& bindings, const Val
 /// flags that were not sent yet.
 void SendGenericTransformChanged(Transform& root, const AnimatorGenericBindings& generic,
                                  const AvatarTransformBindings& avatar, bool childrenOnly);
+/// For the output job: the cache invalidation SendGenericTransformChanged (children only) makes,
+/// sending nothing. False when SendGenericTransformChanged must still follow on the main thread:
+/// a transform there handles the change message, belongs to a nested animator or is not loaded yet.
+bool InvalidateGenericTransformsOffMainThread(Transform& root, const AnimatorGenericBindings& generic,
+                                              const AvatarTransformBindings& avatar);
 /// The avatar bindings' change flags within `mask`, when any, sent the same way.
 void SendAvatarTransformChanged(Transform& root, const AvatarTransformBindings& avatar, bool childrenOnly,
                                 uint32_t mask);

@@ -217,6 +217,9 @@ struct ControllerEvalWorkspace {
     BlendTreeContext blendTreeContext{nullptr, 0};
     bool ikPassRequested = false;
     bool skeletonOutputPending = false;
+    /// The output jobs of this frame invalidated every transform below the animator's own, so
+    /// that the main thread has nothing to send.
+    bool transformsInvalidated = false;
 };
 
 // Constructors: the record at the larger of `alignment` and its own alignment, with the initial

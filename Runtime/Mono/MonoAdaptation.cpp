@@ -43,6 +43,11 @@ void SelectPreemptiveThreadSuspension()
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
 }
 
+void LimitCollectorMarkerThreads()
+{
+    setenv("GC_MARKERS", "1", 0);
+}
+
 void SetScriptingRuntimeDefaults()
 {
     mono_set_defaults(0, mono_parse_default_optimizations("-inline"));

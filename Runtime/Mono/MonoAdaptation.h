@@ -34,6 +34,12 @@ std::vector<std::string> GetRegisteredScriptingInternalCalls();
 /// which the collector does not support. Must run before the runtime starts.
 void SelectPreemptiveThreadSuspension();
 
+/// The collector marks on the thread that collects. By default it starts a marker thread per
+/// processor and wakes them all for every collection, which on heaps of a game's size costs more
+/// in wake-ups than the parallel marking saves (and far more on a loaded machine). A setting in
+/// the environment is kept. Must run before the runtime starts.
+void LimitCollectorMarkerThreads();
+
 /// Verbosity 0 and the runtime's default optimisation set without inlining: this JIT inlines
 /// methods that throw, even into the direct-call entries, and the inlined frames vanish from
 /// managed stack traces, so logged exceptions would lose the script's file and line. (The

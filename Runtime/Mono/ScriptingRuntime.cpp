@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeCrashHandler.h"
 #include "Runtime/Mono/RuntimeAdditions.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Mono/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
 #include "Runtime/Mono/WrapperHeldRecords.h"
@@ -64,6 +65,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
     PrintToConsole("Mono config path = '%s'\n", configFolder.c_str());
 
     SelectPreemptiveThreadSuspension();
+    LimitCollectorMarkerThreads();
     mono_set_dirs(assemblyFolders[0].c_str(), configFolder.c_str());
     std::string joined;
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
@@ -109,6 +111,7 @@ void CleanupScriptingRuntime()
 {
     if (s_RootDomain == nullptr)
         return;
+    FinishScriptingStartupWarmUp();
     SetLogPreprocessHook(nullptr);
     // The finalizers release the native records of managed objects still alive, so the wrapper
     // hooks stay until they have run.

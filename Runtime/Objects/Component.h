@@ -25,6 +25,8 @@ public:
 
     /// The owning game object, resolved (and loaded) on first use; null when detached.
     GameObject* GetGameObject() const { return m_GameObject.Resolve(); }
+    /// The owning game object when the reference is resolved already, else null; loads nothing.
+    GameObject* GetGameObjectIfResolved() const { return m_GameObject.GetResolvedPointer(); }
     /// The owner's instance ID without resolving it; 0 when detached.
     int32_t GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
     /// Attaches or detaches (null) the reference; the game object's list is the caller's business.

@@ -141,6 +141,38 @@ void Transform::NotifyChangeBelow(int flags, bool notify, bool skipAwakeBatch)
         [](Transform&, int) {});
 }
 
+bool Transform::InvalidateDescendantsOffMainThread(int ownerClassID)
+{
+    bool complete = true;
+    const auto childAt = [&complete](const Transform& parent, int index) {
+        const TransformReference& reference = parent.m_Children[size_t(index)];
+        if (!reference.IsResolved())
+            complete = false;
+        return reference.GetResolvedPointer();
+    };
+    const auto enter = [&complete, ownerClassID](Transform& transform, int depth) {
+        if (!complete)
+            return false;
+        if (depth > 0)
+        {
+            const GameObject* gameObject = transform.GetGameObjectIfResolved();
+            bool owned = gameObject == nullptr && transform.GetGameObjectInstanceID() != 0;
+            for (int i = 0; gameObject != nullptr && i < gameObject->GetComponentCount() && !owned; ++i)
+                owned = gameObject->GetComponentClassIDAtIndex(i) == ownerClassID;
+            if (owned || transform.m_WantsChangeMessage != 0)
+            {
+                complete = false;
+                return false;
+            }
+            transform.m_HasCachedMatrix = 0;
+            transform.m_HasChanged = 1;
+        }
+        return true;
+    };
+    WalkTransformHierarchy(*this, enter, [](Transform&, int) {}, childAt);
+    return complete;
+}
+
 int Transform::FindChildIndex(const Transform* child) const
 {
     if (child == nullptr)

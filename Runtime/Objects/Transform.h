@@ -143,6 +143,12 @@ public:
     /// Invalidates the cached matrix and sets the changed flag here and in every descendant;
     /// sends nothing.
     void InvalidateCacheRecursively();
+    /// For a worker thread while the main thread waits for it: what SendTransformChanged does to
+    /// the descendants (not to this transform), sending and loading nothing. False as soon as a
+    /// descendant's game object handles OnTransformChanged or holds a component of class
+    /// `ownerClassID` (whose own writer may walk the same transforms meanwhile), or a reference
+    /// is not resolved yet: SendTransformChanged must then follow on the main thread.
+    bool InvalidateDescendantsOffMainThread(int ownerClassID);
     /// Classifies m_LocalScale (tolerance 1e-4).
     void RecalculateTransformType();
     /// The scale kind of a scale vector.

@@ -1,18 +1,23 @@
 // Depth-first walks of a Transform hierarchy on an explicit stack, so that no walk's stack use
-// grows with the depth of the hierarchy. Main thread only.
+// grows with the depth of the hierarchy. Main thread only, unless `childAt` resolves nothing.
 #pragma once
 
 #include <vector>
 
 #include "Runtime/Objects/Transform.h"
 
+/// A transform's child, resolved (and loaded) on first use.
+struct ResolveChild {
+    Transform* operator()(const Transform& parent, int index) const { return parent.GetChild(index); }
+};
+
 /// Visits `root` and its descendants depth first in child order. `enter(transform, depth)` runs
 /// before a transform's children (depth 0 is the root) and returns false to skip them and
 /// `leave`; `leave(transform, depth)` runs after them. Child counts are read again at every step, so a
-/// visit may change children the walk has not reached yet; children that cannot be resolved
-/// are skipped. A visit must not destroy a transform that is still on the walk.
-template <class Enter, class Leave>
-void WalkTransformHierarchy(Transform& root, Enter enter, Leave leave)
+/// visit may change children the walk has not reached yet; children that `childAt` gives as null
+/// (those that cannot be resolved) are skipped. A visit must not destroy a transform that is still on the walk.
+template <class Enter, class Leave, class ChildAt = ResolveChild>
+void WalkTransformHierarchy(Transform& root, Enter enter, Leave leave, ChildAt childAt = ChildAt())
 {
     if (!enter(root, 0))
         return;
@@ -48,7 +53,7 @@ void WalkTransformHierarchy(Transform& root, Enter enter, Leave leave)
         Frame& top = frameAt(depth - 1);
         if (top.nextChild < top.transform->GetChildCount())
         {
-            Transform* child = top.transform->GetChild(top.nextChild++);
+            Transform* child = childAt(*top.transform, top.nextChild++);
             if (child != nullptr && enter(*child, depth))
                 pushFrame(Frame{child, 0});
             continue;

@@ -129,7 +129,10 @@ public class ProgressStore : MonoBehaviour
     public static string HashText(string text)
     {
         byte[] digest;
-        using (MD5 md5 = MD5.Create())
+        // The provider itself, not MD5.Create(): that looks the algorithm up in the class
+        // library's crypto configuration, which the first call parses from its XML and resolves
+        // by reflection (a tenth of the first level's start).
+        using (MD5 md5 = new MD5CryptoServiceProvider())
             digest = md5.ComputeHash(new UTF8Encoding(false).GetBytes(text));
         StringBuilder hex = new StringBuilder(digest.Length * 2);
         foreach (byte b in digest)

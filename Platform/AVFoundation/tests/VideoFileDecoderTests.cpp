@@ -1,6 +1,8 @@
 // The clip decoder: frames in order with their times and exact colours, a frame side past the
-// current GL context's maximum texture size refused (and every frame without a context), and
-// names that are not local files never opened.
+// current GL context's maximum texture size refused (and every frame without a context), names
+// that are not local files never opened, and the decoding libraries loaded by name with a clear
+// error when one is missing.
+#include "Platform/AVFoundation/VideoCodecLibraries.h"
 #include "Platform/AVFoundation/VideoFileDecoder.h"
 #include "Platform/GL/EAGLContext.h"
 #include "VideoClipWriter.h"
@@ -123,5 +125,22 @@ TEST_F(VideoFileDecoderTest, NamesOfOtherProtocolsAreLocalFileNamesOnly)
         EXPECT_FALSE(error.empty()) << name;
     }
     EXPECT_EQ(opened, VideoFileDecoder::GetOpenCount());
+}
+
+TEST_F(VideoFileDecoderTest, AMissingDecodingLibraryIsNamedInTheError)
+{
+    std::vector<std::string> names = GetVideoCodecLibraryNames();
+    ASSERT_EQ(4u, names.size());
+    names.insert(names.begin() + 1, "liborvel-missing-video-library.so.1");
+    VideoCodecFunctions functions = {};
+    std::string error;
+    EXPECT_FALSE(LoadVideoCodecFunctions(names, functions, error));
+    EXPECT_NE(error.find("the video decoding libraries could not be loaded"), std::string::npos) << error;
+    EXPECT_NE(error.find("liborvel-missing-video-library.so.1"), std::string::npos) << error;
+
+    error.clear();
+    EXPECT_TRUE(LoadVideoCodecFunctions(GetVideoCodecLibraryNames(), functions, error)) << error;
+    EXPECT_NE(functions.avformat_open_input, nullptr);
+    EXPECT_NE(functions.sws_scale, nullptr);
 }
 }

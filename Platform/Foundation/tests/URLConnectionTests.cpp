@@ -1,5 +1,6 @@
 // URL connections against a loopback server: event order, bodies with and without a length,
 // authentication challenges, cancelling a slow body, posts, bad header fields and URL parsing.
+#include "Platform/Foundation/CurlLibrary.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Foundation/URLConnection.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
@@ -276,4 +277,20 @@ TEST(NSURL, PartsOfAbsoluteURLs)
         EXPECT_EQ(c.query, url.query()) << c.text;
         EXPECT_EQ(c.withoutUserInfo, url.URLWithoutUserInfo().absoluteString()) << c.text;
     }
+}
+
+TEST(CurlLibrary, AMissingLibraryIsNamedInTheErrorAndThePlatformsOneLoads)
+{
+    CurlFunctions functions = {};
+    std::string error;
+    EXPECT_FALSE(LoadCurlFunctions("liborvel-missing-url-library.so.4", functions, error));
+    EXPECT_NE(error.find("the URL library could not be loaded"), std::string::npos) << error;
+    EXPECT_NE(error.find("liborvel-missing-url-library.so.4"), std::string::npos) << error;
+
+    error.clear();
+    const CurlFunctions* loaded = GetCurlFunctions(error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_NE(loaded->easy_setopt, nullptr);
+    EXPECT_NE(loaded->multi_wakeup, nullptr);
+    EXPECT_EQ(loaded, GetCurlFunctions(error));
 }

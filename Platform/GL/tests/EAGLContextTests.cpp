@@ -402,3 +402,87 @@ TEST(GLWindowSystemTest, APresentLetterboxesThePictureAndInputIsPlacedOnIt)
     }
 }
 } // namespace
+
+namespace {
+// A frame that keeps the software rasterizer busy: many blended full-target quads.
+void DrawCostlyFrame(GLuint program, int quads)
+{
+    const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glUseProgram(program);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glEnableVertexAttribArray(0);
+    for (int i = 0; i < quads; ++i)
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+GLuint CompileBlendProgram()
+{
+    const char* vertex = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fragment = "precision mediump float; void main() { gl_FragColor = vec4(0.5, 0.2, 0.9, 0.1); }";
+    GLuint program = glCreateProgram();
+    const char* sources[] = {vertex, fragment};
+    const GLenum kinds[] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    for (int i = 0; i < 2; ++i) {
+        GLuint shader = glCreateShader(kinds[i]);
+        glShaderSource(shader, 1, &sources[i], nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    return program;
+}
+}
+
+TEST_F(EAGLContextTest, APresentReturnsOnceTheFramePresentedBeforeItIsFinished)
+{
+    std::unique_ptr<EAGLContext> context(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+    ASSERT_NE(nullptr, context);
+    if (!GLPlatform::HasExtension(eglQueryString(GLPlatform::GetDisplay(), EGL_EXTENSIONS), "EGL_KHR_fence_sync"))
+        GTEST_SKIP() << "the display offers no fences";
+    auto createFence = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+    auto syncAttribute = reinterpret_cast<PFNEGLGETSYNCATTRIBKHRPROC>(eglGetProcAddress("eglGetSyncAttribKHR"));
+    auto destroyFence = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+    ASSERT_NE(nullptr, createFence);
+    ASSERT_NE(nullptr, syncAttribute);
+    ASSERT_NE(nullptr, destroyFence);
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(context.get()));
+    FakeDrawable drawable(1024, 1024, kEAGLColorFormatRGBA8);
+    GLuint renderbuffer = 0, framebuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    ASSERT_TRUE(context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &drawable));
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    glViewport(0, 0, 1024, 1024);
+    const GLuint program = CompileBlendProgram();
+
+    // The test's own fence stands right behind each frame's commands, before its present: once
+    // the next present returns, the frame and so that fence are done.
+    EGLDisplay display = GLPlatform::GetDisplay();
+    EGLSyncKHR previous = EGL_NO_SYNC_KHR;
+    for (int frame = 0; frame < 6; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawCostlyFrame(program, 40);
+        EGLSyncKHR behindFrame = createFence(display, EGL_SYNC_FENCE_KHR, nullptr);
+        ASSERT_NE(EGL_NO_SYNC_KHR, behindFrame);
+        ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+        if (previous != EGL_NO_SYNC_KHR) {
+            EGLint status = 0;
+            ASSERT_TRUE(syncAttribute(display, previous, EGL_SYNC_STATUS_KHR, &status));
+            EXPECT_EQ(EGL_SIGNALED_KHR, status) << "frame " << frame - 1 << " still unfinished after frame " << frame
+                                                << "'s present";
+            destroyFence(display, previous);
+        }
+        previous = behindFrame;
+    }
+    destroyFence(display, previous);
+    glDeleteProgram(program);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
+}

@@ -1,8 +1,9 @@
 // The animator manager's frame cost for 100 generic animators, each on a hierarchy of 30 bones,
 // playing a controller of two layers: a 1D blend tree of three clips and an overriding clip at
 // half weight; and for 100 humanoids on the tests' humanoid hierarchy walking by their root motion
-// with their feet on goals the IK reaches. Run with 1 to 8 workers; the frame benchmarks also count
-// the engine's live allocations and used bytes their steady frames added.
+// with their feet on goals the IK reaches. Run with 0 to 8 workers; the frame benchmarks also count
+// the engine's live allocations and used bytes their steady frames added, and the CPU time of all
+// the process's threads per frame (process_cpu_us: what the work cost, wherever it ran).
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/TestSupport/ProcessCpuTime.h"
 
 #include <memory>
 #include <string>
@@ -272,14 +274,17 @@ void RunFrames(benchmark::State& state)
     for (int i = 0; i < 60; ++i)
         Frame();
     const MemoryTotals before = ReadMemoryTotals();
+    const ProcessCpuClock cpu;
     for (auto _ : state)
         Frame();
+    const double cpuMicroseconds = cpu.Microseconds();
     const MemoryTotals after = ReadMemoryTotals();
     SetAnimatorJobScheduler(nullptr);
     // Items are animator frames; the time per iteration is the time of a frame of all of them.
     state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
     state.counters["live_allocations_added"] = double(after.allocations) - double(before.allocations);
     state.counters["used_bytes_added"] = double(after.usedBytes) - double(before.usedBytes);
+    state.counters["process_cpu_us"] = benchmark::Counter(cpuMicroseconds, benchmark::Counter::kAvgIterations);
 }
 
 void GenericAnimatorFrame(benchmark::State& state)
@@ -288,7 +293,7 @@ void GenericAnimatorFrame(benchmark::State& state)
     ActivateOnly(s_GenericRoots);
     RunFrames(state);
 }
-BENCHMARK(GenericAnimatorFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(GenericAnimatorFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void HumanoidAnimatorFrame(benchmark::State& state)
 {
@@ -301,5 +306,5 @@ void HumanoidAnimatorFrame(benchmark::State& state)
     if (!(walker.GetPosition().z > start) || !s_HumanoidRoots[0]->QueryComponent<Animator>()->IsHuman())
         state.SkipWithError(("the humanoids do not walk: " + std::to_string(start) + " -> " + std::to_string(walker.GetPosition().z)).c_str());
 }
-BENCHMARK(HumanoidAnimatorFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(HumanoidAnimatorFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

@@ -327,6 +327,48 @@ TEST_F(AnimatorComponentTest, OneWorkerAndEightGiveTheSameBits)
     EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(Vector3f)));
     EXPECT_NE(one.front().x, one.back().x);
 }
+TEST_F(AnimatorComponentTest, WithWorkersWhatHangsBelowAnAnimatedTransformFollowsIt)
+{
+    // The output jobs invalidate the transforms below the animated ones; a nested animator's
+    // hierarchy is left to the main thread, as its own job writes there at the same time.
+    std::unique_ptr<JobScheduler> scheduler(new JobScheduler(4, 4, 0));
+    SetAnimatorJobScheduler(scheduler.get());
+    AnimatorController& controller = NewOneClipController(ChildClip());
+    std::vector<Rig> rigs;
+    std::vector<GameObject*> props;
+    for (int i = 0; i < 8; ++i)
+    {
+        rigs.push_back(NewRig());
+        AddAnimator(*rigs.back().root, &controller);
+        props.push_back(&NewObject("Prop", rigs.back().child));
+        TransformOf(*props.back()).SetLocalPosition(Vector3f(0.0f, 0.0f, 1.0f));
+    }
+    Rig nested = NewRig();
+    TransformOf(*nested.root).SetParent(&TransformOf(*rigs[0].child), 0);
+    AddAnimator(*nested.root, &controller);
+    GameObject& nestedProp = NewObject("Prop", nested.child);
+    // World matrices read before the frame are cached.
+    for (GameObject* prop : props)
+        EXPECT_NEAR(5.0f, TransformOf(*prop).GetLocalToWorldMatrix().GetPosition().x, 1e-5f);
+    EXPECT_NEAR(10.0f, TransformOf(nestedProp).GetLocalToWorldMatrix().GetPosition().x, 1e-5f);
+
+    RunAnimatorFrame(0.5f);
+    for (GameObject* prop : props)
+    {
+        const Vector3f position = TransformOf(*prop).GetLocalToWorldMatrix().GetPosition();
+        EXPECT_NEAR(0.5f, position.x, 1e-5f);
+        EXPECT_NEAR(1.0f, position.y, 1e-5f);
+        EXPECT_NEAR(1.0f, position.z, 1e-5f);
+    }
+    const Vector3f nestedPosition = TransformOf(nestedProp).GetLocalToWorldMatrix().GetPosition();
+    EXPECT_NEAR(1.0f, nestedPosition.x, 1e-5f);
+    EXPECT_NEAR(2.0f, nestedPosition.y, 1e-5f);
+    DestroyGameObjectHierarchy(*nested.root);
+    for (const Rig& rig : rigs)
+        DestroyGameObjectHierarchy(*rig.root);
+    SetAnimatorJobScheduler(nullptr);
+}
+
 TEST_F(AnimatorComponentTest, AnEventHandlerThatDeactivatesOrDestroysItsObjectEndsOnlyThatAnimatorsEvents)
 {
     struct Case {

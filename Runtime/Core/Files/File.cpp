@@ -3,11 +3,15 @@
 
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 #include <sys/types.h>
 
 namespace {
+// A file read block after block (a serialized file, in blocks of 7168 bytes) is read from the
+// system in pieces of this size.
+const size_t kReadBufferSize = 64 * 1024;
 const int kOpenRetries = 4;
 const double kOpenRetryPause = 0.2;
 
@@ -43,7 +47,7 @@ FILE* OpenFileWithMode(const EngineString& path, FileMode mode)
     return std::fopen(MakeAbsolutePath(path).c_str(), modeString);
 }
 
-File::File() : m_Position(0), m_Stream(nullptr), m_LastAccessWasWrite(false)
+File::File() : m_Position(0), m_Stream(nullptr), m_ReadBuffer(nullptr), m_LastAccessWasWrite(false)
 {
 }
 
@@ -62,6 +66,12 @@ bool File::Open(const EngineString& path, FileMode mode, int options)
     m_LastAccessWasWrite = false;
     if (m_Stream)
     {
+        if (mode == kReadPermission)
+        {
+            m_ReadBuffer = static_cast<char*>(ORVEL_MALLOC(kMemFile, kReadBufferSize));
+            if (m_ReadBuffer != nullptr)
+                setvbuf(m_Stream, m_ReadBuffer, _IOFBF, kReadBufferSize);
+        }
         if (mode == kAppendPermission)
         {
             fseeko(m_Stream, 0, SEEK_END);
@@ -81,6 +91,11 @@ bool File::Close()
         if (std::fclose(m_Stream) != 0)
             ErrorString(("Closing file " + m_Path).c_str());
         m_Stream = nullptr;
+    }
+    if (m_ReadBuffer)
+    {
+        ORVEL_FREE(kMemFile, m_ReadBuffer);
+        m_ReadBuffer = nullptr;
     }
     m_Path.clear();
     return true;

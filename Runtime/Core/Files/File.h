@@ -50,6 +50,8 @@ private:
     int64_t m_Position;
     EngineString m_Path;
     FILE* m_Stream;
+    /// The stream's buffer while open for reading: the C library's own is a page.
+    char* m_ReadBuffer;
     bool m_LastAccessWasWrite;
 };
 

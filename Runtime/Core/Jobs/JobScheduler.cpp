@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <new>
 
+#include <immintrin.h>
+#include <sched.h>
+
 namespace {
 const size_t kJobArrayStep = 256;
 // A reserved group's pending count before its waiter arrives: above any number of jobs.
@@ -19,15 +22,43 @@ const int32_t kPendingBias = 1 << 30;
 // worker its way back onto a processor.
 const uint64_t kWakeWorthNanoseconds = 20000;
 // The work one chunk aims at, and its most jobs.
-const uint64_t kChunkNanoseconds = 2000;
+const uint64_t kChunkNanoseconds = 4000;
 const int32_t kMaxChunkJobs = 64;
+// How long a worker without jobs looks for new ones before it sleeps, and how long a waiter
+// watches its group's last jobs finish on other threads before it sleeps on the group: the gaps
+// between the groups of one frame, and the tail of a group, are shorter than a sleep and a wake.
+const uint64_t kWorkerSpinNanoseconds = 50000;
+const uint64_t kWaiterSpinNanoseconds = 20000;
+// Jobs of a measured function are published to the workers a wake-up's worth at a time, at
+// most this many: every publication is a write to a cache line that every looking worker reads.
+const int32_t kMaxPublishedTogether = 32;
+// Wake-ups one thread makes at a time; the woken make the next ones, so the submitting thread
+// pays for few of them however many workers the work is worth.
+const int kWakesPerThread = 2;
+// Pauses between two looks while spinning; after the first microseconds a spinning thread
+// yields its processor between looks instead, so that on a machine with more runnable threads
+// than processors it does not keep the threads it waits for from running.
+const int kSpinPauses = 32;
+const uint64_t kPauseSpinNanoseconds = 5000;
+
+/// Waits a moment between two looks at what a spin waits for, `started` being when it began.
+void SpinPause(uint64_t started, uint64_t now)
+{
+    if (now - started < kPauseSpinNanoseconds)
+    {
+        for (int i = 0; i < kSpinPauses; ++i)
+            _mm_pause();
+    }
+    else
+        sched_yield();
+}
 
 JobScheduler* s_JobScheduler = nullptr;
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
     : m_Groups(nullptr), m_GroupCount(groupCount), m_WorkerCount(std::max(workerCount, 0)), m_Workers(nullptr),
-      m_Quit(false), m_IdleWorkers(0), m_ActiveGroup(0)
+      m_Quit(false), m_IdleWorkers(0), m_SpinningWorkers(0), m_ActiveGroup(0)
 {
     m_Groups = static_cast<JobGroup*>(
         ORVEL_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup) * size_t(m_GroupCount), int(alignof(JobGroup))));
@@ -111,6 +142,8 @@ int JobScheduler::BeginGroup(int maxJobs)
     jobs.reserve((count + kJobArrayStep - 1) / kJobArrayStep * kJobArrayStep);
     jobs.resize_uninitialized(count);
     m_Groups[groupID].wakeFunction = nullptr;
+    m_Groups[groupID].written = 0;
+    m_Groups[groupID].wokenWorkers = 0;
     return groupID;
 }
 
@@ -135,6 +168,7 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
         const uint64_t cost = GetJobCost(function);
         const uint64_t wakeAt = cost == 0 ? 1 : (kWakeWorthNanoseconds + cost - 1) / cost;
         group.wakeAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kPendingBias)));
+        group.publishAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kMaxPublishedTogether)));
         group.runInline = cost != 0 && cost * uint64_t(group.jobs.size()) < kWakeWorthNanoseconds;
         if (group.runInline)
         {
@@ -154,17 +188,47 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
             *result = value;
         return true;
     }
-    int32_t index = group.submitted.load(std::memory_order_relaxed);
-    JobInfo& job = group.jobs[size_t(index)];
+    JobInfo& job = group.jobs[size_t(group.written)];
     job.function = function;
     job.userData = userData;
     job.result = result;
-    // Published whole: a worker reads a job only below the submitted count.
-    group.submitted.store(index + 1, std::memory_order_release);
-    const int32_t untaken = index + 1 - group.nextJob.load(std::memory_order_relaxed);
-    if (untaken >= group.wakeAt)
-        WakeWorkersFor(function, untaken);
+    if (++group.written - group.submitted.load(std::memory_order_relaxed) >= group.publishAt)
+        Publish(group);
     return true;
+}
+
+void JobScheduler::Publish(JobGroup& group)
+{
+    const int32_t written = group.written;
+    // Published whole: a worker reads a job only below the submitted count.
+    group.submitted.store(written, std::memory_order_release);
+    if (group.wokenWorkers >= kWakesPerThread)
+        return;
+    const int32_t untaken = written - group.nextJob.load(std::memory_order_relaxed);
+    if (untaken < group.wakeAt)
+        return;
+    // This thread, the spinning workers and those woken already share the work.
+    const int wanted = WorkersWorthWaking(group.jobs[size_t(written - 1)].function, untaken) - 1 -
+                       m_SpinningWorkers.load(std::memory_order_relaxed) - group.wokenWorkers;
+    if (wanted > 0)
+    {
+        const int count = std::min(wanted, kWakesPerThread - group.wokenWorkers);
+        WakeWorkers(count);
+        group.wokenWorkers += count;
+    }
+}
+
+void JobScheduler::WakeWorkersForTheRest(JobGroup& group)
+{
+    const int32_t next = group.nextJob.load(std::memory_order_relaxed);
+    const int32_t untaken = group.submitted.load(std::memory_order_relaxed) - next;
+    if (untaken <= 0)
+        return;
+    // Spinning workers, running ones and those signalled already count as awake.
+    const int awake = m_WorkerCount - std::max(m_IdleWorkers.load(std::memory_order_relaxed), 0);
+    const int wanted = WorkersWorthWaking(group.jobs[size_t(next)].function, untaken) - 1 - awake;
+    if (wanted > 0)
+        WakeWorkers(wanted);
 }
 
 uint32_t JobScheduler::GetJobCost(JobFunc function) const
@@ -182,22 +246,14 @@ void JobScheduler::SetJobCost(JobFunc function, uint32_t nanoseconds)
     slot.nanoseconds.store(nanoseconds < 1 ? 1 : nanoseconds, std::memory_order_relaxed);
 }
 
-void JobScheduler::WakeWorkersFor(JobFunc function, int32_t untaken)
+int JobScheduler::WorkersWorthWaking(JobFunc function, int32_t untaken) const
 {
-    if (untaken <= 0 || m_IdleWorkers.load(std::memory_order_relaxed) <= 0)
-        return;
-    // A function not measured yet may be slow: its jobs wake a worker each, as many as wait.
+    if (untaken <= 0)
+        return 0;
+    // A function not measured yet may be slow: its jobs are worth a thread each.
     const uint64_t cost = GetJobCost(function);
-    if (cost == 0)
-    {
-        WakeWorkers(untaken);
-        return;
-    }
-    const uint64_t work = cost * uint64_t(untaken);
-    if (work < kWakeWorthNanoseconds)
-        return;
-    const uint64_t worth = work / kWakeWorthNanoseconds;
-    WakeWorkers(int(worth < uint64_t(untaken) ? worth : uint64_t(untaken)));
+    const uint64_t threads = cost == 0 ? uint64_t(untaken) : cost * uint64_t(untaken) / kWakeWorthNanoseconds;
+    return int(std::min<uint64_t>(std::min<uint64_t>(threads, uint64_t(untaken)), uint64_t(m_WorkerCount + 1)));
 }
 
 void JobScheduler::WakeWorkers(int count)
@@ -262,6 +318,24 @@ void JobScheduler::RunChunk(JobGroup& group, int32_t first, int32_t count)
         group.finished.Signal();
 }
 
+bool JobScheduler::HasUntakenJobs() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+        if (m_Groups[i].nextJob.load(std::memory_order_relaxed) < m_Groups[i].submitted.load(std::memory_order_relaxed))
+            return true;
+    return false;
+}
+
+void JobScheduler::LeaveGroup(int& currentGroup)
+{
+    if (currentGroup == -1)
+        return;
+    m_Lock.Lock();
+    --m_Groups[currentGroup].attachedWorkers;
+    m_Lock.Unlock();
+    currentGroup = -1;
+}
+
 bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
 {
     if (currentGroup != -1 && currentGroup == m_ActiveGroup.load(std::memory_order_relaxed))
@@ -269,6 +343,12 @@ bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
         // Attached to the group, so it cannot be reserved anew under us.
         if ((count = TakeChunk(m_Groups[currentGroup], first)) != 0)
             return true;
+    }
+    // Workers that run dry together would queue on the lock only to find nothing.
+    if (!HasUntakenJobs())
+    {
+        LeaveGroup(currentGroup);
+        return false;
     }
 
     m_Lock.Lock();
@@ -292,20 +372,57 @@ bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
     return false;
 }
 
+bool JobScheduler::SpinForJobs() const
+{
+    const uint64_t started = GetMonotonicNanoseconds();
+    for (uint64_t now = started; now - started < kWorkerSpinNanoseconds; now = GetMonotonicNanoseconds())
+    {
+        if (HasUntakenJobs())
+            return true;
+        if (m_Quit.load(std::memory_order_relaxed))
+            return false;
+        SpinPause(started, now);
+    }
+    return false;
+}
+
 int JobScheduler::WorkerThread(void* userData)
 {
     JobScheduler& scheduler = *static_cast<JobScheduler*>(userData);
     int currentGroup = -1;
+    bool woken = false;
     while (!scheduler.m_Quit.load())
     {
         int32_t first = 0, count = 0;
         if (scheduler.FetchChunk(currentGroup, first, count))
         {
-            scheduler.RunChunk(scheduler.m_Groups[currentGroup], first, count);
+            JobGroup& group = scheduler.m_Groups[currentGroup];
+            if (woken)
+            {
+                // Passes the wake-up on while the jobs left are worth more threads.
+                woken = false;
+                const int32_t untaken =
+                    group.submitted.load(std::memory_order_relaxed) - group.nextJob.load(std::memory_order_relaxed);
+                const int wanted = scheduler.WorkersWorthWaking(group.jobs[size_t(first)].function, untaken) - 1 -
+                                   scheduler.m_SpinningWorkers.load(std::memory_order_relaxed);
+                if (wanted > 0)
+                    scheduler.WakeWorkers(std::min(wanted, kWakesPerThread));
+            }
+            scheduler.RunChunk(group, first, count);
             continue;
         }
+        scheduler.m_SpinningWorkers.fetch_add(1);
+        const bool found = scheduler.SpinForJobs();
+        scheduler.m_SpinningWorkers.fetch_sub(1);
+        if (found)
+            continue;
         scheduler.m_IdleWorkers.fetch_add(1);
+        // Jobs submitted while this worker was not yet counted idle woke nobody: it wakes one
+        // (perhaps itself) for them.
+        if (scheduler.HasUntakenJobs())
+            scheduler.WakeWorkers(1);
         scheduler.m_WorkerSemaphore.WaitForSignal();
+        woken = true;
     }
     return 0;
 }
@@ -319,17 +436,24 @@ void JobScheduler::WaitForGroup(int groupID)
     }
     JobGroup& group = m_Groups[groupID];
     // Only this thread submits, so the count is final.
-    const int32_t submitted = group.submitted.load(std::memory_order_relaxed);
+    const int32_t submitted = group.written;
     const int32_t arrival = submitted - kPendingBias;
     if (group.pending.fetch_add(arrival) + arrival != 0)
     {
         m_ActiveGroup.store(groupID, std::memory_order_relaxed);
-        const int32_t next = group.nextJob.load();
-        if (next < submitted)
-            WakeWorkersFor(group.jobs[size_t(next)].function, submitted - next);
+        if (group.submitted.load(std::memory_order_relaxed) != submitted)
+            Publish(group);
+        WakeWorkersForTheRest(group);
         int32_t first = 0, count = 0;
         while ((count = TakeChunk(group, first)) != 0)
             RunChunk(group, first, count);
+        // The last jobs run on workers: watched for a while, then slept on. The semaphore is
+        // taken either way, as the job that finished last signals it.
+        const uint64_t started = GetMonotonicNanoseconds();
+        for (uint64_t now = started; group.pending.load(std::memory_order_acquire) != 0 &&
+                                     now - started < kWaiterSpinNanoseconds;
+             now = GetMonotonicNanoseconds())
+            SpinPause(started, now);
         group.finished.WaitForSignal();
     }
     group.pending.fetch_sub(1);

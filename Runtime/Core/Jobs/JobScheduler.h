@@ -2,7 +2,10 @@
 // of job groups, each an array of jobs with counters advanced by atomic operations. Jobs are
 // taken in chunks sized from what earlier jobs of the same function cost, and a sleeping worker
 // is woken only for work worth its wake-up; the thread that waits for a group runs the group's
-// remaining jobs itself, so a group of tiny jobs runs there without waking anyone.
+// remaining jobs itself, so a group of tiny jobs runs there without waking anyone. A worker that
+// runs out of jobs looks for new ones for a short while before it sleeps, so that the groups a
+// frame submits one after another find it awake; woken workers wake the next ones, so the
+// submitting thread pays for few wake-ups.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -24,24 +27,36 @@ struct JobInfo {
     int* result;
 };
 
+enum { kJobCacheLineSize = 64 };
+
 /// One job group. Free while pending is -1; reserved it holds a bias less the jobs finished so far,
 /// and the waiter's arrival trades the bias for the jobs submitted, so it reaches 0 when the waiter
 /// has arrived and every job has finished. `attachedWorkers` is guarded by the scheduler's lock.
-struct JobGroup {
-    std::atomic<int32_t> pending{-1};
-    /// Workers that took their last job from this group and have not yet looked elsewhere.
-    int32_t attachedWorkers = 0;
-    std::atomic<int32_t> nextJob{0};
+/// The counters that different threads write sit on cache lines of their own: the submitting
+/// thread's, the takers' and the finishers'.
+struct alignas(kJobCacheLineSize) JobGroup {
     std::atomic<int32_t> submitted{0};
     dynamic_array<JobInfo> jobs{kMemDynamicArray};
-    /// Signalled by the job that brings pending to 0.
-    Semaphore finished;
     /// The submitting thread's view: the function of its last job, the number of jobs not yet
     /// taken from which that function's jobs are worth waking a worker for, and whether the
     /// whole group of them costs less than a wake, so that they run at once on submission.
     JobFunc wakeFunction = nullptr;
     int32_t wakeAt = 1;
     bool runInline = false;
+    /// Jobs written; those above the submitted count wait until `publishAt` of them have gathered
+    /// or the waiter arrives.
+    int32_t written = 0;
+    int32_t publishAt = 1;
+    /// Workers the submitting thread woke for this group (woken ones wake further ones).
+    int32_t wokenWorkers = 0;
+
+    alignas(kJobCacheLineSize) std::atomic<int32_t> nextJob{0};
+
+    alignas(kJobCacheLineSize) std::atomic<int32_t> pending{-1};
+    /// Workers that took their last job from this group and have not yet looked elsewhere.
+    int32_t attachedWorkers = 0;
+    /// Signalled by the job that brings pending to 0.
+    Semaphore finished;
 };
 
 /// Groups are reserved, submitted to and waited for by one thread each (the reserving thread);
@@ -76,10 +91,23 @@ private:
 
     int ReserveGroup(bool allowAttachedWorkers);
     void WakeWorkers(int count);
-    /// Wakes sleeping workers for `untaken` jobs of the function when they are worth it.
-    void WakeWorkersFor(JobFunc function, int32_t untaken);
+    /// How many more threads `untaken` jobs of the function keep busy for longer than a wake-up
+    /// costs; every thread when the function was not measured yet.
+    int WorkersWorthWaking(JobFunc function, int32_t untaken) const;
+    /// Makes the written jobs visible to the workers and wakes those they are worth.
+    void Publish(JobGroup& group);
+    /// The waiter's arrival: wakes the workers the group's untaken jobs are still worth. The
+    /// wake-ups passed on from worker to worker stop short where a woken worker found the jobs
+    /// taken before the rest were submitted (its waker was off its processor meanwhile).
+    void WakeWorkersForTheRest(JobGroup& group);
     /// A chunk of jobs from some group for a worker: false when none is left anywhere.
     bool FetchChunk(int& currentGroup, int32_t& first, int32_t& count);
+    /// Leaves the worker's group (under the lock) once it has none left for it.
+    void LeaveGroup(int& currentGroup);
+    /// Whether some group has jobs not yet taken (read without the lock, so only a hint).
+    bool HasUntakenJobs() const;
+    /// A worker without jobs looks for new ones for a short while: true when it saw some.
+    bool SpinForJobs() const;
     /// Takes the next chunk of the group: its length (0 when none is left) and first index.
     int32_t TakeChunk(JobGroup& group, int32_t& first);
     void RunChunk(JobGroup& group, int32_t first, int32_t count);
@@ -98,6 +126,8 @@ private:
     /// Idle workers sleep on it.
     Semaphore m_WorkerSemaphore;
     std::atomic<int32_t> m_IdleWorkers;
+    /// Workers looking for jobs before they sleep; they need no wake-up.
+    std::atomic<int32_t> m_SpinningWorkers;
     /// The group the main thread waited for last; workers look there first.
     std::atomic<int32_t> m_ActiveGroup;
     /// Measured job costs by function, direct-mapped; a race only costs an estimate.

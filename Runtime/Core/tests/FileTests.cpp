@@ -114,6 +114,48 @@ TEST_F(Files, ReadPastTheEndReturnsWhatExistsAndStaysUsable)
     EXPECT_EQ("", file.GetPath());
 }
 
+namespace {
+/// Read calls this thread has made so far.
+long ThreadReadCalls()
+{
+    FILE* io = std::fopen("/proc/thread-self/io", "r");
+    long calls = -1;
+    char line[64];
+    while (io != nullptr && std::fgets(line, sizeof line, io) != nullptr)
+        if (std::sscanf(line, "syscr: %ld", &calls) == 1)
+            break;
+    if (io != nullptr)
+        std::fclose(io);
+    return calls;
+}
+}
+
+TEST_F(Files, BlockByBlockReadingReadsTheFileInLargePieces)
+{
+    // A serialized file is read in blocks of 7168 bytes, one after the other.
+    const size_t kBlock = 7168;
+    std::string content(size_t(1) << 20, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7 % 251);
+    Put("level.bin", content);
+    File file;
+    ASSERT_TRUE(file.Open("level.bin", kReadPermission));
+    std::string read(content.size(), '\0');
+    const long before = ThreadReadCalls();
+    ASSERT_GE(before, 0);
+    for (size_t at = 0; at < content.size(); at += kBlock)
+        ASSERT_EQ(std::min(kBlock, content.size() - at), file.Read(int64_t(at), &read[at], std::min(kBlock, content.size() - at)));
+    const long calls = ThreadReadCalls() - before;
+    EXPECT_EQ(content, read);
+    // A megabyte in pieces of 4 KB took 256 calls.
+    EXPECT_LE(calls, 24);
+    // Out of order, a block is still what the file holds there.
+    char block[16] = {};
+    ASSERT_EQ(sizeof block, file.Read(5000, block, sizeof block));
+    EXPECT_EQ(content.substr(5000, sizeof block), std::string(block, sizeof block));
+    EXPECT_TRUE(file.Close());
+}
+
 TEST_F(Files, ReadingAndWritingAClosedFileIsReported)
 {
     ConsoleCapture log;

@@ -1,5 +1,6 @@
 // Job scheduler: every job runs once with its result stored, the waiter helps with its own group,
-// group reservation and its refusals, and running inline without workers.
+// group reservation and its refusals, running inline without workers, and sleeping workers woken
+// for the jobs they are worth.
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -334,6 +337,52 @@ TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
         // Destruction returned, so every worker was woken; none is left.
         ASSERT_TRUE(WaitUntil([&before] { return ThreadsStartedSince(before).empty(); }))
             << "cycle " << cycle << ": " << ThreadsStartedSince(before).size() << " workers outlived their scheduler";
+    }
+}
+
+// Jobs not measured yet are worth a thread each: however few wake-ups the submitting thread
+// makes itself, every sleeping worker gets one of them. Each job holds its thread until the four
+// workers and the waiter are all inside one, so a worker left asleep would keep them waiting.
+TEST(JobScheduler, SleepingWorkersAreAllWokenForJobsWorthEveryThread)
+{
+    const std::map<int, char> before = ProcessThreadStates();
+    ASSERT_FALSE(before.empty()) << "the process's threads can not be listed";
+    const int kWorkers = 4;
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        // A scheduler of its own each round: none of the job's costs is measured yet.
+        JobScheduler scheduler(kWorkers, kJobGroupCount, -1);
+        ASSERT_TRUE(WaitUntil([&before] {
+            const std::map<int, char> workers = ThreadsStartedSince(before);
+            return workers.size() == size_t(kWorkers) &&
+                   std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w.second == 'S'; });
+        })) << "the workers did not all fall asleep";
+        struct Meeting {
+            std::mutex lock;
+            std::set<std::thread::id> threads;
+            std::atomic<int> inside{0};
+            std::atomic<bool> timedOut{false};
+        } meeting;
+        auto job = [](void* userData) {
+            Meeting& m = *static_cast<Meeting*>(userData);
+            {
+                std::lock_guard<std::mutex> hold(m.lock);
+                m.threads.insert(std::this_thread::get_id());
+                m.inside.store(int(m.threads.size()));
+            }
+            if (!WaitUntil([&m] { return m.inside.load() >= kWorkers + 1; }))
+                m.timedOut.store(true);
+            return 0;
+        };
+        const int count = 16;
+        int group = scheduler.BeginGroup(count);
+        ASSERT_NE(group, -1);
+        for (int i = 0; i < count; ++i)
+            scheduler.SubmitJob(group, job, &meeting, nullptr);
+        scheduler.WaitForGroup(group);
+        EXPECT_FALSE(meeting.timedOut.load()) << meeting.threads.size() << " threads met";
+        EXPECT_EQ(size_t(kWorkers + 1), meeting.threads.size());
     }
 }
 

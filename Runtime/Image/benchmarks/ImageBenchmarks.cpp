@@ -1,10 +1,11 @@
-// Throughput of the blitter's common texture conversions, mip generation and the software
-// decoders on 1024 x 1024 levels.
+// Throughput of the blitter's common texture conversions, beside a memcpy of the same source
+// bytes, mip generation and the software decoders on 1024 x 1024 levels.
 #include "Runtime/Image/CompressedImageDecoding.h"
 #include "Runtime/Image/ImageOperations.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -34,6 +35,19 @@ void BM_BlitRGBA32To(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
 }
 BENCHMARK(BM_BlitRGBA32To)->Arg(kTexFormatRGB565)->Arg(kTexFormatARGB4444)->Arg(kTexFormatBGRA32);
+
+void BM_MemcpyRGBA32Level(benchmark::State& state)
+{
+    std::vector<uint8_t> src = RandomBytes(size_t(kSize) * kSize * 4);
+    std::vector<uint8_t> dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+}
+BENCHMARK(BM_MemcpyRGBA32Level);
 
 void BM_GenerateMipMaps(benchmark::State& state)
 {

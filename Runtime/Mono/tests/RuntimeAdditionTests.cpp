@@ -1,6 +1,8 @@
 // Runtime additions: the socket-security flag and host name through the shim classes, managed
-// text written unchanged, and the class-kind queries.
+// text written unchanged, and the class-kind queries; and the collector set up to mark on the
+// collecting thread alone.
 #include <cstdio>
+#include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
+
 
 namespace {
 
@@ -36,6 +39,20 @@ TEST_F(RuntimeAdditionTest, SocketSecurityFlagIsWhatTheEngineSet)
     SetSocketSecurityEnabled(true);
     EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(CallStaticMethodByName(checks, "SocketSecurity"))));
     SetSocketSecurityEnabled(false);
+}
+
+TEST_F(RuntimeAdditionTest, TheCollectorMarksWithoutHelperThreads)
+{
+    mono_gc_collect(mono_gc_max_generation());
+    // The collector's own flag, read from the runtime library itself.
+    Dl_info library;
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&mono_gc_collect), &library), 0);
+    void* runtime = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(runtime, nullptr);
+    const int* parallel = static_cast<const int*>(dlsym(runtime, "GC_parallel"));
+    ASSERT_NE(parallel, nullptr);
+    EXPECT_EQ(*parallel, 0);
+    dlclose(runtime);
 }
 
 TEST_F(RuntimeAdditionTest, HostNameIsANewMonoStringOnEveryCall)

@@ -8,7 +8,6 @@
 namespace {
 
 CrowdJobContext s_Context;
-CrowdStep s_Step = CrowdStep::NeighboursAndPaths;
 int s_JobCount = 1;
 int s_RangeBegin[kCrowdMaxJobs + 1];
 dtNavMeshQuery* s_JobQueries[kCrowdMaxJobs];
@@ -50,10 +49,25 @@ void runRange(CrowdStep step, int job)
     }
 }
 
+// A job function per step: the scheduler sizes chunks and wake-ups from what earlier jobs of the
+// same function cost, and the steps' costs differ by far.
+template <CrowdStep step>
 int runCrowdJob(void* userData)
 {
-    runRange(s_Step, int(reinterpret_cast<intptr_t>(userData)));
+    runRange(step, int(reinterpret_cast<intptr_t>(userData)));
     return 0;
+}
+
+JobFunc crowdJobFunction(CrowdStep step)
+{
+    switch (step) {
+    case CrowdStep::NeighboursAndPaths: return runCrowdJob<CrowdStep::NeighboursAndPaths>;
+    case CrowdStep::Steering: return runCrowdJob<CrowdStep::Steering>;
+    case CrowdStep::Planning: return runCrowdJob<CrowdStep::Planning>;
+    case CrowdStep::Integration: return runCrowdJob<CrowdStep::Integration>;
+    case CrowdStep::Following: return runCrowdJob<CrowdStep::Following>;
+    }
+    return runCrowdJob<CrowdStep::NeighboursAndPaths>;
 }
 
 }  // namespace
@@ -93,7 +107,6 @@ int crowdJobRangeCount()
 
 void runCrowdStep(CrowdStep step, JobScheduler* scheduler)
 {
-    s_Step = step;
     int group = -1;
     if (s_JobCount > 1 && scheduler != nullptr)
         group = scheduler->BeginGroup(s_JobCount);
@@ -104,7 +117,7 @@ void runCrowdStep(CrowdStep step, JobScheduler* scheduler)
         return;
     }
     for (int job = 0; job < s_JobCount; ++job)
-        if (!scheduler->SubmitJob(group, runCrowdJob, reinterpret_cast<void*>(intptr_t(job)), nullptr))
+        if (!scheduler->SubmitJob(group, crowdJobFunction(step), reinterpret_cast<void*>(intptr_t(job)), nullptr))
             runRange(step, job);
     scheduler->WaitForGroup(group);
 }

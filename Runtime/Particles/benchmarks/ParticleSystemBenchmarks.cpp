@@ -3,7 +3,7 @@
 // with the modules that move particles on (rotation over age and speed, velocity and force curves,
 // two force zones, a velocity limit); and beside them a plain loop over the same number of
 // particles that emits and integrates the same way on the calling thread: particles per
-// millisecond of each. Then the camera-facing quads of the same particles built for drawing, beside
+// millisecond of each, and the CPU time of all threads per frame (process_cpu_us). Then the camera-facing quads of the same particles built for drawing, beside
 // a plain loop writing the same vertex bytes: quads per millisecond of each.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/TestSupport/ProcessCpuTime.h"
 #include "Runtime/Core/Math/Rand.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
@@ -112,11 +113,13 @@ void ParticleFrame(benchmark::State& state)
     std::unique_ptr<JobScheduler> scheduler(new JobScheduler(int(state.range(0)), kJobGroupCount, -1));
     ParticleSystem::SetJobScheduler(scheduler.get());
     size_t particles = 0;
+    const ProcessCpuClock cpu;
     for (auto _ : state)
     {
         Scene::Frame();
         particles += scene.CountParticles();
     }
+    state.counters["process_cpu_us"] = benchmark::Counter(cpu.Microseconds(), benchmark::Counter::kAvgIterations);
     ParticleSystem::SetJobScheduler(nullptr);
     state.counters["workers"] = double(state.range(0));
     state.counters["particlesPerMs"] =
@@ -175,11 +178,13 @@ void ParticleFrameWithMotionModules(benchmark::State& state)
     for (int frame = 0; frame < 30; ++frame)
         Scene::Frame();
     size_t particles = 0;
+    const ProcessCpuClock cpu;
     for (auto _ : state)
     {
         Scene::Frame();
         particles += scene.CountParticles();
     }
+    state.counters["process_cpu_us"] = benchmark::Counter(cpu.Microseconds(), benchmark::Counter::kAvgIterations);
     ParticleSystem::SetJobScheduler(nullptr);
     SetMotionModules(scene, false);
     RemoveForceZone(nodes[0]);

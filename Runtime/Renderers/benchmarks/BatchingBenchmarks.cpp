@@ -1,7 +1,8 @@
 // One pass of a vertex-colour material over 1,000 small meshes (24 vertices, 36 indices each)
 // drawn through the batch renderer on the OpenGL ES 2.0 device on Mesa, with dynamic batching on
-// and off: frame time (CPU work
-// and the GPU's, the frame ends with a finish) and the GL draw calls of a frame.
+// and off, in a 64 x 64 viewport of the benchmarks' shared target: frame time (CPU work and the
+// GPU's, the frame ends with a finish; the clear covers the whole target) and the GL draw calls
+// of a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,7 +30,7 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
-#include "Runtime/Renderers/tests/RendererClassesStart.h"
+#include "Runtime/Renderers/benchmarks/RendererBenchmarkEngine.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -67,10 +68,9 @@ T* Produce()
     return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-/// The engine with the renderer classes and an OpenGL ES 2.0 device on an offscreen target.
+/// The vertex-colour material and the renderers of the shared engine.
 struct Scene {
-    GLESTestSession session;
-    GLESOffscreenFramebuffer target;
+    GfxDevice* device = nullptr;
     std::vector<MeshRenderer*> renderers;
     std::vector<Matrix4x4f> matrices;
     Material* material = nullptr;
@@ -78,17 +78,20 @@ struct Scene {
 
     Scene()
     {
-        InitializeMemoryManager();
-        RunRuntimeInitializers();
-        if (!session.Start("batchbench", true))
+        RendererBenchmarkEngine* engine = GetRendererBenchmarkEngine();
+        if (engine == nullptr)
             return;
-        target.Create(kTargetSize, kTargetSize, GLESOffscreenFramebuffer::kDepth16);
-        InitGraphicsCapsGLES20(session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
+        device = engine->device;
+        Shader* shader = Produce<Shader>();
+        shader->SetScriptText(EngineString(kVertexColorShader));
+        material = Material::CreateMaterial(shader, 0);
+        ready = material != nullptr;
+    }
 
-        StartRendererClasses();
-
-        GfxDeviceGLES20* device = new GfxDeviceGLES20();
-        SetGfxDevice(device);
+    /// The state the meshes draw with: the program's other scene leaves its own.
+    void SetDrawingState()
+    {
+        SetDynamicBatchingQuery([] { return s_DynamicBatching; });
         device->SetViewport(0, 0, kTargetSize, kTargetSize);
         Matrix4x4f identity;
         identity.SetIdentity();
@@ -101,15 +104,6 @@ struct Scene {
         GfxDepthState depthState;
         depthState.depthFunc = kFuncAlways;
         device->SetDepthState(device->CreateDepthState(depthState));
-
-        InitQuelmarGlobals();
-        ScriptMapper* mapper = Produce<ScriptMapper>();
-        SetManagerInContext(ManagerContext::kScriptMapper, mapper);
-        Shader* shader = Produce<Shader>();
-        shader->SetScriptText(EngineString(kVertexColorShader));
-        material = Material::CreateMaterial(shader, 0);
-        SetDynamicBatchingQuery([] { return s_DynamicBatching; });
-        ready = material != nullptr;
     }
 
     /// A mesh of small quads with colours, shared by `count` renderers spread over the target.
@@ -175,10 +169,11 @@ void DrawSmallMeshes(benchmark::State& state, bool batched)
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
+    scene.SetDrawingState();
     const int count = int(state.range(0));
     scene.Populate(count);
     s_DynamicBatching = batched;
-    GfxDevice& device = *GetGfxDevice();
+    GfxDevice& device = *scene.device;
     BatchRenderer batch;
     int drawCalls = 0;
     int batches = 0;

@@ -31,11 +31,12 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectsClassRegistration.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/BatchRenderer.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
-#include "Runtime/Renderers/tests/RendererClassesStart.h"
+#include "Runtime/Renderers/benchmarks/RendererBenchmarkEngine.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -46,8 +47,8 @@
 
 namespace {
 
-const int kTargetWidth = 320;
-const int kTargetHeight = 480;
+const int kTargetWidth = kRendererBenchmarkTargetWidth;
+const int kTargetHeight = kRendererBenchmarkTargetHeight;
 const int kMeshCount = 500;
 const int kPointLightCount = 4;
 const int kGridColumns = 25;
@@ -159,11 +160,9 @@ Mesh* MakeCube()
     return mesh;
 }
 
-/// The engine with the renderer classes, an OpenGL ES 2.0 device on an offscreen target, and the
-/// scene: a camera looking at a grid of lit cubes, the sun and point lights (off until asked for).
+/// The scene on the shared engine: a camera looking at a grid of lit cubes, the sun and point
+/// lights (off until asked for).
 struct Scene {
-    GLESTestSession session;
-    GLESOffscreenFramebuffer target;
     GfxDeviceGLES20* device = nullptr;
     Camera* camera = nullptr;
     std::vector<Light*> pointLights;
@@ -171,16 +170,10 @@ struct Scene {
 
     Scene()
     {
-        InitializeMemoryManager();
-        RunRuntimeInitializers();
-        if (!session.Start("litbench", true))
+        RendererBenchmarkEngine* engine = GetRendererBenchmarkEngine();
+        if (engine == nullptr)
             return;
-        target.Create(kTargetWidth, kTargetHeight, GLESOffscreenFramebuffer::kDepth16);
-        InitGraphicsCapsGLES20(session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
-        device = new GfxDeviceGLES20();
-        SetGfxDevice(device);
-
-        StartRendererClasses();
+        device = engine->device;
         InitializeBuiltinTextures();
         InstallForwardAndVertexLitPaths();
         CameraFrameQueries queries;
@@ -188,9 +181,6 @@ struct Scene {
         SetCameraFrameQueries(queries);
         GetRenderManager().SetWindowRect(Rectf(0, 0, float(kTargetWidth), float(kTargetHeight)));
 
-        InitQuelmarGlobals();
-        ScriptMapper* mapper = Produce<ScriptMapper>();
-        SetManagerInContext(ManagerContext::kScriptMapper, mapper);
         Shader* shader = Produce<Shader>();
         shader->SetScriptText(EngineString(kLitShader));
         Material* material = Material::CreateMaterial(shader, 0);
@@ -245,8 +235,8 @@ void RenderLitFrames(benchmark::State& state, int path, bool pointLights)
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
-    scene.session.MakeCurrent();
-    SetGfxDevice(scene.device);
+    // The cubes are drawn one by one, whatever the program's other scene asked of the batcher.
+    SetDynamicBatchingQuery([] { return false; });
     scene.camera->SetRenderingPath(path);
     for (Light* light : scene.pointLights)
         light->SetEnabled(pointLights);

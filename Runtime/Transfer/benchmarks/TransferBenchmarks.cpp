@@ -1,5 +1,6 @@
 // The binary transfers' hot paths: many small fields read and written inline through 7168-byte
-// blocks (only block-crossing values take the slow path), and large plain arrays copied in blocks.
+// blocks (only block-crossing values take the slow path), and large plain arrays copied in blocks,
+// beside a memcpy of the same bytes.
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
@@ -162,5 +163,22 @@ void ReadLargeArray(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(ReadLargeArray)->Arg(1 << 18);
+
+// ReadLargeArray's reference: a memcpy of the same bytes into the same array.
+void ReadLargeArrayMemcpy(benchmark::State& state)
+{
+    LargeArray array;
+    array.values.assign(size_t(state.range(0)), 0.5f);
+    dynamic_array<uint8_t> bytes = WriteBytes(array);
+    const size_t valueBytes = array.values.size() * sizeof(float);
+    for (auto _ : state)
+    {
+        std::memcpy(array.values.data(), bytes.data() + bytes.size() - valueBytes, valueBytes);
+        benchmark::DoNotOptimize(array.values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(ReadLargeArrayMemcpy)->Arg(1 << 18);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The crowd's update per step for 100, 500 and 2000 members on a grid of 4 x 4 tiles of 16 x 16
-// unit cells, run by 0, 1 and 7 worker threads, with every member walking (their searches are
-// served between the timed steps); and how many updates pass from a destination to the member's
+// unit cells, run by 0, 1, 2 and 8 worker threads, with every member walking (their searches are
+// served between the timed steps), in wall time with the CPU time of all threads per update
+// (process_cpu_us); and how many updates pass from a destination to the member's
 // path at the crowd's own search budget when many members ask at once.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/TestSupport/ProcessCpuTime.h"
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/NavQueryPositions.h"
 #include "Runtime/Navigation/Core/tests/CrowdTestSettings.h"
@@ -86,6 +88,7 @@ void BM_CrowdSimulate(benchmark::State& state)
             crowd.crowd().simulate(kCrowdTestStep, nullptr);
     };
     turn(leg);
+    const ProcessCpuClock cpu;
     for (auto _ : state) {
         if (++updates % kUpdatesPerLeg == 0) {
             state.PauseTiming();
@@ -95,12 +98,14 @@ void BM_CrowdSimulate(benchmark::State& state)
         }
         crowd.crowd().simulate(kCrowdTestStep, nullptr);
     }
+    state.counters["process_cpu_us"] = benchmark::Counter(cpu.Microseconds(), benchmark::Counter::kAvgIterations);
     state.counters["jobs"] = crowd.crowd().lastJobCount();
 }
 BENCHMARK(BM_CrowdSimulate)
     ->ArgNames({"members", "workers"})
-    ->ArgsProduct({{100, 500, 2000}, {0, 1, 7}})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{100, 500, 2000}, {0, 1, 2, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// Updates from setting every member's destination to each member holding its path: the mean
 /// and the largest over the members.
