@@ -48,10 +48,13 @@ endfunction()
 
 # A fuzz build over prebuilt libraries (ORVEL_FUZZ_PREBUILT_DIR: an unsanitized build folder of
 # the same sources, see Tools/build-fuzz-targets.sh) compiles only the subsystems the fuzz targets
-# read through, with the sanitizers and the fuzzer's coverage; every other engine subsystem
-# (Runtime/, Platform/) is that folder's library of the same name.
+# read through, with the sanitizers and the fuzzer's coverage: among them every subsystem whose
+# classes the serialized-file target loads, so their transfer code runs with bounds checks and
+# coverage feedback. Every other engine subsystem (Runtime/, Platform/) is that folder's library
+# of the same name.
 set(ORVEL_FUZZ_PREBUILT_DIR "" CACHE PATH "Build folder whose libraries a fuzz build links")
 set(ORVEL_FUZZ_INSTRUMENTED Core Transfer AnimatorCore Objects Serialization Meshes Animation Animator Textures Image Text Shaders Particles NavigationCore Terrain
+    Physics Physics2D Audio Player Navigation Camera Mono Renderers ProceduralMaterials Canvas Networking
     CACHE STRING "Subsystems a fuzz build over prebuilt libraries compiles itself")
 
 # The library NAME of the prebuilt folder, at the place of the same CMake folder.
