@@ -345,6 +345,8 @@ TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
 // workers and the waiter are all inside one, so a worker left asleep would keep them waiting.
 TEST(JobScheduler, SleepingWorkersAreAllWokenForJobsWorthEveryThread)
 {
+    // As above: the thread sanitizer's own thread is started before the threads are listed.
+    std::thread([] {}).join();
     const std::map<int, char> before = ProcessThreadStates();
     ASSERT_FALSE(before.empty()) << "the process's threads can not be listed";
     const int kWorkers = 4;
