@@ -48,6 +48,9 @@ namespace {
 {
     PrintToConsole("   %s\n", reason);
     ReportUnreachedScheduledScreenshots();
+    // The start-up's helper thread runs in the scripting runtime: it ends before exit() tears
+    // down what it uses.
+    FinishScriptingStartupWarmUp();
     std::fflush(stdout);
     std::exit(1);
 }
