@@ -176,8 +176,9 @@ void InitPlayerNoGraphics(const char* bundlePath)
     InstallStaticModuleRecorders();
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
-    // Runs beside the engine's and the graphics device's start.
-    StartScriptingStartupWarmUp();
+    // The start-up's helper thread (StartScriptingStartupWarmUp) is not started: its first reading
+    // of the local time runs a class constructor that can wait for a lock the main thread holds
+    // while the main thread waits for that constructor (a test host hung so).
     InstallScriptBindings();
     InstallGameCenterScripting();
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
