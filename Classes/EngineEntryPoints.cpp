@@ -28,7 +28,6 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
@@ -48,9 +47,6 @@ namespace {
 {
     PrintToConsole("   %s\n", reason);
     ReportUnreachedScheduledScreenshots();
-    // The start-up's helper thread runs in the scripting runtime: it ends before exit() tears
-    // down what it uses.
-    FinishScriptingStartupWarmUp();
     std::fflush(stdout);
     std::exit(1);
 }
