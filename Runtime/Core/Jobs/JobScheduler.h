@@ -9,8 +9,8 @@
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Threads/LightweightLock.h"
 #include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/SpinLock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -121,8 +121,10 @@ private:
     int m_WorkerCount;
     Thread* m_Workers;
     std::atomic<bool> m_Quit;
-    /// Guards group reservation and the workers' search of the groups.
-    LightweightLock m_Lock;
+    /// Guards group reservation and the workers' search of the groups. Held for a look through
+    /// the groups, shorter than a wake-up: the workers that find jobs at once queue on it
+    /// without sleeping.
+    SpinLock m_Lock;
     /// Idle workers sleep on it.
     Semaphore m_WorkerSemaphore;
     std::atomic<int32_t> m_IdleWorkers;
