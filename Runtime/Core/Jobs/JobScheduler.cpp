@@ -29,6 +29,8 @@ const int32_t kMaxChunkJobs = 64;
 // between the groups of one frame, and the tail of a group, are shorter than a sleep and a wake.
 const uint64_t kWorkerSpinNanoseconds = 50000;
 const uint64_t kWaiterSpinNanoseconds = 20000;
+// Jobs run on submission read the clock every this many, to see whether they cost a wake-up.
+const int32_t kInlineJobsBetweenLooks = 8;
 // Jobs of a measured function are published to the workers a wake-up's worth at a time, at
 // most this many: every publication is a write to a cache line that every looking worker reads.
 const int32_t kMaxPublishedTogether = 32;
@@ -165,27 +167,12 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
     if (function != group.wakeFunction)
     {
         group.wakeFunction = function;
-        const uint64_t cost = GetJobCost(function);
-        const uint64_t wakeAt = cost == 0 ? 1 : (kWakeWorthNanoseconds + cost - 1) / cost;
-        group.wakeAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kPendingBias)));
-        group.publishAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kMaxPublishedTogether)));
-        group.runInline = cost != 0 && cost * uint64_t(group.jobs.size()) < kWakeWorthNanoseconds;
-        if (group.runInline)
-        {
-            // Measured again, so a function that has grown slow goes back to the workers.
-            const uint64_t start = GetMonotonicNanoseconds();
-            int value = function(userData);
-            SetJobCost(function, uint32_t(std::min<uint64_t>(GetMonotonicNanoseconds() - start, UINT32_MAX)));
-            if (result != nullptr)
-                *result = value;
-            return true;
-        }
+        group.inlineJobs = 0;
+        PlanJobs(group, GetJobCost(function));
     }
     if (group.runInline)
     {
-        int value = function(userData);
-        if (result != nullptr)
-            *result = value;
+        RunInline(group, function, userData, result);
         return true;
     }
     JobInfo& job = group.jobs[size_t(group.written)];
@@ -195,6 +182,42 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
     if (++group.written - group.submitted.load(std::memory_order_relaxed) >= group.publishAt)
         Publish(group);
     return true;
+}
+
+void JobScheduler::PlanJobs(JobGroup& group, uint64_t cost)
+{
+    const uint64_t wakeAt = cost == 0 ? 1 : (kWakeWorthNanoseconds + cost - 1) / cost;
+    group.wakeAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kPendingBias)));
+    group.publishAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kMaxPublishedTogether)));
+    group.runInline = cost != 0 && cost * uint64_t(group.jobs.size()) < kWakeWorthNanoseconds;
+}
+
+void JobScheduler::RunInline(JobGroup& group, JobFunc function, void* userData, int* result)
+{
+    // The first job is measured, so that a function grown slow goes back to the workers in the
+    // next group; every few jobs the time since it began is read, so that jobs costlier than
+    // their function was measured at (it does other work for other callers) send the rest of
+    // this group to the workers once they have cost a wake-up.
+    if (group.inlineJobs == 0)
+        group.inlineStart = GetMonotonicNanoseconds();
+    int value = function(userData);
+    if (result != nullptr)
+        *result = value;
+    if (++group.inlineJobs == 1)
+    {
+        const uint64_t cost = GetMonotonicNanoseconds() - group.inlineStart;
+        SetJobCost(function, uint32_t(std::min<uint64_t>(cost, UINT32_MAX)));
+        return;
+    }
+    if (group.inlineJobs % kInlineJobsBetweenLooks != 0)
+        return;
+    const uint64_t elapsed = GetMonotonicNanoseconds() - group.inlineStart;
+    if (elapsed < kWakeWorthNanoseconds)
+        return;
+    const uint64_t cost = elapsed / uint64_t(group.inlineJobs);
+    SetJobCost(function, uint32_t(std::min<uint64_t>(cost, UINT32_MAX)));
+    PlanJobs(group, cost);
+    group.runInline = false;
 }
 
 void JobScheduler::Publish(JobGroup& group)

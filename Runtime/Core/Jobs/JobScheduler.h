@@ -43,6 +43,9 @@ struct alignas(kJobCacheLineSize) JobGroup {
     JobFunc wakeFunction = nullptr;
     int32_t wakeAt = 1;
     bool runInline = false;
+    /// The jobs of that function run on submission so far, and when the first began.
+    int32_t inlineJobs = 0;
+    uint64_t inlineStart = 0;
     /// Jobs written; those above the submitted count wait until `publishAt` of them have gathered
     /// or the waiter arrives.
     int32_t written = 0;
@@ -91,6 +94,11 @@ private:
 
     int ReserveGroup(bool allowAttachedWorkers);
     void WakeWorkers(int count);
+    /// The submitting thread's plan for the group's jobs of a function that costs `cost` (0: unknown).
+    void PlanJobs(JobGroup& group, uint64_t cost);
+    /// Runs a job on submission; turns the group's further jobs of the function over to the
+    /// workers once those run here have cost a wake-up.
+    void RunInline(JobGroup& group, JobFunc function, void* userData, int* result);
     /// How many more threads `untaken` jobs of the function keep busy for longer than a wake-up
     /// costs; every thread when the function was not measured yet.
     int WorkersWorthWaking(JobFunc function, int32_t untaken) const;

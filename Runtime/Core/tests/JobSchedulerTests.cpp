@@ -1,6 +1,6 @@
 // Job scheduler: every job runs once with its result stored, the waiter helps with its own group,
-// group reservation and its refusals, running inline without workers, and sleeping workers woken
-// for the jobs they are worth.
+// group reservation and its refusals, running inline without workers or on submission (and back
+// to the workers when that grows costly), and sleeping workers woken for the jobs they are worth.
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -196,6 +196,64 @@ TEST(JobScheduler, JobsMeasuredCheaperThanAWakeRunOnSubmission)
         EXPECT_EQ(std::vector<int>(count, 5), results);
     }
     EXPECT_TRUE(ranOnSubmission) << "a cheap function's jobs never ran on submission";
+}
+
+// A function measured cheap (its group runs on submission) whose jobs have grown costlier than a
+// wake-up together: the rest of the group goes to the workers instead of all of it running on
+// the submitting thread. The costly jobs take at least 30 us of the steady clock each, so that
+// eight of them cost a wake-up on any machine.
+TEST(JobScheduler, JobsGrownCostlierThanMeasuredTurnTheRestOfTheirGroupOverToTheWorkers)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    struct Runs {
+        std::thread::id submitter = std::this_thread::get_id();
+        std::atomic<bool> costly{false};
+        std::atomic<int> onSubmitter{0};
+        std::atomic<int> all{0};
+    } runs;
+    auto job = [](void* userData) {
+        Runs& counts = *static_cast<Runs*>(userData);
+        if (counts.costly.load())
+        {
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(30))
+                std::this_thread::yield();
+        }
+        if (std::this_thread::get_id() == counts.submitter)
+            counts.onSubmitter.fetch_add(1);
+        counts.all.fetch_add(1);
+        return 0;
+    };
+    const int count = 64;
+    // Jobs run by this thread before the wait ran on submission.
+    auto runGroup = [&](bool costly) {
+        runs.costly = costly;
+        runs.onSubmitter = 0;
+        runs.all = 0;
+        const int group = scheduler.BeginGroup(count);
+        EXPECT_NE(group, -1);
+        for (int i = 0; i < count; ++i)
+            scheduler.SubmitJob(group, job, &runs, nullptr);
+        const int onSubmission = runs.onSubmitter.load();
+        scheduler.WaitForGroup(group);
+        EXPECT_EQ(count, runs.all.load());
+        return onSubmission;
+    };
+    // Cheap groups until one runs on submission (a measurement the machine slowed down sends a
+    // group to the workers and is measured anew), then a costly one; it starts on submission
+    // unless the cheap group's first job, which its function's cost was taken from, was slowed.
+    int startedOnSubmission = 0;
+    for (int attempt = 0; attempt < 20 && startedOnSubmission < 3; ++attempt)
+    {
+        bool cheapOnSubmission = false;
+        for (int round = 0; round < 50 && !cheapOnSubmission; ++round)
+            cheapOnSubmission = runGroup(false) == count;
+        ASSERT_TRUE(cheapOnSubmission) << "a cheap function's jobs never ran on submission";
+        const int onSubmission = runGroup(true);
+        EXPECT_LT(onSubmission, count) << "attempt " << attempt << ": the costly group ran on submission whole";
+        startedOnSubmission += onSubmission > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(3, startedOnSubmission) << "the costly groups never started on submission";
 }
 
 TEST(JobScheduler, GroupFinishedBeforeTheWaitDoesNotBlockAndIsFreedAfterwards)
