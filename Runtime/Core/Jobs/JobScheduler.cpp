@@ -27,8 +27,17 @@ const int32_t kMaxChunkJobs = 64;
 // How long a worker without jobs looks for new ones before it sleeps, and how long a waiter
 // watches its group's last jobs finish on other threads before it sleeps on the group: the gaps
 // between the groups of one frame, and the tail of a group, are shorter than a sleep and a wake.
-const uint64_t kWorkerSpinNanoseconds = 50000;
-const uint64_t kWaiterSpinNanoseconds = 20000;
+// A sleep that ends in a wake-up costs the time from the waker's signal until the sleeper runs,
+// measured as the scheduler runs (tens of microseconds on a phone, hundreds on a virtual machine
+// whose idle processors the host takes back): a worker looks for as long as two of them cost, a
+// waiter watches for as long as one, within these bounds.
+const uint64_t kMinWorkerSpinNanoseconds = 50000;
+const uint64_t kMinWaiterSpinNanoseconds = 20000;
+const uint64_t kMaxSpinNanoseconds = 1000000;
+// A wake-up measured cheaper than the costliest recent one moves the estimate towards it by this
+// share (1 / 2^n); one is counted at most as this long.
+const int kWakeForgetShift = 5;
+const uint64_t kMaxWakeSampleNanoseconds = 2000000;
 // Jobs run on submission read the clock every this many, to see whether they cost a wake-up.
 const int32_t kInlineJobsBetweenLooks = 8;
 // Jobs of a measured function are published to the workers a wake-up's worth at a time, at
@@ -55,12 +64,26 @@ void SpinPause(uint64_t started, uint64_t now)
         sched_yield();
 }
 
+/// A spin of `wanted` nanoseconds within its bounds.
+uint64_t SpinNanoseconds(uint64_t wanted, uint64_t least)
+{
+    return std::min(std::max(wanted, least), kMaxSpinNanoseconds);
+}
+
+/// Signals the semaphore, keeping the time in `signalledAt` for the woken thread to measure.
+void SignalAt(Semaphore& semaphore, std::atomic<uint64_t>& signalledAt)
+{
+    signalledAt.store(GetMonotonicNanoseconds(), std::memory_order_relaxed);
+    semaphore.Signal();
+}
+
 JobScheduler* s_JobScheduler = nullptr;
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
     : m_Groups(nullptr), m_GroupCount(groupCount), m_WorkerCount(std::max(workerCount, 0)), m_Workers(nullptr),
-      m_Quit(false), m_IdleWorkers(0), m_SpinningWorkers(0), m_ActiveGroup(0)
+      m_Quit(false), m_IdleWorkers(0), m_SpinningWorkers(0), m_ActiveGroup(0), m_WorkerSignalledAt(0),
+      m_WakeNanoseconds(0)
 {
     m_Groups = static_cast<JobGroup*>(
         ORVEL_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup) * size_t(m_GroupCount), int(alignof(JobGroup))));
@@ -290,8 +313,26 @@ void JobScheduler::WakeWorkers(int count)
             m_IdleWorkers.fetch_add(1);
             return;
         }
-        m_WorkerSemaphore.Signal();
+        SignalAt(m_WorkerSemaphore, m_WorkerSignalledAt);
     }
+}
+
+uint64_t JobScheduler::GetWakeCost() const
+{
+    return m_WakeNanoseconds.load(std::memory_order_relaxed);
+}
+
+void JobScheduler::MeasureWakeUp(std::atomic<uint64_t>& signalledAt)
+{
+    const uint64_t signalled = signalledAt.exchange(0, std::memory_order_relaxed);
+    const uint64_t now = GetMonotonicNanoseconds();
+    if (signalled == 0 || now <= signalled)
+        return;
+    const uint64_t sample = std::min(now - signalled, kMaxWakeSampleNanoseconds);
+    const uint64_t cost = m_WakeNanoseconds.load(std::memory_order_relaxed);
+    // The costliest recent wake-up, forgotten slowly: the spins cover the wake-ups that cost most.
+    const uint64_t next = sample >= cost ? sample : cost - ((cost - sample) >> kWakeForgetShift);
+    m_WakeNanoseconds.store(uint32_t(next), std::memory_order_relaxed);
 }
 
 int32_t JobScheduler::TakeChunk(JobGroup& group, int32_t& first)
@@ -338,7 +379,7 @@ void JobScheduler::RunChunk(JobGroup& group, int32_t first, int32_t count)
         SetJobCost(function, uint32_t(std::min<uint64_t>((GetMonotonicNanoseconds() - start) / uint64_t(count), UINT32_MAX)));
     // The results are published with the count: the waiter reads them after seeing it reach 0.
     if (group.pending.fetch_sub(count) - count == 0)
-        group.finished.Signal();
+        SignalAt(group.finished, group.finishedAt);
 }
 
 bool JobScheduler::HasUntakenJobs() const
@@ -397,8 +438,9 @@ bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
 
 bool JobScheduler::SpinForJobs() const
 {
+    const uint64_t spin = SpinNanoseconds(2 * GetWakeCost(), kMinWorkerSpinNanoseconds);
     const uint64_t started = GetMonotonicNanoseconds();
-    for (uint64_t now = started; now - started < kWorkerSpinNanoseconds; now = GetMonotonicNanoseconds())
+    for (uint64_t now = started; now - started < spin; now = GetMonotonicNanoseconds())
     {
         if (HasUntakenJobs())
             return true;
@@ -445,6 +487,7 @@ int JobScheduler::WorkerThread(void* userData)
         if (scheduler.HasUntakenJobs())
             scheduler.WakeWorkers(1);
         scheduler.m_WorkerSemaphore.WaitForSignal();
+        scheduler.MeasureWakeUp(scheduler.m_WorkerSignalledAt);
         woken = true;
     }
     return 0;
@@ -472,12 +515,15 @@ void JobScheduler::WaitForGroup(int groupID)
             RunChunk(group, first, count);
         // The last jobs run on workers: watched for a while, then slept on. The semaphore is
         // taken either way, as the job that finished last signals it.
+        const uint64_t watch = SpinNanoseconds(GetWakeCost(), kMinWaiterSpinNanoseconds);
         const uint64_t started = GetMonotonicNanoseconds();
-        for (uint64_t now = started; group.pending.load(std::memory_order_acquire) != 0 &&
-                                     now - started < kWaiterSpinNanoseconds;
+        for (uint64_t now = started; group.pending.load(std::memory_order_acquire) != 0 && now - started < watch;
              now = GetMonotonicNanoseconds())
             SpinPause(started, now);
+        const bool sleeps = group.pending.load(std::memory_order_acquire) != 0;
         group.finished.WaitForSignal();
+        if (sleeps)
+            MeasureWakeUp(group.finishedAt);
     }
     group.pending.fetch_sub(1);
 }

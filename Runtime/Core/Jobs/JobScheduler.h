@@ -3,9 +3,11 @@
 // taken in chunks sized from what earlier jobs of the same function cost, and a sleeping worker
 // is woken only for work worth its wake-up; the thread that waits for a group runs the group's
 // remaining jobs itself, so a group of tiny jobs runs there without waking anyone. A worker that
-// runs out of jobs looks for new ones for a short while before it sleeps, so that the groups a
-// frame submits one after another find it awake; woken workers wake the next ones, so the
-// submitting thread pays for few wake-ups.
+// runs out of jobs looks for new ones for as long as two wake-ups cost before it sleeps, and a
+// waiter watches its group's last jobs for as long as one costs, so that the groups a frame
+// submits one after another find the workers awake; woken workers wake the next ones, so the
+// submitting thread pays for few wake-ups. What a wake-up costs (the time from the signal until
+// the woken thread runs) is measured as the scheduler runs.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -58,8 +60,9 @@ struct alignas(kJobCacheLineSize) JobGroup {
     alignas(kJobCacheLineSize) std::atomic<int32_t> pending{-1};
     /// Workers that took their last job from this group and have not yet looked elsewhere.
     int32_t attachedWorkers = 0;
-    /// Signalled by the job that brings pending to 0.
+    /// Signalled by the job that brings pending to 0, at the time kept beside it.
     Semaphore finished;
+    std::atomic<uint64_t> finishedAt{0};
 };
 
 /// Groups are reserved, submitted to and waited for by one thread each (the reserving thread);
@@ -114,8 +117,13 @@ private:
     void LeaveGroup(int& currentGroup);
     /// Whether some group has jobs not yet taken (read without the lock, so only a hint).
     bool HasUntakenJobs() const;
-    /// A worker without jobs looks for new ones for a short while: true when it saw some.
+    /// A worker without jobs looks for new ones for a while: true when it saw some.
     bool SpinForJobs() const;
+    /// On waking from a semaphore: measures the time since the signal kept in `signalledAt`
+    /// (each signal once).
+    void MeasureWakeUp(std::atomic<uint64_t>& signalledAt);
+    /// What the costliest recent wake-ups took, in nanoseconds (0 before the first).
+    uint64_t GetWakeCost() const;
     /// Takes the next chunk of the group: its length (0 when none is left) and first index.
     int32_t TakeChunk(JobGroup& group, int32_t& first);
     void RunChunk(JobGroup& group, int32_t first, int32_t count);
@@ -140,6 +148,10 @@ private:
     std::atomic<int32_t> m_SpinningWorkers;
     /// The group the main thread waited for last; workers look there first.
     std::atomic<int32_t> m_ActiveGroup;
+    /// When the last wake-up of a worker was signalled (0 once a woken worker has taken it), and
+    /// what the costliest recent wake-ups took; races only cost a sample.
+    std::atomic<uint64_t> m_WorkerSignalledAt;
+    std::atomic<uint32_t> m_WakeNanoseconds;
     /// Measured job costs by function, direct-mapped; a race only costs an estimate.
     enum { kJobCostSlots = 16 };
     struct JobCost {
