@@ -169,6 +169,7 @@ int JobScheduler::BeginGroup(int maxJobs)
     m_Groups[groupID].wakeFunction = nullptr;
     m_Groups[groupID].written = 0;
     m_Groups[groupID].wokenWorkers = 0;
+    m_Groups[groupID].worthThreads.store(0, std::memory_order_relaxed);
     return groupID;
 }
 
@@ -246,35 +247,55 @@ void JobScheduler::RunInline(JobGroup& group, JobFunc function, void* userData, 
 void JobScheduler::Publish(JobGroup& group)
 {
     const int32_t written = group.written;
+    const int32_t untaken = written - group.nextJob.load(std::memory_order_relaxed);
+    const int worth =
+        untaken < group.wakeAt ? 0 : WorkersWorthWaking(group.jobs[size_t(written - 1)].function, untaken);
+    group.worthThreads.store(worth, std::memory_order_relaxed);
     // Published whole: a worker reads a job only below the submitted count.
     group.submitted.store(written, std::memory_order_release);
-    if (group.wokenWorkers >= kWakesPerThread)
-        return;
-    const int32_t untaken = written - group.nextJob.load(std::memory_order_relaxed);
-    if (untaken < group.wakeAt)
-        return;
-    // This thread, the spinning workers and those woken already share the work.
-    const int wanted = WorkersWorthWaking(group.jobs[size_t(written - 1)].function, untaken) - 1 -
-                       m_SpinningWorkers.load(std::memory_order_relaxed) - group.wokenWorkers;
-    if (wanted > 0)
-    {
-        const int count = std::min(wanted, kWakesPerThread - group.wokenWorkers);
-        WakeWorkers(count);
-        group.wokenWorkers += count;
-    }
+    if (group.wokenWorkers < kWakesPerThread)
+        group.wokenWorkers += WakeWorkersWorth(worth, kWakesPerThread - group.wokenWorkers);
 }
 
 void JobScheduler::WakeWorkersForTheRest(JobGroup& group)
 {
     const int32_t next = group.nextJob.load(std::memory_order_relaxed);
     const int32_t untaken = group.submitted.load(std::memory_order_relaxed) - next;
-    if (untaken <= 0)
-        return;
-    // Spinning workers, running ones and those signalled already count as awake.
-    const int awake = m_WorkerCount - std::max(m_IdleWorkers.load(std::memory_order_relaxed), 0);
-    const int wanted = WorkersWorthWaking(group.jobs[size_t(next)].function, untaken) - 1 - awake;
+    if (untaken > 0)
+        WakeWorkersWorth(WorkersWorthWaking(group.jobs[size_t(next)].function, untaken), kWakesPerThread);
+}
+
+int JobScheduler::WakeWorkersWorth(int worth, int most)
+{
+    // A worker looking for jobs takes them and passes the wake-ups on, so that the submitting
+    // thread pays for none. Ordered after the publication: a worker that stops looking and goes
+    // to sleep either is not counted here or sees the jobs when it looks once more before sleeping.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_SpinningWorkers.load(std::memory_order_relaxed) > 0)
+        return 0;
+    // This thread and the awake workers share the work.
+    const int count = std::min(worth - 1 - GetAwakeWorkers(), most);
+    if (count <= 0)
+        return 0;
+    WakeWorkers(count);
+    return count;
+}
+
+void JobScheduler::PassOnWakeUps(const JobGroup& group)
+{
+    // Before this worker takes a chunk, which the wake-ups would otherwise hold up; it is one of
+    // the awake ones, beside which the waiter works too. Ordered after it stopped looking: a
+    // submitter that counted it looking published the worth before.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int wanted = group.worthThreads.load(std::memory_order_relaxed) - 1 - GetAwakeWorkers();
     if (wanted > 0)
-        WakeWorkers(wanted);
+        WakeWorkers(std::min(wanted, kWakesPerThread));
+}
+
+int JobScheduler::GetAwakeWorkers() const
+{
+    // Running, looking and signalled ones.
+    return m_WorkerCount - std::max(m_IdleWorkers.load(std::memory_order_relaxed), 0);
 }
 
 uint32_t JobScheduler::GetJobCost(JobFunc function) const
@@ -382,12 +403,17 @@ void JobScheduler::RunChunk(JobGroup& group, int32_t first, int32_t count)
         SignalAt(group.finished, group.finishedAt);
 }
 
-bool JobScheduler::HasUntakenJobs() const
+int JobScheduler::FindUntakenJobs() const
 {
+    const int start = m_ActiveGroup.load(std::memory_order_relaxed);
     for (int i = 0; i < m_GroupCount; ++i)
-        if (m_Groups[i].nextJob.load(std::memory_order_relaxed) < m_Groups[i].submitted.load(std::memory_order_relaxed))
-            return true;
-    return false;
+    {
+        const int groupID = (start + i) % m_GroupCount;
+        const JobGroup& group = m_Groups[groupID];
+        if (group.nextJob.load(std::memory_order_relaxed) < group.submitted.load(std::memory_order_relaxed))
+            return groupID;
+    }
+    return -1;
 }
 
 void JobScheduler::LeaveGroup(int& currentGroup)
@@ -409,7 +435,7 @@ bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
             return true;
     }
     // Workers that run dry together would queue on the lock only to find nothing.
-    if (!HasUntakenJobs())
+    if (FindUntakenJobs() == -1)
     {
         LeaveGroup(currentGroup);
         return false;
@@ -442,7 +468,7 @@ bool JobScheduler::SpinForJobs() const
     const uint64_t started = GetMonotonicNanoseconds();
     for (uint64_t now = started; now - started < spin; now = GetMonotonicNanoseconds())
     {
-        if (HasUntakenJobs())
+        if (FindUntakenJobs() != -1)
             return true;
         if (m_Quit.load(std::memory_order_relaxed))
             return false;
@@ -455,40 +481,39 @@ int JobScheduler::WorkerThread(void* userData)
 {
     JobScheduler& scheduler = *static_cast<JobScheduler*>(userData);
     int currentGroup = -1;
-    bool woken = false;
+    // Set once the worker has looked for jobs or slept: the jobs it then finds may be the first
+    // of a group that nobody woke workers for.
+    bool arrived = false;
     while (!scheduler.m_Quit.load())
     {
+        if (arrived)
+        {
+            arrived = false;
+            const int groupID = scheduler.FindUntakenJobs();
+            if (groupID != -1)
+                scheduler.PassOnWakeUps(scheduler.m_Groups[groupID]);
+        }
         int32_t first = 0, count = 0;
         if (scheduler.FetchChunk(currentGroup, first, count))
         {
-            JobGroup& group = scheduler.m_Groups[currentGroup];
-            if (woken)
-            {
-                // Passes the wake-up on while the jobs left are worth more threads.
-                woken = false;
-                const int32_t untaken =
-                    group.submitted.load(std::memory_order_relaxed) - group.nextJob.load(std::memory_order_relaxed);
-                const int wanted = scheduler.WorkersWorthWaking(group.jobs[size_t(first)].function, untaken) - 1 -
-                                   scheduler.m_SpinningWorkers.load(std::memory_order_relaxed);
-                if (wanted > 0)
-                    scheduler.WakeWorkers(std::min(wanted, kWakesPerThread));
-            }
-            scheduler.RunChunk(group, first, count);
+            scheduler.RunChunk(scheduler.m_Groups[currentGroup], first, count);
             continue;
         }
         scheduler.m_SpinningWorkers.fetch_add(1);
         const bool found = scheduler.SpinForJobs();
         scheduler.m_SpinningWorkers.fetch_sub(1);
+        arrived = true;
         if (found)
             continue;
         scheduler.m_IdleWorkers.fetch_add(1);
         // Jobs submitted while this worker was not yet counted idle woke nobody: it wakes one
-        // (perhaps itself) for them.
-        if (scheduler.HasUntakenJobs())
+        // (perhaps itself) for them. Ordered after the counts, as the submitter orders its
+        // look at them after the publication.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (scheduler.FindUntakenJobs() != -1)
             scheduler.WakeWorkers(1);
         scheduler.m_WorkerSemaphore.WaitForSignal();
         scheduler.MeasureWakeUp(scheduler.m_WorkerSignalledAt);
-        woken = true;
     }
     return 0;
 }

@@ -5,9 +5,10 @@
 // remaining jobs itself, so a group of tiny jobs runs there without waking anyone. A worker that
 // runs out of jobs looks for new ones for as long as two wake-ups cost before it sleeps, and a
 // waiter watches its group's last jobs for as long as one costs, so that the groups a frame
-// submits one after another find the workers awake; woken workers wake the next ones, so the
-// submitting thread pays for few wake-ups. What a wake-up costs (the time from the signal until
-// the woken thread runs) is measured as the scheduler runs.
+// submits one after another find the workers awake. Workers that find new jobs after looking or
+// sleeping wake the next ones before they take any, so the submitting thread pays for few
+// wake-ups, and for none while a worker looks. What a wake-up costs (the time from the signal
+// until the woken thread runs) is measured as the scheduler runs.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -54,6 +55,9 @@ struct alignas(kJobCacheLineSize) JobGroup {
     int32_t publishAt = 1;
     /// Workers the submitting thread woke for this group (woken ones wake further ones).
     int32_t wokenWorkers = 0;
+    /// The threads the untaken jobs were worth when last published, for the workers that find
+    /// them to wake the rest; read without the lock, so only a hint.
+    std::atomic<int32_t> worthThreads{0};
 
     alignas(kJobCacheLineSize) std::atomic<int32_t> nextJob{0};
 
@@ -111,12 +115,21 @@ private:
     /// wake-ups passed on from worker to worker stop short where a woken worker found the jobs
     /// taken before the rest were submitted (its waker was off its processor meanwhile).
     void WakeWorkersForTheRest(JobGroup& group);
+    /// The submitting thread's wake-ups, at most `most`, for work worth `worth` threads: none
+    /// while a worker looks for jobs. Returns how many it woke.
+    int WakeWorkersWorth(int worth, int most);
+    /// A worker that found the group's jobs after looking or sleeping wakes the workers they are
+    /// worth beyond the awake ones, a few at a time.
+    void PassOnWakeUps(const JobGroup& group);
+    /// Workers running, looking for jobs or signalled.
+    int GetAwakeWorkers() const;
     /// A chunk of jobs from some group for a worker: false when none is left anywhere.
     bool FetchChunk(int& currentGroup, int32_t& first, int32_t& count);
     /// Leaves the worker's group (under the lock) once it has none left for it.
     void LeaveGroup(int& currentGroup);
-    /// Whether some group has jobs not yet taken (read without the lock, so only a hint).
-    bool HasUntakenJobs() const;
+    /// A group with jobs not yet taken, the active one first, or -1 (read without the lock, so
+    /// only a hint).
+    int FindUntakenJobs() const;
     /// A worker without jobs looks for new ones for a while: true when it saw some.
     bool SpinForJobs() const;
     /// On waking from a semaphore: measures the time since the signal kept in `signalledAt`

@@ -370,6 +370,51 @@ std::map<int, char> ThreadsStartedSince(const std::map<int, char>& before)
             started.insert(thread);
     return started;
 }
+
+// Runs a group of 16 jobs, each of which holds its thread until every worker and the waiter are
+// inside one: a worker left asleep would keep them waiting.
+void ExpectEveryThreadInTheGroup(JobScheduler& scheduler)
+{
+    struct Meeting {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::atomic<int> inside{0};
+        std::atomic<bool> timedOut{false};
+        int expected = 0;
+    } meeting;
+    meeting.expected = scheduler.GetWorkerCount() + 1;
+    auto job = [](void* userData) {
+        Meeting& m = *static_cast<Meeting*>(userData);
+        {
+            std::lock_guard<std::mutex> hold(m.lock);
+            m.threads.insert(std::this_thread::get_id());
+            m.inside.store(int(m.threads.size()));
+        }
+        if (!WaitUntil([&m] { return m.inside.load() >= m.expected; }))
+            m.timedOut.store(true);
+        return 0;
+    };
+    const int count = 16;
+    int group = scheduler.BeginGroup(count);
+    ASSERT_NE(group, -1);
+    for (int i = 0; i < count; ++i)
+        scheduler.SubmitJob(group, job, &meeting, nullptr);
+    scheduler.WaitForGroup(group);
+    EXPECT_FALSE(meeting.timedOut.load()) << meeting.threads.size() << " threads met";
+    EXPECT_EQ(size_t(meeting.expected), meeting.threads.size());
+}
+
+// Waits until the workers (the threads started since `before`) are all there and at least
+// `sleeping` of them sleep.
+bool WaitForSleepingWorkers(const std::map<int, char>& before, int workers, int sleeping)
+{
+    return WaitUntil([&before, workers, sleeping] {
+        const std::map<int, char> started = ThreadsStartedSince(before);
+        const auto asleep =
+            std::count_if(started.begin(), started.end(), [](const auto& w) { return w.second == 'S'; });
+        return started.size() == size_t(workers) && asleep >= sleeping;
+    });
+}
 }  // namespace
 
 TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
@@ -386,11 +431,8 @@ TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
             if (cycle % 2 == 0)
                 RunGroupAndCheck(scheduler, 20);
             // Every worker is asleep on the semaphore before the scheduler goes.
-            ASSERT_TRUE(WaitUntil([&before] {
-                const std::map<int, char> workers = ThreadsStartedSince(before);
-                return workers.size() == 4 &&
-                       std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w.second == 'S'; });
-            })) << "cycle " << cycle << ": the four workers did not all fall asleep";
+            ASSERT_TRUE(WaitForSleepingWorkers(before, 4, 4))
+                << "cycle " << cycle << ": the four workers did not all fall asleep";
         }
         // Destruction returned, so every worker was woken; none is left.
         ASSERT_TRUE(WaitUntil([&before] { return ThreadsStartedSince(before).empty(); }))
@@ -398,9 +440,9 @@ TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
     }
 }
 
+
 // Jobs not measured yet are worth a thread each: however few wake-ups the submitting thread
-// makes itself, every sleeping worker gets one of them. Each job holds its thread until the four
-// workers and the waiter are all inside one, so a worker left asleep would keep them waiting.
+// makes itself, every sleeping worker gets one of them.
 TEST(JobScheduler, SleepingWorkersAreAllWokenForJobsWorthEveryThread)
 {
     // As above: the thread sanitizer's own thread is started before the threads are listed.
@@ -413,36 +455,26 @@ TEST(JobScheduler, SleepingWorkersAreAllWokenForJobsWorthEveryThread)
         SCOPED_TRACE(round);
         // A scheduler of its own each round: none of the job's costs is measured yet.
         JobScheduler scheduler(kWorkers, kJobGroupCount, -1);
-        ASSERT_TRUE(WaitUntil([&before] {
-            const std::map<int, char> workers = ThreadsStartedSince(before);
-            return workers.size() == size_t(kWorkers) &&
-                   std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w.second == 'S'; });
-        })) << "the workers did not all fall asleep";
-        struct Meeting {
-            std::mutex lock;
-            std::set<std::thread::id> threads;
-            std::atomic<int> inside{0};
-            std::atomic<bool> timedOut{false};
-        } meeting;
-        auto job = [](void* userData) {
-            Meeting& m = *static_cast<Meeting*>(userData);
-            {
-                std::lock_guard<std::mutex> hold(m.lock);
-                m.threads.insert(std::this_thread::get_id());
-                m.inside.store(int(m.threads.size()));
-            }
-            if (!WaitUntil([&m] { return m.inside.load() >= kWorkers + 1; }))
-                m.timedOut.store(true);
-            return 0;
-        };
-        const int count = 16;
-        int group = scheduler.BeginGroup(count);
-        ASSERT_NE(group, -1);
-        for (int i = 0; i < count; ++i)
-            scheduler.SubmitJob(group, job, &meeting, nullptr);
-        scheduler.WaitForGroup(group);
-        EXPECT_FALSE(meeting.timedOut.load()) << meeting.threads.size() << " threads met";
-        EXPECT_EQ(size_t(kWorkers + 1), meeting.threads.size());
+        ASSERT_TRUE(WaitForSleepingWorkers(before, kWorkers, kWorkers)) << "the workers did not all fall asleep";
+        ExpectEveryThreadInTheGroup(scheduler);
+    }
+}
+
+// The submitting thread leaves the wake-ups to the workers still looking for jobs, which wake
+// the sleeping ones the jobs are worth. Each round submits as soon as one worker sleeps, while
+// the others may still be looking.
+TEST(JobScheduler, WorkersLookingForJobsWakeTheSleepingOnesTheJobsAreWorth)
+{
+    std::thread([] {}).join();
+    const std::map<int, char> before = ProcessThreadStates();
+    ASSERT_FALSE(before.empty()) << "the process's threads can not be listed";
+    const int kWorkers = 4;
+    JobScheduler scheduler(kWorkers, kJobGroupCount, -1);
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(WaitForSleepingWorkers(before, kWorkers, 1)) << "no worker fell asleep";
+        ExpectEveryThreadInTheGroup(scheduler);
     }
 }
 
