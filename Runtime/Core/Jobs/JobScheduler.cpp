@@ -247,13 +247,14 @@ void JobScheduler::RunInline(JobGroup& group, JobFunc function, void* userData, 
 void JobScheduler::Publish(JobGroup& group)
 {
     const int32_t written = group.written;
-    const int32_t untaken = written - group.nextJob.load(std::memory_order_relaxed);
-    const int worth =
-        untaken < group.wakeAt ? 0 : WorkersWorthWaking(group.jobs[size_t(written - 1)].function, untaken);
+    const int32_t next = group.nextJob.load(std::memory_order_relaxed);
+    // What the group's jobs not yet taken are worth, those still to be submitted included: the
+    // workers woken for the first of them take the rest as they come.
+    const int worth = WorkersWorthWaking(group.jobs[size_t(written - 1)].function, int32_t(group.jobs.size()) - next);
     group.worthThreads.store(worth, std::memory_order_relaxed);
     // Published whole: a worker reads a job only below the submitted count.
     group.submitted.store(written, std::memory_order_release);
-    if (group.wokenWorkers < kWakesPerThread)
+    if (group.wokenWorkers < kWakesPerThread && written - next >= group.wakeAt)
         group.wokenWorkers += WakeWorkersWorth(worth, kWakesPerThread - group.wokenWorkers);
 }
 

@@ -55,8 +55,9 @@ struct alignas(kJobCacheLineSize) JobGroup {
     int32_t publishAt = 1;
     /// Workers the submitting thread woke for this group (woken ones wake further ones).
     int32_t wokenWorkers = 0;
-    /// The threads the untaken jobs were worth when last published, for the workers that find
-    /// them to wake the rest; read without the lock, so only a hint.
+    /// The threads the jobs not yet taken, those still to be submitted included, were worth when
+    /// last published, for the workers that find them to wake the rest; read without the lock,
+    /// so only a hint.
     std::atomic<int32_t> worthThreads{0};
 
     alignas(kJobCacheLineSize) std::atomic<int32_t> nextJob{0};
