@@ -38,8 +38,6 @@ const uint64_t kMaxSpinNanoseconds = 1000000;
 // share (1 / 2^n); one is counted at most as this long.
 const int kWakeForgetShift = 5;
 const uint64_t kMaxWakeSampleNanoseconds = 2000000;
-// Jobs run on submission read the clock every this many, to see whether they cost a wake-up.
-const int32_t kInlineJobsBetweenLooks = 8;
 // Jobs of a measured function are published to the workers a wake-up's worth at a time, at
 // most this many: every publication is a write to a cache line that every looking worker reads.
 const int32_t kMaxPublishedTogether = 32;
@@ -219,9 +217,10 @@ void JobScheduler::PlanJobs(JobGroup& group, uint64_t cost)
 void JobScheduler::RunInline(JobGroup& group, JobFunc function, void* userData, int* result)
 {
     // The first job is measured, so that a function grown slow goes back to the workers in the
-    // next group; every few jobs the time since it began is read, so that jobs costlier than
-    // their function was measured at (it does other work for other callers) send the rest of
-    // this group to the workers once they have cost a wake-up.
+    // next group; after the second, fourth, eighth ... job the time since it began is read, so
+    // that jobs costlier than their function was measured at (it does other work for other
+    // callers) send the rest of this group to the workers once they have cost a wake-up, while
+    // a long group of tiny jobs reads the clock a few times only.
     if (group.inlineJobs == 0)
         group.inlineStart = GetMonotonicNanoseconds();
     int value = function(userData);
@@ -233,7 +232,7 @@ void JobScheduler::RunInline(JobGroup& group, JobFunc function, void* userData, 
         SetJobCost(function, uint32_t(std::min<uint64_t>(cost, UINT32_MAX)));
         return;
     }
-    if (group.inlineJobs % kInlineJobsBetweenLooks != 0)
+    if ((group.inlineJobs & (group.inlineJobs - 1)) != 0)
         return;
     const uint64_t elapsed = GetMonotonicNanoseconds() - group.inlineStart;
     if (elapsed < kWakeWorthNanoseconds)
