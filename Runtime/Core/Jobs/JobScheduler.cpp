@@ -28,9 +28,10 @@ const int32_t kMaxChunkJobs = 64;
 // watches its group's last jobs finish on other threads before it sleeps on the group: the gaps
 // between the groups of one frame, and the tail of a group, are shorter than a sleep and a wake.
 // A sleep that ends in a wake-up costs the time from the waker's signal until the sleeper runs,
-// measured as the scheduler runs (tens of microseconds on a phone, hundreds on a virtual machine
-// whose idle processors the host takes back): a worker looks for as long as two of them cost, a
-// waiter watches for as long as one, within these bounds.
+// measured as the scheduler runs because it differs by far between machines (hundreds of
+// microseconds, at times milliseconds, on a virtual machine whose idle processors the host takes
+// back): a worker looks for as long as two of them cost, a waiter watches for as long as one,
+// within these bounds.
 const uint64_t kMinWorkerSpinNanoseconds = 50000;
 const uint64_t kMinWaiterSpinNanoseconds = 20000;
 const uint64_t kMaxSpinNanoseconds = 1000000;
