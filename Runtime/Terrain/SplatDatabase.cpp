@@ -13,6 +13,7 @@
 #include "Runtime/Image/PixelImage.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/PPtrThreadSafe.h"
 #include "Runtime/Textures/GLTextureSettings.h"
 #include "Runtime/Terrain/TerrainData.h"
 
@@ -62,8 +63,7 @@ bool IsAlphamapSideInRange(int side)
 
 SplatDatabase::~SplatDatabase()
 {
-    if (Texture2D* baseMap = m_BaseMap)
-        DestroySingleObject(baseMap);
+    DestroySingleObject(m_BaseMap);
     for (const PPtr<Texture2D>& made : m_MadeAlphaTextures)
         if (Texture2D* texture = made)
             DestroySingleObject(texture);
@@ -73,7 +73,7 @@ Texture2D* SplatDatabase::GetAlphaTexture(int index) const
 {
     if (index < 0 || size_t(index) >= m_AlphaTextures.size())
         return nullptr;
-    return m_AlphaTextures[size_t(index)];
+    return FindOrLoadThreadSafe(m_AlphaTextures[size_t(index)]);
 }
 
 void SplatDatabase::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -221,7 +221,7 @@ void SplatDatabase::RecalculateBaseMap(bool upload)
         if (baseMap == nullptr)
             return;
         baseMap->Reset();
-        m_BaseMap = PPtr<Texture2D>(baseMap);
+        m_BaseMap = baseMap;
         if (!baseMap->InitTexture(S, S, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0))
             return;
     }
@@ -240,7 +240,7 @@ void SplatDatabase::RecalculateBaseMap(bool upload)
     {
         const SplatPrototype& prototype = m_Splats[size_t(i)];
         LayerSampler& layer = layers[size_t(i)];
-        Texture2D* texture = prototype.texture;
+        Texture2D* texture = FindOrLoadThreadSafe(prototype.texture);
         if (texture == nullptr)
         {
             char message[48];

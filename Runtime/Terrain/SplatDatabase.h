@@ -2,7 +2,9 @@
 // textures that blend them (four layers' weights per texture, in R, G, B and A), with the
 // resolutions of the alpha maps and the base map. It makes missing alpha textures and the base
 // map, one texture blending every layer that distant patches are drawn with. Main thread, except
-// RecalculateBaseMap(false), which the reading thread runs before the asset is visible.
+// RecalculateBaseMap(false), which the reading thread runs before the asset is visible: the base
+// map it makes stays out of the instance-ID map until UploadBaseMap, and the textures it reads are
+// resolved through the thread-safe lookup.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -59,7 +61,7 @@ public:
     /// Unless the reading thread prepared the asset: makes the alpha textures the layers need and
     /// marks the base map stale.
     void AwakeAfterLoad(AwakeFromLoadMode mode);
-    /// Uploads the base map the reading thread made.
+    /// Gives the base map the reading thread made its instance ID and uploads it.
     void UploadBaseMap();
     /// Regenerates and uploads the base map when it is stale; whether it did.
     bool UpdateBaseMapIfStale();
@@ -68,7 +70,7 @@ public:
     /// The weights of every layer, one byte per layer per alpha-map texel: byte n (y R + x) + l is
     /// layer l at (x, y) for n layers and resolution R (which a mismatched texture 0 overrides).
     void GetAlphamaps(dynamic_array<uint8_t>& out, int& resolution);
-    /// Alpha texture k resolved, or null (also beyond the list).
+    /// Alpha texture k resolved (on either thread), or null (also beyond the list).
     Texture2D* GetAlphaTexture(int index) const;
     Texture2D* GetBaseMap() const { return m_BaseMap; }
 
@@ -88,8 +90,9 @@ private:
     Texture2D* CreateAlphaTexture(const ColorRGBA& color);
 
     TerrainData* m_Owner;
-    /// Made at run time, owned.
-    PPtr<Texture2D> m_BaseMap;
+    /// Made at run time, owned; without an instance ID from its making on the reading thread until
+    /// UploadBaseMap.
+    Texture2D* m_BaseMap = nullptr;
     dynamic_array<SplatPrototype> m_Splats{kMemTerrain};
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures{kMemTerrain};
     /// The alpha textures the load made for missing ones: owned, as the base map is.
