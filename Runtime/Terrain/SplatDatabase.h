@@ -72,7 +72,8 @@ public:
     void GetAlphamaps(dynamic_array<uint8_t>& out, int& resolution);
     /// Alpha texture k resolved (on either thread), or null (also beyond the list).
     Texture2D* GetAlphaTexture(int index) const;
-    Texture2D* GetBaseMap() const { return m_BaseMap; }
+    /// The base map, registered or still waiting for its ID on the reading thread's load.
+    Texture2D* GetBaseMap() const;
 
     TerrainData& GetOwner() const { return *m_Owner; }
     dynamic_array<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
@@ -90,9 +91,10 @@ private:
     Texture2D* CreateAlphaTexture(const ColorRGBA& color);
 
     TerrainData* m_Owner;
-    /// Made at run time, owned; without an instance ID from its making on the reading thread until
-    /// UploadBaseMap.
-    Texture2D* m_BaseMap = nullptr;
+    /// Made at run time, owned. Held by reference once registered (a script may destroy it); the
+    /// one the reading thread makes waits here, without an instance ID, until UploadBaseMap.
+    PPtr<Texture2D> m_BaseMap;
+    Texture2D* m_UnregisteredBaseMap = nullptr;
     dynamic_array<SplatPrototype> m_Splats{kMemTerrain};
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures{kMemTerrain};
     /// The alpha textures the load made for missing ones: owned, as the base map is.

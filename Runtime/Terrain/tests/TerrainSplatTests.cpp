@@ -267,6 +267,26 @@ TEST_F(TerrainSplatTest, TheReadingThreadBuildsTheBaseMapAndTheLoadUploadsIt)
     EXPECT_EQ(terrain.GetSplatDatabase().GetAlphaTextures().size(), 1u);
 }
 
+TEST_F(TerrainSplatTest, ABaseMapDestroyedElsewhereIsMadeAgain)
+{
+    // A script reaches the base map through the base-map material's texture and may destroy it.
+    TerrainData& terrain = SplatTerrain();
+    AddLayer(terrain, &MakeTexture(4, 4, [](int, int) { return Rgba(200, 100, 50); }), Vector2f(8, 8));
+    Texture2D& alpha = MakeTexture(16, 16, [](int, int) { return Rgba(255, 0, 0, 0); });
+    terrain.GetSplatDatabase().GetAlphaTextures().push_back(PPtr<Texture2D>(&alpha));
+    terrain.GetSplatDatabase().RecalculateBaseMap(true);
+    Texture2D* first = terrain.GetSplatDatabase().GetBaseMap();
+    ASSERT_NE(first, nullptr);
+    DestroySingleObject(first);
+    EXPECT_EQ(terrain.GetSplatDatabase().GetBaseMap(), nullptr);
+
+    terrain.GetSplatDatabase().RecalculateBaseMap(true);
+    Texture2D* again = terrain.GetSplatDatabase().GetBaseMap();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(InstanceIDMap::Lookup(again->GetInstanceID()), again);
+    EXPECT_TRUE(again->IsUploaded());
+}
+
 TEST_F(TerrainSplatTest, BadSplatDataStaysInBounds)
 {
     struct Case {
