@@ -200,10 +200,10 @@ void PreloadLevelOperation::Perform()
     const bool hasSharedAssets =
         !m_SharedAssetsPath.empty() && IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath));
     if (hasSharedAssets) {
+        // The loading thread's load looks the ID up under the object lock first: the main thread
+        // may be changing the map meanwhile.
         int32_t id = manager.InstanceIDForPathAndLocalID(m_SharedAssetsPath, 1);
-        Object* object = InstanceIDMap::Lookup(id);
-        if (object == nullptr)
-            object = manager.LoadObjectOnLoadingThread(id);
+        Object* object = manager.LoadObjectOnLoadingThread(id);
         if (object != nullptr && object->GetClassID() == PreloadData::kClassID)
             for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
                 m_PreloadList.push_back(asset.GetInstanceID());
