@@ -136,6 +136,7 @@ void VertexData::Transfer(TransferFunction& transfer)
         transfer.TransferTypelessData(byteCount, "m_DataSize");
         if (usable && byteCount == m_DataSize)
         {
+            Deallocate();
             AllocateBlock(byteCount);
             transfer.TransferTypelessDataContent(byteCount, m_Data);
             return;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Meshes/VertexData.h"
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -134,6 +136,24 @@ TEST(VertexDataSerialization, ReadingLaysTheBlockOutAgain)
     ASSERT_EQ(bytes.size(), again.size());
     EXPECT_EQ(0, std::memcmp(bytes.data(), again.data(), bytes.size()));
     EXPECT_EQ(0u, log.Count());
+}
+
+// Read over vertex data that holds a block, the block is replaced, not left allocated.
+TEST(VertexDataSerialization, ReadingOverABlockFreesIt)
+{
+    VertexData written;
+    written.Resize(3, kShaderChannelVertexMask, kPlainStreamLayout, kFullPrecisionChannelFormats);
+    dynamic_array<uint8_t> bytes = WriteValue(written);
+    VertexData read;
+    read.Resize(5, kShaderChannelVertexMask | kShaderChannelColorMask, kPlainStreamLayout,
+                kFullPrecisionChannelFormats);
+    BaseAllocator* heap = GetMemoryManager().GetAllocator(kMemVertexData);
+    ASSERT_NE(nullptr, heap);
+    const size_t blocks = heap->GetNumberOfAllocations();
+    ReadValue(read, bytes);
+    EXPECT_EQ(blocks, heap->GetNumberOfAllocations());
+    EXPECT_EQ(3u, read.GetVertexCount());
+    EXPECT_EQ(36u, read.GetDataSize());
 }
 
 namespace {
