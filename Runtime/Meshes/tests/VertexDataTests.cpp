@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,28 @@ TEST(VertexDataLayout, AddedChannelsReadAsLaidOutAtEachCall)
                 EXPECT_EQ(reference.FormatsMatch(*formats), data.FormatsMatch(*formats)) << r.name;
             EXPECT_EQ(expected, r.read(data)) << r.name;
         }
+    }
+}
+
+// Jobs that hold the mesh's fence may be the first to read, several at once: each finds the
+// channels laid out as a single reader would.
+TEST(VertexDataLayout, FirstReadsFromSeveralThreadsFindTheChannelsLaidOut)
+{
+    VertexData reference;
+    AddChannelsOneByOne(reference, kSkinnedStreamLayout, true);
+    const std::string expected = Describe(reference);
+    for (int round = 0; round < 20; ++round)
+    {
+        VertexData data;
+        AddChannelsOneByOne(data, kSkinnedStreamLayout, false);
+        std::vector<std::string> seen(4);
+        std::vector<std::thread> readers;
+        for (std::string& text : seen)
+            readers.emplace_back([&data, &text] { text = Describe(data); });
+        for (std::thread& reader : readers)
+            reader.join();
+        for (const std::string& text : seen)
+            EXPECT_EQ(expected, text);
     }
 }
 
