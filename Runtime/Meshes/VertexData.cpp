@@ -181,6 +181,12 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamLay
         DropWaitingChannels();
     else
         Settled();
+    MoveIntoLayout(vertexCount, channels, layout, formats);
+}
+
+void VertexData::MoveIntoLayout(uint32_t vertexCount, uint32_t channels, const StreamLayout& layout,
+                                const ChannelFormatTable& formats)
+{
     ChannelInfo oldChannels[kShaderChannelCount];
     StreamInfo oldStreams[kMaxVertexStreams];
     std::memcpy(oldChannels, m_Channels, sizeof(m_Channels));
@@ -292,17 +298,7 @@ void VertexData::LayOutWaitingChannels()
     const uint32_t waiting = WaitingChannels();
     if (waiting == 0)
         return;
-    ChannelInfo oldChannels[kShaderChannelCount];
-    StreamInfo oldStreams[kMaxVertexStreams];
-    std::memcpy(oldChannels, m_Channels, sizeof(m_Channels));
-    std::memcpy(oldStreams, m_Streams, sizeof(m_Streams));
-    const uint32_t oldMask = m_CurrentChannels;
-    uint8_t* oldData = m_Data;
-
-    LayOut(m_CurrentChannels | waiting, m_VertexCount, m_Waiting.layout, m_Waiting.formats);
-    AllocateBlock(m_DataSize);
-    CopyVertexChannels(m_VertexCount, oldMask, oldChannels, oldStreams, oldData, m_Channels, m_Streams, m_Data);
-    ORVEL_FREE(kMemVertexData, oldData);
+    MoveIntoLayout(m_VertexCount, m_CurrentChannels | waiting, m_Waiting.layout, m_Waiting.formats);
     for (int c = 0; c < kShaderChannelCount; ++c)
     {
         if ((waiting & (1u << c)) == 0)

@@ -122,6 +122,10 @@ private:
     void Reset();
     /// The layout rule itself (ComputeLayout without dropping waiting channels).
     void LayOut(uint32_t channels, uint32_t vertexCount, const StreamLayout& layout, const ChannelFormatTable& formats);
+    /// Resize at once: the laid-out channels move into the new layout (the block kept in place
+    /// when the layout does not change).
+    void MoveIntoLayout(uint32_t vertexCount, uint32_t channels, const StreamLayout& layout,
+                        const ChannelFormatTable& formats);
 
     uint32_t WaitingChannels() const { return m_WaitingChannels.load(std::memory_order_acquire); }
     /// This object with every waiting channel laid out into the block.
