@@ -106,6 +106,13 @@ void InstanceIDMap::Reserve(size_t count)
         s_Map->resize(s_Map->size() + count);
 }
 
+void InstanceIDMap::ShrinkToFit()
+{
+    // Asked to hold no entries, the table halves until its entries fill at least a fifth of it.
+    if (s_Map != nullptr)
+        s_Map->resize(0);
+}
+
 size_t InstanceIDMap::Size()
 {
     return s_Map == nullptr ? 0 : s_Map->size();

@@ -33,6 +33,7 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexturePool.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -404,11 +405,14 @@ void DestroyGameObjectWithComponents(GameObject& gameObject)
 void DestroySceneGameObjects(bool keepDontSave)
 {
     dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
     std::vector<int32_t> doomed;
     for (Object* object : gameObjects)
         if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
+    // In ascending instance ID: the IDs are sorted, not the objects, whose IDs a sort of them
+    // reads through every comparison.
+    std::sort(doomed.begin(), doomed.end());
     for (int32_t id : doomed)
         if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id)))
             DestroyGameObjectWithComponents(*gameObject);

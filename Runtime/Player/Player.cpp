@@ -214,6 +214,9 @@ void CleanupAllObjects()
     if (persistentLock != nullptr)
         persistentLock->Lock();
     LockObjectMap();
+    // Most objects went with the scene: every later search and lookup of the clean-up walks a
+    // table sized for those left instead of one sized for the whole scene.
+    InstanceIDMap::ShrinkToFit();
     DeleteObjects(true, true);
     DeleteObjects(true, false);
     // Managers last: slots 21 down to 1 lose their file identity first.
