@@ -61,4 +61,7 @@ public:
 
     static size_t Size();
     static size_t BucketCount();
+    /// Entries inserted since the process started. While it stays the same no object joined the
+    /// map: a list of the IDs taken at one count holds every registered object but those erased.
+    static uint64_t RegistrationCount();
 };

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/LiveObjectList.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Particles/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -33,7 +34,6 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexturePool.h"
 
-#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -402,17 +402,14 @@ void DestroyGameObjectWithComponents(GameObject& gameObject)
     DestroySingleObject(&gameObject);
 }
 
-void DestroySceneGameObjects(bool keepDontSave)
+void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave)
 {
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
+    // Chosen first, destroyed after: what one destruction changes never moves another in or out.
     std::vector<int32_t> doomed;
-    for (Object* object : gameObjects)
+    gameObjects.ForEach([&](Object* object) {
         if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
-    // In ascending instance ID: the IDs are sorted, not the objects, whose IDs a sort of them
-    // reads through every comparison.
-    std::sort(doomed.begin(), doomed.end());
+    });
     for (int32_t id : doomed)
         if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id)))
             DestroyGameObjectWithComponents(*gameObject);
