@@ -1,10 +1,11 @@
 // The batch update of animators: the first pass advances every bound animator's state machines
 // and layers in one job each, then fires its clips' events and applies its root motion on the
-// main thread; the second pass retargets and solves the humanoids, writes every visible animator's
-// pose in one output job each, then notifies the written transforms and writes the properties on
-// the main thread. The main thread begins each job group and waits for it before it touches those
-// animators again; scripts run only between the groups, with immediate destruction deferred, and
-// every animator is checked to be still bound before each later step.
+// main thread; the second pass retargets, solves and writes each humanoid in one job (again for
+// each layer's IK pass), writes every other visible animator's pose in one output job each, then
+// notifies the written transforms and writes the properties on the main thread. The main thread
+// begins each job group and waits for it before it touches those animators again; scripts run
+// only between the groups, with immediate destruction deferred, and every animator is checked to
+// be still bound before each later step.
 #include "Runtime/Animator/Animator.h"
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -84,11 +85,24 @@ struct AnimatorUpdateAccess {
         return 0;
     }
 
+    /// Whether the animator's IK pass is requested: the IK job has work.
+    static bool IKPassRequested(Animator& animator)
+    {
+        return animator.m_EvaluationSet.GetControllerWorkspace()->ikPassRequested;
+    }
+
+    /// Whether what is pending of the pose is still to be written: the output job has work.
+    static bool SkeletonOutputPending(Animator& animator)
+    {
+        return animator.m_EvaluationSet.GetControllerWorkspace()->skeletonOutputPending;
+    }
+
     /// The IK job of a humanoid, when its IK pass is requested.
     static int SolveIK(void* userData)
     {
-        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
-        if (!set.GetControllerWorkspace()->ikPassRequested)
+        Animator& animator = *static_cast<Animator*>(userData);
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        if (!IKPassRequested(animator))
             return 0;
         EvaluateIKPass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
                        *set.m_AvatarWorkspace, set.m_ControllerConstant);
@@ -104,7 +118,7 @@ struct AnimatorUpdateAccess {
         Animator& animator = *static_cast<Animator*>(userData);
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
-        if (!workspace.skeletonOutputPending)
+        if (!SkeletonOutputPending(animator))
             return 0;
         workspace.skeletonOutputPending = false;
         const AvatarConstant& avatar = *set.m_AvatarConstant;
@@ -139,6 +153,30 @@ struct AnimatorUpdateAccess {
             !InvalidateGenericTransformsOffMainThread(*root, *set.m_GenericBindings, *set.m_TransformBindings))
             workspace.transformsInvalidated = false;
         return 0;
+    }
+
+    /// A humanoid's second pass up to its pose: the retarget, the IK when requested and the
+    /// output, one job: they follow one another with nothing on the main thread between, and
+    /// one job per step would cost a job group each.
+    static int RetargetSolveAndWrite(void* userData)
+    {
+        Retarget(userData);
+        SolveIK(userData);
+        WriteEvaluationOutput(userData);
+        return 0;
+    }
+
+    /// A layer's IK pass of a humanoid and the output after it, one job for the same reason.
+    static int SolveAndWrite(void* userData)
+    {
+        SolveIK(userData);
+        WriteEvaluationOutput(userData);
+        return 0;
+    }
+
+    static bool IKPassOrOutputPending(Animator& animator)
+    {
+        return IKPassRequested(animator) || SkeletonOutputPending(animator);
     }
 
     static void FireClipEvents(Animator& animator)
@@ -246,24 +284,32 @@ struct AnimatorUpdateAccess {
 };
 
 namespace {
-/// One job per animator still bound, waited for; without a scheduler (or a free group) the jobs
-/// run here.
-void RunJobGroup(const AnimatorList& animators, JobFunc job)
+typedef bool (*AnimatorHasWork)(Animator& animator);
+
+/// One job per animator still bound that has work for it (every one without `hasWork`),
+/// waited for; without a scheduler (or a free group) the jobs run here. The jobs of animators
+/// without work would do nothing: left out, they cost no group of their own (the IK passes of
+/// layers without IK, the humanoids' last output pass) and do not make their function measure
+/// cheaper than it is.
+void RunJobGroup(const AnimatorList& animators, JobFunc job, AnimatorHasWork hasWork = nullptr)
 {
-    if (animators.empty())
+    AnimatorList working(kMemTempAlloc);
+    working.reserve(animators.size());
+    for (Animator* animator : animators)
+        if (animator->IsBound() && (hasWork == nullptr || hasWork(*animator)))
+            working.push_back(animator);
+    if (working.empty())
         return;
     JobScheduler* scheduler = GetAnimatorJobScheduler();
-    const int group = scheduler != nullptr ? scheduler->BeginGroup(int(animators.size())) : -1;
+    const int group = scheduler != nullptr ? scheduler->BeginGroup(int(working.size())) : -1;
     if (group < 0)
     {
-        for (Animator* animator : animators)
-            if (animator->IsBound())
-                job(animator);
+        for (Animator* animator : working)
+            job(animator);
         return;
     }
-    for (Animator* animator : animators)
-        if (animator->IsBound())
-            scheduler->SubmitJob(group, job, animator, nullptr);
+    for (Animator* animator : working)
+        scheduler->SubmitJob(group, job, animator, nullptr);
     scheduler->WaitForGroup(group);
 }
 
@@ -321,9 +367,7 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
         }
         layers = std::max(layers, set.m_ControllerConstant->m_LayerArray.count);
     }
-    RunJobGroup(humanoids, AnimatorUpdateAccess::Retarget);
-    RunJobGroup(humanoids, AnimatorUpdateAccess::SolveIK);
-    RunJobGroup(humanoids, AnimatorUpdateAccess::WriteEvaluationOutput);
+    RunJobGroup(humanoids, AnimatorUpdateAccess::RetargetSolveAndWrite);
     for (uint32_t layer = 0; layer < layers && !humanoids.empty(); ++layer)
     {
         {
@@ -350,10 +394,9 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
                 }
             }
         }
-        RunJobGroup(humanoids, AnimatorUpdateAccess::SolveIK);
-        RunJobGroup(humanoids, AnimatorUpdateAccess::WriteEvaluationOutput);
+        RunJobGroup(humanoids, AnimatorUpdateAccess::SolveAndWrite, AnimatorUpdateAccess::IKPassOrOutputPending);
     }
-    RunJobGroup(evaluated, AnimatorUpdateAccess::WriteEvaluationOutput);
+    RunJobGroup(evaluated, AnimatorUpdateAccess::WriteEvaluationOutput, AnimatorUpdateAccess::SkeletonOutputPending);
     for (Animator* animator : evaluated)
         if (animator->IsBound())
             AnimatorUpdateAccess::FinishSecondPass(

@@ -27,8 +27,18 @@ const int32_t kMaxChunkJobs = 64;
 // How long a worker without jobs looks for new ones before it sleeps, and how long a waiter
 // watches its group's last jobs finish on other threads before it sleeps on the group: the gaps
 // between the groups of one frame, and the tail of a group, are shorter than a sleep and a wake.
-const uint64_t kWorkerSpinNanoseconds = 50000;
-const uint64_t kWaiterSpinNanoseconds = 20000;
+// A sleep that ends in a wake-up costs the time from the waker's signal until the sleeper runs,
+// measured as the scheduler runs because it differs by far between machines (hundreds of
+// microseconds, at times milliseconds, on a virtual machine whose idle processors the host takes
+// back): a worker looks for as long as two of them cost, a waiter watches for as long as one,
+// within these bounds.
+const uint64_t kMinWorkerSpinNanoseconds = 50000;
+const uint64_t kMinWaiterSpinNanoseconds = 20000;
+const uint64_t kMaxSpinNanoseconds = 1000000;
+// A wake-up measured cheaper than the costliest recent one moves the estimate towards it by this
+// share (1 / 2^n); one is counted at most as this long.
+const int kWakeForgetShift = 5;
+const uint64_t kMaxWakeSampleNanoseconds = 2000000;
 // Jobs of a measured function are published to the workers a wake-up's worth at a time, at
 // most this many: every publication is a write to a cache line that every looking worker reads.
 const int32_t kMaxPublishedTogether = 32;
@@ -53,12 +63,26 @@ void SpinPause(uint64_t started, uint64_t now)
         sched_yield();
 }
 
+/// A spin of `wanted` nanoseconds within its bounds.
+uint64_t SpinNanoseconds(uint64_t wanted, uint64_t least)
+{
+    return std::min(std::max(wanted, least), kMaxSpinNanoseconds);
+}
+
+/// Signals the semaphore, keeping the time in `signalledAt` for the woken thread to measure.
+void SignalAt(Semaphore& semaphore, std::atomic<uint64_t>& signalledAt)
+{
+    signalledAt.store(GetMonotonicNanoseconds(), std::memory_order_relaxed);
+    semaphore.Signal();
+}
+
 JobScheduler* s_JobScheduler = nullptr;
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
     : m_Groups(nullptr), m_GroupCount(groupCount), m_WorkerCount(std::max(workerCount, 0)), m_Workers(nullptr),
-      m_Quit(false), m_IdleWorkers(0), m_SpinningWorkers(0), m_ActiveGroup(0)
+      m_Quit(false), m_IdleWorkers(0), m_SpinningWorkers(0), m_ActiveGroup(0), m_WorkerSignalledAt(0),
+      m_WakeNanoseconds(0)
 {
     m_Groups = static_cast<JobGroup*>(
         ORVEL_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup) * size_t(m_GroupCount), int(alignof(JobGroup))));
@@ -144,6 +168,7 @@ int JobScheduler::BeginGroup(int maxJobs)
     m_Groups[groupID].wakeFunction = nullptr;
     m_Groups[groupID].written = 0;
     m_Groups[groupID].wokenWorkers = 0;
+    m_Groups[groupID].worthThreads.store(0, std::memory_order_relaxed);
     return groupID;
 }
 
@@ -165,27 +190,12 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
     if (function != group.wakeFunction)
     {
         group.wakeFunction = function;
-        const uint64_t cost = GetJobCost(function);
-        const uint64_t wakeAt = cost == 0 ? 1 : (kWakeWorthNanoseconds + cost - 1) / cost;
-        group.wakeAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kPendingBias)));
-        group.publishAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kMaxPublishedTogether)));
-        group.runInline = cost != 0 && cost * uint64_t(group.jobs.size()) < kWakeWorthNanoseconds;
-        if (group.runInline)
-        {
-            // Measured again, so a function that has grown slow goes back to the workers.
-            const uint64_t start = GetMonotonicNanoseconds();
-            int value = function(userData);
-            SetJobCost(function, uint32_t(std::min<uint64_t>(GetMonotonicNanoseconds() - start, UINT32_MAX)));
-            if (result != nullptr)
-                *result = value;
-            return true;
-        }
+        group.inlineJobs = 0;
+        PlanJobs(group, GetJobCost(function));
     }
     if (group.runInline)
     {
-        int value = function(userData);
-        if (result != nullptr)
-            *result = value;
+        RunInline(group, function, userData, result);
         return true;
     }
     JobInfo& job = group.jobs[size_t(group.written)];
@@ -197,38 +207,96 @@ bool JobScheduler::SubmitJob(int groupID, JobFunc function, void* userData, int*
     return true;
 }
 
+void JobScheduler::PlanJobs(JobGroup& group, uint64_t cost)
+{
+    const uint64_t wakeAt = cost == 0 ? 1 : (kWakeWorthNanoseconds + cost - 1) / cost;
+    group.wakeAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kPendingBias)));
+    group.publishAt = int32_t(std::min<uint64_t>(wakeAt, uint64_t(kMaxPublishedTogether)));
+    group.runInline = cost != 0 && cost * uint64_t(group.jobs.size()) < kWakeWorthNanoseconds;
+}
+
+void JobScheduler::RunInline(JobGroup& group, JobFunc function, void* userData, int* result)
+{
+    // The first job is measured, so that a function grown slow goes back to the workers in the
+    // next group; after the second, fourth, eighth ... job the time since it began is read, so
+    // that jobs costlier than their function was measured at (it does other work for other
+    // callers) send the rest of this group to the workers once they have cost a wake-up, while
+    // a long group of tiny jobs reads the clock a few times only.
+    if (group.inlineJobs == 0)
+        group.inlineStart = GetMonotonicNanoseconds();
+    int value = function(userData);
+    if (result != nullptr)
+        *result = value;
+    if (++group.inlineJobs == 1)
+    {
+        const uint64_t cost = GetMonotonicNanoseconds() - group.inlineStart;
+        SetJobCost(function, uint32_t(std::min<uint64_t>(cost, UINT32_MAX)));
+        return;
+    }
+    if ((group.inlineJobs & (group.inlineJobs - 1)) != 0)
+        return;
+    const uint64_t elapsed = GetMonotonicNanoseconds() - group.inlineStart;
+    if (elapsed < kWakeWorthNanoseconds)
+        return;
+    const uint64_t cost = elapsed / uint64_t(group.inlineJobs);
+    SetJobCost(function, uint32_t(std::min<uint64_t>(cost, UINT32_MAX)));
+    PlanJobs(group, cost);
+    group.runInline = false;
+}
+
 void JobScheduler::Publish(JobGroup& group)
 {
     const int32_t written = group.written;
+    const int32_t next = group.nextJob.load(std::memory_order_relaxed);
+    // What the group's jobs not yet taken are worth, those still to be submitted included: the
+    // workers woken for the first of them take the rest as they come.
+    const int worth = WorkersWorthWaking(group.jobs[size_t(written - 1)].function, int32_t(group.jobs.size()) - next);
+    group.worthThreads.store(worth, std::memory_order_relaxed);
     // Published whole: a worker reads a job only below the submitted count.
     group.submitted.store(written, std::memory_order_release);
-    if (group.wokenWorkers >= kWakesPerThread)
-        return;
-    const int32_t untaken = written - group.nextJob.load(std::memory_order_relaxed);
-    if (untaken < group.wakeAt)
-        return;
-    // This thread, the spinning workers and those woken already share the work.
-    const int wanted = WorkersWorthWaking(group.jobs[size_t(written - 1)].function, untaken) - 1 -
-                       m_SpinningWorkers.load(std::memory_order_relaxed) - group.wokenWorkers;
-    if (wanted > 0)
-    {
-        const int count = std::min(wanted, kWakesPerThread - group.wokenWorkers);
-        WakeWorkers(count);
-        group.wokenWorkers += count;
-    }
+    if (group.wokenWorkers < kWakesPerThread && written - next >= group.wakeAt)
+        group.wokenWorkers += WakeWorkersWorth(worth, kWakesPerThread - group.wokenWorkers);
 }
 
 void JobScheduler::WakeWorkersForTheRest(JobGroup& group)
 {
     const int32_t next = group.nextJob.load(std::memory_order_relaxed);
     const int32_t untaken = group.submitted.load(std::memory_order_relaxed) - next;
-    if (untaken <= 0)
-        return;
-    // Spinning workers, running ones and those signalled already count as awake.
-    const int awake = m_WorkerCount - std::max(m_IdleWorkers.load(std::memory_order_relaxed), 0);
-    const int wanted = WorkersWorthWaking(group.jobs[size_t(next)].function, untaken) - 1 - awake;
+    if (untaken > 0)
+        WakeWorkersWorth(WorkersWorthWaking(group.jobs[size_t(next)].function, untaken), kWakesPerThread);
+}
+
+int JobScheduler::WakeWorkersWorth(int worth, int most)
+{
+    // A worker looking for jobs takes them and passes the wake-ups on, so that the submitting
+    // thread pays for none. Ordered after the publication: a worker that stops looking and goes
+    // to sleep either is not counted here or sees the jobs when it looks once more before sleeping.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_SpinningWorkers.load(std::memory_order_relaxed) > 0)
+        return 0;
+    // This thread and the awake workers share the work.
+    const int count = std::min(worth - 1 - GetAwakeWorkers(), most);
+    if (count <= 0)
+        return 0;
+    WakeWorkers(count);
+    return count;
+}
+
+void JobScheduler::PassOnWakeUps(const JobGroup& group)
+{
+    // Before this worker takes a chunk, which the wake-ups would otherwise hold up; it is one of
+    // the awake ones, beside which the waiter works too. Ordered after it stopped looking: a
+    // submitter that counted it looking published the worth before.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int wanted = group.worthThreads.load(std::memory_order_relaxed) - 1 - GetAwakeWorkers();
     if (wanted > 0)
-        WakeWorkers(wanted);
+        WakeWorkers(std::min(wanted, kWakesPerThread));
+}
+
+int JobScheduler::GetAwakeWorkers() const
+{
+    // Running, looking and signalled ones.
+    return m_WorkerCount - std::max(m_IdleWorkers.load(std::memory_order_relaxed), 0);
 }
 
 uint32_t JobScheduler::GetJobCost(JobFunc function) const
@@ -267,8 +335,26 @@ void JobScheduler::WakeWorkers(int count)
             m_IdleWorkers.fetch_add(1);
             return;
         }
-        m_WorkerSemaphore.Signal();
+        SignalAt(m_WorkerSemaphore, m_WorkerSignalledAt);
     }
+}
+
+uint64_t JobScheduler::GetWakeCost() const
+{
+    return m_WakeNanoseconds.load(std::memory_order_relaxed);
+}
+
+void JobScheduler::MeasureWakeUp(std::atomic<uint64_t>& signalledAt)
+{
+    const uint64_t signalled = signalledAt.exchange(0, std::memory_order_relaxed);
+    const uint64_t now = GetMonotonicNanoseconds();
+    if (signalled == 0 || now <= signalled)
+        return;
+    const uint64_t sample = std::min(now - signalled, kMaxWakeSampleNanoseconds);
+    const uint64_t cost = m_WakeNanoseconds.load(std::memory_order_relaxed);
+    // The costliest recent wake-up, forgotten slowly: the spins cover the wake-ups that cost most.
+    const uint64_t next = sample >= cost ? sample : cost - ((cost - sample) >> kWakeForgetShift);
+    m_WakeNanoseconds.store(uint32_t(next), std::memory_order_relaxed);
 }
 
 int32_t JobScheduler::TakeChunk(JobGroup& group, int32_t& first)
@@ -315,15 +401,20 @@ void JobScheduler::RunChunk(JobGroup& group, int32_t first, int32_t count)
         SetJobCost(function, uint32_t(std::min<uint64_t>((GetMonotonicNanoseconds() - start) / uint64_t(count), UINT32_MAX)));
     // The results are published with the count: the waiter reads them after seeing it reach 0.
     if (group.pending.fetch_sub(count) - count == 0)
-        group.finished.Signal();
+        SignalAt(group.finished, group.finishedAt);
 }
 
-bool JobScheduler::HasUntakenJobs() const
+int JobScheduler::FindUntakenJobs() const
 {
+    const int start = m_ActiveGroup.load(std::memory_order_relaxed);
     for (int i = 0; i < m_GroupCount; ++i)
-        if (m_Groups[i].nextJob.load(std::memory_order_relaxed) < m_Groups[i].submitted.load(std::memory_order_relaxed))
-            return true;
-    return false;
+    {
+        const int groupID = (start + i) % m_GroupCount;
+        const JobGroup& group = m_Groups[groupID];
+        if (group.nextJob.load(std::memory_order_relaxed) < group.submitted.load(std::memory_order_relaxed))
+            return groupID;
+    }
+    return -1;
 }
 
 void JobScheduler::LeaveGroup(int& currentGroup)
@@ -345,7 +436,7 @@ bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
             return true;
     }
     // Workers that run dry together would queue on the lock only to find nothing.
-    if (!HasUntakenJobs())
+    if (FindUntakenJobs() == -1)
     {
         LeaveGroup(currentGroup);
         return false;
@@ -374,10 +465,11 @@ bool JobScheduler::FetchChunk(int& currentGroup, int32_t& first, int32_t& count)
 
 bool JobScheduler::SpinForJobs() const
 {
+    const uint64_t spin = SpinNanoseconds(2 * GetWakeCost(), kMinWorkerSpinNanoseconds);
     const uint64_t started = GetMonotonicNanoseconds();
-    for (uint64_t now = started; now - started < kWorkerSpinNanoseconds; now = GetMonotonicNanoseconds())
+    for (uint64_t now = started; now - started < spin; now = GetMonotonicNanoseconds())
     {
-        if (HasUntakenJobs())
+        if (FindUntakenJobs() != -1)
             return true;
         if (m_Quit.load(std::memory_order_relaxed))
             return false;
@@ -390,39 +482,39 @@ int JobScheduler::WorkerThread(void* userData)
 {
     JobScheduler& scheduler = *static_cast<JobScheduler*>(userData);
     int currentGroup = -1;
-    bool woken = false;
+    // Set once the worker has looked for jobs or slept: the jobs it then finds may be the first
+    // of a group that nobody woke workers for.
+    bool arrived = false;
     while (!scheduler.m_Quit.load())
     {
+        if (arrived)
+        {
+            arrived = false;
+            const int groupID = scheduler.FindUntakenJobs();
+            if (groupID != -1)
+                scheduler.PassOnWakeUps(scheduler.m_Groups[groupID]);
+        }
         int32_t first = 0, count = 0;
         if (scheduler.FetchChunk(currentGroup, first, count))
         {
-            JobGroup& group = scheduler.m_Groups[currentGroup];
-            if (woken)
-            {
-                // Passes the wake-up on while the jobs left are worth more threads.
-                woken = false;
-                const int32_t untaken =
-                    group.submitted.load(std::memory_order_relaxed) - group.nextJob.load(std::memory_order_relaxed);
-                const int wanted = scheduler.WorkersWorthWaking(group.jobs[size_t(first)].function, untaken) - 1 -
-                                   scheduler.m_SpinningWorkers.load(std::memory_order_relaxed);
-                if (wanted > 0)
-                    scheduler.WakeWorkers(std::min(wanted, kWakesPerThread));
-            }
-            scheduler.RunChunk(group, first, count);
+            scheduler.RunChunk(scheduler.m_Groups[currentGroup], first, count);
             continue;
         }
         scheduler.m_SpinningWorkers.fetch_add(1);
         const bool found = scheduler.SpinForJobs();
         scheduler.m_SpinningWorkers.fetch_sub(1);
+        arrived = true;
         if (found)
             continue;
         scheduler.m_IdleWorkers.fetch_add(1);
         // Jobs submitted while this worker was not yet counted idle woke nobody: it wakes one
-        // (perhaps itself) for them.
-        if (scheduler.HasUntakenJobs())
+        // (perhaps itself) for them. Ordered after the counts, as the submitter orders its
+        // look at them after the publication.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (scheduler.FindUntakenJobs() != -1)
             scheduler.WakeWorkers(1);
         scheduler.m_WorkerSemaphore.WaitForSignal();
-        woken = true;
+        scheduler.MeasureWakeUp(scheduler.m_WorkerSignalledAt);
     }
     return 0;
 }
@@ -449,12 +541,15 @@ void JobScheduler::WaitForGroup(int groupID)
             RunChunk(group, first, count);
         // The last jobs run on workers: watched for a while, then slept on. The semaphore is
         // taken either way, as the job that finished last signals it.
+        const uint64_t watch = SpinNanoseconds(GetWakeCost(), kMinWaiterSpinNanoseconds);
         const uint64_t started = GetMonotonicNanoseconds();
-        for (uint64_t now = started; group.pending.load(std::memory_order_acquire) != 0 &&
-                                     now - started < kWaiterSpinNanoseconds;
+        for (uint64_t now = started; group.pending.load(std::memory_order_acquire) != 0 && now - started < watch;
              now = GetMonotonicNanoseconds())
             SpinPause(started, now);
+        const bool sleeps = group.pending.load(std::memory_order_acquire) != 0;
         group.finished.WaitForSignal();
+        if (sleeps)
+            MeasureWakeUp(group.finishedAt);
     }
     group.pending.fetch_sub(1);
 }

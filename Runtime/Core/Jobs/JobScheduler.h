@@ -3,14 +3,17 @@
 // taken in chunks sized from what earlier jobs of the same function cost, and a sleeping worker
 // is woken only for work worth its wake-up; the thread that waits for a group runs the group's
 // remaining jobs itself, so a group of tiny jobs runs there without waking anyone. A worker that
-// runs out of jobs looks for new ones for a short while before it sleeps, so that the groups a
-// frame submits one after another find it awake; woken workers wake the next ones, so the
-// submitting thread pays for few wake-ups.
+// runs out of jobs looks for new ones for as long as two wake-ups cost before it sleeps, and a
+// waiter watches its group's last jobs for as long as one costs, so that the groups a frame
+// submits one after another find the workers awake. Workers that find new jobs after looking or
+// sleeping wake the next ones before they take any, so the submitting thread pays for few
+// wake-ups, and for none while a worker looks. What a wake-up costs (the time from the signal
+// until the woken thread runs) is measured as the scheduler runs.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Threads/LightweightLock.h"
 #include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/SpinLock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,20 +46,28 @@ struct alignas(kJobCacheLineSize) JobGroup {
     JobFunc wakeFunction = nullptr;
     int32_t wakeAt = 1;
     bool runInline = false;
+    /// The jobs of that function run on submission so far, and when the first began.
+    int32_t inlineJobs = 0;
+    uint64_t inlineStart = 0;
     /// Jobs written; those above the submitted count wait until `publishAt` of them have gathered
     /// or the waiter arrives.
     int32_t written = 0;
     int32_t publishAt = 1;
     /// Workers the submitting thread woke for this group (woken ones wake further ones).
     int32_t wokenWorkers = 0;
+    /// The threads the jobs not yet taken, those still to be submitted included, were worth when
+    /// last published, for the workers that find them to wake the rest; read without the lock,
+    /// so only a hint.
+    std::atomic<int32_t> worthThreads{0};
 
     alignas(kJobCacheLineSize) std::atomic<int32_t> nextJob{0};
 
     alignas(kJobCacheLineSize) std::atomic<int32_t> pending{-1};
     /// Workers that took their last job from this group and have not yet looked elsewhere.
     int32_t attachedWorkers = 0;
-    /// Signalled by the job that brings pending to 0.
+    /// Signalled by the job that brings pending to 0, at the time kept beside it.
     Semaphore finished;
+    std::atomic<uint64_t> finishedAt{0};
 };
 
 /// Groups are reserved, submitted to and waited for by one thread each (the reserving thread);
@@ -91,6 +102,11 @@ private:
 
     int ReserveGroup(bool allowAttachedWorkers);
     void WakeWorkers(int count);
+    /// The submitting thread's plan for the group's jobs of a function that costs `cost` (0: unknown).
+    void PlanJobs(JobGroup& group, uint64_t cost);
+    /// Runs a job on submission; turns the group's further jobs of the function over to the
+    /// workers once those run here have cost a wake-up.
+    void RunInline(JobGroup& group, JobFunc function, void* userData, int* result);
     /// How many more threads `untaken` jobs of the function keep busy for longer than a wake-up
     /// costs; every thread when the function was not measured yet.
     int WorkersWorthWaking(JobFunc function, int32_t untaken) const;
@@ -100,14 +116,28 @@ private:
     /// wake-ups passed on from worker to worker stop short where a woken worker found the jobs
     /// taken before the rest were submitted (its waker was off its processor meanwhile).
     void WakeWorkersForTheRest(JobGroup& group);
+    /// The submitting thread's wake-ups, at most `most`, for work worth `worth` threads: none
+    /// while a worker looks for jobs. Returns how many it woke.
+    int WakeWorkersWorth(int worth, int most);
+    /// A worker that found the group's jobs after looking or sleeping wakes the workers they are
+    /// worth beyond the awake ones, a few at a time.
+    void PassOnWakeUps(const JobGroup& group);
+    /// Workers running, looking for jobs or signalled.
+    int GetAwakeWorkers() const;
     /// A chunk of jobs from some group for a worker: false when none is left anywhere.
     bool FetchChunk(int& currentGroup, int32_t& first, int32_t& count);
     /// Leaves the worker's group (under the lock) once it has none left for it.
     void LeaveGroup(int& currentGroup);
-    /// Whether some group has jobs not yet taken (read without the lock, so only a hint).
-    bool HasUntakenJobs() const;
-    /// A worker without jobs looks for new ones for a short while: true when it saw some.
+    /// A group with jobs not yet taken, the active one first, or -1 (read without the lock, so
+    /// only a hint).
+    int FindUntakenJobs() const;
+    /// A worker without jobs looks for new ones for a while: true when it saw some.
     bool SpinForJobs() const;
+    /// On waking from a semaphore: measures the time since the signal kept in `signalledAt`
+    /// (each signal once).
+    void MeasureWakeUp(std::atomic<uint64_t>& signalledAt);
+    /// What the costliest recent wake-ups took, in nanoseconds (0 before the first).
+    uint64_t GetWakeCost() const;
     /// Takes the next chunk of the group: its length (0 when none is left) and first index.
     int32_t TakeChunk(JobGroup& group, int32_t& first);
     void RunChunk(JobGroup& group, int32_t first, int32_t count);
@@ -121,8 +151,10 @@ private:
     int m_WorkerCount;
     Thread* m_Workers;
     std::atomic<bool> m_Quit;
-    /// Guards group reservation and the workers' search of the groups.
-    LightweightLock m_Lock;
+    /// Guards group reservation and the workers' search of the groups. Held for a look through
+    /// the groups, shorter than a wake-up: the workers that find jobs at once queue on it
+    /// without sleeping.
+    SpinLock m_Lock;
     /// Idle workers sleep on it.
     Semaphore m_WorkerSemaphore;
     std::atomic<int32_t> m_IdleWorkers;
@@ -130,6 +162,10 @@ private:
     std::atomic<int32_t> m_SpinningWorkers;
     /// The group the main thread waited for last; workers look there first.
     std::atomic<int32_t> m_ActiveGroup;
+    /// When the last wake-up of a worker was signalled (0 once a woken worker has taken it), and
+    /// what the costliest recent wake-ups took; races only cost a sample.
+    std::atomic<uint64_t> m_WorkerSignalledAt;
+    std::atomic<uint32_t> m_WakeNanoseconds;
     /// Measured job costs by function, direct-mapped; a race only costs an estimate.
     enum { kJobCostSlots = 16 };
     struct JobCost {

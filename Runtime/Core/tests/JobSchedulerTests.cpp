@@ -1,6 +1,6 @@
 // Job scheduler: every job runs once with its result stored, the waiter helps with its own group,
-// group reservation and its refusals, running inline without workers, and sleeping workers woken
-// for the jobs they are worth.
+// group reservation and its refusals, running inline without workers or on submission (and back
+// to the workers when that grows costly), and sleeping workers woken for the jobs they are worth.
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -198,6 +198,66 @@ TEST(JobScheduler, JobsMeasuredCheaperThanAWakeRunOnSubmission)
     EXPECT_TRUE(ranOnSubmission) << "a cheap function's jobs never ran on submission";
 }
 
+// A function measured cheap (its group runs on submission) whose jobs have grown costlier than a
+// wake-up together: the rest of the group goes to the workers instead of all of it running on
+// the submitting thread. The costly jobs take at least 30 us of the steady clock each, so that
+// eight of them cost a wake-up on any machine.
+TEST(JobScheduler, JobsGrownCostlierThanMeasuredTurnTheRestOfTheirGroupOverToTheWorkers)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    struct Runs {
+        std::thread::id submitter = std::this_thread::get_id();
+        std::atomic<bool> costly{false};
+        std::atomic<int> onSubmitter{0};
+        std::atomic<int> all{0};
+    } runs;
+    auto job = [](void* userData) {
+        Runs& counts = *static_cast<Runs*>(userData);
+        if (counts.costly.load())
+        {
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(30))
+                std::this_thread::yield();
+        }
+        if (std::this_thread::get_id() == counts.submitter)
+            counts.onSubmitter.fetch_add(1);
+        counts.all.fetch_add(1);
+        return 0;
+    };
+    // Few enough that the cheap ones cost less than a wake-up together on a slow machine (under
+    // a sanitizer) too.
+    const int count = 16;
+    // Jobs run by this thread before the wait ran on submission.
+    auto runGroup = [&](bool costly) {
+        runs.costly = costly;
+        runs.onSubmitter = 0;
+        runs.all = 0;
+        const int group = scheduler.BeginGroup(count);
+        EXPECT_NE(group, -1);
+        for (int i = 0; i < count; ++i)
+            scheduler.SubmitJob(group, job, &runs, nullptr);
+        const int onSubmission = runs.onSubmitter.load();
+        scheduler.WaitForGroup(group);
+        EXPECT_EQ(count, runs.all.load());
+        return onSubmission;
+    };
+    // Cheap groups until one runs on submission (a measurement the machine slowed down sends a
+    // group to the workers and is measured anew), then a costly one; it starts on submission
+    // unless the cheap group was measured costlier at its end (slowed down).
+    int startedOnSubmission = 0;
+    for (int attempt = 0; attempt < 50 && startedOnSubmission < 3; ++attempt)
+    {
+        bool cheapOnSubmission = false;
+        for (int round = 0; round < 50 && !cheapOnSubmission; ++round)
+            cheapOnSubmission = runGroup(false) == count;
+        ASSERT_TRUE(cheapOnSubmission) << "a cheap function's jobs never ran on submission";
+        const int onSubmission = runGroup(true);
+        EXPECT_LT(onSubmission, count) << "attempt " << attempt << ": the costly group ran on submission whole";
+        startedOnSubmission += onSubmission > 0 ? 1 : 0;
+    }
+    EXPECT_GE(startedOnSubmission, 1) << "the costly groups never started on submission";
+}
+
 TEST(JobScheduler, GroupFinishedBeforeTheWaitDoesNotBlockAndIsFreedAfterwards)
 {
     JobScheduler scheduler(2, kJobGroupCount, -1);
@@ -312,6 +372,51 @@ std::map<int, char> ThreadsStartedSince(const std::map<int, char>& before)
             started.insert(thread);
     return started;
 }
+
+// Runs a group of 16 jobs, each of which holds its thread until every worker and the waiter are
+// inside one: a worker left asleep would keep them waiting.
+void ExpectEveryThreadInTheGroup(JobScheduler& scheduler)
+{
+    struct Meeting {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::atomic<int> inside{0};
+        std::atomic<bool> timedOut{false};
+        int expected = 0;
+    } meeting;
+    meeting.expected = scheduler.GetWorkerCount() + 1;
+    auto job = [](void* userData) {
+        Meeting& m = *static_cast<Meeting*>(userData);
+        {
+            std::lock_guard<std::mutex> hold(m.lock);
+            m.threads.insert(std::this_thread::get_id());
+            m.inside.store(int(m.threads.size()));
+        }
+        if (!WaitUntil([&m] { return m.inside.load() >= m.expected; }))
+            m.timedOut.store(true);
+        return 0;
+    };
+    const int count = 16;
+    int group = scheduler.BeginGroup(count);
+    ASSERT_NE(group, -1);
+    for (int i = 0; i < count; ++i)
+        scheduler.SubmitJob(group, job, &meeting, nullptr);
+    scheduler.WaitForGroup(group);
+    EXPECT_FALSE(meeting.timedOut.load()) << meeting.threads.size() << " threads met";
+    EXPECT_EQ(size_t(meeting.expected), meeting.threads.size());
+}
+
+// Waits until the workers (the threads started since `before`) are all there and at least
+// `sleeping` of them sleep.
+bool WaitForSleepingWorkers(const std::map<int, char>& before, int workers, int sleeping)
+{
+    return WaitUntil([&before, workers, sleeping] {
+        const std::map<int, char> started = ThreadsStartedSince(before);
+        const auto asleep =
+            std::count_if(started.begin(), started.end(), [](const auto& w) { return w.second == 'S'; });
+        return started.size() == size_t(workers) && asleep >= sleeping;
+    });
+}
 }  // namespace
 
 TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
@@ -328,11 +433,8 @@ TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
             if (cycle % 2 == 0)
                 RunGroupAndCheck(scheduler, 20);
             // Every worker is asleep on the semaphore before the scheduler goes.
-            ASSERT_TRUE(WaitUntil([&before] {
-                const std::map<int, char> workers = ThreadsStartedSince(before);
-                return workers.size() == 4 &&
-                       std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w.second == 'S'; });
-            })) << "cycle " << cycle << ": the four workers did not all fall asleep";
+            ASSERT_TRUE(WaitForSleepingWorkers(before, 4, 4))
+                << "cycle " << cycle << ": the four workers did not all fall asleep";
         }
         // Destruction returned, so every worker was woken; none is left.
         ASSERT_TRUE(WaitUntil([&before] { return ThreadsStartedSince(before).empty(); }))
@@ -340,9 +442,9 @@ TEST(JobScheduler, DestroyingWakesAndJoinsSleepingWorkers)
     }
 }
 
+
 // Jobs not measured yet are worth a thread each: however few wake-ups the submitting thread
-// makes itself, every sleeping worker gets one of them. Each job holds its thread until the four
-// workers and the waiter are all inside one, so a worker left asleep would keep them waiting.
+// makes itself, every sleeping worker gets one of them.
 TEST(JobScheduler, SleepingWorkersAreAllWokenForJobsWorthEveryThread)
 {
     // As above: the thread sanitizer's own thread is started before the threads are listed.
@@ -355,36 +457,26 @@ TEST(JobScheduler, SleepingWorkersAreAllWokenForJobsWorthEveryThread)
         SCOPED_TRACE(round);
         // A scheduler of its own each round: none of the job's costs is measured yet.
         JobScheduler scheduler(kWorkers, kJobGroupCount, -1);
-        ASSERT_TRUE(WaitUntil([&before] {
-            const std::map<int, char> workers = ThreadsStartedSince(before);
-            return workers.size() == size_t(kWorkers) &&
-                   std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w.second == 'S'; });
-        })) << "the workers did not all fall asleep";
-        struct Meeting {
-            std::mutex lock;
-            std::set<std::thread::id> threads;
-            std::atomic<int> inside{0};
-            std::atomic<bool> timedOut{false};
-        } meeting;
-        auto job = [](void* userData) {
-            Meeting& m = *static_cast<Meeting*>(userData);
-            {
-                std::lock_guard<std::mutex> hold(m.lock);
-                m.threads.insert(std::this_thread::get_id());
-                m.inside.store(int(m.threads.size()));
-            }
-            if (!WaitUntil([&m] { return m.inside.load() >= kWorkers + 1; }))
-                m.timedOut.store(true);
-            return 0;
-        };
-        const int count = 16;
-        int group = scheduler.BeginGroup(count);
-        ASSERT_NE(group, -1);
-        for (int i = 0; i < count; ++i)
-            scheduler.SubmitJob(group, job, &meeting, nullptr);
-        scheduler.WaitForGroup(group);
-        EXPECT_FALSE(meeting.timedOut.load()) << meeting.threads.size() << " threads met";
-        EXPECT_EQ(size_t(kWorkers + 1), meeting.threads.size());
+        ASSERT_TRUE(WaitForSleepingWorkers(before, kWorkers, kWorkers)) << "the workers did not all fall asleep";
+        ExpectEveryThreadInTheGroup(scheduler);
+    }
+}
+
+// The submitting thread leaves the wake-ups to the workers still looking for jobs, which wake
+// the sleeping ones the jobs are worth. Each round submits as soon as one worker sleeps, while
+// the others may still be looking.
+TEST(JobScheduler, WorkersLookingForJobsWakeTheSleepingOnesTheJobsAreWorth)
+{
+    std::thread([] {}).join();
+    const std::map<int, char> before = ProcessThreadStates();
+    ASSERT_FALSE(before.empty()) << "the process's threads can not be listed";
+    const int kWorkers = 4;
+    JobScheduler scheduler(kWorkers, kJobGroupCount, -1);
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(WaitForSleepingWorkers(before, kWorkers, 1)) << "no worker fell asleep";
+        ExpectEveryThreadInTheGroup(scheduler);
     }
 }
 

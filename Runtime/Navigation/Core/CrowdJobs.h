@@ -8,7 +8,9 @@
 
 class JobScheduler;
 
-constexpr int kCrowdMaxJobs = 16;
+/// Enough for four jobs a thread on a device of sixteen processors: with fewer jobs than that a
+/// step's last round of jobs leaves threads idle (16 jobs on 9 threads take two rounds of 1/16).
+constexpr int kCrowdMaxJobs = 64;
 constexpr int kCrowdMembersPerJob = 50;
 
 enum class CrowdStep : uint8_t {
@@ -19,7 +21,7 @@ enum class CrowdStep : uint8_t {
     Following,
 };
 
-/// 1 without worker threads or below 50 members; otherwise the smallest of 16,
+/// 1 without worker threads or below 50 members; otherwise the smallest of 64,
 /// 4 x (workers + 1) and members / 50.
 int crowdJobCount(int activeMembers, int workerCount);
 

@@ -92,8 +92,8 @@ TEST(CrowdJobCount, FollowsMembersAndWorkers)
     struct Case {
         int members, workers, jobs;
     };
-    const Case cases[] = {{49, 7, 1}, {500, 0, 1}, {500, 1, 8}, {500, 7, 10}, {2000, 7, 16},
-                          {2000, 2, 12}, {99, 7, 1}, {100, 7, 2}, {0, 7, 1}};
+    const Case cases[] = {{49, 7, 1}, {500, 0, 1}, {500, 1, 8}, {500, 7, 10}, {2000, 7, 32}, {2000, 8, 36},
+                          {5000, 20, 64}, {2000, 2, 12}, {99, 7, 1}, {100, 7, 2}, {0, 7, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(c.jobs, crowdJobCount(c.members, c.workers)) << c.members << " members, " << c.workers << " workers";
 }
