@@ -218,7 +218,8 @@ public:
     void ClearDirtyFlags() { m_VerticesDirty = m_IndicesDirty = false; }
     void Clear(bool keepVertexLayout);
     /// Clear(true) with these channels added to the kept layout: channels set one by one after the
-    /// vertices then find their place laid out, instead of re-laying the buffer once each.
+    /// vertices then write straight into the block the vertices laid out, with nothing left waiting
+    /// to be laid out at the first read (see VertexData).
     void ClearWithChannels(uint32_t addedChannels);
 
     // Skinning support.

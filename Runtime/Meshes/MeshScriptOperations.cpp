@@ -54,9 +54,11 @@ bool Mesh::PrepareChannel(int channel, const void* data, uint32_t count, const c
 }
 
 namespace {
+/// Into the channel's writer: a channel just added is written where it waits to be laid out.
 template <class T>
-void CopyIntoChannel(const T* values, uint32_t count, StrideIterator<T> out)
+void CopyIntoChannel(const T* values, uint32_t count, VertexData& data, int channel)
 {
+    StrideIterator<T> out = data.MakeChannelWriter<T>(channel);
     for (uint32_t i = 0; i < count; ++i)
         out[i] = values[i];
 }
@@ -88,7 +90,7 @@ void Mesh::SetVertices(const Vector3f* points, uint32_t count)
             FillVertexDefaults(previous, count - previous, others);
     }
     if (count > 0 && points != nullptr) {
-        CopyIntoChannel(points, count, GetVertexBegin());
+        CopyIntoChannel(points, count, m_VertexData, kShaderChannelVertex);
     }
     SetChannelsDirty(kShaderChannelVertexMask, false);
     if (count != previous)
@@ -101,7 +103,7 @@ void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelNormal, normals, count, "normals")) {
-        CopyIntoChannel(normals, count, GetNormalBegin());
+        CopyIntoChannel(normals, count, m_VertexData, kShaderChannelNormal);
     }
     m_VerticesDirty = true;
     NotifyObjectUsers(kOnDidModifyMesh);
@@ -113,7 +115,7 @@ void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelTangent, tangents, count, "tangents")) {
-        CopyIntoChannel(tangents, count, GetTangentBegin());
+        CopyIntoChannel(tangents, count, m_VertexData, kShaderChannelTangent);
     }
     m_VerticesDirty = true;
     NotifyObjectUsers(kOnDidModifyMesh);
@@ -126,7 +128,7 @@ void Mesh::SetUV(int set, const Vector2f* uvs, uint32_t count)
     WaitForPendingFence();
     const int channel = set == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1;
     if (PrepareChannel(channel, uvs, count, set == 0 ? "uv" : "uv2")) {
-        CopyIntoChannel(uvs, count, GetUvBegin(set));
+        CopyIntoChannel(uvs, count, m_VertexData, channel);
     }
     SetChannelsDirty(1u << channel, false);
 }
@@ -137,7 +139,7 @@ void Mesh::SetColors(const ColorRGBA* colors, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelColor, colors, count, "colors")) {
-        StrideIterator<ColorRGBA32> out = GetColorBegin();
+        StrideIterator<ColorRGBA32> out = m_VertexData.MakeChannelWriter<ColorRGBA32>(kShaderChannelColor);
         for (uint32_t i = 0; i < count; ++i)
             out[i] = ColorRGBA32(ColorComponentToByte(colors[i].r), ColorComponentToByte(colors[i].g),
                                  ColorComponentToByte(colors[i].b), ColorComponentToByte(colors[i].a));
@@ -153,7 +155,7 @@ void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
         return;
     WaitForPendingFence();
     if (PrepareChannel(kShaderChannelColor, colors, count, "colors")) {
-        CopyIntoChannel(colors, count, GetColorBegin());
+        CopyIntoChannel(colors, count, m_VertexData, kShaderChannelColor);
     }
     m_ColorsInDeviceOrder = GetGraphicsCaps().needsColorSwizzle;
     m_VerticesDirty = true;

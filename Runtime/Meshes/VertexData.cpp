@@ -1,9 +1,11 @@
-// The vertex layout rule, re-layout of the block and format conversion between layouts.
+// The vertex layout rule, re-layout of the block (at once, or for added channels at the first
+// read) and format conversion between layouts.
 #include "Runtime/Meshes/VertexData.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -66,9 +68,25 @@ uint64_t ComputeLayoutSize(uint32_t channels, uint32_t vertexCount, const Stream
     return size;
 }
 
+uint32_t LaidOutChannels(const StreamLayout& layout)
+{
+    uint32_t mask = 0;
+    for (uint32_t streamMask : layout.channelMasks)
+        mask |= streamMask;
+    return mask;
+}
+
+int ElementBytes(const ChannelFormat& format) { return GetVertexFormatSize(format.format) * format.dimension; }
+
+void CopyChannelSameFormat(uint32_t count, int bytes, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride);
+
 }  // namespace
 
-VertexData::~VertexData() { Deallocate(); }
+VertexData::~VertexData()
+{
+    DropWaitingChannels();
+    Deallocate();
+}
 
 VertexData::VertexData(const VertexData& other)
 {
@@ -79,6 +97,8 @@ VertexData& VertexData::operator=(const VertexData& other)
 {
     if (this == &other)
         return *this;
+    other.Settled();
+    DropWaitingChannels();
     Deallocate();
     std::memcpy(m_Channels, other.m_Channels, sizeof(m_Channels));
     std::memcpy(m_Streams, other.m_Streams, sizeof(m_Streams));
@@ -96,6 +116,13 @@ VertexData& VertexData::operator=(const VertexData& other)
 
 void VertexData::ComputeLayout(uint32_t channels, uint32_t vertexCount, const StreamLayout& layout,
                                const ChannelFormatTable& formats)
+{
+    DropWaitingChannels();
+    LayOut(channels, vertexCount, layout, formats);
+}
+
+void VertexData::LayOut(uint32_t channels, uint32_t vertexCount, const StreamLayout& layout,
+                        const ChannelFormatTable& formats)
 {
     m_CurrentChannels = 0;
     m_VertexCount = vertexCount;
@@ -144,6 +171,22 @@ void VertexData::AllocateBlock(uint32_t dataSize)
 void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamLayout& layout,
                         const ChannelFormatTable& formats)
 {
+    if (LeavesChannelsWaiting(vertexCount, channels, layout, formats))
+    {
+        LeaveChannelsWaiting(channels, layout, formats);
+        return;
+    }
+    // Without vertices to keep, waiting channels have nothing to bring along.
+    if (vertexCount == 0)
+        DropWaitingChannels();
+    else
+        Settled();
+    MoveIntoLayout(vertexCount, channels, layout, formats);
+}
+
+void VertexData::MoveIntoLayout(uint32_t vertexCount, uint32_t channels, const StreamLayout& layout,
+                                const ChannelFormatTable& formats)
+{
     ChannelInfo oldChannels[kShaderChannelCount];
     StreamInfo oldStreams[kMaxVertexStreams];
     std::memcpy(oldChannels, m_Channels, sizeof(m_Channels));
@@ -152,7 +195,7 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamLay
     const uint32_t oldCount = m_VertexCount;
     uint8_t* oldData = m_Data;
 
-    ComputeLayout(channels, vertexCount, layout, formats);
+    LayOut(channels, vertexCount, layout, formats);
 
     if (oldData != nullptr && std::memcmp(oldChannels, m_Channels, sizeof(m_Channels)) == 0 &&
         std::memcmp(oldStreams, m_Streams, sizeof(m_Streams)) == 0)
@@ -171,11 +214,14 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamLay
     }
 }
 
+// Waiting channels answer as the layout they wait for will place them.
 bool VertexData::StreamsFit(const StreamLayout& layout) const
 {
+    const uint32_t waiting = WaitingChannels();
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
-        if ((m_Streams[s].channelMask & ~layout.channelMasks[s]) != 0)
+        const uint32_t placed = m_Streams[s].channelMask | (waiting & m_Waiting.layout.channelMasks[s]);
+        if ((placed & ~layout.channelMasks[s]) != 0)
             return false;
     }
     return true;
@@ -183,18 +229,123 @@ bool VertexData::StreamsFit(const StreamLayout& layout) const
 
 bool VertexData::FormatsMatch(const ChannelFormatTable& formats) const
 {
+    const uint32_t waiting = WaitingChannels();
     for (int c = 0; c < kShaderChannelCount; ++c)
     {
+        const ChannelFormat& wanted = formats.channels[c];
         const ChannelInfo& channel = m_Channels[c];
-        if (channel.dimension != 0 &&
-            (channel.format != formats.channels[c].format || channel.dimension != formats.channels[c].dimension))
+        const ChannelFormat present = (waiting & (1u << c)) != 0 ? m_Waiting.formats.channels[c]
+                                                                  : ChannelFormat{channel.format, channel.dimension};
+        if (present.dimension != 0 && (present.format != wanted.format || present.dimension != wanted.dimension))
             return false;
     }
     return true;
 }
 
+// Laying the added channels out later gives what laying them out now would when the block (and
+// what waits) is already laid out by this layout and these formats (no conversion, so no message,
+// can come up) and nothing but waiting channels goes.
+bool VertexData::LeavesChannelsWaiting(uint32_t vertexCount, uint32_t channels, const StreamLayout& layout,
+                                       const ChannelFormatTable& formats) const
+{
+    if (m_Data == nullptr || vertexCount == 0 || vertexCount != m_VertexCount || (m_CurrentChannels & ~channels) != 0)
+        return false;
+    const uint32_t waiting = WaitingChannels();
+    const uint32_t added = channels & LaidOutChannels(layout) & ~m_CurrentChannels;
+    if (added == 0 && waiting == 0)
+        return false;
+    if (waiting != 0 && (std::memcmp(&layout, &m_Waiting.layout, sizeof(layout)) != 0 ||
+                         std::memcmp(&formats, &m_Waiting.formats, sizeof(formats)) != 0))
+        return false;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        const ChannelFormat& format = formats.channels[c];
+        if ((added & (1u << c)) != 0 && (format.dimension == 0 || format.dimension > kMaxChannelDimension ||
+                                         GetVertexFormatSize(format.format) == 0))
+            return false;
+    }
+    return StreamsFit(layout) && FormatsMatch(formats);
+}
+
+void VertexData::LeaveChannelsWaiting(uint32_t channels, const StreamLayout& layout, const ChannelFormatTable& formats)
+{
+    const uint32_t waiting = WaitingChannels();
+    const uint32_t wanted = channels & LaidOutChannels(layout) & ~m_CurrentChannels;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        const uint32_t bit = 1u << c;
+        if ((waiting & bit) != 0 && (wanted & bit) == 0)
+        {
+            ORVEL_FREE(kMemVertexData, m_Waiting.arrays[c]);
+            m_Waiting.arrays[c] = nullptr;
+        }
+        else if ((waiting & bit) == 0 && (wanted & bit) != 0)
+            m_Waiting.arrays[c] = static_cast<uint8_t*>(
+                ORVEL_MALLOC_ALIGNED(kMemVertexData,
+                                     size_t(m_VertexCount) * ElementBytes(formats.channels[c]) + kVertexDataPadding,
+                                     kVertexDataAlignment));
+    }
+    m_Waiting.layout = layout;
+    m_Waiting.formats = formats;
+    m_WaitingChannels.store(wanted, std::memory_order_release);
+}
+
+void VertexData::LayOutWaitingChannels()
+{
+    // Jobs that hold the mesh's fence may read at once; the first lays out, the others wait.
+    static std::mutex s_Lock;
+    std::lock_guard<std::mutex> hold(s_Lock);
+    const uint32_t waiting = WaitingChannels();
+    if (waiting == 0)
+        return;
+    MoveIntoLayout(m_VertexCount, m_CurrentChannels | waiting, m_Waiting.layout, m_Waiting.formats);
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        if ((waiting & (1u << c)) == 0)
+            continue;
+        const int bytes = ElementBytes(m_Waiting.formats.channels[c]);
+        const ChannelInfo& info = m_Channels[c];
+        const StreamInfo& stream = m_Streams[info.stream];
+        CopyChannelSameFormat(m_VertexCount, bytes, m_Waiting.arrays[c], bytes, m_Data + stream.offset + info.offset,
+                              stream.stride);
+        ORVEL_FREE(kMemVertexData, m_Waiting.arrays[c]);
+        m_Waiting.arrays[c] = nullptr;
+    }
+    m_WaitingChannels.store(0, std::memory_order_release);
+}
+
+void VertexData::DropWaitingChannels()
+{
+    const uint32_t waiting = WaitingChannels();
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        if ((waiting & (1u << c)) != 0)
+            ORVEL_FREE(kMemVertexData, m_Waiting.arrays[c]);
+        m_Waiting.arrays[c] = nullptr;
+    }
+    m_WaitingChannels.store(0, std::memory_order_release);
+}
+
+uint8_t* VertexData::GetChannelStorage(int channel)
+{
+    if ((WaitingChannels() & (1u << channel)) != 0)
+        return m_Waiting.arrays[channel];
+    const ChannelInfo& info = m_Channels[channel];
+    if (info.dimension == 0 || m_Data == nullptr)
+        return nullptr;
+    return m_Data + m_Streams[info.stream].offset + info.offset;
+}
+
+int VertexData::GetChannelStorageStride(int channel) const
+{
+    if ((WaitingChannels() & (1u << channel)) != 0)
+        return ElementBytes(m_Waiting.formats.channels[channel]);
+    return m_Streams[m_Channels[channel].stream].stride;
+}
+
 void VertexData::Deallocate()
 {
+    Settled();
     if (m_Data != nullptr)
         ORVEL_FREE(kMemVertexData, m_Data);
     m_Data = nullptr;
@@ -208,6 +359,8 @@ void VertexData::Reset()
 
 void VertexData::Swap(VertexData& other)
 {
+    Settled();
+    other.Settled();
     std::swap(m_Channels, other.m_Channels);
     std::swap(m_Streams, other.m_Streams);
     std::swap(m_VertexSize, other.m_VertexSize);
@@ -219,10 +372,7 @@ void VertexData::Swap(VertexData& other)
 
 uint8_t* VertexData::GetChannelBegin(int channel) const
 {
-    const ChannelInfo& info = m_Channels[channel];
-    if (info.dimension == 0 || m_Data == nullptr)
-        return nullptr;
-    return m_Data + m_Streams[info.stream].offset + info.offset;
+    return const_cast<VertexData&>(Settled()).GetChannelStorage(channel);
 }
 
 uint8_t* VertexData::GetChannelEnd(int channel) const
@@ -231,7 +381,7 @@ uint8_t* VertexData::GetChannelEnd(int channel) const
     return begin == nullptr ? nullptr : begin + size_t(m_VertexCount) * GetChannelStride(channel);
 }
 
-int VertexData::GetChannelStride(int channel) const { return m_Streams[m_Channels[channel].stream].stride; }
+int VertexData::GetChannelStride(int channel) const { return Settled().GetChannelStorageStride(channel); }
 
 bool VertexData::ApplyReadLayout(const std::vector<ChannelInfo>& channels, const std::vector<StreamInfo>& streams)
 {
@@ -279,7 +429,7 @@ bool VertexData::ApplyReadLayout(const std::vector<ChannelInfo>& channels, const
         ErrorString("Vertex data has an invalid channel layout; the vertices are dropped");
         return false;
     }
-    ComputeLayout(mask, m_VertexCount, layout, formats);
+    LayOut(mask, m_VertexCount, layout, formats);
     return true;
 }
 
@@ -331,6 +481,10 @@ void CopyChannelSameFormat(uint32_t count, int bytes, const uint8_t* src, int sr
         case 12:
             for (uint32_t i = 0; i < count; ++i, src += srcStride, dst += dstStride)
                 std::memcpy(dst, src, 12);
+            break;
+        case 16:
+            for (uint32_t i = 0; i < count; ++i, src += srcStride, dst += dstStride)
+                std::memcpy(dst, src, 16);
             break;
         default:
             for (uint32_t i = 0; i < count; ++i, src += srcStride, dst += dstStride)

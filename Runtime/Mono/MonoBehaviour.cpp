@@ -29,6 +29,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/PPtrThreadSafe.h"
 #include "Runtime/Serialization/NameAliases.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
@@ -59,8 +60,7 @@ CollisionMessageConverter s_Collision2DConverter = nullptr;
 // queue and register and wake it off the main thread, under the main thread's lockless lookups.
 MonoScript* FindScript(const PPtr<MonoScript>& script)
 {
-    Object* found = FindOrLoadObjectThreadSafe(script.GetInstanceID());
-    return found != nullptr && found->IsDerivedFrom(MonoScript::kClassID) ? static_cast<MonoScript*>(found) : nullptr;
+    return FindOrLoadThreadSafe(script);
 }
 
 DelayedCallManager* FindDelayedCallManager()

@@ -75,7 +75,9 @@ void WalkHooks(Visit visit)
 template <class Collect>
 int CollectDerivedObjects(int classID, Collect collect)
 {
-    if (!InstanceIDMap::Exists())
+    // Walking the table costs its buckets, not its entries: an emptied map (the searches of the
+    // class clean-ups after every object is gone) is not walked at all.
+    if (InstanceIDMap::Size() == 0)
         return 0;
     int count = 0;
     for (InstanceIDMap::const_iterator i = InstanceIDMap::Begin(); i != InstanceIDMap::End(); ++i)

@@ -3,13 +3,12 @@
 // supported-message mask, the checks of loaded data, and the class's registration (class 1).
 #include "Runtime/Objects/GameObject.h"
 
-#include <algorithm>
-
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/LiveObjectList.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
@@ -373,17 +372,15 @@ void CollectComponentsInHierarchy(GameObject& gameObject, int classID, dynamic_a
     CollectComponents(gameObject, true, classID, out);
 }
 
-void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data)
+void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data,
+                                         LiveObjectList& gameObjects)
 {
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
+    // In ascending ID, never in the instance-ID map's hash order; chosen before any delivery.
     dynamic_array<int32_t> activeIDs(kMemTempAlloc);
-    activeIDs.reserve(gameObjects.size());
-    for (Object* object : gameObjects)
+    gameObjects.ForEach([&](Object* object) {
         if (static_cast<GameObject*>(object)->IsActive())
             activeIDs.push_back(object->GetInstanceID());
-    // Sorted so that the order of delivery never depends on the instance-ID map's hash order.
-    std::sort(activeIDs.begin(), activeIDs.end());
+    });
 
     for (int32_t instanceID : activeIDs)
     {
@@ -394,6 +391,12 @@ void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, Messa
         if (gameObject->IsActive())
             gameObject->SendEngineMessage(message, data);
     }
+}
+
+void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data)
+{
+    LiveObjectList gameObjects(GameObject::kClassID);
+    BroadcastMessageToActiveGameObjects(message, data, gameObjects);
 }
 
 void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message)

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/ObjectSerialize.h"
 
 class AwakeQueue;
+class LiveObjectList;
 class Transform;
 
 class GameObject : public EditorExtension {
@@ -252,6 +253,9 @@ void CollectComponentsInHierarchy(GameObject& gameObject, int classID, dynamic_a
 /// during the broadcast receive nothing.
 void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data);
 void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message);
+/// The same over a list of the game objects that other passes share (the quit's).
+void BroadcastMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data,
+                                         LiveObjectList& gameObjects);
 
 /// Registers class 1 "GameObject" (concrete), and EditorExtension first when needed.
 void RegisterClass_GameObject();

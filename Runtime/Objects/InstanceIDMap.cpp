@@ -8,6 +8,8 @@
 
 namespace {
 InstanceIDMap::Map* s_Map;
+// Changed with the map, under the object lock; never reset, so it also tells a map made again.
+uint64_t s_Registrations;
 
 bool IsReservedKey(int32_t instanceID)
 {
@@ -62,7 +64,8 @@ void InstanceIDMap::Insert(Object* object)
         ErrorString("Object registered before the instance ID map exists");
         return;
     }
-    s_Map->insert(Map::value_type(instanceID, object));
+    if (s_Map->insert(Map::value_type(instanceID, object)).second)
+        ++s_Registrations;
 }
 
 void InstanceIDMap::Erase(int32_t instanceID)
@@ -106,6 +109,13 @@ void InstanceIDMap::Reserve(size_t count)
         s_Map->resize(s_Map->size() + count);
 }
 
+void InstanceIDMap::ShrinkToFit()
+{
+    // Asked to hold no entries, the table halves until its entries fill at least a fifth of it.
+    if (s_Map != nullptr)
+        s_Map->resize(0);
+}
+
 size_t InstanceIDMap::Size()
 {
     return s_Map == nullptr ? 0 : s_Map->size();
@@ -114,4 +124,9 @@ size_t InstanceIDMap::Size()
 size_t InstanceIDMap::BucketCount()
 {
     return s_Map == nullptr ? 0 : s_Map->bucket_count();
+}
+
+uint64_t InstanceIDMap::RegistrationCount()
+{
+    return s_Registrations;
 }

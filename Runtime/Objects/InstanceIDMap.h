@@ -47,6 +47,10 @@ public:
     /// Grows the buckets at once so that `count` more entries fit without a rehash, as a load
     /// does before it registers a file's objects. Under the object lock, on the main thread.
     static void Reserve(size_t count);
+    /// Gives back the buckets its entries no longer need (erasing never does): once most objects
+    /// are gone, walks of the map and lookups touch a table sized for those left. Under the
+    /// object lock, on the main thread; iterators into the map are invalid afterwards.
+    static void ShrinkToFit();
 
     /// The mapped object or null; null when the map does not exist yet.
     static Object* Lookup(int32_t instanceID);
@@ -57,4 +61,7 @@ public:
 
     static size_t Size();
     static size_t BucketCount();
+    /// Entries inserted since the process started. While it stays the same no object joined the
+    /// map: a list of the IDs taken at one count holds every registered object but those erased.
+    static uint64_t RegistrationCount();
 };

@@ -320,6 +320,12 @@ Object* Object::Produce(int classID, int32_t instanceID, MemoryLabel label, int 
         object->StoreClassIDBits();
         InstanceIDMap::Insert(object);
     }
+    else if (creationMode == kCreateObjectFromNonMainThread)
+    {
+        // Made off the main thread, whose lookups take no lock: no other thread may change the
+        // map while it reads. The object keeps ID 0 until the main thread assigns one.
+        object->StoreClassIDBits();
+    }
     else
     {
         AssignNewInstanceID(object);

@@ -34,7 +34,7 @@ typedef void (*ObjectEventCallback)(void* userData, Object* object, int eventCod
 enum ObjectCreationMode {
     /// Registered at once under the object lock.
     kCreateObjectDefault = 0,
-    /// Not registered; the caller registers it later (Object::RegisterInstanceID).
+    /// Not registered (ID 0 stays 0); registered later (RegisterInstanceID, or AssignNewInstanceID).
     kCreateObjectFromNonMainThread = 1,
     /// Registered without locking; the caller holds the object lock.
     kCreateObjectDefaultNoLock = 2

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/LiveObjectList.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Particles/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -200,10 +201,10 @@ void PreloadLevelOperation::Perform()
     const bool hasSharedAssets =
         !m_SharedAssetsPath.empty() && IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath));
     if (hasSharedAssets) {
+        // The loading thread's load looks the ID up under the object lock first: the main thread
+        // may be changing the map meanwhile.
         int32_t id = manager.InstanceIDForPathAndLocalID(m_SharedAssetsPath, 1);
-        Object* object = InstanceIDMap::Lookup(id);
-        if (object == nullptr)
-            object = manager.LoadObjectOnLoadingThread(id);
+        Object* object = manager.LoadObjectOnLoadingThread(id);
         if (object != nullptr && object->GetClassID() == PreloadData::kClassID)
             for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
                 m_PreloadList.push_back(asset.GetInstanceID());
@@ -401,14 +402,14 @@ void DestroyGameObjectWithComponents(GameObject& gameObject)
     DestroySingleObject(&gameObject);
 }
 
-void DestroySceneGameObjects(bool keepDontSave)
+void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave)
 {
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
+    // Chosen first, destroyed after: what one destruction changes never moves another in or out.
     std::vector<int32_t> doomed;
-    for (Object* object : gameObjects)
+    gameObjects.ForEach([&](Object* object) {
         if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
+    });
     for (int32_t id : doomed)
         if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id)))
             DestroyGameObjectWithComponents(*gameObject);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class GameObject;
+class LiveObjectList;
 class Object;
 
 enum LoadLevelMode { kLoadLevel = 0, kLoadLevelAdditive = 1, kFirstLevel = 2 };
@@ -65,9 +66,9 @@ void ResetLoadedLevel(int index);
 /// Destroys every scene game object that is neither persistent nor marked don't-save, then
 /// the level managers.
 void UnloadCurrentLevel();
-/// Destroys the game objects that are not persistent (loaded from a file), with their
-/// components; with keepDontSave those marked don't-save stay.
-void DestroySceneGameObjects(bool keepDontSave);
+/// Destroys the game objects of the list that are not persistent (loaded from a file), with
+/// their components, in ascending instance ID; with keepDontSave those marked don't-save stay.
+void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave);
 /// Destroys the game object's components, then the game object.
 void DestroyGameObjectWithComponents(GameObject& gameObject);
 

@@ -32,6 +32,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/LiveObjectList.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/MessageRegistry.h"
@@ -59,7 +60,6 @@
 #include "Runtime/Text/TextMeshCache.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 const char* const kEngineReleaseString = "1.0.0f1 (5e2a8c41b07d)";
@@ -182,40 +182,39 @@ bool InitializeEngineGraphics()
     return true;
 }
 
-// Every object found through the class registry, in ascending instance ID.
-std::vector<int32_t> AllObjectIDs()
+// The objects of the list, in ascending instance ID, but the managers when asked to keep them
+// and those marked don't-save when asked to keep those.
+void DeleteObjects(LiveObjectList& objects, bool keepManagers, bool keepDontSave)
 {
-    dynamic_array<int32_t> ids(kMemTempAlloc);
-    Object::FindAllDerivedObjects(Object::kClassID, &ids, true);
-    return std::vector<int32_t>(ids.begin(), ids.end());
-}
-
-void DeleteObjects(bool keepManagers, bool keepDontSave)
-{
-    for (int32_t id : AllObjectIDs()) {
-        Object* object = InstanceIDMap::Lookup(id);
-        if (object == nullptr || (keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||
+    objects.ForEach([&](Object* object) {
+        if ((keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||
             (keepDontSave && (object->GetHideFlags() & kDontSaveHideFlag) != 0))
-            continue;
+            return;
         if (object->IsDerivedFrom(GameObject::kClassID))
             DestroyGameObjectWithComponents(*static_cast<GameObject*>(object));
         else
             DestroySingleObject(object);
-    }
+    });
 }
 
-void CleanupAllObjects()
+// The scene's game objects come from the quit's list of them; every other object from one list
+// made once most objects are gone and shared by the steps that follow.
+void CleanupAllObjects(LiveObjectList& gameObjects)
 {
-    DestroySceneGameObjects(true);
-    DestroySceneGameObjects(false);
+    DestroySceneGameObjects(gameObjects, true);
+    DestroySceneGameObjects(gameObjects, false);
     // The destructions below take the persistent manager's lock, which comes before the object
     // lock: taken here first, in that order, it is never asked for under the object lock.
     PersistentManager* persistentLock = GetPersistentManagerPtr();
     if (persistentLock != nullptr)
         persistentLock->Lock();
     LockObjectMap();
-    DeleteObjects(true, true);
-    DeleteObjects(true, false);
+    // Most objects went with the scene: every later search and lookup of the clean-up walks a
+    // table sized for those left instead of one sized for the whole scene.
+    InstanceIDMap::ShrinkToFit();
+    LiveObjectList objects(Object::kClassID);
+    DeleteObjects(objects, true, true);
+    DeleteObjects(objects, true, false);
     // Managers last: slots 21 down to 1 lose their file identity first.
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot) {
         Object* manager = GetManagerPtrFromContext(slot);
@@ -227,21 +226,21 @@ void CleanupAllObjects()
         DestroySingleObject(manager);
     }
     SetManagerInContext(0, nullptr);
-    DeleteObjects(false, false);
+    DeleteObjects(objects, false, false);
     WaitForScreenshotWriter();
     UnlockObjectMap();
     if (persistentLock != nullptr)
         persistentLock->Unlock();
 }
 
-void CleanupEngine()
+void CleanupEngine(LiveObjectList& gameObjects)
 {
     if (GfxDevice* device = GetGfxDevice())
         device->FinishRendering();
     // The cache owns meshes that the object clean-up would otherwise destroy under it.
     ClearCachedTextMeshes();
     CleanupGeneratedTextures();
-    CleanupAllObjects();
+    CleanupAllObjects(gameObjects);
     // After the objects: destroyed procedural materials leave the queue.
     DestroyProceduralQueue();
     DestroyMessageIdentifierList();
@@ -382,9 +381,13 @@ void PlayerCleanup(bool cleanupEngine)
 {
     s_PauseState = kPlayerPaused;
     s_ShuttingDown = true;
+    // One search of the scene's game objects for the quit's message and the clean-up's first
+    // steps; it is made again only if objects were registered in between.
+    LiveObjectList gameObjects(GameObject::kClassID);
     if (GetManagerPtrFromContext(kPlayerSettingsSlot) != nullptr) {
         GetInputManager().SetShouldQuit(true);
-        BroadcastMessageToActiveGameObjects(kOnApplicationQuit);
+        MessageData none;
+        BroadcastMessageToActiveGameObjects(kOnApplicationQuit, none, gameObjects);
         QuitNetworkManagers();
         if (IAudio* audio = GetIAudio())
             audio->StopVideoTextures();
@@ -400,7 +403,7 @@ void PlayerCleanup(bool cleanupEngine)
         s_Shell.resetTouchSlots();
     if (cleanupEngine) {
         if (s_EngineInitialized)
-            CleanupEngine();
+            CleanupEngine(gameObjects);
         CleanupScriptingRuntime();
     }
     ReportUnreachedScheduledScreenshots();

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/PPtrThreadSafe.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -142,7 +143,7 @@ void DetailDatabase::PrepareTextureAtlas()
     dynamic_array<Texture2D*> textures(kMemTempAlloc);
     for (const PPtr<Texture2D>& reference : m_PreloadTextureAtlasData)
     {
-        Texture2D* texture = reference;
+        Texture2D* texture = FindOrLoadThreadSafe(reference);
         if (texture == nullptr)
             return;
         textures.push_back(texture);
@@ -153,7 +154,6 @@ void DetailDatabase::PrepareTextureAtlas()
         return;
     atlas->Reset();
     m_Atlas = atlas;
-    m_AtlasPrepared = true;
     m_AtlasRects.resize_initialized(textures.size(), Rectf());
     bool gamma = false;
     for (Texture2D* texture : textures)
@@ -167,11 +167,12 @@ void DetailDatabase::GenerateTextureAtlas()
     dynamic_array<Texture2D*> textures(kMemTempAlloc);
     SetupPrototypeMeshes(textures);
 
-    const bool prepared = m_Atlas != nullptr && m_AtlasPrepared;
-    m_AtlasPrepared = false;
+    // Packed on the reading thread, which left it out of the instance-ID map: it only needs its ID,
+    // its flags and its upload.
+    const bool prepared = m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0;
     if (prepared)
     {
-        // Packed on the reading thread: it only needs its flags and its upload.
+        Object::AssignNewInstanceID(m_Atlas);
         m_Atlas->SetHideFlags(kHideAndDontSaveHideFlags);
         m_Atlas->SetWrapMode(kTexWrapClamp);
     }

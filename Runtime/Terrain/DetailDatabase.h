@@ -5,7 +5,9 @@
 // each prototype into mesh data, packs the prototype textures into one atlas and generates a
 // patch's mesh for one render mode on request, placing every object with a seeded generator and
 // sizing and tinting it with gradient noise; a patch mesh holds at most kMaxDetailPatchVertices
-// vertices. The atlas may be prepared on the reading thread; everything else is main thread only.
+// vertices. The atlas may be prepared on the reading thread, which resolves the listed textures
+// through the thread-safe lookup and leaves the atlas out of the instance-ID map until
+// GenerateTextureAtlas gives it its ID; everything else is main thread only.
 #pragma once
 
 #include <cstdint>
@@ -137,7 +139,7 @@ public:
     // The loading steps, in the order the asset calls them.
     void MarkStale() { m_IsStale = true; }
     /// On the reading thread: when every texture of "m_PreloadTextureAtlasData" resolves, packs
-    /// them into a new atlas without uploading it (the main thread finishes it).
+    /// them into a new atlas, without an instance ID and not uploaded (the main thread finishes it).
     void PrepareTextureAtlas();
     void GenerateTextureAtlasIfStale()
     {
@@ -200,10 +202,9 @@ private:
     bool m_IsStale = true;
     /// Reseeded for every sample of a generated patch.
     Rand m_Random{0};
-    /// Owned; hide flags 13.
+    /// Owned; hide flags 13. Without an instance ID while the reading thread's atlas waits for the
+    /// main thread.
     Texture2D* m_Atlas = nullptr;
-    /// The reading thread packed the atlas; its upload waits for the main thread.
-    bool m_AtlasPrepared = false;
     /// One per prototype.
     dynamic_array<Rectf> m_AtlasRects{kMemTerrain};
 };

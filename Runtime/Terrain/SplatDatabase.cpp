@@ -13,6 +13,7 @@
 #include "Runtime/Image/PixelImage.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/PPtrThreadSafe.h"
 #include "Runtime/Textures/GLTextureSettings.h"
 #include "Runtime/Terrain/TerrainData.h"
 
@@ -62,7 +63,9 @@ bool IsAlphamapSideInRange(int side)
 
 SplatDatabase::~SplatDatabase()
 {
-    if (Texture2D* baseMap = m_BaseMap)
+    if (m_UnregisteredBaseMap != nullptr)
+        DestroySingleObject(m_UnregisteredBaseMap);
+    else if (Texture2D* baseMap = m_BaseMap)
         DestroySingleObject(baseMap);
     for (const PPtr<Texture2D>& made : m_MadeAlphaTextures)
         if (Texture2D* texture = made)
@@ -73,7 +76,12 @@ Texture2D* SplatDatabase::GetAlphaTexture(int index) const
 {
     if (index < 0 || size_t(index) >= m_AlphaTextures.size())
         return nullptr;
-    return m_AlphaTextures[size_t(index)];
+    return FindOrLoadThreadSafe(m_AlphaTextures[size_t(index)]);
+}
+
+Texture2D* SplatDatabase::GetBaseMap() const
+{
+    return m_UnregisteredBaseMap != nullptr ? m_UnregisteredBaseMap : FindOrLoadThreadSafe(m_BaseMap);
 }
 
 void SplatDatabase::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -213,7 +221,7 @@ void SplatDatabase::RecalculateBaseMap(bool upload)
         m_BaseMapStale = false;
         return;
     }
-    Texture2D* baseMap = m_BaseMap;
+    Texture2D* baseMap = GetBaseMap();
     if (baseMap == nullptr)
     {
         Object* object = Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectFromNonMainThread);
@@ -221,7 +229,7 @@ void SplatDatabase::RecalculateBaseMap(bool upload)
         if (baseMap == nullptr)
             return;
         baseMap->Reset();
-        m_BaseMap = PPtr<Texture2D>(baseMap);
+        m_UnregisteredBaseMap = baseMap;
         if (!baseMap->InitTexture(S, S, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0))
             return;
     }
@@ -240,7 +248,7 @@ void SplatDatabase::RecalculateBaseMap(bool upload)
     {
         const SplatPrototype& prototype = m_Splats[size_t(i)];
         LayerSampler& layer = layers[size_t(i)];
-        Texture2D* texture = prototype.texture;
+        Texture2D* texture = FindOrLoadThreadSafe(prototype.texture);
         if (texture == nullptr)
         {
             char message[48];
@@ -327,11 +335,15 @@ void SplatDatabase::RecalculateBaseMap(bool upload)
 
 void SplatDatabase::UploadBaseMap()
 {
-    Texture2D* baseMap = m_BaseMap;
+    Texture2D* baseMap = GetBaseMap();
     if (baseMap == nullptr)
         return;
-    if (baseMap->GetInstanceID() == 0)
+    if (baseMap == m_UnregisteredBaseMap)
+    {
         Object::AssignNewInstanceID(baseMap);
+        m_BaseMap = PPtr<Texture2D>(baseMap);
+        m_UnregisteredBaseMap = nullptr;
+    }
     baseMap->SetHideFlags(kHideAndDontSaveHideFlags);
     baseMap->SetWrapMode(kTexWrapClamp);
     baseMap->AwakeAfterLoad(kDefaultAwakeFromLoad);

@@ -2,7 +2,9 @@
 // textures that blend them (four layers' weights per texture, in R, G, B and A), with the
 // resolutions of the alpha maps and the base map. It makes missing alpha textures and the base
 // map, one texture blending every layer that distant patches are drawn with. Main thread, except
-// RecalculateBaseMap(false), which the reading thread runs before the asset is visible.
+// RecalculateBaseMap(false), which the reading thread runs before the asset is visible: the base
+// map it makes stays out of the instance-ID map until UploadBaseMap, and the textures it reads are
+// resolved through the thread-safe lookup.
 #pragma once
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -59,7 +61,7 @@ public:
     /// Unless the reading thread prepared the asset: makes the alpha textures the layers need and
     /// marks the base map stale.
     void AwakeAfterLoad(AwakeFromLoadMode mode);
-    /// Uploads the base map the reading thread made.
+    /// Gives the base map the reading thread made its instance ID and uploads it.
     void UploadBaseMap();
     /// Regenerates and uploads the base map when it is stale; whether it did.
     bool UpdateBaseMapIfStale();
@@ -68,9 +70,10 @@ public:
     /// The weights of every layer, one byte per layer per alpha-map texel: byte n (y R + x) + l is
     /// layer l at (x, y) for n layers and resolution R (which a mismatched texture 0 overrides).
     void GetAlphamaps(dynamic_array<uint8_t>& out, int& resolution);
-    /// Alpha texture k resolved, or null (also beyond the list).
+    /// Alpha texture k resolved (on either thread), or null (also beyond the list).
     Texture2D* GetAlphaTexture(int index) const;
-    Texture2D* GetBaseMap() const { return m_BaseMap; }
+    /// The base map, registered or still waiting for its ID on the reading thread's load.
+    Texture2D* GetBaseMap() const;
 
     TerrainData& GetOwner() const { return *m_Owner; }
     dynamic_array<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
@@ -88,8 +91,10 @@ private:
     Texture2D* CreateAlphaTexture(const ColorRGBA& color);
 
     TerrainData* m_Owner;
-    /// Made at run time, owned.
+    /// Made at run time, owned. Held by reference once registered (a script may destroy it); the
+    /// one the reading thread makes waits here, without an instance ID, until UploadBaseMap.
     PPtr<Texture2D> m_BaseMap;
+    Texture2D* m_UnregisteredBaseMap = nullptr;
     dynamic_array<SplatPrototype> m_Splats{kMemTerrain};
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures{kMemTerrain};
     /// The alpha textures the load made for missing ones: owned, as the base map is.

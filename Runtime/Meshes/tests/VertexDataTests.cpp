@@ -2,10 +2,15 @@
 // reading rules.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Meshes/VertexData.h"
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -40,6 +45,162 @@ TEST(VertexDataLayout, FollowsTheLayoutRule)
     EXPECT_NE(nullptr, empty.GetDataPtr());
     for (int c = 0; c < kShaderChannelCount; ++c)
         EXPECT_EQ(ChannelInfo(), empty.GetChannel(c));
+}
+
+namespace {
+/// Three vertices: positions laid out, then normals and uv0 added one call each and written
+/// through the setters' writer; with reads, the layout is read after each call.
+void AddChannelsOneByOne(VertexData& data, const StreamLayout& layout, bool reads)
+{
+    const uint32_t masks[3] = {kShaderChannelVertexMask, kShaderChannelVertexMask | kShaderChannelNormalMask,
+                               kShaderChannelVertexMask | kShaderChannelNormalMask | kShaderChannelTexCoord0Mask};
+    for (int step = 0; step < 3; ++step)
+    {
+        data.Resize(3, masks[step], layout, kFullPrecisionChannelFormats);
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            const float v = float(i);
+            if (step == 0)
+                data.MakeChannelWriter<Vector3f>(kShaderChannelVertex)[i] = Vector3f(v, 1, 2);
+            else if (step == 1)
+                data.MakeChannelWriter<Vector3f>(kShaderChannelNormal)[i] = Vector3f(0, v, 1);
+            else
+                data.MakeChannelWriter<Vector2f>(kShaderChannelTexCoord0)[i] = Vector2f(v, 5);
+        }
+        if (reads)
+        {
+            EXPECT_NE(nullptr, data.GetDataPtr());
+        }
+    }
+}
+
+/// The layout fields and the values of the three channels.
+std::string Describe(const VertexData& data)
+{
+    std::string text = std::to_string(data.GetChannelMask()) + " " + std::to_string(data.GetVertexCount()) + " " +
+                       std::to_string(data.GetDataSize()) + " " + std::to_string(data.GetVertexSize());
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        text += " " + std::to_string(data.GetStream(s).channelMask) + "@" + std::to_string(data.GetStream(s).offset) +
+                "/" + std::to_string(data.GetStream(s).stride);
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        text += " " + std::to_string(data.GetChannel(c).stream) + "." + std::to_string(data.GetChannel(c).offset) +
+                "." + std::to_string(data.GetChannel(c).dimension);
+    if (data.GetDataPtr() == nullptr)
+        return text;
+    for (uint32_t i = 0; i < data.GetVertexCount(); ++i)
+    {
+        const Vector3f p = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex)[i];
+        const Vector3f n = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal)[i];
+        const Vector2f uv = data.MakeStrideIterator<Vector2f>(kShaderChannelTexCoord0)[i];
+        for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y})
+            text += " " + std::to_string(value);
+    }
+    return text;
+}
+}  // namespace
+
+// Channels added at the same vertex count wait to be laid out; whatever reads them first (a copy,
+// a swap, a write, a re-layout, a channel or the block) finds them as if laid out at each call.
+TEST(VertexDataLayout, AddedChannelsReadAsLaidOutAtEachCall)
+{
+    for (const StreamLayout* layout : {&kPlainStreamLayout, &kSkinnedStreamLayout})
+    {
+        VertexData reference;
+        AddChannelsOneByOne(reference, *layout, true);
+        const std::string expected = Describe(reference);
+        const struct {
+            const char* name;
+            std::function<std::string(VertexData&)> read;
+        } reads[] = {
+            {"described", [](VertexData& data) { return Describe(data); }},
+            {"copied", [](VertexData& data) { return Describe(VertexData(data)); }},
+            {"assigned",
+             [](VertexData& data) {
+                 VertexData copy;
+                 copy.Resize(2, kShaderChannelColorMask, kPlainStreamLayout, kFullPrecisionChannelFormats);
+                 copy = data;
+                 return Describe(copy);
+             }},
+            {"swapped",
+             [](VertexData& data) {
+                 VertexData other;
+                 other.Swap(data);
+                 return Describe(other);
+             }},
+            {"written and read",
+             [](VertexData& data) {
+                 dynamic_array<uint8_t> bytes = WriteValue(data);
+                 VertexData read;
+                 ReadValue(read, bytes);
+                 return Describe(read);
+             }},
+            {"grown by a vertex and shrunk back",
+             [layout](VertexData& data) {
+                 data.Resize(4, data.GetChannelMask(), *layout, kFullPrecisionChannelFormats);
+                 data.Resize(3, data.GetChannelMask(), *layout, kFullPrecisionChannelFormats);
+                 return Describe(data);
+             }},
+        };
+        for (const auto& r : reads)
+        {
+            VertexData data;
+            AddChannelsOneByOne(data, *layout, false);
+            EXPECT_EQ(reference.GetChannelMask(), data.GetChannelMask());
+            EXPECT_TRUE(data.HasChannel(kShaderChannelTexCoord0));
+            // Asked before anything is laid out, the checks answer for the layout to come.
+            for (const StreamLayout* other : {&kPlainStreamLayout, &kSkinnedStreamLayout})
+                EXPECT_EQ(reference.StreamsFit(*other), data.StreamsFit(*other)) << r.name;
+            for (const ChannelFormatTable* formats :
+                 {&kFullPrecisionChannelFormats, &kCompressedLevel1ChannelFormats, &kCompressedLevel2ChannelFormats})
+                EXPECT_EQ(reference.FormatsMatch(*formats), data.FormatsMatch(*formats)) << r.name;
+            EXPECT_EQ(expected, r.read(data)) << r.name;
+        }
+    }
+}
+
+// Jobs that hold the mesh's fence may be the first to read, several at once: each finds the
+// channels laid out as a single reader would.
+TEST(VertexDataLayout, FirstReadsFromSeveralThreadsFindTheChannelsLaidOut)
+{
+    VertexData reference;
+    AddChannelsOneByOne(reference, kSkinnedStreamLayout, true);
+    const std::string expected = Describe(reference);
+    for (int round = 0; round < 20; ++round)
+    {
+        VertexData data;
+        AddChannelsOneByOne(data, kSkinnedStreamLayout, false);
+        std::vector<std::string> seen(4);
+        std::vector<std::thread> readers;
+        for (std::string& text : seen)
+            readers.emplace_back([&data, &text] { text = Describe(data); });
+        for (std::thread& reader : readers)
+            reader.join();
+        for (const std::string& text : seen)
+            EXPECT_EQ(expected, text);
+    }
+}
+
+// A channel added while others wait, then taken away again, or a re-layout into other formats,
+// ends as it would have with every call laid out at once, messages included.
+TEST(VertexDataLayout, WaitingChannelsDroppedOrConvertedAsLaidOut)
+{
+    for (const bool reads : {false, true})
+    {
+        LogCapture log;
+        VertexData data;
+        AddChannelsOneByOne(data, kPlainStreamLayout, reads);
+        data.Resize(3, kShaderChannelVertexMask | kShaderChannelTexCoord0Mask | kShaderChannelColorMask,
+                    kPlainStreamLayout, kFullPrecisionChannelFormats);
+        data.MakeChannelWriter<ColorRGBA32>(kShaderChannelColor)[2] = ColorRGBA32(1, 2, 3, 4);
+        EXPECT_EQ(uint32_t(kShaderChannelVertexMask | kShaderChannelTexCoord0Mask | kShaderChannelColorMask),
+                  data.GetChannelMask());
+        data.Resize(3, data.GetChannelMask(), kPlainStreamLayout, kCompressedLevel1ChannelFormats);
+        ASSERT_EQ(1u, log.Count()) << reads;
+        EXPECT_EQ("Unsupported conversion of vertex formats", log.GetMessages()[0]);
+        EXPECT_EQ(Vector3f(2, 1, 2), data.MakeStrideIterator<Vector3f>(kShaderChannelVertex)[2]);
+        EXPECT_EQ(ColorRGBA32(1, 2, 3, 4), data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor)[2]);
+        EXPECT_EQ(20u, data.GetStream(0).stride) << "position, colour and a half-float uv0";
+    }
 }
 
 TEST(VertexDataConversion, HalfFloatsDecodeByTheBinary16Rules)
@@ -134,6 +295,24 @@ TEST(VertexDataSerialization, ReadingLaysTheBlockOutAgain)
     ASSERT_EQ(bytes.size(), again.size());
     EXPECT_EQ(0, std::memcmp(bytes.data(), again.data(), bytes.size()));
     EXPECT_EQ(0u, log.Count());
+}
+
+// Read over vertex data that holds a block, the block is replaced, not left allocated.
+TEST(VertexDataSerialization, ReadingOverABlockFreesIt)
+{
+    VertexData written;
+    written.Resize(3, kShaderChannelVertexMask, kPlainStreamLayout, kFullPrecisionChannelFormats);
+    dynamic_array<uint8_t> bytes = WriteValue(written);
+    VertexData read;
+    read.Resize(5, kShaderChannelVertexMask | kShaderChannelColorMask, kPlainStreamLayout,
+                kFullPrecisionChannelFormats);
+    BaseAllocator* heap = GetMemoryManager().GetAllocator(kMemVertexData);
+    ASSERT_NE(nullptr, heap);
+    const size_t blocks = heap->GetNumberOfAllocations();
+    ReadValue(read, bytes);
+    EXPECT_EQ(blocks, heap->GetNumberOfAllocations());
+    EXPECT_EQ(3u, read.GetVertexCount());
+    EXPECT_EQ(36u, read.GetDataSize());
 }
 
 namespace {

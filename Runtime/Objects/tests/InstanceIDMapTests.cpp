@@ -1,6 +1,9 @@
 // The instance-ID map: its hash, its starting size and growth, and the reserved keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/tests/ObjectTestSupport.h"
@@ -63,6 +66,41 @@ TEST(InstanceIDMap, ReserveGrowsOnceForTheEntriesToCome)
     InstanceIDMap::Reserve(0);
     EXPECT_EQ(InstanceIDMap::BucketCount(), buckets);
     for (Object* object : objects)
+        DestroySingleObject(object);
+}
+
+// After most objects are gone the table is made small again; what is left is still found, by ID
+// and by a walk, and a table still well filled keeps its size.
+TEST(InstanceIDMap, ShrinkToFitKeepsTheEntriesLeftInASmallerTable)
+{
+    ASSERT_EQ(InstanceIDMap::Size(), 0u);
+    InstanceIDMap::Destroy();
+    InstanceIDMap::Create();
+    RegisterProgramClassesForTests();
+    std::vector<Object*> objects;
+    while (InstanceIDMap::Size() <= 0x10000)
+        objects.push_back(Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_EQ(InstanceIDMap::BucketCount(), 0x40000u);
+    std::vector<Object*> left;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        if (i % 64 == 0)
+            left.push_back(objects[i]);
+        else
+            DestroySingleObject(objects[i]);
+    }
+    InstanceIDMap::ShrinkToFit();
+    EXPECT_EQ(InstanceIDMap::BucketCount(), 0x1000u);
+    EXPECT_EQ(InstanceIDMap::Size(), left.size());
+    for (Object* object : left)
+        EXPECT_EQ(InstanceIDMap::Lookup(object->GetInstanceID()), object);
+    size_t walked = 0;
+    for (InstanceIDMap::const_iterator i = InstanceIDMap::Begin(); i != InstanceIDMap::End(); ++i)
+        walked += std::find(left.begin(), left.end(), i->second) != left.end() ? 1 : 0;
+    EXPECT_EQ(walked, left.size());
+    InstanceIDMap::ShrinkToFit();
+    EXPECT_EQ(InstanceIDMap::BucketCount(), 0x1000u);
+    for (Object* object : left)
         DestroySingleObject(object);
 }
 

@@ -106,11 +106,22 @@ TEST_F(ObjectTest, ProduceWithAGivenIDHonoursTheCreationMode)
     Object::RegisterInstanceID(later);
     EXPECT_EQ(InstanceIDMap::Lookup(402), later);
 
+    // Made off the main thread without an ID: it stays out of the map, takes no run-time ID
+    // (the next one below is still -12) and gets one on the main thread.
+    const size_t mapped = InstanceIDMap::Size();
+    Object* unnamed = Object::Produce(1, 0, kMemBaseObject, kCreateObjectFromNonMainThread);
+    EXPECT_EQ(unnamed->GetInstanceID(), 0);
+    EXPECT_EQ(unnamed->GetCachedClassID(), 1);
+    EXPECT_EQ(InstanceIDMap::Size(), mapped);
+
     LockObjectMap();
     Object* underLock = Object::Produce(1, 0, kMemBaseObject, kCreateObjectDefaultNoLock);
     UnlockObjectMap();
     EXPECT_EQ(underLock->GetInstanceID(), -12);
     EXPECT_EQ(InstanceIDMap::Lookup(-12), underLock);
+    Object::AssignNewInstanceID(unnamed);
+    EXPECT_EQ(unnamed->GetInstanceID(), -14);
+    EXPECT_EQ(InstanceIDMap::Lookup(-14), unnamed);
 }
 
 TEST_F(ObjectTest, ConstructionStoresTheLabelAndClearsEverythingElse)

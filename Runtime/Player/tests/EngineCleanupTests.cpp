@@ -1,6 +1,13 @@
-// The engine's clean-up on the build's own data, in a process of its own: the message registry,
-// the log listeners and the procedural queue (with its thread) are gone afterwards.
+// The engine's clean-up on the build's own data, each case in a process of its own: the message
+// registry, the log listeners and the procedural queue (with its thread) are gone afterwards, and
+// the objects go in the clean-up's order, whatever their destruction destroys or makes.
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectCreation.h"
+#include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/tests/BundleEngineTestSupport.h"
@@ -10,6 +17,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 int s_ListenerCalls = 0;
@@ -53,5 +63,85 @@ TEST(EngineCleanupTest, NoMessageRegistryOrLogListenerIsLeftBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndCleanUpTheEngine(), testing::ExitedWithCode(0), "");
+}
+
+// Each watched object's name goes to the list as it is destroyed; two of them destroy or make
+// another object then, as a component releasing what it made (or making something) would, while
+// the clean-up's steps walk the objects.
+std::vector<std::string> s_Destroyed;
+Object* s_DoomedMesh = nullptr;
+
+void Watch(Object* object, const char* name);
+
+Object* MakeMesh(int hideFlags)
+{
+    Object* mesh = Object::Produce(kMeshClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    mesh->SetHideFlags(hideFlags);
+    return mesh;
+}
+
+void HeardDestroyed(void* userData, Object*, int eventCode)
+{
+    if (eventCode != kObjectWillBeDeletedEvent)
+        return;
+    const char* name = static_cast<const char*>(userData);
+    s_Destroyed.push_back(name);
+    if (std::strcmp(name, "scene first") == 0) {
+        DestroySingleObject(s_DoomedMesh);
+        Watch(MakeMesh(0), "made by scene first");
+    }
+    if (std::strcmp(name, "kept mesh") == 0)
+        Watch(MakeMesh(0), "made by the kept mesh");
+}
+
+void Watch(Object* object, const char* name)
+{
+    object->AddEventCallback(HeardDestroyed, const_cast<char*>(name));
+}
+
+GameObject* MakeWatchedGameObject(const char* name, const char* transformName, int hideFlags)
+{
+    GameObject* gameObject = CreateGameObjectWithHideFlags(name, 1, hideFlags, "Transform", nullptr);
+    Watch(gameObject, name);
+    Watch(gameObject->GetComponentPtrAtIndex(0), transformName);
+    return gameObject;
+}
+
+void CleanUpWatchedObjects()
+{
+    StartEngineWithoutGraphics(ORVEL_BUILD_BUNDLE_DIR);
+    // Run-time IDs count down: the later an object is made, the earlier it comes in ascending ID.
+    s_DoomedMesh = MakeMesh(0);
+    Watch(s_DoomedMesh, "doomed mesh");
+    Watch(MakeMesh(0), "scene mesh");
+    Watch(MakeMesh(kDontSaveHideFlag), "kept mesh");
+    MakeWatchedGameObject("scene first", "Transform of scene first", 0);
+    MakeWatchedGameObject("kept object", "Transform of kept object", kDontSaveHideFlag);
+    MakeWatchedGameObject("scene second", "Transform of scene second", 0);
+    Watch(GetManagerPtrFromContext(ManagerContext::kPlayerSettings), "PlayerSettings");
+    Watch(GetManagerPtrFromContext(ManagerContext::kInputManager), "InputManager");
+    Watch(GetManagerPtrFromContext(ManagerContext::kQualitySettings), "QualitySettings");
+    PlayerCleanup(true);
+    const std::vector<std::string> expected = {
+        // The scene's game objects, then those marked don't-save, each after its components.
+        "Transform of scene second", "scene second", "Transform of scene first", "scene first", "doomed mesh",
+        "Transform of kept object", "kept object",
+        // The other objects that are not managers, then those marked don't-save: the mesh made
+        // while the game objects went is among them, the one destroyed then is not.
+        "made by scene first", "scene mesh", "kept mesh",
+        // The managers of slots 21 down to 1, then what is left: the mesh made by the step before.
+        "QualitySettings", "InputManager", "made by the kept mesh", "PlayerSettings"};
+    int failures = Check(s_Destroyed == expected, "the objects went in the clean-up's order");
+    failures += Check(InstanceIDMap::Size() == 0, "no object outlives the clean-up");
+    if (failures != 0)
+        for (const std::string& name : s_Destroyed)
+            std::fprintf(stderr, "destroyed: %s\n", name.c_str());
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+TEST(EngineCleanupTest, ObjectsGoInTheCleanUpsOrderWhateverTheirDestructionDestroysOrMakes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CleanUpWatchedObjects(), testing::ExitedWithCode(0), "");
 }
 }

@@ -53,6 +53,9 @@ public:
     }
     bool HasIntegrateMainThread() const override { return m_MainThreadPart; }
     bool MustCompleteNextFrame() const override { return false; }
+    // The main-thread part runs only in a step that waits for completion (a wait for all, Stop):
+    // the step that starts the thread never takes it, however fast the thread gets there.
+    bool GetAllowSceneActivation() const override { return false; }
 
 private:
     std::string m_Name;

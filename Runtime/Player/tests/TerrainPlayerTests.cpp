@@ -1,7 +1,13 @@
 // The terrain module in the player: its manager in the terrain slot answers the navigation's
-// height queries, and a level holding a terrain (a formula terrain's samples and patch data,
-// detail and tree records, a tree prefab with a mesh and a Tree component, baked by
-// orvel-databuilder) plays in orvel-player without a problem.
+// height queries, a level holding a terrain (a formula terrain's samples and patch data, detail
+// and tree records, a tree prefab with a mesh and a Tree component, baked by orvel-databuilder)
+// plays in orvel-player without a problem, and terrains with splat layers and a detail atlas
+// loaded through the loading thread while the frames go on leave the instance-ID map to the main
+// thread (the thread sanitizer's build reports any change the loading thread makes to it).
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Image/PNGCodec.h"
+#include "Runtime/Image/PixelImage.h"
+#include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Navigation/NavigationHost.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -66,6 +72,72 @@ TEST_F(TerrainPlayerTest, ALevelHoldingATerrainLoadsAndAMisfitHeightMapIsReporte
             EXPECT_EQ(0u, CountOf(run.out, "rror while")) << run.out;
         }
     }
+}
+
+/// Writes a side x side PNG of one colour into the folder.
+void WriteSolidPNG(const std::string& path, int side, const uint8_t (&rgba)[4])
+{
+    dynamic_array<uint8_t> pixels(size_t(side) * size_t(side) * 4, 0, kMemTempAlloc);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = rgba[i % 4];
+    ASSERT_TRUE(SaveImageAsPNGFile(PixelImage(side, side, side * 4, kTexFormatRGBA32, pixels.data()), path.c_str()));
+}
+
+/// The loading thread makes each terrain's base map and detail atlas and reads its layer, alpha
+/// and atlas textures (the next level's shared assets) while the main thread draws the first
+/// level's frames and makes and destroys an object in each: the frames look instance IDs up
+/// without a lock, so the loading thread may neither change the map nor read it unlocked. Under
+/// the thread sanitizer, either ends the player with a report.
+TEST_F(TerrainPlayerTest, TerrainsLoadedThroughTheLoadingThreadWhileFramesGoOnLeaveTheInstanceIDMapAlone)
+{
+    const uint8_t sand[4] = {200, 180, 120, 255}, grass[4] = {60, 160, 40, 255}, weights[4] = {255, 0, 0, 0};
+    WriteSolidPNG(m_Folder + "/sand.png", 8, sand);
+    WriteSolidPNG(m_Folder + "/grass.png", 8, grass);
+    WriteSolidPNG(m_Folder + "/weights.png", 16, weights);
+    const std::string shared = "ref(\"sharedassets1.assets\", ";
+    std::string terrains;
+    const int kTerrainCount = 4;
+    for (int i = 0; i < kTerrainCount; ++i)
+        terrains += DescribeGroundTerrain(100 + i, "Field " + std::to_string(i), 17, 1.0f, 2.0f,
+                                          [](float x, float z) { return 0.05f * (x + z); }) +
+                    "    m_SplatDatabase.m_Splats = [{texture: " + shared + "2), tileSize: {x: 4, y: 4}}, {texture: " +
+                    shared + "3), tileSize: {x: 8, y: 8}}]\n    m_SplatDatabase.m_AlphaTextures = [" + shared +
+                    "4)]\n    m_SplatDatabase.m_AlphamapResolution = 16\n"
+                    "    m_SplatDatabase.m_BaseMapResolution = 64\n"
+                    "    m_DetailDatabase.m_PreloadTextureAtlasData = [" + shared + "2), " + shared + "3)]\n";
+    const std::string managers =
+        "\nobject 1 PlayerSettings\nobject 2 InputManager\nobject 3 BuildSettings\n"
+        "  levels = [\"Scenes/Start\", \"Scenes/Terrains\"]\nobject 4 QualitySettings\nobject 5 TimeManager\n"
+        "object 6 GraphicsSettings\nobject 7 ResourceManager\nobject 8 TagManager\nobject 9 MonoManager\n"
+        "  m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"PlayerTestScripts.dll\"]\n  m_Scripts = [ref(20)]\n"
+        "object 10 NavMeshLayers\nobject 11 MasterServerInterface\nobject 12 DelayedCallManager\n"
+        "object 13 AudioManager\nobject 14 PhysicsManager\nobject 15 Physics2DSettings\nobject 16 ScriptMapper\n";
+    const std::string level =
+        managers + DescribeMonoScript(20, "TerrainLevelLoadingScript") +
+        DescribeGameObject(30, "Main Camera", Vector3f(0, 1, -5),
+                           {{20, "Camera\n    m_Enabled = 1\n    m_ClearFlags = 2\n"}}) +
+        DescribeGameObject(40, "Block", Vector3f(0, 0, 0),
+                           {{33, "MeshFilter\n    m_Mesh = ref(\"sharedassets0.assets\", 1)\n"},
+                            {23, "MeshRenderer\n    m_Enabled = 1\n"
+                                 "    m_Materials = [ref(\"sharedassets0.assets\", 1000)]\n"}}) +
+        DescribeGameObject(50, "Loader", Vector3f(0, 0, 0),
+                           {{114, "MonoBehaviour\n    m_Enabled = true\n    m_Script = ref(20)\n"}}) +
+        "file \"sharedassets0.assets\"\n  object 1 Mesh\n" + DescribeMesh(MakeCubeGeometry(0.5f), "Block") +
+        "  object 1000 Material\n    m_Name = \"Grey\"\n"
+        "    m_Shader = ref(\"Resources/orvel_builtin_extra\", 7)\n"
+        "file \"level0\"\n" + terrains + DescribeGameObject(300, "Terrains Loaded", Vector3f(0, 0, 0), {}) +
+        "file \"sharedassets1.assets\"\n  object 1 PreloadData\n    m_Assets = [ref(2), ref(3), ref(4)]\n"
+        "  object 2 Texture2D image(\"sand.png\")\n    m_Name = \"Sand\"\n"
+        "  object 3 Texture2D image(\"grass.png\")\n    m_Name = \"Grass\"\n"
+        "  object 4 Texture2D image(\"weights.png\")\n    m_Name = \"Weights\"\n";
+    const std::string bundle = MakeBundle(level);
+    LinkBuiltinResources();
+    // No frame limit: the script quits once the level is in, however many frames that takes.
+    const PlayerRun run = RunPlayer(bundle, "-frames 0");
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::vector<std::string>(), ProblemLines(run.out)) << run.out;
+    EXPECT_EQ(std::vector<std::string>({"load started", "level in, marker found True"}), TraceOf(run.out, "terrains"))
+        << run.out;
 }
 
 TEST(TerrainModuleSlot, TheNavigationHostAsksTheTerrainManagerForHeights)

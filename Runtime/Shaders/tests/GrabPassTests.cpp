@@ -3,7 +3,6 @@
 // follows the device's projection flip, and everything goes back to the pool after the camera.
 #include "PassTestSupport.h"
 
-#include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/tests/ShaderTestSupport.h"
@@ -59,9 +58,6 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(new FlippingDevice());
-        // The global sheet an earlier test's set-up made comes back at the end.
-        m_Previous = GetGlobalProperties();
-        SetGlobalProperties(m_Global);
         m_Services.camera.pixelRect = Rectf(0, 0, 320.4f, 240.6f);
         m_Services.camera.grabRect = Rectf(10.4f, 20.6f, 100.2f, 50.2f);
         m_Services.camera.projection.SetIdentity();
@@ -72,8 +68,6 @@ protected:
     {
         ResetGrabTextures();
         SetGrabPassServices(nullptr);
-        SetGlobalProperties(m_Previous);
-        m_Global->Release();
         SetGfxDevice(nullptr);
     }
     /// A grab pass of the texture name (empty for an unnamed grab).
@@ -85,8 +79,8 @@ protected:
         return PassPtr(Pass::CreateGrabFromParsed(parsed));
     }
     StandInGrabServices m_Services;
-    PropertySheet* m_Global = new PropertySheet();
-    PropertySheet* m_Previous = nullptr;
+    ScopedGlobalPropertySheet m_GlobalSheet;
+    PropertySheet* m_Global = m_GlobalSheet.Get();
 };
 
 TEST_F(GrabPassTest, ANamedGrabIsCapturedOncePerCameraAndAnUnnamedOneEveryTime)

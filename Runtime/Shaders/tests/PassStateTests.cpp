@@ -4,9 +4,9 @@
 #include "PassTestSupport.h"
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/tests/ShaderTestSupport.h"
 
 #include <algorithm>
 
@@ -16,17 +16,8 @@ namespace {
 
 class PassStateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Global = new PropertySheet();
-        // The global sheet an earlier test's set-up made comes back at the end.
-        m_Previous = GetGlobalProperties();
-        SetGlobalProperties(m_Global);
-    }
     void TearDown() override
     {
-        SetGlobalProperties(m_Previous);
-        m_Global->Release();
         SetPassStencilStatesEnabled(true);
         SetSceneFogMode(0);
         SetErrorShaderPass(nullptr);
@@ -34,8 +25,8 @@ protected:
     const ShaderState::DeviceStates& KeyZero(const Pass& pass) { return pass.GetState().GetCachedDeviceStates().at(0); }
 
     ScopedTestDevice m_Device{new ProgramRecordingDevice()};
-    PropertySheet* m_Global = nullptr;
-    PropertySheet* m_Previous = nullptr;
+    ScopedGlobalPropertySheet m_GlobalSheet;
+    PropertySheet* m_Global = m_GlobalSheet.Get();
 };
 
 struct ReloadCounter : ShaderStateOwner {

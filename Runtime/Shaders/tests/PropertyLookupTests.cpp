@@ -1,7 +1,6 @@
 // Where a pass finds property values while drawing: the material sheet, the global sheet, the
 // device built-ins and the defaults, with the source of each answer.
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/tests/ShaderTestSupport.h"
@@ -14,20 +13,15 @@ using Quelmar::PropertySheet;
 namespace {
 class PropertyLookupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetGfxDevice(new RecordingGfxDevice());
-        SetGlobalProperties(m_Global);
-    }
+    void SetUp() override { SetGfxDevice(new RecordingGfxDevice()); }
     void TearDown() override
     {
-        SetGlobalProperties(nullptr);
         SetGfxDevice(nullptr);
         m_Sheet->Release();
-        m_Global->Release();
     }
     PropertySheet* m_Sheet = new PropertySheet();
-    PropertySheet* m_Global = new PropertySheet();
+    ScopedGlobalPropertySheet m_GlobalSheet;
+    PropertySheet* m_Global = m_GlobalSheet.Get();
 };
 
 TEST_F(PropertyLookupTest, ValuesComeFromTheMaterialThenTheGlobalSheetThenTheDefault)

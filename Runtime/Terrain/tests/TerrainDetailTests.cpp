@@ -7,6 +7,7 @@
 #include "Runtime/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Core/Math/Intersection.h"
 #include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
 #include "Runtime/Terrain/DetailLayerRenderer.h"
 #include "Runtime/Terrain/tests/TerrainDrawingSupport.h"
@@ -291,15 +292,20 @@ TEST_F(TerrainDetailTest, AnAtlasPackedOnTheReadingThreadIsFinishedByTheLoad)
     DetailDatabase& details = terrain.GetDetailDatabase();
     details.GetPreloadTextureAtlasData().push_back(&red);
     details.GetPreloadTextureAtlasData().push_back(&blue);
+    const size_t mapped = InstanceIDMap::Size();
     details.PrepareTextureAtlas();
     ASSERT_NE(nullptr, details.GetAtlas());
     EXPECT_EQ(0, details.GetAtlas()->GetHideFlags()) << "not yet finished by the main thread";
+    EXPECT_EQ(0, details.GetAtlas()->GetInstanceID()) << "the reading thread leaves the instance-ID map alone";
+    EXPECT_EQ(mapped, InstanceIDMap::Size());
     const std::vector<Rectf> prepared(details.GetAtlasRects().begin(), details.GetAtlasRects().end());
     ASSERT_EQ(2u, prepared.size());
 
     Texture2D* atlas = details.GetAtlas();
     details.GenerateTextureAtlasIfStale();
     EXPECT_EQ(atlas, details.GetAtlas()) << "the prepared atlas is kept";
+    EXPECT_NE(0, atlas->GetInstanceID());
+    EXPECT_EQ(atlas, InstanceIDMap::Lookup(atlas->GetInstanceID()));
     EXPECT_EQ(int(kHideAndDontSaveHideFlags), details.GetAtlas()->GetHideFlags());
     EXPECT_FALSE(details.IsStale());
     const Vector2f& top = details.GetDetailPrototypes()[1].uvs[2];

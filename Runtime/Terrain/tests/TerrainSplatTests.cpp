@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Image/TextureFormat.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/SplatMaterials.h"
@@ -244,18 +245,46 @@ TEST_F(TerrainSplatTest, TheReadingThreadBuildsTheBaseMapAndTheLoadUploadsIt)
     Texture2D& alpha = MakeTexture(16, 16, [](int, int) { return Rgba(255, 0, 0, 0); });
     terrain.GetSplatDatabase().GetAlphaTextures().push_back(PPtr<Texture2D>(&alpha));
 
+    // The reading thread may not change the instance-ID map, which the main thread reads without
+    // a lock: its base map waits outside it, without an ID, until the load on the main thread.
+    const size_t mapped = InstanceIDMap::Size();
     terrain.AwakeAfterLoadThreaded();
     Texture2D* baseMap = terrain.GetSplatDatabase().GetBaseMap();
     ASSERT_NE(baseMap, nullptr);
+    EXPECT_EQ(baseMap->GetInstanceID(), 0);
+    EXPECT_EQ(InstanceIDMap::Size(), mapped);
     EXPECT_FALSE(baseMap->IsUploaded());
     EXPECT_FALSE(terrain.GetSplatDatabase().IsBaseMapStale());
     EXPECT_EQ(baseMap->GetRawImageData()[2], (9 * 255) >> 8);
 
     terrain.AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(terrain.GetSplatDatabase().GetBaseMap(), baseMap);
+    EXPECT_NE(baseMap->GetInstanceID(), 0);
+    EXPECT_EQ(InstanceIDMap::Lookup(baseMap->GetInstanceID()), baseMap);
     EXPECT_TRUE(baseMap->IsUploaded());
     EXPECT_EQ(baseMap->GetHideFlags(), int(kHideAndDontSaveHideFlags));
     // The loading thread's alpha textures were kept: nothing was made on the main thread.
     EXPECT_EQ(terrain.GetSplatDatabase().GetAlphaTextures().size(), 1u);
+}
+
+TEST_F(TerrainSplatTest, ABaseMapDestroyedElsewhereIsMadeAgain)
+{
+    // A script reaches the base map through the base-map material's texture and may destroy it.
+    TerrainData& terrain = SplatTerrain();
+    AddLayer(terrain, &MakeTexture(4, 4, [](int, int) { return Rgba(200, 100, 50); }), Vector2f(8, 8));
+    Texture2D& alpha = MakeTexture(16, 16, [](int, int) { return Rgba(255, 0, 0, 0); });
+    terrain.GetSplatDatabase().GetAlphaTextures().push_back(PPtr<Texture2D>(&alpha));
+    terrain.GetSplatDatabase().RecalculateBaseMap(true);
+    Texture2D* first = terrain.GetSplatDatabase().GetBaseMap();
+    ASSERT_NE(first, nullptr);
+    DestroySingleObject(first);
+    EXPECT_EQ(terrain.GetSplatDatabase().GetBaseMap(), nullptr);
+
+    terrain.GetSplatDatabase().RecalculateBaseMap(true);
+    Texture2D* again = terrain.GetSplatDatabase().GetBaseMap();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(InstanceIDMap::Lookup(again->GetInstanceID()), again);
+    EXPECT_TRUE(again->IsUploaded());
 }
 
 TEST_F(TerrainSplatTest, BadSplatDataStaysInBounds)
