@@ -28,6 +28,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Networking/FileStreamDiskCache.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/InputManager.h"
@@ -47,6 +48,9 @@ namespace {
 {
     PrintToConsole("   %s\n", reason);
     ReportUnreachedScheduledScreenshots();
+    // The start-up's helper thread runs in the scripting runtime: it ends before exit() tears
+    // down what it uses.
+    FinishScriptingStartupWarmUp();
     std::fflush(stdout);
     std::exit(1);
 }
@@ -172,9 +176,9 @@ void InitPlayerNoGraphics(const char* bundlePath)
     InstallStaticModuleRecorders();
     if (!InitializeScriptingRuntime(std::vector<std::string>(1, managedFolder), managedFolder))
         EndStartup("mono intialization failed");
-    // The start-up's helper thread (StartScriptingStartupWarmUp) is not started: its first reading
-    // of the local time runs a class constructor that can wait for a lock the main thread holds
-    // while the main thread waits for that constructor (a test host hung so).
+    // Runs beside the engine's and the graphics device's start, until the scripting manager
+    // loads the assemblies.
+    StartScriptingStartupWarmUp();
     InstallScriptBindings();
     InstallGameCenterScripting();
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))

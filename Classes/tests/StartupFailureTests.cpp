@@ -1,17 +1,24 @@
-// Start-up failures and the quit, each in a child process: the line printed and the exit code.
-// Console output goes to standard output; the children send it to standard error, where the
-// death-test matcher reads.
+// Start-ups, each in a child process: the line printed and the exit code of a failure and of the
+// quit, and the order in which the start-up's helper thread runs managed code. Console output goes
+// to standard output; the children send it to standard error, where the death-test matcher reads.
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <gtest/gtest.h>
+#include <mono/metadata/profiler.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -30,6 +37,27 @@ protected:
 void ConsoleToStandardError()
 {
     dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+// Methods the runtime compiled (so ran for the first time) on the start-up's helper thread and,
+// once the runtime's own start is over, on the engine's and the scripts' threads; the runtime's
+// finalizer thread, which may run beside any thread, is left out.
+std::atomic<int> s_HelperCompiles{0};
+std::atomic<int> s_OtherCompiles{0};
+std::atomic<bool> s_HelperCompiledAfterOthers{false};
+
+void RecordCompile(MonoProfiler*, MonoMethod*, MonoJitInfo*)
+{
+    char thread[16] = "";
+    pthread_getname_np(pthread_self(), thread, sizeof thread);
+    if (std::strcmp(thread, "OrvelWarmUp") == 0) {
+        ++s_HelperCompiles;
+        if (s_OtherCompiles.load() > 0)
+            s_HelperCompiledAfterOthers = true;
+    } else if (std::strcmp(thread, "Finalizer") != 0 && IsScriptingRuntimeRunning() && s_OtherCompiles++ == 0) {
+        // The worst moment for a held helper to go on: as the first other managed code runs.
+        ReleaseScriptingStartupWarmUpForTests();
+    }
 }
 
 // Launches the application as UIApplicationMain does, without running its loop.
@@ -86,6 +114,27 @@ TEST_F(StartupFailureTest, EngineGraphicsThatCannotStart)
             Launch(PlatformOptions())->startOrvel(UIApplication::sharedApplication());
         },
         testing::ExitedWithCode(1), "\n   gfx intialization failed\n");
+}
+
+// The helper's class constructors must not run while another thread runs managed code that needs
+// them: a thread waiting for a constructor the helper ran, while the helper waited for a lock that
+// thread held, hung a start. Held back until other managed code runs (or the start waits for it),
+// the helper still runs all of its code first.
+TEST_F(StartupFailureTest, TheStartupHelperThreadsManagedCodeRunsBeforeAnyOtherThreads)
+{
+    EXPECT_EXIT(
+        {
+            mono_profiler_set_jit_done_callback(mono_profiler_create(nullptr), RecordCompile);
+            HoldScriptingStartupWarmUpForTests();
+            Launch(PlatformOptions())->startOrvel(UIApplication::sharedApplication());
+            std::fprintf(stderr, "compiled: %d by the helper, %d by others; by the helper after others: %s\n",
+                         s_HelperCompiles.load(), s_OtherCompiles.load(), s_HelperCompiledAfterOthers ? "yes" : "no");
+            // The run ends as a quit does, which cleans the engine up and ends the process with 0.
+            GetInputManager().SetShouldQuit(true);
+            RunPlayerFrame();
+            std::exit(4);
+        },
+        testing::ExitedWithCode(0), "compiled: [1-9][0-9]* by the helper, [1-9][0-9]* by others; by the helper after others: no\n");
 }
 
 TEST_F(StartupFailureTest, QuitRequestAfterAFrameExitsWithZero)

@@ -21,6 +21,7 @@
 #include "Runtime/Mono/ScriptingMethodFactory_Mono.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStartupWarmUp.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -120,6 +121,9 @@ int MonoManager::ReloadAssembly()
 int MonoManager::PrepareReload(double& startTime)
 {
     PrintToConsole("Begin MonoManager ReloadAssembly\n");
+    // The start-up's helper thread runs managed code only while no other thread does: it ends
+    // before the assemblies load and anything of theirs runs.
+    FinishScriptingStartupWarmUp();
     GetScriptingEngineInterface().StopPreloadingForReload();
     startTime = GetMonotonicSeconds();
     if (!m_ScriptImages.empty())

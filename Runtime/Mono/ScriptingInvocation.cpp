@@ -102,7 +102,8 @@ bool ScriptingInvocation::InvokeBoolean(ScriptingExceptionPtr* exceptionOut)
     ScriptingObjectPtr result = Invoke(exceptionOut);
     if (*exceptionOut != nullptr)
         return false;
-    if (method->directCode != nullptr)
+    // A call through the native entry made it before it called.
+    if (method->directCode.load(std::memory_order_acquire) != nullptr)
         return result != nullptr;
     return UnboxBool(result);
 }
@@ -120,7 +121,7 @@ ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObj
     *exceptionOut = nullptr;
     if (!CheckCurrentThreadAttachedToScripting())
         return nullptr;
-    if (method->directCode != nullptr)
+    if (void* entry = GetScriptingMethodDirectEntry(method))
     {
         switch (method->directReturn)
         {
@@ -128,18 +129,18 @@ ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObj
             {
                 // The raw answer: nonzero for true.
                 typedef MonoBoolean (*BooleanEntry)(MonoObject*, MonoException**);
-                MonoBoolean value = reinterpret_cast<BooleanEntry>(method->directCode)(object, exceptionOut);
+                MonoBoolean value = reinterpret_cast<BooleanEntry>(entry)(object, exceptionOut);
                 return reinterpret_cast<ScriptingObjectPtr>(uintptr_t(value != 0 ? 1 : 0));
             }
             case kScriptingDirectReturnObject:
             {
                 typedef MonoObject* (*ObjectEntry)(MonoObject*, MonoException**);
-                return reinterpret_cast<ObjectEntry>(method->directCode)(object, exceptionOut);
+                return reinterpret_cast<ObjectEntry>(entry)(object, exceptionOut);
             }
             case kScriptingDirectReturnNone:
             {
                 typedef void (*VoidEntry)(MonoObject*, MonoException**);
-                reinterpret_cast<VoidEntry>(method->directCode)(object, exceptionOut);
+                reinterpret_cast<VoidEntry>(entry)(object, exceptionOut);
                 return nullptr;
             }
         }
@@ -156,10 +157,11 @@ bool InvokeScriptingMethodWithoutArguments(ScriptingMethodPtr method, ScriptingO
     if (!CheckCurrentThreadAttachedToScripting())
         return false;
     ScriptingExceptionPtr exception = nullptr;
-    if (method->directCode != nullptr && method->directReturn == kScriptingDirectReturnNone)
+    void* entry = method->directReturn == kScriptingDirectReturnNone ? GetScriptingMethodDirectEntry(method) : nullptr;
+    if (entry != nullptr)
     {
         typedef void (*VoidEntry)(MonoObject*, MonoException**);
-        reinterpret_cast<VoidEntry>(method->directCode)(object, &exception);
+        reinterpret_cast<VoidEntry>(entry)(object, &exception);
     }
     else
     {

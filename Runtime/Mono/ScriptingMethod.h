@@ -2,6 +2,8 @@
 // registry; callers keep pointers to it until the registry is cleared.
 #pragma once
 
+#include <atomic>
+
 #include "Runtime/Mono/ScriptingTypes.h"
 
 /// What a direct call returns, so the native call is made through the matching function type.
@@ -13,8 +15,11 @@ enum ScriptingDirectReturn {
 
 struct ScriptingMethod {
     ScriptingRuntimeMethodPtr method = nullptr;
-    /// Native entry of an instance method without parameters, kept only in ahead-of-time mode.
-    void* directCode = nullptr;
+    /// The method is called through a native entry: in ahead-of-time mode, an instance method
+    /// without parameters returning nothing, a boolean or a reference.
+    bool hasDirectCode = false;
+    /// That native entry once made (GetScriptingMethodDirectEntry); null before.
+    std::atomic<void*> directCode{nullptr};
     /// The signature has an implicit target object.
     bool isInstance = false;
     ScriptingDirectReturn directReturn = kScriptingDirectReturnNone;
@@ -33,3 +38,7 @@ int GetScriptingMethodParameterCount(const ScriptingMethod* method);
 const char* GetScriptingMethodName(const ScriptingMethod* method);
 /// Whether the method's signature satisfies the flags (bit 8 is the caller's business).
 bool ScriptingMethodSatisfiesFlags(const ScriptingMethod* method, int flags);
+/// The native entry of a record with direct code, made at its first call (making it compiles a
+/// wrapper, which the many methods found but never called skip); null for other records. Any
+/// thread may ask.
+void* GetScriptingMethodDirectEntry(ScriptingMethod* method);

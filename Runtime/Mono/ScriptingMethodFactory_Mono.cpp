@@ -76,7 +76,9 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::CreateMethod(ScriptingRuntimeMet
         ScriptingDirectReturn kind;
         if (DirectReturnOf(signature, kind))
         {
-            record->directCode = GetScriptingMethodDirectCode(method);
+            // The entry itself is made at the first call: a script cache finds every method of
+            // its class, most of which the engine never calls.
+            record->hasDirectCode = true;
             record->directReturn = kind;
         }
     }

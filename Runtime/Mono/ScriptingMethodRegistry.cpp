@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Runtime/Mono/IScriptingMethodFactory.h"
+#include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
@@ -30,6 +31,20 @@ bool ScriptingMethodSatisfiesFlags(const ScriptingMethod* method, int flags)
     if ((flags & kMethodSearchNoParameters) && GetScriptingMethodParameterCount(method) != 0)
         return false;
     return true;
+}
+
+void* GetScriptingMethodDirectEntry(ScriptingMethod* method)
+{
+    if (method == nullptr || !method->hasDirectCode)
+        return nullptr;
+    void* entry = method->directCode.load(std::memory_order_acquire);
+    if (entry == nullptr)
+    {
+        // Two first calls at once both ask the runtime, which gives both the same entry.
+        entry = GetScriptingMethodDirectCode(method->method);
+        method->directCode.store(entry, std::memory_order_release);
+    }
+    return entry;
 }
 
 ScriptingMethodRegistry::ScriptingMethodRegistry(IScriptingMethodFactory* factory, ScriptingTypeRegistry* typeRegistry)

@@ -1,7 +1,12 @@
 // The helper thread reads the local time through the class library (DateTime.Now), attached to
 // the root domain for the call alone. An exception of the call is dropped: the main thread's
-// own first reading meets it again.
+// own first reading meets it again. The thread object is the main thread's; the test hold is
+// guarded by its mutex.
 #include "Runtime/Mono/ScriptingStartupWarmUp.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <pthread.h>
 
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -12,8 +17,20 @@ namespace {
 Thread* s_WarmUpThread = nullptr;
 bool s_WarmUpStarted = false;
 
+std::mutex s_HoldMutex;
+std::condition_variable s_HoldReleased;
+bool s_Held = false;
+
+void WaitWhileHeld()
+{
+    std::unique_lock<std::mutex> lock(s_HoldMutex);
+    s_HoldReleased.wait(lock, [] { return !s_Held; });
+}
+
 int WarmUpMain(void*)
 {
+    pthread_setname_np(pthread_self(), "OrvelWarmUp");
+    WaitWhileHeld();
     MonoDomain* domain = mono_get_root_domain();
     if (domain == nullptr)
         return 0;
@@ -48,7 +65,23 @@ void FinishScriptingStartupWarmUp()
 {
     if (s_WarmUpThread == nullptr)
         return;
+    ReleaseScriptingStartupWarmUpForTests();
     s_WarmUpThread->WaitForExit(false);
     delete s_WarmUpThread;
     s_WarmUpThread = nullptr;
+}
+
+void HoldScriptingStartupWarmUpForTests()
+{
+    std::lock_guard<std::mutex> lock(s_HoldMutex);
+    s_Held = true;
+}
+
+void ReleaseScriptingStartupWarmUpForTests()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_HoldMutex);
+        s_Held = false;
+    }
+    s_HoldReleased.notify_all();
 }

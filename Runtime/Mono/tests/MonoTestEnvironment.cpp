@@ -2,6 +2,7 @@
 #include "MonoTestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <mono/metadata/profiler.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,31 @@ void StartTestScriptingRuntime()
     InstallScriptBindings();
     s_StartOutput = capture.Get();
     ASSERT_TRUE(running) << s_StartOutput;
+}
+
+namespace {
+thread_local int* t_CompiledCount = nullptr;
+
+void CountCompiledMethod(MonoProfiler*, MonoMethod*, MonoJitInfo*)
+{
+    if (t_CompiledCount != nullptr)
+        ++*t_CompiledCount;
+}
+}  // namespace
+
+int CountMethodsCompiledDuring(const std::function<void()>& run)
+{
+    static const MonoProfilerHandle s_Profiler = [] {
+        MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+        mono_profiler_set_jit_done_callback(profiler, CountCompiledMethod);
+        return profiler;
+    }();
+    (void)s_Profiler;
+    int compiled = 0;
+    t_CompiledCount = &compiled;
+    run();
+    t_CompiledCount = nullptr;
+    return compiled;
 }
 
 MonoManager& GetFixtureMonoManager()

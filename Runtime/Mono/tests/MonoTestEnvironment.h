@@ -3,6 +3,7 @@
 // capture), and temporary data folders holding a chosen set of assemblies.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ void StartTestScriptingRuntime();
 MonoManager& GetFixtureMonoManager();
 /// What the runtime's start printed.
 const std::string& GetTestRuntimeStartOutput();
+/// How many methods the runtime compiled on the calling thread while `run` ran.
+int CountMethodsCompiledDuring(const std::function<void()>& run);
 
 /// A fixture class of namespace MonoTestFixtures (OrvelEngine when `engine` is set).
 ScriptingClassPtr GetFixtureClass(const char* className, bool engine = false);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "OwnMethodRegistryFixture.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -131,7 +132,7 @@ TEST_F(ScriptingInvocationTest, DirectAndRuntimePathsGiveTheSameBooleanAnswer)
         SetScriptingAheadOfTimeMode(aheadOfTime);
         ScriptingMethodPtr method = registry->GetMethod(derived, "IsPositive");
         ASSERT_NE(nullptr, method);
-        EXPECT_EQ(aheadOfTime, method->directCode != nullptr);
+        EXPECT_EQ(aheadOfTime, GetScriptingMethodDirectEntry(method) != nullptr);
         ScriptingInvocation isPositive(method);
         isPositive.object = instance;
         for (int value : {5, -5})
@@ -147,16 +148,43 @@ TEST_F(ScriptingInvocationTest, DirectAndRuntimePathsGiveTheSameBooleanAnswer)
 TEST_F(ScriptingInvocationTest, DirectCodeIsKeptOnlyForParameterlessInstanceMethods)
 {
     SetScriptingAheadOfTimeMode(true);
-    EXPECT_NE(nullptr, registry->GetMethod(derived, "OnlyInBase")->directCode);
-    EXPECT_NE(nullptr, registry->GetMethod(derived, "Describe")->directCode);
-    EXPECT_EQ(nullptr, registry->GetMethod(derived, "IsPositiveOf")->directCode);
-    EXPECT_EQ(nullptr, registry->GetMethod(derived, "StaticInBase")->directCode);
-    EXPECT_EQ(nullptr, registry->GetMethod(derived, "MakeDefault")->directCode);
-    EXPECT_EQ(nullptr, registry->GetMethod(derived, "TouchType")->directCode);
+    EXPECT_NE(nullptr, GetScriptingMethodDirectEntry(registry->GetMethod(derived, "OnlyInBase")));
+    EXPECT_NE(nullptr, GetScriptingMethodDirectEntry(registry->GetMethod(derived, "Describe")));
+    EXPECT_EQ(nullptr, GetScriptingMethodDirectEntry(registry->GetMethod(derived, "IsPositiveOf")));
+    EXPECT_EQ(nullptr, GetScriptingMethodDirectEntry(registry->GetMethod(derived, "StaticInBase")));
+    EXPECT_EQ(nullptr, GetScriptingMethodDirectEntry(registry->GetMethod(derived, "MakeDefault")));
+    EXPECT_EQ(nullptr, GetScriptingMethodDirectEntry(registry->GetMethod(derived, "TouchType")));
 
     ScriptingInvocation describe(registry->GetMethod(derived, "Describe"));
     describe.object = instance;
     EXPECT_EQ("derived", ConvertScriptingStringToUtf8(reinterpret_cast<MonoString*>(describe.InvokeSimple())));
+}
+
+// A script cache finds every method of its class, and the engine calls few of them: the native
+// entry, whose making compiles a wrapper, waits for the first call.
+TEST_F(ScriptingInvocationTest, ANativeEntryIsMadeAtTheFirstCallNotWhenTheMethodIsFound)
+{
+    SetScriptingAheadOfTimeMode(true);
+    MonoClass* listed = GetFixtureClass("ListedScript");
+    ASSERT_NE(nullptr, listed);
+    std::vector<ScriptingMethodPtr> methods;
+    EXPECT_EQ(0, CountMethodsCompiledDuring([&] { registry->GetMethods(listed, methods, kMethodSearchInstanceOnly); }));
+    ScriptingMethodPtr update = registry->GetMethod(listed, "Update");
+    ASSERT_NE(nullptr, update);
+    EXPECT_TRUE(update->hasDirectCode);
+    EXPECT_EQ(nullptr, update->directCode.load());
+
+    MonoObject* script = NewScriptingObject(listed);
+    RunDefaultConstructor(script);
+    ScriptingInvocation call(update);
+    call.object = script;
+    call.InvokeSimple();
+    EXPECT_NE(nullptr, update->directCode.load());
+    EXPECT_EQ(nullptr, registry->GetMethod(listed, "Awake")->directCode.load());
+    MonoClassField* calls = mono_class_get_field_from_name(listed, "calls");
+    int value = 0;
+    mono_field_get_value(script, calls, &value);
+    EXPECT_EQ(1, value);
 }
 
 TEST_F(ScriptingInvocationTest, AThrownExceptionIsLoggedOnceWithTheScriptsFileAndLine)

@@ -96,6 +96,32 @@ namespace MonoTestFixtures
     {
     }
 
+    // A script whose methods only the test of when native entries are made finds and calls.
+    public class ListedScript
+    {
+        public int calls;
+
+        public void Awake()
+        {
+            calls += 10;
+        }
+
+        public void Update()
+        {
+            calls++;
+        }
+
+        public bool HasBeenCalled()
+        {
+            return calls > 0;
+        }
+
+        public string Describe()
+        {
+            return "listed";
+        }
+    }
+
     public class Constructed
     {
         public static int constructions;
