@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -62,21 +63,28 @@ TEST(DispatchQueueTest, AQueueLetGoByItsOwnTaskFinishesOnItsOwn)
 {
     dispatch_queue_t queue = dispatch_queue_create("selfRelease", nullptr);
     std::mutex lock;
+    std::condition_variable changed;
+    bool bothQueued = false;
     bool ran = false;
-    dispatch_async(queue, [queue] { dispatch_release(queue); });
+    // The first task lets the queue go only once the second is queued: after the release
+    // nobody may queue on it, and the queue ends with its last task.
+    dispatch_async(queue, [&, queue] {
+        {
+            std::unique_lock<std::mutex> locker(lock);
+            changed.wait(locker, [&] { return bothQueued; });
+        }
+        dispatch_release(queue);
+    });
     dispatch_async(queue, [&] {
         std::lock_guard<std::mutex> locker(lock);
         ran = true;
+        changed.notify_all();
     });
+    std::unique_lock<std::mutex> locker(lock);
+    bothQueued = true;
+    changed.notify_all();
     // The queue is gone once the second task ran; only a new queue can be waited on.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> locker(lock);
-            if (ran)
-                break;
-        }
-        std::this_thread::yield();
-    }
+    changed.wait(locker, [&] { return ran; });
     EXPECT_TRUE(ran);
 }
 
