@@ -63,9 +63,7 @@ bool IsAlphamapSideInRange(int side)
 
 SplatDatabase::~SplatDatabase()
 {
-    if (m_UnregisteredBaseMap != nullptr)
-        DestroySingleObject(m_UnregisteredBaseMap);
-    else if (Texture2D* baseMap = m_BaseMap)
+    if (Texture2D* baseMap = GetBaseMap())
         DestroySingleObject(baseMap);
     for (const PPtr<Texture2D>& made : m_MadeAlphaTextures)
         if (Texture2D* texture = made)
