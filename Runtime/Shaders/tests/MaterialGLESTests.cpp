@@ -148,8 +148,9 @@ TEST_P(BuiltinShaderGLESTest, EveryBuiltInShaderBuildsItsPrograms)
                 const Pass* pass = runtime->GetSubShader(s).GetPass(p);
                 for (int slot = 0; slot < kShaderProgramSlotCount; ++slot) {
                     Program* program = pass->GetState().GetProgram(slot);
-                    if (program != nullptr)
+                    if (program != nullptr) {
                         EXPECT_TRUE(program->IsSupported()) << name << " pass " << p;
+                    }
                 }
             }
     }
