@@ -1,7 +1,8 @@
 // The batch update of animators: the first pass advances every bound animator's state machines
 // and layers in one job each, then fires its clips' events and applies its root motion on the
 // main thread; the second pass retargets, solves and writes each humanoid in one job (again for
-// each layer's IK pass), writes every other visible animator's pose in one output job each, then
+// each layer's IK pass, in the same job unless a script hears the IK layers), writes every other
+// visible animator's pose in one output job each, then
 // notifies the written transforms and writes the properties on the main thread. The main thread
 // begins each job group and waits for it before it touches those animators again; scripts run
 // only between the groups, with immediate destruction deferred, and every animator is checked to
@@ -171,6 +172,46 @@ struct AnimatorUpdateAccess {
     {
         SolveIK(userData);
         WriteEvaluationOutput(userData);
+        return 0;
+    }
+
+    /// Whether layer `layer` of the controller has an IK pass (none past its last layer).
+    static bool LayerHasIKPass(const ControllerConstant& controller, uint32_t layer)
+    {
+        const LayerConstant* constant = layer < controller.m_LayerArray.count ? controller.m_LayerArray[layer].Get() : nullptr;
+        return constant != nullptr && constant->m_IKPass;
+    }
+
+    /// Whether a script of the animator's game object hears one of its IK layers: the main thread
+    /// then runs it between the animator's IK steps.
+    static bool HearsAnimatorIK(Animator& animator)
+    {
+        GameObject* gameObject = animator.GetGameObject();
+        if (gameObject == nullptr || !gameObject->WillHandleMessage(kOnAnimatorIK))
+            return false;
+        const ControllerConstant& controller = *animator.m_EvaluationSet.m_ControllerConstant;
+        for (uint32_t layer = 0; layer < controller.m_LayerArray.count; ++layer)
+            if (LayerHasIKPass(controller, layer))
+                return true;
+        return false;
+    }
+
+    /// A humanoid's whole second pass up to its pose, every layer's IK pass and output included,
+    /// one job: when no script hears an IK layer nothing runs on the main thread between the
+    /// steps, and a job group per IK layer would cost a group's wake-ups and tail for nothing.
+    static int RetargetSolveAndWriteEveryLayer(void* userData)
+    {
+        RetargetSolveAndWrite(userData);
+        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
+        const ControllerConstant& controller = *set.m_ControllerConstant;
+        ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        for (uint32_t layer = 0; layer < controller.m_LayerArray.count; ++layer)
+        {
+            const bool marked = LayerHasIKPass(controller, layer);
+            workspace.ikPassRequested = marked;
+            workspace.skeletonOutputPending = marked;
+            SolveAndWrite(userData);
+        }
         return 0;
     }
 
@@ -350,6 +391,7 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
     evaluated.reserve(count);
     humanoids.reserve(count);
     uint32_t layers = 0;
+    bool ikHeard = false;
     for (uint32_t i = 0; i < count; ++i)
     {
         Animator& animator = *animators[i];
@@ -364,11 +406,15 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
         {
             humanoids.push_back(&animator);
             workspace.ikPassRequested = true;
+            ikHeard = ikHeard || AnimatorUpdateAccess::HearsAnimatorIK(animator);
         }
         layers = std::max(layers, set.m_ControllerConstant->m_LayerArray.count);
     }
-    RunJobGroup(humanoids, AnimatorUpdateAccess::RetargetSolveAndWrite);
-    for (uint32_t layer = 0; layer < layers && !humanoids.empty(); ++layer)
+    // A script that hears an IK layer may read or move any humanoid between the steps: then every
+    // step is a group of its own, waited for before the scripts of the next layer run.
+    RunJobGroup(humanoids, ikHeard ? AnimatorUpdateAccess::RetargetSolveAndWrite
+                                   : AnimatorUpdateAccess::RetargetSolveAndWriteEveryLayer);
+    for (uint32_t layer = 0; layer < layers && ikHeard; ++layer)
     {
         {
             DeferImmediateDestruction deferred;
@@ -377,10 +423,7 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
                 if (!animator->IsBound())
                     continue;
                 AnimatorEvaluationSet& set = AnimatorUpdateAccess::Set(*animator);
-                const ControllerConstant& controller = *set.m_ControllerConstant;
-                const LayerConstant* constant =
-                    layer < controller.m_LayerArray.count ? controller.m_LayerArray[layer].Get() : nullptr;
-                const bool marked = constant != nullptr && constant->m_IKPass;
+                const bool marked = AnimatorUpdateAccess::LayerHasIKPass(*set.m_ControllerConstant, layer);
                 if (marked && animator->GetGameObject()->WillHandleMessage(kOnAnimatorIK))
                 {
                     MessageData data(kMessageParameterInt, int(layer));

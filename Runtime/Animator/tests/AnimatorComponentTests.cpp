@@ -727,7 +727,9 @@ TEST_F(AnimatorHumanoidHierarchyTest, UnderFeetIKTheKneeFollowsTheFootGoalNotIts
 
 TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWorkerAndEight)
 {
-    // Legs swinging under a moving body, the feet on goals the IK reaches.
+    // Legs swinging under a moving body, the feet on goals the IK reaches. Without a script that
+    // hears the IK layer each humanoid's steps run in one job; with one (on a humanoid of its own)
+    // each step is a job group: both give the same bits.
     std::vector<SlotCurve> curves = TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1));
     const std::vector<SlotCurve> root = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0.2f));
     curves.insert(curves.end(), root.begin(), root.end());
@@ -740,11 +742,23 @@ TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWor
     }
     for (uint32_t muscle : {18u, 21u, 26u, 29u, 36u, 45u})
         curves.push_back({kFirstBodyMuscleSlot + muscle, -0.5f, 0.5f});
-    AnimatorController& controller = NewController({&NewHumanoidClip(curves)}, FullBodyLayer);
+    const ControllerRecipe ikPass = [](ConstantBuilder& build) {
+        ControllerConstant* controller = FullBodyLayer(build);
+        controller->m_LayerArray[0]->m_IKPass = true;
+        return controller;
+    };
+    AnimatorController& controller = NewController({&NewHumanoidClip(curves)}, ikPass);
     Avatar& avatar = NewHierarchyAvatar();
-    auto run = [&](int workers) {
+    auto run = [&](int workers, bool listened) {
         std::unique_ptr<JobScheduler> scheduler(new JobScheduler(workers, 4, 0));
         SetAnimatorJobScheduler(scheduler.get());
+        GameObject* listener = nullptr;
+        if (listened)
+        {
+            listener = NewSkeletonHierarchy()[0]->GetGameObject();
+            AddScript(*listener, "IKListener");
+            AddAnimator(*listener, &controller, &avatar);
+        }
         std::vector<std::vector<Transform*>> humans;
         for (int i = 0; i < 6; ++i)
         {
@@ -766,13 +780,20 @@ TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWor
             }
             DestroyGameObjectHierarchy(*nodes[0]->GetGameObject());
         }
+        if (listener != nullptr)
+            DestroyGameObjectHierarchy(*listener);
         SetAnimatorJobScheduler(nullptr);
         return pose;
     };
-    const std::vector<float> one = run(1);
-    const std::vector<float> eight = run(8);
+    const std::vector<float> one = run(1, false);
+    const std::vector<float> eight = run(8, false);
     ASSERT_EQ(one.size(), eight.size());
     EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)));
+    TakeAnimatorTrace();
+    const std::vector<float> listened = run(8, true);
+    EXPECT_EQ("ik 0;ik 0;ik 0;ik 0;ik 0;", TakeAnimatorTrace()) << "the script heard the IK layer once a frame";
+    ASSERT_EQ(one.size(), listened.size());
+    EXPECT_EQ(0, std::memcmp(one.data(), listened.data(), one.size() * sizeof(float)));
     // The first and the last humanoid, at different speeds, bend their left knees differently.
     const size_t perHuman = one.size() / 6;
     const size_t knee = 7 * size_t(m_Skeleton.AvatarNode(kLeftLowerLeg)) + 5;
