@@ -267,6 +267,43 @@ struct AnimatorUpdateAccess {
             transform.SetPositionAndRotation(Vector3f(position.x, position.y, position.z), record.newRotation);
     }
 
+    /// Whether the animator's root motion walks the transforms below its own: the built-in motion
+    /// moves its transform.
+    static bool MovesItsTransform(Animator& animator)
+    {
+        return animator.m_ApplyRootMotion && RootMotionPresent(*animator.m_EvaluationSet.m_AvatarConstant);
+    }
+
+    /// Whether the animator's clip events and root motion may run while other animators' first-pass
+    /// jobs still do: they run no script (no clip with events, no script that hears the motion,
+    /// no body that takes the built-in motion over), and its transform hangs below no other
+    /// animator's, whose motion would notify this animator while its job runs. The jobs touch
+    /// their own animators only and no transform.
+    static bool FinishesBesideOtherJobs(Animator& animator)
+    {
+        GameObject* gameObject = animator.GetGameObject();
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        if (transform == nullptr || gameObject->WillHandleMessage(kOnAnimatorMove) ||
+            gameObject->WillHandleMessage(kOnAnimatorMoveBuiltin))
+            return false;
+        for (Transform* parent = transform->GetParent(); parent != nullptr; parent = parent->GetParent())
+        {
+            GameObject* above = parent->GetGameObject();
+            if (above == nullptr || above->QueryComponent<Animator>() != nullptr)
+                return false;
+        }
+        RuntimeAnimatorController* controller = animator.m_Controller;
+        if (controller == nullptr)
+            return true;
+        for (const PPtr<AnimationClip>& reference : controller->GetAnimationClips())
+        {
+            const AnimationClip* clip = reference;
+            if (clip != nullptr && clip->HasEvents())
+                return false;
+        }
+        return true;
+    }
+
     static void ApplyRootMotion(Animator& animator)
     {
         GameObject* gameObject = animator.GetGameObject();
@@ -328,30 +365,49 @@ namespace {
 typedef bool (*AnimatorHasWork)(Animator& animator);
 
 /// One job per animator still bound that has work for it (every one without `hasWork`),
-/// waited for; without a scheduler (or a free group) the jobs run here. The jobs of animators
-/// without work would do nothing: left out, they cost no group of their own (the IK passes of
-/// layers without IK, the humanoids' last output pass) and do not make their function measure
-/// cheaper than it is.
-void RunJobGroup(const AnimatorList& animators, JobFunc job, AnimatorHasWork hasWork = nullptr)
+/// submitted: the group to wait for, or -1 when there were none or they ran here (without a
+/// scheduler or a free group). The jobs of animators without work would do nothing: left out,
+/// they cost no group of their own (the IK passes of layers without IK, the humanoids' last
+/// output pass) and do not make their function measure cheaper than it is.
+int StartJobGroup(Animator* const* animators, size_t count, JobFunc job, AnimatorHasWork hasWork = nullptr)
 {
     AnimatorList working(kMemTempAlloc);
-    working.reserve(animators.size());
-    for (Animator* animator : animators)
-        if (animator->IsBound() && (hasWork == nullptr || hasWork(*animator)))
-            working.push_back(animator);
+    working.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (animators[i]->IsBound() && (hasWork == nullptr || hasWork(*animators[i])))
+            working.push_back(animators[i]);
     if (working.empty())
-        return;
+        return -1;
     JobScheduler* scheduler = GetAnimatorJobScheduler();
     const int group = scheduler != nullptr ? scheduler->BeginGroup(int(working.size())) : -1;
     if (group < 0)
     {
         for (Animator* animator : working)
             job(animator);
-        return;
+        return -1;
     }
     for (Animator* animator : working)
         scheduler->SubmitJob(group, job, animator, nullptr);
-    scheduler->WaitForGroup(group);
+    return group;
+}
+
+/// For a group waited for after other work: the workers get every job now.
+void PublishJobGroup(int group)
+{
+    if (group >= 0)
+        GetAnimatorJobScheduler()->PublishGroup(group);
+}
+
+void WaitForJobGroup(int group)
+{
+    if (group >= 0)
+        GetAnimatorJobScheduler()->WaitForGroup(group);
+}
+
+/// StartJobGroup's jobs, waited for.
+void RunJobGroup(const AnimatorList& animators, JobFunc job, AnimatorHasWork hasWork = nullptr)
+{
+    WaitForJobGroup(StartJobGroup(animators.data(), animators.size(), job, hasWork));
 }
 
 /// Scripts called from here may not destroy objects at once; the previous setting comes back.
@@ -374,14 +430,30 @@ void FirstPass(Animator* const* animators, uint32_t count, float deltaTime, floa
     for (Animator* animator : list)
         AnimatorUpdateAccess::Set(*animator).m_AvatarInput->deltaTime =
             AnimatorUpdateAccess::AnimatorDeltaTime(*animator, deltaTime, unscaledDeltaTime) * animator->GetSpeed();
-    RunJobGroup(list, AnimatorUpdateAccess::UpdateStateAndRootMotion);
+    // The built-in motion walks every moved transform's hierarchy on this thread. Where no
+    // script runs and no animator hangs below another, this thread moves the first quarter's
+    // transforms while the workers run the other jobs; the order of the events and the motions,
+    // and what each reads, stay as they are.
+    bool overlap = std::any_of(list.begin(), list.end(),
+                               [](Animator* animator) { return AnimatorUpdateAccess::MovesItsTransform(*animator); });
+    for (size_t i = 0; i < list.size() && overlap; ++i)
+        overlap = AnimatorUpdateAccess::FinishesBesideOtherJobs(*list[i]);
+    const size_t parts[] = {overlap ? list.size() / 4 : list.size(), list.size()};
+    int groups[2];
+    for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
+        groups[part] = StartJobGroup(list.data() + begin, parts[part] - begin, AnimatorUpdateAccess::UpdateStateAndRootMotion);
+    PublishJobGroup(groups[1]);
     DeferImmediateDestruction deferred;
-    for (Animator* animator : list)
-        if (animator->IsBound())
-            AnimatorUpdateAccess::FireClipEvents(*animator);
-    for (Animator* animator : list)
-        if (animator->IsBound())
-            AnimatorUpdateAccess::ApplyRootMotion(*animator);
+    for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
+    {
+        WaitForJobGroup(groups[part]);
+        for (size_t i = begin; i < parts[part]; ++i)
+            if (list[i]->IsBound())
+                AnimatorUpdateAccess::FireClipEvents(*list[i]);
+        for (size_t i = begin; i < parts[part]; ++i)
+            if (list[i]->IsBound())
+                AnimatorUpdateAccess::ApplyRootMotion(*list[i]);
+    }
 }
 
 void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, float unscaledDeltaTime)

@@ -728,8 +728,9 @@ TEST_F(AnimatorHumanoidHierarchyTest, UnderFeetIKTheKneeFollowsTheFootGoalNotIts
 TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWorkerAndEight)
 {
     // Legs swinging under a moving body, the feet on goals the IK reaches. Without a script that
-    // hears the IK layer each humanoid's steps run in one job; with one (on a humanoid of its own)
-    // each step is a job group: both give the same bits.
+    // hears the IK layer or the motion each humanoid's steps run in one job and the main thread
+    // moves the first humanoids while the last ones' first-pass jobs run; with one (on a humanoid
+    // of its own) each step is a job group, waited for whole: both give the same bits.
     std::vector<SlotCurve> curves = TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1));
     const std::vector<SlotCurve> root = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0.2f));
     curves.insert(curves.end(), root.begin(), root.end());
@@ -757,6 +758,7 @@ TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWor
         {
             listener = NewSkeletonHierarchy()[0]->GetGameObject();
             AddScript(*listener, "IKListener");
+            AddScript(*listener, "MoveListener");
             AddAnimator(*listener, &controller, &avatar);
         }
         std::vector<std::vector<Transform*>> humans;
@@ -791,7 +793,8 @@ TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWor
     EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)));
     TakeAnimatorTrace();
     const std::vector<float> listened = run(8, true);
-    EXPECT_EQ("ik 0;ik 0;ik 0;ik 0;ik 0;", TakeAnimatorTrace()) << "the script heard the IK layer once a frame";
+    EXPECT_EQ("move;ik 0;move;ik 0;move;ik 0;move;ik 0;move;ik 0;", TakeAnimatorTrace())
+        << "the scripts heard the motion and the IK layer once a frame";
     ASSERT_EQ(one.size(), listened.size());
     EXPECT_EQ(0, std::memcmp(one.data(), listened.data(), one.size() * sizeof(float)));
     // The first and the last humanoid, at different speeds, bend their left knees differently.
