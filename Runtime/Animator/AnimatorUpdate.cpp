@@ -1,6 +1,7 @@
 // The batch update of animators: the first pass advances every bound animator's state machines
 // and layers in one job each, then fires its clips' events and applies its root motion on the
-// main thread; the second pass retargets, solves and writes each humanoid in one job (again for
+// main thread (the built-in motion in the job itself where no script and no other component hears
+// it); the second pass retargets, solves and writes each humanoid in one job (again for
 // each layer's IK pass, in the same job unless a script hears the IK layers), writes every other
 // visible animator's pose in one output job each, then
 // notifies the written transforms and writes the properties on the main thread. The main thread
@@ -24,6 +25,7 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Objects/AnimatorMove.h"
 #include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
@@ -244,27 +246,87 @@ struct AnimatorUpdateAccess {
         }
     }
 
-    static void ApplyBuiltinRootMotion(Animator& animator, Transform& transform)
+    /// Where the built-in root motion puts the transform, in `position` and the record.
+    static void BuiltinRootMotionTarget(Animator& animator, Vector3f& position, AnimatorMoveRecord& record)
     {
         using namespace float4math;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         Float4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
-        Float4 position;
+        Float4 target;
         if (set.m_AvatarMemory != nullptr)
         {
             Store(rotation, Normalize(Load(set.m_AvatarMemory->m_AvatarX.q)));
-            position = set.m_AvatarMemory->m_AvatarX.t;
+            target = set.m_AvatarMemory->m_AvatarX.t;
         }
-        AnimatorMoveRecord record;
+        position = Vector3f(target.x, target.y, target.z);
         record.deltaPosition = animator.m_DeltaPosition;
         record.newRotation = Quaternionf(rotation.x, rotation.y, rotation.z, rotation.w);
         record.gravityWeight =
             set.m_AvatarOutput != nullptr && set.m_AvatarOutput->motion != nullptr ? set.m_AvatarOutput->motion->m_GravityWeight : 0.0f;
         record.handled = 0;
+    }
+
+    static void ApplyBuiltinRootMotion(Animator& animator, Transform& transform)
+    {
+        Vector3f position;
+        AnimatorMoveRecord record;
+        BuiltinRootMotionTarget(animator, position, record);
         MessageData data(kMessageParameterNativeAnimatorMove, &record);
         animator.SendEngineMessage(kOnAnimatorMoveBuiltin, data);
         if (record.handled == 0)
-            transform.SetPositionAndRotation(Vector3f(position.x, position.y, position.z), record.newRotation);
+            transform.SetPositionAndRotation(position, record.newRotation);
+    }
+
+    /// The avatar follows wherever the transform ended up.
+    static void FollowTransform(AvatarEvalMemory& memory, const Transform& transform)
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        transform.GetPositionAndRotation(position, rotation);
+        memory.m_AvatarX.t = Float4{position.x, position.y, position.z, 0.0f};
+        memory.m_AvatarX.q = Float4{rotation.x, rotation.y, rotation.z, rotation.w};
+    }
+
+    /// Whether the first-pass job may apply the animator's root motion, in a frame whose first
+    /// pass FinishesBesideOtherJobs: the built-in motion moves its transform, and of that game
+    /// object's components only the animator hears the move, whose handler sets the avatar to
+    /// the transform as the motion's end does anyway. The descendants are checked by the job.
+    static bool MovesInItsJob(Animator& animator)
+    {
+        if (!MovesItsTransform(animator))
+            return false;
+        GameObject& gameObject = *animator.GetGameObject();
+        const MessageRegistry* registry = GetMessageRegistry();
+        const int messageID = kOnTransformChanged.GetMessageID();
+        for (int i = 0; registry != nullptr && i < gameObject.GetComponentCount(); ++i)
+        {
+            const int classID = gameObject.GetComponentClassIDAtIndex(i);
+            if (classID != Animator::GetClassIDStatic() && registry->IsSupported(classID, messageID))
+                return false;
+        }
+        return true;
+    }
+
+    /// The first-pass job, followed by the built-in root motion where the main thread asked for
+    /// it (rootMotionInJob) and nothing below the transform needs the main thread; the flag is
+    /// cleared where it does.
+    static int UpdateStateAndMoveRoot(void* userData)
+    {
+        UpdateStateAndRootMotion(userData);
+        Animator& animator = *static_cast<Animator*>(userData);
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        if (!workspace.rootMotionInJob)
+            return 0;
+        Transform& transform = *animator.GetGameObjectIfResolved()->QueryTransform();
+        Vector3f position;
+        AnimatorMoveRecord record;
+        BuiltinRootMotionTarget(animator, position, record);
+        if (transform.SetPositionAndRotationOffMainThread(position, record.newRotation, Animator::GetClassIDStatic()))
+            FollowTransform(*set.m_AvatarMemory, transform);
+        else
+            workspace.rootMotionInJob = false;
+        return 0;
     }
 
     /// Whether the animator's root motion walks the transforms below its own: the built-in motion
@@ -292,16 +354,8 @@ struct AnimatorUpdateAccess {
             if (above == nullptr || above->QueryComponent<Animator>() != nullptr)
                 return false;
         }
-        RuntimeAnimatorController* controller = animator.m_Controller;
-        if (controller == nullptr)
-            return true;
-        for (const PPtr<AnimationClip>& reference : controller->GetAnimationClips())
-        {
-            const AnimationClip* clip = reference;
-            if (clip != nullptr && clip->HasEvents())
-                return false;
-        }
-        return true;
+        const RuntimeAnimatorController* controller = animator.m_Controller;
+        return controller == nullptr || !controller->AnyClipHasEvents();
     }
 
     static void ApplyRootMotion(Animator& animator)
@@ -317,15 +371,9 @@ struct AnimatorUpdateAccess {
             ApplyBuiltinRootMotion(animator, *transform);
         else if (HasRootTransformBindings(*set.m_GenericBindings))
             WriteRootTransformValues(*set.m_GenericBindings, *set.m_AvatarOutput->values, *transform);
-        // The avatar follows wherever the transform ended up; a script may have unbound the
-        // animator meanwhile.
-        if (set.m_AvatarMemory == nullptr)
-            return;
-        Vector3f position;
-        Quaternionf rotation;
-        transform->GetPositionAndRotation(position, rotation);
-        set.m_AvatarMemory->m_AvatarX.t = Float4{position.x, position.y, position.z, 0.0f};
-        set.m_AvatarMemory->m_AvatarX.q = Float4{rotation.x, rotation.y, rotation.z, rotation.w};
+        // A script may have unbound the animator meanwhile.
+        if (set.m_AvatarMemory != nullptr)
+            FollowTransform(*set.m_AvatarMemory, *transform);
     }
 
     /// Main thread, after the output jobs: notifications, exposed transforms and properties.
@@ -434,14 +482,24 @@ void FirstPass(Animator* const* animators, uint32_t count, float deltaTime, floa
     // script runs and no animator hangs below another, this thread moves the first quarter's
     // transforms while the workers run the other jobs; the order of the events and the motions,
     // and what each reads, stay as they are.
+    // There each job moves its own transform where only its animator hears the move and nothing
+    // below needs this thread; then the jobs are one group, and this thread moves the others, in
+    // order, after it: what hears those moves runs while no job moves a transform.
     bool overlap = std::any_of(list.begin(), list.end(),
                                [](Animator* animator) { return AnimatorUpdateAccess::MovesItsTransform(*animator); });
     for (size_t i = 0; i < list.size() && overlap; ++i)
         overlap = AnimatorUpdateAccess::FinishesBesideOtherJobs(*list[i]);
-    const size_t parts[] = {overlap ? list.size() / 4 : list.size(), list.size()};
+    bool anyMoveInJob = false;
+    for (Animator* animator : list)
+    {
+        const bool inJob = overlap && AnimatorUpdateAccess::MovesInItsJob(*animator);
+        AnimatorUpdateAccess::Set(*animator).GetControllerWorkspace()->rootMotionInJob = inJob;
+        anyMoveInJob = anyMoveInJob || inJob;
+    }
+    const size_t parts[] = {overlap && !anyMoveInJob ? list.size() / 4 : list.size(), list.size()};
     int groups[2];
     for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
-        groups[part] = StartJobGroup(list.data() + begin, parts[part] - begin, AnimatorUpdateAccess::UpdateStateAndRootMotion);
+        groups[part] = StartJobGroup(list.data() + begin, parts[part] - begin, AnimatorUpdateAccess::UpdateStateAndMoveRoot);
     PublishJobGroup(groups[1]);
     DeferImmediateDestruction deferred;
     for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
@@ -451,7 +509,7 @@ void FirstPass(Animator* const* animators, uint32_t count, float deltaTime, floa
             if (list[i]->IsBound())
                 AnimatorUpdateAccess::FireClipEvents(*list[i]);
         for (size_t i = begin; i < parts[part]; ++i)
-            if (list[i]->IsBound())
+            if (list[i]->IsBound() && !AnimatorUpdateAccess::Set(*list[i]).GetControllerWorkspace()->rootMotionInJob)
                 AnimatorUpdateAccess::ApplyRootMotion(*list[i]);
     }
 }

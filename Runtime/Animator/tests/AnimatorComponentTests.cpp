@@ -13,10 +13,12 @@
 #include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxShape.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -612,6 +614,67 @@ TEST_F(AnimatorOnABodyTest, BuiltInRootMotionDrivesADynamicBodysVelocityAndMoves
         }
         DestroyGameObjectHierarchy(walker);
     }
+}
+
+TEST_F(AnimatorOnABodyTest, AfterTheFirstPassWhatHangsBelowAMovedHumanoidFollowsItOnAnyWorkerCount)
+{
+    // Each first-pass job moves its humanoid where only the animator hears the move: the props
+    // below are invalidated there. A body below one humanoid, or a collider on another's own
+    // object, hears the move: the main thread moves those. Every count gives the same bits.
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    AnimatorController& controller = NewController({&walk}, FullBodyLayer);
+    Avatar& avatar = NewHumanoidAvatar();
+    auto run = [&](int workers) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        std::unique_ptr<JobScheduler> scheduler(workers > 0 ? new JobScheduler(workers, 4, 0) : nullptr);
+        SetAnimatorJobScheduler(scheduler.get());
+        std::vector<GameObject*> walkers;
+        std::vector<GameObject*> props;
+        for (int i = 0; i < 6; ++i)
+        {
+            walkers.push_back(&NewObject("Walker"));
+            TransformOf(*walkers.back()).SetPosition(Vector3f(float(i), 0.0f, 0.0f));
+            props.push_back(&NewObject("Prop", walkers.back()));
+            TransformOf(*props.back()).SetLocalPosition(Vector3f(0.0f, 0.0f, 1.0f));
+            AddAnimator(*walkers.back(), &controller, &avatar).SetSpeed(1.0f + 0.1f * float(i));
+        }
+        Rigidbody& body = static_cast<Rigidbody&>(AddComponent(*props[1], Rigidbody::kClassID));
+        body.SetUseGravity(false);
+        body.SetIsKinematic(true);
+        Collider& collider = static_cast<Collider&>(AddComponent(*walkers[2], BoxCollider::kClassID));
+        EXPECT_NE(nullptr, collider.GetShape());
+        // World matrices read before the pass are cached.
+        for (GameObject* prop : props)
+            EXPECT_NEAR(1.0f, TransformOf(*prop).GetLocalToWorldMatrix().GetPosition().z, 1e-6f);
+        TestTimes().deltaTime = 0.25f;
+        TestTimes().realDeltaTime = 0.25f;
+        GetAnimatorManager()->UpdateFirstPass();
+        std::vector<Vector3f> positions;
+        for (size_t i = 0; i < walkers.size(); ++i)
+        {
+            const Vector3f walker = TransformOf(*walkers[i]).GetPosition();
+            EXPECT_GT(walker.z, 0.1f) << "walker " << i;
+            const Vector3f prop = TransformOf(*props[i]).GetLocalToWorldMatrix().GetPosition();
+            EXPECT_NEAR(walker.z + 1.0f, prop.z, 1e-5f) << "prop " << i;
+            positions.insert(positions.end(), {walker, prop});
+        }
+        EXPECT_NEAR(positions[3].z, body.GetActor()->getGlobalPosition().z, 1e-5f) << "the body heard the move";
+        if (collider.GetShape() != nullptr)
+            EXPECT_NEAR(positions[4].z, collider.GetShape()->getGlobalPose().position.z, 1e-5f)
+                << "the collider heard the move";
+        for (GameObject* walker : walkers)
+            DestroyGameObjectHierarchy(*walker);
+        SetAnimatorJobScheduler(nullptr);
+        return positions;
+    };
+    const std::vector<Vector3f> none = run(0);
+    for (int workers : {1, 8})
+    {
+        const std::vector<Vector3f> some = run(workers);
+        ASSERT_EQ(none.size(), some.size());
+        EXPECT_EQ(0, std::memcmp(none.data(), some.data(), none.size() * sizeof(Vector3f))) << workers << " workers";
+    }
+    EXPECT_NE(none.front().z, none.back().z);
 }
 
 TEST_F(AnimatorHumanoidTest, SamplingAHumanoidTakesClipsWithCurvesOnlyAndLeavesThePlayingStateAlone)
