@@ -40,6 +40,7 @@ public:
     {
         return index < m_AnimationClips.size() ? m_AnimationClips[index] : PPtr<AnimationClip>();
     }
+    bool AnyClipHasEvents() const override { return RuntimeAnimatorController::AnyClipHasEvents(m_AnimationClips); }
     EngineString StringFromID(uint32_t id) const override;
     AnimationClipList GetDependencyClips() const override { return GetAnimationClips(); }
 

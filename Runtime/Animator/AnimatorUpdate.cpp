@@ -1,7 +1,9 @@
 // The batch update of animators: the first pass advances every bound animator's state machines
 // and layers in one job each, then fires its clips' events and applies its root motion on the
-// main thread; the second pass retargets, solves and writes each humanoid in one job (again for
-// each layer's IK pass), writes every other visible animator's pose in one output job each, then
+// main thread (the built-in motion in the job itself where no script and no other component hears
+// it); the second pass retargets, solves and writes each humanoid in one job (again for
+// each layer's IK pass, in the same job unless a script hears the IK layers), writes every other
+// visible animator's pose in one output job each, then
 // notifies the written transforms and writes the properties on the main thread. The main thread
 // begins each job group and waits for it before it touches those animators again; scripts run
 // only between the groups, with immediate destruction deferred, and every animator is checked to
@@ -23,6 +25,7 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Objects/AnimatorMove.h"
 #include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
@@ -174,6 +177,46 @@ struct AnimatorUpdateAccess {
         return 0;
     }
 
+    /// Whether layer `layer` of the controller has an IK pass (none past its last layer).
+    static bool LayerHasIKPass(const ControllerConstant& controller, uint32_t layer)
+    {
+        const LayerConstant* constant = layer < controller.m_LayerArray.count ? controller.m_LayerArray[layer].Get() : nullptr;
+        return constant != nullptr && constant->m_IKPass;
+    }
+
+    /// Whether a script of the animator's game object hears one of its IK layers: the main thread
+    /// then runs it between the animator's IK steps.
+    static bool HearsAnimatorIK(Animator& animator)
+    {
+        GameObject* gameObject = animator.GetGameObject();
+        if (gameObject == nullptr || !gameObject->WillHandleMessage(kOnAnimatorIK))
+            return false;
+        const ControllerConstant& controller = *animator.m_EvaluationSet.m_ControllerConstant;
+        for (uint32_t layer = 0; layer < controller.m_LayerArray.count; ++layer)
+            if (LayerHasIKPass(controller, layer))
+                return true;
+        return false;
+    }
+
+    /// A humanoid's whole second pass up to its pose, every layer's IK pass and output included,
+    /// one job: when no script hears an IK layer nothing runs on the main thread between the
+    /// steps, and a job group per IK layer would cost a group's wake-ups and tail for nothing.
+    static int RetargetSolveAndWriteEveryLayer(void* userData)
+    {
+        RetargetSolveAndWrite(userData);
+        AnimatorEvaluationSet& set = static_cast<Animator*>(userData)->m_EvaluationSet;
+        const ControllerConstant& controller = *set.m_ControllerConstant;
+        ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        for (uint32_t layer = 0; layer < controller.m_LayerArray.count; ++layer)
+        {
+            const bool marked = LayerHasIKPass(controller, layer);
+            workspace.ikPassRequested = marked;
+            workspace.skeletonOutputPending = marked;
+            SolveAndWrite(userData);
+        }
+        return 0;
+    }
+
     static bool IKPassOrOutputPending(Animator& animator)
     {
         return IKPassRequested(animator) || SkeletonOutputPending(animator);
@@ -203,27 +246,116 @@ struct AnimatorUpdateAccess {
         }
     }
 
-    static void ApplyBuiltinRootMotion(Animator& animator, Transform& transform)
+    /// Where the built-in root motion puts the transform, in `position` and the record.
+    static void BuiltinRootMotionTarget(Animator& animator, Vector3f& position, AnimatorMoveRecord& record)
     {
         using namespace float4math;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         Float4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
-        Float4 position;
+        Float4 target;
         if (set.m_AvatarMemory != nullptr)
         {
             Store(rotation, Normalize(Load(set.m_AvatarMemory->m_AvatarX.q)));
-            position = set.m_AvatarMemory->m_AvatarX.t;
+            target = set.m_AvatarMemory->m_AvatarX.t;
         }
-        AnimatorMoveRecord record;
+        position = Vector3f(target.x, target.y, target.z);
         record.deltaPosition = animator.m_DeltaPosition;
         record.newRotation = Quaternionf(rotation.x, rotation.y, rotation.z, rotation.w);
         record.gravityWeight =
             set.m_AvatarOutput != nullptr && set.m_AvatarOutput->motion != nullptr ? set.m_AvatarOutput->motion->m_GravityWeight : 0.0f;
         record.handled = 0;
+    }
+
+    static void ApplyBuiltinRootMotion(Animator& animator, Transform& transform)
+    {
+        Vector3f position;
+        AnimatorMoveRecord record;
+        BuiltinRootMotionTarget(animator, position, record);
         MessageData data(kMessageParameterNativeAnimatorMove, &record);
         animator.SendEngineMessage(kOnAnimatorMoveBuiltin, data);
         if (record.handled == 0)
-            transform.SetPositionAndRotation(Vector3f(position.x, position.y, position.z), record.newRotation);
+            transform.SetPositionAndRotation(position, record.newRotation);
+    }
+
+    /// The avatar follows wherever the transform ended up.
+    static void FollowTransform(AvatarEvalMemory& memory, const Transform& transform)
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        transform.GetPositionAndRotation(position, rotation);
+        memory.m_AvatarX.t = Float4{position.x, position.y, position.z, 0.0f};
+        memory.m_AvatarX.q = Float4{rotation.x, rotation.y, rotation.z, rotation.w};
+    }
+
+    /// Whether the first-pass job may apply the animator's root motion, in a frame whose first
+    /// pass FinishesBesideOtherJobs: the built-in motion moves its transform, and of that game
+    /// object's components only the animator hears the move, whose handler sets the avatar to
+    /// the transform as the motion's end does anyway. The descendants are checked by the job.
+    static bool MovesInItsJob(Animator& animator)
+    {
+        if (!MovesItsTransform(animator))
+            return false;
+        GameObject& gameObject = *animator.GetGameObject();
+        const MessageRegistry* registry = GetMessageRegistry();
+        const int messageID = kOnTransformChanged.GetMessageID();
+        for (int i = 0; registry != nullptr && i < gameObject.GetComponentCount(); ++i)
+        {
+            const int classID = gameObject.GetComponentClassIDAtIndex(i);
+            if (classID != Animator::GetClassIDStatic() && registry->IsSupported(classID, messageID))
+                return false;
+        }
+        return true;
+    }
+
+    /// The first-pass job, followed by the built-in root motion where the main thread asked for
+    /// it (rootMotionInJob) and nothing below the transform needs the main thread; the flag is
+    /// cleared where it does.
+    static int UpdateStateAndMoveRoot(void* userData)
+    {
+        UpdateStateAndRootMotion(userData);
+        Animator& animator = *static_cast<Animator*>(userData);
+        AnimatorEvaluationSet& set = animator.m_EvaluationSet;
+        ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        if (!workspace.rootMotionInJob)
+            return 0;
+        Transform& transform = *animator.GetGameObjectIfResolved()->QueryTransform();
+        Vector3f position;
+        AnimatorMoveRecord record;
+        BuiltinRootMotionTarget(animator, position, record);
+        if (transform.SetPositionAndRotationOffMainThread(position, record.newRotation, Animator::GetClassIDStatic()))
+            FollowTransform(*set.m_AvatarMemory, transform);
+        else
+            workspace.rootMotionInJob = false;
+        return 0;
+    }
+
+    /// Whether the animator's root motion walks the transforms below its own: the built-in motion
+    /// moves its transform.
+    static bool MovesItsTransform(Animator& animator)
+    {
+        return animator.m_ApplyRootMotion && RootMotionPresent(*animator.m_EvaluationSet.m_AvatarConstant);
+    }
+
+    /// Whether the animator's clip events and root motion may run while other animators' first-pass
+    /// jobs still do: they run no script (no clip with events, no script that hears the motion,
+    /// no body that takes the built-in motion over), and its transform hangs below no other
+    /// animator's, whose motion would notify this animator while its job runs. The jobs touch
+    /// their own animators only and no transform.
+    static bool FinishesBesideOtherJobs(Animator& animator)
+    {
+        GameObject* gameObject = animator.GetGameObject();
+        Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+        if (transform == nullptr || gameObject->WillHandleMessage(kOnAnimatorMove) ||
+            gameObject->WillHandleMessage(kOnAnimatorMoveBuiltin))
+            return false;
+        for (Transform* parent = transform->GetParent(); parent != nullptr; parent = parent->GetParent())
+        {
+            GameObject* above = parent->GetGameObject();
+            if (above == nullptr || above->QueryComponent<Animator>() != nullptr)
+                return false;
+        }
+        const RuntimeAnimatorController* controller = animator.m_Controller;
+        return controller == nullptr || !controller->AnyClipHasEvents();
     }
 
     static void ApplyRootMotion(Animator& animator)
@@ -239,15 +371,9 @@ struct AnimatorUpdateAccess {
             ApplyBuiltinRootMotion(animator, *transform);
         else if (HasRootTransformBindings(*set.m_GenericBindings))
             WriteRootTransformValues(*set.m_GenericBindings, *set.m_AvatarOutput->values, *transform);
-        // The avatar follows wherever the transform ended up; a script may have unbound the
-        // animator meanwhile.
-        if (set.m_AvatarMemory == nullptr)
-            return;
-        Vector3f position;
-        Quaternionf rotation;
-        transform->GetPositionAndRotation(position, rotation);
-        set.m_AvatarMemory->m_AvatarX.t = Float4{position.x, position.y, position.z, 0.0f};
-        set.m_AvatarMemory->m_AvatarX.q = Float4{rotation.x, rotation.y, rotation.z, rotation.w};
+        // A script may have unbound the animator meanwhile.
+        if (set.m_AvatarMemory != nullptr)
+            FollowTransform(*set.m_AvatarMemory, *transform);
     }
 
     /// Main thread, after the output jobs: notifications, exposed transforms and properties.
@@ -287,30 +413,49 @@ namespace {
 typedef bool (*AnimatorHasWork)(Animator& animator);
 
 /// One job per animator still bound that has work for it (every one without `hasWork`),
-/// waited for; without a scheduler (or a free group) the jobs run here. The jobs of animators
-/// without work would do nothing: left out, they cost no group of their own (the IK passes of
-/// layers without IK, the humanoids' last output pass) and do not make their function measure
-/// cheaper than it is.
-void RunJobGroup(const AnimatorList& animators, JobFunc job, AnimatorHasWork hasWork = nullptr)
+/// submitted: the group to wait for, or -1 when there were none or they ran here (without a
+/// scheduler or a free group). The jobs of animators without work would do nothing: left out,
+/// they cost no group of their own (the IK passes of layers without IK, the humanoids' last
+/// output pass) and do not make their function measure cheaper than it is.
+int StartJobGroup(Animator* const* animators, size_t count, JobFunc job, AnimatorHasWork hasWork = nullptr)
 {
     AnimatorList working(kMemTempAlloc);
-    working.reserve(animators.size());
-    for (Animator* animator : animators)
-        if (animator->IsBound() && (hasWork == nullptr || hasWork(*animator)))
-            working.push_back(animator);
+    working.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (animators[i]->IsBound() && (hasWork == nullptr || hasWork(*animators[i])))
+            working.push_back(animators[i]);
     if (working.empty())
-        return;
+        return -1;
     JobScheduler* scheduler = GetAnimatorJobScheduler();
     const int group = scheduler != nullptr ? scheduler->BeginGroup(int(working.size())) : -1;
     if (group < 0)
     {
         for (Animator* animator : working)
             job(animator);
-        return;
+        return -1;
     }
     for (Animator* animator : working)
         scheduler->SubmitJob(group, job, animator, nullptr);
-    scheduler->WaitForGroup(group);
+    return group;
+}
+
+/// For a group waited for after other work: the workers get every job now.
+void PublishJobGroup(int group)
+{
+    if (group >= 0)
+        GetAnimatorJobScheduler()->PublishGroup(group);
+}
+
+void WaitForJobGroup(int group)
+{
+    if (group >= 0)
+        GetAnimatorJobScheduler()->WaitForGroup(group);
+}
+
+/// StartJobGroup's jobs, waited for.
+void RunJobGroup(const AnimatorList& animators, JobFunc job, AnimatorHasWork hasWork = nullptr)
+{
+    WaitForJobGroup(StartJobGroup(animators.data(), animators.size(), job, hasWork));
 }
 
 /// Scripts called from here may not destroy objects at once; the previous setting comes back.
@@ -333,14 +478,40 @@ void FirstPass(Animator* const* animators, uint32_t count, float deltaTime, floa
     for (Animator* animator : list)
         AnimatorUpdateAccess::Set(*animator).m_AvatarInput->deltaTime =
             AnimatorUpdateAccess::AnimatorDeltaTime(*animator, deltaTime, unscaledDeltaTime) * animator->GetSpeed();
-    RunJobGroup(list, AnimatorUpdateAccess::UpdateStateAndRootMotion);
+    // The built-in motion walks every moved transform's hierarchy on this thread. Where no
+    // script runs and no animator hangs below another, this thread moves the first quarter's
+    // transforms while the workers run the other jobs; the order of the events and the motions,
+    // and what each reads, stay as they are.
+    // There each job moves its own transform where only its animator hears the move and nothing
+    // below needs this thread; then the jobs are one group, and this thread moves the others, in
+    // order, after it: what hears those moves runs while no job moves a transform.
+    bool overlap = std::any_of(list.begin(), list.end(),
+                               [](Animator* animator) { return AnimatorUpdateAccess::MovesItsTransform(*animator); });
+    for (size_t i = 0; i < list.size() && overlap; ++i)
+        overlap = AnimatorUpdateAccess::FinishesBesideOtherJobs(*list[i]);
+    bool anyMoveInJob = false;
+    for (Animator* animator : list)
+    {
+        const bool inJob = overlap && AnimatorUpdateAccess::MovesInItsJob(*animator);
+        AnimatorUpdateAccess::Set(*animator).GetControllerWorkspace()->rootMotionInJob = inJob;
+        anyMoveInJob = anyMoveInJob || inJob;
+    }
+    const size_t parts[] = {overlap && !anyMoveInJob ? list.size() / 4 : list.size(), list.size()};
+    int groups[2];
+    for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
+        groups[part] = StartJobGroup(list.data() + begin, parts[part] - begin, AnimatorUpdateAccess::UpdateStateAndMoveRoot);
+    PublishJobGroup(groups[1]);
     DeferImmediateDestruction deferred;
-    for (Animator* animator : list)
-        if (animator->IsBound())
-            AnimatorUpdateAccess::FireClipEvents(*animator);
-    for (Animator* animator : list)
-        if (animator->IsBound())
-            AnimatorUpdateAccess::ApplyRootMotion(*animator);
+    for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
+    {
+        WaitForJobGroup(groups[part]);
+        for (size_t i = begin; i < parts[part]; ++i)
+            if (list[i]->IsBound())
+                AnimatorUpdateAccess::FireClipEvents(*list[i]);
+        for (size_t i = begin; i < parts[part]; ++i)
+            if (list[i]->IsBound() && !AnimatorUpdateAccess::Set(*list[i]).GetControllerWorkspace()->rootMotionInJob)
+                AnimatorUpdateAccess::ApplyRootMotion(*list[i]);
+    }
 }
 
 void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, float unscaledDeltaTime)
@@ -350,6 +521,7 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
     evaluated.reserve(count);
     humanoids.reserve(count);
     uint32_t layers = 0;
+    bool ikHeard = false;
     for (uint32_t i = 0; i < count; ++i)
     {
         Animator& animator = *animators[i];
@@ -364,11 +536,15 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
         {
             humanoids.push_back(&animator);
             workspace.ikPassRequested = true;
+            ikHeard = ikHeard || AnimatorUpdateAccess::HearsAnimatorIK(animator);
         }
         layers = std::max(layers, set.m_ControllerConstant->m_LayerArray.count);
     }
-    RunJobGroup(humanoids, AnimatorUpdateAccess::RetargetSolveAndWrite);
-    for (uint32_t layer = 0; layer < layers && !humanoids.empty(); ++layer)
+    // A script that hears an IK layer may read or move any humanoid between the steps: then every
+    // step is a group of its own, waited for before the scripts of the next layer run.
+    RunJobGroup(humanoids, ikHeard ? AnimatorUpdateAccess::RetargetSolveAndWrite
+                                   : AnimatorUpdateAccess::RetargetSolveAndWriteEveryLayer);
+    for (uint32_t layer = 0; layer < layers && ikHeard; ++layer)
     {
         {
             DeferImmediateDestruction deferred;
@@ -377,10 +553,7 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
                 if (!animator->IsBound())
                     continue;
                 AnimatorEvaluationSet& set = AnimatorUpdateAccess::Set(*animator);
-                const ControllerConstant& controller = *set.m_ControllerConstant;
-                const LayerConstant* constant =
-                    layer < controller.m_LayerArray.count ? controller.m_LayerArray[layer].Get() : nullptr;
-                const bool marked = constant != nullptr && constant->m_IKPass;
+                const bool marked = AnimatorUpdateAccess::LayerHasIKPass(*set.m_ControllerConstant, layer);
                 if (marked && animator->GetGameObject()->WillHandleMessage(kOnAnimatorIK))
                 {
                     MessageData data(kMessageParameterInt, int(layer));

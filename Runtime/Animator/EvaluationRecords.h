@@ -220,6 +220,9 @@ struct ControllerEvalWorkspace {
     /// The output jobs of this frame invalidated every transform below the animator's own, so
     /// that the main thread has nothing to send.
     bool transformsInvalidated = false;
+    /// The first-pass job applies the built-in root motion: set before the job, cleared by it
+    /// when the main thread must apply the motion after all.
+    bool rootMotionInJob = false;
 };
 
 // Constructors: the record at the larger of `alignment` and its own alignment, with the initial

@@ -22,6 +22,17 @@ PPtr<AnimationClip> RuntimeAnimatorController::GetAnimationClip(uint32_t index) 
     return index < clips.size() ? clips[index] : PPtr<AnimationClip>();
 }
 
+bool RuntimeAnimatorController::AnyClipHasEvents(const AnimationClipList& clips)
+{
+    for (const PPtr<AnimationClip>& reference : clips)
+    {
+        const AnimationClip* clip = reference;
+        if (clip != nullptr && clip->HasEvents())
+            return true;
+    }
+    return false;
+}
+
 void RuntimeAnimatorController::UpdateClipDependencies()
 {
     const AnimationClipList clips = GetDependencyClips();

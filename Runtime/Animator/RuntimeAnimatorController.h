@@ -36,6 +36,8 @@ public:
     virtual AnimationClipList GetAnimationClips() const = 0;
     /// Entry `index` of GetAnimationClips without copying the list; null past its end.
     virtual PPtr<AnimationClip> GetAnimationClip(uint32_t index) const;
+    /// Whether a clip of GetAnimationClips has events; without copying the list where it can.
+    virtual bool AnyClipHasEvents() const { return AnyClipHasEvents(GetAnimationClips()); }
     /// The text the hash stands for, or an empty string.
     virtual EngineString StringFromID(uint32_t id) const = 0;
     /// Relinks the dependency list to the clips of GetDependencyClips that resolve (loading
@@ -52,6 +54,9 @@ public:
     void AddUser(UserListNode& user) { user.SetTarget(&m_UserList); }
     const UserList& GetUserList() const { return m_UserList; }
     const UserList& GetDependencyList() const { return m_DependencyList; }
+
+protected:
+    static bool AnyClipHasEvents(const AnimationClipList& clips);
 
 private:
     UserList m_UserList;

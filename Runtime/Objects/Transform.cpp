@@ -173,6 +173,18 @@ bool Transform::InvalidateDescendantsOffMainThread(int ownerClassID)
     return complete;
 }
 
+bool Transform::SetPositionAndRotationOffMainThread(const Vector3f& worldPosition, const Quaternionf& worldRotation,
+                                                    int ownerClassID)
+{
+    // The descendants first: a refusal leaves this transform as it was.
+    if (!InvalidateDescendantsOffMainThread(ownerClassID))
+        return false;
+    SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
+    m_HasCachedMatrix = 0;
+    m_HasChanged = 1;
+    return true;
+}
+
 int Transform::FindChildIndex(const Transform* child) const
 {
     if (child == nullptr)

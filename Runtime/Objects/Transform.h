@@ -149,6 +149,14 @@ public:
     /// `ownerClassID` (whose own writer may walk the same transforms meanwhile), or a reference
     /// is not resolved yet: SendTransformChanged must then follow on the main thread.
     bool InvalidateDescendantsOffMainThread(int ownerClassID);
+    /// For a worker thread while the main thread waits for it: SetPositionAndRotation where
+    /// InvalidateDescendantsOffMainThread succeeds, this transform's own OnTransformChanged left
+    /// to the caller (who knows what hears it). The parent chain must be resolved and written by
+    /// no other thread meanwhile. False with this transform unmoved otherwise (the descendants
+    /// reached are invalidated already, as the move does anyway): SetPositionAndRotation must
+    /// then follow on the main thread.
+    bool SetPositionAndRotationOffMainThread(const Vector3f& worldPosition, const Quaternionf& worldRotation,
+                                             int ownerClassID);
     /// Classifies m_LocalScale (tolerance 1e-4).
     void RecalculateTransformType();
     /// The scale kind of a scale vector.

@@ -13,10 +13,12 @@
 #include "Runtime/Animator/tests/HumanoidClipTestSupport.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxShape.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsClassRegistration.h"
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -614,6 +616,67 @@ TEST_F(AnimatorOnABodyTest, BuiltInRootMotionDrivesADynamicBodysVelocityAndMoves
     }
 }
 
+TEST_F(AnimatorOnABodyTest, AfterTheFirstPassWhatHangsBelowAMovedHumanoidFollowsItOnAnyWorkerCount)
+{
+    // Each first-pass job moves its humanoid where only the animator hears the move: the props
+    // below are invalidated there. A body below one humanoid, or a collider on another's own
+    // object, hears the move: the main thread moves those. Every count gives the same bits.
+    AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
+    AnimatorController& controller = NewController({&walk}, FullBodyLayer);
+    Avatar& avatar = NewHumanoidAvatar();
+    auto run = [&](int workers) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        std::unique_ptr<JobScheduler> scheduler(workers > 0 ? new JobScheduler(workers, 4, 0) : nullptr);
+        SetAnimatorJobScheduler(scheduler.get());
+        std::vector<GameObject*> walkers;
+        std::vector<GameObject*> props;
+        for (int i = 0; i < 6; ++i)
+        {
+            walkers.push_back(&NewObject("Walker"));
+            TransformOf(*walkers.back()).SetPosition(Vector3f(float(i), 0.0f, 0.0f));
+            props.push_back(&NewObject("Prop", walkers.back()));
+            TransformOf(*props.back()).SetLocalPosition(Vector3f(0.0f, 0.0f, 1.0f));
+            AddAnimator(*walkers.back(), &controller, &avatar).SetSpeed(1.0f + 0.1f * float(i));
+        }
+        Rigidbody& body = static_cast<Rigidbody&>(AddComponent(*props[1], Rigidbody::kClassID));
+        body.SetUseGravity(false);
+        body.SetIsKinematic(true);
+        Collider& collider = static_cast<Collider&>(AddComponent(*walkers[2], BoxCollider::kClassID));
+        EXPECT_NE(nullptr, collider.GetShape());
+        // World matrices read before the pass are cached.
+        for (GameObject* prop : props)
+            EXPECT_NEAR(1.0f, TransformOf(*prop).GetLocalToWorldMatrix().GetPosition().z, 1e-6f);
+        TestTimes().deltaTime = 0.25f;
+        TestTimes().realDeltaTime = 0.25f;
+        GetAnimatorManager()->UpdateFirstPass();
+        std::vector<Vector3f> positions;
+        for (size_t i = 0; i < walkers.size(); ++i)
+        {
+            const Vector3f walker = TransformOf(*walkers[i]).GetPosition();
+            EXPECT_GT(walker.z, 0.1f) << "walker " << i;
+            const Vector3f prop = TransformOf(*props[i]).GetLocalToWorldMatrix().GetPosition();
+            EXPECT_NEAR(walker.z + 1.0f, prop.z, 1e-5f) << "prop " << i;
+            positions.insert(positions.end(), {walker, prop});
+        }
+        EXPECT_NEAR(positions[3].z, body.GetActor()->getGlobalPosition().z, 1e-5f) << "the body heard the move";
+        if (collider.GetShape() != nullptr)
+            EXPECT_NEAR(positions[4].z, collider.GetShape()->getGlobalPose().position.z, 1e-5f)
+                << "the collider heard the move";
+        for (GameObject* walker : walkers)
+            DestroyGameObjectHierarchy(*walker);
+        SetAnimatorJobScheduler(nullptr);
+        return positions;
+    };
+    const std::vector<Vector3f> none = run(0);
+    for (int workers : {1, 8})
+    {
+        const std::vector<Vector3f> some = run(workers);
+        ASSERT_EQ(none.size(), some.size());
+        EXPECT_EQ(0, std::memcmp(none.data(), some.data(), none.size() * sizeof(Vector3f))) << workers << " workers";
+    }
+    EXPECT_NE(none.front().z, none.back().z);
+}
+
 TEST_F(AnimatorHumanoidTest, SamplingAHumanoidTakesClipsWithCurvesOnlyAndLeavesThePlayingStateAlone)
 {
     AnimationClip& walk = NewHumanoidClip(TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1)));
@@ -727,7 +790,10 @@ TEST_F(AnimatorHumanoidHierarchyTest, UnderFeetIKTheKneeFollowsTheFootGoalNotIts
 
 TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWorkerAndEight)
 {
-    // Legs swinging under a moving body, the feet on goals the IK reaches.
+    // Legs swinging under a moving body, the feet on goals the IK reaches. Without a script that
+    // hears the IK layer or the motion each humanoid's steps run in one job and the main thread
+    // moves the first humanoids while the last ones' first-pass jobs run; with one (on a humanoid
+    // of its own) each step is a job group, waited for whole: both give the same bits.
     std::vector<SlotCurve> curves = TransformCurves(kMotionTransformSlot, xform(), Translation(0, 0, 1));
     const std::vector<SlotCurve> root = TransformCurves(kRootTransformSlot, Translation(0, 1, 0), Translation(0, 1, 0.2f));
     curves.insert(curves.end(), root.begin(), root.end());
@@ -740,11 +806,24 @@ TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWor
     }
     for (uint32_t muscle : {18u, 21u, 26u, 29u, 36u, 45u})
         curves.push_back({kFirstBodyMuscleSlot + muscle, -0.5f, 0.5f});
-    AnimatorController& controller = NewController({&NewHumanoidClip(curves)}, FullBodyLayer);
+    const ControllerRecipe ikPass = [](ConstantBuilder& build) {
+        ControllerConstant* controller = FullBodyLayer(build);
+        controller->m_LayerArray[0]->m_IKPass = true;
+        return controller;
+    };
+    AnimatorController& controller = NewController({&NewHumanoidClip(curves)}, ikPass);
     Avatar& avatar = NewHierarchyAvatar();
-    auto run = [&](int workers) {
+    auto run = [&](int workers, bool listened) {
         std::unique_ptr<JobScheduler> scheduler(new JobScheduler(workers, 4, 0));
         SetAnimatorJobScheduler(scheduler.get());
+        GameObject* listener = nullptr;
+        if (listened)
+        {
+            listener = NewSkeletonHierarchy()[0]->GetGameObject();
+            AddScript(*listener, "IKListener");
+            AddScript(*listener, "MoveListener");
+            AddAnimator(*listener, &controller, &avatar);
+        }
         std::vector<std::vector<Transform*>> humans;
         for (int i = 0; i < 6; ++i)
         {
@@ -766,13 +845,21 @@ TEST_F(AnimatorHumanoidHierarchyTest, HumanoidsWithFeetIKGiveTheSameBitsOnOneWor
             }
             DestroyGameObjectHierarchy(*nodes[0]->GetGameObject());
         }
+        if (listener != nullptr)
+            DestroyGameObjectHierarchy(*listener);
         SetAnimatorJobScheduler(nullptr);
         return pose;
     };
-    const std::vector<float> one = run(1);
-    const std::vector<float> eight = run(8);
+    const std::vector<float> one = run(1, false);
+    const std::vector<float> eight = run(8, false);
     ASSERT_EQ(one.size(), eight.size());
     EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)));
+    TakeAnimatorTrace();
+    const std::vector<float> listened = run(8, true);
+    EXPECT_EQ("move;ik 0;move;ik 0;move;ik 0;move;ik 0;move;ik 0;", TakeAnimatorTrace())
+        << "the scripts heard the motion and the IK layer once a frame";
+    ASSERT_EQ(one.size(), listened.size());
+    EXPECT_EQ(0, std::memcmp(one.data(), listened.data(), one.size() * sizeof(float)));
     // The first and the last humanoid, at different speeds, bend their left knees differently.
     const size_t perHuman = one.size() / 6;
     const size_t knee = 7 * size_t(m_Skeleton.AvatarNode(kLeftLowerLeg)) + 5;

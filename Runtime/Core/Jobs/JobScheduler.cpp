@@ -519,6 +519,20 @@ int JobScheduler::WorkerThread(void* userData)
     return 0;
 }
 
+void JobScheduler::PublishGroup(int groupID)
+{
+    if (m_WorkerCount == 0)
+        return;
+    if (!IsValidGroup(groupID))
+    {
+        ErrorString("Invalid job group ID");
+        return;
+    }
+    JobGroup& group = m_Groups[groupID];
+    if (group.submitted.load(std::memory_order_relaxed) != group.written)
+        Publish(group);
+}
+
 void JobScheduler::WaitForGroup(int groupID)
 {
     if (!IsValidGroup(groupID))

@@ -89,6 +89,10 @@ public:
     /// at once on the calling thread and the group ID is not examined; so does a job whose
     /// function was measured so cheap that maxJobs of them cost less than waking a worker.
     bool SubmitJob(int groupID, JobFunc function, void* userData, int* result);
+    /// Hands every job submitted so far to the workers (and wakes those they are worth), for a
+    /// thread that does other work before it waits for the group: jobs are otherwise handed over
+    /// a wake-up's worth at a time, and the last few only when the waiter arrives.
+    void PublishGroup(int groupID);
     /// Runs the group's remaining jobs, returns when all have finished and frees the group.
     void WaitForGroup(int groupID);
 

@@ -1,6 +1,7 @@
 // Job scheduler: every job runs once with its result stored, the waiter helps with its own group,
 // group reservation and its refusals, running inline without workers or on submission (and back
-// to the workers when that grows costly), and sleeping workers woken for the jobs they are worth.
+// to the workers when that grows costly), publishing before the wait, and sleeping workers woken
+// for the jobs they are worth.
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
@@ -258,6 +259,59 @@ TEST(JobScheduler, JobsGrownCostlierThanMeasuredTurnTheRestOfTheirGroupOverToThe
     EXPECT_GE(startedOnSubmission, 1) << "the costly groups never started on submission";
 }
 
+// Jobs of a function measured at a few microseconds are handed to the workers a wake-up's worth
+// at a time: three of them wait for the waiter, unless the group is published. They are worth no
+// wake-up, so a worker that is awake takes them: the one that finishes a job held until then.
+TEST(JobScheduler, PublishedJobsRunOnTheWorkersBeforeTheWait)
+{
+    JobScheduler scheduler(2, kJobGroupCount, -1);
+    auto job = [](void* userData) {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(2))
+        {
+        }
+        static_cast<std::atomic<int>*>(userData)->fetch_add(1);
+        return 0;
+    };
+    // A group too long to run on submission measures the function.
+    const int capacity = 64;
+    std::atomic<int> ran{0};
+    int group = scheduler.BeginGroup(capacity);
+    ASSERT_NE(group, -1);
+    for (int i = 0; i < capacity; ++i)
+        scheduler.SubmitJob(group, job, &ran, nullptr);
+    scheduler.WaitForGroup(group);
+    ASSERT_EQ(capacity, ran.load());
+
+    struct Hold {
+        std::atomic<bool> started{false};
+        std::atomic<bool> released{false};
+    } hold;
+    auto held = [](void* userData) {
+        Hold& state = *static_cast<Hold*>(userData);
+        state.started = true;
+        while (!state.released.load())
+            std::this_thread::yield();
+        return 0;
+    };
+    const int holding = scheduler.BeginGroup(1);
+    ASSERT_NE(holding, -1);
+    scheduler.SubmitJob(holding, held, &hold, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return hold.started.load(); })) << "a worker took the held job";
+
+    ran = 0;
+    group = scheduler.BeginGroup(capacity);
+    ASSERT_NE(group, -1);
+    for (int i = 0; i < 3; ++i)
+        scheduler.SubmitJob(group, job, &ran, nullptr);
+    scheduler.PublishGroup(group);
+    hold.released = true;
+    EXPECT_TRUE(WaitUntil([&] { return ran.load() == 3; })) << "the worker ran the published jobs";
+    scheduler.WaitForGroup(group);
+    scheduler.WaitForGroup(holding);
+    EXPECT_EQ(3, ran.load());
+}
+
 TEST(JobScheduler, GroupFinishedBeforeTheWaitDoesNotBlockAndIsFreedAfterwards)
 {
     JobScheduler scheduler(2, kJobGroupCount, -1);
@@ -312,11 +366,14 @@ TEST(JobScheduler, InvalidGroupIDsAreReportedAndIgnored)
     {
         ConsoleCapture log;
         EXPECT_FALSE(scheduler.SubmitJob(groupID, job, &ran, nullptr));
+        scheduler.PublishGroup(groupID);
         scheduler.WaitForGroup(groupID);
         std::string text = log.Get();
         size_t first = text.find("Invalid job group ID");
         ASSERT_NE(first, std::string::npos) << groupID;
-        EXPECT_NE(text.find("Invalid job group ID", first + 1), std::string::npos) << "both calls report";
+        const size_t second = text.find("Invalid job group ID", first + 1);
+        ASSERT_NE(second, std::string::npos) << "every call reports";
+        EXPECT_NE(text.find("Invalid job group ID", second + 1), std::string::npos) << "every call reports";
     }
     EXPECT_EQ(ran, 0);
 }

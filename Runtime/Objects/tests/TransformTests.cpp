@@ -1,6 +1,7 @@
 // Transform local state and hierarchy: scale kinds, rotation normalisation, change
-// notification, reparenting with its refusals and world-pose restore, sibling order, lookups by
-// path, the serialized fields, and the repairs of loaded links including parent cycles.
+// notification and the move a worker thread makes, reparenting with its refusals and world-pose
+// restore, sibling order, lookups by path, the serialized fields, and the repairs of loaded links
+// including parent cycles.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -159,6 +160,58 @@ TEST_F(TransformTest, ChangesReachTheHandlersOfTheSubtreeWithPositionAddedBelow)
     child->SetLocalPosition(Vector3f(2, 0, 0));
     EXPECT_TRUE(Deliveries().empty());
     DestroySingleObject(childListener);
+}
+
+TEST_F(TransformTest, AMoveOffTheMainThreadInvalidatesTheSubtreeOrLeavesTheTransformUnmoved)
+{
+    // Below a turned parent: root, child, grandchild. The move sends nothing; it is refused,
+    // the root unmoved, where a descendant hears the change or holds a component of the owner class.
+    enum Below { kNothing, kHearingGrandchild, kOwnedChild };
+    for (const Below below : {kNothing, kHearingGrandchild, kOwnedChild})
+    {
+        SCOPED_TRACE(int(below));
+        Transform* parent = NewObjectWithTransform("Parent");
+        parent->SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), kHalfPi));
+        parent->SetLocalPosition(Vector3f(1, 0, 0));
+        Transform* root = NewObjectWithTransform("Root", parent);
+        Transform* child = NewObjectWithTransform("Child", root);
+        Transform* grandchild = NewObjectWithTransform("Grandchild", child);
+        if (below == kHearingGrandchild)
+            AddRecording<kRecordingComponentA>(*grandchild->GetGameObject());
+        if (below == kOwnedChild)
+            AddRecording<kRecordingComponentB>(*child->GetGameObject());
+        grandchild->SetLocalPosition(Vector3f(0, 0, 1));
+        grandchild->GetLocalToWorldMatrix();
+        for (Transform* transform : {root, child, grandchild})
+            transform->SetHasChanged(false);
+        const Vector3f before = root->GetLocalPosition();
+        Deliveries().clear();
+
+        const Vector3f position(2, 3, 4);
+        const Quaternionf rotation = AxisAngle(Vector3f(1, 0, 0), 0.5f);
+        const bool moved = root->SetPositionAndRotationOffMainThread(position, rotation, kRecordingComponentB);
+        EXPECT_TRUE(Deliveries().empty());
+        EXPECT_EQ(below == kNothing, moved);
+        if (!moved)
+        {
+            EXPECT_EQ(before, root->GetLocalPosition());
+            continue;
+        }
+        for (Transform* transform : {root, child, grandchild})
+        {
+            EXPECT_FALSE(transform->HasCachedMatrix()) << transform->GetName();
+            EXPECT_TRUE(transform->GetHasChanged()) << transform->GetName();
+        }
+        ExpectNear(root->GetPosition(), position);
+        ExpectSameRotation(root->GetRotation(), rotation);
+        ExpectNear(grandchild->GetLocalToWorldMatrix().GetPosition(), root->TransformPoint(Vector3f(0, 0, 1)));
+        // The local values are those of the move on the main thread.
+        const Vector3f local = root->GetLocalPosition();
+        const Quaternionf localRotation = root->GetLocalRotation();
+        root->SetPositionAndRotation(position, rotation);
+        EXPECT_EQ(0, std::memcmp(&local, &root->GetLocalPosition(), sizeof(local)));
+        EXPECT_EQ(0, std::memcmp(&localRotation, &root->GetLocalRotation(), sizeof(localRotation)));
+    }
 }
 
 TEST_F(TransformTest, ResetRestoresTheDefaultsAndNotifiesEverything)
