@@ -294,8 +294,11 @@ TEST(JobScheduler, PublishedJobsRunOnTheWorkersBeforeTheWait)
             std::this_thread::yield();
         return 0;
     };
-    const int holding = scheduler.BeginGroup(1);
+    // Two jobs of a function not measured yet are worth waking a worker for, also once the
+    // workers went to sleep after the first group; one would be left to this thread's wait.
+    const int holding = scheduler.BeginGroup(2);
     ASSERT_NE(holding, -1);
+    scheduler.SubmitJob(holding, held, &hold, nullptr);
     scheduler.SubmitJob(holding, held, &hold, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return hold.started.load(); })) << "a worker took the held job";
 
