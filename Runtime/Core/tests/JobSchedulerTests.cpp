@@ -434,7 +434,10 @@ std::map<int, char> ThreadsStartedSince(const std::map<int, char>& before)
 }
 
 // Runs a group of 16 jobs, each of which holds its thread until every worker and the waiter are
-// inside one: a worker left asleep would keep them waiting.
+// inside one: a worker left asleep would keep them waiting. Each job also lasts at least 100 us,
+// so that the cost the scheduler measures for the function keeps the jobs worth every thread in
+// the next group: a job that found the others already met would be measured at a microsecond or
+// less, and the next group run on the submitting thread alone or on too few workers.
 void ExpectEveryThreadInTheGroup(JobScheduler& scheduler)
 {
     struct Meeting {
@@ -446,6 +449,7 @@ void ExpectEveryThreadInTheGroup(JobScheduler& scheduler)
     } meeting;
     meeting.expected = scheduler.GetWorkerCount() + 1;
     auto job = [](void* userData) {
+        const auto start = std::chrono::steady_clock::now();
         Meeting& m = *static_cast<Meeting*>(userData);
         {
             std::lock_guard<std::mutex> hold(m.lock);
@@ -454,6 +458,9 @@ void ExpectEveryThreadInTheGroup(JobScheduler& scheduler)
         }
         if (!WaitUntil([&m] { return m.inside.load() >= m.expected; }))
             m.timedOut.store(true);
+        while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(100))
+        {
+        }
         return 0;
     };
     const int count = 16;
