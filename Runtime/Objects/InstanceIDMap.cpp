@@ -83,6 +83,16 @@ Object* InstanceIDMap::Lookup(int32_t instanceID)
     return found == s_Map->end() ? nullptr : found->second;
 }
 
+void InstanceIDMap::Prefetch(int32_t instanceID)
+{
+    if (s_Map == nullptr)
+        return;
+    // A lookup first probes the hash masked to the power-of-two table; the bucket's reference is
+    // only taken, never read.
+    const size_t bucket = HashInstanceID(instanceID) & (s_Map->bucket_count() - 1);
+    __builtin_prefetch(&*s_Map->begin(bucket));
+}
+
 // Without a map, Find, Begin and End all give the same empty iterator.
 InstanceIDMap::const_iterator InstanceIDMap::Find(int32_t instanceID)
 {

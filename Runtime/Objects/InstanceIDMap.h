@@ -54,6 +54,10 @@ public:
 
     /// The mapped object or null; null when the map does not exist yet.
     static Object* Lookup(int32_t instanceID);
+    /// Asks the processor for the bucket where a lookup of the ID starts and changes nothing: a
+    /// walk over many IDs that asks a few ahead overlaps their cache misses instead of waiting
+    /// for each in turn. Any ID may be asked, one that is not mapped too.
+    static void Prefetch(int32_t instanceID);
     /// The entry of the ID or End().
     static const_iterator Find(int32_t instanceID);
     static const_iterator Begin();

@@ -24,6 +24,9 @@ public:
     void ForEach(Visit visit);
 
 private:
+    /// How many entries ahead a pass asks for the map's bucket (InstanceIDMap::Prefetch).
+    enum { kLookAhead = 8 };
+
     /// Searches the map again when objects were registered since the last search.
     void Update();
 
@@ -39,8 +42,12 @@ void LiveObjectList::ForEach(Visit visit)
     Update();
     // Entries of objects found gone are dropped on the way, so later passes look up fewer.
     size_t kept = 0;
-    for (size_t i = 0; i < m_InstanceIDs.size(); ++i)
+    const size_t count = m_InstanceIDs.size();
+    for (size_t i = 0; i < count; ++i)
     {
+        // Read entries are never written again: the one asked ahead is still its ID.
+        if (i + kLookAhead < count)
+            InstanceIDMap::Prefetch(m_InstanceIDs[i + kLookAhead]);
         const int32_t instanceID = m_InstanceIDs[i];
         Object* object = InstanceIDMap::Lookup(instanceID);
         if (object == nullptr)

@@ -393,6 +393,20 @@ void ResetLoadedLevel(int index)
 
 void DestroyGameObjectWithComponents(GameObject& gameObject)
 {
+    // Each destruction first reads its component, the component's bucket in the instance-ID map
+    // and its managed wrapper, all cold: asked for together here, their cache misses overlap
+    // instead of coming one after another. Only resolved entries: nothing is loaded for this.
+    const GameObject::Container& components = gameObject.GetComponentContainer();
+    for (const GameObject::ComponentPair& entry : components)
+        if (Component* component = entry.component.GetResolvedPointer())
+            __builtin_prefetch(component);
+    for (const GameObject::ComponentPair& entry : components)
+        if (Component* component = entry.component.GetResolvedPointer()) {
+            InstanceIDMap::Prefetch(component->GetInstanceID());
+            if (void* wrapper = component->GetCachedScriptingObject())
+                __builtin_prefetch(wrapper);
+        }
+    InstanceIDMap::Prefetch(gameObject.GetInstanceID());
     while (gameObject.GetComponentCount() > 0) {
         int last = gameObject.GetComponentCount() - 1;
         Component* component = gameObject.GetComponentPtrAtIndex(last);
@@ -410,9 +424,17 @@ void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave)
         if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
     });
-    for (int32_t id : doomed)
-        if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id)))
+    for (size_t i = 0; i < doomed.size(); ++i) {
+        // The next game object's bucket and the one after's are asked for while this one goes
+        // (the next is found, not read: its destruction may still come from this one's).
+        if (i + 2 < doomed.size())
+            InstanceIDMap::Prefetch(doomed[i + 2]);
+        if (i + 1 < doomed.size())
+            if (Object* next = InstanceIDMap::Lookup(doomed[i + 1]))
+                __builtin_prefetch(next);
+        if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(doomed[i])))
             DestroyGameObjectWithComponents(*gameObject);
+    }
 }
 
 namespace {

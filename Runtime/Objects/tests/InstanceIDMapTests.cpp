@@ -125,3 +125,25 @@ TEST(InstanceIDMap, ReservedKeysNeverReachTheTable)
         DestroySingleObject(object);
     }
 }
+
+// Asking for an ID's bucket ahead of a lookup changes nothing, whatever the ID names.
+TEST(InstanceIDMap, PrefetchLeavesTheMapAsItWas)
+{
+    RegisterProgramClassesForTests();
+    Object* object = Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault);
+    const int32_t mapped = object->GetInstanceID();
+    const size_t size = InstanceIDMap::Size(), buckets = InstanceIDMap::BucketCount();
+    const uint64_t registrations = InstanceIDMap::RegistrationCount();
+    const int32_t asked[] = {mapped, mapped - 2, 0, 4000, kInstanceIDMapEmptyKey, kInstanceIDMapDeletedKey};
+    for (int32_t instanceID : asked)
+    {
+        SCOPED_TRACE(instanceID);
+        InstanceIDMap::Prefetch(instanceID);
+        EXPECT_EQ(InstanceIDMap::Size(), size);
+        EXPECT_EQ(InstanceIDMap::BucketCount(), buckets);
+        EXPECT_EQ(InstanceIDMap::RegistrationCount(), registrations);
+        EXPECT_EQ(InstanceIDMap::Lookup(mapped), object);
+        EXPECT_EQ(InstanceIDMap::Lookup(instanceID), instanceID == mapped ? object : nullptr);
+    }
+    DestroySingleObject(object);
+}

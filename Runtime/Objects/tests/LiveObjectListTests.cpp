@@ -153,4 +153,32 @@ TEST_F(LiveObjectListTest, ObjectsDestroyedOrMadeBetweenPassesAreLeftOutOrVisite
     Make("loaded 8 again", GameObject::kClassID, 8);
     EXPECT_EQ(Pass(list), std::vector<std::string>{"loaded 8 again"});
 }
+// A pass asks for the map's buckets of entries ahead of its turn: objects destroyed, or IDs given
+// back and taken by another class, within that reach are still judged at their own turn.
+TEST_F(LiveObjectListTest, ObjectsChangedAheadOfTheirTurnAreJudgedAtTheirTurn)
+{
+    // Loaded IDs 2, 4 .. 40 in ascending order, so the names follow the pass.
+    std::vector<std::string> all;
+    for (int i = 1; i <= 20; ++i)
+    {
+        all.push_back("loaded " + std::to_string(2 * i));
+        Make(all.back(), GameObject::kClassID, 2 * i);
+    }
+    LiveObjectList list(GameObject::kClassID);
+    const std::vector<std::string> visited = Pass(list, [&](const std::string& name) {
+        if (name != "loaded 4")
+            return;
+        // The next one, one at the edge of the reach and one past it; one ID taken by a mesh.
+        for (const char* doomed : {"loaded 6", "loaded 20", "loaded 22", "loaded 36"})
+            DestroySingleObject(Named(doomed));
+        Make("mesh loaded 20", kMeshClassID, 20);
+    });
+    std::vector<std::string> expected;
+    for (const std::string& name : all)
+        if (name != "loaded 6" && name != "loaded 20" && name != "loaded 22" && name != "loaded 36")
+            expected.push_back(name);
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(Search(), expected);
+    EXPECT_EQ(Pass(list), expected);
+}
 }  // namespace
