@@ -6,7 +6,7 @@
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/NSLog.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Runtime/Core/Memory/HugePageHeap.h"
+#include "Runtime/Core/Memory/HeapReserve.h"
 
 #include <cstdio>
 #include <string>
@@ -23,8 +23,8 @@ const int kUsageExitCode = 2;
 // owned lifetimes, so nothing is ever autoreleased.
 int main(int argc, char* argv[])
 {
-    // Before the loading fills the heap: its pages are chosen when first touched.
-    AdviseHugePagesForHeap();
+    // Before anything fills the heap.
+    ReserveHeapEnd();
     if (IsUsageRequested(argc, argv)) {
         std::fputs(GetPlayerUsage(), stdout);
         return 0;

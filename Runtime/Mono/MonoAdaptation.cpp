@@ -14,12 +14,17 @@ extern "C" uint32_t mono_parse_default_optimizations(const char* optimizations);
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 extern "C" void* mono_threads_enter_gc_unsafe_region(void** stackData);
 extern "C" void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackData);
+// The collector's own call, exported by the runtime that embeds it.
+extern "C" int GC_expand_hp(size_t bytes);
 
 const char* const kScriptingRuntimeVersion = "v4.0.30319";
 const char* const kGenericListItemsFieldName = "_items";
 const char* const kGenericListSizeFieldName = "_size";
 
 namespace {
+// What the collector's heap starts at: above what the start and the menu hold (about 1 MB).
+const size_t kCollectorStartHeap = size_t(8) << 20;
+
 std::set<std::string>& RegisteredInternalCallNames()
 {
     static std::set<std::string> s_Names;
@@ -48,9 +53,14 @@ void LimitCollectorMarkerThreads()
     setenv("GC_MARKERS", "1", 0);
 }
 
+void ReserveCollectorHeap()
+{
+    GC_expand_hp(kCollectorStartHeap);
+}
+
 void SetScriptingRuntimeDefaults()
 {
-    mono_set_defaults(0, mono_parse_default_optimizations("-inline"));
+    mono_set_defaults(0, mono_parse_default_optimizations("-inline,-aot"));
 }
 
 void EnableScriptingDebugInformation()

@@ -40,10 +40,17 @@ void SelectPreemptiveThreadSuspension();
 /// the environment is kept. Must run before the runtime starts.
 void LimitCollectorMarkerThreads();
 
+/// Grows the collector's heap to a start size at once. It starts at 64 KB and grows by collecting
+/// first: a start collected 8 times on its way to 1 MB, stopping every thread each time, with
+/// almost nothing to free. Must run after the runtime started.
+void ReserveCollectorHeap();
+
 /// Verbosity 0 and the runtime's default optimisation set without inlining: this JIT inlines
 /// methods that throw, even into the direct-call entries, and the inlined frames vanish from
-/// managed stack traces, so logged exceptions would lose the script's file and line. (The
-/// calls exist but left the public headers.)
+/// managed stack traces, so logged exceptions would lose the script's file and line. Nor does it
+/// look for ahead-of-time images: this runtime loads none (Classes/ShellStartup.cpp says why),
+/// and the search tried four files for every assembly loaded. (The calls exist but left the
+/// public headers.)
 void SetScriptingRuntimeDefaults();
 
 /// Turns on the runtime's symbol support so managed stack traces carry file and line.

@@ -89,6 +89,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& assemblyFolders,
         s_AssemblyFolders.clear();
         return false;
     }
+    ReserveCollectorHeap();
     // The runtime's own handling of crash signals, installed by its start, gets a deadline.
     BoundCrashSignalHandling();
     mono_thread_set_main(mono_thread_current());

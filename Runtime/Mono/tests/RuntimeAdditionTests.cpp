@@ -1,6 +1,6 @@
 // Runtime additions: the socket-security flag and host name through the shim classes, managed
 // text written unchanged, and the class-kind queries; and the collector set up to mark on the
-// collecting thread alone.
+// collecting thread alone, in a heap that starts large.
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
@@ -52,6 +52,19 @@ TEST_F(RuntimeAdditionTest, TheCollectorMarksWithoutHelperThreads)
     const int* parallel = static_cast<const int*>(dlsym(runtime, "GC_parallel"));
     ASSERT_NE(parallel, nullptr);
     EXPECT_EQ(*parallel, 0);
+    dlclose(runtime);
+}
+
+// The heap starts large enough that a start does not collect its way up from 64 KB.
+TEST_F(RuntimeAdditionTest, TheCollectorsHeapStartsAt8MB)
+{
+    Dl_info library;
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&mono_gc_collect), &library), 0);
+    void* runtime = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(runtime, nullptr);
+    auto heapSize = reinterpret_cast<size_t (*)()>(dlsym(runtime, "GC_get_heap_size"));
+    ASSERT_NE(heapSize, nullptr);
+    EXPECT_GE(heapSize(), size_t(8) << 20);
     dlclose(runtime);
 }
 
