@@ -41,31 +41,37 @@ TEST_F(RuntimeAdditionTest, SocketSecurityFlagIsWhatTheEngineSet)
     SetSocketSecurityEnabled(false);
 }
 
+namespace {
+/// A symbol of the collector, looked up in the runtime library itself; null when it has none.
+void* CollectorSymbol(const char* name)
+{
+    Dl_info library;
+    if (dladdr(reinterpret_cast<void*>(&mono_gc_collect), &library) == 0)
+        return nullptr;
+    void* runtime = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (runtime == nullptr)
+        return nullptr;
+    void* symbol = dlsym(runtime, name);
+    dlclose(runtime);  // the runtime stays loaded: the program links it
+    return symbol;
+}
+} // namespace
+
 TEST_F(RuntimeAdditionTest, TheCollectorMarksWithoutHelperThreads)
 {
     mono_gc_collect(mono_gc_max_generation());
-    // The collector's own flag, read from the runtime library itself.
-    Dl_info library;
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&mono_gc_collect), &library), 0);
-    void* runtime = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(runtime, nullptr);
-    const int* parallel = static_cast<const int*>(dlsym(runtime, "GC_parallel"));
+    // The collector's own flag.
+    const int* parallel = static_cast<const int*>(CollectorSymbol("GC_parallel"));
     ASSERT_NE(parallel, nullptr);
     EXPECT_EQ(*parallel, 0);
-    dlclose(runtime);
 }
 
 // The heap starts large enough that a start does not collect its way up from 64 KB.
 TEST_F(RuntimeAdditionTest, TheCollectorsHeapStartsAt8MB)
 {
-    Dl_info library;
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&mono_gc_collect), &library), 0);
-    void* runtime = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(runtime, nullptr);
-    auto heapSize = reinterpret_cast<size_t (*)()>(dlsym(runtime, "GC_get_heap_size"));
+    auto heapSize = reinterpret_cast<size_t (*)()>(CollectorSymbol("GC_get_heap_size"));
     ASSERT_NE(heapSize, nullptr);
     EXPECT_GE(heapSize(), size_t(8) << 20);
-    dlclose(runtime);
 }
 
 TEST_F(RuntimeAdditionTest, HostNameIsANewMonoStringOnEveryCall)
