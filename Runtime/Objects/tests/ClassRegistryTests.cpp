@@ -2,6 +2,8 @@
 // live objects by class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/tests/ObjectTestSupport.h"
@@ -151,4 +153,24 @@ TEST_F(ClassRegistryTest, SearchesOverLiveObjects)
     EXPECT_EQ(Object::FindObjectsOfClass(130, &none, true), 0);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(gameObject->GetClassName(), "GameObject");
+}
+
+// The search reads objects some entries ahead of the one it judges: fewer entries than that, as
+// many, one more and many more are all found, each once.
+TEST_F(ClassRegistryTest, SearchesFindEveryObjectAroundTheLookAhead)
+{
+    for (int count : {1, 7, 8, 9, 40}) {
+        SCOPED_TRACE(count);
+        std::vector<int32_t> gameObjectIDs;
+        for (int i = 0; i < count; ++i) {
+            gameObjectIDs.push_back(Object::Produce(1, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID());
+            Object::Produce(5, 0, kMemBaseObject, kCreateObjectDefault);
+        }
+        std::sort(gameObjectIDs.begin(), gameObjectIDs.end());
+        dynamic_array<int32_t> found;
+        EXPECT_EQ(Object::FindAllDerivedObjects(1, &found, true), count);
+        EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()), gameObjectIDs);
+        EXPECT_EQ(Object::FindAllDerivedObjects(0, nullptr, false), 2 * count);
+        DestroyAllRegisteredObjects();
+    }
 }
