@@ -14,6 +14,15 @@ public:
     virtual void Deallocate(void* pointer) = 0;
     /// Whether the pointer is a block of this allocator (the exact precision is per class).
     virtual bool Contains(const void* pointer) = 0;
+    /// Frees the block when it is one of this allocator's (Contains); false, changing nothing,
+    /// otherwise. Allocators that can answer both with one lookup override it.
+    virtual bool TryDeallocate(void* pointer)
+    {
+        if (!Contains(pointer))
+            return false;
+        Deallocate(pointer);
+        return true;
+    }
     virtual bool IsActiveOnThisThread() const { return true; }
     virtual bool VerifyHeap() { return true; }
     virtual bool IsValidBlock(void* pointer) { return true; }

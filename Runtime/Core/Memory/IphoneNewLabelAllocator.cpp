@@ -78,6 +78,18 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
     free(pointer);
 }
 
+bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
+{
+    {
+        MutexLocker lock(m_Mutex);
+        if (!m_LiveBlocks.Contains(pointer))
+            return false;
+        m_LiveBlocks.Erase(pointer);
+    }
+    free(pointer);
+    return true;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* pointer)
 {
     MutexLocker lock(m_Mutex);

@@ -16,6 +16,8 @@ public:
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
+    /// Contains and Deallocate under one lock.
+    bool TryDeallocate(void* pointer) override;
     size_t GetBlockSize(const void* pointer) const override { return GetSystemBlockSize(pointer); }
     /// The system heap's usable size of a block of this allocator.
     static size_t GetSystemBlockSize(const void* pointer);

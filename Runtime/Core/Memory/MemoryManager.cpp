@@ -185,9 +185,7 @@ void MemoryManager::Deallocate(void* pointer, MemoryLabel label)
         return;
     }
     BaseAllocator* allocator = GetAllocator(label);
-    if (allocator && allocator->Contains(pointer))
-        allocator->Deallocate(pointer);
-    else
+    if (allocator == nullptr || !allocator->TryDeallocate(pointer))
         DeallocateUnknown(pointer);
 }
 

@@ -26,6 +26,8 @@ public:
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
+    /// Contains and Deallocate under one lock, the tables asked once.
+    bool TryDeallocate(void* pointer) override;
     size_t GetBlockSize(const void* pointer) const override { return AllocationHeader::GetSize(pointer); }
     void* GetTrackedBlock(void* pointer) override { return pointer; }
 
@@ -197,4 +199,22 @@ bool OrvelDefaultAllocator<LLAlloc>::Contains(const void* pointer)
 {
     SpinLockScope lock(m_Lock);
     return m_PageTable.Contains(pointer) || m_SmallBlocks.Owns(pointer);
+}
+
+template <class LLAlloc>
+bool OrvelDefaultAllocator<LLAlloc>::TryDeallocate(void* pointer)
+{
+    {
+        SpinLockScope lock(m_Lock);
+        // An owned small block lies in a chunk, where Deallocate would take it.
+        if (m_SmallBlocks.Owns(pointer)) {
+            DeallocateSmall(pointer);
+            return true;
+        }
+        if (!m_PageTable.Contains(pointer))
+            return false;
+        UnregisterBlock(pointer, AllocationHeader::GetSize(pointer));
+    }
+    LLAlloc::Free(AllocationHeader::GetRawRegion(pointer));
+    return true;
 }

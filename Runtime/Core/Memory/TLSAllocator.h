@@ -35,7 +35,7 @@ public:
     void DetachThread() override;
 
     /// Frees the block when the calling thread's stack holds it; false otherwise.
-    bool TryDeallocate(void* pointer);
+    bool TryDeallocate(void* pointer) override;
     ThreadAllocator* GetThreadAllocator() const;
 
 private:

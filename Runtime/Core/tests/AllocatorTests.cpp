@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/OrvelDefaultAllocator.h"
@@ -234,6 +235,39 @@ TEST_F(AllocatorTest, DefaultAllocatorServesSmallBlocksFromChunksItReturnsWhenEm
     EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
     // Each of the seven size classes keeps one empty chunk for the next request.
     EXPECT_EQ(7u, TestSystemHeap::liveRegions);
+}
+
+// A free that first asks whether the block is the allocator's: its own blocks, small and large,
+// go and their bytes are counted back; a pointer into a block, one of the stack and one of
+// another heap change nothing.
+TEST_F(AllocatorTest, TryDeallocateFreesOnlyTheAllocatorsOwnBlocks)
+{
+    OrvelDefaultAllocator<TestSystemHeap> defaultHeap("default");
+    IphoneNewLabelAllocator newLabel("new");
+    OrvelDefaultAllocator<TestSystemHeap> otherHeap("other");
+    for (BaseAllocator* allocator : {static_cast<BaseAllocator*>(&defaultHeap), static_cast<BaseAllocator*>(&newLabel)}) {
+        SCOPED_TRACE(allocator->GetName());
+        for (size_t size : {size_t(24), size_t(300), size_t(64 * KB)}) {
+            SCOPED_TRACE(size);
+            void* block = allocator->Allocate(size, 16);
+            ASSERT_NE(nullptr, block);
+            Fill(block, size, 7);
+            void* foreign = otherHeap.Allocate(size, 16);
+            int onTheStack = 0;
+            EXPECT_FALSE(allocator->TryDeallocate(static_cast<char*>(block) + 16));
+            EXPECT_FALSE(allocator->TryDeallocate(&onTheStack));
+            EXPECT_FALSE(allocator->TryDeallocate(foreign));
+            EXPECT_TRUE(otherHeap.Contains(foreign));
+            EXPECT_TRUE(allocator->Contains(block));
+            EXPECT_TRUE(Holds(block, size, 7));
+            EXPECT_TRUE(allocator->TryDeallocate(block));
+            EXPECT_FALSE(allocator->Contains(block));
+            EXPECT_EQ(0u, allocator->GetNumberOfAllocations());
+            otherHeap.Deallocate(foreign);
+        }
+    }
+    EXPECT_EQ(0u, defaultHeap.GetUsedBytes());
+    EXPECT_EQ(0u, otherHeap.GetUsedBytes());
 }
 
 TEST_F(AllocatorTest, DefaultAllocatorIsSafeAcrossThreads)
