@@ -27,7 +27,7 @@ public:
 /// it was cleaned up.
 struct Probe {
     std::string name;
-    std::function<void()> action;
+    std::function<void()> action = nullptr;
     int cleanups = 0;
 };
 
