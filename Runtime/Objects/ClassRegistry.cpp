@@ -80,19 +80,18 @@ int CollectDerivedObjects(int classID, Collect collect)
     if (InstanceIDMap::Size() == 0)
         return 0;
     // Each entry's class is read from its object: a cache miss per object, one after another. The
-    // object some entries ahead is asked for while the current one is judged.
-    enum { kLookAhead = 8 };
+    // object some entries ahead is asked for while the current one is judged (a prefetch of a
+    // null entry is harmless).
     const InstanceIDMap::const_iterator end = InstanceIDMap::End();
     InstanceIDMap::const_iterator ahead = InstanceIDMap::Begin();
-    for (int n = 0; n < kLookAhead && ahead != end; ++n)
+    for (int n = 0; n < InstanceIDMap::kLookAhead && ahead != end; ++n)
         ++ahead;
     int count = 0;
     for (InstanceIDMap::const_iterator i = InstanceIDMap::Begin(); i != end; ++i)
     {
         if (ahead != end)
         {
-            if (ahead->second != nullptr)
-                __builtin_prefetch(ahead->second);
+            __builtin_prefetch(ahead->second);
             ++ahead;
         }
         Object* object = i->second;

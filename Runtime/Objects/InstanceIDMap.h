@@ -34,6 +34,9 @@ public:
 
     /// Buckets of a fresh map: 131,072, so it first grows past 65,536 used buckets.
     enum { kInitialBucketCount = 0x20000 };
+    /// How many entries ahead a walk over many objects asks for what it will read next (a
+    /// bucket through Prefetch, or an object itself), so their cache misses overlap.
+    enum { kLookAhead = 8 };
 
     static void Create();
     static void Destroy();

@@ -24,9 +24,6 @@ public:
     void ForEach(Visit visit);
 
 private:
-    /// How many entries ahead a pass asks for the map's bucket (InstanceIDMap::Prefetch).
-    enum { kLookAhead = 8 };
-
     /// Searches the map again when objects were registered since the last search.
     void Update();
 
@@ -46,8 +43,8 @@ void LiveObjectList::ForEach(Visit visit)
     for (size_t i = 0; i < count; ++i)
     {
         // Read entries are never written again: the one asked ahead is still its ID.
-        if (i + kLookAhead < count)
-            InstanceIDMap::Prefetch(m_InstanceIDs[i + kLookAhead]);
+        if (i + InstanceIDMap::kLookAhead < count)
+            InstanceIDMap::Prefetch(m_InstanceIDs[i + InstanceIDMap::kLookAhead]);
         const int32_t instanceID = m_InstanceIDs[i];
         Object* object = InstanceIDMap::Lookup(instanceID);
         if (object == nullptr)
