@@ -125,25 +125,25 @@ bool AllocationPageTable::Insert(const void* pointer)
     return true;
 }
 
-void AllocationPageTable::Erase(const void* pointer)
+bool AllocationPageTable::Erase(const void* pointer)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (!IsTracked(address) || m_Root == nullptr)
-        return;
+        return false;
     Node* node = m_Root;
     for (int level = 0; level < kInnerLevels - 1; ++level) {
         node = static_cast<Node*>(Children(node)[ChildIndex(address, level)]);
         if (node == nullptr)
-            return;
+            return false;
     }
     void*& leafSlot = Children(node)[ChildIndex(address, kInnerLevels - 1)];
     Leaf* leaf = static_cast<Leaf*>(leafSlot);
     if (leaf == nullptr)
-        return;
+        return false;
     size_t bit = (address >> kLeafShift) & ((1u << kLeafBits) - 1);
     uint64_t mask = uint64_t(1) << (bit & 63);
     if ((leaf->bits[bit >> 6] & mask) == 0)
-        return;
+        return false;
     leaf->bits[bit >> 6] &= ~mask;
     if (--leaf->count == 0) {
         LowLevelAllocator::Free(leaf);
@@ -151,6 +151,7 @@ void AllocationPageTable::Erase(const void* pointer)
         --node->count;
         m_NodeBytes -= sizeof(Leaf);
     }
+    return true;
 }
 
 bool AllocationPageTable::Contains(const void* pointer) const

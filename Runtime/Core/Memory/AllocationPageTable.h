@@ -17,8 +17,8 @@ public:
     /// Sets the pointer's bit. False when the address lies outside the table's range or a node
     /// could not be had; nothing changes then.
     bool Insert(const void* pointer);
-    /// Clears the pointer's bit; a pointer that is not set is ignored.
-    void Erase(const void* pointer);
+    /// Clears the pointer's bit and says whether it was set; a pointer that is not set is ignored.
+    bool Erase(const void* pointer);
     /// Whether exactly this pointer is set (pointers not on a 16-byte boundary never are).
     bool Contains(const void* pointer) const;
     /// Bytes taken by the nodes.

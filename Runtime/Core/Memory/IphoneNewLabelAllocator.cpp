@@ -82,9 +82,8 @@ bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
 {
     {
         MutexLocker lock(m_Mutex);
-        if (!m_LiveBlocks.Contains(pointer))
+        if (!m_LiveBlocks.Erase(pointer))
             return false;
-        m_LiveBlocks.Erase(pointer);
     }
     free(pointer);
     return true;

@@ -16,7 +16,7 @@ public:
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
-    /// Contains and Deallocate under one lock.
+    /// Contains and Deallocate under one lock and one walk of the live-block table.
     bool TryDeallocate(void* pointer) override;
     size_t GetBlockSize(const void* pointer) const override { return GetSystemBlockSize(pointer); }
     /// The system heap's usable size of a block of this allocator.

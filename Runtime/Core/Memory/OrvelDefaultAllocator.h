@@ -26,7 +26,7 @@ public:
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
-    /// Contains and Deallocate under one lock, the tables asked once.
+    /// Contains and Deallocate under one lock; a small block's chunk is looked up once.
     bool TryDeallocate(void* pointer) override;
     size_t GetBlockSize(const void* pointer) const override { return AllocationHeader::GetSize(pointer); }
     void* GetTrackedBlock(void* pointer) override { return pointer; }
