@@ -36,29 +36,18 @@ inline __m128 Dot(__m128 a, __m128 b)
     return _mm_add_ps(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 0, 3, 2)));
 }
 
-/// 1/x: the estimate and its first refinement clamped to the finite range, refined twice.
+/// 1/x, exact: a zero lane gives an infinity of its sign and an infinite lane zero. Division, not
+/// the reciprocal estimate and its refinements: the estimate's tables differ between processors, so
+/// the refined value (1 for 1, say) did too, and with it every pose built on it.
 inline __m128 Reciprocal(__m128 x)
 {
-    __m128 y = _mm_rcp_ps(x);
-    const __m128 lowest = _mm_set1_ps(-FLT_MAX), highest = _mm_set1_ps(FLT_MAX);
-    y = _mm_min_ps(_mm_max_ps(y, lowest), highest);
-    const __m128 two = _mm_set1_ps(2.0f);
-    y = _mm_mul_ps(y, _mm_sub_ps(two, _mm_mul_ps(x, y)));
-    // Clamped again so that a zero lane ends infinite rather than not a number.
-    y = _mm_min_ps(_mm_max_ps(y, lowest), highest);
-    y = _mm_mul_ps(y, _mm_sub_ps(two, _mm_mul_ps(x, y)));
-    return y;
+    return _mm_div_ps(_mm_set1_ps(1.0f), x);
 }
 
-/// 1/sqrt(x), the estimate refined twice.
+/// 1/sqrt(x), exact (a zero lane gives infinity), for the same reason as Reciprocal.
 inline __m128 ReciprocalSqrt(__m128 x)
 {
-    __m128 y = _mm_rsqrt_ps(x);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 threeHalves = _mm_set1_ps(1.5f);
-    y = _mm_mul_ps(y, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, x), _mm_mul_ps(y, y))));
-    y = _mm_mul_ps(y, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, x), _mm_mul_ps(y, y))));
-    return y;
+    return _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(x));
 }
 
 inline __m128 QuaternionIdentity()
@@ -148,8 +137,8 @@ inline float Length(__m128 v)
     return Scalar(_mm_sqrt_ss(Dot(v, v)));
 }
 
-/// 1/x as Reciprocal refines it.
-inline float RefinedReciprocal(float x)
+/// 1/x of one float, as Reciprocal gives it.
+inline float ScalarReciprocal(float x)
 {
     return Scalar(Reciprocal(Splat(x)));
 }

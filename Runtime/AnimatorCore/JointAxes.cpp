@@ -9,8 +9,8 @@ namespace {
 float NormalizeByLimit(float v, float minimum, float maximum)
 {
     if (v < 0.0f)
-        return minimum < 0.0f ? v * RefinedReciprocal(-minimum) : (minimum > 0.0f ? v : 0.0f);
-    return maximum > 0.0f ? v * RefinedReciprocal(maximum) : (maximum < 0.0f ? v : 0.0f);
+        return minimum < 0.0f ? v * ScalarReciprocal(-minimum) : (minimum > 0.0f ? v : 0.0f);
+    return maximum > 0.0f ? v * ScalarReciprocal(maximum) : (maximum < 0.0f ? v : 0.0f);
 }
 
 float ExpandByLimit(float d, float minimum, float maximum)
@@ -30,7 +30,7 @@ float HalfAngleTangent(float a)
     float h = std::copysign(shifted - kHalfPi, a);
     h = h < kLowest ? kLowest : (h > kHighest ? kHighest : h);
     const float h2 = h * h;
-    return (h - 0.0957823023f * h2 * h) * RefinedReciprocal(1.0f - 0.429116189f * h2 + 0.00970993657f * h2 * h2);
+    return (h - 0.0957823023f * h2 * h) * ScalarReciprocal(1.0f - 0.429116189f * h2 + 0.00970993657f * h2 * h2);
 }
 
 float SafeW(float w)
@@ -59,7 +59,7 @@ void NodeRotationToDoF(Float4& dof, const Skeleton& skeleton, const SkeletonPose
     const int32_t axesId = skeleton.m_Node.Get()[node].m_AxesId;
     const Float4& q = local.m_X.Get()[node].q;
     if (axesId == -1) {
-        const float r = RefinedReciprocal(SafeW(q.w));
+        const float r = ScalarReciprocal(SafeW(q.w));
         dof = Float4{q.x * r, q.y * r, q.z * r, 0.0f};
         return;
     }
@@ -85,11 +85,11 @@ void NodeRotationToDoF(Float4& dof, const Skeleton& skeleton, const SkeletonPose
             angle[2] = std::atan2(x * y + w * z, w * w + x * x - 0.5f);
         }
     } else {
-        const float r = RefinedReciprocal(SafeW(qj.w));
+        const float r = ScalarReciprocal(SafeW(qj.w));
         float t[3] = {qj.x * r, qj.y * r, qj.z * r};
         if (axes.m_Type == kAxesTypeSwingRoll || axes.m_Type == kAxesTypeRollSwing) {
             const float sign = axes.m_Type == kAxesTypeSwingRoll ? 1.0f : -1.0f;
-            const float d = RefinedReciprocal(1.0f + t[0] * t[0]);
+            const float d = ScalarReciprocal(1.0f + t[0] * t[0]);
             const float uy = (t[1] - sign * t[0] * t[2]) * d;
             const float uz = (t[2] + sign * t[0] * t[1]) * d;
             t[1] = uy;

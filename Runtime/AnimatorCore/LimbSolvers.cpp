@@ -56,11 +56,11 @@ void StretchLimb(int32_t top, int32_t mid, int32_t end, const Float4& goal, cons
     const float la = Length(_mm_sub_ps(b, a)), lb = Length(_mm_sub_ps(c, b));
     if (la == 0.0f || lb == 0.0f)
         return;
-    const float ratio = Length(_mm_sub_ps(Load(goal), a)) * RefinedReciprocal(la + lb);
+    const float ratio = Length(_mm_sub_ps(Load(goal), a)) * ScalarReciprocal(la + lb);
     const float s = stretch.x;
     if (!(ratio > 1.0f - s))
         return;
-    const float u = Clamp((ratio - (1.0f - s)) * RefinedReciprocal(2.0f * s), 0.0f, 1.0f);
+    const float u = Clamp((ratio - (1.0f - s)) * ScalarReciprocal(2.0f * s), 0.0f, 1.0f);
     const __m128 k = Splat(1.0f + s * u * u);
     xform* l = local.m_X.Get();
     Store(l[mid].t, _mm_mul_ps(Load(l[mid].t), k));
@@ -89,7 +89,7 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
         return;
     }
     const float lc = Length(_mm_sub_ps(c, a)), lt = Length(_mm_sub_ps(t, a));
-    const float r = RefinedReciprocal(2.0f * la * lb);
+    const float r = ScalarReciprocal(2.0f * la * lb);
     const float alpha = std::acos(Clamp((la * la + lb * lb - lc * lc) * r, -1.0f, 1.0f));
     const float beta = std::acos(Clamp((la * la + lb * lb - lt * lt) * r, -1.0f, 1.0f));
 
