@@ -371,7 +371,8 @@ void Renderer::UpdateTransformInfo()
     if (m_BoundsDirty)
         UpdateLocalAABB();
     info.worldAABB = TransformAABB(info.localAABB, info.worldMatrix);
-    if (info.transformType != 0)
+    const bool keepsScale = (info.transformType & NonUniformScale) != 0 && KeepsScaleInWorldMatrix();
+    if (info.transformType != 0 && !keepsScale)
     {
         Matrix4x4f scale;
         float uniformScale = 1.0f;
