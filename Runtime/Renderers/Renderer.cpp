@@ -363,7 +363,9 @@ void Renderer::UpdateTransformInfo()
 {
     Transform& transform = GetTransform();
     TransformInfo& info = m_TransformInfo;
-    if (m_TransformDirty)
+    // The world bounds need the whole matrix, which a split below may have left out of the stored
+    // one: it is computed again when only the bounds changed too.
+    if (m_TransformDirty || m_BoundsDirty)
     {
         info.invScale = 1.0f;
         info.transformType = transform.CalculateTransformMatrix(info.worldMatrix);

@@ -53,6 +53,21 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsAPrivateScaledCopy)
     EXPECT_EQ(renderer.GetScaledMesh(), nullptr) << "a uniform scale frees the copy";
 }
 
+// A change of the bounds alone (the material count here) keeps a non-uniform scale in the world
+// bounds.
+TEST_F(MeshRendererTest, BoundsChangedUnderANonUniformScaleKeepTheScaleInTheWorldBounds)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    TransformOf(renderer).SetLocalScale(Vector3f(2, 3, 1));
+    const AABB scaled = renderer.GetWorldAABB();
+    EXPECT_EQ(Vector3f(1, 1.5f, 0), scaled.GetExtent());
+    renderer.SetMaterialCount(2);
+    EXPECT_EQ(scaled.GetExtent(), renderer.GetWorldAABB().GetExtent());
+    EXPECT_EQ(scaled.GetCenter(), renderer.GetWorldAABB().GetCenter());
+    EXPECT_EQ(Vector3f(1, 1.5f, 0), renderer.GetLocalAABB().GetExtent()) << "the local bounds carry the scale";
+}
+
 class SteppedClock : public TimeManagerInterface {
 public:
     double GetCurTime() const override { return frame / 60.0; }
