@@ -17,14 +17,9 @@ const int kSpritePictureFrame = 3;
 const float kOrthographicSize = 3.0f;
 const std::vector<int> kClear = {10, 20, 30};
 
-/// The pixel at a world point of the camera's plane (the camera looks along +z at the origin).
 std::vector<int> PixelAt(const DecodedImage& picture, float x, float y)
 {
-    const float pixelsPerUnit = float(picture.height) / (2.0f * kOrthographicSize);
-    const int px = int(float(picture.width) * 0.5f + x * pixelsPerUnit);
-    const int py = int(float(picture.height) * 0.5f - y * pixelsPerUnit);
-    const uint8_t* p = &picture.rgba[(size_t(py) * picture.width + px) * 4];
-    return {p[0], p[1], p[2]};
+    return PixelAtOrthographicPoint(picture, x, y, kOrthographicSize);
 }
 
 /// A sprite renderer object showing the unit square sprite (object 20) with a tint.
@@ -82,27 +77,7 @@ protected:
         LinkBuiltinResources();
         return bundle;
     }
-
-    DecodedImage RunForPicture(const std::string& bundle, int gles)
-    {
-        const std::string path = m_Folder + "/sprites-" + std::to_string(gles) + ".png";
-        const PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(kSpritePictureFrame) + " -maxGles " +
-                                                       std::to_string(gles) + " -screenshot " +
-                                                       std::to_string(kSpritePictureFrame) + ":'" + path + "'");
-        EXPECT_EQ(0, played.exitCode) << played.out;
-        EXPECT_EQ(std::vector<std::string>(), ProblemLines(played.out)) << played.out;
-        const DecodedImage picture = DecodePNG(path);
-        EXPECT_TRUE(picture.ok) << played.out;
-        return picture;
-    }
 };
-
-void ExpectColour(const std::vector<int>& expected, const std::vector<int>& actual, const char* what)
-{
-    ASSERT_EQ(3u, actual.size());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(expected[c], actual[c], 3) << what << ", channel " << c;
-}
 
 TEST_F(SpritePicturePlayerTest, ScaledSpritesCoverTheirScaledSquaresAloneAndBatched)
 {
@@ -110,7 +85,7 @@ TEST_F(SpritePicturePlayerTest, ScaledSpritesCoverTheirScaledSquaresAloneAndBatc
     const std::vector<int> red = {255, 0, 0}, green = {0, 255, 0}, blue = {0, 0, 255}, yellow = {255, 255, 0};
     for (const int gles : {2, 3})
     {
-        const DecodedImage picture = RunForPicture(bundle, gles);
+        const DecodedImage picture = RunForPicture(bundle, kSpritePictureFrame, gles, "sprites");
         ASSERT_TRUE(picture.ok) << gles;
         SCOPED_TRACE(gles == 2 ? "OpenGL ES 2.0" : "OpenGL ES 3.0");
         // Scaled (2, 1, 1): x -1.5 .. 0.5, the unscaled square only -1 .. 0.
