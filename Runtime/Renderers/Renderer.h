@@ -58,9 +58,9 @@ public:
     void UpdateTransformInfo() override;
     /// Fills the local bounds; the renderer itself has none.
     virtual void UpdateLocalAABB() {}
-    /// Whether the renderer draws a non-uniform scale through its world matrix. The renderer's
-    /// own kinds put it back themselves (the mesh renderer draws a copy of its mesh with the scale
-    /// applied); sprites, which have no such copy, keep it in the matrix.
+    /// Whether the renderer draws a non-uniform scale through its world matrix. By default the
+    /// renderer puts the scale back itself (the mesh renderer draws a copy of its mesh with the
+    /// scale applied); sprites, which have no such copy, keep it in the matrix.
     virtual bool KeepsScaleInWorldMatrix() const { return false; }
     int GetMaterialCount() const override { return int(m_Materials.size()); }
     PPtr<Object> GetMaterial(int index) const override
