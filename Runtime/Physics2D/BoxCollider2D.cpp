@@ -52,6 +52,16 @@ void BoxCollider2D::Reset()
     m_Center = Vector2f(0.0f, 0.0f);
 }
 
+void BoxCollider2D::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    Vector2f centre, extents;
+    if (!GetRendererBounds2D(centre, extents))
+        return;
+    m_Size = Vector2f(2.0f * extents.x, 2.0f * extents.y);
+    m_Center = centre;
+}
+
 void BoxCollider2D::Create(Rigidbody2D* leftOut)
 {
     if (!CanCreate())

@@ -21,6 +21,9 @@ public:
     void CheckConsistency() override;
     /// Size (1, 1) around (0, 0).
     void Reset() override;
+    /// Fits the renderer's bounds: size twice their extents around their centre; the reset box
+    /// without a renderer.
+    void ResetToDefaults() override;
     /// One polygon fixture from the four mapped corners; none when they fail the polygon test.
     void Create(Rigidbody2D* leftOut) override;
 

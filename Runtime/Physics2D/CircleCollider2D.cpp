@@ -49,6 +49,16 @@ void CircleCollider2D::Reset()
     m_Center = Vector2f(0.0f, 0.0f);
 }
 
+void CircleCollider2D::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    Vector2f centre, extents;
+    if (!GetRendererBounds2D(centre, extents))
+        return;
+    m_Radius = ClampFinite(std::max(extents.x, extents.y), kPhysics2DMinPositive, kPhysics2DMaxValue);
+    m_Center = centre;
+}
+
 void CircleCollider2D::Create(Rigidbody2D* leftOut)
 {
     if (!CanCreate())

@@ -20,6 +20,9 @@ public:
     void CheckConsistency() override;
     /// Radius 0.5 around (0, 0).
     void Reset() override;
+    /// Fits the renderer's bounds: the larger of their x and y extents (kept in 0.0001 .. 1000000)
+    /// around their centre; the reset circle without a renderer.
+    void ResetToDefaults() override;
     void Create(Rigidbody2D* leftOut) override;
 
     /// The collider's fields, "m_Radius", "m_Center".

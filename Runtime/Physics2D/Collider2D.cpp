@@ -6,6 +6,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DHost.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -104,6 +106,17 @@ bool Collider2D::IsActiveAndEnabled() const
 bool Collider2D::CanCreate() const
 {
     return IsActiveAndEnabled() && GetPhysics2DWorld() != nullptr && !GetPhysics2DWorld()->IsLocked();
+}
+
+bool Collider2D::GetRendererBounds2D(Vector2f& centre, Vector2f& extents) const
+{
+    AABB bounds;
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || !GetPhysics2DLocalAABBFromRenderer(*gameObject, bounds))
+        return false;
+    centre = Vector2f(bounds.GetCenter().x, bounds.GetCenter().y);
+    extents = Vector2f(bounds.GetExtent().x, bounds.GetExtent().y);
+    return true;
 }
 
 void Collider2D::Recreate(bool keepContacts, Rigidbody2D* leftOut)

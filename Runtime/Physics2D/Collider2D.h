@@ -82,6 +82,9 @@ public:
 protected:
     /// The game object is active and the collider enabled.
     bool CanCreate() const;
+    /// The x and y of the centre and extents of the renderer's bounds in the game object's space,
+    /// which the colliders' reset to defaults fits itself to; false without a game object or renderer.
+    bool GetRendererBounds2D(Vector2f& centre, Vector2f& extents) const;
 
 private:
     PPtr<PhysicsMaterial2D> m_Material;

@@ -16,6 +16,8 @@ namespace {
 /// Points this close (squared) to the previous kept point are one point.
 const float kEdgeWeldDistanceSquared = 5.025e-5f;
 const Vector2f kDefaultPoints[] = {{-0.5f, 0.0f}, {0.5f, 0.0f}};
+/// The narrowest renderer half-width the reset to defaults fits a line to.
+const float kEdgeMinHalfWidth = 5.025e-5f;
 }  // namespace
 
 EdgeCollider2D::EdgeCollider2D(MemoryLabel label)
@@ -38,6 +40,16 @@ void EdgeCollider2D::Reset()
 {
     Super::Reset();
     m_Points.assign(kDefaultPoints, kDefaultPoints + 2);
+}
+
+void EdgeCollider2D::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    Vector2f centre, extents;
+    if (!GetRendererBounds2D(centre, extents) || !(extents.x >= kEdgeMinHalfWidth))
+        return;
+    const Vector2f points[] = {{centre.x - extents.x, centre.y}, {centre.x + extents.x, centre.y}};
+    SetPoints(points, 2);
 }
 
 bool EdgeCollider2D::SetPoints(const Vector2f* points, int count)

@@ -19,6 +19,9 @@ public:
     static int GetClassIDStatic() { return kClassID; }
     /// The points (-0.5, 0) and (0.5, 0).
     void Reset() override;
+    /// The horizontal line through the centre of the renderer's bounds across their width; the
+    /// reset points without a renderer or when their half-width is below 5.025e-5.
+    void ResetToDefaults() override;
     /// One two-sided edge fixture per segment between the kept points; none with fewer than two.
     void Create(Rigidbody2D* leftOut) override;
 

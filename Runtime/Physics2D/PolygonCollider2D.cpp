@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -59,11 +58,11 @@ void PolygonCollider2D::ResetToDefaults()
         if (m_Poly.GetPathCount() > 0)
             return;
     }
-    AABB bounds;
-    if (GetPhysics2DLocalAABBFromRenderer(*gameObject, bounds))
+    Vector2f centre, extents;
+    if (GetRendererBounds2D(centre, extents))
     {
-        const float radius = std::max(bounds.GetExtent().x, bounds.GetExtent().y);
-        MakePentagon(m_Poly, Vector2f(bounds.GetCenter().x, bounds.GetCenter().y), radius > 0.0f ? radius : 1.0f);
+        const float radius = std::max(extents.x, extents.y);
+        MakePentagon(m_Poly, centre, radius > 0.0f ? radius : 1.0f);
     }
     else
         MakePentagon(m_Poly, Vector2f(0.0f, 0.0f), 1.0f);

@@ -24,6 +24,13 @@ bool MatricesNearlyEqual(const Matrix4x4f& a, const Matrix4x4f& b)
     return true;
 }
 
+// Whether the mesh's vertices are on the CPU, where a scaled copy can be made of them; a mesh
+// uploaded as no longer readable keeps them only in its device buffer.
+bool HasCpuVertices(const Mesh& mesh)
+{
+    return mesh.GetVertexCount() != 0 && mesh.GetVertexData().GetDataPtr() != nullptr;
+}
+
 // A scaled copy not drawn for this many frames is freed, and made again when its renderer
 // draws: without a limit every renderer ever shown under a non-uniform scale would keep one.
 const int kScaledMeshIdleFrames = 60;
@@ -115,10 +122,29 @@ Mesh* MeshRenderer::GetScaledMesh() const
     return m_ScaledMesh != nullptr ? m_ScaledMesh->mesh : nullptr;
 }
 
+bool MeshRenderer::KeepsScaleInWorldMatrix() const
+{
+    return m_CachedMesh != nullptr && !HasCpuVertices(*m_CachedMesh) && !HasSubsetIndices();
+}
+
 Mesh* MeshRenderer::GetMeshUsedForRendering()
 {
     if (m_CachedMesh == nullptr)
         return nullptr;
+    if (KeepsScaleInWorldMatrix())
+    {
+        // A copy made before the mesh gave up its vertices goes; the world matrix takes the scale
+        // from the next update of the transform information on.
+        if (m_ScaledMesh != nullptr)
+        {
+            FreeScaledMesh();
+            m_TransformDirty = true;
+            BoundsChanged();
+        }
+        m_ScaledMeshDirty = false;
+        m_MeshChanged = false;
+        return m_CachedMesh;
+    }
     if (!m_ScaledMeshDirty || HasSubsetIndices())
         return m_ScaledMesh != nullptr ? DrawnScaledMesh() : m_CachedMesh;
 
@@ -126,7 +152,7 @@ Mesh* MeshRenderer::GetMeshUsedForRendering()
     Matrix4x4f world, scale;
     float uniformScale = 1.0f;
     const int type = GetTransform().CalculateTransformMatrixSplitScale(world, scale, uniformScale);
-    if ((type & NonUniformScale) == 0 || m_CachedMesh->GetVertexCount() == 0)
+    if ((type & NonUniformScale) == 0)
     {
         FreeScaledMesh();
         m_MeshChanged = false;

@@ -24,6 +24,9 @@ public:
     void Deactivate(int mode) override;
     void UpdateLocalAABB() override;
     void SetSubsetIndex(int index, int subMesh) override;
+    /// A mesh whose vertices live only in its device buffer has no scaled copy: the world matrix
+    /// keeps the scale for the device to apply.
+    bool KeepsScaleInWorldMatrix() const override;
 
     // Operations added after the renderer's, in this order.
     void Render(int subsetIndex, const VertexChannelBindings& bindings) override;
@@ -39,7 +42,8 @@ public:
     /// The resolved mesh reference; null when none resolves or the mesh was destroyed.
     Mesh* GetCachedMesh() const { return m_CachedMesh; }
     void UpdateCachedMesh();
-    /// The mesh to draw: the cached mesh, or its scaled copy under a non-uniform scale.
+    /// The mesh to draw: the cached mesh, or its scaled copy under a non-uniform scale when the
+    /// mesh has its vertices on the CPU.
     Mesh* GetMeshUsedForRendering();
     /// The private scaled copy, null while none exists.
     Mesh* GetScaledMesh() const;

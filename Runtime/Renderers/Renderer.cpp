@@ -363,7 +363,9 @@ void Renderer::UpdateTransformInfo()
 {
     Transform& transform = GetTransform();
     TransformInfo& info = m_TransformInfo;
-    if (m_TransformDirty)
+    // The world bounds need the whole matrix, which a split below may have left out of the stored
+    // one: it is computed again when only the bounds changed too.
+    if (m_TransformDirty || m_BoundsDirty)
     {
         info.invScale = 1.0f;
         info.transformType = transform.CalculateTransformMatrix(info.worldMatrix);
@@ -371,7 +373,8 @@ void Renderer::UpdateTransformInfo()
     if (m_BoundsDirty)
         UpdateLocalAABB();
     info.worldAABB = TransformAABB(info.localAABB, info.worldMatrix);
-    if (info.transformType != 0)
+    const bool keepsScale = (info.transformType & NonUniformScale) != 0 && KeepsScaleInWorldMatrix();
+    if (info.transformType != 0 && !keepsScale)
     {
         Matrix4x4f scale;
         float uniformScale = 1.0f;

@@ -52,9 +52,16 @@ public:
     virtual void BecameVisible();
     virtual void BecameInvisible();
     int GetLayer() const override;
+    /// The world matrix, the bounds, the inverse scale and the transform type. Under a non-uniform
+    /// scale the world matrix leaves the scale out and the local bounds take it, unless the
+    /// renderer draws with its whole world matrix (KeepsScaleInWorldMatrix).
     void UpdateTransformInfo() override;
     /// Fills the local bounds; the renderer itself has none.
     virtual void UpdateLocalAABB() {}
+    /// Whether the renderer draws a non-uniform scale through its world matrix. By default the
+    /// renderer puts the scale back itself (the mesh renderer draws a copy of its mesh with the
+    /// scale applied); sprites, which have no such copy, keep it in the matrix.
+    virtual bool KeepsScaleInWorldMatrix() const { return false; }
     int GetMaterialCount() const override { return int(m_Materials.size()); }
     PPtr<Object> GetMaterial(int index) const override
     {

@@ -23,6 +23,9 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     void UpdateLocalAABB() override;
+    /// Sprites are drawn from their own vertices, so a non-uniform scale stays in the world matrix
+    /// they are drawn with, alone and batched; their local bounds stay unscaled.
+    bool KeepsScaleInWorldMatrix() const override { return true; }
     /// Draws the sprite alone with the device's current world matrix.
     void Render(int subsetIndex, const VertexChannelBindings& bindings) override;
 

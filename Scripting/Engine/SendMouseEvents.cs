@@ -1,6 +1,6 @@
 // Sends the OnMouse messages to the objects under the mouse, once per frame. Channel 0 holds hits
-// on GUI elements, channel 1 hits on colliders; for each channel the cameras later in the camera
-// list override earlier ones.
+// on GUI elements, channel 1 hits on 3D colliders and, behind them, 2D colliders; for each channel
+// the cameras later in the camera list override earlier ones.
 namespace OrvelEngine
 {
     static class SendMouseEvents
@@ -42,6 +42,7 @@ namespace OrvelEngine
         static MouseTarget[] previousHits = new MouseTarget[kChannelCount];
         static MouseTarget[] pressHits = new MouseTarget[kChannelCount];
         static MouseTarget[] currentHits = new MouseTarget[kChannelCount];
+        static RaycastHit2D[] rayHits2D = new RaycastHit2D[1];
         static Camera[] cameraCache;
 
         // Called by the engine once per rendered frame when the build uses mouse messages.
@@ -87,6 +88,11 @@ namespace OrvelEngine
                             currentHits[kColliderChannel] = new MouseTarget(target, camera);
                             continue;
                         }
+                        if (Physics2D.GetRayIntersectionNonAlloc(ray, rayHits2D, distance, layerMask) == 1)
+                        {
+                            currentHits[kColliderChannel] = new MouseTarget(HitObject2D(rayHits2D[0]), camera);
+                            continue;
+                        }
                     }
                     int clearFlags = camera.clearFlags;
                     if (clearFlags == kClearSkybox || clearFlags == kClearSolidColor)
@@ -96,6 +102,16 @@ namespace OrvelEngine
 
             for (int i = 0; i < kChannelCount; ++i)
                 SendEvents(i, currentHits[i]);
+        }
+
+        // The object a 2D hit reaches: its rigidbody's when the collider rides on one.
+        static GameObject HitObject2D(RaycastHit2D hit)
+        {
+            Rigidbody2D body = hit.rigidbody;
+            if (body != null)
+                return body.gameObject;
+            Collider2D collider = hit.collider;
+            return collider != null ? collider.gameObject : null;
         }
 
         // What the camera's GUI layer shows at the position; hasGuiLayer false (a camera without a

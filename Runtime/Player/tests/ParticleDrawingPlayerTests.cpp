@@ -20,18 +20,7 @@ const int kClear[3] = {10, 20, 30};
 /// The pixel at a world point of the camera's plane (the camera looks along +z at the origin).
 std::vector<int> PixelAt(const DecodedImage& picture, float x, float y)
 {
-    const float pixelsPerUnit = float(picture.height) / (2.0f * kOrthographicSize);
-    const int px = int(float(picture.width) * 0.5f + x * pixelsPerUnit);
-    const int py = int(float(picture.height) * 0.5f - y * pixelsPerUnit);
-    const uint8_t* p = &picture.rgba[(size_t(py) * picture.width + px) * 4];
-    return {p[0], p[1], p[2]};
-}
-
-void ExpectColour(const std::vector<int>& expected, const std::vector<int>& actual, const char* what)
-{
-    ASSERT_EQ(3u, actual.size());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(expected[c], actual[c], 3) << what << ", channel " << c;
+    return PixelAtOrthographicPoint(picture, x, y, kOrthographicSize);
 }
 
 /// A particle system of one particle made at its start: the settings given on top of a burst of
@@ -131,19 +120,6 @@ protected:
         LinkBuiltinResources();
         return bundle;
     }
-
-    DecodedImage RunForPicture(const std::string& bundle, int gles)
-    {
-        const std::string path = m_Folder + "/particles-" + std::to_string(gles) + ".png";
-        PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(kParticlePictureFrame) + " -maxGles " +
-                                                 std::to_string(gles) + " -screenshot " +
-                                                 std::to_string(kParticlePictureFrame) + ":'" + path + "'");
-        EXPECT_EQ(0, played.exitCode) << played.out;
-        EXPECT_EQ(std::vector<std::string>(), ProblemLines(played.out)) << played.out;
-        const DecodedImage picture = DecodePNG(path);
-        EXPECT_TRUE(picture.ok) << played.out;
-        return picture;
-    }
 };
 
 TEST_F(ParticleDrawingPlayerTest, BillboardStretchedAndMeshParticlesDrawOnBothContextLevels)
@@ -154,7 +130,7 @@ TEST_F(ParticleDrawingPlayerTest, BillboardStretchedAndMeshParticlesDrawOnBothCo
     const std::vector<int> white = {255, 255, 255};
     for (const int gles : {2, 3})
     {
-        const DecodedImage picture = RunForPicture(bundle, gles);
+        const DecodedImage picture = RunForPicture(bundle, kParticlePictureFrame, gles, "particles");
         ASSERT_TRUE(picture.ok) << gles;
         SCOPED_TRACE(gles == 2 ? "OpenGL ES 2.0" : "OpenGL ES 3.0");
         // The billboard: tile 8 at its centre and inside its corners, the clear colour past them.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Player/tests/PngTestSupport.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,22 @@ protected:
                 EXPECT_EQ(0, symlink((std::string(ORVEL_BUILD_BUNDLE_DIR) + entry).c_str(), link.c_str()));
             }
         }
+    }
+
+    // Runs the bundle for that many frames on OpenGL ES `gles` (2 or 3) with a "-screenshot" of
+    // the last one, named `name` in the test's folder; the run must end cleanly without a problem
+    // in its output. The decoded picture.
+    DecodedImage RunForPicture(const std::string& bundle, int frames, int gles, const std::string& name)
+    {
+        const std::string path = m_Folder + "/" + name + "-" + std::to_string(gles) + ".png";
+        const PlayerRun played = RunPlayer(bundle, "-frames " + std::to_string(frames) + " -maxGles " +
+                                                       std::to_string(gles) + " -screenshot " + std::to_string(frames) +
+                                                       ":'" + path + "'");
+        EXPECT_EQ(0, played.exitCode) << played.out;
+        EXPECT_EQ(std::vector<std::string>(), ProblemLines(played.out)) << played.out;
+        const DecodedImage picture = DecodePNG(path);
+        EXPECT_TRUE(picture.ok) << played.out;
+        return picture;
     }
 
     // Writes the touch script ("<frame> <finger> <phase> <x> <y> [taps]" lines) into the test's

@@ -1,8 +1,10 @@
 // PNG pictures the player writes, decoded to RGBA rows from the top for pixel checks.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,4 +28,23 @@ inline DecodedImage DecodePNG(const std::string& path)
     image.rgba.resize(PNG_IMAGE_SIZE(png));
     image.ok = png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0;
     return image;
+}
+
+/// The red, green and blue of the pixel at a world point in the plane of an orthographic camera
+/// that looks along +z at the origin, `orthographicSize` being half the view's height in units.
+inline std::vector<int> PixelAtOrthographicPoint(const DecodedImage& picture, float x, float y, float orthographicSize)
+{
+    const float pixelsPerUnit = float(picture.height) / (2.0f * orthographicSize);
+    const int px = int(float(picture.width) * 0.5f + x * pixelsPerUnit);
+    const int py = int(float(picture.height) * 0.5f - y * pixelsPerUnit);
+    const uint8_t* p = &picture.rgba[(size_t(py) * picture.width + px) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+/// Each of the three channels within 3 of the expected one.
+inline void ExpectColour(const std::vector<int>& expected, const std::vector<int>& actual, const char* what)
+{
+    ASSERT_EQ(3u, actual.size());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(expected[c], actual[c], 3) << what << ", channel " << c;
 }

@@ -3,7 +3,8 @@
 // without key code reads false, a keyboard reads nothing once its native keyboard is freed; the camera queries answer on the level's cameras and a ray
 // through a collider's screen point hits it; and the mouse messages go to the collider under the
 // emulated mouse (to its rigidbody's object when it rides on one), never to an object on the
-// ignore-raycast layer, the later camera deciding.
+// ignore-raycast layer, the later camera deciding; 2D colliders hear them where no 3D collider
+// is in front.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,131 @@ object 63 MonoBehaviour
   m_Script = ref(22)
 )";
 
+// A 2D level ten units in front of the default camera: on the left a sprite with a box collider
+// (y -2 .. 2) under a 2D shade on layer 2, above it a kinematic 2D body whose only collider is on
+// its child; on the right a 3D control box with a 2D panel behind it. Each object carries the
+// mouse receiver.
+const std::string kMouse2DLevel = TestBundleManagers("Scenes/Mouse2D", "ref(22)") + R"(object 12 DelayedCallManager
+object 13 AudioManager
+object 14 PhysicsManager
+object 15 Physics2DSettings
+object 16 ScriptMapper
+object 18 NavMeshLayers
+object 19 MasterServerInterface
+object 22 MonoScript
+  m_Name = "MouseReceiverScript"
+  m_ClassName = "MouseReceiverScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 23 Sprite
+  m_Name = "Tile"
+  m_Rect = {x: 0, y: 0, width: 1000, height: 400}
+  m_PixelsToUnits = 100
+object 40 GameObject
+  m_Name = "Camera"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(41)}, {first: 20, second: ref(42)}]
+object 41 Transform
+  m_GameObject = ref(40)
+object 42 Camera
+  m_GameObject = ref(40)
+  m_Enabled = true
+object 50 GameObject
+  m_Name = "Sprite"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(51)}, {first: 212, second: ref(52)}, {first: 61, second: ref(53)}, {first: 114, second: ref(54)}]
+object 51 Transform
+  m_GameObject = ref(50)
+  m_LocalPosition = {x: -5, y: 0, z: 10}
+object 52 SpriteRenderer
+  m_GameObject = ref(50)
+  m_Sprite = ref(23)
+object 53 BoxCollider2D
+  m_GameObject = ref(50)
+  m_Enabled = true
+  m_Size = {x: 10, y: 4}
+object 54 MonoBehaviour
+  m_GameObject = ref(50)
+  m_Enabled = true
+  m_Script = ref(22)
+object 60 GameObject
+  m_Name = "Shade"
+  m_IsActive = true
+  m_Layer = 2
+  m_Component = [{first: 4, second: ref(61)}, {first: 61, second: ref(62)}, {first: 114, second: ref(63)}]
+object 61 Transform
+  m_GameObject = ref(60)
+  m_LocalPosition = {x: -5, y: 0, z: 5}
+object 62 BoxCollider2D
+  m_GameObject = ref(60)
+  m_Enabled = true
+  m_Size = {x: 10, y: 100}
+object 63 MonoBehaviour
+  m_GameObject = ref(60)
+  m_Enabled = true
+  m_Script = ref(22)
+object 70 GameObject
+  m_Name = "Body"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(71)}, {first: 50, second: ref(72)}, {first: 114, second: ref(73)}]
+object 71 Transform
+  m_GameObject = ref(70)
+  m_LocalPosition = {x: -5, y: 4.5, z: 10}
+  m_Children = [ref(81)]
+object 72 Rigidbody2D
+  m_GameObject = ref(70)
+  m_IsKinematic = true
+  m_GravityScale = 0
+object 73 MonoBehaviour
+  m_GameObject = ref(70)
+  m_Enabled = true
+  m_Script = ref(22)
+object 80 GameObject
+  m_Name = "Handle"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(81)}, {first: 61, second: ref(82)}, {first: 114, second: ref(83)}]
+object 81 Transform
+  m_GameObject = ref(80)
+  m_Father = ref(71)
+object 82 BoxCollider2D
+  m_GameObject = ref(80)
+  m_Enabled = true
+  m_Size = {x: 10, y: 3}
+object 83 MonoBehaviour
+  m_GameObject = ref(80)
+  m_Enabled = true
+  m_Script = ref(22)
+object 90 GameObject
+  m_Name = "Control"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(91)}, {first: 65, second: ref(92)}, {first: 114, second: ref(93)}]
+object 91 Transform
+  m_GameObject = ref(90)
+  m_LocalPosition = {x: 5, y: 0, z: 10}
+object 92 BoxCollider
+  m_GameObject = ref(90)
+  m_Size = {x: 10, y: 100, z: 1}
+object 93 MonoBehaviour
+  m_GameObject = ref(90)
+  m_Enabled = true
+  m_Script = ref(22)
+object 100 GameObject
+  m_Name = "Panel"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(101)}, {first: 61, second: ref(102)}, {first: 114, second: ref(103)}]
+object 101 Transform
+  m_GameObject = ref(100)
+  m_LocalPosition = {x: 5, y: 0, z: 20}
+object 102 BoxCollider2D
+  m_GameObject = ref(100)
+  m_Enabled = true
+  m_Size = {x: 10, y: 100}
+object 103 MonoBehaviour
+  m_GameObject = ref(100)
+  m_Enabled = true
+  m_Script = ref(22)
+)";
+
 class CoroutinePlayerTest : public BuiltBundleTest {};
 
 class ScriptInputPlayerTest : public BuiltBundleTest {
@@ -293,6 +419,40 @@ TEST_F(ScriptInputPlayerTest, ATouchOnABodysChildColliderReachesTheBodysObject)
     for (const char* message : {"2 OnMouseDown", "3 OnMouseDrag", "4 OnMouseClick", "4 OnMouseUp"})
         EXPECT_NE(body.end(), std::find(body.begin(), body.end(), message)) << message << run.out;
     EXPECT_EQ(std::vector<std::string>(), ReceiverTrace(run.out, "Handle")) << run.out;
+}
+
+// The finger goes down on the sprite, moves to the control in one frame, is held and lifted there;
+// later it taps the body's handle (screen y 50 lies at y 4.75 ten units away).
+TEST_F(ScriptInputPlayerTest, MouseMessagesReach2DCollidersBehindThe3DOnes)
+{
+    const PlayerRun run =
+        RunPlayer(MakeBundle(kMouse2DLevel), "-frames 14 " + TouchScriptArgument("5 0 began 80 284\n6 0 moved 240 284\n"
+                                                                                 "8 0 ended 240 284\n10 0 began 80 50\n"
+                                                                                 "11 0 ended 80 50\n"));
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::vector<std::string>(), ProblemLines(run.out)) << run.out;
+    EXPECT_EQ((std::vector<std::string>{"0 OnMouseDown", "0 OnMouseEnter", "0 OnMouseOver", "1 OnMouseDrag",
+                                        "1 OnMouseExit", "2 OnMouseDrag", "3 OnMouseUp"}),
+              RelativeTrace(ReceiverTrace(run.out, "Sprite")))
+        << run.out;
+    const std::vector<std::string> sprite = ReceiverTrace(run.out, "Sprite");
+    const std::vector<std::string> control = ReceiverTrace(run.out, "Control");
+    ASSERT_FALSE(sprite.empty());
+    ASSERT_GE(control.size(), 2u) << run.out;
+    const int down = std::stoi(sprite[0]);
+    EXPECT_EQ(std::to_string(down + 1) + " OnMouseEnter", control[0]) << run.out;
+    EXPECT_EQ(std::to_string(down + 5) + " OnMouseExit", control.back()) << run.out;
+    // The tap on the handle reaches the body it rides on.
+    const std::vector<std::string> body = ReceiverTrace(run.out, "Body");
+    ASSERT_GE(body.size(), 5u) << run.out;
+    EXPECT_EQ(std::to_string(down + 5) + " OnMouseDown", body[0]) << run.out;
+    const std::vector<std::string> tap = RelativeTrace(body);
+    EXPECT_EQ((std::vector<std::string>{"0 OnMouseDown", "0 OnMouseEnter", "0 OnMouseOver", "1 OnMouseClick",
+                                        "1 OnMouseUp"}),
+              std::vector<std::string>(tap.begin(), tap.begin() + 5))
+        << run.out;
+    for (const char* silent : {"Handle", "Shade", "Panel"})
+        EXPECT_EQ(std::vector<std::string>(), ReceiverTrace(run.out, silent)) << silent << run.out;
 }
 
 // A level of one object with the coroutine script; the script reloads the level once.

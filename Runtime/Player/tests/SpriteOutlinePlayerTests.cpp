@@ -1,9 +1,13 @@
 // Sprites in a level built by the data builder, with the player's module hosts, in a process of
 // its own: a polygon collider added beside a ring sprite takes the ring's outline with its hole,
-// and a rect transform added beside a sprite takes the sprite's size and pivot.
+// box, circle and edge colliders added beside a stretched sprite fit it, and a rect transform
+// added beside a sprite takes the sprite's size and pivot.
 #include "Runtime/Canvas/RectTransform.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/Player.h"
@@ -50,6 +54,22 @@ const char* const kSpriteLevel = R"(
   object 22 SpriteRenderer
     m_GameObject = ref(20)
     m_Sprite = ref(11)
+  object 13 Sprite
+    m_Name = "Tile"
+    m_Rect = {x: 0, y: 0, width: 160, height: 60}
+    m_Vertices = [{pos: {x: -0.8, y: -0.3, z: 0}, uv: {x: 0, y: 0}}, {pos: {x: 0.8, y: -0.3, z: 0}, uv: {x: 1, y: 0}}, {pos: {x: -0.8, y: 0.3, z: 0}, uv: {x: 0, y: 1}}, {pos: {x: 0.8, y: 0.3, z: 0}, uv: {x: 1, y: 1}}]
+    m_Indices = [0, 1, 2, 2, 1, 3]
+  object 40 GameObject
+    m_Name = "Tile"
+    m_IsActive = true
+    m_Component = [{first: 4, second: ref(41)}, {first: 212, second: ref(42)}]
+  object 41 Transform
+    m_GameObject = ref(40)
+    m_LocalPosition = {x: 10, y: 1, z: 0}
+    m_LocalScale = {x: 2, y: 1, z: 1}
+  object 42 SpriteRenderer
+    m_GameObject = ref(40)
+    m_Sprite = ref(13)
   object 30 GameObject
     m_Name = "Badge"
     m_IsActive = true
@@ -153,6 +173,8 @@ protected:
             failures += Check(!collider->OverlapPoint(Vector2f(1.5f, 0.0f)), "outside misses");
         }
 
+        failures += AddFittedColliders();
+
         Sprite* sprite = badge->QueryComponent<SpriteRenderer>()->GetSprite();
         failures += Check(sprite != nullptr, "the badge has its sprite");
         if (sprite != nullptr)
@@ -172,6 +194,36 @@ protected:
             failures += Check(rect->GetPivot() == Vector2f(0.5f, 0.5f), "the rect takes the pivot of the bounds");
         }
         std::exit(failures);
+    }
+
+    /// Box, circle and edge colliders on the tile (1.6 x 0.6 units, stretched to twice its width)
+    /// fit the sprite in its own space and cover it where it is drawn; the number of failures.
+    int AddFittedColliders()
+    {
+        GameObject* tile = Find("Tile");
+        int failures = Check(tile != nullptr, "the tile loads");
+        if (tile == nullptr)
+            return failures;
+        EngineString error;
+        auto* box = static_cast<BoxCollider2D*>(AddComponent(*tile, kBoxCollider2DClassID, nullptr, &error));
+        auto* circle = static_cast<CircleCollider2D*>(AddComponent(*tile, kCircleCollider2DClassID, nullptr, &error));
+        auto* edge = static_cast<EdgeCollider2D*>(AddComponent(*tile, kEdgeCollider2DClassID, nullptr, &error));
+        failures += Check(box != nullptr && circle != nullptr && edge != nullptr, "the three colliders are added");
+        if (box == nullptr || circle == nullptr || edge == nullptr)
+            return failures;
+        failures += Check(Near(box->GetSize().x, 1.6f) && Near(box->GetSize().y, 0.6f) &&
+                              box->GetCenter() == Vector2f(0.0f, 0.0f),
+                          "the box takes the sprite's size around its centre");
+        failures += Check(box->OverlapPoint(Vector2f(11.55f, 1.25f)) && box->OverlapPoint(Vector2f(8.45f, 0.75f)) &&
+                              !box->OverlapPoint(Vector2f(11.65f, 1.0f)) && !box->OverlapPoint(Vector2f(10.0f, 1.35f)),
+                          "the box covers the stretched sprite");
+        failures += Check(Near(circle->GetRadius(), 0.8f) && circle->GetCenter() == Vector2f(0.0f, 0.0f),
+                          "the circle takes the sprite's larger half-side");
+        failures += Check(edge->GetPoints().size() == 2 && Near(edge->GetPoints()[0].x, -0.8f) &&
+                              Near(edge->GetPoints()[1].x, 0.8f) && edge->GetPoints()[0].y == 0.0f &&
+                              edge->GetPoints()[1].y == 0.0f,
+                          "the edge runs across the sprite's middle");
+        return failures;
     }
 };
 

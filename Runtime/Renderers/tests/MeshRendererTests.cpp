@@ -53,6 +53,54 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsAPrivateScaledCopy)
     EXPECT_EQ(renderer.GetScaledMesh(), nullptr) << "a uniform scale frees the copy";
 }
 
+// A change of the bounds alone (the material count here) keeps a non-uniform scale in the world
+// bounds.
+TEST_F(MeshRendererTest, BoundsChangedUnderANonUniformScaleKeepTheScaleInTheWorldBounds)
+{
+    Mesh& mesh = NewQuadStrip(1);
+    MeshRenderer& renderer = NewMeshRenderer(&mesh);
+    TransformOf(renderer).SetLocalScale(Vector3f(2, 3, 1));
+    const AABB scaled = renderer.GetWorldAABB();
+    EXPECT_EQ(Vector3f(1, 1.5f, 0), scaled.GetExtent());
+    renderer.SetMaterialCount(2);
+    EXPECT_EQ(scaled.GetExtent(), renderer.GetWorldAABB().GetExtent());
+    EXPECT_EQ(scaled.GetCenter(), renderer.GetWorldAABB().GetCenter());
+    EXPECT_EQ(Vector3f(1, 1.5f, 0), renderer.GetLocalAABB().GetExtent()) << "the local bounds carry the scale";
+}
+
+// A mesh uploaded as no longer readable keeps its vertices only in its device buffer, so no scaled
+// copy can be made of them: the renderer draws the mesh itself with the scale in its world matrix,
+// whether the mesh gave its vertices up before the renderer first drew or after it drew a copy.
+TEST_F(MeshRendererTest, AMeshWithoutCpuVerticesIsDrawnWithTheScaleInTheWorldMatrix)
+{
+    const Vector3f corner(1, 0, 0);
+    Mesh& uploaded = NewQuadStrip(1);
+    uploaded.UploadMeshData(true);
+    MeshRenderer& early = NewMeshRenderer(&uploaded);
+    TransformOf(early).SetLocalScale(Vector3f(2, 1, 1));
+    EXPECT_EQ(Vector3f(1, 0.5f, 0), early.GetWorldAABB().GetExtent());
+    EXPECT_EQ(Vector3f(2, 0, 0), early.GetTransformInfo().worldMatrix.MultiplyPoint3(corner));
+    EXPECT_EQ(&uploaded, early.GetMeshUsedForRendering());
+    AABB local;
+    ASSERT_TRUE(CalculateLocalAABBFromRenderer(*early.GetGameObject(), local));
+    EXPECT_EQ(Vector3f(0.5f, 0.5f, 0), local.GetExtent()) << "the mesh's own bounds, for colliders to fit";
+    early.Render(0, PositionNormalUV());
+    EXPECT_EQ(1u, m_Device->draws.size()) << "the mesh is drawn";
+
+    Mesh& readable = NewQuadStrip(1);
+    MeshRenderer& late = NewMeshRenderer(&readable);
+    TransformOf(late).SetLocalScale(Vector3f(2, 1, 1));
+    late.GetWorldAABB();
+    EXPECT_EQ(corner, late.GetTransformInfo().worldMatrix.MultiplyPoint3(corner)) << "the copy carries the scale";
+    ASSERT_NE(&readable, late.GetMeshUsedForRendering());
+    readable.UploadMeshData(true);
+    EXPECT_EQ(&readable, late.GetMeshUsedForRendering());
+    EXPECT_EQ(nullptr, late.GetScaledMesh());
+    late.GetWorldAABB();
+    EXPECT_EQ(Vector3f(2, 0, 0), late.GetTransformInfo().worldMatrix.MultiplyPoint3(corner));
+    EXPECT_EQ(Vector3f(1, 0.5f, 0), late.GetWorldAABB().GetExtent());
+}
+
 class SteppedClock : public TimeManagerInterface {
 public:
     double GetCurTime() const override { return frame / 60.0; }

@@ -1,5 +1,6 @@
 // Sprite batching: groups of at most 2048 indices, a big sprite drawn alone, missing sprites
-// passed over, tint conversion in both colour spaces, and the written vertices.
+// passed over, tint conversion in both colour spaces, and the written vertices, scaled sprites'
+// at their scale.
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
 #include "Runtime/Renderers/BatchRenderer.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Textures/ActiveColorSpace.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -109,6 +111,61 @@ TEST_F(SpriteBatchingTest, VerticesCarryTheTintAndTheFenceIsMarked)
     EXPECT_EQ(colour[0], 255);
     EXPECT_EQ(colour[1], 0);
     EXPECT_TRUE(sprite.HasFence());
+}
+
+// The culling hands the batch each renderer's world matrix and transform type; a sprite scaled in
+// x and y is drawn at its scale, alone and batched, while its local bounds (which colliders fit)
+// stay those of the sprite.
+TEST_F(SpriteBatchingTest, AScaledSpriteIsDrawnAtItsScaleAloneAndBatched)
+{
+    Sprite& sprite = NewSprite(1);
+    const struct {
+        Vector3f scale;
+        size_t count;
+    } cases[] = {{{2, 1, 1}, 1}, {{2, 1, 1}, 2}, {{1.5f, 1.5f, 1}, 1}, {{1.5f, 1.5f, 1}, 3}, {{2, 2, 2}, 2}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(testing::Message() << row.scale.x << " x " << row.scale.y << ", " << row.count << " sprites");
+        m_Device->dynamic.chunks.clear();
+        BatchRenderer batch;
+        VertexChannelBindings bindings;
+        bindings.Bind(kShaderChannelVertex, 1);
+        bindings.Bind(kShaderChannelTexCoord0, 4);
+        for (size_t i = 0; i < row.count; ++i)
+        {
+            SpriteRenderer& renderer = NewSpriteRenderer(&sprite);
+            Transform& transform = *renderer.GetGameObject()->QueryComponent<Transform>();
+            transform.SetLocalPosition(Vector3f(3, float(i), 0));
+            transform.SetLocalScale(row.scale);
+            const AABB world = renderer.GetWorldAABB();
+            EXPECT_NEAR(0.5f * row.scale.x, world.GetExtent().x, 1e-5f);
+            EXPECT_NEAR(0.5f * row.scale.y, world.GetExtent().y, 1e-5f);
+            AABB local;
+            ASSERT_TRUE(CalculateLocalAABBFromRenderer(*renderer.GetGameObject(), local));
+            EXPECT_NEAR(0.5f, local.GetExtent().x, 1e-5f);
+            EXPECT_NEAR(0.5f, local.GetExtent().y, 1e-5f);
+            const TransformInfo& info = renderer.GetTransformInfo();
+            batch.Add(renderer, 0, &bindings, info.worldMatrix, info.transformType);
+        }
+        batch.Flush();
+        ASSERT_EQ(1u, m_Device->dynamic.chunks.size());
+        const RecordedChunk& chunk = m_Device->dynamic.chunks[0];
+        ASSERT_EQ(int(3 * row.count), chunk.vertexCount);
+        const size_t stride = chunk.vertices.size() / size_t(chunk.vertexCount);
+        for (size_t i = 0; i < row.count; ++i)
+        {
+            // The sprite's corners (0, 0), (1, 0) and (0, 1), scaled and moved.
+            const Vector3f expected[3] = {
+                {3, float(i), 0}, {3 + row.scale.x, float(i), 0}, {3, float(i) + row.scale.y, 0}};
+            for (size_t v = 0; v < 3; ++v)
+            {
+                Vector3f position;
+                std::memcpy(&position, chunk.vertices.data() + (3 * i + v) * stride, sizeof(position));
+                EXPECT_NEAR(expected[v].x, position.x, 1e-5f) << "sprite " << i << ", vertex " << v;
+                EXPECT_NEAR(expected[v].y, position.y, 1e-5f) << "sprite " << i << ", vertex " << v;
+            }
+        }
+    }
 }
 
 TEST_F(SpriteBatchingTest, TintConversionInBothColourSpaces)
