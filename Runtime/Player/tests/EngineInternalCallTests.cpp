@@ -90,8 +90,9 @@ protected:
     void SetUp() override
     {
         const EngineString managed = JoinPath(JoinPath(ORVEL_BUILD_BUNDLE_DIR, "Data"), "Managed");
-        if (!IsScriptingRuntimeRunning())
+        if (!IsScriptingRuntimeRunning()) {
             ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
+        }
         // The player's start registers the calls of every engine class.
         InstallAsyncOperationScripting();
         InstallScriptBindings();
