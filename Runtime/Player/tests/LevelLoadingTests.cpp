@@ -67,25 +67,17 @@ public:
         ResetLoadedLevel(-1);
         SettingsTest::TearDown();
     }
-    // The names of the live game objects.
-    std::set<std::string> SceneNames()
+    // The names of the live objects of a class: game objects by default.
+    std::set<std::string> SceneNames(int classID = GameObject::kClassID)
     {
         dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+        Object::FindObjectsOfClass(classID, &objects, false);
         std::set<std::string> names;
         for (Object* object : objects)
             names.insert(object->GetName());
         return names;
     }
-    std::set<std::string> MeshNames()
-    {
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfClass(Mesh::kClassID, &objects, false);
-        std::set<std::string> names;
-        for (Object* object : objects)
-            names.insert(object->GetName());
-        return names;
-    }
+    std::set<std::string> MeshNames() { return SceneNames(Mesh::kClassID); }
     GameObject* Find(const char* name)
     {
         dynamic_array<Object*> objects(kMemTempAlloc);
