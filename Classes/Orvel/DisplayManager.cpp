@@ -5,6 +5,7 @@
 #include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/GLView.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/PluginBase/OrvelFrameStats.h"
 #include "Classes/ShellAssert.h"
@@ -451,7 +452,7 @@ bool InitializeShellGfxDevice()
     return InitializeGfxDevice();
 }
 
-void GetTargetResolutionSize(int targetResolution, int& width, int& height)
+void GetTargetResolutionSize(int& width, int& height)
 {
     int screenWidth = 0;
     int screenHeight = 0;
@@ -460,5 +461,6 @@ void GetTargetResolutionSize(int targetResolution, int& width, int& height)
         screenWidth = static_cast<int>(displays->mainDisplay()->screenSize.width);
         screenHeight = static_cast<int>(displays->mainDisplay()->screenSize.height);
     }
-    GetTargetResolutionSizeFor(targetResolution, GetDeviceGeneration(), screenWidth, screenHeight, width, height);
+    GetTargetResolutionSizeFor(GetTargetResolutionSetting(), GetDeviceGeneration(), screenWidth, screenHeight, width,
+                               height);
 }

@@ -128,8 +128,8 @@ GfxDevice* CreateGfxDevice();
 /// Makes the current graphics device through the shell's device factory (with the shell's
 /// memory query for the capabilities); false when none could be made.
 bool InitializeShellGfxDevice();
-/// The rendering size for a "targetResolution" player setting on the main display.
-void GetTargetResolutionSize(int targetResolution, int& width, int& height);
+/// The rendering size the player settings' "targetResolution" gives on the main display.
+void GetTargetResolutionSize(int& width, int& height);
 
 /// The rendering core's reset of the cameras that draw to a display's surfaces.
 typedef void (*CameraTargetResetFunction)(RenderSurfaceBase* color, RenderSurfaceBase* depth);

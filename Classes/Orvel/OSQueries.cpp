@@ -179,3 +179,8 @@ bool GetUseOSAutorotation()
 {
     return GetPlayerSettings().useOSAutorotation;
 }
+
+int GetTargetResolutionSetting()
+{
+    return GetPlayerSettings().targetResolution;
+}

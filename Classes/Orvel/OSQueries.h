@@ -49,3 +49,5 @@ bool IsSystemVersionInRange(const char* minVersion, const char* maxVersion);
 bool GetUse32BitDisplayBuffer();
 bool GetUse24BitDepthBuffer();
 bool GetUseOSAutorotation();
+/// The player settings' "targetResolution", from which the render size is derived.
+int GetTargetResolutionSetting();

@@ -1,11 +1,14 @@
 // Displays on Mesa: the display list handed to scripts, an external screen connected and
 // disconnected through the system side, its surface made at the first query, its rendering
 // size applied after its next present, cameras reset before its surface goes away, and
-// unknown screens from scripts.
+// unknown screens from scripts; the render size the player settings ask for.
+#include "Classes/Orvel/DisplayManager.h"
 #include "Classes/Orvel/GLView.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/tests/ShellViewTestSupport.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,27 @@ TEST_F(DisplayManagerTest, OneScreenMakesAListOfOneMainDisplay)
     EXPECT_EQ(640, width);
     EXPECT_EQ(1136, height);
     EXPECT_EQ(0, ActivateDisplay(UIScreen::mainScreen()));
+}
+
+// The player settings' target resolution, read through the shell's query, sizes the rendering
+// of the 640 x 1136 main display (generation 18).
+TEST_F(DisplayManagerTest, TheTargetResolutionSettingGivesTheRenderSizeOfTheMainDisplay)
+{
+    PlayerSettings& settings = GetPlayerSettings();
+    const int saved = settings.targetResolution;
+    struct Case {
+        int setting;
+        int width, height;
+    } cases[] = {{0, 640, 1136}, {3, 480, 852}, {4, 640, 1136}, {5, 320, 480}, {6, 640, 960}, {7, 768, 1024}};
+    for (const Case& c : cases) {
+        settings.targetResolution = c.setting;
+        EXPECT_EQ(c.setting, GetTargetResolutionSetting());
+        int width = -1, height = -1;
+        GetTargetResolutionSize(width, height);
+        EXPECT_EQ(c.width, width) << "setting " << c.setting;
+        EXPECT_EQ(c.height, height) << "setting " << c.setting;
+    }
+    settings.targetResolution = saved;
 }
 
 TEST_F(DisplayManagerTest, AConnectedScreenGetsItsSurfaceOnlyWhenScriptsFirstAsk)

@@ -168,8 +168,9 @@ TEST_F(VideoPlayerTest, EachRequestGivesTheFirstFrameAfterThePlayerTimeUntilTheS
         ExpectColour(3, first);
         EXPECT_EQ(first, player->curFrameTexture()) << "the same player time reads nothing new";
         ExpectColour(3, first);
-        if (!cache)
+        if (!cache) {
             EXPECT_EQ(first, player->videoSampling().glTex[0]) << "the newest frame is in glTex[0]";
+        }
 
         // Half-way between two frames, then on the next.
         Device::AdvanceSimulatedClock(2 * 6 + 3);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "Runtime/Mono/MonoAdaptation.h"
+
 namespace {
 
 enum { kBatchSize = 64, kDrainEvery = 64, kMinimumCount = 1000, kLiteralFieldAttribute = 0x40 };
@@ -266,7 +268,8 @@ void ScanStaticsOfAssembly(MonoAssembly* assembly, void* userData)
     // Row 1 is the module's pseudo-class.
     for (int row = 2; row <= rows; ++row)
     {
-        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row));
+        // A type that cannot be loaded has no statics to scan.
+        MonoClass* klass = static_cast<MonoClass*>(TryGetScriptingClassOfTypeDefinition(image, row));
         if (klass == nullptr || IsOpenGeneric(klass))
             continue;
         ScanStaticsOfClass(domain, klass, state);

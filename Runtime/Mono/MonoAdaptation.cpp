@@ -14,6 +14,7 @@ extern "C" uint32_t mono_parse_default_optimizations(const char* optimizations);
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 extern "C" void* mono_threads_enter_gc_unsafe_region(void** stackData);
 extern "C" void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackData);
+extern "C" MonoClass* mono_class_get_checked(MonoImage* image, uint32_t typeToken, MonoError* error);
 // The collector's own call, exported by the runtime that embeds it.
 extern "C" int GC_expand_hp(size_t bytes);
 
@@ -88,6 +89,20 @@ bool ShutDownScriptingRuntime(MonoDomain* rootDomain, uint32_t finalizerTimeoutM
     const bool finished = mono_domain_finalize(rootDomain, finalizerTimeoutMilliseconds) != 0;
     mono_threads_exit_gc_unsafe_region(cookie, &stackMarker);
     return finished;
+}
+
+ScriptingClassPtr TryGetScriptingClassOfTypeDefinition(MonoImage* image, int row)
+{
+    if (image == nullptr || row < 1)
+        return nullptr;
+    MonoError error;
+    mono_error_init(&error);
+    MonoClass* klass = mono_class_get_checked(image, MONO_TOKEN_TYPE_DEF | uint32_t(row), &error);
+    if (!mono_error_ok(&error)) {
+        mono_error_cleanup(&error);
+        return nullptr;
+    }
+    return klass;
 }
 
 MonoAssemblyName* ParseAssemblyName(const char* name)

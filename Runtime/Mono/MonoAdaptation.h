@@ -70,6 +70,10 @@ bool ShutDownScriptingRuntime(MonoDomain* rootDomain, uint32_t finalizerTimeoutM
 
 /// Parses an assembly display name ("System.Core"); null when it does not parse. Free with
 /// FreeAssemblyName.
+/// The class of a type definition row of the image, or null when it cannot be loaded (its base
+/// class lives in an assembly that is not there, as the configuration classes of the class
+/// library do): the runtime's public lookup aborts the process on such a type.
+ScriptingClassPtr TryGetScriptingClassOfTypeDefinition(MonoImage* image, int row);
 MonoAssemblyName* ParseAssemblyName(const char* name);
 void FreeAssemblyName(MonoAssemblyName* name);
 

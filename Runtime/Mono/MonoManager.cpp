@@ -143,7 +143,7 @@ int MonoManager::PrepareReload(double& startTime)
     AssemblySelection engineOnly(2);
     engineOnly.Set(kEngineAssemblyIndex);
     const bool failed = LoadAssemblySet(engineOnly);
-    mono_gc_collect(mono_gc_max_generation());
+    CollectScriptingGarbage();
     if (!failed)
         return kAssemblyLoadSucceeded;
 

@@ -143,6 +143,12 @@ bool IsScriptingRuntimeRunning()
     return s_RootDomain != nullptr;
 }
 
+void CollectScriptingGarbage()
+{
+    if (IsScriptingRuntimeRunning())
+        mono_gc_collect(mono_gc_max_generation());
+}
+
 const std::vector<std::string>& GetScriptingAssemblyFolders()
 {
     return s_AssemblyFolders;

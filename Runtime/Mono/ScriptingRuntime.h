@@ -24,6 +24,9 @@ void SetScriptingQuitFinalizerTimeout(uint32_t milliseconds);
 /// against a hang, so that their verdict does not depend on the machine's load.
 constexpr uint32_t kNoFinalizerTimeout = 0xFFFFFFFFu;
 bool IsScriptingRuntimeRunning();
+/// A full collection of the managed heap (its oldest generation); nothing while the runtime does
+/// not run.
+void CollectScriptingGarbage();
 
 /// The assembly folders given at start-up (empty before and after the runtime's life).
 const std::vector<std::string>& GetScriptingAssemblyFolders();

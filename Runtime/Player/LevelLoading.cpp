@@ -7,12 +7,15 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameManagerLoading.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -104,13 +107,20 @@ void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue
     manager.AwakeLoadedObjects(awakeQueue);
 }
 
-// The unused-asset collection and caches of the Part join as their subsystems land; the particle
-// passes, the after-load delayed calls and the quality settings run now.
+// After a level replaced the previous one: what only the old level used is freed (with the
+// managed heap's references counted), temporaries it left go, the device forgets the state it
+// cached, and the managed heap is collected whole; then the new level's particle systems start
+// and end a frame at once, the legacy emitters update, the renderers they queued refresh their
+// registration, the after-load delayed calls run and the quality settings apply. The planes the
+// systems cached for world collision came from the previous level.
 void FinishLevelLoad()
 {
-    // The level's particle systems start and end a frame at once, the legacy emitters update, and
-    // the renderers they queued refresh their registration. The planes the systems cached for
-    // world collision came from the previous level.
+    CollectUnusedAssetsAndDelete(true);
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->UpdateFrame(0);
+    if (GfxDevice* device = GetGfxDevice())
+        device->InvalidateState();
+    CollectScriptingGarbage();
     ParticleSystem::DropCollisionPlaneCaches();
     ParticleSystem::BeginUpdateAll();
     ParticleSystem::EndUpdateAll();
@@ -171,9 +181,6 @@ void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, Aw
         callback();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidLoadLevel();
-    // Temporaries released by the old level are not kept for the new one.
-    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-        pool->UpdateFrame(0);
 }
 }
 

@@ -23,6 +23,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DefaultCursor.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -246,6 +247,7 @@ void CleanupEngine(LiveObjectList& gameObjects)
     DestroyMessageIdentifierList();
     CallClassCleanupHooks();
     DestroyJobScheduler();
+    DestroyCursorRecord();
     InstallGUIPlayerServices(false);
     s_EngineInitialized = false;
     s_EngineGraphicsInitialized = false;

@@ -89,10 +89,10 @@ void Mesh_ClearWithChannels(MonoObject* self, MonoBoolean normals, MonoBoolean c
     if (mesh == nullptr)
         return;
     uint32_t channels = 0;
-    channels |= normals ? kShaderChannelNormalMask : 0;
-    channels |= colors ? kShaderChannelColorMask : 0;
-    channels |= uv ? kShaderChannelTexCoord0Mask : 0;
-    channels |= uv2 ? kShaderChannelTexCoord1Mask : 0;
+    channels |= normals ? uint32_t(kShaderChannelNormalMask) : 0u;
+    channels |= colors ? uint32_t(kShaderChannelColorMask) : 0u;
+    channels |= uv ? uint32_t(kShaderChannelTexCoord0Mask) : 0u;
+    channels |= uv2 ? uint32_t(kShaderChannelTexCoord1Mask) : 0u;
     mesh->ClearWithChannels(channels);
 }
 

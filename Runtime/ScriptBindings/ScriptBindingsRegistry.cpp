@@ -68,6 +68,7 @@
 #include "Runtime/ScriptBindings/SkinnedMeshRendererBindings.h"
 #include "Runtime/ScriptBindings/RigidbodyBindings.h"
 #include "Runtime/ScriptBindings/SphereColliderBindings.h"
+#include "Runtime/ScriptBindings/SystemInfoBindings.h"
 #include "Runtime/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/ScriptBindings/TextGeneratorBindings.h"
 #include "Runtime/ScriptBindings/TextMeshBindings.h"
@@ -152,6 +153,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterSkinnedMeshRendererBindings,
     &RegisterRigidbodyBindings,
     &RegisterSphereColliderBindings,
+    &RegisterSystemInfoBindings,
     &RegisterTextAssetBindings,
     &RegisterTextGeneratorBindings,
     &RegisterTextMeshBindings,

@@ -89,7 +89,7 @@ void ResourceManager::PreloadDependencies(int32_t instanceID)
         }
         const PPtr<Object> dependency = top.record->m_Dependencies[top.next++];
         // Resolving loads the object when it is not in memory; an unresolvable one is skipped.
-        static_cast<Object*>(dependency);
+        static_cast<void>(static_cast<Object*>(dependency));
         const int32_t dependencyID = dependency.GetInstanceID();
         if (visited.count(dependencyID) != 0)
             continue;

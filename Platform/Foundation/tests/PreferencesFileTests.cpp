@@ -283,8 +283,9 @@ TEST(PreferencesFileTest, AWriterKilledAtRandomMomentsLeavesAWholeGenerationThat
         // The kills start once the first writer has stored a generation, however slowly it runs;
         // after that each one comes at a random moment.
         int stored[2] = {-1, -1};
-        if (round == 0)
+        if (round == 0) {
             ASSERT_EQ(0, pipe(stored));
+        }
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

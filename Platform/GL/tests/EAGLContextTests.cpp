@@ -87,8 +87,9 @@ TEST_F(EAGLContextTest, ApiIsOfferedUpToTheGpusHighestVersion)
         std::unique_ptr<EAGLContext> es2(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
         EXPECT_EQ(c.api3, es3 != nullptr) << "max API " << c.maxApi;
         EXPECT_EQ(c.api2, es2 != nullptr) << "max API " << c.maxApi;
-        if (es2)
+        if (es2) {
             EXPECT_EQ(kEAGLRenderingAPIOpenGLES2, es2->GetAPI());
+        }
     }
     std::unique_ptr<EAGLContext> es1(EAGLContext::Create(kEAGLRenderingAPIOpenGLES1));
     EXPECT_EQ(nullptr, es1);

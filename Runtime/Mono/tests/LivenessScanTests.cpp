@@ -1,10 +1,12 @@
 // Liveness scan on a managed fixture graph: statics, object and value-type fields, a large
-// array, cycles, strings and enums, one report per object per state, and exact hits.
+// array, cycles, strings and enums, one report per object per state, and exact hits; classes
+// that cannot load are passed over.
 #include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/LivenessScan.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -103,6 +105,22 @@ TEST_F(LivenessScanTest, StaticsReportEveryReachableTargetOnceInBatchesOf64)
     liveness_scan_statics(state);
     EXPECT_TRUE(reported.words.empty());
     liveness_state_free(state);
+}
+
+// The class library's System assembly holds configuration classes whose base classes live in an
+// assembly that is not shipped: the scan of statics passes over them and still finds the roots.
+TEST_F(LivenessScanTest, StaticsOfAnAssemblyWithTypesThatCannotLoadArePassedOver)
+{
+    ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), JoinPath(GetTestManagedFolder(), "System.dll").c_str()));
+    Build(3);
+    Reported reported;
+    LivenessState* state = liveness_state_new(target, 10, Collect, &reported);
+    liveness_scan_statics(state);
+    liveness_state_free(state);
+    std::set<int> ids;
+    for (void* word : reported.words)
+        ids.insert(TargetID(word));
+    EXPECT_EQ((std::set<int>{1, 2, 3, 4, 1000, 1001, 1002}), ids);
 }
 
 TEST_F(LivenessScanTest, WrapperClassFlagGivesExactHitsAndNoFilterReportsEverything)

@@ -1,8 +1,10 @@
 // The engine's clean-up on the build's own data, each case in a process of its own: the message
-// registry, the log listeners and the procedural queue (with its thread) are gone afterwards, and
-// the objects go in the clean-up's order, whatever their destruction destroys or makes.
+// registry, the log listeners, the cursor record and the procedural queue (with its thread) are
+// gone afterwards, and the objects go in the clean-up's order, whatever their destruction
+// destroys or makes.
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DefaultCursor.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/HideFlags.h"
@@ -33,6 +35,8 @@ void StartAndCleanUpTheEngine()
     const bool listened = s_ListenerCalls == 1;
     const bool registryMade = GetMessageRegistry() != nullptr;
     ProceduralQueue* queue = GetProceduralQueue();
+    Object* cursorTexture = Object::Produce(kTexture2DClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    SetDefaultCursor(cursorTexture, 3.0f, 4.0f);
     PlayerCleanup(true);
     LogString("after the clean-up");
     int failures = 0;
@@ -50,6 +54,11 @@ void StartAndCleanUpTheEngine()
     }
     if (GetMessageRegistry() != nullptr) {
         std::fprintf(stderr, "failed: the message registry outlives the clean-up\n");
+        ++failures;
+    }
+    // A record asked for after the clean-up is a new one: the engine's was freed.
+    if (GetCursorRecord().changed || GetCursorRecord().defaultCursor.textureInstanceID != 0) {
+        std::fprintf(stderr, "failed: the cursor record outlives the clean-up\n");
         ++failures;
     }
     if (s_ListenerCalls != 1) {

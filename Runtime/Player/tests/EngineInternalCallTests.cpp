@@ -1,6 +1,7 @@
 // The engine's internal calls as the player registers them: every internal-call method declared
 // by the engine assembly has a registered native function, and every registered engine name has
-// a managed declaration; the immediate-mode GUI's calls, listed here, are each both, once.
+// a managed declaration; the immediate-mode GUI's calls, listed here, are each both, once; the
+// system information a script reads is the graphics capabilities'.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -88,18 +90,21 @@ protected:
     void SetUp() override
     {
         const EngineString managed = JoinPath(JoinPath(ORVEL_BUILD_BUNDLE_DIR, "Data"), "Managed");
-        if (!IsScriptingRuntimeRunning())
+        if (!IsScriptingRuntimeRunning()) {
             ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
+        }
         // The player's start registers the calls of every engine class.
         InstallAsyncOperationScripting();
         InstallScriptBindings();
         MonoAssembly* assembly =
             mono_domain_assembly_open(mono_domain_get(), JoinPath(managed, "OrvelEngine.dll").c_str());
         ASSERT_NE(nullptr, assembly);
-        m_Declared = DeclaredInternalCalls(mono_assembly_get_image(assembly));
+        m_Image = mono_assembly_get_image(assembly);
+        m_Declared = DeclaredInternalCalls(m_Image);
     }
 
     std::set<std::string> m_Declared;
+    MonoImage* m_Image = nullptr;
 };
 
 }  // namespace
@@ -129,3 +134,24 @@ TEST_F(EngineInternalCallTest, EveryDeclarationIsRegisteredAndEveryRegistrationD
     for (const std::string& name : registered)
         EXPECT_EQ(1u, declared.count(name)) << "registered but not declared: " << name;
 }
+
+namespace {
+// What "SystemInfo.graphicsShaderLevel" answers a script, for two shader levels of the caps.
+TEST_F(EngineInternalCallTest, ScriptsReadTheShaderLevelOfTheGraphicsCaps)
+{
+    MonoClass* systemInfo = mono_class_from_name(m_Image, "OrvelEngine", "SystemInfo");
+    ASSERT_NE(nullptr, systemInfo);
+    MonoMethod* getter = mono_class_get_method_from_name(systemInfo, "get_graphicsShaderLevel", 0);
+    ASSERT_NE(nullptr, getter);
+    const int saved = GetGraphicsCaps().shaderCaps;
+    for (int level : {20, 30}) {
+        GetGraphicsCaps().shaderCaps = level;
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(getter, nullptr, nullptr, &exception);
+        ASSERT_EQ(nullptr, exception);
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(level, *static_cast<int*>(mono_object_unbox(result)));
+    }
+    GetGraphicsCaps().shaderCaps = saved;
+}
+}  // namespace

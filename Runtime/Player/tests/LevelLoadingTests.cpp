@@ -1,5 +1,6 @@
 // Levels from built data files: the first level through the preload queue, a level switch by
-// index and by name that keeps don't-destroy-on-load objects and destroys the rest, additive
+// index and by name that keeps don't-destroy-on-load objects, destroys the rest and frees the
+// assets nothing alive uses any more (a script's too, and also an object it made), additive
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
 // loaded-level record and streamed names; a level switch empties the particle systems' caches of
 // collision planes; a level of procedural materials completes only once their outputs are uploaded.
@@ -8,6 +9,10 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
@@ -39,14 +44,19 @@ const char* const kBundle = R"(
 file "level0"
   object 1 GameObject
     m_Name = "Quiz Board"
-    m_Component = [{first: 4, second: ref(2)}]
+    m_Component = [{first: 4, second: ref(2)}, {first: 33, second: ref(3)}]
   object 2 Transform
     m_GameObject = ref(1)
+  object 3 MeshFilter
+    m_GameObject = ref(1)
+    m_Mesh = ref("sharedassets1.assets", 3)
 file "sharedassets1.assets"
   object 1 PreloadData
-    m_Assets = [ref(2)]
+    m_Assets = [ref(2), ref(3)]
   object 2 GameObject
     m_Name = "Shared Prop"
+  object 3 Mesh
+    m_Name = "Shared Board Mesh"
 )";
 
 class LevelLoadingTest : public SettingsTest {
@@ -57,16 +67,17 @@ public:
         ResetLoadedLevel(-1);
         SettingsTest::TearDown();
     }
-    // The names of the live game objects.
-    std::set<std::string> SceneNames()
+    // The names of the live objects of a class: game objects by default.
+    std::set<std::string> SceneNames(int classID = GameObject::kClassID)
     {
         dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+        Object::FindObjectsOfClass(classID, &objects, false);
         std::set<std::string> names;
         for (Object* object : objects)
             names.insert(object->GetName());
         return names;
     }
+    std::set<std::string> MeshNames() { return SceneNames(Mesh::kClassID); }
     GameObject* Find(const char* name)
     {
         dynamic_array<Object*> objects(kMemTempAlloc);
@@ -97,8 +108,10 @@ TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
     EXPECT_FALSE(IsLoadingLevel());
     EXPECT_EQ(1, GetLoadedLevelIndex());
     EXPECT_EQ("Quiz", GetLoadedLevelName());
-    // The level's shared assets come with it, listed by its PreloadData.
-    EXPECT_EQ(std::set<std::string>({"Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
+    // The level's shared assets come with it, listed by its PreloadData; the switch then frees
+    // every asset nothing alive refers to, so only the one the scene uses stays.
+    EXPECT_EQ(std::set<std::string>({"Player Score", "Quiz Board"}), SceneNames());
+    EXPECT_EQ(std::set<std::string>({"Shared Board Mesh"}), MeshNames());
     EXPECT_EQ(score, Find("Player Score"));
     // The kept object's transform survives with it; the marks were only for the unload.
     ASSERT_NE(nullptr, score->QueryTransform());
@@ -109,8 +122,41 @@ TEST_F(LevelLoadingTest, FirstLevelThenASwitchKeepsOnlyWhatIsMarked)
     ASSERT_TRUE(LoadLevel("menu", -1, false));
     GetPreloadManager().UpdatePreloading();
     EXPECT_EQ(0, GetLoadedLevelIndex());
-    // Assets loaded from files are not part of a scene: they stay.
-    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Shared Prop"}), SceneNames());
+    // The mesh went with the last scene object that used it.
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score"}), SceneNames());
+    EXPECT_EQ(std::set<std::string>(), MeshNames());
+}
+
+// Meshes made from code before a level switch: the switch frees one that nothing alive uses,
+// and keeps one marked not to be saved and one a kept object's mesh filter draws.
+TEST_F(LevelLoadingTest, ALevelSwitchFreesTheObjectsMadeFromCodeThatNothingUses)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    auto makeMesh = [](const char* name) {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->Reset();
+        mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        mesh->SetName(name);
+        return mesh->GetInstanceID();
+    };
+    const int32_t unused = makeMesh("Unused");
+    const int32_t notSaved = makeMesh("Not Saved");
+    InstanceIDMap::Lookup(notSaved)->SetHideFlags(kDontSaveHideFlag);
+    const int32_t drawn = makeMesh("Drawn");
+    GameObject* kept = CreateGameObject("Kept", "Transform", "MeshFilter", nullptr);
+    kept->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(drawn));
+    DontDestroyOnLoad(kept);
+
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ(nullptr, InstanceIDMap::Lookup(unused));
+    EXPECT_NE(nullptr, InstanceIDMap::Lookup(notSaved));
+    EXPECT_NE(nullptr, InstanceIDMap::Lookup(drawn));
+    EXPECT_TRUE(console.Contains("unused Assets to reduce memory usage"));
+    DestroyObjectImmediateChecked(InstanceIDMap::Lookup(notSaved));
 }
 
 // Planes a kept particle system cached for world collision belong to the level it leaves.
@@ -187,7 +233,7 @@ void ExpectLoadsWithoutSleeping(LevelLoadingTest& test)
         GetPreloadManager().UpdatePreloading();
     DestroyPreloadManager();
     EXPECT_EQ(sleeps, Thread::GetSleepCount());
-    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), test.SceneNames());
+    EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board"}), test.SceneNames());
 }
 
 TEST_F(LevelLoadingTest, LoadsAndPreloadStepsWaitOnEventsWithoutSleeping)

@@ -6,6 +6,7 @@
 #include "Runtime/Audio/Capture/WebCamTexture.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -26,6 +27,8 @@ void RunACameraTextureInThePlayer()
     if (texture == nullptr)
         std::exit(1);
     texture->Reset();
+    // Nothing in a scene refers to it: without the flag the level switch would free it as unused.
+    texture->SetHideFlags(kDontSaveHideFlag);
     texture->SetRequestedWidth(480);
     texture->Play();
     MyAVController* controller = texture->GetController();

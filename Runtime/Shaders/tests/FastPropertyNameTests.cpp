@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 TEST(FastPropertyNameTest, TransfersAsItsNameAndReadsThisRunsID)
 {
@@ -22,16 +25,24 @@ TEST(FastPropertyNameTest, TransfersAsItsNameAndReadsThisRunsID)
     writer.GetCachedWriter().FinishWriting();
     EXPECT_EQ(4u + 12u, bytes.size()) << "a length word and the name padded to 4";
 
-    CleanupShaderPropertyNames();
-    const ShaderPropertyID other = GetShaderPropertyID("_SomethingElse");
-    FastPropertyName read;
-    MemoryCacheReader source(bytes);
-    BinaryReadTransfer reader;
-    reader.GetCachedReader().Init(source, 0, bytes.size());
-    reader.Transfer(read, "first");
-    reader.GetCachedReader().End();
-    EXPECT_STREQ("_Shininess", read.GetName());
-    EXPECT_EQ(other + 1, read.index) << "the name is interned anew in this run";
+    // A run that starts with an empty name table, in a process of its own: emptying this
+    // process's table would leave the IDs that function statics hold naming nothing.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CleanupShaderPropertyNames();
+            const ShaderPropertyID other = GetShaderPropertyID("_SomethingElse");
+            FastPropertyName read;
+            MemoryCacheReader source(bytes);
+            BinaryReadTransfer reader;
+            reader.GetCachedReader().Init(source, 0, bytes.size());
+            reader.Transfer(read, "first");
+            reader.GetCachedReader().End();
+            // The name is interned anew in this run.
+            const bool same = std::strcmp("_Shininess", read.GetName()) == 0 && read.index == other + 1;
+            std::exit(same ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(FastPropertyNameTest, TypeTreeHoldsOneStringNode)
