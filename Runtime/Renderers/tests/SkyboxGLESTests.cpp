@@ -2,159 +2,30 @@
 // with the render settings' sky box looks at one face of it in each of the six directions, drawn
 // by the face's own pass of a six-pass shader, and through the cube of a one-pass shader whose
 // texture coordinates are the directions.
-#include <cmath>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/Rotations.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Renderers/RenderPathCommon.h"
-#include "Runtime/Renderers/tests/RendererTestSupport.h"
-#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Renderers/tests/PictureSceneGLES.h"
 
 namespace {
 
 /// Pass k draws its face in colour k: red, green, blue, yellow, magenta, cyan.
-const char* const kSixFacesShader = R"(Shader "Test/SixFaces" {
-SubShader {
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
+std::string SixFacesShaderText()
+{
+    std::string passes;
+    for (const char* colour : {"1.0, 0.0, 0.0", "0.0, 1.0, 0.0", "0.0, 0.0, 1.0", "1.0, 1.0, 0.0", "1.0, 0.0, 1.0",
+                               "0.0, 1.0, 1.0"})
+        passes += SolidPassText("", "", std::string("vec4(") + colour + ", 1.0)");
+    return SolidShaderText("Test/SixFaces", "", passes);
 }
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);
-}
-#endif
-" } }
-    }
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0);
-}
-#endif
-" } }
-    }
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0);
-}
-#endif
-" } }
-    }
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0);
-}
-#endif
-" } }
-    }
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0);
-}
-#endif
-" } }
-    }
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(0.0, 1.0, 1.0, 1.0);
-}
-#endif
-" } }
-    }
-} })";
 
 /// One pass: the absolute direction of each point as its colour.
-const char* const kDirectionCubeShader = R"(Shader "Test/DirectionCube" {
-SubShader {
-    Pass {
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-attribute highp vec4 _glesMultiTexCoord0;
-uniform highp mat4 glstate_matrix_mvp;
-varying highp vec3 xlv_Direction;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    xlv_Direction = _glesMultiTexCoord0.xyz;
-}
-#endif
-#ifdef FRAGMENT
-varying highp vec3 xlv_Direction;
-void main() {
-    gl_FragColor = vec4(abs(normalize(xlv_Direction)), 1.0);
-}
-#endif
-" } }
-    }
-} })";
+const std::string kDirectionCubeShader =
+    SolidShaderText("Test/DirectionCube", "", SolidPassText("", "", "vec4(abs(normalize(xlv_Direction)), 1.0)", true));
 
 constexpr float kHalfTurn = 3.14159265f;
 constexpr float kQuarterTurn = kHalfTurn * 0.5f;
@@ -174,19 +45,13 @@ const Look kLooks[] = {
     {"down", Vector3f(kQuarterTurn, 0, 0), {0, 255, 255, 255}, {0, 255, 0, 255}},
 };
 
-class SkyboxGLESTest : public GLES20DeviceTest, public RendererWorld, public ShaderWorld {
+class SkyboxGLESTest : public PictureSceneGLESTest {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
-        if (HasFatalFailure())
+        PictureSceneGLESTest::SetUp();
+        if (!m_Installed)
             return;
-        Start();
-        m_Installed = true;
-        SetGfxDevice(m_Device.get());
-        StartShaders();
-        InstallForwardAndVertexLitPaths();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         m_Settings = static_cast<RenderSettings*>(
             Object::Produce(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Settings->Reset();
@@ -201,27 +66,15 @@ protected:
     void TearDown() override
     {
         if (m_Installed)
-        {
             SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
-            SetRenderPathFunctions(RenderPathFunctions());
-            RenderTexture::SetActive(nullptr);
-            StopShaders();
-            Stop();
-            m_Device.release();
-            SetGfxDevice(nullptr);
-        }
-        GLES20DeviceTest::TearDown();
+        PictureSceneGLESTest::TearDown();
     }
     /// The middle of the picture of the sky box in the shader, the camera turned by the angles.
     std::vector<int> CentreLooking(const Vector3f& euler)
     {
         m_Camera->GetGameObject()->QueryComponent<Transform>()->SetRotation(EulerToQuaternion(euler));
         ClearTo(0.5f, 0.5f, 0.5f);
-        ProcessPendingSceneUpdates();
-        GetGfxDevice()->BeginFrame();
-        GetRenderManager().RenderCameras();
-        GetGfxDevice()->EndFrame();
-        RenderTexture::SetActive(nullptr);
+        RenderFrame();
         return PixelAt(kWidth / 2, kHeight / 2);
     }
     /// Within 24 of 255: the middle pixel looks a little off the axis (about 0.07 on x and y).
@@ -232,14 +85,13 @@ protected:
             EXPECT_NEAR(expected[i], actual[i], 24) << what << ", channel " << i;
     }
 
-    bool m_Installed = false;
     RenderSettings* m_Settings = nullptr;
     Camera* m_Camera = nullptr;
 };
 
 TEST_P(SkyboxGLESTest, ASixPassSkyShowsEachDirectionsOwnFace)
 {
-    m_Settings->SetSkyboxMaterialID(MakeMaterial(MakeShader(kSixFacesShader))->GetInstanceID());
+    m_Settings->SetSkyboxMaterialID(MakeMaterial(MakeShader(SixFacesShaderText()))->GetInstanceID());
     for (const Look& look : kLooks)
         ExpectNear(look.face, CentreLooking(look.euler), look.what);
 }

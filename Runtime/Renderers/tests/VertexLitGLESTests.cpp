@@ -4,66 +4,25 @@
 // their sorting order.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/BatchRenderer.h"
-#include "Runtime/Renderers/RenderPathCommon.h"
-#include "Runtime/Renderers/tests/RendererTestSupport.h"
+#include "Runtime/Renderers/tests/PictureSceneGLES.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
 #include "Runtime/Textures/LightmapSettings.h"
-#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
+#include <string>
 #include <vector>
 
 namespace {
 
 /// The vertex pass draws the colour, the lightmapped pass the lightmap's centre; neither tests
 /// depth, so the later draw covers the earlier.
-const char* const kVertexLitShader = R"(Shader "Test/VertexLitPicture" {
-Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
-SubShader {
-    Pass {
-        Tags { "LightMode"="Vertex" }
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() {
-    gl_FragColor = _Color;
-}
-#endif
-" } }
-    }
-    Pass {
-        Tags { "LightMode"="VertexLM" }
-        ZTest Always ZWrite Off Cull Off
-        Program "vp" { SubProgram {
-"!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-uniform sampler2D orvel_Lightmap;
-void main() {
-    gl_FragColor = texture2D(orvel_Lightmap, vec2(0.5, 0.5));
-}
-#endif
-" } }
-    }
-} })";
+const std::string kVertexLitShader = SolidShaderText(
+    "Test/VertexLitPicture", "_Color (\"Color\", Color) = (1, 1, 1, 1)",
+    SolidPassText("\"LightMode\"=\"Vertex\"", "uniform lowp vec4 _Color;\n", "_Color") +
+        SolidPassText("\"LightMode\"=\"VertexLM\"", "uniform sampler2D orvel_Lightmap;\n",
+                      "texture2D(orvel_Lightmap, vec2(0.5, 0.5))"));
 
 const std::vector<int> kRed = {255, 0, 0, 255};
 const std::vector<int> kGreen = {0, 255, 0, 255};
@@ -71,21 +30,15 @@ const std::vector<int> kBlue = {0, 0, 255, 255};
 const std::vector<int> kYellow = {255, 255, 0, 255};
 const std::vector<int> kMagenta = {255, 0, 255, 255};
 
-class VertexLitGLESTest : public GLES20DeviceTest, public RendererWorld, public ShaderWorld {
+class VertexLitGLESTest : public PictureSceneGLESTest {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
-        if (HasFatalFailure())
+        PictureSceneGLESTest::SetUp();
+        if (!m_Installed)
             return;
-        Start();
-        m_Installed = true;
-        SetGfxDevice(m_Device.get());
-        StartShaders();
-        InstallForwardAndVertexLitPaths();
         // Every object drawn by itself, through the batch renderer's single draws.
         SetDynamicBatchingQuery([] { return false; });
-        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         m_Material = MakeMaterial(MakeShader(kVertexLitShader));
     }
     void TearDown() override
@@ -94,14 +47,8 @@ protected:
         {
             SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
             SetDynamicBatchingQuery(nullptr);
-            SetRenderPathFunctions(RenderPathFunctions());
-            RenderTexture::SetActive(nullptr);
-            StopShaders();
-            Stop();
-            m_Device.release();
-            SetGfxDevice(nullptr);
         }
-        GLES20DeviceTest::TearDown();
+        PictureSceneGLESTest::TearDown();
     }
 
     /// An orthographic vertex-lit camera at z = -4 looking along +z: x from -2 (column 0) to 2
@@ -162,18 +109,9 @@ protected:
         settings->SetLightmaps(lightmaps);
         SetManagerInContext(ManagerContext::kLightmapSettings, settings);
     }
-    void RenderFrame()
-    {
-        ProcessPendingSceneUpdates();
-        GetGfxDevice()->BeginFrame();
-        GetRenderManager().RenderCameras();
-        GetGfxDevice()->EndFrame();
-        RenderTexture::SetActive(nullptr);
-    }
     /// The pixel in the middle row of the quad whose left edge is at x.
     std::vector<int> PixelOfQuadAt(float left) { return PixelAt(int((left + 2.0f) * 4.0f) + 2, kHeight / 2); }
 
-    bool m_Installed = false;
     Material* m_Material = nullptr;
 };
 
