@@ -30,11 +30,11 @@ const std::vector<int> kBlue = {0, 0, 255, 255};
 const std::vector<int> kYellow = {255, 255, 0, 255};
 const std::vector<int> kMagenta = {255, 0, 255, 255};
 
-class VertexLitGLESTest : public PictureSceneGLESTest {
+class VertexLitGLESTest : public PictureSceneGLES<GLES20DeviceTest> {
 protected:
     void SetUp() override
     {
-        PictureSceneGLESTest::SetUp();
+        PictureSceneGLES<GLES20DeviceTest>::SetUp();
         if (!m_Installed)
             return;
         // Every object drawn by itself, through the batch renderer's single draws.
@@ -48,7 +48,7 @@ protected:
             SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
             SetDynamicBatchingQuery(nullptr);
         }
-        PictureSceneGLESTest::TearDown();
+        PictureSceneGLES<GLES20DeviceTest>::TearDown();
     }
 
     /// An orthographic vertex-lit camera at z = -4 looking along +z: x from -2 (column 0) to 2
