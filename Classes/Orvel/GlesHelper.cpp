@@ -13,6 +13,8 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -137,11 +139,14 @@ void BlitTargetToSystemSurface(OrvelRenderingSurface* surface)
     noDepth.depthWrite = 0;
     noDepth.depthFunc = kFuncDisabled;
     device->SetDepthState(device->CreateDepthState(noDepth));
-    // The target's GL texture is known to the device under a texture ID of the surface's own.
-    if (surface->targetTextureID == 0)
-        surface->targetTextureID = GfxDevice::CreateTextureID();
-    device->RegisterNativeTexture(surface->targetTextureID, surface->targetColorRT);
-    device->DrawTextureFullScreen(surface->targetTextureID);
+    // The screen manager's lower-resolution blit texture stands for the target: it takes the
+    // target's size and its texture ID names the target's GL texture in the device's map.
+    LowerResBlitTexture* blit = GetScreenManager().GetLowerResBlitTexture();
+    blit->SetSize(static_cast<int>(surface->targetW), static_cast<int>(surface->targetH));
+    blit->SetTexelSize(1.0f / static_cast<float>(surface->targetW), 1.0f / static_cast<float>(surface->targetH));
+    device->RegisterNativeTexture(blit->GetTextureID(), surface->targetColorRT);
+    surface->blitTextureID = blit->GetTextureID();
+    device->DrawTextureFullScreen(blit->GetTextureID());
     device->SetRenderTargets(previousColor != nullptr ? 1 : 0, &previousColor, previousDepth);
     device->SetViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
 }
@@ -283,11 +288,17 @@ void CreateRenderingSurface(OrvelRenderingSurface* surface)
 
 void DestroyRenderingSurface(OrvelRenderingSurface* surface)
 {
+    // The blit texture's ID keeps no name of a target that is gone (another surface's blit may
+    // have entered its own since).
+    if (surface->blitTextureID != 0) {
+        TextureNameMap::iterator mapped = GetTextureNameMap().Find(surface->blitTextureID);
+        if (mapped != GetTextureNameMap().end() && mapped->second == surface->targetColorRT)
+            GetTextureNameMap().Erase(surface->blitTextureID);
+        surface->blitTextureID = 0;
+    }
     if (surface->cvTextureCacheTexture == nullptr)
         DeleteTexture(surface->targetColorRT);
     surface->targetColorRT = 0;
-    if (surface->targetTextureID != 0)
-        GetTextureNameMap().Erase(surface->targetTextureID);
     // Releasing the cache texture deletes its GL texture.
     CVOpenGLESTextureRelease(surface->cvTextureCacheTexture);
     surface->cvTextureCacheTexture = nullptr;

@@ -28,8 +28,9 @@ struct OrvelRenderingSurface {
     unsigned targetFB = 0, targetColorRT = 0;
     unsigned msaaFB = 0, msaaColorRB = 0;
     unsigned depthRB = 0;
-    /// The engine texture ID the off-screen target's GL texture is known to the device under.
-    int targetTextureID = 0;
+    /// The texture ID (the screen manager's blit texture's) the target's GL texture was last
+    /// entered under in the device's texture name map.
+    int blitTextureID = 0;
 
     unsigned systemW = 0, systemH = 0;
     unsigned targetW = 0, targetH = 0;

@@ -85,6 +85,8 @@ void VideoPlayer::prepareAsset(const AVURLAssetRef& asset, const std::vector<std
         _playerItem.reset();
     }
     // The new item is not ready yet: readiness, and the delegate's call, come with its status.
+    // Kept from the item before, a second load would answer ready, tell its delegate so and
+    // play before its own item is ready.
     _assetReady = false;
     _playerReady = false;
     _playerItem = AVPlayerItem::playerItemWithAsset(asset);
@@ -166,20 +168,21 @@ void VideoPlayer::prepareReader()
         reportErrorWithString("non-file url. no video to texture.", "prepareReader");
         return;
     }
+    // A creation error is reported and the steps go on, as they do on the platform: without a
+    // reader there is no time range to set and no output can be added, which is reported too.
     NSError error;
     _reader = AVAssetReader::assetReaderWithAsset(asset, &error);
-    if (!_reader) {
+    if (!_reader)
         reportError(error, "prepareReader");
-        return;
-    }
-    _reader->setTimeRange(CMTimeZero(), _duration);
+    else
+        _reader->setTimeRange(CMTimeZero(), _duration);
 
     const std::vector<AVAssetTrack> video = asset->tracksWithMediaType(AVMediaTypeVideo);
     _videoOut = std::make_shared<AVAssetReaderTrackOutput>(video.empty() ? AVAssetTrack() : video[0],
                                                            kCVPixelFormatType_32BGRA);
     _videoOut->setAlwaysCopiesSampleData(false);
 
-    if (!_reader->canAddOutput(_videoOut)) {
+    if (!_reader || !_reader->canAddOutput(_videoOut)) {
         reportErrorWithString("canAddOutput returned false", "prepareReader");
         return;
     }

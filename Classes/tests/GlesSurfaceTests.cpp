@@ -7,6 +7,11 @@
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureNameMap.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
+#include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +28,9 @@ class GlesSurfaceTest : public ::testing::Test {
 protected:
     void Start(EAGLRenderingAPI api)
     {
+        // The screen manager's blit texture is an engine object.
+        if (!InstanceIDMap::Exists())
+            InstanceIDMap::Create();
         GLPlatformConfig config;
         GLPlatform::Configure(config);
         context.reset(EAGLContext::Create(api));
@@ -37,6 +45,9 @@ protected:
     void TearDown() override
     {
         DestroyAllRenderingSurfaces(&surface);
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            if (LowerResBlitTexture* blit = screen->FindLowerResBlitTexture())
+                DestroySingleObject(blit);
         SetGfxDevice(nullptr);
         gGraphicsCaps = GraphicsCaps();
         EAGLContext::SetCurrentContext(nullptr);
@@ -142,6 +153,20 @@ TEST_F(GlesSurfaceTest, OffscreenTargetIsBlittedToTheSystemSize)
     EXPECT_EQ(0, right.r);
     EXPECT_EQ(255, right.g);
     EXPECT_EQ(0u, glGetError());
+
+    // The screen manager's lower-resolution blit texture stood for the target.
+    LowerResBlitTexture* blit = GetScreenManager().FindLowerResBlitTexture();
+    ASSERT_NE(nullptr, blit);
+    EXPECT_EQ(32, blit->GetDataWidth());
+    EXPECT_EQ(16, blit->GetDataHeight());
+    EXPECT_FLOAT_EQ(1.0f / 32.0f, blit->GetTexelSizeX());
+    EXPECT_FLOAT_EQ(1.0f / 16.0f, blit->GetTexelSizeY());
+    TextureNameMap::iterator mapped = GetTextureNameMap().Find(blit->GetTextureID());
+    ASSERT_NE(GetTextureNameMap().end(), mapped);
+    EXPECT_EQ(surface.targetColorRT, mapped->second);
+    // A target that goes away takes its name out of the map.
+    DestroyAllRenderingSurfaces(&surface);
+    EXPECT_EQ(GetTextureNameMap().end(), GetTextureNameMap().Find(blit->GetTextureID()));
 }
 
 TEST_F(GlesSurfaceTest, MultisampledBufferIsResolvedIntoTheSystemFramebuffer)

@@ -252,6 +252,20 @@ TEST_F(VideoPlayerTest, ANonFileUrlPlaysWithoutFramesAndIsNeverOpened)
     EXPECT_EQ(2 * AVPlayer::kTimescale, player->player()->currentTime().value) << "whole seconds";
 }
 
+TEST_F(VideoPlayerTest, AReaderThatCannotBeMadeIsReportedAndTheStepsAfterItGoOn)
+{
+    // The file goes away after the item became ready: the reader cannot be made.
+    LoadReady("file://" + clipPath);
+    std::remove(clipPath.c_str());
+    ConsoleCapture console;
+    EXPECT_TRUE(player->playToTexture()) << "it still plays";
+    EXPECT_TRUE(console.Contains("[prepareReader]Error: Cannot open\n"
+                                 "[prepareReader]Error: canAddOutput returned false\n"))
+        << console.Get();
+    AdvanceToTenths(3);
+    EXPECT_EQ(0u, player->curFrameTexture());
+}
+
 TEST_F(VideoPlayerTest, ARouteChangeRestartsAPausedPlayerOnceOnly)
 {
     LoadReady("file://" + clipPath);

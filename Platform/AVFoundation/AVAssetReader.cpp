@@ -1,5 +1,7 @@
 #include "Platform/AVFoundation/AVAssetReader.h"
 
+#include <cstdio>
+
 #include "Platform/AVFoundation/VideoFileDecoder.h"
 
 AVAssetReaderTrackOutput::AVAssetReaderTrackOutput(const AVAssetTrack& track, uint32_t pixelFormat)
@@ -14,11 +16,13 @@ CMSampleBufferRef AVAssetReaderTrackOutput::copyNextSampleBuffer()
 
 std::shared_ptr<AVAssetReader> AVAssetReader::assetReaderWithAsset(const AVURLAssetRef& asset, NSError* error)
 {
-    if (!asset || !asset->isFileURL()) {
+    std::FILE* file = asset && asset->isFileURL() ? std::fopen(asset->filePath().c_str(), "rb") : nullptr;
+    if (file == nullptr) {
         if (error != nullptr)
             error->localizedDescription = "Cannot open";
         return nullptr;
     }
+    std::fclose(file);
     std::shared_ptr<AVAssetReader> reader(new AVAssetReader());
     reader->m_Asset = asset;
     return reader;

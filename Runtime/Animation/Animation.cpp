@@ -47,7 +47,7 @@ void ReportNotLegacy(AnimationClip& clip, Animation& animation)
                      0, "", __LINE__, kLogModeScriptWarning, &clip);
 }
 
-void CollectCullingRenderers(Transform& root, std::vector<Renderer*>& out)
+void CollectCullingRenderers(Transform& root, Animation::CullingRenderers& out)
 {
     WalkTransformHierarchy(root, [&out](Transform& transform, int) {
         if (GameObject* gameObject = transform.GetGameObject())
@@ -379,7 +379,7 @@ void Animation::CullingRendererEvent(void* userData, Object* object, int eventCo
     case kRendererEventLeftScene: animation.SetVisible(animation.AnyCullingRendererVisible()); break;
     case kObjectWillBeDeletedEvent:
     {
-        std::vector<Renderer*>& renderers = animation.m_CullingRenderers;
+        Animation::CullingRenderers& renderers = animation.m_CullingRenderers;
         auto found = std::find(renderers.begin(), renderers.end(), object);
         if (found != renderers.end())
         {

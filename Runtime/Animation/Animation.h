@@ -13,6 +13,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/STLAllocator.h"
 
 #include <set>
 #include <vector>
@@ -42,8 +43,12 @@ public:
     enum CullingType { kCullingAlwaysAnimate = 0, kCullingBasedOnRenderers = 1 };
     /// The manager's lists.
     enum { kFrameUpdateList = 0, kFixedUpdateList = 1 };
-    typedef std::vector<AnimationState*> AnimationStates;
-    typedef std::vector<PPtr<AnimationClip>> Animations;
+    // The component's lists are charged to the Animation label.
+    typedef std::vector<AnimationState*, LabelledSTLAllocator<AnimationState*, kMemAnimation>> AnimationStates;
+    typedef std::vector<PPtr<AnimationClip>, LabelledSTLAllocator<PPtr<AnimationClip>, kMemAnimation>> Animations;
+    typedef std::vector<Renderer*, LabelledSTLAllocator<Renderer*, kMemAnimation>> CullingRenderers;
+    typedef std::vector<QueuedAnimation, LabelledSTLAllocator<QueuedAnimation, kMemAnimation>> Queue;
+    typedef std::set<int, std::less<int>, LabelledSTLAllocator<int, kMemAnimation>> SyncedLayers;
 
     explicit Animation(MemoryLabel label);
     /// Leaves the culling renderers and the manager, deletes the states, releases the bound curves.
@@ -107,7 +112,7 @@ public:
     bool IsVisible() const { return m_Visible; }
     /// Registers a component that becomes visible and brings it up to date at once.
     void SetVisible(bool visible);
-    const std::vector<Renderer*>& GetCullingRenderers() const { return m_CullingRenderers; }
+    const CullingRenderers& GetCullingRenderers() const { return m_CullingRenderers; }
     bool IsRegistered() const { return m_ManagerNode.IsInList(); }
 
     /// One frame: synced layers, every enabled state's clock (firing events), deletion of the
@@ -140,7 +145,7 @@ public:
     bool IsPlaying(const char* name);
     /// The layer's states move in step from now on.
     void SyncLayer(int layer);
-    const std::vector<QueuedAnimation>& GetQueue() const { return m_Queue; }
+    const Queue& GetQueue() const { return m_Queue; }
 
     void CrossFadeState(AnimationState& state, float fadeLength, int playMode, bool clearQueue);
     void BlendState(AnimationState& state, float targetWeight, float fadeLength);
@@ -193,17 +198,17 @@ private:
     int m_CullingType = kCullingAlwaysAnimate;
     dynamic_array<Transform*> m_AffectedTransforms;
     int m_TransformChangeMask = 0;
-    std::vector<Renderer*> m_CullingRenderers;
+    CullingRenderers m_CullingRenderers;
     dynamic_array<LegacyBoundCurve> m_BoundCurves;
     AnimationStates m_AnimationStates;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int m_ActiveStateCount = 0;
     int m_DirtyMask = 0;
     ListNode<Animation> m_ManagerNode;
-    std::set<int> m_SyncedLayers;
+    SyncedLayers m_SyncedLayers;
     PPtr<AnimationClip> m_Animation;
     Animations m_Animations;
-    std::vector<QueuedAnimation> m_Queue;
+    Queue m_Queue;
     /// While above 0 an update walks the states: deletions only mark them.
     int m_UpdateDepth = 0;
 };

@@ -242,7 +242,7 @@ void Animation::Stop()
     for (AnimationState* state : m_AnimationStates)
         state->Stop();
     // Clones that never started would otherwise stay for good: they are deleted.
-    std::vector<QueuedAnimation> queue;
+    Queue queue;
     queue.swap(m_Queue);
     for (const QueuedAnimation& entry : queue)
     {

@@ -45,6 +45,11 @@ void ComputeLayerWeights(AnimationState* const* states, int count, Contributes c
     while (k < count)
     {
         // One layer: the run of contributing states of one layer (the states are sorted by layer).
+        // A group is a layer, not a run of list neighbours: were a contributing state to join the
+        // group before it whenever the state just before it in the list had its layer, a layer-1
+        // state would share the layer-2 states' weight or not depending on whether a layer-1 state
+        // animating other curves sorts (by name) before it, and renaming a clip would change the
+        // pose of objects it never animates.
         while (k < count && !contributes(k))
             weights[k++] = 0.0f;
         if (k == count)

@@ -63,8 +63,10 @@ void DrawSkyboxGeometry(GfxDevice& device, const Camera& camera, int passCount, 
             return;
         for (int face = 0; face < kSkyboxFaceCount; ++face)
         {
+            // The devices write both chunk pointers, the indices' too when none are asked for.
             void* vertices = nullptr;
-            if (!vbo->GetChunk(kSkyboxChannels, kSkyboxFaceVertexCount, 0, kDrawQuads, &vertices, nullptr))
+            void* noIndices = nullptr;
+            if (!vbo->GetChunk(kSkyboxChannels, kSkyboxFaceVertexCount, 0, kDrawQuads, &vertices, &noIndices))
                 continue;
             std::memcpy(vertices, kSkyboxCube[face], sizeof(kSkyboxCube[face]));
             vbo->ReleaseChunk(kSkyboxFaceVertexCount, 0);

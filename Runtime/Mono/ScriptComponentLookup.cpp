@@ -92,6 +92,22 @@ bool ComponentEntryMatches(GameObject& gameObject, int index, const ComponentSea
     return klass != nullptr && ScriptingClassIsSubclassOf(klass, search.scriptClass);
 }
 
+Component* QueryComponentOfClassOrScript(GameObject& gameObject, int classID, MonoScript* script)
+{
+    if (classID != MonoBehaviour::kClassID)
+        return gameObject.QueryComponentOfClass(classID);
+    ComponentSearchType search;
+    search.scriptClass = script != nullptr ? script->GetClass() : nullptr;
+    if (search.scriptClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (ComponentEntryMatches(gameObject, i, search))
+            return gameObject.GetComponentPtrAtIndex(i);
+    }
+    return nullptr;
+}
+
 ScriptingObjectPtr GetComponentOfType(GameObject& gameObject, ScriptingObjectPtr systemType)
 {
     if (systemType == nullptr)

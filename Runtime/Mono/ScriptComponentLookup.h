@@ -7,6 +7,7 @@
 
 class Component;
 class GameObject;
+class MonoScript;
 
 /// Class ID of the engine class a type names, with the script class for a type that names
 /// none (class ID -1).
@@ -17,6 +18,11 @@ struct ComponentSearchType {
 ComponentSearchType ResolveComponentSearchType(ScriptingClassPtr klass);
 /// Whether entry `index` of the game object's component list matches.
 bool ComponentEntryMatches(GameObject& gameObject, int index, const ComponentSearchType& search);
+
+/// The first component of the class; for MonoBehaviour the first script component whose script
+/// class is the script's class or derives from it, null when no script (or a script without a
+/// class) is given.
+Component* QueryComponentOfClassOrScript(GameObject& gameObject, int classID, MonoScript* script);
 
 /// The wrapper of the first matching component, or null; a null type raises the argument
 /// exception "Type cannot be null.".

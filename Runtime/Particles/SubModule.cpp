@@ -83,6 +83,8 @@ void SubModule::Update(ParticleSystem& system, const ParticleSystemRunState& sta
             const float startAge = AgeBeyondRounding(startLifetime - (lifetime + dt), rounding);
             // The part of the step on the sub-emitter's own clock, which starts once the
             // particle is as old as the child's start delay, and ends with the child's cycle.
+            // The step in which the particle passes the delay emits from the delay on: skipped
+            // whole, the child would lose that part of its timeline, a burst at its start too.
             const float to = endAge - entry.startDelay;
             const float from = std::max(startAge - entry.startDelay, 0.0f);
             if (to <= from || from >= entry.cycleLength)

@@ -150,6 +150,10 @@ void VertexLitQueueRenderer::DrawPasses(bool sRGBWrite, bool clear)
         if (settings != nullptr)
             settings->SetupAmbient();
         SetInverseScaleAndLODFade(device, data.lodFade, data.invScale);
+        // The renderer's custom properties are not copied into the material here: they are
+        // applied at its draw, by the batch renderer (or the renderer's own draw), after the pass
+        // is set up. The properties' hash is part of the draw state, so a batch never holds two
+        // renderers with different properties.
         if (setUp)
         {
             SetupLightmaps(GetLightmapSettings(), object.lightmapIndex, state.lightmapST, true);

@@ -92,10 +92,15 @@ void ScreenManager::SetRequestedOrientationFromIndex(int index)
         SetRequestedOrientation(kOrientationByIndex[index]);
 }
 
+LowerResBlitTexture* ScreenManager::FindLowerResBlitTexture() const
+{
+    return static_cast<LowerResBlitTexture*>(InstanceIDMap::Lookup(m_BlitTextureID));
+}
+
 LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
 {
-    if (Object* existing = InstanceIDMap::Lookup(m_BlitTextureID))
-        return static_cast<LowerResBlitTexture*>(existing);
+    if (LowerResBlitTexture* existing = FindLowerResBlitTexture())
+        return existing;
     LowerResBlitTexture* texture = ORVEL_NEW(LowerResBlitTexture, kMemTexture)(kMemTexture);
     Object::AssignNewInstanceID(texture);
     texture->Reset();

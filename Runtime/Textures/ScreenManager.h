@@ -95,6 +95,8 @@ public:
 
     /// Made on the first call and kept.
     LowerResBlitTexture* GetLowerResBlitTexture();
+    /// The blit texture when one was made and still exists, else null.
+    LowerResBlitTexture* FindLowerResBlitTexture() const;
 
     /// Makes the single screen manager with the installed factory.
     static void InitializeClass();

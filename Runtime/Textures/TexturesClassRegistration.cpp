@@ -5,6 +5,7 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -13,7 +14,9 @@
 void RegisterTexturesClasses(ActiveColorSpaceQuery colorSpaceQuery)
 {
     SetActiveColorSpaceQuery(colorSpaceQuery);
-    AddClassRegistrationHook(Texture::kClassID, RegisterClass_Texture, nullptr, nullptr, nullptr);
+    // The screen manager lives from the engine's start-up to its shut-down.
+    AddClassRegistrationHook(Texture::kClassID, RegisterClass_Texture, ScreenManager::InitializeClass, nullptr,
+                             ScreenManager::CleanupClass);
     AddClassRegistrationHook(Texture2D::kClassID, RegisterClass_Texture2D, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Cubemap::kClassID, RegisterClass_Cubemap, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(Texture3D::kClassID, RegisterClass_Texture3D, nullptr, nullptr, nullptr);

@@ -66,18 +66,35 @@ TEST_F(AnimationBlendTest, WeightsFlowFromTheHighestLayerAndAreNormalised)
 
 TEST_F(AnimationBlendTest, ALayerIsTheStatesOfOneLayerThatAnimateTheCurve)
 {
-    // Sorted: top (layer 2, animates the root), middle (layer 1, animates only the child), low
-    // (layer 1, the root). For the root's curve the low state's layer follows the top layer's
-    // directly and gets nothing of its weight.
-    GameObject& target = NewObject("Target");
-    GameObject& child = NewObject("Child", &target);
-    Animation& animation = AddAnimation(target);
-    AddState(animation, PositionClip(4, "top"), 1.0f, 0.0f, 2);
-    AddState(animation, PositionClip(7, "middle", "Child"), 1.0f, 0.0f, 1);
-    AddState(animation, PositionClip(2, "low"), 1.0f, 0.0f, 1);
-    animation.SampleAndBlend();
-    EXPECT_FLOAT_EQ(4.0f, X(target));
-    EXPECT_FLOAT_EQ(7.0f, X(child));
+    // The rule checked: a curve's weight groups are its contributing states grouped by layer, not
+    // runs of list neighbours. Sorted, the layer-1 state that animates only the child comes
+    // before or after the layer-1 state that animates the root, depending on the names; either
+    // way the root's layer-1 state follows layer 2 and gets nothing of its weight (a neighbour
+    // rule would give 3 in the first order: the low state joining the top state's group).
+    struct Case {
+        const char* middleName;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"middle", "top, middle, low"},
+        {"alpha", "top, low, alpha"},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& target = NewObject("Target");
+        GameObject& child = NewObject("Child", &target);
+        Animation& animation = AddAnimation(target);
+        AddState(animation, PositionClip(4, "top"), 1.0f, 0.0f, 2);
+        AddState(animation, PositionClip(7, c.middleName, "Child"), 1.0f, 0.0f, 1);
+        AddState(animation, PositionClip(2, "low"), 1.0f, 0.0f, 1);
+        animation.SampleAndBlend();
+        std::string order;
+        for (int i = 0; i < animation.GetStateCount(); ++i)
+            order += (i ? ", " : "") + animation.GetStateAtIndex(i)->GetName();
+        EXPECT_EQ(c.order, order);
+        EXPECT_FLOAT_EQ(4.0f, X(target)) << c.order;
+        EXPECT_FLOAT_EQ(7.0f, X(child)) << c.order;
+    }
 }
 
 TEST_F(AnimationBlendTest, MoreThan32ActiveStatesTakeTheGeneralPathWithTheSameResult)

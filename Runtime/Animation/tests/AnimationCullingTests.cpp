@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/tests/AnimationTestClock.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(AnimationCullingTest, AnInvisibleAnimationWaitsAndComesUpToDateWhenARende
     MeshRenderer& renderer = NewMeshRenderer(nullptr);
     GameObject& root = *renderer.GetGameObject();
     Animation& animation = AnimateMoving(root);
-    ASSERT_EQ(std::vector<Renderer*>({&renderer}), animation.GetCullingRenderers());
+    ASSERT_EQ(Animation::CullingRenderers({&renderer}), animation.GetCullingRenderers());
     EXPECT_FALSE(animation.IsVisible());
     EXPECT_FALSE(animation.IsRegistered());
     Frame(1.0);
@@ -88,6 +89,22 @@ TEST_F(AnimationCullingTest, AnInvisibleAnimationWaitsAndComesUpToDateWhenARende
     renderer.BecameInvisible();
     EXPECT_FALSE(animation.IsRegistered());
     renderer.BecameVisible();
+    DestroyWithComponents(root);
+}
+
+TEST_F(AnimationCullingTest, TheComponentsListsAreChargedToTheAnimationLabel)
+{
+    MeshRenderer& renderer = NewMeshRenderer(nullptr);
+    GameObject& root = *renderer.GetGameObject();
+    Animation& animation = AnimateMoving(root);
+    ASSERT_NE(nullptr, animation.PlayQueued("move", Animation::kCompleteOthers, Animation::kStopSameLayer));
+    MemoryManager& memory = GetMemoryManager();
+    BaseAllocator* animationHeap = memory.GetAllocator(kMemAnimation);
+    ASSERT_NE(animationHeap, memory.GetAllocator(kMemNewDelete)) << "the labels must be told apart";
+    EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetStates().data())) << "states";
+    EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetClips().data())) << "clips";
+    EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetCullingRenderers().data())) << "culling renderers";
+    EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetQueue().data())) << "queue";
     DestroyWithComponents(root);
 }
 

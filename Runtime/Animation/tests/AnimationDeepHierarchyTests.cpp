@@ -82,7 +82,7 @@ TEST_F(AnimationDeepHierarchyTest, TheRendererAtTheBottomCullsTheAnimationAtTheT
     animation.AwakeAfterLoad(kDefaultAwakeFromLoad);
     animation.SetCullingType(Animation::kCullingBasedOnRenderers);
     animation.AddClip(NewClip(), "still", INT_MIN, INT_MAX, false);
-    EXPECT_EQ(std::vector<Renderer*>({&renderer}), animation.GetCullingRenderers());
+    EXPECT_EQ(Animation::CullingRenderers({&renderer}), animation.GetCullingRenderers());
     EXPECT_FALSE(animation.IsVisible());
 }
 

@@ -198,6 +198,35 @@ TEST_F(LightTest, PixelPassSetsPositionMatrixAndColour)
     EXPECT_EQ(EnabledLightKeyword(), int(kKeywordDirectional));
 }
 
+TEST_F(LightTest, ADirectionalCookieMapsTheLightsPlaneOntoTheCookieCentredAtTheLight)
+{
+    // A sun with a 4-unit cookie at (1, 2, 3): light-space x and y divided by the size, moved
+    // by a half so that the light's axis falls on the cookie's centre; depth is dropped.
+    Light& sun = NewLight(kLightDirectional, Vector3f(1, 2, 3));
+    sun.SetCookie(&NewCookie(kTexDim2D, 8, 8));
+    sun.SetCookieSize(4.0f);
+    ASSERT_EQ(int(kCookieDirectional), sun.GetCookieKind());
+    sun.SetupPixelLightPass(1.0f);
+    const Matrix4x4f& matrix = m_Device->GetBuiltinParamValues().GetMatrixParam(kShaderMatLightMatrix);
+    struct Case {
+        Vector3f world, cookie;
+    };
+    const Case cases[] = {
+        {Vector3f(1, 2, 3), Vector3f(0.5f, 0.5f, 0)},
+        {Vector3f(3, 3, 10), Vector3f(1.0f, 0.75f, 0)},
+        {Vector3f(-1, 0, -5), Vector3f(0.0f, 0.0f, 0)},
+        {Vector3f(1, 2, 50), Vector3f(0.5f, 0.5f, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector3f cookie = matrix.MultiplyPoint3(c.world);
+        EXPECT_NEAR(c.cookie.x, cookie.x, 1e-6f) << c.world.x << ", " << c.world.y << ", " << c.world.z;
+        EXPECT_NEAR(c.cookie.y, cookie.y, 1e-6f) << c.world.x << ", " << c.world.y << ", " << c.world.z;
+        EXPECT_EQ(0.0f, cookie.z);
+    }
+    EXPECT_EQ(EnabledLightKeyword(), int(kKeywordDirectionalCookie));
+}
+
 TEST_F(LightTest, VertexLightRecordFollowsTheType)
 {
     Light& point = NewLight(kLightPoint, Vector3f(1, 2, 3));

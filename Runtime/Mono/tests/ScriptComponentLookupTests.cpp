@@ -13,6 +13,7 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
@@ -61,6 +62,38 @@ TEST_F(ScriptComponentLookupTest, TypesMatchByScriptClassInterfaceOrEngineClass)
     ASSERT_NE(nullptr, transform);
     EXPECT_EQ(gameObject.QueryTransform(), GetCachedPtrFromScriptingWrapper(transform));
     EXPECT_EQ(2, Length(GetComponentsOfType(gameObject, TypeOf("Component", true), true, false, false, false)));
+}
+
+TEST_F(ScriptComponentLookupTest, QueryOfClassOrScriptFindsTheFirstScriptOfTheScriptsClassOrADerivedOne)
+{
+    MonoBehaviour* greeter = NewNode("GreeterScript");
+    GameObject& gameObject = *greeter->GetGameObject();
+    MonoBehaviour* derived =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    derived->SetScript(PPtr<MonoScript>(NewScript("DerivedTraceScript")));
+    gameObject.AddComponentInternal(derived);
+    MonoBehaviour* trace =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    trace->SetScript(PPtr<MonoScript>(NewScript("TraceScript")));
+    gameObject.AddComponentInternal(trace);
+
+    struct Case {
+        const char* script;
+        Component* expected;
+    };
+    const Case cases[] = {
+        {"GreeterScript", greeter},
+        {"TraceScript", derived},
+        {"DerivedTraceScript", derived},
+        {"SingleScript", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, QueryComponentOfClassOrScript(gameObject, MonoBehaviour::kClassID, NewScript(c.script)))
+            << c.script;
+    EXPECT_EQ(nullptr, QueryComponentOfClassOrScript(gameObject, MonoBehaviour::kClassID, nullptr));
+    // Other classes ignore the script.
+    EXPECT_EQ(gameObject.QueryTransform(), QueryComponentOfClassOrScript(gameObject, Transform::kClassID, nullptr));
+    EXPECT_EQ(greeter, QueryComponentOfClassOrScript(gameObject, Behaviour::kClassID, NewScript("TraceScript")));
 }
 
 TEST_F(ScriptComponentLookupTest, InactiveObjectsAreFoundAloneButNotInLists)

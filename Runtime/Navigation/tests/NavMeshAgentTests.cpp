@@ -1,7 +1,9 @@
 // Agents: joining the crowd and its messages, destinations through the crowd, the write-back of
 // position and heading, the settings table, and moves of the transform by hand.
 #include <cmath>
+#include <string>
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 #include "Runtime/Navigation/tests/NavigationTestSupport.h"
@@ -252,6 +254,121 @@ TEST_F(NavMeshAgentTest, AreaCostsComeFromTheLayersOrAreOne)
     const dtQueryFilter* filter = Crowd().memberFilter(costed.GetMemberHandle());
     EXPECT_EQ(2.0f, filter->areaCosts[2]);
     EXPECT_EQ(4.0f, filter->areaCosts[5]);
+}
+
+/// Whether the crowd holds a request for a new path search for the agent's member.
+bool AsksForANewPath(const NavMeshAgent& agent, const CrowdSimulation& crowd)
+{
+    for (int i = 0; i < crowd.moveRequestCount(); ++i)
+        if (crowd.moveRequests()[i].member == agent.GetMemberHandle() &&
+            crowd.moveRequests()[i].kind == kMoveRequestPathWanted)
+            return true;
+    return false;
+}
+
+TEST_F(NavMeshAgentTest, AutomaticRepathAsksForANewPathWhenThePathBreaksOrEndsStaleAndPartialNearby)
+{
+    struct Case {
+        const char* what;
+        bool autoRepath, valid, partial, stale;
+        float destinationX;  // 1.8: within the radius (0.5) of the agent; 8.5: far
+        bool repaths;
+    };
+    const Case cases[] = {
+        {"a broken path", true, false, false, false, 8.5f, true},
+        {"a broken path without automatic repath", false, false, false, false, 8.5f, false},
+        {"stale and partial, its end within the radius", true, true, true, true, 1.8f, true},
+        {"stale and partial, its end far", true, true, true, true, 8.5f, false},
+        {"partial but fresh", true, true, true, false, 1.8f, false},
+        {"stale but whole", true, true, false, true, 1.8f, false},
+    };
+    for (const Case& c : cases)
+    {
+        NavMeshAgent& agent = MakeAgent(Vector3f(1.5f, 0, 1.5f));
+        agent.SetAutoRepath(c.autoRepath);
+        ASSERT_TRUE(agent.SetDestination(Vector3f(c.destinationX, 0, 1.5f))) << c.what;
+        Frames(2);
+        ASSERT_FALSE(AsksForANewPath(agent, Crowd())) << c.what << ": the first search is done";
+        ASSERT_TRUE(MemberOf(agent).corridor.valid()) << c.what;
+        // The path as the mesh or the search may leave it.
+        PolygonCorridor& corridor = const_cast<CrowdMember&>(MemberOf(agent)).corridor;
+        corridor.markValid(c.valid);
+        corridor.markPartial(c.partial);
+        corridor.markStale(c.stale);
+        agent.AfterCrowdStep();
+        EXPECT_EQ(c.repaths, AsksForANewPath(agent, Crowd())) << c.what;
+        if (c.repaths)
+        {
+            Frames(2);
+            EXPECT_TRUE(MemberOf(agent).corridor.valid()) << c.what << ": the new path";
+            EXPECT_FALSE(MemberOf(agent).corridor.isStale()) << c.what;
+        }
+        agent.SetEnabled(false);  // out of the crowd, out of the next case's way
+    }
+}
+
+TEST_F(NavMeshAgentTest, ResetToDefaultsFitsTheAgentToItsRendererOrTakesTheStandardShape)
+{
+    NavigationHost host = GetNavigationHost();
+    // Objects named "Boxed" have a renderer whose local bounds reach up to (0.4, 3, 0.3).
+    host.localAABBFromRenderer = [](GameObject& gameObject, AABB& bounds) {
+        if (std::string(gameObject.GetName()) != "Boxed")
+            return false;
+        bounds = AABB(Vector3f(0, 1.5f, 0), Vector3f(0.4f, 1.5f, 0.3f));
+        return true;
+    };
+    SetNavigationHost(host);
+    struct Case {
+        const char* name;
+        float radius, height, baseOffset;
+    };
+    const Case cases[] = {{"Boxed", 0.4f, 6.0f, 3.0f}, {"Agent", 0.5f, 2.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        NavMeshAgent& agent = MakeAgent(Vector3f(1.5f, 0, 1.5f));
+        agent.GetGameObject()->SetName(c.name);
+        agent.SetRadius(1.0f);
+        agent.SetHeight(1.0f);
+        agent.SetBaseOffset(1.0f);
+        agent.ResetToDefaults();
+        EXPECT_FLOAT_EQ(c.radius, agent.GetRadius()) << c.name;
+        EXPECT_FLOAT_EQ(c.height, agent.GetHeight()) << c.name;
+        EXPECT_FLOAT_EQ(c.baseOffset, agent.GetBaseOffset()) << c.name;
+        // Pushed to the member, and the transform stands the base offset above it.
+        EXPECT_FLOAT_EQ(c.radius, MemberOf(agent).settings.radius) << c.name;
+        EXPECT_FLOAT_EQ(c.height, MemberOf(agent).settings.height) << c.name;
+        EXPECT_FLOAT_EQ(MemberOf(agent).position[1] + c.baseOffset, TransformOf(agent).GetPosition().y) << c.name;
+        agent.SetEnabled(false);  // out of the crowd, out of the next case's way
+    }
+}
+
+TEST_F(NavMeshAgentTest, TheBaseOffsetLiftsTheTransformOnlyWhileTheAgentMovesIt)
+{
+    NavMeshAgent& agent = MakeAgent(Vector3f(1.5f, 0, 1.5f));
+    const float ground = MemberOf(agent).position[1];
+    agent.SetBaseOffset(2.0f);
+    EXPECT_FLOAT_EQ(ground + 2.0f, TransformOf(agent).GetPosition().y);
+    EXPECT_FLOAT_EQ(ground, MemberOf(agent).position[1]) << "the member stays on the mesh";
+    agent.SetMovesTransform(false);
+    agent.SetBaseOffset(0.5f);
+    EXPECT_FLOAT_EQ(0.5f, agent.GetBaseOffset());
+    EXPECT_FLOAT_EQ(ground + 2.0f, TransformOf(agent).GetPosition().y) << "not moved";
+}
+
+TEST_F(NavMeshAgentTest, AnAgentThatMovesTheTransformAgainPutsItsMemberUnderTheTransform)
+{
+    NavMeshAgent& agent = MakeAgent(Vector3f(1.5f, 0, 1.5f));
+    agent.SetMovesTransform(false);
+    ASSERT_TRUE(agent.SetDestination(Vector3f(8.5f, 0, 1.5f)));
+    Frames(30);
+    EXPECT_FLOAT_EQ(1.5f, TransformOf(agent).GetPosition().x) << "the transform stays";
+    ASSERT_GT(MemberOf(agent).position[0], 2.5f) << "the member walked on";
+    agent.SetMovesTransform(true);
+    EXPECT_FLOAT_EQ(1.5f, MemberOf(agent).position[0]) << "back under the transform";
+    EXPECT_FLOAT_EQ(1.5f, MemberOf(agent).position[2]);
+    Frames(10);
+    EXPECT_GT(TransformOf(agent).GetPosition().x, 1.6f) << "and the transform follows again";
+    EXPECT_FLOAT_EQ(MemberOf(agent).position[0], TransformOf(agent).GetPosition().x);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Sub-emitters: deaths emit the child's bursts where and along where the particle went, also for
 // particles that die at birth; the frame's queue is bounded and its records catch up with the
 // frame, records land in the child's cycle; birth sub-emitters wait for the child's start delay,
-// stop with its cycle and fire its burst at time 0 once; the lists of each kind.
+// stop with its cycle (a looping child's emit for the particle's life) and fire its burst at time
+// 0 once; the lists of each kind.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -222,6 +223,32 @@ TEST_F(SubEmitterTest, ANonLoopingChildEmitsAtEachParticleForItsCycleOnly)
     EXPECT_LE(afterTheCycle, 400u);
     RunFrames(40, 0.02f);
     EXPECT_EQ(afterTheCycle, child.GetParticles().size()) << "the cycle is over for both particles";
+}
+
+TEST_F(SubEmitterTest, ALoopingChildEmitsAtEachParticleForItsWholeLife)
+{
+    // 100 particles a second from a child whose 2 s cycle loops, at a parent particle that
+    // lives 5 s: the child keeps emitting past its cycle, cycle after cycle, until the parent
+    // particle dies, then stops.
+    ParticleSystem& child = NewChild(0, 100.0f);
+    child.GetMainSettings().looping = true;
+    child.GetMainSettings().lengthInSec = 2.0f;
+    SetConstant(child.GetInitialModule().startLifetime, 100.0f);
+    ParticleSystem& parent = NewParent(child, kSubEmitterBirth);
+    ParticleSystemParticles& resting = parent.GetParticles();
+    AddRestingParticles(resting, 1);
+    resting.lifetime[0] = resting.startLifetime[0] = 5.0f;
+    const double expected[] = {100.0, 200.0, 300.0, 400.0, 500.0};
+    for (double count : expected)
+    {
+        RunFrames(50, 0.02f);
+        EXPECT_NEAR(count, double(child.GetParticles().size()), 2.0) << "after " << count / 100.0 << " s";
+    }
+    RunFrames(1, 0.02f);
+    EXPECT_TRUE(parent.GetParticles().empty()) << "the parent particle has died";
+    const size_t atDeath = child.GetParticles().size();
+    RunFrames(50, 0.02f);
+    EXPECT_EQ(atDeath, child.GetParticles().size());
 }
 
 TEST_F(SubEmitterTest, ABurstAtTimeZeroFiresOnceForEveryParticle)

@@ -1,7 +1,7 @@
 // The engine's clean-up on the build's own data, each case in a process of its own: the message
-// registry, the log listeners, the cursor record and the procedural queue (with its thread) are
-// gone afterwards, and the objects go in the clean-up's order, whatever their destruction
-// destroys or makes.
+// registry, the log listeners, the cursor record, the screen manager and the procedural queue
+// (with its thread) are gone afterwards, and the objects go in the clean-up's order, whatever
+// their destruction destroys or makes.
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DefaultCursor.h"
@@ -14,6 +14,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/tests/BundleEngineTestSupport.h"
 #include "Runtime/ProceduralMaterials/ProceduralQueue.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ void StartAndCleanUpTheEngine()
     ProceduralQueue* queue = GetProceduralQueue();
     Object* cursorTexture = Object::Produce(kTexture2DClassID, 0, kMemBaseObject, kCreateObjectDefault);
     SetDefaultCursor(cursorTexture, 3.0f, 4.0f);
+    const bool screenMade = GetScreenManagerPtr() != nullptr;
+    GetScreenManager();  // as the shell asks for it
     PlayerCleanup(true);
     LogString("after the clean-up");
     int failures = 0;
@@ -50,6 +53,14 @@ void StartAndCleanUpTheEngine()
     }
     if (GetProceduralQueue() != nullptr) {
         std::fprintf(stderr, "failed: the procedural queue outlives the clean-up\n");
+        ++failures;
+    }
+    if (!screenMade) {
+        std::fprintf(stderr, "failed: the engine started without a screen manager\n");
+        ++failures;
+    }
+    if (GetScreenManagerPtr() != nullptr) {
+        std::fprintf(stderr, "failed: the screen manager outlives the clean-up\n");
         ++failures;
     }
     if (GetMessageRegistry() != nullptr) {
@@ -68,7 +79,7 @@ void StartAndCleanUpTheEngine()
     std::exit(failures == 0 ? 0 : 1);
 }
 
-TEST(EngineCleanupTest, NoMessageRegistryOrLogListenerIsLeftBehind)
+TEST(EngineCleanupTest, NoMessageRegistryLogListenerOrScreenManagerIsLeftBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndCleanUpTheEngine(), testing::ExitedWithCode(0), "");

@@ -322,6 +322,12 @@ TEST_F(PlayerPauseTest, RunInBackgroundResumesOnlyWhenSwitchedOn)
     EXPECT_TRUE(GetRunInBackground());
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
     EXPECT_EQ(std::vector<bool>({true, false}), m_Audio.pauses);
+    // Only a change resumes: switched on again while on, a paused player stays paused.
+    SetPlayerPause(kPlayerPaused);
+    SetRunInBackground(true);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+    EXPECT_EQ(std::vector<bool>({true, false, true}), m_Audio.pauses);
+    SetPlayerPause(kPlayerRunning);
     SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
     DestroySingleObject(settings);
     EXPECT_FALSE(GetRunInBackground());

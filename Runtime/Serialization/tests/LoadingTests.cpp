@@ -184,6 +184,66 @@ TEST_F(LoadingTest, IntegrationWaitsForPermissionAndTakesOneRecordAtLeast)
         EXPECT_NE(nullptr, InstanceIDMap::Lookup(TextureID(pathID)));
 }
 
+namespace {
+std::atomic<bool> s_ReadHeld(false);
+std::atomic<bool> s_ReadReleased(false);
+
+void HoldTheRead()
+{
+    s_ReadHeld = true;
+    while (!s_ReadReleased)
+        Thread::Sleep(0.001);
+}
+}  // namespace
+
+TEST_F(LoadingTest, IntegrationStallsAtARecordStillBeingRead)
+{
+    // One thread reads a texture and is held inside its threaded after-load, its record first in
+    // the queue and not completed; another lets the main thread integrate.
+    WriteSharedAssets();
+    // Asked for here: the held reader keeps the manager's lock, which the lookup takes.
+    const int32_t textureID = TextureID(7);
+    s_ReadHeld = s_ReadReleased = false;
+    TestTexture::s_ThreadedAwakeHook = HoldTheRead;
+    Object* read = nullptr;
+    Worker reader([&] { read = FindOrLoadObjectThreadSafe(textureID); });
+    while (!s_ReadHeld)
+        Thread::Sleep(0.001);
+    Worker loader([&] { m_Manager->AllowIntegrationAndWait(); });
+    // A failed check still lets both threads finish.
+    struct Finish {
+        PersistentManager& manager;
+        Worker& reader;
+        ~Finish()
+        {
+            s_ReadReleased = true;
+            reader.Join();
+            TestTexture::s_ThreadedAwakeHook = nullptr;
+            while (manager.GetActivationQueueSize() != 0)
+                manager.IntegrateLoadedObjects(10.0f);
+        }
+    } finish{*m_Manager, reader};
+    while (!m_Manager->IsIntegrationAllowed())
+        Thread::Sleep(0.001);
+
+    LogCapture log;
+    m_Manager->IntegrateLoadedObjects(10.0f);
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("Stalling Integration because ThreadAwake for object is not completed", log.GetMessages()[0]);
+    EXPECT_EQ(1u, m_Manager->GetActivationQueueSize()) << "the record stays";
+    EXPECT_EQ(nullptr, LookupLocked(textureID));
+
+    s_ReadReleased = true;
+    reader.Join();
+    TestTexture::s_ThreadedAwakeHook = nullptr;
+    m_Manager->IntegrateLoadedObjects(10.0f);
+    loader.Join();
+    EXPECT_EQ(0u, m_Manager->GetActivationQueueSize());
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(read, LookupLocked(textureID));
+    EXPECT_EQ(1u, log.Count()) << "a completed record integrates without a word";
+}
+
 TEST_F(LoadingTest, TheMainThreadTakesQueuedObjectsItAsksFor)
 {
     WriteSharedAssets();

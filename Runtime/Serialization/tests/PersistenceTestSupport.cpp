@@ -17,10 +17,14 @@
 IMPLEMENT_OBJECT_SERIALIZE(TestTexture)
 IMPLEMENT_OBJECT_SERIALIZE(TestMaterial)
 
+void (*TestTexture::s_ThreadedAwakeHook)() = nullptr;
+
 void TestTexture::AwakeAfterLoadThreaded()
 {
     threadedAwake = true;
     threadedAwakeOffMainThread = !CurrentThread::IsMainThread();
+    if (s_ThreadedAwakeHook != nullptr)
+        s_ThreadedAwakeHook();
 }
 
 namespace {

@@ -34,6 +34,8 @@ public:
     /// Whether the threaded after-load ran, and whether it ran off the main thread.
     bool threadedAwake = false;
     bool threadedAwakeOffMainThread = false;
+    /// Run by every threaded after-load when set (a test holds a read there).
+    static void (*s_ThreadedAwakeHook)();
 };
 
 template <class TransferFunction>

@@ -1,9 +1,12 @@
 // The tree store and the Tree component: run-time prototypes from prefabs (dimensions, private
 // material copies, colours and cutoffs, the billboard copy), what a broken prefab logs and keeps,
 // the repair of the instance list, and the wind the Tree component gives its mesh renderer.
+#include <cmath>
 #include <string>
 
+#include "Runtime/Objects/ForceZones.h"
 #include "Runtime/Objects/TransferUtility.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/tests/TerrainTestSupport.h"
@@ -218,10 +221,67 @@ TEST_F(TreeComponentTest, ATreeOnAMeshRendererLeavesOnlyTheWindInItsBlock)
 
 TEST_F(TreeComponentTest, ATreeWithoutAMeshRendererDoesNothing)
 {
+    // Only a renderer of exact class MeshRenderer gets the wind: a skinned mesh renderer's block
+    // stays as it was.
     GameObject& gameObject = NewObject();
+    SkinnedMeshRenderer& skinned = Add<SkinnedMeshRenderer>(gameObject);
+    const float other[4] = {1, 2, 3, 4};
+    skinned.GetPropertyBlockForAnimation().AddVector(GetShaderPropertyID("_Other"), other);
+    skinned.UpdateCustomPropertiesHash();
+    const uint32_t hash = skinned.GetCustomPropertiesHash();
     Add<Tree>(gameObject);
     gameObject.SendEngineMessage(kOnWillRenderObject);
-    SUCCEED();
+    const MaterialPropertyList& block = skinned.GetPropertyBlockForAnimation();
+    ASSERT_EQ(1u, block.GetProperties().size());
+    EXPECT_STREQ("_Other", GetShaderPropertyName(block.GetProperties()[0].nameIndex));
+    EXPECT_EQ(nullptr, block.GetVector(GetShaderPropertyID("_Wind")));
+    EXPECT_EQ(hash, skinned.GetCustomPropertiesHash());
+
+    // No renderer at all: still nothing, and no renderer is made.
+    GameObject& bare = NewObject();
+    Add<Tree>(bare);
+    bare.SendEngineMessage(kOnWillRenderObject);
+    EXPECT_EQ(nullptr, bare.QueryComponentOfClass(kRendererClassID));
+}
+
+TEST_F(TreeComponentTest, TheWindOfAForceZoneIsTurnedIntoTheTreesLocalSpace)
+{
+    // A directional zone blowing along world +z with strength 2 and turbulence 0.5, no pulse.
+    GameObject& zoneObject = NewObject();
+    ForceZoneSettings settings = {0, 0.0f, 2.0f, 0.5f, 0.0f, 0.0f};
+    ForceZoneNode zone = {nullptr, nullptr, zoneObject.QueryTransform(), &settings};
+    zone.prev = zone.next = &zone;
+    AddForceZone(zone);
+
+    const float half = std::sqrt(0.5f);
+    struct Case {
+        const char* what;
+        Quaternionf rotation;
+        Vector3f scale;
+        Vector3f wind;
+    };
+    const Case cases[] = {
+        {"unturned", Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1), Vector3f(0, 0, 2)},
+        {"a quarter turn about y", Quaternionf(0, half, 0, half), Vector3f(1, 1, 1), Vector3f(-2, 0, 0)},
+        {"a quarter turn about x", Quaternionf(half, 0, 0, half), Vector3f(1, 1, 1), Vector3f(0, 2, 0)},
+        {"scaled, a quarter turn about y", Quaternionf(0, half, 0, half), Vector3f(3, 3, 3), Vector3f(-2, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        MeshRenderer& renderer = NewMeshRenderer(&NewQuadStrip(1));
+        GameObject& gameObject = *renderer.GetGameObject();
+        gameObject.QueryTransform()->SetLocalRotation(c.rotation);
+        gameObject.QueryTransform()->SetLocalScale(c.scale);
+        Add<Tree>(gameObject);
+        gameObject.SendEngineMessage(kOnWillRenderObject);
+        const float* wind = renderer.GetPropertyBlockForAnimation().GetVector(GetShaderPropertyID("_Wind"));
+        ASSERT_NE(nullptr, wind) << c.what;
+        EXPECT_NEAR(c.wind.x, wind[0], 1e-5f) << c.what;
+        EXPECT_NEAR(c.wind.y, wind[1], 1e-5f) << c.what;
+        EXPECT_NEAR(c.wind.z, wind[2], 1e-5f) << c.what;
+        EXPECT_NEAR(0.5f, wind[3], 1e-6f) << c.what << ": the turbulence is kept";
+    }
+    RemoveForceZone(zone);
 }
 
 }  // namespace

@@ -77,6 +77,29 @@ TEST_F(NativeTextGeneratorTest, AnchorAndPivotPlaceTheBlockWithYFlipped)
     }
 }
 
+TEST_F(NativeTextGeneratorTest, ALineTallerThanTheExtentsIsPlacedFromTheUpperRowOfTheAnchorsColumn)
+{
+    // A 12-high line in a 5-high rectangle, with a character or with the caret alone: the
+    // middle and lower anchors place it as the upper anchor of their column does, at the top.
+    Font& font = MakeBitmapFont();
+    const Vector2f extents(100.0f, 5.0f);
+    for (const char* text : {"", "a"})
+    {
+        auto cursorOf = [&](int anchor) {
+            NativeTextGenerator generator;
+            EXPECT_TRUE(Populate(generator, &font, text, kTextGeneratorBounded, anchor, extents));
+            return generator.GetCharacters()[0].cursorPos;
+        };
+        for (int anchor = kTextAnchorMiddleLeft; anchor <= kTextAnchorLowerRight; ++anchor)
+        {
+            const Vector2f placed = cursorOf(anchor);
+            const Vector2f upper = cursorOf(anchor % 3);
+            EXPECT_FLOAT_EQ(upper.x, placed.x) << "\"" << text << "\", anchor " << anchor;
+            EXPECT_FLOAT_EQ(0.0f, placed.y) << "\"" << text << "\", anchor " << anchor << ": at the top";
+        }
+    }
+}
+
 TEST_F(NativeTextGeneratorTest, FitModesOnABitmapFontLayOutBounded)
 {
     Font& font = MakeBitmapFont();

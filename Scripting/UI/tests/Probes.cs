@@ -29,4 +29,22 @@ namespace OrvelUITests
             lastArgument = argument;
         }
     }
+
+    /// Hears a slider's change messages: each amount, and the slider announcing it.
+    public class SliderChangeProbe : MonoBehaviour
+    {
+        public readonly System.Collections.Generic.List<float> amounts = new System.Collections.Generic.List<float>();
+        public UIValueSlider announcer;
+
+        void OnUISliderChange(float amount)
+        {
+            amounts.Add(amount);
+            announcer = UIValueSlider.notifyingSlider;
+        }
+
+        void Heard(float amount)
+        {
+            amounts.Add(-amount);
+        }
+    }
 }

@@ -72,6 +72,85 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void APartialImageIsFilledToTheAmountAndTheKnobRidesOnItsBar()
+        {
+            UIBatchPanel panel = UIScene.NewPanel("panel");
+            GameObject fillObject = UIUtility.CreateChild(panel.gameObject);
+            UIImageWidget fill = fillObject.AddComponent<UIImageWidget>();
+            fill.imageAtlas = TestAtlas.Create(false);
+            fill.imageKind = UIImageKind.Partial;
+            fill.partialMode = UIPartialMode.HorizontalBar;
+            fill.transform.localScale = new Vector3(100f, 10f, 1f);
+            GameObject knob = new GameObject("Knob");
+            UIValueSlider slider = MakeSlider(0);
+            slider.fillTransform = fill.transform;
+            slider.knob = knob.transform;
+            EngineHost.StepFrames(1);
+            // mode (a vertical bar on a slider along y), reversed, amount -> knob x, knob y
+            object[,] cases = {
+                { UIPartialMode.HorizontalBar, false, 0.25f, 25f, 0f },
+                { UIPartialMode.HorizontalBar, true, 0.3f, 70f, 0f },
+                { UIPartialMode.VerticalBar, false, 0.5f, 70f, 5f },
+                { UIPartialMode.VerticalBar, true, 0.2f, 70f, 8f },
+            };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                string label = cases[i, 0] + (((bool)cases[i, 1]) ? " reversed " : " ") + cases[i, 2];
+                fill.partialMode = (UIPartialMode)cases[i, 0];
+                fill.reversePartial = (bool)cases[i, 1];
+                slider.axis = fill.partialMode == UIPartialMode.VerticalBar ? UISliderAxis.AlongY : UISliderAxis.AlongX;
+                slider.amount = (float)cases[i, 2];
+                Assert.AreNear((float)cases[i, 2], fill.partialAmount, Near, label + ": the fill");
+                Assert.AreEqual(new Vector3(100f, 10f, 1f), fill.transform.localScale, label + ": not scaled");
+                Assert.AreNear((float)cases[i, 3], knob.transform.localPosition.x, Near, label + ": knob x");
+                Assert.AreNear((float)cases[i, 4], knob.transform.localPosition.y, Near, label + ": knob y");
+                Assert.IsTrue(fill.enabled, label);
+            }
+            // A sweep fills too, but the knob has no bar to ride on and stays.
+            fill.partialMode = UIPartialMode.Sweep360;
+            using (LogRecorder log = new LogRecorder())
+            {
+                slider.amount = 0.9f;
+                Assert.AreEqual(1, log.warningCount);
+            }
+            Assert.AreNear(0.9f, fill.partialAmount, Near);
+            Assert.AreNear(8f, knob.transform.localPosition.y, Near, "the knob stays");
+        }
+
+        [Test]
+        public void TheChangeTargetHearsEveryChangeUnderItsMessageName()
+        {
+            UIValueSlider slider = MakeSlider(0);
+            SliderChangeProbe probe = new GameObject("Listener").AddComponent<SliderChangeProbe>();
+            slider.changeTarget = probe.gameObject;
+            EngineHost.StepFrames(1);
+            Assert.AreEqual(1, probe.amounts.Count, "the start announces the stored amount");
+            Assert.AreNear(1f, probe.amounts[0], Near);
+            Assert.IsTrue(probe.announcer == slider, "the slider announces itself while the message runs");
+            Assert.IsNull(UIValueSlider.notifyingSlider);
+
+            slider.amount = 0.4f;
+            slider.amount = 0.4f;
+            Assert.AreEqual(2, probe.amounts.Count, "an unchanged amount is not announced");
+            Assert.AreNear(0.4f, probe.amounts[1], Near);
+
+            slider.changeMessage = "Heard";
+            slider.amount = 0.7f;
+            Assert.AreEqual(3, probe.amounts.Count);
+            Assert.AreNear(-0.7f, probe.amounts[2], Near, "under its own name");
+
+            slider.changeMessage = "";
+            slider.amount = 0.2f;
+            slider.changeMessage = "NoSuchMethod";
+            using (LogRecorder log = new LogRecorder())
+            {
+                slider.amount = 0.3f;
+                Assert.AreEqual(0, log.errorCount + log.warningCount, "no receiver is required");
+            }
+            Assert.AreEqual(3, probe.amounts.Count, "an empty name sends nothing");
+        }
+
+        [Test]
         public void ATouchDragMovesTheSliderAndAConfirmKeyDoesNot()
         {
             UICamera camera = EventScene.MakeCamera("camera", 0);
