@@ -13,6 +13,7 @@ namespace OrvelVectorShapes
         public readonly Dictionary<string, GradientRecord> gradients = new Dictionary<string, GradientRecord>();
         public readonly Dictionary<string, ImportDefinition> definitions = new Dictionary<string, ImportDefinition>();
         public readonly Dictionary<GradientRecord, GradientLimits> gradientLimits = new Dictionary<GradientRecord, GradientLimits>();
+        public readonly Dictionary<GradientRecord, GradientGeometry> gradientGeometry = new Dictionary<GradientRecord, GradientGeometry>();
         public XmlDocument document;
         public ImportWarnings warnings = new ImportWarnings("the drawing");
     }
