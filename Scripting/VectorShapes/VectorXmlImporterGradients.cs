@@ -50,6 +50,10 @@ namespace OrvelVectorShapes
         const string kGradientOpacityTogether = " (together ";
         const string kGradientOpacityTail = " the drawing gives it";
         const string kPartialGradientTransform = "its gradient transform is applied in its matrices and translations only";
+        const string kSkewingGradientTransform = "its gradient is drawn without the skew (or the uneven scale) of its gradient transform's matrix: the matrix places the gradient's ends, not the slant or stretch of its colour bands";
+        // The cosine of the angle between two directions up to which they count as square (half
+        // a degree from it), and the relative difference up to which two scales count as even.
+        const float kSkewTolerance = 0.01f;
 
         void ReadGradient(XmlNode node, ImportElement element, int kind, bool keepPoint, int depth)
         {
@@ -132,6 +136,7 @@ namespace OrvelVectorShapes
             {
                 foreach (XmlNode child in node.ChildNodes)
                     ParseNode(child, element, keepPoint, depth + 1, 0);
+                limits.skewingTransform = Skews(gradient, kind == kRadialGradient, transform);
                 FinishGradientPoints(transform, element);
             }
             finally
@@ -319,6 +324,31 @@ namespace OrvelVectorShapes
             return false;
         }
 
+        // Whether the transform's matrices lose their look on the gradient drawn between the
+        // transformed ends: a linear gradient's colour bands stay square to the line between its
+        // ends, so the transform must keep the direction across the gradient square to the one
+        // along it; a radial gradient's circles stay circles, so it must turn and scale alike in
+        // every direction.
+        bool Skews(GradientRecord gradient, bool radial, string transform)
+        {
+            if (string.IsNullOrEmpty(transform))
+                return false;
+            Vector2 origin = TransformGradientPoint(0f, 0f, transform);
+            var along = new Vector2(gradient.x2 - gradient.x1, gradient.y2 - gradient.y1);
+            if (radial || along.sqrMagnitude == 0f)
+                along = new Vector2(1f, 0f);
+            else
+                along.Normalize();
+            var across = new Vector2(-along.y, along.x);
+            Vector2 a = TransformGradientPoint(along.x, along.y, transform) - origin;
+            Vector2 b = TransformGradientPoint(across.x, across.y, transform) - origin;
+            float la = a.magnitude, lb = b.magnitude;
+            if (la == 0f || lb == 0f || float.IsNaN(la * lb) || float.IsInfinity(la * lb))
+                return false;
+            bool square = Mathf.Abs(Vector2.Dot(a, b)) <= kSkewTolerance * la * lb;
+            return !square || (radial && Mathf.Abs(la - lb) > kSkewTolerance * Mathf.Max(la, lb));
+        }
+
         // What of the gradient the shape's two-colour gradient does not draw.
         void NoteGradientLimits(GradientRecord gradient)
         {
@@ -335,6 +365,8 @@ namespace OrvelVectorShapes
                 Dropped(kSpreadDrawn, kSpreadDrawn + limits.spread);
             if (limits.partialTransform)
                 Dropped(kPartialGradientTransform, kPartialGradientTransform);
+            if (limits.skewingTransform)
+                Dropped(kSkewingGradientTransform, kSkewingGradientTransform);
             if (limits.unreadReference != null && limits.stops == 0)
                 Dropped(kUnreadGradientReference, kUnreadGradientReference + limits.unreadReference);
         }

@@ -94,7 +94,7 @@ TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 10); }
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
 TEST(VectorShapeEngineChecks, DrawingImporterTransforms) { ExpectAllPassed("VectorXmlImporterTransformChecks", 3); }
-TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 2); }
+TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 3); }
 TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
 TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
