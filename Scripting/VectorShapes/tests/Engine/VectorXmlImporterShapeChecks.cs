@@ -86,6 +86,39 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
 
+        // The text each basic shape's reader logs before its path (in verbose imports), by its
+        // length; the dot's before the replaced object's name.
+        static readonly string[] readerTexts = { "Line", "Polyline", "Rect", "Circle", "Ellipse" };
+        static readonly int[] readerTextLengths = { 15, 15, 15, 17, 17 };
+        const int kDotTextLength = 14;
+
+        [EngineCheck]
+        public IEnumerator AVerboseImportLogsEachBasicShapesPathAfterItsReadersText()
+        {
+            ListenToLog();
+            VectorXmlImporter importer = MakeImporter();
+            importer.verbose = true;
+            IEnumerator import = ImportDrawing(importer, "verbose.svg", kShapes + "<path id=\"single\" d=\"M1,1\" stroke=\"#000\"/>");
+            while (import.MoveNext())
+                yield return import.Current;
+
+            for (int i = 0; i < readerTexts.Length; ++i)
+            {
+                int found = 0;
+                foreach (string entry in Logged("<path "))
+                {
+                    if (!entry.StartsWith(readerTexts[i], System.StringComparison.Ordinal))
+                        continue;
+                    Assert.AreEqual(readerTextLengths[i], entry.IndexOf("<path ", System.StringComparison.Ordinal), "'" + entry + "'");
+                    ++found;
+                }
+                Assert.IsTrue(found > 0, readerTexts[i] + ": its path is logged");
+            }
+            System.Collections.Generic.List<string> dots = Logged(" single <");
+            Assert.AreEqual(1, dots.Count, "the dot is logged once");
+            Assert.AreEqual(kDotTextLength, dots[0].IndexOf("single", System.StringComparison.Ordinal), "'" + dots[0] + "'");
+        }
+
         [EngineCheck]
         public IEnumerator APathOfOnePointBecomesADotInTheStrokesColour()
         {
