@@ -185,8 +185,8 @@ std::string ButtonScene()
                           "]}, {target: ref(111), id: \"Press\", duration: 0.5, autoPlay: false, properties: [" +
                           Vector3Property("position", "{x: 2, y: 3, z: 0}") + "]}]\n");
     text += Behaviour(108, 100, 22,
-                      "    actions = {spawn: [ref(120)], notify: [ref(132)], phase1: {sound: ref(106), message: \"Press\", fromEnd: true}, "
-                      "phase2: {message: \"Hover\", fromEnd: true}, phase3: {message: \"Hover\", playBackwards: true}}\n");
+                      "    actions = {spawn: [ref(120)], messaged: [ref(132)], click: {sound: ref(106), tweenId: \"Press\", fromEnd: true}, "
+                      "hoverEnter: {tweenId: \"Hover\", fromEnd: true}, hoverExit: {tweenId: \"Hover\", playBackwards: true}}\n");
     text += Object(110, "Marker", "{x: -2, y: 3, z: 0}", {{114, 112}, {33, 113}, {23, 114}});
     text += Shape(112, 110, 20, Square(0.5f), "{r: 0, g: 1, b: 0, a: 1}");
     text += Object(120, "Spark", "{x: 0, y: -4, z: 0}", {});
