@@ -86,7 +86,7 @@ TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComp
 TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }
 TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
 TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 9); }
-TEST(VectorShapeEngineChecks, GroupTools) { ExpectAllPassed("ShapeGroupToolChecks", 11); }
+TEST(VectorShapeEngineChecks, GroupTools) { ExpectAllPassed("ShapeGroupToolChecks", 12); }
 TEST(VectorShapeEngineChecks, BoneChain) { ExpectAllPassed("BoneChainChecks", 14); }
 TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks", 6); }
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
