@@ -409,6 +409,28 @@ namespace OrvelVectorShapesTests
             Near(5f, Named(importer, "r0").transform.position.x, 1e-4f, "a reference after them is drawn");
         }
 
+        // Path elements without points, as Tango's browser.svg and www.svg hold: their objects
+        // stay, empty, and the rest of the drawing is built.
+        [EngineCheck]
+        public IEnumerator APathWithoutPointsIsLeftEmptyAndTheRestImports()
+        {
+            ListenToLog();
+            string body = "<path id=\"emptyData\" d=\"\" fill=\"#000\" stroke=\"#000\"/><path id=\"noData\"/>" +
+                          "<path id=\"bareMove\" d=\"M\"/><g><path id=\"inGroup\" style=\"fill:none;stroke:#fff\" d=\"\"/></g>" +
+                          "<path id=\"after\" d=\"" + kTriangle + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "noPoints.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            Assert.AreEqual(1, CountLogged(kDone), "the drawing is imported to its end");
+            foreach (string name in new[] { "emptyData", "noData", "bareMove", "inGroup" })
+                Assert.AreEqual(0, SplineOf(Named(importer, name)).GetPointCount(), name + ": its object stays, without points");
+            ExpectPoints(SplineOf(Named(importer, "after")), new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) },
+                         "the path after them");
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
         [EngineCheck]
         public IEnumerator AReferenceCarriesItsStyleAsAValueOnly()
         {
