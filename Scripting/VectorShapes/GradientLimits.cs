@@ -13,6 +13,9 @@ namespace OrvelVectorShapes
         public string spread;
         /// Its gradient transform holds functions other than matrices and translations.
         public bool partialTransform;
+        /// Its gradient transform skews it, or scales it unevenly, where its two-colour gradient
+        /// cannot follow.
+        public bool skewingTransform;
         /// The gradient it refers to when none was read before it; null otherwise.
         public string unreadReference;
 

@@ -244,26 +244,35 @@ namespace OrvelVectorShapes
             return null;
         }
 
+        /// The tree of the markers below the root, each under the nearest marker above it (the
+        /// root's node where there is none), children in the hierarchy's depth-first order.
         public static PivotMarkerNode BuildMarkerTree(Transform root)
         {
             var node = new PivotMarkerNode(root, null);
-            AddMarkedDescendants(root, node);
+            // Each transform with the marker node its marked descendants go under; the walk keeps
+            // its own stack, so a hierarchy of any depth is walked.
+            var pending = new Stack<KeyValuePair<Transform, PivotMarkerNode>>();
+            PushChildren(pending, root, node);
+            while (pending.Count > 0)
+            {
+                KeyValuePair<Transform, PivotMarkerNode> at = pending.Pop();
+                Transform child = at.Key;
+                PivotMarkerNode next = at.Value;
+                if (IsMarker(child))
+                {
+                    next = new PivotMarkerNode(child, at.Value);
+                    at.Value.children.Add(next);
+                }
+                PushChildren(pending, child, next);
+            }
             return node;
         }
 
-        static void AddMarkedDescendants(Transform transform, PivotMarkerNode current)
+        // Pushed last child first, so that the first child is walked next.
+        static void PushChildren(Stack<KeyValuePair<Transform, PivotMarkerNode>> pending, Transform transform, PivotMarkerNode current)
         {
-            for (int i = 0; i < transform.childCount; ++i)
-            {
-                Transform child = transform.GetChild(i);
-                PivotMarkerNode next = current;
-                if (IsMarker(child))
-                {
-                    next = new PivotMarkerNode(child, current);
-                    current.children.Add(next);
-                }
-                AddMarkedDescendants(child, next);
-            }
+            for (int i = transform.childCount - 1; i >= 0; --i)
+                pending.Push(new KeyValuePair<Transform, PivotMarkerNode>(transform.GetChild(i), current));
         }
 
         public static void EnsurePivotComponents(GameObject target, Transform markerTransform)
@@ -325,22 +334,24 @@ namespace OrvelVectorShapes
             GroupMemberOps.SetOutlineWidth(group.GetMembers(), s, true, true);
         }
 
+        /// The root's scale and world rotation, and the local ones of everything below it, reset.
         public static void ResetTransforms(Transform root)
         {
             root.localScale = Vector3.one;
             root.rotation = Quaternion.identity;
-            ResetChildren(root);
-        }
-
-        static void ResetChildren(Transform parent)
-        {
-            for (int i = 0; i < parent.childCount; ++i)
+            var pending = new Stack<Transform>();
+            pending.Push(root);
+            while (pending.Count > 0)
             {
-                Transform child = parent.GetChild(i);
-                child.localRotation = Quaternion.identity;
-                child.localScale = Vector3.one;
-                if (child.childCount > 0)
-                    ResetChildren(child);
+                Transform parent = pending.Pop();
+                for (int i = parent.childCount - 1; i >= 0; --i)
+                {
+                    Transform child = parent.GetChild(i);
+                    child.localRotation = Quaternion.identity;
+                    child.localScale = Vector3.one;
+                    if (child.childCount > 0)
+                        pending.Push(child);
+                }
             }
         }
     }

@@ -13,7 +13,13 @@ namespace OrvelVectorShapes
         public readonly Dictionary<string, GradientRecord> gradients = new Dictionary<string, GradientRecord>();
         public readonly Dictionary<string, ImportDefinition> definitions = new Dictionary<string, ImportDefinition>();
         public readonly Dictionary<GradientRecord, GradientLimits> gradientLimits = new Dictionary<GradientRecord, GradientLimits>();
+        public readonly Dictionary<GradientRecord, GradientGeometry> gradientGeometry = new Dictionary<GradientRecord, GradientGeometry>();
         public XmlDocument document;
+        /// The elements being read, one inside the other (the walk's depth in the drawing and in
+        /// the instances of its references).
+        public int nesting;
+        /// The instances of references being read (one at most: an instance holds none).
+        public int instancing;
         public ImportWarnings warnings = new ImportWarnings("the drawing");
     }
 }

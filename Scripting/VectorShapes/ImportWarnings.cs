@@ -49,6 +49,12 @@ namespace OrvelVectorShapes
                 Debug.LogError(Line(what));
         }
 
+        /// The whole drawing refused: logged as an error naming it.
+        public void Refused(string why)
+        {
+            Debug.LogError(m_Drawing + ": " + why);
+        }
+
         /// For each kind met in more than one element, how many more.
         public void LogTotals()
         {

@@ -104,12 +104,12 @@ namespace OrvelVectorShapes
 
         /// The record's state change: its hide list switched off and its show list on (each
         /// object alone), its destroy list destroyed with their meshes, its spawn list cloned.
-        public static void ApplyStateChange(TriggerActionSet record)
+        public static void ApplyStateChange(ButtonActions record)
         {
             if (record == null)
                 return;
-            SceneUtility.SetActiveAll(record.deactivate, false);
-            SceneUtility.SetActiveAll(record.activate, true);
+            SceneUtility.SetActiveAll(record.switchOff, false);
+            SceneUtility.SetActiveAll(record.switchOn, true);
             DestroyAll(record.destroy);
             if (record.spawn == null)
                 return;

@@ -33,20 +33,37 @@ namespace OrvelVectorShapes
             return depth.CompareTo(other.depth);
         }
 
+        /// Gives each marker's object, and the object above it, their pivots, outer markers
+        /// first; after a node's whole subtree, its marker object is destroyed when asked. The
+        /// walk keeps its own stack, so a tree of any depth is processed.
         public static void Process(PivotMarkerNode node, bool destroy)
         {
-            node.children.Sort();
-            foreach (PivotMarkerNode child in node.children)
+            // Each node twice: first to give its children their pivots and walk them, then, once
+            // they are done, to destroy its marker.
+            var pending = new Stack<KeyValuePair<PivotMarkerNode, bool>>();
+            pending.Push(new KeyValuePair<PivotMarkerNode, bool>(node, false));
+            while (pending.Count > 0)
             {
-                GroupPivot.EnsurePivotComponents(child.nodeTransform.gameObject, null);
-                Transform parent = child.nodeTransform.parent;
-                if (parent != null)
-                    GroupPivot.EnsurePivotComponents(parent.gameObject, child.nodeTransform);
+                KeyValuePair<PivotMarkerNode, bool> at = pending.Pop();
+                PivotMarkerNode current = at.Key;
+                if (at.Value)
+                {
+                    if (destroy && GroupPivot.IsMarker(current.nodeTransform))
+                        SceneUtility.DestroyObjectWithMeshes(current.nodeTransform.gameObject);
+                    continue;
+                }
+                current.children.Sort();
+                foreach (PivotMarkerNode child in current.children)
+                {
+                    GroupPivot.EnsurePivotComponents(child.nodeTransform.gameObject, null);
+                    Transform parent = child.nodeTransform.parent;
+                    if (parent != null)
+                        GroupPivot.EnsurePivotComponents(parent.gameObject, child.nodeTransform);
+                }
+                pending.Push(new KeyValuePair<PivotMarkerNode, bool>(current, true));
+                for (int i = current.children.Count - 1; i >= 0; --i)
+                    pending.Push(new KeyValuePair<PivotMarkerNode, bool>(current.children[i], false));
             }
-            foreach (PivotMarkerNode child in node.children)
-                Process(child, destroy);
-            if (destroy && GroupPivot.IsMarker(node.nodeTransform))
-                SceneUtility.DestroyObjectWithMeshes(node.nodeTransform.gameObject);
         }
     }
 }

@@ -59,11 +59,14 @@ namespace OrvelVectorShapes
             }
         }
 
+        /// The names from the root down to the object, joined by '/'.
         public static string GetHierarchyPath(Transform transform)
         {
-            string name = transform.gameObject.name;
-            Transform parent = transform.parent;
-            return parent != null ? GetHierarchyPath(parent) + kPathSeparator + name : name;
+            var names = new List<string>();
+            for (Transform at = transform; at != null; at = at.parent)
+                names.Add(at.gameObject.name);
+            names.Reverse();
+            return string.Join(kPathSeparator.ToString(), names.ToArray());
         }
 
         public static GameObject FindChild(GameObject gameObject, string name)

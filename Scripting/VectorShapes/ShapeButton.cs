@@ -1,6 +1,6 @@
 // Turns an object with a collider (usually a shape with one) into a button: each frame the
 // pointer is tested against the collider; entering, leaving and pressing over it play the
-// phases' sounds and tweens, and a press runs the button's actions, each of them once.
+// events' sounds and tweens, and a press runs the button's actions, each of them once.
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -10,7 +10,7 @@ namespace OrvelVectorShapes
         /// Sent to the listed components on a click, with the button's object as its argument.
         public const string kClickMessage = "OnShapeButtonClick";
 
-        public TriggerActionSet actions;
+        public ButtonActions actions;
         /// A click also destroys the actions' destroy list (its switch and spawn lists run with
         /// the click's own actions).
         public bool applyStateChange = true;
@@ -24,16 +24,16 @@ namespace OrvelVectorShapes
 
         void Start()
         {
-            TriggerActionSet record = GetActions();
-            record.SetDefaultReceiver(gameObject);
-            record.tweened1 = InteractionHelpers.CollectTweens(record.tweened1, record.phase1.receiver, record.phase1.message);
-            record.tweened2 = InteractionHelpers.CollectTweens(record.tweened2, record.phase2.receiver, record.phase2.message);
-            record.tweened3 = InteractionHelpers.CollectTweens(record.tweened3, record.phase3.receiver, record.phase3.message);
+            ButtonActions record = GetActions();
+            record.SetDefaultOwner(gameObject);
+            record.clickTweens = InteractionHelpers.CollectTweens(record.clickTweens, record.click.owner, record.click.tweenId);
+            record.hoverEnterTweens = InteractionHelpers.CollectTweens(record.hoverEnterTweens, record.hoverEnter.owner, record.hoverEnter.tweenId);
+            record.hoverExitTweens = InteractionHelpers.CollectTweens(record.hoverExitTweens, record.hoverExit.owner, record.hoverExit.tweenId);
         }
 
         void Update()
         {
-            TriggerActionSet record = GetActions();
+            ButtonActions record = GetActions();
             if (record.clickRequested)
             {
                 record.clickRequested = false;
@@ -61,64 +61,64 @@ namespace OrvelVectorShapes
             Click();
         }
 
-        public TriggerActionSet GetActions()
+        public ButtonActions GetActions()
         {
             if (actions == null)
-                actions = new TriggerActionSet();
+                actions = new ButtonActions();
             actions.EnsureParts();
             return actions;
         }
 
-        public void SetActions(TriggerActionSet value)
+        public void SetActions(ButtonActions value)
         {
             actions = value;
         }
 
         public virtual void Click()
         {
-            TriggerActionSet record = GetActions();
-            Feedback(record.phase1, record.tweened1);
+            ButtonActions record = GetActions();
+            Feedback(record.click, record.clickTweens);
             PerformActions();
             // The state change's switch and spawn lists are the ones PerformActions just ran:
             // only its destroy list is left, so that each action runs once per click.
             if (applyStateChange)
                 InteractionHelpers.DestroyAll(record.destroy);
-            if (record.unloadAfter)
+            if (record.unloadAssets)
                 Resources.UnloadUnusedAssets();
         }
 
         public virtual void HoverEnter()
         {
-            TriggerActionSet record = GetActions();
-            Feedback(record.phase2, record.tweened2);
+            ButtonActions record = GetActions();
+            Feedback(record.hoverEnter, record.hoverEnterTweens);
         }
 
         public virtual void HoverExit()
         {
-            TriggerActionSet record = GetActions();
-            Feedback(record.phase3, record.tweened3);
+            ButtonActions record = GetActions();
+            Feedback(record.hoverExit, record.hoverExitTweens);
         }
 
-        static void Feedback(TriggerPhase phase, System.Collections.Generic.List<OrvelTweening.Tweener> tweens)
+        static void Feedback(ButtonFeedback feedback, System.Collections.Generic.List<OrvelTweening.Tweener> tweens)
         {
-            InteractionHelpers.PlaySound(phase.sound);
-            InteractionHelpers.PlayTweens(tweens, phase.playBackwards, phase.fromEnd);
+            InteractionHelpers.PlaySound(feedback.sound);
+            InteractionHelpers.PlayTweens(tweens, feedback.playBackwards, feedback.fromEnd);
         }
 
         /// The click's messages, then the switch-on list, the clones at the button and the
         /// switch-off list.
         public void PerformActions()
         {
-            TriggerActionSet record = GetActions();
-            if (record.notify != null)
+            ButtonActions record = GetActions();
+            if (record.messaged != null)
             {
-                foreach (Component listener in record.notify)
+                foreach (Component listener in record.messaged)
                 {
                     if (listener != null)
                         listener.SendMessage(kClickMessage, gameObject, SendMessageOptions.DontRequireReceiver);
                 }
             }
-            SceneUtility.SetActiveAll(record.activate, true);
+            SceneUtility.SetActiveAll(record.switchOn, true);
             if (record.spawn != null)
             {
                 foreach (GameObject prefab in record.spawn)
@@ -127,7 +127,7 @@ namespace OrvelVectorShapes
                         Instantiate(prefab, transform.position, Quaternion.identity);
                 }
             }
-            SceneUtility.SetActiveAll(record.deactivate, false);
+            SceneUtility.SetActiveAll(record.switchOff, false);
         }
     }
 }

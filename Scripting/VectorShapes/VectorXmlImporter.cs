@@ -295,7 +295,8 @@ namespace OrvelVectorShapes
                 Debug.LogError(kLoadFailure + e.Message);
                 yield break;
             }
-            ParseDocument(document, context);
+            if (!ParseDocument(document, context))
+                yield break;
             if (useRenderQueue && applyRenderQueue)
             {
                 foreach (RenderQueueSetter setter in ShapeHierarchy.InChildren<RenderQueueSetter>(gameObject))
@@ -339,16 +340,18 @@ namespace OrvelVectorShapes
         }
 
         /// Builds the drawing of the document under the context's root. The whole document is
-        /// walked in this one call.
-        void ParseDocument(XmlDocument document, ImportContext context)
+        /// walked in this one call. False when the drawing was refused (nested too deep).
+        bool ParseDocument(XmlDocument document, ImportContext context)
         {
             ImportContext saved = m_Context;
             m_Context = context;
             context.document = document;
             try
             {
-                ParseNode(document[kDocumentExtension], context.root, false, 0, 0);
+                if (!WalkDocument(document[kDocumentExtension], context))
+                    return false;
                 context.warnings.LogTotals();
+                return true;
             }
             finally
             {

@@ -26,10 +26,10 @@ namespace OrvelVectorShapes
         const double kQuarterArcHandle = 0.5522847498307935;
         const int kLineCornerMode = 1;
 
-        const string kLineMessage = "Line as a path: ";
-        const string kPolylineMessage = "Polyline path:  ";
-        const string kRectMessage = "Rect as a path: ";
-        const string kCircleMessage = "Circle as a path: ";
+        const string kLineMessage = "Line, as path: ";
+        const string kPolylineMessage = "Polyline path: ";
+        const string kRectMessage = "Rect, as path: ";
+        const string kCircleMessage = "Circle, as path: ";
         const string kEllipseMessage = "Ellipse as path: ";
         const string kDotMessage = "Dot in place: ";
         const string kSquareCorners = "the rectangle is drawn with square corners, without its corner radii (rx, ry)";

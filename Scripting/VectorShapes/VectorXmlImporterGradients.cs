@@ -6,8 +6,9 @@
 // A radial gradient runs from its focus (its centre when it has none) to its centre plus (r, 0);
 // a gradient whose ends coincide keeps scale 1; a matrix reads the six numbers after its
 // keyword; stop offsets take percentages and stop colours keywords; an unreadable stop is logged
-// and skipped; a gradient that refers to another starts from it, and its own attributes then
-// replace what they state.
+// and skipped; a gradient that refers to another starts from it (its stops and the attributes it
+// states: centre, radius, focus, ends, transform), and its own attributes then replace what they
+// state.
 using System;
 using System.Globalization;
 using System.Xml;
@@ -49,22 +50,24 @@ namespace OrvelVectorShapes
         const string kGradientOpacityTogether = " (together ";
         const string kGradientOpacityTail = " the drawing gives it";
         const string kPartialGradientTransform = "its gradient transform is applied in its matrices and translations only";
+        const string kSkewingGradientTransform = "its gradient is drawn without the skew (or the uneven scale) of its gradient transform's matrix: the matrix places the gradient's ends, not the slant or stretch of its colour bands";
+        // The cosine of the angle between two directions up to which they count as square (half
+        // a degree from it), and the relative difference up to which two scales count as even.
+        const float kSkewTolerance = 0.01f;
 
         void ReadGradient(XmlNode node, ImportElement element, int kind, bool keepPoint, int depth)
         {
             GradientRecord gradient = GradientRecord.Create();
             element.gradient = gradient;
             gradient.kind = kind;
-            float r = 0f;
-            string transform = "";
-            bool hasFocusX = false, hasFocusY = false;
             var limits = new GradientLimits();
+            var geometry = new GradientGeometry();
             // The referenced gradient comes first and the gradient's own attributes override it,
             // wherever the reference stands: attribute order carries no meaning in a document.
             XmlAttribute reference = node.Attributes[kReferenceAttribute];
             if (reference != null)
             {
-                CopyGradientReference(gradient, reference.Value.Length > 0 ? reference.Value.Substring(1) : "", limits);
+                CopyGradientReference(gradient, reference.Value.Length > 0 ? reference.Value.Substring(1) : "", limits, geometry);
                 // A radial gradient that takes a linear one's stops stays radial.
                 gradient.kind = kind;
             }
@@ -83,45 +86,40 @@ namespace OrvelVectorShapes
                         limits.spread = value.Trim();
                         break;
                     case kLineX1Attribute:
-                        gradient.x1 = ValueParser.ParseNumber(value);
+                        geometry.x1 = ValueParser.ParseNumber(value);
                         break;
                     case kLineY1Attribute:
-                        gradient.y1 = ValueParser.ParseNumber(value);
+                        geometry.y1 = ValueParser.ParseNumber(value);
                         break;
                     case kLineX2Attribute:
-                    case kCentreXAttribute:
-                        gradient.x2 = ValueParser.ParseNumber(value);
+                        geometry.x2 = ValueParser.ParseNumber(value);
                         break;
                     case kLineY2Attribute:
+                        geometry.y2 = ValueParser.ParseNumber(value);
+                        break;
+                    case kCentreXAttribute:
+                        geometry.cx = ValueParser.ParseNumber(value);
+                        break;
                     case kCentreYAttribute:
-                        gradient.y2 = ValueParser.ParseNumber(value);
+                        geometry.cy = ValueParser.ParseNumber(value);
                         break;
                     case kFocusXAttribute:
-                        gradient.x1 = ValueParser.ParseNumber(value);
-                        hasFocusX = true;
+                        geometry.fx = ValueParser.ParseNumber(value);
                         break;
                     case kFocusYAttribute:
-                        gradient.y1 = ValueParser.ParseNumber(value);
-                        hasFocusY = true;
+                        geometry.fy = ValueParser.ParseNumber(value);
                         break;
                     case kRadiusAttribute:
-                        r = ValueParser.ParseNumber(value);
+                        geometry.r = ValueParser.ParseNumber(value);
                         break;
                     case kGradientTransformAttribute:
-                        transform = value;
+                        geometry.transform = value;
                         break;
                 }
             }
-            if (kind == kRadialGradient)
-            {
-                // Without a focus the gradient starts at the centre; it ends a radius to the right.
-                if (!hasFocusX)
-                    gradient.x1 = gradient.x2;
-                if (!hasFocusY)
-                    gradient.y1 = gradient.y2;
-                if (!VectorMath.NearlyEqual(r, 0f))
-                    gradient.x2 = gradient.x2 + r;
-            }
+            geometry.SetEnds(gradient, kind == kRadialGradient);
+            m_Context.gradientGeometry[gradient] = geometry;
+            string transform = geometry.transform ?? "";
             if (logStyles)
                 Debug.Log(kGradientMessage + node.ChildNodes.Count);
             int stops = 0;
@@ -138,6 +136,7 @@ namespace OrvelVectorShapes
             {
                 foreach (XmlNode child in node.ChildNodes)
                     ParseNode(child, element, keepPoint, depth + 1, 0);
+                limits.skewingTransform = Skews(gradient, kind == kRadialGradient, transform);
                 FinishGradientPoints(transform, element);
             }
             finally
@@ -152,9 +151,8 @@ namespace OrvelVectorShapes
         }
 
         // Runs before the gradient's own attributes, which then replace what they state (its
-        // identifier among them). The copy takes the source's ends back in drawing coordinates,
-        // as its own are, so that finishing it does not mirror them a second time.
-        void CopyGradientReference(GradientRecord gradient, string id, GradientLimits limits)
+        // identifier among them); the geometry starts from what the source states.
+        void CopyGradientReference(GradientRecord gradient, string id, GradientLimits limits, GradientGeometry geometry)
         {
             GradientRecord source;
             if (!m_Context.gradients.TryGetValue(id, out source))
@@ -166,8 +164,9 @@ namespace OrvelVectorShapes
             if (m_Context.gradientLimits.TryGetValue(source, out sourceLimits))
                 limits.TakeUnstatedFrom(sourceLimits);
             gradient.CopyFrom(source);
-            gradient.y1 = -gradient.y1;
-            gradient.y2 = -gradient.y2;
+            GradientGeometry sourceGeometry;
+            if (m_Context.gradientGeometry.TryGetValue(source, out sourceGeometry))
+                geometry.CopyFrom(sourceGeometry);
         }
 
         void ReadGradientStop(XmlNode node, ImportElement element)
@@ -325,6 +324,31 @@ namespace OrvelVectorShapes
             return false;
         }
 
+        // Whether the transform's matrices lose their look on the gradient drawn between the
+        // transformed ends: a linear gradient's colour bands stay square to the line between its
+        // ends, so the transform must keep the direction across the gradient square to the one
+        // along it; a radial gradient's circles stay circles, so it must turn and scale alike in
+        // every direction.
+        bool Skews(GradientRecord gradient, bool radial, string transform)
+        {
+            if (string.IsNullOrEmpty(transform))
+                return false;
+            Vector2 origin = TransformGradientPoint(0f, 0f, transform);
+            var along = new Vector2(gradient.x2 - gradient.x1, gradient.y2 - gradient.y1);
+            if (radial || along.sqrMagnitude == 0f)
+                along = new Vector2(1f, 0f);
+            else
+                along.Normalize();
+            var across = new Vector2(-along.y, along.x);
+            Vector2 a = TransformGradientPoint(along.x, along.y, transform) - origin;
+            Vector2 b = TransformGradientPoint(across.x, across.y, transform) - origin;
+            float la = a.magnitude, lb = b.magnitude;
+            if (la == 0f || lb == 0f || float.IsNaN(la * lb) || float.IsInfinity(la * lb))
+                return false;
+            bool square = Mathf.Abs(Vector2.Dot(a, b)) <= kSkewTolerance * la * lb;
+            return !square || (radial && Mathf.Abs(la - lb) > kSkewTolerance * Mathf.Max(la, lb));
+        }
+
         // What of the gradient the shape's two-colour gradient does not draw.
         void NoteGradientLimits(GradientRecord gradient)
         {
@@ -341,6 +365,8 @@ namespace OrvelVectorShapes
                 Dropped(kSpreadDrawn, kSpreadDrawn + limits.spread);
             if (limits.partialTransform)
                 Dropped(kPartialGradientTransform, kPartialGradientTransform);
+            if (limits.skewingTransform)
+                Dropped(kSkewingGradientTransform, kSkewingGradientTransform);
             if (limits.unreadReference != null && limits.stops == 0)
                 Dropped(kUnreadGradientReference, kUnreadGradientReference + limits.unreadReference);
         }

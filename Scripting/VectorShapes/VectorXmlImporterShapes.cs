@@ -87,7 +87,9 @@ namespace OrvelVectorShapes
             }
         }
 
-        /// A shape of one point is replaced by its dot, which the record then names.
+        /// A shape of one point is replaced by its dot, which the record then names. A shape
+        /// without points (an empty or missing path data) keeps its style and object and has no
+        /// mesh to build: a rebuild of it would fail and end the import.
         void FinishShape(ref ImportShape shape, ImportStyle style)
         {
             style.outlineType = !style.hasStroke ? SplineOutlineType.None
@@ -103,7 +105,10 @@ namespace OrvelVectorShapes
             if (shape.spline == null || shape.spline.GetShape() == null)
                 return;
             ApplyStyle(shape, style);
-            if (shape.spline.GetPointCount() == 1)
+            int points = shape.spline.GetPointCount();
+            if (points == 0)
+                return;
+            if (points == 1)
             {
                 ReplaceWithDot(ref shape, style);
                 return;

@@ -189,7 +189,11 @@ namespace OrvelVectorShapes
         }
 
         // A stroke has no gradient: one that names a gradient is drawn in the gradient's middle
-        // colour, one that names anything else is not drawn.
+        // colour, one that names anything else is not drawn, each with the drawing's warning. A
+        // reference stroke does not end the import (nor skip the element, as the keyword lookup
+        // would): 155 of the 846 drawings of Tango's icon theme stroke with gradients, and each
+        // would lose the element, its fill included, and with the end of the import everything
+        // after it.
         void ReadStroke(ImportStyle style, string value)
         {
             if (IsNoPaint(value))

@@ -67,6 +67,14 @@ namespace OrvelVectorShapes
         const string kGroupStyleLost = "its style (colours, opacities, stroke) does not reach its members: standing at the top of the drawing's definitions or of a clip path, they start from the default style";
         const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does for ";
         const string kSkippedElement = "the element cannot be read and was skipped: ";
+        const string kNothingBuilt = "; nothing was built";
+        const string kNestedReference = "a reference inside the instance of another reference is not drawn";
+
+        // How deep the walk reads a drawing: each level of its element tree (and of references
+        // instantiated inside one another) is a level of the walk's calls, so a drawing nested
+        // deeper could overflow the stack. Real drawings nest a few levels (the icon themes'
+        // and the content packages' drawings at most 8).
+        public const int kMaxNesting = 256;
 
         enum ElementKind
         {
@@ -138,17 +146,49 @@ namespace OrvelVectorShapes
             }
             if (element.style == null || depth <= 1)
                 element.style = ImportStyle.Create();
+            if (m_Context.nesting >= kMaxNesting)
+                throw new DrawingTooDeepException(kMaxNesting);
             ImportWarnings warnings = m_Context.warnings;
             XmlNode outerElement = warnings.element;
             if (node.NodeType == XmlNodeType.Element && node.OwnerDocument == m_Context.document)
                 warnings.element = node;
+            ++m_Context.nesting;
             try
             {
                 ReadNode(node, element, keepPoint, depth, mode, name);
             }
             finally
             {
+                --m_Context.nesting;
                 warnings.element = outerElement;
+            }
+        }
+
+        // Destroys the objects made after the first count, last first, and takes them off the list.
+        static void DestroyMadeSince(List<GameObject> made, int count)
+        {
+            for (int i = made.Count - 1; i >= count; --i)
+            {
+                if (made[i] != null)
+                    SceneUtility.DestroyObjectWithMeshes(made[i]);
+                made.RemoveAt(i);
+            }
+        }
+
+        /// Walks the drawing from its root element; false when it nests too deep, in which case
+        /// what was built of it is removed and one error names the drawing.
+        bool WalkDocument(XmlNode root, ImportContext context)
+        {
+            try
+            {
+                ParseNode(root, context.root, false, 0, 0);
+                return true;
+            }
+            catch (DrawingTooDeepException e)
+            {
+                DestroyMadeSince(context.createdObjects, 0);
+                context.warnings.Refused(e.Message + kNothingBuilt);
+                return false;
             }
         }
 
@@ -176,12 +216,7 @@ namespace OrvelVectorShapes
                 if (!IsUnreadableElement(e))
                     throw;
                 m_Context.warnings.Skipped(kSkippedKind + e.GetType().Name, kSkippedElement + e.Message);
-                for (int i = made.Count - 1; i >= madeBefore; --i)
-                {
-                    if (made[i] != null)
-                        SceneUtility.DestroyObjectWithMeshes(made[i]);
-                    made.RemoveAt(i);
-                }
+                DestroyMadeSince(made, madeBefore);
                 element.parent = savedParent;
                 element.styleText = "";
                 element.transformText = "";
@@ -406,8 +441,25 @@ namespace OrvelVectorShapes
                 Dropped(kReferenceNotDrawn, kReferenceNotDrawn + href);
                 return;
             }
+            // A definition is one path-like element, whose child elements a drawing never shows,
+            // so a reference inside an instance comes only from a drawing that would instantiate
+            // without end: one that refers to the definition it stands in, or definitions that
+            // each refer twice to the one before.
+            if (m_Context.instancing > 0)
+            {
+                Dropped(kNestedReference, kNestedReference);
+                return;
+            }
             XmlElement instance = ExpandReference(element, x, y);
-            ParseNode(instance, element, false, depth, mode);
+            ++m_Context.instancing;
+            try
+            {
+                ParseNode(instance, element, false, depth, mode);
+            }
+            finally
+            {
+                --m_Context.instancing;
+            }
         }
 
         /// The definition's element in a document of its own, with the reference's offset and

@@ -71,6 +71,12 @@ namespace OrvelVectorShapesTests
             return count;
         }
 
+        /// The entries logged since ListenToLog that hold the part, in order.
+        public List<string> Logged(string part)
+        {
+            return m_Log.FindAll(entry => entry.Contains(part));
+        }
+
         public void CleanUp()
         {
             if (m_Listening)

@@ -16,6 +16,7 @@ namespace OrvelVectorShapesTests
         protected const string kDone = "The drawing was imported";
         protected const string kLoadFailure = "could not be read as an XML document";
         protected const string kSkipped = "cannot be read and was skipped";
+        protected const string kTooDeep = "levels the importer reads; nothing was built";
         protected const int kFrameLimit = 120;
         protected const string kHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
         protected const string kTail = "</svg>";
@@ -41,10 +42,10 @@ namespace OrvelVectorShapesTests
 
         protected int Finished()
         {
-            return CountLogged(kDone) + CountLogged(kLoadFailure);
+            return CountLogged(kDone) + CountLogged(kLoadFailure) + CountLogged(kTooDeep);
         }
 
-        // Frames until as many imports more have finished (done or failed to load).
+        // Frames until as many imports more have finished (done, failed to load or refused).
         protected IEnumerator WaitForImports(int before, int count)
         {
             for (int frame = 0; frame < kFrameLimit && Finished() < before + count; ++frame)

@@ -55,7 +55,7 @@ namespace OrvelVectorShapesTests
 
         void OnShapeButtonClick(GameObject from)
         {
-            AudioSource sound = button.GetActions().phase1.sound;
+            AudioSource sound = button.GetActions().click.sound;
             Console.WriteLine("clicked " + from.name + " sound " + (sound != null && sound.isPlaying));
         }
     }

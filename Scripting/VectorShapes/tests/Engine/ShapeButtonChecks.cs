@@ -152,12 +152,12 @@ namespace OrvelVectorShapesTests
         }
 
         [EngineCheck]
-        public void ANewActionSetHasItsOwnPartsAndTheDefaultReceiverFillsOnlyEmptyOnes()
+        public void NewButtonActionsHaveTheirOwnPartsAndTheDefaultOwnerFillsOnlyEmptyOnes()
         {
-            var record = new TriggerActionSet();
+            var record = new ButtonActions();
             var lists = new List<object> {
-                record.deactivate, record.activate, record.spawn, record.destroy, record.notify,
-                record.tweened1, record.tweened2, record.tweened3,
+                record.switchOff, record.switchOn, record.spawn, record.destroy, record.messaged,
+                record.clickTweens, record.hoverEnterTweens, record.hoverExitTweens,
             };
             for (int i = 0; i < lists.Count; ++i)
             {
@@ -166,18 +166,18 @@ namespace OrvelVectorShapesTests
                 for (int j = 0; j < i; ++j)
                     Assert.IsFalse(ReferenceEquals(lists[i], lists[j]), "lists " + j + " and " + i + " are distinct");
             }
-            Assert.IsFalse(ReferenceEquals(record.phase1, record.phase2) || ReferenceEquals(record.phase2, record.phase3) ||
-                           ReferenceEquals(record.phase1, record.phase3), "three distinct phases");
-            Assert.IsFalse(record.unloadAfter || record.clickRequested, "both flags clear");
-            Assert.AreEqual("", record.phase1.message, "an empty tween id");
+            Assert.IsFalse(ReferenceEquals(record.click, record.hoverEnter) || ReferenceEquals(record.hoverEnter, record.hoverExit) ||
+                           ReferenceEquals(record.click, record.hoverExit), "three distinct feedback records");
+            Assert.IsFalse(record.unloadAssets || record.clickRequested, "both flags clear");
+            Assert.AreEqual("", record.click.tweenId, "an empty tween id");
 
             GameObject own = Make("Own");
             GameObject other = Make("Other");
-            record.phase2.receiver = other;
-            record.SetDefaultReceiver(own);
-            Assert.IsTrue(record.phase1.receiver == own, "the first phase gets the object");
-            Assert.IsTrue(record.phase2.receiver == other, "a set receiver stays");
-            Assert.IsTrue(record.phase3.receiver == own, "the third phase gets the object");
+            record.hoverEnter.owner = other;
+            record.SetDefaultOwner(own);
+            Assert.IsTrue(record.click.owner == own, "the click record gets the object");
+            Assert.IsTrue(record.hoverEnter.owner == other, "a set owner stays");
+            Assert.IsTrue(record.hoverExit.owner == own, "the hover-exit record gets the object");
         }
 
         static int CountNamed(string name)
@@ -205,12 +205,12 @@ namespace OrvelVectorShapesTests
                 GameObject hidden = Make("Hidden");
                 GameObject doomed = Make("Doomed");
                 var listener = Make("Listener").AddComponent<ClickListener>();
-                TriggerActionSet record = button.GetActions();
+                ButtonActions record = button.GetActions();
                 record.spawn.Add(prefab);
-                record.activate.Add(shown);
-                record.deactivate.Add(hidden);
+                record.switchOn.Add(shown);
+                record.switchOff.Add(hidden);
                 record.destroy.Add(doomed);
-                record.notify.Add(listener);
+                record.messaged.Add(listener);
                 record.clickRequested = true;
                 yield return null;
                 yield return null;

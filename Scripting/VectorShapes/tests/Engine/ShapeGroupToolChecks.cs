@@ -108,6 +108,54 @@ namespace OrvelVectorShapesTests
             Assert.IsTrue(GroupPivot.FindMarkedObject(root.transform) == outer, "the first marked object");
         }
 
+        // The walks keep their own stacks; a hierarchy deep enough to overflow a walk that
+        // recursed once per level would take the engine minutes to build (each new level's
+        // parenting and each reset walks the levels above or below it).
+        const int kDeepHierarchy = 2000;
+
+        [EngineCheck]
+        public System.Collections.IEnumerator TheHierarchyWalksReachTheBottomOfADeepHierarchy()
+        {
+            GameObject root = Make("DeepRoot");
+            Transform middle = null, at = root.transform;
+            for (int level = 1; level <= kDeepHierarchy; ++level)
+            {
+                string name = level == kDeepHierarchy / 2 ? "Middle" + GroupPivot.kMarkerText
+                              : level == kDeepHierarchy ? "Bottom" + GroupPivot.kMarkerText : "Level";
+                Transform next = new GameObject(name).transform;
+                next.parent = at;
+                at = next;
+                if (level == kDeepHierarchy / 2)
+                    middle = at;
+            }
+            Transform bottom = at;
+            bottom.gameObject.AddComponent<VectorShape>();
+            bottom.localScale = new Vector3(2f, 3f, 1f);
+            bottom.localRotation = Quaternion.Euler(0f, 0f, 30f);
+
+            Assert.AreEqual(1, SplineFactory.WrapAllInChildren(root.transform).Length, "the shape at the bottom is found");
+            string path = SceneUtility.GetHierarchyPath(bottom);
+            Assert.IsTrue(path.StartsWith("DeepRoot/Level/", System.StringComparison.Ordinal) &&
+                          path.EndsWith("/Bottom" + GroupPivot.kMarkerText, System.StringComparison.Ordinal), "the path from the root");
+            Assert.AreEqual(kDeepHierarchy, path.Split('/').Length - 1, "a name per level");
+            PivotMarkerNode tree = GroupPivot.BuildMarkerTree(root.transform);
+            Assert.AreEqual(1, tree.children.Count, "one marker below the root");
+            Assert.IsTrue(tree.children[0].nodeTransform == middle, "the middle one");
+            Assert.IsTrue(tree.children[0].children.Count == 1 && tree.children[0].children[0].nodeTransform == bottom, "the bottom one below it");
+            GroupPivot.ResetTransforms(root.transform);
+            Near(Vector3.one, bottom.localScale, kPointTolerance, "the bottom's scale is reset");
+            Near(0f, Quaternion.Angle(Quaternion.identity, bottom.localRotation), 1e-3f, "and its rotation");
+            // Outer marker first; each marker's object, and the one above it, get their pivots
+            // and lose the components again; the markers are destroyed after their subtrees.
+            Transform aboveMiddle = middle.parent;
+            PivotMarkerNode.Process(tree, true);
+            yield return null;
+            Assert.IsTrue(aboveMiddle.GetComponent<GroupPivot>() == null && aboveMiddle.GetComponent<ShapeGroup>() == null,
+                          "the pivot components are taken off again");
+            Assert.IsTrue(middle == null && bottom == null, "the markers are destroyed");
+            Assert.IsTrue(aboveMiddle != null, "the rest stays");
+        }
+
         static ScreenEdgeAnchor MakeAnchor(GameObject holder, Vector3 boxSize)
         {
             var box = holder.AddComponent<BoxCollider>();

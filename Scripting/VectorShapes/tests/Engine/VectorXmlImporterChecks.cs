@@ -326,6 +326,111 @@ namespace OrvelVectorShapesTests
                          "the element after the skipped ones");
         }
 
+        // Groups nested around one path: at the deepest the walk reads the drawing is built;
+        // deeper, it is refused whole with one error naming it, however deep.
+        static readonly int[] nestedGroups = { VectorXmlImporter.kMaxNesting - 2, VectorXmlImporter.kMaxNesting - 1, 50000, 200000 };
+
+        static string NestedGroups(int groups)
+        {
+            var text = new System.Text.StringBuilder(kHead);
+            for (int i = 0; i < groups; ++i)
+                text.Append("<g>");
+            text.Append("<path id=\"core\" d=\"" + kTriangle + "\"/>");
+            for (int i = 0; i < groups; ++i)
+                text.Append("</g>");
+            return text.Append(kTail).ToString();
+        }
+
+        [EngineCheck]
+        public IEnumerator ADrawingNestedDeeperThanTheWalkReadsIsRefusedWhole()
+        {
+            ListenToLog();
+            VectorXmlImporter importer = MakeImporter();
+            yield return null;
+            yield return null;
+            foreach (int groups in nestedGroups)
+            {
+                string file = "nested" + groups + ".svg";
+                importer.sourcePath = WriteDrawing(file, NestedGroups(groups));
+                int before = Finished();
+                int refused = CountLogged(kTooDeep);
+                importer.Import();
+                IEnumerator wait = WaitForImports(before, 1);
+                while (wait.MoveNext())
+                    yield return wait.Current;
+                // The document's root and the path are levels of their own.
+                bool read = groups + 2 <= VectorXmlImporter.kMaxNesting;
+                Assert.AreEqual(read ? 0 : 1, CountLogged(kTooDeep) - refused, groups + " groups: refused");
+                if (read)
+                {
+                    Assert.AreEqual(groups + 1, LiveCount(importer), groups + " groups: every group and the path are built");
+                    ExpectPoints(SplineOf(Named(importer, "core")), new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) },
+                                 groups + " groups: the path");
+                    importer.DestroyImported();
+                }
+                else
+                {
+                    Assert.AreEqual(1, CountLogged(kFolder + "/" + file + ": its elements nest deeper than the " + VectorXmlImporter.kMaxNesting +
+                                                   " levels the importer reads; nothing was built"), groups + " groups: the error names the drawing");
+                    Assert.AreEqual(0, importer.createdObjects.Count, groups + " groups: nothing is listed");
+                }
+                yield return null;
+                Assert.AreEqual(0, importer.GetComponentsInSubtree<VectorShape>(true).Length, groups + " groups: no shape is left");
+            }
+            Assert.AreEqual(0, CountLogged(kSkipped), "no element is skipped");
+            Assert.AreEqual(1, CountLogged(kDone), "only the drawing that is read is done");
+        }
+
+        [EngineCheck]
+        public IEnumerator AReferenceInsideAnInstanceIsNotDrawn()
+        {
+            ListenToLog();
+            // A definition that refers to itself, and definitions that each refer twice to the
+            // one before (which would instantiate 2^20 shapes).
+            string body = "<defs><path id=\"self\" d=\"" + kTriangle + "\"><use id=\"self\"/></path>" +
+                          "<path id=\"r0\" d=\"" + kTriangle + "\"/>";
+            for (int k = 1; k <= 20; ++k)
+                body += "<path id=\"r" + k + "\" d=\"" + kTriangle + "\"><use id=\"r" + (k - 1) + "\"/><use id=\"r" + (k - 1) + "\"/></path>";
+            body += "</defs><use id=\"self\"/><use id=\"r20\"/><use id=\"r0\" x=\"5\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "nestedReferences.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            var names = new List<string>();
+            foreach (GameObject made in importer.createdObjects)
+                names.Add(made.name);
+            // Inside the definitions the references register nothing new; below them each of the
+            // three draws its definition alone.
+            Assert.AreEqual("self|r20|r0", string.Join("|", names.ToArray()), "each reference draws its definition once");
+            Assert.AreEqual(1, CountLogged(kFolder + "/nestedReferences.svg: use \"self\": a reference inside the instance of another reference is not drawn"),
+                            "the first reference inside an instance is named");
+            Assert.AreEqual(1, CountLogged(kDone), "the drawing is imported");
+            Near(5f, Named(importer, "r0").transform.position.x, 1e-4f, "a reference after them is drawn");
+        }
+
+        // Path elements without points, as Tango's browser.svg and www.svg hold: their objects
+        // stay, empty, and the rest of the drawing is built.
+        [EngineCheck]
+        public IEnumerator APathWithoutPointsIsLeftEmptyAndTheRestImports()
+        {
+            ListenToLog();
+            string body = "<path id=\"emptyData\" d=\"\" fill=\"#000\" stroke=\"#000\"/><path id=\"noData\"/>" +
+                          "<path id=\"bareMove\" d=\"M\"/><g><path id=\"inGroup\" style=\"fill:none;stroke:#fff\" d=\"\"/></g>" +
+                          "<path id=\"after\" d=\"" + kTriangle + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "noPoints.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            Assert.AreEqual(1, CountLogged(kDone), "the drawing is imported to its end");
+            foreach (string name in new[] { "emptyData", "noData", "bareMove", "inGroup" })
+                Assert.AreEqual(0, SplineOf(Named(importer, name)).GetPointCount(), name + ": its object stays, without points");
+            ExpectPoints(SplineOf(Named(importer, "after")), new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) },
+                         "the path after them");
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
         [EngineCheck]
         public IEnumerator AReferenceCarriesItsStyleAsAValueOnly()
         {

@@ -220,5 +220,53 @@ namespace OrvelVectorShapesTests
                                            "reach its members"), "the group in the clip path is counted");
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
+
+        // Gradients whose transforms' matrices the two-colour gradient draws, or cannot draw:
+        // the ends follow the matrix, the colour bands stay square to the line between them.
+        const string kGradientSkew = "its gradient is drawn without the skew (or the uneven scale) of its gradient transform's matrix";
+
+        [EngineCheck]
+        public IEnumerator AGradientTransformThatSkewsTheGradientIsNamed()
+        {
+            ListenToLog();
+            string stops = "<stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>";
+            string[,] gradients =
+            {
+                // A skew, an uneven scale across a slanting gradient and a radial gradient scaled
+                // unevenly (as Tango's edit-clear.svg scales two) are not drawn.
+                { "slanted", "<linearGradient id=\"slanted\" x2=\"4\" gradientUnits=\"userSpaceOnUse\" " +
+                             "gradientTransform=\"matrix(1,0,0.5,1,0,0)\">" + stops + "</linearGradient>" },
+                { "stretchedAcross", "<linearGradient id=\"stretchedAcross\" x2=\"4\" y2=\"4\" gradientUnits=\"userSpaceOnUse\" " +
+                                     "gradientTransform=\"matrix(1,0,0,2,0,0)\">" + stops + "</linearGradient>" },
+                { "radialStretched", "<radialGradient id=\"radialStretched\" cx=\"2\" cy=\"2\" r=\"2\" gradientUnits=\"userSpaceOnUse\" " +
+                                     "gradientTransform=\"matrix(1,0,0,0.651376,0,10.75754)\">" + stops + "</radialGradient>" },
+                // Turns, even scales and uneven scales along the gradient and across it (as in
+                // edit-clear.svg's matrices that look like skews) are drawn.
+                { "turnedAndStretched", "<linearGradient id=\"turnedAndStretched\" x2=\"4\" gradientUnits=\"userSpaceOnUse\" " +
+                                        "gradientTransform=\"matrix(0.866026,-0.5,0.797491,1.381294,-15.69909,-9.225099)\">" + stops +
+                                        "</linearGradient>" },
+                { "turned", "<linearGradient id=\"turned\" x2=\"4\" y2=\"1\" gradientUnits=\"userSpaceOnUse\" " +
+                            "gradientTransform=\"matrix(0,2,-2,0,5,6)\">" + stops + "</linearGradient>" },
+                { "stretchedAlong", "<linearGradient id=\"stretchedAlong\" x2=\"4\" gradientUnits=\"userSpaceOnUse\" " +
+                                    "gradientTransform=\"matrix(3,0,0,1,0,0) translate(1,1)\">" + stops + "</linearGradient>" },
+                { "radialTurned", "<radialGradient id=\"radialTurned\" cx=\"2\" cy=\"2\" r=\"2\" gradientUnits=\"userSpaceOnUse\" " +
+                                  "gradientTransform=\"matrix(0.965926,0.258819,-0.258819,0.965926,2.9,-5.9)\">" + stops + "</radialGradient>" },
+            };
+            string body = "";
+            for (int i = 0; i < gradients.GetLength(0); ++i)
+                body += gradients[i, 1] + "<path id=\"" + gradients[i, 0] + "\" fill=\"url(#" + gradients[i, 0] + ")\" d=\"" + kSquare + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "gradientSkew.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            string drawing = kFolder + "/gradientSkew.svg: ";
+            Assert.AreEqual(1, CountLogged(drawing + "path \"slanted\": " + kGradientSkew), "the first skewed gradient is named");
+            Assert.AreEqual(1, CountLogged(drawing + "the same in 2 more of its elements: " + kGradientSkew),
+                            "the uneven scales across the gradient are counted, the turns and the scale along it not");
+            for (int i = 0; i < gradients.GetLength(0); ++i)
+                Assert.AreEqual(SplineFillType.Gradient, SplineOf(Named(importer, gradients[i, 0])).GetFillType(), gradients[i, 0] + ": drawn");
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
     }
 }

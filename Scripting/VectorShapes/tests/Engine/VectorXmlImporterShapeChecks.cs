@@ -86,6 +86,39 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
 
+        // The text each basic shape's reader logs before its path (in verbose imports), by its
+        // length; the dot's before the replaced object's name.
+        static readonly string[] readerTexts = { "Line", "Polyline", "Rect", "Circle", "Ellipse" };
+        static readonly int[] readerTextLengths = { 15, 15, 15, 17, 17 };
+        const int kDotTextLength = 14;
+
+        [EngineCheck]
+        public IEnumerator AVerboseImportLogsEachBasicShapesPathAfterItsReadersText()
+        {
+            ListenToLog();
+            VectorXmlImporter importer = MakeImporter();
+            importer.verbose = true;
+            IEnumerator import = ImportDrawing(importer, "verbose.svg", kShapes + "<path id=\"single\" d=\"M1,1\" stroke=\"#000\"/>");
+            while (import.MoveNext())
+                yield return import.Current;
+
+            for (int i = 0; i < readerTexts.Length; ++i)
+            {
+                int found = 0;
+                foreach (string entry in Logged("<path "))
+                {
+                    if (!entry.StartsWith(readerTexts[i], System.StringComparison.Ordinal))
+                        continue;
+                    Assert.AreEqual(readerTextLengths[i], entry.IndexOf("<path ", System.StringComparison.Ordinal), "'" + entry + "'");
+                    ++found;
+                }
+                Assert.IsTrue(found > 0, readerTexts[i] + ": its path is logged");
+            }
+            System.Collections.Generic.List<string> dots = Logged(" single <");
+            Assert.AreEqual(1, dots.Count, "the dot is logged once");
+            Assert.AreEqual(kDotTextLength, dots[0].IndexOf("single", System.StringComparison.Ordinal), "'" + dots[0] + "'");
+        }
+
         [EngineCheck]
         public IEnumerator APathOfOnePointBecomesADotInTheStrokesColour()
         {
@@ -166,6 +199,16 @@ namespace OrvelVectorShapesTests
             "<linearGradient id=\"downCopy\" xlink:href=\"#down\"/>" +
             "<radialGradient id=\"radial\" cx=\"10\" cy=\"10\" r=\"5\">" +
             "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" stop-color=\"#000000\"/></radialGradient>" +
+            "<radialGradient id=\"radialCopy\" xlink:href=\"#radial\"/>" +
+            "<radialGradient id=\"radialCopyRadius\" xlink:href=\"#radial\" r=\"4\"/>" +
+            "<radialGradient id=\"radialCopyCentre\" xlink:href=\"#radial\" cx=\"0\"/>" +
+            "<radialGradient id=\"radialFocused\" xlink:href=\"#radial\" fx=\"6\"/>" +
+            "<radialGradient id=\"radialFocusedCopy\" xlink:href=\"#radialFocused\" r=\"3\"/>" +
+            "<radialGradient id=\"radialMoved\" xlink:href=\"#radial\" gradientTransform=\"translate(0,10)\"/>" +
+            "<radialGradient id=\"radialMovedCopy\" xlink:href=\"#radialMoved\"/>" +
+            "<radialGradient id=\"radialMovedOwn\" xlink:href=\"#radialMoved\" gradientTransform=\"translate(10,0)\"/>" +
+            "<linearGradient id=\"movedCopy\" xlink:href=\"#moved\" x2=\"20\"/>" +
+            "<linearGradient id=\"linearOfRadial\" xlink:href=\"#radial\" x2=\"10\"/>" +
             "<linearGradient id=\"point\" x1=\"3\" y1=\"3\" x2=\"3\" y2=\"3\"><stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>" +
             "<linearGradient id=\"noOffset\"><stop stop-color=\"#ff0000\"/><stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>" +
             "<linearGradient id=\"shortMatrix\" gradientTransform=\"matrix(1,0,0)\"><stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>" +
@@ -186,6 +229,19 @@ namespace OrvelVectorShapesTests
             new GradientCase("downCopy", new Color(1f, 1f, 1f, 0.5f), new Color(0f, 1f, 0f, 1f), new Vector2(0f, -5f), 0.2f, 180f),
             // From the centre to a radius to its right.
             new GradientCase("radial", black, new Color(1f, 1f, 1f, 1f), new Vector2(12.5f, -10f), 0.4f, 90f),
+            // A gradient referring to another takes the attributes the other states (its centre,
+            // radius, focus, ends and transform) for those it does not state itself.
+            new GradientCase("radialCopy", black, new Color(1f, 1f, 1f, 1f), new Vector2(12.5f, -10f), 0.4f, 90f),
+            new GradientCase("radialCopyRadius", black, new Color(1f, 1f, 1f, 1f), new Vector2(12f, -10f), 0.5f, 90f),
+            new GradientCase("radialCopyCentre", black, new Color(1f, 1f, 1f, 1f), new Vector2(2.5f, -10f), 0.4f, 90f),
+            new GradientCase("radialFocused", black, new Color(1f, 1f, 1f, 1f), new Vector2(10.5f, -10f), 2f / 9f, 90f),
+            new GradientCase("radialFocusedCopy", black, new Color(1f, 1f, 1f, 1f), new Vector2(9.5f, -10f), 2f / 7f, 90f),
+            new GradientCase("radialMoved", black, new Color(1f, 1f, 1f, 1f), new Vector2(12.5f, -20f), 0.4f, 90f),
+            new GradientCase("radialMovedCopy", black, new Color(1f, 1f, 1f, 1f), new Vector2(12.5f, -20f), 0.4f, 90f),
+            new GradientCase("radialMovedOwn", black, new Color(1f, 1f, 1f, 1f), new Vector2(22.5f, -10f), 0.4f, 90f),
+            new GradientCase("movedCopy", blue, red, new Vector2(15f, -5f), 0.1f, 90f),
+            // Of another kind's gradient only the stops are taken: the ends run from (0, 0).
+            new GradientCase("linearOfRadial", black, new Color(1f, 1f, 1f, 1f), new Vector2(5f, 0f), 0.2f, 90f),
             new GradientCase("point", blue, black, new Vector2(3f, -3f), 1f, 180f),
             new GradientCase("noOffset", blue, black, Vector2.zero, 1f, 180f),
         };

@@ -166,11 +166,13 @@ std::string MakeCheckBundle(const std::string& root)
 }
 
 std::string RunPlayer(const std::string& bundle, const std::string& name, const std::string& environment,
-                      const std::string& options)
+                      const std::string& options, int* status)
 {
     const std::string base = bundle + "/../" + name;
-    Run(environment + " ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" + bundle + "' '" +
-        ORVEL_PLAYER_PATH + "' " + options + " >'" + base + ".out' 2>&1");
+    const int exited = Run(environment + " ORVEL_DEVICE_ROOT='" + base + ".device' ORVEL_BUNDLE_PATH='" + bundle + "' '" +
+                           ORVEL_PLAYER_PATH + "' " + options + " >'" + base + ".out' 2>&1");
+    if (status != nullptr)
+        *status = exited;
     return ReadFile(base + ".out");
 }
 

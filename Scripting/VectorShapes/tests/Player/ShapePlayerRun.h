@@ -46,9 +46,10 @@ std::string MakeCheckBundle(const std::string& root);
 /// Removes the folders MakeRoot made (the tests' environment does so when they end).
 void RemoveMadeRoots();
 
-/// Runs the player on the bundle with the environment assignments and options; its output.
+/// Runs the player on the bundle with the environment assignments and options; its output, and
+/// its exit status where asked.
 std::string RunPlayer(const std::string& bundle, const std::string& name, const std::string& environment,
-                      const std::string& options);
+                      const std::string& options, int* status = nullptr);
 
 /// The lines that begin with the prefix, without it.
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix);

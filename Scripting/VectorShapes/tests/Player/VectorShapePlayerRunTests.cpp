@@ -1,7 +1,8 @@
 // Built scenes of the shape kit in orvel-player: a shape button tapped by a touch script (its
 // hover tween, its click tween's end and one clone, in screenshots and the run's lines), a bone
-// chain whose tip follows a target that a script moves, a magnet bulging a shape's outline and a
-// flip-book stepping through its frames.
+// chain whose tip follows a target that a script moves, a magnet bulging a shape's outline, a
+// flip-book stepping through its frames and importers of drawings nested too deep or referring
+// to themselves.
 #include "Scripting/VectorShapes/tests/Player/ShapePlayerRun.h"
 
 #include <gtest/gtest.h>
@@ -185,8 +186,8 @@ std::string ButtonScene()
                           "]}, {target: ref(111), id: \"Press\", duration: 0.5, autoPlay: false, properties: [" +
                           Vector3Property("position", "{x: 2, y: 3, z: 0}") + "]}]\n");
     text += Behaviour(108, 100, 22,
-                      "    actions = {spawn: [ref(120)], notify: [ref(132)], phase1: {sound: ref(106), message: \"Press\", fromEnd: true}, "
-                      "phase2: {message: \"Hover\", fromEnd: true}, phase3: {message: \"Hover\", playBackwards: true}}\n");
+                      "    actions = {spawn: [ref(120)], messaged: [ref(132)], click: {sound: ref(106), tweenId: \"Press\", fromEnd: true}, "
+                      "hoverEnter: {tweenId: \"Hover\", fromEnd: true}, hoverExit: {tweenId: \"Hover\", playBackwards: true}}\n");
     text += Object(110, "Marker", "{x: -2, y: 3, z: 0}", {{114, 112}, {33, 113}, {23, 114}});
     text += Shape(112, 110, 20, Square(0.5f), "{r: 0, g: 1, b: 0, a: 1}");
     text += Object(120, "Spark", "{x: 0, y: -4, z: 0}", {});
@@ -429,6 +430,85 @@ TEST(VectorShapePlayerRun, AFlipBooksClipShowsEachFrameAloneInNameOrder)
                 << "screenshot " << k << ", frame " << other << ": " << Show(pixel) << "\n" << output;
         }
     }
+}
+
+// Drawings a user's files may hold: groups nested 50,000 and 200,000 deep around one path,
+// gradients that refer to one another in a cycle, a definition that refers to itself, and
+// numbers out of a float's range. Script 20 is the importer; one importer per drawing.
+const char* const kDrawingHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
+
+std::string Nested(int groups)
+{
+    std::string text = kDrawingHead;
+    for (int i = 0; i < groups; ++i)
+        text += "<g>";
+    text += "<path fill=\"#ff0000\" d=\"M0,0 L1,0 L1,1 Z\"/>";
+    for (int i = 0; i < groups; ++i)
+        text += "</g>";
+    return text + "</svg>";
+}
+
+const std::map<std::string, std::string>& HostileDrawings()
+{
+    static const std::map<std::string, std::string> drawings = {
+        {"nested50000.svg", Nested(50000)},
+        {"nested200000.svg", Nested(200000)},
+        {"gradientCycle.svg", std::string(kDrawingHead) +
+                                  "<defs><linearGradient id=\"a\" xlink:href=\"#b\"><stop offset=\"0\" stop-color=\"#ff0000\"/></linearGradient>"
+                                  "<linearGradient id=\"b\" xlink:href=\"#a\"/><radialGradient id=\"c\" xlink:href=\"#c\" r=\"3\"/>"
+                                  "<radialGradient id=\"d\" xlink:href=\"#e\"/><radialGradient id=\"e\" xlink:href=\"#d\"/></defs>"
+                                  "<path fill=\"url(#a)\" d=\"M0,0 L1,0 L1,1 Z\"/><path fill=\"url(#b)\" stroke=\"url(#c)\" d=\"M0,0 L1,0 L1,1 Z\"/>"
+                                  "<path fill=\"url(#e)\" d=\"M0,0 L1,0 L1,1 Z\"/></svg>"},
+        {"referenceCycle.svg", std::string(kDrawingHead) +
+                                   "<defs><path id=\"a\" d=\"M0,0 L1,0 L1,1 Z\"><use id=\"a\"/></path></defs><use id=\"a\"/></svg>"},
+        {"outOfRange.svg", std::string(kDrawingHead) +
+                               "<path fill=\"#00ff00\" stroke=\"#000\" stroke-width=\"1e38\" d=\"M0,0 L1e38,0 L1e38,1e38 Z\"/>"
+                               "<path d=\"M-3.4e38,0 L3.4e38,0 L0,3.4e38 Z\"/><path d=\"M1e39,0 L1e400,0 L0,1 Z\"/>"
+                               "<circle r=\"1e38\" cx=\"1e38\" cy=\"-1e38\"/><rect width=\"1e38\" height=\"3e38\" x=\"-1e38\"/>"
+                               "<ellipse rx=\"1e-45\" ry=\"1e38\"/><path transform=\"scale(1e38)\" d=\"M0,0 L1,0 L1,1 Z\"/>"
+                               "<path transform=\"matrix(1e38,0,0,1e38,1e38,1e38)\" d=\"M0,0 L1,0 L1,1 Z\"/>"
+                               "<g transform=\"translate(1e38,1e38) scale(1e38) rotate(1e38)\"><path d=\"M0,0 L1,0 L1,1 Z\"/></g>"
+                               "<linearGradient id=\"g\" x1=\"1e38\" x2=\"-1e38\" gradientTransform=\"matrix(1e38,0,0,1e38,0,0)\">"
+                               "<stop offset=\"1e38\" stop-color=\"#fff\" stop-opacity=\"1e38\"/></linearGradient>"
+                               "<path fill=\"url(#g)\" d=\"M0,0 L1,0 L1,1 Z\"/><path d=\"M0,0 L1e-45,0 L1e-45,1e-45 Z\"/>"
+                               "<path stroke=\"#000\" stroke-width=\"-1e38\" d=\"M0,0 L5,0 L5,5 Z\"/>"
+                               "<polygon points=\"1e38,1e38 -1e38,1e38 0,-1e38\"/><line x1=\"1e38\" x2=\"-1e38\" stroke=\"#000\"/></svg>"},
+    };
+    return drawings;
+}
+
+std::string HostileDrawingScene()
+{
+    std::string text = Settings("Scenes/HostileDrawings", {"OrvelVectorShapes.dll/VectorXmlImporter"});
+    int id = 100;
+    for (const auto& drawing : HostileDrawings()) {
+        text += Object(id, "Importer " + drawing.first, "{x: 0, y: 0, z: 0}", {{114, id + 2}});
+        text += Behaviour(id + 2, id, 20, "    usePath = true\n    sourcePath = \"" + drawing.first + "\"\n");
+        id += 10;
+    }
+    return text;
+}
+
+TEST(VectorShapePlayerRun, HostileDrawingsEndTheirImportAndThePlayerPlaysOn)
+{
+    const std::string root = MakeRoot("hostile-drawings");
+    ASSERT_FALSE(root.empty());
+    const std::string bundle = MakeBundle(root, HostileDrawingScene());
+    ASSERT_FALSE(bundle.empty());
+    for (const auto& drawing : HostileDrawings())
+        std::ofstream(bundle + "/Data/" + drawing.first, std::ios::binary) << drawing.second;
+    int status = -1;
+    const std::string output = RunPlayer(bundle, "hostile", "", "-batchmode -frames 30", &status);
+    EXPECT_EQ(0, status) << output;
+    EXPECT_EQ(1u, LinesAfter(output, "-> applicationWillTerminate()").size()) << "the player quits at its last frame\n" << output;
+    // The nested drawings are refused, each with one error that names it; the others are built.
+    for (const char* nested : {"nested50000.svg", "nested200000.svg"})
+        EXPECT_EQ(1u, LinesAfter(output, std::string(nested) + ": its elements nest deeper than the 256 levels the importer reads; "
+                                                                "nothing was built").size())
+            << nested << "\n" << output;
+    EXPECT_EQ(3u, LinesAfter(output, "The drawing was imported").size()) << output;
+    EXPECT_EQ(1u, LinesAfter(output, "referenceCycle.svg: use \"a\": a reference inside the instance of another reference is not drawn").size())
+        << output;
 }
 
 }  // namespace
