@@ -189,6 +189,16 @@ protected:
         return operation;
     }
 
+    // The scripting manager until it is destroyed: one whose engine assembly is not loaded, so
+    // that it knows no managed engine class (as none is known once the manager is gone). The
+    // test's own manager is made again by the next test.
+    Object* NewManagerWithoutEngineClasses()
+    {
+        Object* manager = Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_EQ(manager, FindScriptingManager());
+        return manager;
+    }
+
     // Frames of the preload queue until it is idle (at most about five seconds).
     // Frames until the queue is idle (at most ten seconds: a frame's step never waits).
     void RunPreloadingUntilIdle()
@@ -265,15 +275,18 @@ TEST_F(CoroutineOperationTest, AStoppedWaitLeavesTheOperationWithoutCallbackAndT
     CallStatic("FinalizeNow", coroutine);
 }
 
-// A wrapper gives its one reference back once; after that, like a wrapper that never held an
-// operation, it raises the null-reference exception "GetRef". (A null self never gets this far:
-// the runtime raises for a managed call on null itself.)
-TEST_F(CoroutineOperationTest, ADestroyedWrapperRaisesGetRefAndReleasesNothingMore)
+// A wrapper gives its one reference back once, also when it is finalized at shut-down, after
+// the scripting manager is gone; after that, like a wrapper that never held an operation, it
+// raises the null-reference exception "GetRef". (A null self never gets this far: the runtime
+// raises for a managed call on null itself.)
+TEST_F(CoroutineOperationTest, AWrapperGivesItsReferenceBackOnceAndThenRaisesGetRef)
 {
     ScriptingObjectPtr wrapper = nullptr;
     GatedOperation* operation = QueueOperation(wrapper);
     ASSERT_EQ(3, operation->GetRefCount());
+    Object* gone = NewManagerWithoutEngineClasses();
     EXPECT_EQ("", Destroy(wrapper));
+    DestroySingleObject(gone);
     EXPECT_EQ(2, operation->GetRefCount());
     EXPECT_EQ(nullptr, GetAsyncOperationOfScriptingObject(wrapper));
     const char* const raised = "System.NullReferenceException|GetRef";
@@ -290,43 +303,18 @@ TEST_F(CoroutineOperationTest, ADestroyedWrapperRaisesGetRefAndReleasesNothingMo
     CallStatic("FinalizeNow", wrapper);
 }
 
-// The wrappers still alive at shut-down are finalized after the scripting manager is gone (here
-// one that knows no managed AsyncOperation class stands for it): they still give their reference
-// back, and raise nothing into the finalizer.
-TEST_F(CoroutineOperationTest, AWrapperFinalizedWithoutTheScriptingManagerGivesItsReferenceBack)
-{
-    ScriptingObjectPtr wrapper = nullptr;
-    GatedOperation* operation = QueueOperation(wrapper);
-    ASSERT_EQ(3, operation->GetRefCount());
-    ScriptingClassPtr scriptClass = m_ScriptClass;
-    Object* bare = Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    ASSERT_EQ(bare, FindScriptingManager());
-    void* arguments[] = {wrapper};
-    ScriptingObjectPtr thrown = CallStaticMethodByName(scriptClass, "Destroy", arguments);
-    DestroySingleObject(bare);
-    EXPECT_EQ("", std::string(ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(thrown)).c_str()));
-    EXPECT_EQ(2, operation->GetRefCount());
-
-    operation->gate = true;
-    RunPreloadingUntilIdle();
-    operation->Release();
-    EXPECT_EQ(1, s_DeletedOperations.load());
-    CallStatic("FinalizeNow", wrapper);
-}
-
-// Where no wrapper can be made (here the scripting manager is one whose engine assembly is not
-// loaded, so it knows no managed AsyncOperation class) the reference the caller handed over is
-// given back: the queue's is the last, and the operation is freed once the queue is done with it.
+// Where no wrapper can be made (here the scripting manager knows no managed AsyncOperation class)
+// the reference the caller handed over is given back: the queue's is the last, and the operation
+// is freed once the queue is done with it.
 TEST_F(CoroutineOperationTest, AnOperationNoWrapperCanBeMadeForIsFreedWithTheQueue)
 {
     GatedOperation* operation = new GatedOperation();
     GetPreloadManager().AddToQueue(operation);
     ASSERT_EQ(2, operation->GetRefCount());
-    Object* bare = Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    ASSERT_EQ(bare, FindScriptingManager());
+    Object* unable = NewManagerWithoutEngineClasses();
     const size_t heldBefore = GetRecordsHeldByWrappersCount();
     EXPECT_EQ(nullptr, CreateScriptingAsyncOperation(operation));
-    DestroySingleObject(bare);
+    DestroySingleObject(unable);
     EXPECT_EQ(heldBefore, GetRecordsHeldByWrappersCount());
     EXPECT_EQ(1, operation->GetRefCount());
 
