@@ -32,8 +32,8 @@ public:
     /// so a sound of a higher rate is refused.
     enum { kMaxFrequency = 1000000 };
     /// The lowest sample rate of a sound read from encoded bytes, in Hz: a lower one is a damaged
-    /// header field rather than a recording (telephone sound has 8000 Hz), and would make a clip
-    /// of a moment last for hours. Script-fed clips may go down to 1 Hz.
+    /// header field rather than a recording (telephone sound is sampled at 8000 Hz), and would
+    /// make a clip of a moment last for hours. Script-fed clips may go down to 1 Hz.
     enum { kMinFileFrequency = 1000 };
 
     explicit AudioClip(MemoryLabel label);
