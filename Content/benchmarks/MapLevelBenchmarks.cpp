@@ -7,7 +7,8 @@
 //     before; each writes its frame's map draws as a draw list;
 //   Replay/1 and Replay/0 those draw lists replayed by orvel-drawlist-replay, a program of
 //     nothing but EGL and OpenGL ES 2.0, on the same renderer (its main thread's CPU time per
-//     frame is the manual time; its wall time is a counter).
+//     frame is the manual time; its wall time is a counter); each writes the frame's draw list
+//     itself before it replays it.
 // CPU times are the main thread's, as llvmpipe does its vertex and set-up work there.
 #include <benchmark/benchmark.h>
 
@@ -72,29 +73,45 @@ void LevelLoad(benchmark::State& state)
 }
 BENCHMARK(LevelLoad)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void WholeMapFrame(benchmark::State& state)
+// The map level with the whole map in view at the detail asked for, three frames in.
+void ShowWholeMap(bool detail)
 {
-    const bool detail = state.range(0) != 0;
     Load(3);
     Invoke("ShowWholeMap", nullptr, 0);
     if (!detail)
         Invoke("UseFullDetail", nullptr, 0);
     OrvelTestEngine_StepFrames(3);
+}
+
+/// Writes the shown frame's map draws as the draw list of that detail; the number of draws.
+int WriteDrawList(bool detail)
+{
+    MonoString* path = mono_string_new(mono_domain_get(), DrawListPath(detail).c_str());
+    void* arguments[1] = {path};
+    return IntResult(Invoke("WriteDrawList", arguments, 1));
+}
+
+void WholeMapFrame(benchmark::State& state)
+{
+    const bool detail = state.range(0) != 0;
+    ShowWholeMap(detail);
     for (auto _ : state)
         OrvelTestEngine_StepFrames(1);
     state.counters["triangles"] = IntResult(Invoke("ShownTriangles", nullptr, 0));
-    MonoString* path = mono_string_new(mono_domain_get(), DrawListPath(detail).c_str());
-    void* arguments[1] = {path};
-    state.counters["draws"] = IntResult(Invoke("WriteDrawList", arguments, 1));
+    state.counters["draws"] = WriteDrawList(detail);
     state.SetLabel(detail ? "detail of its size on screen" : "full detail");
     Load(kEmptyLevel);
 }
 BENCHMARK(WholeMapFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// Writes its draw list itself: repetitions run in any order, so it may run before the frame.
 void Replay(benchmark::State& state)
 {
     const bool detail = state.range(0) != 0;
     const int frames = 40;
+    ShowWholeMap(detail);
+    WriteDrawList(detail);
+    Load(kEmptyLevel);
     const std::string command = std::string("'") + ORVEL_DRAWLIST_REPLAY + "' '" + DrawListPath(detail) + "' " +
                                 std::to_string(frames) + " '" + DrawListPath(detail) + ".ppm'";
     double cpu = 0, wall = 0;
@@ -103,7 +120,7 @@ void Replay(benchmark::State& state)
         FILE* output = popen(command.c_str(), "r");
         if (output == nullptr || std::fscanf(output, "draws %zu triangles %zu cpu_ms_per_frame %lf wall_ms_per_frame %lf",
                                              &draws, &triangles, &cpu, &wall) != 4) {
-            state.SkipWithError("the replay did not run (run WholeMapFrame first)");
+            state.SkipWithError("the replay did not run");
             if (output != nullptr)
                 pclose(output);
             return;

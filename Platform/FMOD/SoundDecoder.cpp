@@ -157,10 +157,15 @@ std::string ReadHeaderComplaints(SNDFILE* file)
     {
         const char* end = std::strchr(line, '\n');
         const std::string text(line, end != nullptr ? size_t(end - line) : std::strlen(line));
-        if (text.find("should be") != std::string::npos || text.compare(0, 5, "Error") == 0 ||
-            text.compare(0, 7, "Warning") == 0 || text.compare(0, 3, "***") == 0)
-            complaints += (complaints.empty() ? "" : "; ") + text;
         line = end != nullptr ? end + 1 : line + text.size();
+        // The log indents the fields it lists and pads their names into columns.
+        std::string complaint;
+        for (char c : text)
+            if (c != ' ' || (!complaint.empty() && complaint.back() != ' '))
+                complaint += c;
+        if (complaint.find("should be") != std::string::npos || complaint.compare(0, 5, "Error") == 0 ||
+            complaint.compare(0, 7, "Warning") == 0 || complaint.compare(0, 3, "***") == 0)
+            complaints += (complaints.empty() ? "" : "; ") + complaint;
     }
     return complaints;
 }

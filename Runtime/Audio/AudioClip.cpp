@@ -273,13 +273,15 @@ bool AudioClip::ReadFormatBack(std::string& reason)
     }
     float frequency = 0.0f;
     m_Sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
-    m_Frequency = frequency >= 1.0f && frequency <= float(kMaxFrequency) ? int(frequency) : 0;
+    const int lowest = m_IsUserPCM ? 1 : int(kMinFileFrequency);
+    m_Frequency = frequency >= float(lowest) && frequency <= float(kMaxFrequency) ? int(frequency) : 0;
     FMOD_MODE mode = 0;
     if (m_Sound->getMode(&mode) == FMOD_OK)
         m_3D = (mode & FMOD_3D) != 0;
     if (m_Channels > 0 && m_Frequency > 0)
         return true;
-    reason = FormatString("%d channels at %.0f Hz; a clip plays 1 to %d Hz", channels, double(frequency), int(kMaxFrequency));
+    reason = FormatString("%d channels at %.0f Hz; a clip plays %d to %d Hz", channels, double(frequency), lowest,
+                          int(kMaxFrequency));
     return false;
 }
 
@@ -292,7 +294,22 @@ void AudioClip::ReportLoadFailure(const std::string& reason)
                       this);
 }
 
-bool AudioClip::CheckEncodedData(std::string& reason) const
+void AudioClip::ReportHeaderWarnings(std::vector<std::string> warnings)
+{
+    // The sound library reads past what it finds wrong; the clip says where.
+    if (!m_Sound->GetHeaderComplaints().empty())
+        warnings.push_back("the sound library read past faults of its header: " + m_Sound->GetHeaderComplaints());
+    if (warnings.empty())
+        return;
+    std::string text = warnings[0];
+    for (size_t i = 1; i < warnings.size(); ++i)
+        text += "; " + warnings[i];
+    ReportLogMessage(FormatString("%s: its audio data plays, though %s", DescribeObjectAndFile(*this).c_str(), text.c_str())
+                         .c_str(),
+                     0, "", __LINE__, kLogModeScriptWarning, this);
+}
+
+bool AudioClip::CheckEncodedData(std::string& reason, std::vector<std::string>& warnings) const
 {
     if (m_IsUserPCM)
         return true;
@@ -310,8 +327,12 @@ bool AudioClip::CheckEncodedData(std::string& reason) const
         return true;
     FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
     std::string problem;
-    if (ReadWaveFormat(bytes, size, format, problem))
+    if (ReadWaveFormat(bytes, size, format, problem, warnings))
+    {
+        for (std::string& warning : warnings)
+            warning = "the sound " + warning;
         return true;
+    }
     reason = "the sound " + problem;
     return false;
 }
@@ -321,7 +342,8 @@ bool AudioClip::LoadSound()
     ReleaseSounds();
     m_LoadFailed = false;
     std::string damage;
-    if (!CheckEncodedData(damage))
+    std::vector<std::string> warnings;
+    if (!CheckEncodedData(damage, warnings))
     {
         m_Channels = 0;
         m_Frequency = 0;
@@ -350,6 +372,7 @@ bool AudioClip::LoadSound()
         ReportLoadFailure(reason);
         return false;
     }
+    ReportHeaderWarnings(warnings);
     if (stream && m_UseHardware)
     {
         m_Sound->release();

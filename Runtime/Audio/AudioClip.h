@@ -31,6 +31,10 @@ public:
     /// The highest sample rate of a clip's sound, in Hz: the sound system plays no channel faster,
     /// so a sound of a higher rate is refused.
     enum { kMaxFrequency = 1000000 };
+    /// The lowest sample rate of a sound read from encoded bytes, in Hz: a lower one is a damaged
+    /// header field rather than a recording (telephone sound is sampled at 8000 Hz), and would
+    /// make a clip of a moment last for hours. Script-fed clips may go down to 1 Hz.
+    enum { kMinFileFrequency = 1000 };
 
     explicit AudioClip(MemoryLabel label);
     /// Releases every sound.
@@ -47,9 +51,9 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     /// (Re)creates the sound; false when there is none. Bytes the sound system can not make a
-    /// playable sound of (or a sound of no channels, or of a rate outside 1 to kMaxFrequency, or a
-    /// WAV file whose header does not fit its bytes) are reported with the clip's name and file,
-    /// and leave the clip not ready to play.
+    /// playable sound of (or a sound of no channels, or of a rate no clip plays, or a WAV file
+    /// whose header does not fit its bytes) are reported with the clip's name and file, and leave
+    /// the clip not ready to play; header faults the sound is read past are a warning naming them.
     bool LoadSound();
     /// Stops and releases every sound and instance channel.
     void ReleaseSounds();
@@ -114,10 +118,14 @@ private:
     FMOD::Sound* CreateFMODSound();
     /// False, with the reason, for encoded bytes whose header does not fit them: a WAV file (by its
     /// type or its signature) that the data builder would refuse, or a typed clip without bytes.
-    bool CheckEncodedData(std::string& reason) const;
-    /// False, with the reason, for a sound no clip plays: no channels, or a rate outside 1 to
-    /// kMaxFrequency.
+    /// What the data builder warns of in a WAV file it takes is added to `warnings`.
+    bool CheckEncodedData(std::string& reason, std::vector<std::string>& warnings) const;
+    /// False, with the reason, for a sound no clip plays: no channels, or a rate outside
+    /// kMinFileFrequency (1 for a script-fed clip) to kMaxFrequency.
     bool ReadFormatBack(std::string& reason);
+    /// One warning with the clip's name and file for the header's faults the sound was read past:
+    /// the check's, then the sound library's.
+    void ReportHeaderWarnings(std::vector<std::string> warnings);
     /// Logs that the clip's bytes give no playable sound, and why.
     void ReportLoadFailure(const std::string& reason);
     void CachePCMCallbacks();

@@ -64,7 +64,8 @@ public:
     bool CheckFMODError(FMOD_RESULT result, const char* prefix);
 
     /// nameOrData is a UTF-8 path unless the mode opens memory or a user sound. These three record
-    /// the failure's text and code without logging it; their callers report.
+    /// the failure's text and code without logging it; their callers report, and the caller of a
+    /// created sound reports its header complaints (Sound::GetHeaderComplaints) with its own name.
     FMOD::Sound* CreateFMODSound(const void* nameOrData, FMOD_CREATESOUNDEXINFO exinfo, FMOD_MODE mode,
                                  bool useHardware);
     FMOD::Channel* PlaySound(FMOD::Sound* sound, bool paused);

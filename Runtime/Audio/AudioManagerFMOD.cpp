@@ -365,8 +365,6 @@ FMOD::Sound* AudioManager::CreateFMODSound(const void* nameOrData, FMOD_CREATESO
         m_LastErrorCode = result;
         return nullptr;
     }
-    if (!sound->GetHeaderComplaints().empty())
-        WarningString(("The sound's header does not match its data: " + sound->GetHeaderComplaints()).c_str());
     sound->setMode(FMOD_LOOP_OFF);
     return sound;
 }

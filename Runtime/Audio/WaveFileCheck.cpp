@@ -32,7 +32,8 @@ bool HasWaveSignature(const uint8_t* bytes, size_t size)
     return size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
 }
 
-bool ReadWaveFormat(const uint8_t* bytes, size_t size, FMOD_SOUND_FORMAT& format, std::string& error)
+bool ReadWaveFormat(const uint8_t* bytes, size_t size, FMOD_SOUND_FORMAT& format, std::string& error,
+                    std::vector<std::string>& warnings)
 {
     if (!HasWaveSignature(bytes, size))
     {
@@ -41,7 +42,12 @@ bool ReadWaveFormat(const uint8_t* bytes, size_t size, FMOD_SOUND_FORMAT& format
     }
     bool hasFormat = false;
     bool hasData = false;
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint32_t byteRate = 0;
+    uint16_t blockAlign = 0;
     uint16_t bits = 0;
+    uint32_t dataSize = 0;
     for (size_t at = 12; at + 8 <= size;)
     {
         const uint32_t chunkSize = ReadLittle32(bytes + at + 4);
@@ -60,8 +66,10 @@ bool ReadWaveFormat(const uint8_t* bytes, size_t size, FMOD_SOUND_FORMAT& format
                 return false;
             }
             const uint16_t tag = ReadLittle16(bytes + body);
-            const uint16_t channels = ReadLittle16(bytes + body + 2);
-            const uint32_t rate = ReadLittle32(bytes + body + 4);
+            channels = ReadLittle16(bytes + body + 2);
+            rate = ReadLittle32(bytes + body + 4);
+            byteRate = ReadLittle32(bytes + body + 8);
+            blockAlign = ReadLittle16(bytes + body + 12);
             bits = ReadLittle16(bytes + body + 14);
             if (tag != kWavePCMFormat && tag != kWaveExtensibleFormat)
             {
@@ -79,17 +87,22 @@ bool ReadWaveFormat(const uint8_t* bytes, size_t size, FMOD_SOUND_FORMAT& format
                 error = "is a WAV file that does not hold PCM samples";
                 return false;
             }
-            if (channels == 0 || channels > kMaximumWaveChannels || rate == 0 || rate > AudioClip::kMaxFrequency)
+            if (channels == 0 || channels > kMaximumWaveChannels || rate < AudioClip::kMinFileFrequency ||
+                rate > AudioClip::kMaxFrequency)
             {
                 error = "is a WAV file with " + std::to_string(channels) + " channels at " + std::to_string(rate) +
-                        " Hz (a clip plays 1 to " + std::to_string(kMaximumWaveChannels) + " channels at 1 to " +
+                        " Hz (a clip plays 1 to " + std::to_string(kMaximumWaveChannels) + " channels at " +
+                        std::to_string(int(AudioClip::kMinFileFrequency)) + " to " +
                         std::to_string(int(AudioClip::kMaxFrequency)) + " Hz)";
                 return false;
             }
             hasFormat = true;
         }
         else if (std::memcmp(bytes + at, "data", 4) == 0)
+        {
             hasData = chunkSize > 0;
+            dataSize = chunkSize;
+        }
         // Chunks are padded to an even size.
         at = body + chunkSize + (chunkSize & 1u);
     }
@@ -100,20 +113,33 @@ bool ReadWaveFormat(const uint8_t* bytes, size_t size, FMOD_SOUND_FORMAT& format
     }
     switch (bits)
     {
-    case 8:
-        format = FMOD_SOUND_FORMAT_PCM8;
-        return true;
-    case 16:
-        format = FMOD_SOUND_FORMAT_PCM16;
-        return true;
-    case 24:
-        format = FMOD_SOUND_FORMAT_PCM24;
-        return true;
-    case 32:
-        format = FMOD_SOUND_FORMAT_PCM32;
-        return true;
+    case 8: format = FMOD_SOUND_FORMAT_PCM8; break;
+    case 16: format = FMOD_SOUND_FORMAT_PCM16; break;
+    case 24: format = FMOD_SOUND_FORMAT_PCM24; break;
+    case 32: format = FMOD_SOUND_FORMAT_PCM32; break;
     default:
         error = "is a WAV file with " + std::to_string(bits) + "-bit samples";
         return false;
     }
+    // The frames are read a block align apart: one that does not hold a frame of the channels'
+    // samples leaves no way to read them as the header says.
+    const uint32_t frameBytes = uint32_t(channels) * bits / 8;
+    if (blockAlign != frameBytes)
+    {
+        error = "is a WAV file whose frames can not be read as its header says: its block align is " +
+                std::to_string(blockAlign) + " bytes, but a frame of " + std::to_string(channels) + " channels of " +
+                std::to_string(bits) + "-bit samples takes " + std::to_string(frameBytes);
+        return false;
+    }
+    const uint64_t expectedByteRate = uint64_t(rate) * frameBytes;
+    if (byteRate != expectedByteRate)
+        warnings.push_back("is a WAV file whose header gives " + std::to_string(byteRate) + " bytes a second where " +
+                           std::to_string(rate) + " Hz of " + std::to_string(frameBytes) + "-byte frames take " +
+                           std::to_string(expectedByteRate) + " (the sample rate is played)");
+    if (const uint32_t rest = dataSize % frameBytes)
+        warnings.push_back("is a WAV file whose data chunk of " + std::to_string(dataSize) +
+                           " bytes ends inside a frame of " + std::to_string(frameBytes) + " bytes; " +
+                           std::to_string(rest) + (rest == 1 ? " byte" : " bytes") + " after its last whole frame " +
+                           (rest == 1 ? "is" : "are") + " not played");
+    return true;
 }

@@ -72,14 +72,13 @@ uint32_t TriangleStripifier::ThirdInWinding(uint32_t triangle, uint32_t first, u
 }
 
 void TriangleStripifier::ExtendStrip(std::vector<uint32_t>& strip, std::vector<uint32_t>& triangles, uint32_t current,
-                                     bool reversed) const
+                                     bool reversed)
 {
     for (;;) {
         const size_t i = strip.size() - 2;
         const uint32_t a = strip[i], b = strip[i + 1];
         const uint32_t next = NeighbourAcross(current, a, b);
-        if (next == kNoNeighbour || m_Used[next]
-            || std::find(triangles.begin(), triangles.end(), next) != triangles.end())
+        if (next == kNoNeighbour || m_Taken[next])
             return;
         // Triangle i of the strip is (a, b, d) for even i and (b, a, d) for odd i; it must run in
         // the neighbour's own winding (against it while the strip runs reversed).
@@ -89,16 +88,18 @@ void TriangleStripifier::ExtendStrip(std::vector<uint32_t>& strip, std::vector<u
             return;
         strip.push_back(d);
         triangles.push_back(next);
+        m_Taken[next] = 1;
         current = next;
     }
 }
 
 void TriangleStripifier::TrackStrip(uint32_t triangle, int rotation, std::vector<uint32_t>& strip,
-                                    std::vector<uint32_t>& triangles) const
+                                    std::vector<uint32_t>& triangles)
 {
     const uint32_t* v = m_Triangles[triangle].vertices;
     strip.assign({v[rotation % 3], v[(rotation + 1) % 3], v[(rotation + 2) % 3]});
     triangles.assign(1, triangle);
+    m_Taken[triangle] = 1;
     ExtendStrip(strip, triangles, triangle, false);
 
     // Extend at the start: run the strip backwards from the first triangle. Reversing a strip of
@@ -108,6 +109,9 @@ void TriangleStripifier::TrackStrip(uint32_t triangle, int rotation, std::vector
     std::reverse(strip.begin(), strip.end());
     std::reverse(triangles.begin(), triangles.end());
     ExtendStrip(strip, triangles, triangle, reversed);
+    // Only the used triangles stay taken: the next tracking starts from the used flags again.
+    for (uint32_t tracked : triangles)
+        m_Taken[tracked] = 0;
     if (!reversed)
         return;
     if (strip.size() % 2 == 1) {
@@ -134,6 +138,7 @@ bool TriangleStripifier::Build(const uint32_t* indices, int triangleCount)
     const uint32_t* order = m_Sort.Sort(linkCounts.data(), uint32_t(triangleCount));
     const std::vector<uint32_t> visit(order, order + triangleCount);
     m_Used.assign(size_t(triangleCount), 0);
+    m_Taken = m_Used;
     std::vector<uint32_t> strip, triangles, bestStrip, bestTriangles;
     for (uint32_t triangle : visit) {
         if (m_Used[triangle])
@@ -150,7 +155,7 @@ bool TriangleStripifier::Build(const uint32_t* indices, int triangleCount)
             }
         }
         for (uint32_t used : bestTriangles)
-            m_Used[used] = 1;
+            m_Used[used] = m_Taken[used] = 1;
         m_Strips.push_back(bestStrip);
     }
     return true;

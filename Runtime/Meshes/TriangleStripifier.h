@@ -27,18 +27,21 @@ private:
     };
 
     bool BuildAdjacency(const uint32_t* indices, int triangleCount);
-    /// Appends the third vertices of unused neighbours across the strip's last edge, starting at `current`.
-    void ExtendStrip(std::vector<uint32_t>& strip, std::vector<uint32_t>& triangles, uint32_t current,
-                     bool reversed) const;
-    /// The strip through rotation `rotation` of the triangle, extended at both ends through unused neighbours.
-    void TrackStrip(uint32_t triangle, int rotation, std::vector<uint32_t>& strip,
-                    std::vector<uint32_t>& triangles) const;
+    /// Appends the third vertices of neighbours not taken across the strip's last edge, starting at
+    /// `current`, and takes them.
+    void ExtendStrip(std::vector<uint32_t>& strip, std::vector<uint32_t>& triangles, uint32_t current, bool reversed);
+    /// The strip through rotation `rotation` of the triangle, extended at both ends through unused
+    /// neighbours; the taken flags are the used flags again afterwards.
+    void TrackStrip(uint32_t triangle, int rotation, std::vector<uint32_t>& strip, std::vector<uint32_t>& triangles);
     uint32_t NeighbourAcross(uint32_t triangle, uint32_t a, uint32_t b) const;
     /// The triangle's third vertex when (first, second, third) runs in its winding; else kNoNeighbour.
     uint32_t ThirdInWinding(uint32_t triangle, uint32_t first, uint32_t second) const;
 
     std::vector<Triangle> m_Triangles;
     std::vector<uint8_t> m_Used;
+    /// The scratch copy of the used flags a tracking marks its own triangles in, so that a strip
+    /// never runs into itself; each test is one look-up, which keeps the build linear.
+    std::vector<uint8_t> m_Taken;
     std::vector<std::vector<uint32_t>> m_Strips;
     RadixSort m_Sort;
 };

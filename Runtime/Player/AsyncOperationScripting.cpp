@@ -20,6 +20,14 @@ MonoClassField* GetNativePointerField()
     return klass != nullptr ? mono_class_get_field_from_name(klass, kNativePointerFieldName) : nullptr;
 }
 
+// The field as the object's own class has it: found without the scripting manager, which is gone
+// by the time the wrappers still alive at shut-down are finalized. Null for objects of other classes.
+MonoClassField* NativePointerFieldOf(ScriptingObjectPtr object)
+{
+    return object != nullptr ? mono_class_get_field_from_name(mono_object_get_class(object), kNativePointerFieldName)
+                             : nullptr;
+}
+
 // Clearing goes through SetCompletionCallback so that no clean-up runs.
 const CoroutineOperationFunctions kCoroutineOperationFunctions = {
     [](AsyncOperation* operation) { return operation->IsDone(); },
@@ -40,22 +48,35 @@ void InstallAsyncOperationScripting()
 
 ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation)
 {
-    MonoClassField* field = GetNativePointerField();
-    if (operation == nullptr || field == nullptr)
+    if (operation == nullptr)
         return nullptr;
-    ScriptingObjectPtr object = NewScriptingObject(mono_field_get_parent(field));
-    if (object != nullptr) {
-        mono_field_set_value(object, field, &operation);
-        HoldRecordForWrapper(operation, [](void* held) { static_cast<AsyncOperation*>(held)->Release(); });
+    MonoClassField* field = GetNativePointerField();
+    ScriptingObjectPtr object = field != nullptr ? NewScriptingObject(mono_field_get_parent(field)) : nullptr;
+    if (object == nullptr) {
+        // No wrapper holds the caller's reference: without this release the operation is never freed.
+        operation->Release();
+        return nullptr;
     }
+    mono_field_set_value(object, field, &operation);
+    HoldRecordForWrapper(operation, [](void* held) { static_cast<AsyncOperation*>(held)->Release(); });
     return object;
 }
 
 AsyncOperation* GetAsyncOperationOfScriptingObject(ScriptingObjectPtr object)
 {
-    MonoClassField* field = object != nullptr ? GetNativePointerField() : nullptr;
+    MonoClassField* field = NativePointerFieldOf(object);
     AsyncOperation* operation = nullptr;
     if (field != nullptr)
         mono_field_get_value(object, field, &operation);
+    return operation;
+}
+
+AsyncOperation* TakeAsyncOperationOfScriptingObject(ScriptingObjectPtr object)
+{
+    AsyncOperation* operation = GetAsyncOperationOfScriptingObject(object);
+    if (operation != nullptr) {
+        AsyncOperation* none = nullptr;
+        mono_field_set_value(object, NativePointerFieldOf(object), &none);
+    }
     return operation;
 }

@@ -11,7 +11,12 @@ class AsyncOperation;
 void InstallAsyncOperationScripting();
 
 /// A new managed AsyncOperation (no constructor) holding the operation, which hands it the
-/// reference the caller owned; null when there is no operation or no scripting manager.
+/// reference the caller owned; null when there is no operation, or when the wrapper cannot be
+/// made (no scripting manager), and then that reference is released.
 ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation);
-/// The operation a managed AsyncOperation holds (null for null).
+/// The operation a managed AsyncOperation holds (null for null and for objects of other classes);
+/// it needs no scripting manager.
 AsyncOperation* GetAsyncOperationOfScriptingObject(ScriptingObjectPtr object);
+/// The operation a managed AsyncOperation holds, which from now on holds none (null for null):
+/// its reference goes to the caller.
+AsyncOperation* TakeAsyncOperationOfScriptingObject(ScriptingObjectPtr object);

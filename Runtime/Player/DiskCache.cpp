@@ -235,7 +235,7 @@ void CleanTempFolder()
     ListDirectoryEntries(GetCacheFolder("Temp", false), entries);
     for (const EngineString& entry : entries)
     {
-        if (IsFileCreated(JoinPath(entry, "__lock")) && IsFileInUse(entry))
+        if (IsFileCreated(JoinPath(entry, "__lock")) && IsFileOrFolderInUse(entry))
             continue;
         DeleteFileOrDirectory(entry);
     }
@@ -350,7 +350,7 @@ bool DiskCache::FreeSpace(uint64_t bytes)
     {
         const Entry& entry = it->second;
         bool gone = !IsDirectoryCreated(entry.folder);
-        if (!gone && !IsFileInUse(entry.folder))
+        if (!gone && !IsFileOrFolderInUse(entry.folder))
             gone = DeleteFileOrDirectory(entry.folder);
         if (gone)
         {

@@ -3,18 +3,24 @@
 
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/WrapperHeldRecords.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
 #include "Runtime/Player/PreloadManager.h"
 
 namespace {
 
+// A wrapper gives its reference back once: after that it holds no operation, and a second call
+// raises as a call on a null wrapper does.
 void AsyncOperation_InternalDestroy(MonoObject* self)
 {
-    if (AsyncOperation* operation = GetAsyncOperationOfScriptingObject(self)) {
-        TakeRecordHeldByWrapper(operation);
-        operation->Release();
+    AsyncOperation* operation = TakeAsyncOperationOfScriptingObject(self);
+    if (operation == nullptr) {
+        RaiseNullException("GetRef");
+        return;
     }
+    TakeRecordHeldByWrapper(operation);
+    operation->Release();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -382,10 +383,15 @@ bool DataBuilder::BuildInto(const SceneDescription& description, const std::stri
             if ((*staged.live = CreateObject(*staged.file, *staged.object)) == nullptr)
                 return false;
             std::string error;
-            if (!ApplyObjectSource(**staged.live, staged.object->source, error))
-                return Fail("line " + std::to_string(staged.object->source.line) + ": object " +
-                            std::to_string(staged.object->pathID) + " (" + staged.object->className + ") of '" +
-                            staged.file->path + "': " + error);
+            std::vector<std::string> warnings;
+            const bool applied = ApplyObjectSource(**staged.live, staged.object->source, error, warnings);
+            const std::string where = "line " + std::to_string(staged.object->source.line) + ": object " +
+                                      std::to_string(staged.object->pathID) + " (" + staged.object->className +
+                                      ") of '" + staged.file->path + "': ";
+            for (const std::string& warning : warnings)
+                WarningString((where + warning).c_str());
+            if (!applied)
+                return Fail(where + error);
         }
         // Every component has its instance before any field refers to one.
         if (stage == kScriptComponentStage)

@@ -52,10 +52,10 @@ bool ApplyImage(Texture2D& texture, const std::string& data, std::string& error)
     return true;
 }
 
-bool ApplySound(AudioClip& clip, const std::string& data, std::string& error)
+bool ApplySound(AudioClip& clip, const std::string& data, std::string& error, std::vector<std::string>& warnings)
 {
     FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
-    if (!ReadWaveFormat(reinterpret_cast<const uint8_t*>(data.data()), data.size(), format, error))
+    if (!ReadWaveFormat(reinterpret_cast<const uint8_t*>(data.data()), data.size(), format, error, warnings))
         return false;
     clip.SetAudioData(data.data(), data.size());
     clip.SetType(FMOD_SOUND_TYPE_WAV);
@@ -109,7 +109,8 @@ bool ApplyFont(Font& font, const std::string& data, int size, std::string& error
 
 } // namespace
 
-bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::string& error)
+bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::string& error,
+                       std::vector<std::string>& warnings)
 {
     const char* className = nullptr;
     bool applied = false;
@@ -125,7 +126,7 @@ bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::str
     case SceneObjectSource::kSound:
         className = "AudioClip";
         if (AudioClip* clip = dynamic_cast<AudioClip*>(&object))
-            applied = ApplySound(*clip, source.data, error);
+            applied = ApplySound(*clip, source.data, error, warnings);
         break;
     case SceneObjectSource::kFont:
         className = "Font";
@@ -133,6 +134,8 @@ bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::str
             applied = ApplyFont(*font, source.data, source.size, error);
         break;
     }
+    for (std::string& warning : warnings)
+        warning = "'" + source.path + "' " + warning;
     if (applied)
         return true;
     if (error.empty())

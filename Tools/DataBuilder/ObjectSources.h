@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Tools/DataBuilder/SceneDescription.h"
 
 class Object;
 
 /// Puts the source's file into the object (nothing for an object without one); false with the
-/// reason when the object is not of the source's class or the file is not what it must be.
-bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::string& error);
+/// reason when the object is not of the source's class or the file is not what it must be. What
+/// is wrong with a file that is taken all the same (a WAV header field that disagrees with the
+/// others it repeats) is added to `warnings`.
+bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::string& error,
+                       std::vector<std::string>& warnings);

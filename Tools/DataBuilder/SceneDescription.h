@@ -25,9 +25,10 @@
 // m_Container gets the entry, the path in lower case). The sources, files beside the description
 // checked and decoded when the description is built: image("file.png") (a Texture2D: the PNG's
 // pixels, decoded by the engine's codec), sound("file.wav") (an AudioClip: a PCM WAV file's
-// bytes, with its type and sample format) and font("file.ttf", size) (a Font: the face's data,
-// family name, ascent and line spacing at the size in pixels). Fields the object names after them
-// override what the source gave.
+// bytes, with its type and sample format; checked as the player checks a clip at load, it is
+// refused where the player would refuse it and taken with a warning where the player would warn)
+// and font("file.ttf", size) (a Font: the face's data, family name, ascent and line spacing at
+// the size in pixels). Fields the object names after them override what the source gave.
 // A field not named keeps the value the class gives it; an element a list adds beyond the
 // class's own starts as a new element of its type (a script class's constructor runs). A script
 // component (MonoBehaviour) takes its script's fields beside its own; an enum field of a script

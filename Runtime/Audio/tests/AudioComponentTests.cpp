@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -285,6 +288,100 @@ TEST_F(AudioComponentTest, AClipOfDamagedBytesIsReportedAtLoadAndNotReadyToPlay)
     EXPECT_EQ(22050, clip->GetFrequency());
     EXPECT_EQ(1, clip->GetChannelCount());
     EXPECT_EQ(2205u, clip->GetSampleCount());
+}
+
+// Debian's alsa-utils sounds with one header field made to disagree with the others, put into a
+// clip as they are (as a level's raw bytes would be): what the data builder refuses is reported at
+// load in the same words, and the clip is not ready; what it warns of plays at the sound's own
+// rate, with one warning naming the clip that also passes on what the sound library read past.
+TEST_F(AudioComponentTest, ClipsOfWaveFilesWhoseFieldsDisagreeAreRefusedOrPlayWithAWarning)
+{
+    for (const std::string& sound : DamagedWaveFiles::AlsaSoundNames())
+    {
+        const std::string real = DamagedWaveFiles::ReadAlsaSound(sound);
+        ASSERT_FALSE(real.empty()) << sound << ".wav of alsa-utils";
+        const auto load = [&](const std::string& bytes) {
+            AudioClip* clip =
+                static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            clip->SetName(sound.c_str());
+            clip->SetAudioData(bytes.data(), bytes.size());
+            clip->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            return clip;
+        };
+        {
+            AudioTest::LogRecorder log;
+            AudioClip* clip = load(real);
+            EXPECT_TRUE(log.Reports().empty()) << sound;
+            EXPECT_TRUE(clip->IsReadyToPlay());
+            EXPECT_EQ(48000, clip->GetFrequency());
+            DestroyObjectForScriptTests(clip);
+        }
+        const std::string named = "AudioClip '" + sound + "': ";
+        for (const DamagedWaveFiles::Disagreement& disagreement : DamagedWaveFiles::FieldDisagreements(real))
+        {
+            SCOPED_TRACE(sound + ", " + disagreement.name);
+            AudioTest::LogRecorder log;
+            AudioClip* clip = load(disagreement.bytes);
+            ASSERT_EQ(1u, log.Reports().size());
+            const std::string report = log.Reports()[0];
+            if (!disagreement.problem.empty())
+            {
+                EXPECT_EQ(named + "its audio data gives no sound that can play (the sound " + disagreement.problem +
+                              "); the clip is not ready to play",
+                          report);
+                EXPECT_FALSE(clip->IsReadyToPlay());
+                EXPECT_EQ(nullptr, clip->GetSound());
+                EXPECT_EQ(0, clip->GetFrequency());
+            }
+            else
+            {
+                const std::string warning = named + "its audio data plays, though the sound " + disagreement.warning;
+                EXPECT_EQ(warning, report.substr(0, warning.size()));
+                EXPECT_NE(std::string::npos, report.find("; the sound library read past faults of its header: ", warning.size()))
+                    << report;
+                EXPECT_TRUE(clip->IsReadyToPlay());
+                EXPECT_EQ(48000, clip->GetFrequency());
+                EXPECT_EQ(1, clip->GetChannelCount());
+            }
+            DestroyObjectForScriptTests(clip);
+        }
+    }
+}
+
+// The lowest rate holds for every encoding the sound library reads, not only for WAV headers:
+// an AIFF file sox makes at 999 Hz is refused, one at 1000 Hz plays.
+TEST_F(AudioComponentTest, SoundsOfAnyEncodingBelowTheLowestRateAreRefused)
+{
+    for (int rate : {999, 1000})
+    {
+        SCOPED_TRACE(rate);
+        const std::string path = AudioTest::TempPath("low-" + std::to_string(rate) + ".aiff");
+        const std::string command =
+            "sox -q -n -r " + std::to_string(rate) + " -b 16 -c 1 '" + path + "' synth 0.5 sine 100 2>&1";
+        ASSERT_EQ(0, std::system(command.c_str())) << "sox made no AIFF file";
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetName("Hum");
+        clip->SetAudioData(bytes.data(), bytes.size());
+        AudioTest::LogRecorder log;
+        clip->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        if (rate < AudioClip::kMinFileFrequency)
+        {
+            EXPECT_TRUE(log.Has("AudioClip 'Hum': its audio data gives no sound that can play (1 channels at 999 Hz; a "
+                                "clip plays 1000 to 1000000 Hz)"))
+                << log.Reports().size();
+            EXPECT_FALSE(clip->IsReadyToPlay());
+        }
+        else
+        {
+            EXPECT_TRUE(log.Reports().empty());
+            EXPECT_TRUE(clip->IsReadyToPlay());
+            EXPECT_EQ(rate, clip->GetFrequency());
+        }
+        DestroyObjectForScriptTests(clip);
+        std::remove(path.c_str());
+    }
 }
 
 // A 16-bit clip keeps values to 1/32768; beyond full scale they saturate instead of wrapping.

@@ -358,9 +358,9 @@ std::string EightSampleWav()
 }
 
 // What the sound library says of a header that does not fit the bytes (here a data chunk one
-// byte longer than what follows it) is passed on as a warning by the sound's creation; an intact
-// file gives none.
-TEST_F(AudioManagerTest, HeaderComplaintsOfTheSoundLibraryArePassedOnAsAWarning)
+// byte longer than what follows it) stays with the sound: the manager creates it without a word,
+// and its creator, which knows the sound's name and file, passes it on (the clip's tests).
+TEST_F(AudioManagerTest, HeaderComplaintsOfTheSoundLibraryAreLeftToTheSoundsCreator)
 {
     AudioManager& audio = OfflineManager();
     std::string wav = EightSampleWav();
@@ -368,21 +368,12 @@ TEST_F(AudioManagerTest, HeaderComplaintsOfTheSoundLibraryArePassedOnAsAWarning)
     FMOD_CREATESOUNDEXINFO exinfo{};
     exinfo.cbsize = sizeof(exinfo);
     exinfo.length = unsigned(wav.size());
-    {
-        LogRecorder log;
-        FMOD::Sound* sound = audio.CreateFMODSound(wav.data(), exinfo, FMOD_OPENMEMORY, false);
-        ASSERT_NE(nullptr, sound);
-        ASSERT_EQ(1u, log.Reports().size());
-        EXPECT_EQ(0u, log.Reports()[0].find("The sound's header does not match its data: ")) << log.Reports()[0];
-        EXPECT_TRUE(log.Has("data : 16 (should be 15)")) << log.Reports()[0];
-        sound->release();
-    }
-    wav = EightSampleWav();
-    exinfo.length = unsigned(wav.size());
     LogRecorder log;
     FMOD::Sound* sound = audio.CreateFMODSound(wav.data(), exinfo, FMOD_OPENMEMORY, false);
     ASSERT_NE(nullptr, sound);
-    EXPECT_TRUE(log.Reports().empty());
+    EXPECT_TRUE(log.Reports().empty()) << log.Reports()[0];
+    EXPECT_NE(std::string::npos, sound->GetHeaderComplaints().find("data : 16 (should be 15)"))
+        << sound->GetHeaderComplaints();
     sound->release();
 }
 

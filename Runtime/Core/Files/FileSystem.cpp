@@ -56,11 +56,14 @@ bool DeleteAbsolute(const EngineString& path)
     return rmdir(path.c_str()) == 0;
 }
 
-bool IsRegularFileInUse(const EngineString& path)
+// What a file or folder that cannot be opened counts as: the two in-use questions differ only there.
+enum class Unopenable { kFree, kInUse };
+
+bool IsRegularFileInUse(const EngineString& path, Unopenable unopenable)
 {
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        return false;
+        return unopenable == Unopenable::kInUse;
     bool inUse = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
     if (!inUse)
         flock(descriptor, LOCK_UN);
@@ -68,18 +71,18 @@ bool IsRegularFileInUse(const EngineString& path)
     return inUse;
 }
 
-bool IsInUseAbsolute(const EngineString& path)
+bool IsInUseAbsolute(const EngineString& path, Unopenable unopenable)
 {
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
         return false;
     if (!S_ISDIR(status.st_mode))
-        return S_ISREG(status.st_mode) && IsRegularFileInUse(path);
+        return S_ISREG(status.st_mode) && IsRegularFileInUse(path, unopenable);
     std::set<EngineString> names;
     if (!ReadEntryNames(path, names))
-        return false;
+        return unopenable == Unopenable::kInUse;
     for (const EngineString& name : names)
-        if (!IsSkippedEntryName(name) && IsInUseAbsolute(JoinPath(path, name)))
+        if (!IsSkippedEntryName(name) && IsInUseAbsolute(JoinPath(path, name), unopenable))
             return true;
     return false;
 }
@@ -123,7 +126,12 @@ bool RenameFile(const EngineString& from, const EngineString& to)
 
 bool IsFileInUse(const EngineString& path)
 {
-    return IsInUseAbsolute(MakeAbsolutePath(path));
+    return IsInUseAbsolute(MakeAbsolutePath(path), Unopenable::kFree);
+}
+
+bool IsFileOrFolderInUse(const EngineString& path)
+{
+    return IsInUseAbsolute(MakeAbsolutePath(path), Unopenable::kInUse);
 }
 
 bool ListDirectoryEntries(const EngineString& path, std::set<EngineString>& entries)

@@ -15,8 +15,12 @@ bool CreateDirectory(const EngineString& path);
 bool DeleteFileOrDirectory(const EngineString& path);
 /// Paths are used as given.
 bool RenameFile(const EngineString& from, const EngineString& to);
-/// True when an advisory lock on the file, or on any file under the directory, is held.
+/// True when an advisory lock on the file, or on any file under the directory, is held; a file
+/// that cannot be opened, or a folder that cannot be listed, counts as free.
 bool IsFileInUse(const EngineString& path);
+/// The same test for what may be deleted only while no one holds it: a file that cannot be
+/// opened, or a folder that cannot be listed, counts as in use. False for a path that is neither.
+bool IsFileOrFolderInUse(const EngineString& path);
 /// Adds JoinPath(path, name) for each entry, skipping hidden, "cvs", "~" and ".tmp" names.
 bool ListDirectoryEntries(const EngineString& path, std::set<EngineString>& entries);
 /// Creates the folder and every missing folder above it; false when a file stands in the way.

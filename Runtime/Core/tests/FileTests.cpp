@@ -8,15 +8,52 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
+// While it lives no file can be opened: the descriptor limit is lowered and every descriptor
+// below it taken, so an open fails (EMFILE) as it may for any process, root or not. Both are
+// given back at its end.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_Limit);
+        rlimit low = m_Limit;
+        low.rlim_cur = std::min<rlim_t>(m_Limit.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int taken = dup(STDERR_FILENO); taken >= 0; taken = dup(STDERR_FILENO))
+            m_Taken.push_back(taken);
+    }
+    ~NoFreeDescriptors()
+    {
+        for (int taken : m_Taken)
+            close(taken);
+        setrlimit(RLIMIT_NOFILE, &m_Limit);
+    }
+    bool Holds() const
+    {
+        const int probe = open("/", O_RDONLY | O_CLOEXEC);
+        if (probe >= 0)
+            close(probe);
+        return probe < 0 && errno == EMFILE;
+    }
+
+private:
+    rlimit m_Limit;
+    std::vector<int> m_Taken;
+};
+
 class Files : public ::testing::Test {
 protected:
     void SetUp() override
@@ -314,4 +351,31 @@ TEST_F(Files, InUseMeansAnAdvisoryLockIsHeld)
     EXPECT_TRUE(IsFileInUse("folder"));
     close(holder);
     EXPECT_FALSE(IsFileInUse("folder"));
+}
+
+// The cache's question differs from the plain one in what a file that cannot be opened (or a
+// folder that cannot be listed) is: in use, so that nothing is deleted on a guess. Here nothing
+// can be opened because the process has no descriptor left.
+TEST_F(Files, AFileThatCannotBeOpenedIsInUseOnlyForTheCachesQuestion)
+{
+    ASSERT_TRUE(CreateDirectory("folder"));
+    Put("folder/file", "x");
+    EXPECT_FALSE(IsFileOrFolderInUse("folder/file"));
+    EXPECT_FALSE(IsFileOrFolderInUse("folder"));
+    bool fileInUse = false, folderInUse = false, plainFileInUse = true, plainFolderInUse = true, absentInUse = true;
+    {
+        NoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.Holds());
+        fileInUse = IsFileOrFolderInUse("folder/file");
+        folderInUse = IsFileOrFolderInUse("folder");
+        absentInUse = IsFileOrFolderInUse("absent");
+        plainFileInUse = IsFileInUse("folder/file");
+        plainFolderInUse = IsFileInUse("folder");
+    }
+    EXPECT_TRUE(fileInUse);
+    EXPECT_TRUE(folderInUse);
+    EXPECT_FALSE(absentInUse);
+    EXPECT_FALSE(plainFileInUse);
+    EXPECT_FALSE(plainFolderInUse);
+    EXPECT_FALSE(IsFileOrFolderInUse("folder")) << "open again once descriptors are free";
 }

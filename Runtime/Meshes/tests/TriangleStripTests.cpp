@@ -50,6 +50,15 @@ TEST(TriangleStripTest, StripsExpandWithAlternatingWindingAndSkipDegenerates)
     EXPECT_EQ(0, CountTrianglesInStrip(strip, 2));
 }
 
+/// The n triangles of the strip 0, 1, ..., n + 1 as a list, each in the strip's winding.
+std::vector<uint32_t> Ribbon(uint32_t n)
+{
+    std::vector<uint32_t> list;
+    for (uint32_t i = 0; i < n; ++i)
+        list.insert(list.end(), {i + i % 2, i + 1 - i % 2, i + 2});
+    return list;
+}
+
 TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
 {
     const struct {
@@ -62,6 +71,9 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
         {"fan of four", {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}, 0},
         {"grid of two quads", {0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5}, 0},
         {"one triangle", {7, 8, 9}, 3},
+        // Every tracking starts from the used flags: a long strip is found whole from either end.
+        {"ribbon of 1000", Ribbon(1000), 1002},
+        {"ribbon of 999", Ribbon(999), 1001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +90,8 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
 
 TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
 {
+    // The joined strip's length for sides 2 to 9: which strips the search finds, and how they join.
+    const size_t lengths[] = {4, 19, 43, 67, 107, 153, 195, 257};
     for (uint32_t side = 2; side <= 9; ++side) {
         SCOPED_TRACE(side);
         std::vector<uint32_t> list;
@@ -96,6 +110,7 @@ TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
         StripToTriangleList(strip.data(), int(strip.size()), back);
         EXPECT_EQ(TrianglesOf(list), TrianglesOf(back));
         EXPECT_LT(strip.size(), list.size() + 2) << "shorter than the list it replaces";
+        EXPECT_EQ(lengths[side - 2], strip.size());
     }
 }
 

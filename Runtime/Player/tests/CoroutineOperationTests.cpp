@@ -23,6 +23,7 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
@@ -150,10 +151,17 @@ protected:
         return ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(text)).c_str();
     }
 
-    void CallStatic(const char* method, ScriptingObjectPtr argument)
+    ScriptingObjectPtr CallStatic(const char* method, ScriptingObjectPtr argument)
     {
         void* arguments[] = {argument};
-        CallStaticMethodByName(m_ScriptClass, method, arguments);
+        return CallStaticMethodByName(m_ScriptClass, method, arguments);
+    }
+
+    // What the wrapper's InternalDestroy threw ("class|message"), "" when nothing.
+    std::string Destroy(ScriptingObjectPtr wrapper)
+    {
+        ScriptingObjectPtr text = CallStatic("Destroy", wrapper);
+        return ConvertScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(text)).c_str();
     }
 
     // Starts the script's coroutine on the operation; the managed Coroutine is returned.
@@ -179,6 +187,16 @@ protected:
         wrapper = CreateScriptingAsyncOperation(operation);
         EXPECT_EQ(operation, GetAsyncOperationOfScriptingObject(wrapper));
         return operation;
+    }
+
+    // The scripting manager until it is destroyed: one whose engine assembly is not loaded, so
+    // that it knows no managed engine class (as none is known once the manager is gone). The
+    // test's own manager is made again by the next test.
+    Object* NewManagerWithoutEngineClasses()
+    {
+        Object* manager = Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_EQ(manager, FindScriptingManager());
+        return manager;
     }
 
     // Frames of the preload queue until it is idle (at most about five seconds).
@@ -255,4 +273,52 @@ TEST_F(CoroutineOperationTest, AStoppedWaitLeavesTheOperationWithoutCallbackAndT
     operation->Release();
     EXPECT_EQ(1, s_DeletedOperations.load());
     CallStatic("FinalizeNow", coroutine);
+}
+
+// A wrapper gives its one reference back once, also when it is finalized at shut-down, after
+// the scripting manager is gone; after that, like a wrapper that never held an operation, it
+// raises the null-reference exception "GetRef". (A null self never gets this far: the runtime
+// raises for a managed call on null itself.)
+TEST_F(CoroutineOperationTest, AWrapperGivesItsReferenceBackOnceAndThenRaisesGetRef)
+{
+    ScriptingObjectPtr wrapper = nullptr;
+    GatedOperation* operation = QueueOperation(wrapper);
+    ASSERT_EQ(3, operation->GetRefCount());
+    Object* gone = NewManagerWithoutEngineClasses();
+    EXPECT_EQ("", Destroy(wrapper));
+    DestroySingleObject(gone);
+    EXPECT_EQ(2, operation->GetRefCount());
+    EXPECT_EQ(nullptr, GetAsyncOperationOfScriptingObject(wrapper));
+    const char* const raised = "System.NullReferenceException|GetRef";
+    EXPECT_EQ(raised, Destroy(wrapper));
+    EXPECT_EQ(2, operation->GetRefCount());
+    EXPECT_EQ(raised, Destroy(CallStaticMethodByName(m_ScriptClass, "WithoutOperation")));
+
+    operation->gate = true;
+    RunPreloadingUntilIdle();
+    EXPECT_EQ(1, operation->GetRefCount());
+    operation->Release();
+    EXPECT_EQ(1, s_DeletedOperations.load());
+    // Its finalizer finds no operation and calls nothing.
+    CallStatic("FinalizeNow", wrapper);
+}
+
+// Where no wrapper can be made (here the scripting manager knows no managed AsyncOperation class)
+// the reference the caller handed over is given back: the queue's is the last, and the operation
+// is freed once the queue is done with it.
+TEST_F(CoroutineOperationTest, AnOperationNoWrapperCanBeMadeForIsFreedWithTheQueue)
+{
+    GatedOperation* operation = new GatedOperation();
+    GetPreloadManager().AddToQueue(operation);
+    ASSERT_EQ(2, operation->GetRefCount());
+    Object* unable = NewManagerWithoutEngineClasses();
+    const size_t heldBefore = GetRecordsHeldByWrappersCount();
+    EXPECT_EQ(nullptr, CreateScriptingAsyncOperation(operation));
+    DestroySingleObject(unable);
+    EXPECT_EQ(heldBefore, GetRecordsHeldByWrappersCount());
+    EXPECT_EQ(1, operation->GetRefCount());
+
+    operation->gate = true;
+    RunPreloadingUntilIdle();
+    EXPECT_EQ(1, s_DeletedOperations.load());
 }

@@ -237,7 +237,7 @@ TEST_F(ObjectSourceTest, DamagedCopiesOfARealWaveFileAreRefusedAtBakeTime)
     Write("Files/real.wav", real);
     ASSERT_EQ("", BuildText("file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/real.wav\")\n"));
     const std::string before = ReadWhole(DataPath("Data/resources.assets"));
-    const std::string range = " Hz (a clip plays 1 to 8 channels at 1 to 1000000 Hz)";
+    const std::string range = " Hz (a clip plays 1 to 8 channels at 1000 to 1000000 Hz)";
     const std::map<std::string, std::string> errors = {
         {"extensible tag on a short chunk", "is a WAV file whose extensible format chunk is 16 bytes, too short to name its sample format"},
         {"rate 0", "is a WAV file with 1 channels at 0" + range},
@@ -251,6 +251,45 @@ TEST_F(ObjectSourceTest, DamagedCopiesOfARealWaveFileAreRefusedAtBakeTime)
         EXPECT_EQ("line 2: object 2 (AudioClip) of 'resources.assets': 'Files/damaged.wav' " + errors.at(damage.name),
                   BuildText("file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/damaged.wav\")\n"));
         EXPECT_TRUE(before == ReadWhole(DataPath("Data/resources.assets"))) << "the output stays as it was";
+    }
+}
+
+// Debian's alsa-utils sounds with one header field made to disagree with the others: the bake
+// refuses what the player's load refuses and warns of what it warns of, in the same words; a
+// refused file leaves the output as it was, a taken one is baked as it is.
+TEST_F(ObjectSourceTest, WaveFilesWhoseFieldsDisagreeAreRefusedOrWarnedOfAtBakeTime)
+{
+    const std::string description = "file \"resources.assets\"\n  object 2 AudioClip sound(\"Files/damaged.wav\")\n";
+    const std::string where = "line 2: object 2 (AudioClip) of 'resources.assets': 'Files/damaged.wav' ";
+    for (const std::string& sound : DamagedWaveFiles::AlsaSoundNames())
+    {
+        const std::string real = DamagedWaveFiles::ReadAlsaSound(sound);
+        ASSERT_FALSE(real.empty()) << sound << ".wav of alsa-utils";
+        Write("Files/damaged.wav", real);
+        {
+            LogCapture log;
+            ASSERT_EQ("", BuildText(description));
+            EXPECT_EQ(0u, log.Count()) << "the intact sound bakes without a word";
+        }
+        std::string before = ReadWhole(DataPath("Data/resources.assets"));
+        for (const DamagedWaveFiles::Disagreement& disagreement : DamagedWaveFiles::FieldDisagreements(real))
+        {
+            SCOPED_TRACE(sound + ", " + disagreement.name);
+            Write("Files/damaged.wav", disagreement.bytes);
+            LogCapture log;
+            const std::string error = BuildText(description);
+            if (!disagreement.problem.empty())
+            {
+                EXPECT_EQ(where + disagreement.problem, error);
+                EXPECT_TRUE(before == ReadWhole(DataPath("Data/resources.assets"))) << "the output stays as it was";
+                EXPECT_EQ(0u, log.Count());
+                continue;
+            }
+            EXPECT_EQ("", error);
+            EXPECT_EQ(std::vector<std::string>{where + disagreement.warning}, log.GetMessages());
+            before = ReadWhole(DataPath("Data/resources.assets"));
+            EXPECT_NE(std::string::npos, before.find(disagreement.bytes)) << "the clip holds the file as it is";
+        }
     }
 }
 

@@ -26,6 +26,27 @@ namespace PlayerTestScripts
             System.GC.SuppressFinalize(wrapper);
         }
 
+        // Calls the wrapper's InternalDestroy, as its finalizer does; what it threw, "" when nothing.
+        public static string Destroy(AsyncOperation operation)
+        {
+            MethodInfo destroy = typeof(AsyncOperation).GetMethod("InternalDestroy", BindingFlags.Instance | BindingFlags.NonPublic);
+            try
+            {
+                destroy.Invoke(operation, null);
+                return "";
+            }
+            catch (TargetInvocationException e)
+            {
+                return e.InnerException.GetType().FullName + "|" + e.InnerException.Message;
+            }
+        }
+
+        // A wrapper made by a script, which holds no operation.
+        public static AsyncOperation WithoutOperation()
+        {
+            return (AsyncOperation)System.Activator.CreateInstance(typeof(AsyncOperation), true);
+        }
+
         public Coroutine Begin(AsyncOperation operation)
         {
             return StartCoroutine(Wait(operation));
