@@ -20,6 +20,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Serialization/PersistentManager.h"
 
 namespace {
 
@@ -388,7 +389,15 @@ void AudioClip::ReleaseSounds()
 void AudioClip::RestoreSoundSystemObjects()
 {
     if (m_IsUserPCM || !m_AudioData.empty())
+    {
         LoadSound();
+        return;
+    }
+    // The bytes went to the old sound system: the clip is read again from its file, whose
+    // after-load step loads the sound. A clip of no file has nothing to read.
+    if (IsPersistent())
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->ReloadFromDisk(this);
 }
 
 FMOD::Channel* AudioClip::CreateChannel(AudioSource* source)

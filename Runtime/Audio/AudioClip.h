@@ -103,7 +103,8 @@ public:
     bool IsUserPCM() const { return m_IsUserPCM; }
 
     void ReleaseSoundSystemObjects() override { ReleaseSounds(); }
-    /// A clip that still holds its bytes (or is script-fed) loads again.
+    /// A clip that still holds its bytes (or is script-fed) loads again; one stored in a file is
+    /// read again from it.
     void RestoreSoundSystemObjects() override;
 
     static FMOD_RESULT PCMReadCallback(FMOD::Sound* sound, void* data, unsigned int length);

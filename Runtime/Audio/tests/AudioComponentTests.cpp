@@ -27,6 +27,7 @@
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
@@ -487,6 +488,49 @@ TEST_F(AudioComponentTest, StreamedClipsKeepOneInstancePerPlaybackAndReuseFinish
     EXPECT_EQ(clip->GetStreamInstanceCount(), 3) << "the stopped playback's stream is reused";
     EXPECT_TRUE(sources[0]->IsPlaying());
     EXPECT_TRUE(fourth.IsPlaying());
+}
+
+TEST_F(AudioComponentTest, AClipWhoseBytesWentToTheSoundSystemIsReadFromItsFileAfterARestart)
+{
+    // A decoded clip lets its bytes go once the sound system holds a copy; a new sound system
+    // (the speaker mode changed) has none, so the clip is read again from its file.
+    const std::string path = AudioTest::TempPath("clip.assets");
+    PathNamePersistentManager persistent(2);
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(2048, 1), 1, 22050);
+    const int32_t id = persistent.InstanceIDForPathAndLocalID(path.c_str(), 1);
+    AudioClip& stored = *static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, id, kMemBaseObject, kCreateObjectDefault));
+    stored.SetIsPersistent(true);
+    stored.SetName("Chime");
+    stored.SetAudioData(wav.data(), wav.size());
+    stored.SetType(FMOD_SOUND_TYPE_WAV);
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    objects.push_back(&stored);
+    ASSERT_TRUE(persistent.WriteFile(path.c_str(), objects));
+    ASSERT_TRUE(stored.LoadSound());
+    ASSERT_TRUE(stored.GetAudioData().empty()) << "a decoded clip keeps no bytes";
+
+    // A clip made in code without a file has nothing to read its bytes from.
+    AudioClip& unstored = *static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    unstored.SetAudioData(wav.data(), wav.size());
+    ASSERT_TRUE(unstored.LoadSound());
+
+    AudioTest::LogRecorder log;
+    manager->SetSpeakerMode(FMOD_SPEAKERMODE_MONO);
+    manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(manager->GetFMODSystem(), nullptr);
+    ASSERT_NE(stored.GetSound(), nullptr) << "read again from its file";
+    EXPECT_EQ(stored.GetSampleCount(), 2048u);
+    EXPECT_TRUE(stored.IsReadyToPlay());
+    EXPECT_EQ(unstored.GetSound(), nullptr);
+    EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+
+    AudioSource& source = NewSource(Vector3f(0, 0, 0));
+    source.SetAudioClip(&stored);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    DestroyObjectForScriptTests(&unstored);
+    DestroyObjectForScriptTests(&stored);
+    std::remove(path.c_str());
 }
 
 TEST_F(AudioComponentTest, PitchRefusesNaNAndInfinity)
