@@ -12,6 +12,7 @@
 
 #include "Platform/FMOD/FMODTypes.h"
 #include "Runtime/Audio/AudioManagedObjects.h"
+#include "Runtime/Audio/AudioTargetPlatforms.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -43,7 +44,8 @@ public:
     void AwakeAfterLoadThreaded() override;
     void Reset() override;
 
-    /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4).
+    /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4). A
+    /// write for a compact target platform holds the sample count, "m_3D" and "m_AudioData" only.
     DECLARE_OBJECT_SERIALIZE()
 
     /// (Re)creates the sound; false when there is none. Bytes the sound system can not make a
@@ -149,6 +151,19 @@ void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     const int kClipFieldFlags = 0x10;
+    if constexpr (TransferFunction::kIsWriting)
+    {
+        if (IsCompactAudioTargetPlatform(transfer.GetTargetPlatform()))
+        {
+            uint32_t sampleCount = GetSampleCount();
+            transfer.Transfer(sampleCount, "m_SampleCount");
+            transfer.Transfer(m_3D, "m_3D", kClipFieldFlags);
+            if (transfer.GetTargetPlatform() == kAudioCompactTargetPlatformB)
+                transfer.Align();
+            transfer.Transfer(m_AudioData, "m_AudioData");
+            return;
+        }
+    }
     transfer.Transfer(m_Format, "m_Format", kClipFieldFlags);
     transfer.Transfer(m_Type, "m_Type", kClipFieldFlags);
     transfer.Transfer(m_3D, "m_3D", kClipFieldFlags);

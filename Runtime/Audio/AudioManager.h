@@ -11,6 +11,7 @@
 
 #include "Platform/FMOD/FMODTypes.h"
 #include "Runtime/Audio/AudioManagedObjects.h"
+#include "Runtime/Audio/AudioTargetPlatforms.h"
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -165,9 +166,6 @@ private:
     std::unique_ptr<AudioScriptBuffers> m_ScriptBuffers;
 };
 
-/// A write for either of these target platforms leaves out four of the seven settings.
-enum { kAudioCompactTargetPlatformA = 18, kAudioCompactTargetPlatformB = 20 };
-
 template <class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
 {
@@ -176,8 +174,7 @@ void AudioManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RolloffScale, "Rolloff Scale");
     bool allFields = true;
     if constexpr (TransferFunction::kIsWriting)
-        allFields = transfer.GetTargetPlatform() != kAudioCompactTargetPlatformA &&
-                    transfer.GetTargetPlatform() != kAudioCompactTargetPlatformB;
+        allFields = !IsCompactAudioTargetPlatform(transfer.GetTargetPlatform());
     if (allFields)
     {
         transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");

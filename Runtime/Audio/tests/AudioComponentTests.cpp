@@ -3,7 +3,9 @@
 // extremes, one-shots and their lifetime, the consistency clamps and the reverb presets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -439,6 +441,44 @@ TEST_F(AudioComponentTest, SourcesZonesAndClipsReadBackWhatTheyWrote)
     EXPECT_EQ(clipBack->GetType(), FMOD_SOUND_TYPE_WAV);
     EXPECT_EQ(clipBack->CalculateMode() & (FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY),
               FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY);
+}
+
+TEST_F(AudioComponentTest, ACompactPlatformWriteHoldsTheSampleCountThe3DFlagAndTheBytes)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(64, 1), 1, 22050);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetLoadType(kAudioCompressedInMemory);
+    clip->Set3D(false);
+    ASSERT_TRUE(clip->LoadSound());
+    auto write = [clip](int platform) {
+        dynamic_array<uint8_t> bytes;
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(kTransferNoFlags, platform);
+        transfer.SetCacheWriter(writer);
+        clip->TransferWrite(transfer);
+        EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const size_t name = 4;  // the empty name's length word
+    const std::vector<uint8_t> a = write(kAudioCompactTargetPlatformA);
+    const std::vector<uint8_t> b = write(kAudioCompactTargetPlatformB);
+    // Platform 18: count, flag, then the bytes; 20 aligns after the flag.
+    ASSERT_EQ(a.size(), name + 4 + 1 + 4 + wav.size());
+    ASSERT_EQ(b.size(), name + 4 + 4 + 4 + wav.size());
+    uint32_t samples = 0, length = 0;
+    std::memcpy(&samples, &a[name], 4);
+    EXPECT_EQ(samples, 64u);
+    EXPECT_EQ(a[name + 4], 0) << "2D";
+    std::memcpy(&length, &a[name + 5], 4);
+    EXPECT_EQ(length, wav.size());
+    EXPECT_TRUE(std::equal(wav.begin(), wav.end(), a.begin() + long(name + 9)));
+    std::memcpy(&length, &b[name + 8], 4);
+    EXPECT_EQ(length, wav.size());
+    EXPECT_TRUE(std::equal(wav.begin(), wav.end(), b.begin() + long(name + 12)));
+    // Any other platform writes every field.
+    EXPECT_EQ(write(kTargetPlatformRunning).size(), name + 4 + 4 + 1 + 1 + 2 + 4 + 4 + wav.size());
+    DestroyObjectForScriptTests(clip);
 }
 
 TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarning)
