@@ -182,6 +182,8 @@ void AudioClip::Reset()
     m_BitsPerSample = 0;
     m_IsUserPCM = false;
     m_LoadFailed = false;
+    m_ResourcePath.clear();
+    m_ResourceOffset = m_ResourceSize = 0;
     m_UserLengthSamples = 0;
     m_UserStream = true;
     m_PCMReaderMethod = nullptr;
@@ -201,6 +203,15 @@ void AudioClip::AwakeAfterLoadThreaded()
     LoadSound();
 }
 
+void AudioClip::SetStreamedResource(const std::string& path, uint32_t offset, uint32_t size)
+{
+    m_ResourcePath = path;
+    m_ResourceOffset = offset;
+    m_ResourceSize = size;
+    if (!path.empty())
+        m_Stream = kAudioStreamFromResource;
+}
+
 void AudioClip::SetAudioData(const void* bytes, size_t size)
 {
     m_AudioData.resize_uninitialized(size);
@@ -213,6 +224,8 @@ FMOD_MODE AudioClip::CalculateMode() const
     FMOD_MODE mode = kBaseClipMode | (m_3D ? FMOD_3D : FMOD_2D);
     if (m_IsUserPCM)
         mode |= FMOD_OPENUSER | (m_UserStream ? FMOD_MODE(FMOD_CREATESTREAM) : FMOD_MODE(0));
+    else if (!m_ResourcePath.empty())
+        mode |= FMOD_CREATESTREAM;  // the sound system opens the file at the region's offset
     else if (m_Stream == kAudioCompressedInMemory && IsCompressedSampleType(m_Type))
         mode |= FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE;
     else if (m_Stream == kAudioCompressedInMemory || m_Stream == kAudioStreamFromResource)
@@ -241,6 +254,11 @@ FMOD_CREATESOUNDEXINFO AudioClip::BuildExInfo() const
         exinfo.pcmreadcallback = PCMReadCallback;
         exinfo.pcmsetposcallback = PCMSetPositionCallback;
     }
+    else if (!m_ResourcePath.empty())
+    {
+        exinfo.length = m_ResourceSize;
+        exinfo.fileoffset = m_ResourceOffset;
+    }
     return exinfo;
 }
 
@@ -252,6 +270,8 @@ FMOD::Sound* AudioClip::CreateFMODSound()
     const FMOD_CREATESOUNDEXINFO exinfo = BuildExInfo();
     if (m_IsUserPCM)
         return manager->CreateFMODSound(GetName(), exinfo, CalculateMode(), false);
+    if (!m_ResourcePath.empty())
+        return manager->CreateFMODSound(m_ResourcePath.c_str(), exinfo, CalculateMode(), m_UseHardware);
     if (m_AudioData.empty())
         return nullptr;
     return manager->CreateFMODSound(m_AudioData.data(), exinfo, CalculateMode(), m_UseHardware);
@@ -295,7 +315,8 @@ void AudioClip::ReportLoadFailure(const std::string& reason)
 
 bool AudioClip::CheckEncodedData(std::string& reason) const
 {
-    if (m_IsUserPCM)
+    // The sound system reads a resource file's region itself, and names what it cannot read.
+    if (m_IsUserPCM || !m_ResourcePath.empty())
         return true;
     const uint8_t* bytes = m_AudioData.data();
     const size_t size = m_AudioData.size();
@@ -334,7 +355,8 @@ bool AudioClip::LoadSound()
     if (m_Sound == nullptr)
     {
         // Without a sound system nothing is decoded, and a clip without bytes has nothing to decode.
-        if (!m_IsUserPCM && !m_AudioData.empty() && manager != nullptr && manager->GetFMODSystem() != nullptr)
+        if (!m_IsUserPCM && (!m_AudioData.empty() || !m_ResourcePath.empty()) && manager != nullptr &&
+            manager->GetFMODSystem() != nullptr)
             ReportLoadFailure(manager->GetLastErrorText());
         return false;
     }
@@ -388,7 +410,7 @@ void AudioClip::ReleaseSounds()
 
 void AudioClip::RestoreSoundSystemObjects()
 {
-    if (m_IsUserPCM || !m_AudioData.empty())
+    if (m_IsUserPCM || !m_AudioData.empty() || !m_ResourcePath.empty())
     {
         LoadSound();
         return;

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Transfer/ResourceImage.h"
 
 class AudioSource;
 
@@ -45,7 +46,9 @@ public:
     void Reset() override;
 
     /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4). A
-    /// write for a compact target platform holds the sample count, "m_3D" and "m_AudioData" only.
+    /// clip streamed from its file's streaming resource image ("m_Stream" 2 read beside one)
+    /// stores the place of its bytes there (offset, size) instead of the bytes. A write for a
+    /// compact target platform holds the sample count, "m_3D" and "m_AudioData" only.
     DECLARE_OBJECT_SERIALIZE()
 
     /// (Re)creates the sound; false when there is none. Bytes the sound system can not make a
@@ -103,6 +106,10 @@ public:
     void SetFormat(FMOD_SOUND_FORMAT format) { m_Format = format; }
     FMOD_SOUND_FORMAT GetFormat() const { return FMOD_SOUND_FORMAT(m_Format); }
     bool IsUserPCM() const { return m_IsUserPCM; }
+    /// Streams the clip from a region of a resource file (m_Stream 2), as a file read beside its
+    /// streaming resource image gives; an empty path streams from the clip's own bytes again.
+    void SetStreamedResource(const std::string& path, uint32_t offset, uint32_t size);
+    const std::string& GetResourcePath() const { return m_ResourcePath; }
 
     void ReleaseSoundSystemObjects() override { ReleaseSounds(); }
     /// A clip that still holds its bytes (or is script-fed) loads again; one stored in a file is
@@ -137,6 +144,10 @@ private:
     int m_BitsPerSample = 0;
     bool m_IsUserPCM = false;
     bool m_LoadFailed = false;
+    /// The streaming resource file the clip plays from (empty: none), and its region there.
+    std::string m_ResourcePath;
+    uint32_t m_ResourceOffset = 0;
+    uint32_t m_ResourceSize = 0;
     int m_UserLengthSamples = 0;
     bool m_UserStream = true;
     ScriptingRuntimeMethodPtr m_PCMReaderMethod = nullptr;
@@ -170,7 +181,40 @@ void AudioClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_UseHardware, "m_UseHardware", kClipFieldFlags);
     transfer.Align();
     transfer.Transfer(m_Stream, "m_Stream", kClipFieldFlags);
-    transfer.Transfer(m_AudioData, "m_AudioData");
+    bool streamedResource = false;
+    if constexpr (TransferFunction::kIsReading)
+    {
+        auto& reader = transfer.GetCachedReader();
+        streamedResource = m_Stream == kAudioStreamFromResource && reader.HasResourceImage(kStreamingResourceImage);
+        m_ResourcePath.clear();
+        m_ResourceOffset = m_ResourceSize = 0;
+        if (streamedResource)
+        {
+            int32_t offset = 0, size = 0;
+            transfer.Transfer(offset, "offset");
+            transfer.Transfer(size, "size");
+            StreamedResourceInfo info;
+            reader.SetActiveResourceImage(kStreamingResourceImage);
+            reader.GetStreamedResourceInfo(size_t(uint32_t(offset)), size_t(uint32_t(size)), info);
+            reader.SetActiveResourceImage(kResourceImageNotActive);
+            m_ResourcePath = info.path;
+            m_ResourceOffset = uint32_t(offset);
+            m_ResourceSize = uint32_t(size);
+            m_AudioData.clear();
+        }
+    }
+    else if constexpr (TransferFunction::kIsWriting)
+    {
+        streamedResource = m_Stream == kAudioStreamFromResource && !m_ResourcePath.empty();
+        if (streamedResource)
+        {
+            int32_t offset = int32_t(m_ResourceOffset), size = int32_t(m_ResourceSize);
+            transfer.Transfer(offset, "offset");
+            transfer.Transfer(size, "size");
+        }
+    }
+    if (!streamedResource)
+        transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }
 

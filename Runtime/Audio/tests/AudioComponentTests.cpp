@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Platform/FMOD/tests/SoundSystemTestSupport.h"
 #include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
 #include "Runtime/Audio/tests/DamagedWaveFiles.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -479,6 +483,88 @@ TEST_F(AudioComponentTest, ACompactPlatformWriteHoldsTheSampleCountThe3DFlagAndT
     // Any other platform writes every field.
     EXPECT_EQ(write(kTargetPlatformRunning).size(), name + 4 + 4 + 1 + 1 + 2 + 4 + 4 + wav.size());
     DestroyObjectForScriptTests(clip);
+}
+
+TEST_F(AudioComponentTest, AClipStreamedFromItsFilesStreamingImagePlaysItsRegionThere)
+{
+    // The bundle's data folder holds a file whose clip streams from a region of the file's
+    // streaming resource image; the file holds the region's place, not the bytes.
+    char pattern[] = "/tmp/orvel-audio-resource-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string bundle = pattern;
+    ASSERT_EQ(mkdir((bundle + "/Data").c_str(), 0755), 0);
+    Device::SetBundlePath(bundle);
+    const std::string path = bundle + "/Data/sounds.assets";
+    const std::string image = path + ".resS";
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(2048, 1), 1, 22050);
+    const uint32_t offset = 100;
+    {
+        std::vector<unsigned char> bytes(offset, 0xEE);
+        bytes.insert(bytes.end(), wav.begin(), wav.end());
+        FILE* file = std::fopen(image.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    }
+    std::vector<int32_t> ids;
+    {
+        PathNamePersistentManager persistent(2);
+        // One clip on the region; one whose region runs past the image's end.
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        for (uint32_t size : {uint32_t(wav.size()), uint32_t(wav.size()) + 4096})
+        {
+            ids.push_back(persistent.InstanceIDForPathAndLocalID(path.c_str(), int32_t(ids.size()) + 1));
+            AudioClip& clip =
+                *static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, ids.back(), kMemBaseObject, kCreateObjectDefault));
+            clip.SetIsPersistent(true);
+            clip.SetName(ids.size() == 1 ? "Chime" : "Cut");
+            clip.SetType(FMOD_SOUND_TYPE_WAV);
+            clip.SetStreamedResource(image, offset, size);
+            objects.push_back(&clip);
+        }
+        ASSERT_TRUE(persistent.WriteFile(path.c_str(), objects));
+        for (Object* object : objects)
+            DestroyObjectForScriptTests(object);
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_LT(std::ftell(file), long(wav.size())) << "the bytes stay in the image";
+    std::fclose(file);
+    {
+        // As the next run reads the file.
+        PathNamePersistentManager persistent(2);
+        AudioTest::LogRecorder log;
+        AudioClip* clip = dynamic_cast<AudioClip*>(persistent.LoadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 1)));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->GetResourcePath(), image);
+        EXPECT_EQ(clip->GetLoadType(), kAudioStreamFromResource);
+        EXPECT_TRUE(clip->GetAudioData().empty());
+        ASSERT_NE(clip->GetSound(), nullptr);
+        EXPECT_TRUE(clip->IsStreamed());
+        EXPECT_EQ(clip->GetSampleCount(), 2048u);
+        EXPECT_EQ(clip->GetFrequency(), 22050);
+        EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+        AudioSource& source = NewSource(Vector3f(0, 0, 0));
+        source.SetAudioClip(clip);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop(true);
+
+        AudioClip* cut = dynamic_cast<AudioClip*>(persistent.LoadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 2)));
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->GetSound(), nullptr);
+        EXPECT_FALSE(cut->IsReadyToPlay());
+        ASSERT_EQ(log.Reports().size(), 1u);
+        EXPECT_NE(log.Reports()[0].find("'Cut'"), std::string::npos) << log.Reports()[0];
+        DestroyObjectForScriptTests(clip);
+        DestroyObjectForScriptTests(cut);
+    }
+    Device::SetBundlePath("");
+    std::remove(image.c_str());
+    std::remove(path.c_str());
+    rmdir((bundle + "/Data").c_str());
+    rmdir(bundle.c_str());
 }
 
 TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarning)
