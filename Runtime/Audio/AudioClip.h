@@ -20,6 +20,7 @@
 #include "Runtime/Transfer/ResourceImage.h"
 
 class AudioSource;
+class WWW;
 
 /// How a clip's bytes become a sound ("m_Stream").
 enum AudioClipLoadType { kAudioDecompressOnLoad = 0, kAudioCompressedInMemory = 1, kAudioStreamFromResource = 2 };
@@ -35,7 +36,7 @@ public:
     enum { kMaxFrequency = 1000000 };
 
     explicit AudioClip(MemoryLabel label);
-    /// Releases every sound.
+    /// Releases every sound, and the download with its back-reference to the clip.
     ~AudioClip() override;
 
     int GetClassID() const override { return kClassID; }
@@ -62,7 +63,8 @@ public:
     FMOD::Channel* CreateChannel(AudioSource* source);
     void Set3D(bool threeD);
     bool Is3D() const { return m_3D; }
-    /// False after the clip's bytes failed to load.
+    /// False after the clip's bytes failed to load. A download clip is ready once its sound is
+    /// made, which is tried again at each ask until it is.
     bool IsReadyToPlay();
     bool IsStreamed() const;
 
@@ -86,6 +88,12 @@ public:
     /// A clip whose samples a script produces (name is a label only: no file is opened).
     bool InitUserPCM(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
                      bool stream);
+    /// A clip fed by a download: the type from the URL's extension unless one is given (Ogg Vorbis
+    /// and, streamed, the tracker types refused with an error). The clip keeps a reference to the
+    /// download, which names the clip back. A sample waits for the download's end; a stream plays
+    /// what has arrived.
+    bool InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioType);
+    WWW* GetDownload() const { return m_Download; }
     /// A clip made from encoded bytes in memory.
     bool InitFromMemory(const void* bytes, size_t size, bool threeD, bool useHardware, int streamMode, bool isDownload,
                         FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format);
@@ -131,6 +139,8 @@ private:
     /// Logs that the clip's bytes give no playable sound, and why.
     void ReportLoadFailure(const std::string& reason);
     void CachePCMCallbacks();
+    /// Drops the download's back-reference to the clip and the clip's reference to it.
+    void ReleaseDownload();
 
     int m_Format = 0;
     int m_Type = 0;
@@ -144,6 +154,12 @@ private:
     int m_BitsPerSample = 0;
     bool m_IsUserPCM = false;
     bool m_LoadFailed = false;
+    /// The download feeding the clip (one reference held), whether the clip was made from one,
+    /// whether it plays while the download runs, and whether its sound was made (0) or not (3).
+    WWW* m_Download = nullptr;
+    bool m_IsDownloadClip = false;
+    bool m_StreamFromDownload = false;
+    int m_LoadState = 3;
     /// The streaming resource file the clip plays from (empty: none), and its region there.
     std::string m_ResourcePath;
     uint32_t m_ResourceOffset = 0;

@@ -20,6 +20,7 @@
 
 class AudioScriptBuffers;
 class GameObject;
+class WWW;
 
 /// How a source or listener takes its velocity: 0 resolved on first use, 1 fixed, 2 dynamic.
 enum VelocityUpdateMode { kVelocityUpdateModeAuto = 0, kVelocityUpdateModeFixed = 1, kVelocityUpdateModeDynamic = 2 };
@@ -68,6 +69,10 @@ public:
     /// the failure's text and code without logging it; their callers report.
     FMOD::Sound* CreateFMODSound(const void* nameOrData, FMOD_CREATESOUNDEXINFO exinfo, FMOD_MODE mode,
                                  bool useHardware);
+    /// A sound read through file callbacks from the download's bytes received so far (a stream
+    /// when `stream`, else a sample of them).
+    FMOD::Sound* CreateFMODSoundFromStream(WWW* download, bool threeD, int type, int format, int frequency,
+                                           int channels, bool stream);
     FMOD::Channel* PlaySound(FMOD::Sound* sound, bool paused);
 
     void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& up,

@@ -18,6 +18,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ReverbPresets.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Networking/WWW.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
@@ -42,6 +44,42 @@
 void DestroyObjectForScriptTests(Object* object);
 
 namespace {
+
+/// A download whose bytes and end the test hands over.
+class TestDownload : public WWW {
+public:
+    explicit TestDownload(const char* url) : WWW(false, 0, 0), m_Url(url) {}
+    /// The first `count` bytes have arrived (of `total`); done when they are all there.
+    void Receive(const std::vector<unsigned char>& bytes, size_t count, size_t total)
+    {
+        m_Bytes.assign(bytes.begin(), bytes.begin() + long(count));
+        m_Total = total;
+        m_Done = count == total;
+    }
+    const uint8_t* ReceivedBytes() const override { return m_Bytes.empty() ? nullptr : m_Bytes.data(); }
+    const uint8_t* PartialBytes() const override { return ReceivedBytes(); }
+    size_t ReceivedSize() const override { return m_Bytes.size(); }
+    size_t PartialSize() const override { return m_Bytes.size(); }
+    double SecondsRemaining() const override { return 0.0; }
+    void LockPartial() override {}
+    void UnlockPartial() override {}
+    void RequestAbort() override {}
+    float DownloadFraction() const override { return m_Total == 0 ? 0.0f : float(m_Bytes.size()) / float(m_Total); }
+    float UploadFraction() const override { return 1.0f; }
+    const char* GetError() const override { return nullptr; }
+    EngineString RequestUrl() const override { return m_Url; }
+    bool IsTransferDone() const override { return m_Done; }
+    void WaitForStream() override {}
+    int DownloadKind() const override { return 1; }
+    bool IsPlatformDone() const override { return m_Done; }
+    uint32_t ExpectedTotalSize() const override { return uint32_t(m_Total); }
+
+private:
+    EngineString m_Url;
+    std::vector<uint8_t> m_Bytes;
+    size_t m_Total = 0;
+    bool m_Done = false;
+};
 
 const float kMixTolerance = 1e-4f;
 const unsigned int kBlock = 1024;
@@ -499,8 +537,8 @@ TEST_F(AudioComponentTest, AClipStreamedFromItsFilesStreamingImagePlaysItsRegion
     const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(2048, 1), 1, 22050);
     const uint32_t offset = 100;
     {
-        std::vector<unsigned char> bytes(offset, 0xEE);
-        bytes.insert(bytes.end(), wav.begin(), wav.end());
+        std::vector<unsigned char> bytes(offset + wav.size(), 0xEE);
+        std::copy(wav.begin(), wav.end(), bytes.begin() + long(offset));
         FILE* file = std::fopen(image.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
@@ -565,6 +603,133 @@ TEST_F(AudioComponentTest, AClipStreamedFromItsFilesStreamingImagePlaysItsRegion
     std::remove(path.c_str());
     rmdir((bundle + "/Data").c_str());
     rmdir(bundle.c_str());
+}
+
+static int LiveClipCount()
+{
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+    return int(clips.size());
+}
+
+TEST_F(AudioComponentTest, DownloadsTheClipCannotPlayAreRefusedAndTheClipDestroyed)
+{
+    AudioModule module;
+    const struct {
+        const char* url;
+        bool stream;
+        FMOD_SOUND_TYPE type;
+        const char* error;
+    } cases[] = {
+        {"http://example.org/theme.ogg", false, FMOD_SOUND_TYPE_UNKNOWN, "Streaming of 'ogg' on this platform is not supported"},
+        {"http://example.org/theme.OGG?v=2", true, FMOD_SOUND_TYPE_UNKNOWN, "Streaming of 'ogg' on this platform is not supported"},
+        {"http://example.org/theme.wav", false, FMOD_SOUND_TYPE_OGGVORBIS, "Streaming of 'wav' on this platform is not supported"},
+        {"http://example.org/theme", false, FMOD_SOUND_TYPE_UNKNOWN,
+         "Unable to determine the audio type from the URL (http://example.org/theme) . Please specify the type."},
+        {"http://example.org/tune.xm", true, FMOD_SOUND_TYPE_UNKNOWN,
+         "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."},
+        {"http://example.org/tune.mp3", true, FMOD_SOUND_TYPE_MOD,
+         "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."},
+    };
+    const int clips = LiveClipCount();
+    for (const auto& c : cases)
+    {
+        TestDownload* download = new TestDownload(c.url);
+        AudioTest::LogRecorder log;
+        EXPECT_EQ(module.CreateAudioClipFromWWW(*download, false, c.stream, c.type), nullptr) << c.url;
+        ASSERT_EQ(log.Reports().size(), 1u) << c.url;
+        EXPECT_EQ(log.Reports()[0], c.error);
+        EXPECT_EQ(LiveClipCount(), clips) << c.url;
+        EXPECT_EQ(download->GetReferenceCount(), 1) << c.url;
+        EXPECT_EQ(download->GetStreamingAudioClip(), nullptr);
+        download->Release();
+    }
+}
+
+TEST_F(AudioComponentTest, ADownloadedClipWaitsForItsDownloadAndAStreamedOnePlaysWhatHasCome)
+{
+    AudioModule module;
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(4096, 1), 1, 22050);
+    TestDownload* download = new TestDownload("https://example.org/sounds/Chime.WAV");
+    download->Receive(wav, wav.size() / 2, wav.size());
+    AudioTest::LogRecorder log;
+    AudioClip* clip = module.CreateAudioClipFromWWW(*download, false, false, FMOD_SOUND_TYPE_UNKNOWN);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(download->GetReferenceCount(), 2) << "the clip holds the download";
+    EXPECT_EQ(download->GetStreamingAudioClip(), clip);
+    EXPECT_EQ(clip->GetType(), FMOD_SOUND_TYPE_WAV);
+    EXPECT_FALSE(clip->Is3D());
+    // A sample waits for the whole download.
+    EXPECT_FALSE(clip->IsReadyToPlay());
+    EXPECT_EQ(clip->GetSound(), nullptr);
+    AudioSource& source = NewSource(Vector3f(0, 0, 0));
+    source.SetAudioClip(clip);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    download->Receive(wav, wav.size(), wav.size());
+    EXPECT_TRUE(clip->IsReadyToPlay());
+    EXPECT_EQ(clip->GetSampleCount(), 4096u);
+    EXPECT_FALSE(clip->IsStreamed());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+    source.Stop(true);
+    source.SetAudioClip(nullptr);
+    DestroyObjectForScriptTests(clip);
+    EXPECT_EQ(download->GetReferenceCount(), 1) << "the destroyed clip let the download go";
+    EXPECT_EQ(download->GetStreamingAudioClip(), nullptr);
+
+    // A stream of a running download plays the bytes that have come; a playback makes it anew.
+    download->Receive(wav, wav.size() / 2, wav.size());
+    AudioClip* stream = module.CreateAudioClipFromWWW(*download, true, true, FMOD_SOUND_TYPE_WAV);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->IsReadyToPlay());
+    EXPECT_TRUE(stream->IsStreamed());
+    EXPECT_TRUE(stream->Is3D());
+    source.SetAudioClip(stream);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    download->Receive(wav, wav.size(), wav.size());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(stream->GetSampleCount(), 4096u);
+    source.Stop(true);
+    source.SetAudioClip(nullptr);
+    DestroyObjectForScriptTests(stream);
+
+    // Bytes that are no sound are reported once the download is done.
+    const std::vector<unsigned char> junk(512, 0x5A);
+    download->Receive(junk, junk.size(), junk.size());
+    AudioClip* broken = module.CreateAudioClipFromWWW(*download, false, false, FMOD_SOUND_TYPE_UNKNOWN);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(broken->IsReadyToPlay());
+    ASSERT_FALSE(log.Reports().empty());
+    EXPECT_NE(log.Reports()[0].find("no sound that can play"), std::string::npos) << log.Reports()[0];
+    DestroyObjectForScriptTests(broken);
+    download->Release();
+}
+
+TEST_F(AudioComponentTest, OggDataBecomesAClipNamedAfterItsSourceStreamedFromMemory)
+{
+    AudioModule module;
+    const std::vector<unsigned char> ogg = SoundSystemTest::MakeOggVorbis(SoundSystemTest::TestSignal(8000, 1), 1, 16000);
+    AudioClip* clip = module.CreateAudioClipFromOggData("Sounds/Intro/tone.ogg", ogg.data(), ogg.size());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip->GetName(), "tone.ogg");
+    EXPECT_EQ(clip->GetType(), FMOD_SOUND_TYPE_OGGVORBIS);
+    EXPECT_EQ(clip->GetLoadType(), kAudioCompressedInMemory);
+    EXPECT_FALSE(clip->Is3D());
+    EXPECT_TRUE(clip->IsStreamed());
+    EXPECT_EQ(clip->GetSampleCount(), 8000u);
+    EXPECT_EQ(clip->GetFrequency(), 16000);
+    DestroyObjectForScriptTests(clip);
+
+    const int clips = LiveClipCount();
+    AudioTest::LogRecorder log;
+    const std::vector<unsigned char> junk(64, 0x11);
+    EXPECT_EQ(module.CreateAudioClipFromOggData("junk", junk.data(), junk.size()), nullptr);
+    EXPECT_EQ(LiveClipCount(), clips);
+    EXPECT_EQ(log.Reports().size(), 1u);
 }
 
 TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarning)
