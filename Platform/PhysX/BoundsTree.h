@@ -8,6 +8,7 @@
 
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/NxMath.h"
+#include "Platform/PhysX/ShapeGeometry.h"
 
 namespace nxkit {
 
@@ -24,8 +25,17 @@ public:
     /// particular order; a visitor answering false stops the walk.
     template <class Visitor>
     void Query(const MinMaxAABB& box, Visitor&& visit) const;
+    /// Calls visit(item) for every item whose box the segment origin + t * direction, 0 <= t <=
+    /// limit, touches (boxes widened by a hair, so that a hit on a box's face is not lost to
+    /// rounding). limit is read again after each visit: a visitor that lowers it (a nearer hit)
+    /// prunes what lies beyond. A visitor answering false stops.
+    template <class Visitor>
+    void QueryRay(const Vec3d& origin, const Vec3d& direction, const double& limit, Visitor&& visit) const;
 
 private:
+    /// Whether the segment from origin to origin + limit * direction touches the widened box.
+    static bool SegmentTouches(const MinMaxAABB& box, const Vec3d& origin, const Vec3d& inverse, const bool* parallel,
+                               double limit);
     struct Node {
         MinMaxAABB bounds;
         /// A leaf's items are items[first .. first + count); an inner node's children are
@@ -58,6 +68,32 @@ void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i)
                 if (BoundsOverlap(m_ItemBounds[i], box) && !visit(m_Items[i]))
+                    return;
+            continue;
+        }
+        stack[top++] = node.first;
+        stack[top++] = node.first + 1;
+    }
+}
+
+template <class Visitor>
+void BoundsTree::QueryRay(const Vec3d& origin, const Vec3d& direction, const double& limit, Visitor&& visit) const
+{
+    if (m_Nodes.empty())
+        return;
+    const bool parallel[3] = {direction.x == 0.0, direction.y == 0.0, direction.z == 0.0};
+    const Vec3d inverse(parallel[0] ? 0.0 : 1.0 / direction.x, parallel[1] ? 0.0 : 1.0 / direction.y,
+                        parallel[2] ? 0.0 : 1.0 / direction.z);
+    uint32_t stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = m_Nodes[stack[--top]];
+        if (!SegmentTouches(node.bounds, origin, inverse, parallel, limit))
+            continue;
+        if (node.count > 0) {
+            for (uint32_t i = node.first; i < node.first + node.count; ++i)
+                if (SegmentTouches(m_ItemBounds[i], origin, inverse, parallel, limit) && !visit(m_Items[i]))
                     return;
             continue;
         }
