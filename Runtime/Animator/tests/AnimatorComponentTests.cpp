@@ -660,8 +660,10 @@ TEST_F(AnimatorOnABodyTest, AfterTheFirstPassWhatHangsBelowAMovedHumanoidFollows
         }
         EXPECT_NEAR(positions[3].z, body.GetActor()->getGlobalPosition().z, 1e-5f) << "the body heard the move";
         if (collider.GetShape() != nullptr)
+        {
             EXPECT_NEAR(positions[4].z, collider.GetShape()->getGlobalPose().position.z, 1e-5f)
                 << "the collider heard the move";
+        }
         for (GameObject* walker : walkers)
             DestroyGameObjectHierarchy(*walker);
         SetAnimatorJobScheduler(nullptr);
