@@ -3,7 +3,6 @@
 #include "Platform/PhysX/BoundsTree.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace nxkit {
 namespace {
@@ -19,33 +18,6 @@ BoundsTree::BoundsTree(NxUserAllocator& allocator)
       m_ItemBounds(StlAllocator<MinMaxAABB>(allocator)),
       m_Centres(StlAllocator<Vector3f>(allocator))
 {
-}
-
-bool BoundsTree::SegmentTouches(const MinMaxAABB& box, const Vec3d& origin, const Vec3d& inverse, const bool* parallel,
-                                double limit)
-{
-    double enter = 0.0, leave = limit;
-    const double from[3] = {origin.x, origin.y, origin.z};
-    const double step[3] = {inverse.x, inverse.y, inverse.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        // Widened by a hair relative to the coordinates, as the triangles' own tests round.
-        const double low = box.m_Min[axis], high = box.m_Max[axis];
-        const double hair = 1e-6 * (1.0 + std::max(std::fabs(low), std::fabs(high)));
-        if (parallel[axis]) {
-            if (from[axis] < low - hair || from[axis] > high + hair)
-                return false;
-            continue;
-        }
-        double t0 = (low - hair - from[axis]) * step[axis];
-        double t1 = (high + hair - from[axis]) * step[axis];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave)
-            return false;
-    }
-    return true;
 }
 
 void BoundsTree::Clear()

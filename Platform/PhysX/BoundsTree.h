@@ -34,8 +34,11 @@ public:
 
 private:
     /// Whether the segment from origin to origin + limit * direction touches the widened box.
-    static bool SegmentTouches(const MinMaxAABB& box, const Vec3d& origin, const Vec3d& inverse, const bool* parallel,
-                               double limit);
+    static bool SegmentTouches(const MinMaxAABB& box, const Vec3d& origin, const Vec3d& direction, double limit)
+    {
+        double enter = 0.0, leave = limit;
+        return ClipRayToWidenedBox(origin, direction, box, enter, leave);
+    }
     struct Node {
         MinMaxAABB bounds;
         /// A leaf's items are items[first .. first + count); an inner node's children are
@@ -81,19 +84,16 @@ void BoundsTree::QueryRay(const Vec3d& origin, const Vec3d& direction, const dou
 {
     if (m_Nodes.empty())
         return;
-    const bool parallel[3] = {direction.x == 0.0, direction.y == 0.0, direction.z == 0.0};
-    const Vec3d inverse(parallel[0] ? 0.0 : 1.0 / direction.x, parallel[1] ? 0.0 : 1.0 / direction.y,
-                        parallel[2] ? 0.0 : 1.0 / direction.z);
     uint32_t stack[64];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = m_Nodes[stack[--top]];
-        if (!SegmentTouches(node.bounds, origin, inverse, parallel, limit))
+        if (!SegmentTouches(node.bounds, origin, direction, limit))
             continue;
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i)
-                if (SegmentTouches(m_ItemBounds[i], origin, inverse, parallel, limit) && !visit(m_Items[i]))
+                if (SegmentTouches(m_ItemBounds[i], origin, direction, limit) && !visit(m_Items[i]))
                     return;
             continue;
         }
