@@ -422,13 +422,7 @@ TEST_F(AudioComponentTest, PlayRestartsAPlayingSourceAndResumesAPausedOne)
 template <class T>
 dynamic_array<uint8_t> WriteFields(T& object)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(kTransferNoFlags, kTargetPlatformRunning);
-    transfer.SetCacheWriter(writer);
-    object.TransferWrite(transfer);
-    EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
-    return bytes;
+    return AudioTest::WriteForPlatform(object, kTargetPlatformRunning);
 }
 
 template <class T>
@@ -494,12 +488,7 @@ TEST_F(AudioComponentTest, ACompactPlatformWriteHoldsTheSampleCountThe3DFlagAndT
     clip->Set3D(false);
     ASSERT_TRUE(clip->LoadSound());
     auto write = [clip](int platform) {
-        dynamic_array<uint8_t> bytes;
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(kTransferNoFlags, platform);
-        transfer.SetCacheWriter(writer);
-        clip->TransferWrite(transfer);
-        EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
+        const dynamic_array<uint8_t> bytes = AudioTest::WriteForPlatform(*clip, platform);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
     const size_t name = 4;  // the empty name's length word
