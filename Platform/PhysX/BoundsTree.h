@@ -33,12 +33,9 @@ public:
     void QueryRay(const Vec3d& origin, const Vec3d& direction, const double& limit, Visitor&& visit) const;
 
 private:
-    /// Whether the segment from origin to origin + limit * direction touches the widened box.
-    static bool SegmentTouches(const MinMaxAABB& box, const Vec3d& origin, const Vec3d& direction, double limit)
-    {
-        double enter = 0.0, leave = limit;
-        return ClipRayToWidenedBox(origin, direction, box, enter, leave);
-    }
+    /// Calls visit(item) for the items whose boxes touches(box) accepts, below nodes it accepts.
+    template <class Touches, class Visitor>
+    void Walk(Touches&& touches, Visitor&& visit) const;
     struct Node {
         MinMaxAABB bounds;
         /// A leaf's items are items[first .. first + count); an inner node's children are
@@ -56,8 +53,8 @@ private:
     Array<Vector3f> m_Centres;
 };
 
-template <class Visitor>
-void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
+template <class Touches, class Visitor>
+void BoundsTree::Walk(Touches&& touches, Visitor&& visit) const
 {
     if (m_Nodes.empty())
         return;
@@ -66,11 +63,11 @@ void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = m_Nodes[stack[--top]];
-        if (!BoundsOverlap(node.bounds, box))
+        if (!touches(node.bounds))
             continue;
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i)
-                if (BoundsOverlap(m_ItemBounds[i], box) && !visit(m_Items[i]))
+                if (touches(m_ItemBounds[i]) && !visit(m_Items[i]))
                     return;
             continue;
         }
@@ -80,26 +77,21 @@ void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
 }
 
 template <class Visitor>
+void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
+{
+    Walk([&box](const MinMaxAABB& bounds) { return BoundsOverlap(bounds, box); }, visit);
+}
+
+template <class Visitor>
 void BoundsTree::QueryRay(const Vec3d& origin, const Vec3d& direction, const double& limit, Visitor&& visit) const
 {
-    if (m_Nodes.empty())
-        return;
-    uint32_t stack[64];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& node = m_Nodes[stack[--top]];
-        if (!SegmentTouches(node.bounds, origin, direction, limit))
-            continue;
-        if (node.count > 0) {
-            for (uint32_t i = node.first; i < node.first + node.count; ++i)
-                if (SegmentTouches(m_ItemBounds[i], origin, direction, limit) && !visit(m_Items[i]))
-                    return;
-            continue;
-        }
-        stack[top++] = node.first;
-        stack[top++] = node.first + 1;
-    }
+    // The limit is read at every test: a visitor that lowers it prunes the rest of the walk.
+    Walk(
+        [&](const MinMaxAABB& bounds) {
+            double enter = 0.0, leave = limit;
+            return ClipRayToWidenedBox(origin, direction, bounds, enter, leave);
+        },
+        visit);
 }
 
 }  // namespace nxkit
