@@ -62,7 +62,7 @@ int RequestedOrientationFromSetting(int setting)
     return setting >= 0 && setting <= 4 ? kOrientations[setting] : 1;
 }
 
-OrvelWWWConnectionDelegate* s_HardwareStatsRequest = nullptr;
+WWW* s_HardwareStatsRequest = nullptr;
 
 // Data that refer to the built-in resources draw no text, GUI or error shader without them: once
 // the engine has said that their file is missing, the run ends.

@@ -5,7 +5,6 @@
 #include "Classes/Orvel/DeviceInfo.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
-#include "Classes/Orvel/WWWConnection.h"
 #include "Platform/Foundation/CommonDigest.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/UIKit/MainBundle.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Networking/WWW.h"
 
 #include <cstring>
 #include <thread>
@@ -165,7 +165,7 @@ EngineString BuildHardwareStatsBody(const HardwareStatsFacts& facts, const Engin
     return body;
 }
 
-void SendHardwareStatsReport(OrvelWWWConnectionDelegate** slot)
+void SendHardwareStatsReport(WWW** slot)
 {
     const HardwareStatsSettings& settings = GetHardwareStatsSettings();
     if (!IsInteractiveSession() || !settings.enableHWStatistics || PlayerPrefs::GetBool(kStatsDonePreferenceKey, false))
@@ -177,16 +177,16 @@ void SendHardwareStatsReport(OrvelWWWConnectionDelegate** slot)
 
     EngineString salt = settings.hashSalt.empty() ? InfoString(kHardwareStatsHashSaltInfoKey) : settings.hashSalt;
     EngineString body = BuildHardwareStatsBody(CollectHardwareStatsFacts(settings), salt);
-    URLHeaderFields headers;
+    WWWHeaders headers;
     headers["Content-Type"] = "application/x-www-form-urlencoded";
     ReleaseHardwareStatsRequest(slot);
-    *slot = WWWConnectionStartPost(nullptr, headers, endpoint.c_str(), body.data(), static_cast<int>(body.size()));
+    *slot = WWW::Create(endpoint.c_str(), body.data(), static_cast<int>(body.size()), headers);
 }
 
-void ReleaseHardwareStatsRequest(OrvelWWWConnectionDelegate** slot)
+void ReleaseHardwareStatsRequest(WWW** slot)
 {
     if (slot == nullptr || *slot == nullptr)
         return;
-    WWWConnectionDestroy(*slot);
+    (*slot)->Release();
     *slot = nullptr;
 }

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-class OrvelWWWConnectionDelegate;
+class WWW;
 
 /// Property-list keys of the application that configure the report when the settings below
 /// leave the endpoint or the salt empty.
@@ -64,7 +64,8 @@ unsigned GetHardwareStatsFlags(const HardwareStatsFacts& facts);
 EngineString BuildHardwareStatsBody(const HardwareStatsFacts& facts, const EngineString& hashSalt);
 
 /// Sends the report when the run is interactive, the report is enabled and configured, and
-/// "StatsDone" is not set; sets "StatsDone" first. The started upload is kept in the slot.
-void SendHardwareStatsReport(OrvelWWWConnectionDelegate** slot);
-/// Releases the upload in the slot, finished or not, and clears the slot.
-void ReleaseHardwareStatsRequest(OrvelWWWConnectionDelegate** slot);
+/// "StatsDone" is not set; sets "StatsDone" first. The started download (posting the report)
+/// is kept in the slot.
+void SendHardwareStatsReport(WWW** slot);
+/// Releases the download in the slot, finished or not, and clears the slot.
+void ReleaseHardwareStatsRequest(WWW** slot);

@@ -8,6 +8,8 @@
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
 #include "Runtime/Core/Startup/CommandLine.h"
+#include "Runtime/Networking/WWW.h"
+#include "Runtime/Networking/iPhoneWWW.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,8 @@ protected:
     void SetUp() override
     {
         NSRunLoop::mainRunLoop()->Reset();
+        // Downloads run over the shell's connections, as the launch installs them.
+        InstallWWWDownloads();
         SetInteractive(true);
         GetHardwareStatsSettings() = HardwareStatsSettings();
     }
@@ -120,6 +124,8 @@ protected:
         ReleaseHardwareStatsRequest(&m_Slot);
         GetHardwareStatsSettings() = HardwareStatsSettings();
         SetInteractive(true);
+        SetWWWConnectionCallbacks(WWWConnectionCallbacks());
+        SetWWWConnectionFunctions(WWWConnectionFunctions());
         NSRunLoop::mainRunLoop()->Reset();
     }
     static void SetInteractive(bool interactive)
@@ -141,7 +147,7 @@ protected:
     }
 
     TemporaryDeviceRoot m_Root;
-    OrvelWWWConnectionDelegate* m_Slot = nullptr;
+    WWW* m_Slot = nullptr;
 };
 
 TEST_F(HardwareStatsSendTest, EnabledAndConfiguredSendsOnePostPerInstallation)
@@ -153,7 +159,7 @@ TEST_F(HardwareStatsSendTest, EnabledAndConfiguredSendsOnePostPerInstallation)
     SendHardwareStatsReport(&m_Slot);
     ASSERT_NE(nullptr, m_Slot);
     EXPECT_EQ("yes", PlayerPrefs::GetString(kStatsDonePreferenceKey));
-    ASSERT_TRUE(RunLoopUntil([&] { return !server.Requests().empty() && m_Slot->connection() == nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return !server.Requests().empty() && m_Slot->IsTransferDone(); }));
     LoopbackHTTPRequest request = server.Requests()[0];
     EXPECT_EQ("POST", request.method);
     EXPECT_EQ("/HWStats.cgi", request.target);
@@ -161,6 +167,7 @@ TEST_F(HardwareStatsSendTest, EnabledAndConfiguredSendsOnePostPerInstallation)
     EXPECT_EQ(0u, request.body.find("os="));
     EXPECT_NE(std::string::npos, request.body.find("&appId=com.example.quiz&uuid="));
     EXPECT_EQ(std::to_string(request.body.size()), request.Header("content-length"));
+    EXPECT_FALSE(request.Header("x-orvel-version").empty()) << "posted through a download object";
 
     ReleaseHardwareStatsRequest(&m_Slot);
     EXPECT_EQ(nullptr, m_Slot);

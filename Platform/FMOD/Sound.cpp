@@ -121,6 +121,9 @@ FMOD_RESULT System::CreateSoundImpl(const char* name_or_data, FMOD_MODE mode, FM
         return FMOD_ERR_INVALID_PARAM;
     if (exinfo != nullptr && exinfo->suggestedsoundtype == FMOD_SOUND_TYPE_XMA)
         return FMOD_ERR_FORMAT;
+    // Raw PCM is taken from memory only: a file's or a file callback's raw bytes are not read.
+    if ((mode & FMOD_OPENRAW) != 0 && !user && !memory)
+        return FMOD_ERR_FORMAT;
 
     std::unique_ptr<Sound, SoundDeleter> created(new Sound(this));
     created->m_Mode = mode;

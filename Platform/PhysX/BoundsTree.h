@@ -8,6 +8,7 @@
 
 #include "Platform/PhysX/NxKitServices.h"
 #include "Platform/PhysX/NxMath.h"
+#include "Platform/PhysX/ShapeGeometry.h"
 
 namespace nxkit {
 
@@ -24,8 +25,17 @@ public:
     /// particular order; a visitor answering false stops the walk.
     template <class Visitor>
     void Query(const MinMaxAABB& box, Visitor&& visit) const;
+    /// Calls visit(item) for every item whose box the segment origin + t * direction, 0 <= t <=
+    /// limit, touches (boxes widened by a hair, so that a hit on a box's face is not lost to
+    /// rounding). limit is read again after each visit: a visitor that lowers it (a nearer hit)
+    /// prunes what lies beyond. A visitor answering false stops.
+    template <class Visitor>
+    void QueryRay(const Vec3d& origin, const Vec3d& direction, const double& limit, Visitor&& visit) const;
 
 private:
+    /// Calls visit(item) for the items whose boxes touches(box) accepts, below nodes it accepts.
+    template <class Touches, class Visitor>
+    void Walk(Touches&& touches, Visitor&& visit) const;
     struct Node {
         MinMaxAABB bounds;
         /// A leaf's items are items[first .. first + count); an inner node's children are
@@ -43,8 +53,8 @@ private:
     Array<Vector3f> m_Centres;
 };
 
-template <class Visitor>
-void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
+template <class Touches, class Visitor>
+void BoundsTree::Walk(Touches&& touches, Visitor&& visit) const
 {
     if (m_Nodes.empty())
         return;
@@ -53,17 +63,35 @@ void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = m_Nodes[stack[--top]];
-        if (!BoundsOverlap(node.bounds, box))
+        if (!touches(node.bounds))
             continue;
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i)
-                if (BoundsOverlap(m_ItemBounds[i], box) && !visit(m_Items[i]))
+                if (touches(m_ItemBounds[i]) && !visit(m_Items[i]))
                     return;
             continue;
         }
         stack[top++] = node.first;
         stack[top++] = node.first + 1;
     }
+}
+
+template <class Visitor>
+void BoundsTree::Query(const MinMaxAABB& box, Visitor&& visit) const
+{
+    Walk([&box](const MinMaxAABB& bounds) { return BoundsOverlap(bounds, box); }, visit);
+}
+
+template <class Visitor>
+void BoundsTree::QueryRay(const Vec3d& origin, const Vec3d& direction, const double& limit, Visitor&& visit) const
+{
+    // The limit is read at every test: a visitor that lowers it prunes the rest of the walk.
+    Walk(
+        [&](const MinMaxAABB& bounds) {
+            double enter = 0.0, leave = limit;
+            return ClipRayToWidenedBox(origin, direction, bounds, enter, leave);
+        },
+        visit);
 }
 
 }  // namespace nxkit

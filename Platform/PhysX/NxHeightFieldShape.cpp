@@ -154,22 +154,8 @@ bool NxHeightFieldShape::RaycastLocal(const Vec3d& o, const Vec3d& d, double max
     // Clip the ray to the field's box, grown a little so that rounding never loses an edge.
     const MinMaxAABB bounds = GetLocalBounds();
     double enter = 0.0, leave = maxDistance;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double margin = 1e-6 * (1.0 + std::fabs(double(bounds.m_Max[axis])) + std::fabs(double(bounds.m_Min[axis])));
-        const double low = double(bounds.m_Min[axis]) - margin, high = double(bounds.m_Max[axis]) + margin;
-        if (d[axis] == 0.0) {
-            if (o[axis] < low || o[axis] > high)
-                return false;
-            continue;
-        }
-        double t0 = (low - o[axis]) / d[axis], t1 = (high - o[axis]) / d[axis];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave)
-            return false;
-    }
+    if (!nxkit::ClipRayToWidenedBox(o, d, bounds, enter, leave))
+        return false;
 
     // Walk the cells the ray's horizontal projection crosses, nearest first.
     const double scale[2] = {m_RowScale, m_ColumnScale};

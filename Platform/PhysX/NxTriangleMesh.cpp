@@ -125,16 +125,17 @@ bool NxTriangleMesh::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDi
         return false;
     bool found = false;
     double best = maxDistance;
-    uint32_t triangleCount = getNbTriangles();
-    for (uint32_t i = 0; i < triangleCount; ++i) {
+    // Only the triangles whose bounds the ray meets before the nearest hit so far are tested; of
+    // two at one distance the lower index is kept, as a walk of them in order keeps it.
+    m_Tree.QueryRay(origin, dir, best, [&](uint32_t i) {
         Vec3d a(m_Vertices[m_Indices[3 * i]]), b(m_Vertices[m_Indices[3 * i + 1]]), c(m_Vertices[m_Indices[3 * i + 2]]);
         LocalHit candidate;
         // Flipped: test the reversed triangle, whose front is the other side, and map u, v back.
         bool hitTriangle = m_FlippedNormals
                                ? nxkit::RaycastTriangle(origin, dir, a, c, b, doubleSided, best, candidate)
                                : nxkit::RaycastTriangle(origin, dir, a, b, c, doubleSided, best, candidate);
-        if (!hitTriangle || (found && candidate.distance >= best))
-            continue;
+        if (!hitTriangle || (found && (candidate.distance > best || (candidate.distance == best && i > hit.faceIndex))))
+            return true;
         if (m_FlippedNormals) {
             double u = candidate.u;
             candidate.u = candidate.v;
@@ -144,7 +145,8 @@ bool NxTriangleMesh::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDi
         hit = candidate;
         best = candidate.distance;
         found = true;
-    }
+        return true;
+    });
     return found;
 }
 

@@ -1,6 +1,7 @@
 // Exact ray tests of the kit's primitives.
 #include "Platform/PhysX/ShapeGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -41,6 +42,27 @@ bool EnterSphere(const Vec3d& origin, const Vec3d& dir, const Vec3d& centre, dou
 }
 
 }  // namespace
+
+bool ClipRayToWidenedBox(const Vec3d& origin, const Vec3d& dir, const MinMaxAABB& box, double& enter, double& leave)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const double margin = 1e-6 * (1.0 + std::fabs(double(box.m_Max[axis])) + std::fabs(double(box.m_Min[axis])));
+        const double low = double(box.m_Min[axis]) - margin, high = double(box.m_Max[axis]) + margin;
+        if (dir[axis] == 0.0) {
+            if (origin[axis] < low || origin[axis] > high)
+                return false;
+            continue;
+        }
+        double t0 = (low - origin[axis]) / dir[axis], t1 = (high - origin[axis]) / dir[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
 
 bool RaycastBox(const Vec3d& origin, const Vec3d& dir, const Vec3d& halfExtents, double maxDistance, LocalHit& hit)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 namespace nxkit {
@@ -37,6 +38,10 @@ struct LocalHit {
     int32_t materialIndex = -1;
 };
 
+/// Narrows [enter, leave] to the part of the ray origin + t * dir inside the box widened by a hair
+/// relative to its coordinates, so that rounding never loses a hit on a face; false when nothing
+/// is left.
+bool ClipRayToWidenedBox(const Vec3d& origin, const Vec3d& dir, const MinMaxAABB& box, double& enter, double& leave);
 /// Box of half extents h centred at the origin; zero extents are allowed.
 bool RaycastBox(const Vec3d& origin, const Vec3d& dir, const Vec3d& halfExtents, double maxDistance, LocalHit& hit);
 bool RaycastSphere(const Vec3d& origin, const Vec3d& dir, double radius, double maxDistance, LocalHit& hit);

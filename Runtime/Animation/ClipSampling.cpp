@@ -5,11 +5,10 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/LegacyCurveBinder.h"
 #include "Runtime/AnimatorCore/Skeleton.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
-
-#include <zlib.h>
 
 #include <cstring>
 #include <vector>
@@ -23,8 +22,8 @@ const float kShortestSampledRotation = 1e-5f;
 
 uint32_t ContinueRegister(uint32_t reg, const char* text, size_t length)
 {
-    // zlib's crc32 takes and returns the complemented register.
-    return ~uint32_t(crc32(~reg, reinterpret_cast<const Bytef*>(text), uInt(length)));
+    // The CRC continues from the complemented register and gives it back complemented.
+    return ~UpdateCRC32(~reg, text, length);
 }
 
 uint32_t NameHash(const char* name)

@@ -1,6 +1,7 @@
 #include "Runtime/Animator/ClipRootMotion.h"
 
 #include "Runtime/AnimatorCore/Float4Math.h"
+#include "Runtime/Core/Math/MathUtility.h"
 
 #include <cfloat>
 #include <cmath>
@@ -8,7 +9,6 @@
 using namespace float4math;
 
 namespace {
-const float kDegreesToRadians = 0.0174532924f;
 const float kHalfTurnLimit = 1.5707954f;
 
 float ReciprocalSqrtOf(float x)

@@ -9,6 +9,7 @@
 #include "Runtime/AnimatorCore/RecordTransfer.h"
 #include "Runtime/AnimatorCore/StateMachine.h"
 #include "Runtime/AnimatorCore/ValueArray.h"
+#include "Runtime/AnimatorCore/ValueArrayBlend.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Transfer/BlobArray.h"
 #include "Runtime/Transfer/OffsetPtr.h"
@@ -19,8 +20,6 @@
 
 /// The state-machine index of a layer that plays none.
 const uint32_t kNoStateMachine = 0xFFFFFFFFu;
-/// `m_LayerBlendingMode` of a layer added to the layers below it; every other value overrides.
-const int32_t kLayerBlendingAdditive = 1;
 
 struct SkeletonMaskElement {
     /// Hash of a transform path.
@@ -57,6 +56,7 @@ struct LayerConstant {
     HumanPoseMask m_BodyMask;
     OffsetPtr<SkeletonMask> m_SkeletonMask;
     uint32_t m_Binding = 0;
+    /// kLayerBlendingModeAdditive adds the layer to those below it; any other value overrides.
     int32_t m_LayerBlendingMode = 0;
     float m_DefaultWeight = 0.0f;
     bool m_IKPass = true;

@@ -140,7 +140,7 @@ void EvaluateLayerPass(const AnimatorBindingSet& bindingSet, const AvatarEvalInp
                          (hasAutoWeight ? machineMemory->m_MotionSetAutoWeightArray.Get()[layer->m_StateMachineMotionSetIndex]
                                         : 0.0f);
             }
-            const bool additive = layer->m_LayerBlendingMode == kLayerBlendingAdditive;
+            const bool additive = layer->m_LayerBlendingMode == kLayerBlendingModeAdditive;
 
             bool inOutput = false;
             const int32_t leaves = EvaluateLayer(bindingSet, input, i, result, memory, workspace, i == 0 ? &output : nullptr,

@@ -142,7 +142,7 @@ int32_t EvaluateLayer(const AnimatorBindingSet& bindingSet, const AvatarEvalInpu
     BlendingState& snapshot = controllerMemory->m_InteruptedTransitionsBlendingStateArray.Get()[layerIndex];
     const bool humanoid = AvatarConstantIsHuman(avatar);
     const bool rootBone = avatar.m_RootMotionBoneIndex != -1;
-    const bool additive = layer->m_LayerBlendingMode == kLayerBlendingAdditive;
+    const bool additive = layer->m_LayerBlendingMode == kLayerBlendingModeAdditive;
     const float blend = machineOutput->m_BlendFactor;
     const bool interrupted = machineMemory->m_InInterruptedTransition;
     BlendNodeSlots& slots = *controller.nodeSlots;

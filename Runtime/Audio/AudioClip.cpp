@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -17,9 +18,11 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Networking/WWW.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectDescription.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Serialization/PersistentManager.h"
 
 namespace {
 
@@ -162,6 +165,19 @@ AudioClip::AudioClip(MemoryLabel label) : NamedObject(label), m_AudioData(label)
 AudioClip::~AudioClip()
 {
     ReleaseSounds();
+    ReleaseDownload();
+}
+
+void AudioClip::ReleaseDownload()
+{
+    if (m_Download == nullptr)
+        return;
+    if (m_Download->GetStreamingAudioClip() == this)
+        m_Download->SetStreamingAudioClip(nullptr);
+    // The last reference may be dropped off the main thread (a clip destroyed on the loading
+    // thread); the download then ends on the main thread.
+    ReleaseDownloadOnMainThread(m_Download);
+    m_Download = nullptr;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
@@ -170,6 +186,10 @@ void AudioClip::Reset()
 {
     Super::Reset();
     ReleaseSounds();
+    ReleaseDownload();
+    m_IsDownloadClip = false;
+    m_StreamFromDownload = false;
+    m_LoadState = 3;
     m_Format = 0;
     m_Type = 0;
     m_3D = true;
@@ -181,6 +201,8 @@ void AudioClip::Reset()
     m_BitsPerSample = 0;
     m_IsUserPCM = false;
     m_LoadFailed = false;
+    m_ResourcePath.clear();
+    m_ResourceOffset = m_ResourceSize = 0;
     m_UserLengthSamples = 0;
     m_UserStream = true;
     m_PCMReaderMethod = nullptr;
@@ -200,6 +222,15 @@ void AudioClip::AwakeAfterLoadThreaded()
     LoadSound();
 }
 
+void AudioClip::SetStreamedResource(const std::string& path, uint32_t offset, uint32_t size)
+{
+    m_ResourcePath = path;
+    m_ResourceOffset = offset;
+    m_ResourceSize = size;
+    if (!path.empty())
+        m_Stream = kAudioStreamFromResource;
+}
+
 void AudioClip::SetAudioData(const void* bytes, size_t size)
 {
     m_AudioData.resize_uninitialized(size);
@@ -210,8 +241,12 @@ void AudioClip::SetAudioData(const void* bytes, size_t size)
 FMOD_MODE AudioClip::CalculateMode() const
 {
     FMOD_MODE mode = kBaseClipMode | (m_3D ? FMOD_3D : FMOD_2D);
-    if (m_IsUserPCM)
+    if (m_IsDownloadClip)
+        mode |= FMOD_CREATESTREAM;
+    else if (m_IsUserPCM)
         mode |= FMOD_OPENUSER | (m_UserStream ? FMOD_MODE(FMOD_CREATESTREAM) : FMOD_MODE(0));
+    else if (!m_ResourcePath.empty())
+        mode |= FMOD_CREATESTREAM;  // the sound system opens the file at the region's offset
     else if (m_Stream == kAudioCompressedInMemory && IsCompressedSampleType(m_Type))
         mode |= FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE;
     else if (m_Stream == kAudioCompressedInMemory || m_Stream == kAudioStreamFromResource)
@@ -240,6 +275,11 @@ FMOD_CREATESOUNDEXINFO AudioClip::BuildExInfo() const
         exinfo.pcmreadcallback = PCMReadCallback;
         exinfo.pcmsetposcallback = PCMSetPositionCallback;
     }
+    else if (!m_ResourcePath.empty())
+    {
+        exinfo.length = m_ResourceSize;
+        exinfo.fileoffset = m_ResourceOffset;
+    }
     return exinfo;
 }
 
@@ -248,9 +288,19 @@ FMOD::Sound* AudioClip::CreateFMODSound()
     AudioManager* manager = GetAudioManagerIfExists();
     if (manager == nullptr || manager->GetFMODSystem() == nullptr)
         return nullptr;
+    if (m_IsDownloadClip)
+    {
+        // A sample waits for the whole download; a stream plays what has come.
+        if (m_Download == nullptr || (!m_StreamFromDownload && !m_Download->IsDone()))
+            return nullptr;
+        return manager->CreateFMODSoundFromStream(m_Download, m_3D, m_Type, m_Format, m_Frequency, m_Channels,
+                                                  m_StreamFromDownload);
+    }
     const FMOD_CREATESOUNDEXINFO exinfo = BuildExInfo();
     if (m_IsUserPCM)
         return manager->CreateFMODSound(GetName(), exinfo, CalculateMode(), false);
+    if (!m_ResourcePath.empty())
+        return manager->CreateFMODSound(m_ResourcePath.c_str(), exinfo, CalculateMode(), m_UseHardware);
     if (m_AudioData.empty())
         return nullptr;
     return manager->CreateFMODSound(m_AudioData.data(), exinfo, CalculateMode(), m_UseHardware);
@@ -311,7 +361,9 @@ void AudioClip::ReportHeaderWarnings(std::vector<std::string> warnings)
 
 bool AudioClip::CheckEncodedData(std::string& reason, std::vector<std::string>& warnings) const
 {
-    if (m_IsUserPCM)
+    // The sound system reads a resource file's region or a download itself, and names what it
+    // cannot read.
+    if (m_IsUserPCM || m_IsDownloadClip || !m_ResourcePath.empty())
         return true;
     const uint8_t* bytes = m_AudioData.data();
     const size_t size = m_AudioData.size();
@@ -355,14 +407,18 @@ bool AudioClip::LoadSound()
     if (m_Sound == nullptr)
     {
         // Without a sound system nothing is decoded, and a clip without bytes has nothing to decode.
-        if (!m_IsUserPCM && !m_AudioData.empty() && manager != nullptr && manager->GetFMODSystem() != nullptr)
+        // A download that has not come far enough yet is asked again later.
+        const bool waiting = m_IsDownloadClip && (m_Download == nullptr || !m_Download->IsDone());
+        if (!m_IsUserPCM && !waiting && (m_IsDownloadClip || !m_AudioData.empty() || !m_ResourcePath.empty()) &&
+            manager != nullptr && manager->GetFMODSystem() != nullptr)
             ReportLoadFailure(manager->GetLastErrorText());
         return false;
     }
+    m_LoadState = 0;
     FMOD_MODE mode = 0;
     m_Sound->getMode(&mode);
     const bool stream = (mode & FMOD_CREATESTREAM) != 0;
-    if (stream && !m_UseHardware)
+    if (stream && !m_UseHardware && !m_StreamFromDownload)
         m_StreamInstances.emplace_back(m_Sound, nullptr);
     std::string reason;
     if (!ReadFormatBack(reason))
@@ -410,8 +466,16 @@ void AudioClip::ReleaseSounds()
 
 void AudioClip::RestoreSoundSystemObjects()
 {
-    if (m_IsUserPCM || !m_AudioData.empty())
+    if (m_IsUserPCM || m_IsDownloadClip || !m_AudioData.empty() || !m_ResourcePath.empty())
+    {
         LoadSound();
+        return;
+    }
+    // The bytes went to the old sound system: the clip is read again from its file, whose
+    // after-load step loads the sound. A clip of no file has nothing to read.
+    if (IsPersistent())
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->ReloadFromDisk(this);
 }
 
 FMOD::Channel* AudioClip::CreateChannel(AudioSource* source)
@@ -421,7 +485,15 @@ FMOD::Channel* AudioClip::CreateChannel(AudioSource* source)
     if (manager == nullptr || manager->GetFMODSystem() == nullptr)
         return nullptr;
     FMOD::Channel* channel = nullptr;
-    if (m_UseHardware && m_Stream != kAudioDecompressOnLoad && !m_IsUserPCM)
+    if (m_StreamFromDownload && m_Download != nullptr && !m_Download->IsDone())
+    {
+        // A stream of a running download is made again over what has arrived since.
+        ReleaseSounds();
+        m_Sound = CreateFMODSound();
+        if (m_Sound != nullptr)
+            channel = manager->PlaySound(m_Sound, true);
+    }
+    else if (m_UseHardware && m_Stream != kAudioDecompressOnLoad && !m_IsUserPCM)
     {
         // Hardware-decoded streams get a fresh sound per playback.
         if (m_Sound != nullptr)
@@ -482,7 +554,62 @@ void AudioClip::Set3D(bool threeD)
 
 bool AudioClip::IsReadyToPlay()
 {
-    return !m_LoadFailed;
+    if (!m_IsDownloadClip)
+        return !m_LoadFailed;
+    if (m_LoadState == 0)
+        return true;
+    if (!LoadSound())
+    {
+        m_LoadState = 3;
+        return false;
+    }
+    return true;
+}
+
+bool AudioClip::InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioType)
+{
+    // The extension of the URL's last path component, its ASCII letters lowered.
+    const EngineString url = download.RequestUrl();
+    std::string last(url.c_str());
+    last.resize(std::min(last.size(), last.find_first_of("?#")));
+    if (last.find_last_of('/') != std::string::npos)
+        last.erase(0, last.find_last_of('/') + 1);
+    std::string extension = last.find_last_of('.') == std::string::npos ? std::string() : last.substr(last.find_last_of('.') + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    FMOD_SOUND_TYPE type = audioType != FMOD_SOUND_TYPE_UNKNOWN ? audioType : AudioTypeFromExtension(extension.c_str());
+    if (type == FMOD_SOUND_TYPE_UNKNOWN)
+    {
+        ErrorStringObject(
+            FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.", url.c_str())
+                .c_str(),
+            this);
+        return false;
+    }
+    if (stream && (type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_MOD || type == FMOD_SOUND_TYPE_S3M ||
+                   type == FMOD_SOUND_TYPE_XM))
+    {
+        ErrorStringObject("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded "
+                          "before they can play.",
+                          this);
+        return false;
+    }
+    if (type == FMOD_SOUND_TYPE_OGGVORBIS)
+    {
+        ErrorStringObject(FormatString("Streaming of '%s' on this platform is not supported", extension.c_str()).c_str(),
+                          this);
+        return false;
+    }
+    ReleaseDownload();
+    download.Retain();
+    m_Download = &download;
+    download.SetStreamingAudioClip(this);
+    m_IsDownloadClip = true;
+    m_StreamFromDownload = stream;
+    m_Type = type;
+    LoadSound();
+    return true;
 }
 
 bool AudioClip::IsStreamed() const

@@ -12,12 +12,15 @@
 
 #include "Platform/FMOD/FMODTypes.h"
 #include "Runtime/Audio/AudioManagedObjects.h"
+#include "Runtime/Audio/AudioTargetPlatforms.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Transfer/ResourceImage.h"
 
 class AudioSource;
+class WWW;
 
 /// How a clip's bytes become a sound ("m_Stream").
 enum AudioClipLoadType { kAudioDecompressOnLoad = 0, kAudioCompressedInMemory = 1, kAudioStreamFromResource = 2 };
@@ -37,7 +40,7 @@ public:
     enum { kMinFileFrequency = 1000 };
 
     explicit AudioClip(MemoryLabel label);
-    /// Releases every sound.
+    /// Releases every sound, and the download with its back-reference to the clip.
     ~AudioClip() override;
 
     int GetClassID() const override { return kClassID; }
@@ -47,7 +50,10 @@ public:
     void AwakeAfterLoadThreaded() override;
     void Reset() override;
 
-    /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4).
+    /// "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData" (version 4). A
+    /// clip streamed from its file's streaming resource image ("m_Stream" 2 read beside one)
+    /// stores the place of its bytes there (offset, size) instead of the bytes. A write for a
+    /// compact target platform holds the sample count, "m_3D" and "m_AudioData" only.
     DECLARE_OBJECT_SERIALIZE()
 
     /// (Re)creates the sound; false when there is none. Bytes the sound system can not make a
@@ -61,7 +67,8 @@ public:
     FMOD::Channel* CreateChannel(AudioSource* source);
     void Set3D(bool threeD);
     bool Is3D() const { return m_3D; }
-    /// False after the clip's bytes failed to load.
+    /// False after the clip's bytes failed to load. A download clip is ready once its sound is
+    /// made, which is tried again at each ask until it is.
     bool IsReadyToPlay();
     bool IsStreamed() const;
 
@@ -85,6 +92,12 @@ public:
     /// A clip whose samples a script produces (name is a label only: no file is opened).
     bool InitUserPCM(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
                      bool stream);
+    /// A clip fed by a download: the type from the URL's extension unless one is given (Ogg Vorbis
+    /// and, streamed, the tracker types refused with an error). The clip keeps a reference to the
+    /// download, which names the clip back. A sample waits for the download's end; a stream plays
+    /// what has arrived.
+    bool InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioType);
+    WWW* GetDownload() const { return m_Download; }
     /// A clip made from encoded bytes in memory.
     bool InitFromMemory(const void* bytes, size_t size, bool threeD, bool useHardware, int streamMode, bool isDownload,
                         FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format);
@@ -105,9 +118,14 @@ public:
     void SetFormat(FMOD_SOUND_FORMAT format) { m_Format = format; }
     FMOD_SOUND_FORMAT GetFormat() const { return FMOD_SOUND_FORMAT(m_Format); }
     bool IsUserPCM() const { return m_IsUserPCM; }
+    /// Streams the clip from a region of a resource file (m_Stream 2), as a file read beside its
+    /// streaming resource image gives; an empty path streams from the clip's own bytes again.
+    void SetStreamedResource(const std::string& path, uint32_t offset, uint32_t size);
+    const std::string& GetResourcePath() const { return m_ResourcePath; }
 
     void ReleaseSoundSystemObjects() override { ReleaseSounds(); }
-    /// A clip that still holds its bytes (or is script-fed) loads again.
+    /// A clip that still holds its bytes (or is script-fed) loads again; one stored in a file is
+    /// read again from it.
     void RestoreSoundSystemObjects() override;
 
     static FMOD_RESULT PCMReadCallback(FMOD::Sound* sound, void* data, unsigned int length);
@@ -129,6 +147,8 @@ private:
     /// Logs that the clip's bytes give no playable sound, and why.
     void ReportLoadFailure(const std::string& reason);
     void CachePCMCallbacks();
+    /// Drops the download's back-reference to the clip and the clip's reference to it.
+    void ReleaseDownload();
 
     int m_Format = 0;
     int m_Type = 0;
@@ -142,6 +162,16 @@ private:
     int m_BitsPerSample = 0;
     bool m_IsUserPCM = false;
     bool m_LoadFailed = false;
+    /// The download feeding the clip (one reference held), whether the clip was made from one,
+    /// whether it plays while the download runs, and whether its sound was made (0) or not (3).
+    WWW* m_Download = nullptr;
+    bool m_IsDownloadClip = false;
+    bool m_StreamFromDownload = false;
+    int m_LoadState = 3;
+    /// The streaming resource file the clip plays from (empty: none), and its region there.
+    std::string m_ResourcePath;
+    uint32_t m_ResourceOffset = 0;
+    uint32_t m_ResourceSize = 0;
     int m_UserLengthSamples = 0;
     bool m_UserStream = true;
     ScriptingRuntimeMethodPtr m_PCMReaderMethod = nullptr;
@@ -156,13 +186,59 @@ void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     const int kClipFieldFlags = 0x10;
+    if constexpr (TransferFunction::kIsWriting)
+    {
+        if (IsCompactAudioTargetPlatform(transfer.GetTargetPlatform()))
+        {
+            uint32_t sampleCount = GetSampleCount();
+            transfer.Transfer(sampleCount, "m_SampleCount");
+            transfer.Transfer(m_3D, "m_3D", kClipFieldFlags);
+            if (transfer.GetTargetPlatform() == kAudioCompactTargetPlatformB)
+                transfer.Align();
+            transfer.Transfer(m_AudioData, "m_AudioData");
+            return;
+        }
+    }
     transfer.Transfer(m_Format, "m_Format", kClipFieldFlags);
     transfer.Transfer(m_Type, "m_Type", kClipFieldFlags);
     transfer.Transfer(m_3D, "m_3D", kClipFieldFlags);
     transfer.Transfer(m_UseHardware, "m_UseHardware", kClipFieldFlags);
     transfer.Align();
     transfer.Transfer(m_Stream, "m_Stream", kClipFieldFlags);
-    transfer.Transfer(m_AudioData, "m_AudioData");
+    bool streamedResource = false;
+    if constexpr (TransferFunction::kIsReading)
+    {
+        auto& reader = transfer.GetCachedReader();
+        streamedResource = m_Stream == kAudioStreamFromResource && reader.HasResourceImage(kStreamingResourceImage);
+        m_ResourcePath.clear();
+        m_ResourceOffset = m_ResourceSize = 0;
+        if (streamedResource)
+        {
+            int32_t offset = 0, size = 0;
+            transfer.Transfer(offset, "offset");
+            transfer.Transfer(size, "size");
+            StreamedResourceInfo info;
+            reader.SetActiveResourceImage(kStreamingResourceImage);
+            reader.GetStreamedResourceInfo(size_t(uint32_t(offset)), size_t(uint32_t(size)), info);
+            reader.SetActiveResourceImage(kResourceImageNotActive);
+            m_ResourcePath = info.path;
+            m_ResourceOffset = uint32_t(offset);
+            m_ResourceSize = uint32_t(size);
+            m_AudioData.clear();
+        }
+    }
+    else if constexpr (TransferFunction::kIsWriting)
+    {
+        streamedResource = m_Stream == kAudioStreamFromResource && !m_ResourcePath.empty();
+        if (streamedResource)
+        {
+            int32_t offset = int32_t(m_ResourceOffset), size = int32_t(m_ResourceSize);
+            transfer.Transfer(offset, "offset");
+            transfer.Transfer(size, "size");
+        }
+    }
+    if (!streamedResource)
+        transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }
 

@@ -11,6 +11,7 @@
 
 #include "Platform/FMOD/FMODTypes.h"
 #include "Runtime/Audio/AudioManagedObjects.h"
+#include "Runtime/Audio/AudioTargetPlatforms.h"
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -19,6 +20,7 @@
 
 class AudioScriptBuffers;
 class GameObject;
+class WWW;
 
 /// How a source or listener takes its velocity: 0 resolved on first use, 1 fixed, 2 dynamic.
 enum VelocityUpdateMode { kVelocityUpdateModeAuto = 0, kVelocityUpdateModeFixed = 1, kVelocityUpdateModeDynamic = 2 };
@@ -68,6 +70,10 @@ public:
     /// created sound reports its header complaints (Sound::GetHeaderComplaints) with its own name.
     FMOD::Sound* CreateFMODSound(const void* nameOrData, FMOD_CREATESOUNDEXINFO exinfo, FMOD_MODE mode,
                                  bool useHardware);
+    /// A sound read through file callbacks from the download's bytes received so far (a stream
+    /// when `stream`, else a sample of them).
+    FMOD::Sound* CreateFMODSoundFromStream(WWW* download, bool threeD, int type, int format, int frequency,
+                                           int channels, bool stream);
     FMOD::Channel* PlaySound(FMOD::Sound* sound, bool paused);
 
     void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& up,
@@ -166,9 +172,6 @@ private:
     std::unique_ptr<AudioScriptBuffers> m_ScriptBuffers;
 };
 
-/// A write for either of these target platforms leaves out four of the seven settings.
-enum { kAudioCompactTargetPlatformA = 18, kAudioCompactTargetPlatformB = 20 };
-
 template <class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
 {
@@ -177,8 +180,7 @@ void AudioManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RolloffScale, "Rolloff Scale");
     bool allFields = true;
     if constexpr (TransferFunction::kIsWriting)
-        allFields = transfer.GetTargetPlatform() != kAudioCompactTargetPlatformA &&
-                    transfer.GetTargetPlatform() != kAudioCompactTargetPlatformB;
+        allFields = !IsCompactAudioTargetPlatform(transfer.GetTargetPlatform());
     if (allFields)
     {
         transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");

@@ -3,8 +3,11 @@
 // callback, and attaching the mixer thread to the scripting runtime around engine callbacks.
 #include "Runtime/Audio/AudioManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Platform/FMOD/FMOD.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Networking/WWW.h"
 
 namespace {
 const char* kInitializeError = "FMOD failed to initialize ... ";
@@ -100,6 +104,84 @@ std::vector<char16_t> Utf16Name(const char* text)
     out.push_back(0);
     out.push_back(0);
     return out;
+}
+
+/// A download read as a file: its bytes so far, the read position and the size estimated when
+/// it was opened.
+struct DownloadFileHandle {
+    WWW* download;
+    unsigned int position;
+    unsigned int size;
+};
+
+/// The download's received bytes, held still by its partial lock while in scope.
+class LockedDownload {
+public:
+    explicit LockedDownload(WWW& download) : m_Download(download) { m_Download.LockPartial(); }
+    ~LockedDownload() { m_Download.UnlockPartial(); }
+    const uint8_t* Bytes() const { return m_Download.PartialBytes(); }
+    size_t Count() const { return m_Download.PartialBytes() != nullptr ? m_Download.PartialSize() : 0; }
+
+private:
+    WWW& m_Download;
+};
+
+FMOD_RESULT OpenDownload(const char* name, int, unsigned int* fileSize, void** handle, void** userData)
+{
+    WWW* download = reinterpret_cast<WWW*>(const_cast<char*>(name));
+    if (download == nullptr || fileSize == nullptr || handle == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    LockedDownload bytes(*download);
+    const size_t count = bytes.Count();
+    if (count == 0)
+        return FMOD_ERR_NOTREADY;
+    // The total the bytes so far and the progress suggest; at least the bytes there are.
+    const double progress = download->DownloadFraction();
+    double estimate = progress > 0.0 ? double(count) / progress : double(count);
+    estimate = std::min(std::max(estimate, double(count)), double(std::numeric_limits<unsigned int>::max()));
+    *fileSize = unsigned(estimate);
+    *handle = new DownloadFileHandle{download, 0, *fileSize};
+    if (userData != nullptr)
+        *userData = download;
+    return FMOD_OK;
+}
+
+FMOD_RESULT CloseDownload(void* handle, void*)
+{
+    delete static_cast<DownloadFileHandle*>(handle);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ReadDownload(void* handle, void* buffer, unsigned int size, unsigned int* read, void*)
+{
+    DownloadFileHandle* file = static_cast<DownloadFileHandle*>(handle);
+    if (read != nullptr)
+        *read = 0;
+    if (file == nullptr || buffer == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    LockedDownload bytes(*file->download);
+    const size_t count = bytes.Count();
+    if (count < file->position)
+        return FMOD_ERR_NOTREADY;
+    const unsigned int copied = unsigned(std::min<size_t>(count - file->position, size));
+    if (copied != 0)
+        std::memcpy(buffer, bytes.Bytes() + file->position, copied);
+    file->position += copied;
+    if (read != nullptr)
+        *read = copied;
+    return copied < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+
+FMOD_RESULT SeekDownload(void* handle, unsigned int position, void*)
+{
+    DownloadFileHandle* file = static_cast<DownloadFileHandle*>(handle);
+    if (file == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    LockedDownload bytes(*file->download);
+    if (position > bytes.Count() || position > file->size)
+        return FMOD_ERR_FILE_COULDNOTSEEK;
+    file->position = position;
+    return FMOD_OK;
 }
 
 /// Sound files are read only from the bundle's data folder, by paths without "..".
@@ -359,6 +441,41 @@ FMOD::Sound* AudioManager::CreateFMODSound(const void* nameOrData, FMOD_CREATESO
         exinfo.suggestedsoundtype = FMOD_SOUND_TYPE_MPEG;
         result = m_System->createSound(name, mode, &exinfo, &sound);
     }
+    if (result != FMOD_OK)
+    {
+        m_LastErrorText = FMOD_ErrorString(result);
+        m_LastErrorCode = result;
+        return nullptr;
+    }
+    sound->setMode(FMOD_LOOP_OFF);
+    return sound;
+}
+
+FMOD::Sound* AudioManager::CreateFMODSoundFromStream(WWW* download, bool threeD, int type, int format, int frequency,
+                                                     int channels, bool stream)
+{
+    if (m_System == nullptr || download == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO exinfo;
+    std::memset(&exinfo, 0, sizeof(exinfo));
+    exinfo.cbsize = int(sizeof(exinfo));
+    exinfo.decodebuffersize = 16384;
+    exinfo.suggestedsoundtype = FMOD_SOUND_TYPE(type);
+    exinfo.format = FMOD_SOUND_FORMAT(format);
+    exinfo.defaultfrequency = frequency;
+    exinfo.numchannels = channels;
+    exinfo.userdata = download;
+    exinfo.useropen = OpenDownload;
+    exinfo.userclose = CloseDownload;
+    exinfo.userread = ReadDownload;
+    exinfo.userseek = SeekDownload;
+    const FMOD_MODE mode = FMOD_SOFTWARE | (threeD ? FMOD_3D : FMOD_2D) |
+                           (type == FMOD_SOUND_TYPE_MPEG ? FMOD_MPEGSEARCH : FMOD_IGNORETAGS) |
+                           (type == FMOD_SOUND_TYPE_RAW ? FMOD_MODE(FMOD_OPENRAW) : FMOD_MODE(0)) | FMOD_3D_CUSTOMROLLOFF | FMOD_LOOP_NORMAL |
+                           (stream ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE);
+    FMOD::Sound* sound = nullptr;
+    // The download object stands for the file's name.
+    const FMOD_RESULT result = m_System->createSound(reinterpret_cast<const char*>(download), mode, &exinfo, &sound);
     if (result != FMOD_OK)
     {
         m_LastErrorText = FMOD_ErrorString(result);

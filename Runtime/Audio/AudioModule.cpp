@@ -2,6 +2,7 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Platform/FMOD/FMOD.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -44,6 +45,47 @@ void AudioModule::UpdateVideoTextures()
 void AudioModule::PauseVideoTextures()
 {
     BaseVideoTexture::PauseVideoTextures();
+}
+
+namespace {
+AudioClip* NewClip()
+{
+    AudioClip* clip =
+        static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+    if (clip != nullptr)
+        clip->Reset();
+    return clip;
+}
+}  // namespace
+
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW& download, bool threeD, bool stream, FMOD_SOUND_TYPE audioType)
+{
+    AudioClip* clip = NewClip();
+    if (clip == nullptr)
+        return nullptr;
+    clip->Set3D(threeD);
+    if (!clip->InitFromWWW(download, stream, audioType))
+    {
+        DestroySingleObject(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
+AudioClip* AudioModule::CreateAudioClipFromOggData(const std::string& sourceName, const void* bytes, size_t size)
+{
+    AudioClip* clip = NewClip();
+    if (clip == nullptr)
+        return nullptr;
+    const size_t slash = sourceName.find_last_of('/');
+    clip->SetName((slash == std::string::npos ? sourceName : sourceName.substr(slash + 1)).c_str());
+    if (!clip->InitFromMemory(bytes, size, false, false, kAudioCompressedInMemory, false, FMOD_SOUND_TYPE_OGGVORBIS,
+                              FMOD_SOUND_FORMAT_PCM16))
+    {
+        DestroySingleObject(clip);
+        return nullptr;
+    }
+    return clip;
 }
 
 bool AudioModule::IsFormatSupported(const char* extension)

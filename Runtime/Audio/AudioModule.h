@@ -4,9 +4,15 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "Platform/FMOD/FMODTypes.h"
 #include "Runtime/Mono/ScriptAudioFilterModule.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+
+class AudioClip;
+class WWW;
 
 class AudioModule : public IScriptAudioFilterModule {
 public:
@@ -21,6 +27,12 @@ public:
     void StopVideoTextures();
     void UpdateVideoTextures();
     void PauseVideoTextures();
+    /// A new clip (registered, reset, its 3D flag set) fed by the download; null, with the clip
+    /// destroyed again, when the download cannot feed one.
+    AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool stream, FMOD_SOUND_TYPE audioType);
+    /// A new clip named after the last path component of the source's name, holding its bytes as
+    /// compressed-in-memory Ogg Vorbis; null when they give no sound.
+    AudioClip* CreateAudioClipFromOggData(const std::string& sourceName, const void* bytes, size_t size);
     /// True when the extension names a known audio type other than Ogg Vorbis.
     bool IsFormatSupported(const char* extension);
     /// The script filter's DSP, created when missing.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/Core/Math/InvertMatrix3x3.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemHost.h"
 
@@ -126,8 +126,9 @@ Vector3f InitialModule::GetGravity(const ParticleSystemMainSettings& mainSetting
     gravity *= gravityModifier;
     if (mainSettings.moveWithTransform)
     {
-        Matrix3x3f toLocal(state.localToWorld);
-        toLocal.Invert();
+        // The particles' affine inverse: axes too small to invert give no gravity.
+        Matrix4x4f toLocal;
+        InvertMatrix3x3(state.localToWorld, toLocal);
         gravity = toLocal.MultiplyVector3(gravity);
     }
     return gravity;

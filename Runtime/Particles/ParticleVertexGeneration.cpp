@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const float kDegreesToRadians = 0.017453292f;
 const float kBillboardCornerScale = 0.70710677f;
 const float kQuarterTurn = 0.7853982f;
 const float kAxisEpsilon = 1e-5f;

@@ -152,10 +152,15 @@ void Rigidbody2D::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     GameObject* gameObject = GetGameObject();
-    if (gameObject != nullptr && gameObject->IsActive() && m_Body == nullptr)
-        CreateBody();
+    const bool created = gameObject != nullptr && gameObject->IsActive() && m_Body == nullptr && CreateBody() != nullptr;
     if ((mode & (kDidLoadFromFileAwakeFromLoad | kInstantiateOrCreateFromCodeAwakeFromLoad)) == 0)
+    {
         ApplySettingsToBody();
+        // The gravity and kinematic setters wake the body; one this wake-up has just made to
+        // start asleep (its game object became active) stays asleep until touched or moved.
+        if (created && m_SleepingMode == kRigidbody2DStartAsleep)
+            m_Body->SetAwake(false);
+    }
     if ((mode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
         RecreateColliders();
 }
@@ -489,7 +494,10 @@ void Rigidbody2D::OnTransformChanged(int flags)
             target.Set(position.x, position.y);
         if (rotationChanged)
             angle = EulerZ(transform->GetRotation());
-        if (rotationChanged || realMove)
+        // A pose the body already has is no move: the transform's own wake-up (its game object
+        // became active) reports every change, and must not wake a body made asleep.
+        const bool samePose = target == m_Body->GetPosition() && angle == m_Body->GetAngle();
+        if ((rotationChanged || realMove) && !samePose)
         {
             m_Body->SetTransform(target, angle);
             m_Body->SetAwake(true);

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/Intersection.h"
+#include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Strings/FormatString.h"
@@ -38,7 +39,6 @@ namespace {
 const size_t kRendererPoolBlockSize = 8192;
 const int kMaxTreesPerLeaf = 500;
 const int kMaxTreeLights = 4;
-const float kDegToRad = 0.017453292f;
 /// Lightmap index of a mesh tree on a lightmapped terrain.
 const int kTreeLightmapIndex = 254;
 const char* const kBillboardShaderName = "Hidden/TerrainEngine/BillboardTree";
@@ -415,11 +415,11 @@ void TreeViewRenderer::UpdateMeshTrees(int layer)
         const float px = (PerlinNoise(0.22f * w.x - 4.7f * t, 9.005f * w.x) + 0.69f) / 1.483f;
         const float pz = (PerlinNoise(0.22f * w.z - 4.3f * t, 9.005f * w.z) + 0.69f) / 1.483f;
         const Quaternionf wobble = EulerToQuaternion(
-            Vector3f(0.7f * px * bend * wind.w * kDegToRad, 0.0f, 0.5f * pz * bend * wind.w * kDegToRad));
+            Vector3f(0.7f * px * bend * wind.w * kDegreesToRadians, 0.0f, 0.5f * pz * bend * wind.w * kDegreesToRadians));
         Quaternionf sway = Quaternionf::identity;
         if (m > 1e-5f)
         {
-            const float half = 0.5f * 7.0f * bend * m * kDegToRad;
+            const float half = 0.5f * 7.0f * bend * m * kDegreesToRadians;
             const float s = std::sin(half);
             sway = Quaternionf(wind.z / m * s, 0.0f, -wind.x / m * s, std::cos(half));
         }

@@ -77,6 +77,11 @@ public:
     /// Selects the image the next resource-backed field refers to (kResourceImageNotActive clears it).
     void SetActiveResourceImage(ActiveResourceImage image) { m_ActiveResourceImage = image; }
     ActiveResourceImage GetActiveResourceImage() const { return m_ActiveResourceImage; }
+    /// Whether the owning file has that image.
+    bool HasResourceImage(ActiveResourceImage image) const
+    {
+        return image >= 0 && image < kResourceImageCount && m_ResourceImages[image] != nullptr;
+    }
     /// Pointer to `size` bytes at `offset` of the active image, or null with an error.
     const uint8_t* FetchResourceImageData(size_t offset, size_t size);
     void GetStreamedResourceInfo(size_t offset, size_t size, StreamedResourceInfo& info) const;

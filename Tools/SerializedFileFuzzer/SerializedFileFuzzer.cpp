@@ -3,7 +3,7 @@
 // every class the player registers; each object it lists is loaded, described by its type tree,
 // followed through its references and written back, then everything is destroyed again.
 // With ORVEL_FUZZ_WRITE_SEEDS set to a folder, the fuzz asset's own valid files, built animation
-// clips, an avatar and a script asset are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
+// clips, an avatar, a controller and a script asset are written there as seeds (beside the built data the script copies); with ORVEL_FUZZ_WRITE_BROKEN set to a folder,
 // the broken-file corpus of each of those seeds is written there for a replay with -runs=0.
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +13,12 @@
 
 #include "Platform/FMOD/SoundSystemStandIn.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/ControllerConstant.h"
+#include "Runtime/AnimatorCore/BlendTree.h"
+#include "Runtime/AnimatorCore/StateMachine.h"
+#include "Runtime/AnimatorCore/ValueArray.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
@@ -292,6 +297,40 @@ void WriteAvatarSeed(const std::string& folder, const std::string& brokenFolder)
     DestroySingleObject(avatar);
 }
 
+// A controller of one full-weight layer over a state machine of two states, each playing the one
+// clip of the same file, with a float parameter: the constant written whole, and the clip list.
+void WriteControllerSeed(const std::string& folder, const std::string& brokenFolder)
+{
+    PathNamePersistentManager manager(2);
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(
+        AnimationClip::kClassID, manager.InstanceIDForPathAndLocalID("controllers", 2), kMemBaseObject, kCreateObjectDefault));
+    clip->SetIsPersistent(true);
+    clip->SetName("clip");
+    AnimatorController* controller = static_cast<AnimatorController*>(
+        Object::Produce(AnimatorController::kClassID, manager.InstanceIDForPathAndLocalID("controllers", 1), kMemBaseObject,
+                        kCreateObjectDefault));
+    controller->SetIsPersistent(true);
+    controller->SetName("controller");
+    plenwick::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    BlendTreeConstant* tree = CreateSingleClipBlendTree(0, allocator);
+    StateConstant* states[2] = {
+        CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, &tree, 1, 11, 12, 0, true, allocator),
+        CreateStateConstant(nullptr, 0, 0.5f, false, true, 0.25f, &tree, 1, 21, 22, 0, false, allocator)};
+    StateMachineConstant* machine = CreateStateMachineConstant(states, 2, 0, nullptr, 0, 1, allocator);
+    LayerConstant* layer = CreateLayerConstant(0, 0, allocator);
+    layer->m_DefaultWeight = 1.0f;
+    ValueArrayConstant* values = CreateValueArrayConstant(kFloatValueType, 1, allocator);
+    ValueArray* defaults = CreateValueArray(*values, allocator);
+    controller->SetAsset(CreateControllerConstant(1, &layer, 1, &machine, values, defaults, allocator), 4096);
+    controller->SetAnimationClips(AnimationClipList(1, PPtr<AnimationClip>(clip)));
+    dynamic_array<Object*> objects;
+    objects.push_back(controller);
+    objects.push_back(clip);
+    WriteSeed(manager, "controllers", objects, folder, brokenFolder, "controller");
+    DestroySingleObject(controller);
+    DestroySingleObject(clip);
+}
+
 // The data folder every input is written to as its first data file.
 std::string s_DataFolder;
 
@@ -353,6 +392,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         WriteSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
         WriteClipSeeds(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
         WriteAvatarSeed(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
+        WriteControllerSeed(seeds != nullptr ? seeds : "", broken != nullptr ? broken : "");
     }
     // A data folder of this process's own (in memory-backed storage when there is some).
     const char* base = IsDirectoryCreated("/dev/shm") ? "/dev/shm" : "/tmp";

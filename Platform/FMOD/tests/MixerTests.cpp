@@ -300,6 +300,15 @@ TEST(Mixer, BadSoundDataIsRefusedWithAFormatError)
     EXPECT_EQ(system->createSound("/nonexistent/dir/a.wav", FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_FILE_NOTFOUND);
     exinfo.cbsize = 12;
     EXPECT_EQ(system->createSound(junk, FMOD_OPENMEMORY, &exinfo, &sound), FMOD_ERR_INVALID_PARAM);
+    // Raw PCM named by a path (or read through file callbacks) is refused: its "bytes" would be
+    // the name's.
+    exinfo.cbsize = sizeof(exinfo);
+    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
+    exinfo.numchannels = 1;
+    exinfo.defaultfrequency = 8000;
+    exinfo.length = 4096;
+    EXPECT_EQ(system->createSound("a.raw", FMOD_OPENRAW | FMOD_CREATESAMPLE, &exinfo, &sound), FMOD_ERR_FORMAT);
+    EXPECT_EQ(sound, nullptr);
     system->release();
 }
 

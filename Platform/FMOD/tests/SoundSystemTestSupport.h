@@ -35,14 +35,14 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path)
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// 16-bit PCM WAV bytes of interleaved samples.
-inline std::vector<unsigned char> MakeWav16(const std::vector<short>& samples, int channels, int rate)
+/// The bytes of a sound file of interleaved samples in the sound library's format.
+inline std::vector<unsigned char> MakeSoundFile(const std::vector<short>& samples, int channels, int rate, int format)
 {
-    const std::string path = TempPath("source.wav");
+    const std::string path = TempPath("source.sound");
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     EXPECT_NE(file, nullptr);
     sf_writef_short(file, samples.data(), sf_count_t(samples.size() / size_t(channels)));
@@ -50,6 +50,18 @@ inline std::vector<unsigned char> MakeWav16(const std::vector<short>& samples, i
     std::vector<unsigned char> bytes = ReadBytes(path);
     std::remove(path.c_str());
     return bytes;
+}
+
+/// 16-bit PCM WAV bytes of interleaved samples.
+inline std::vector<unsigned char> MakeWav16(const std::vector<short>& samples, int channels, int rate)
+{
+    return MakeSoundFile(samples, channels, rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+/// Ogg Vorbis bytes of interleaved samples.
+inline std::vector<unsigned char> MakeOggVorbis(const std::vector<short>& samples, int channels, int rate)
+{
+    return MakeSoundFile(samples, channels, rate, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 }
 
 /// Deterministic test signal: a sine with a little ramp, different per channel.

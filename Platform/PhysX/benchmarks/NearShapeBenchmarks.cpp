@@ -1,8 +1,8 @@
 // What the shapes far from a controller or a cloth cost them: a capsule controller walking to and
 // fro over a floor beside a wall, and a cloth lying over a pedestal on a floor, each with 0 or 198
-// further static boxes spread 50 m and more away; and the controller walking on a mesh floor of 2
-// or 20,000 triangles. The far shapes should add little: the moves and steps meet only what is
-// near them.
+// further static boxes spread 50 m and more away; the controller walking on a mesh floor of 2 or
+// 20,000 triangles, and rays cast down onto such a floor. The far shapes and triangles should add
+// little: the moves, steps and rays meet only what is near them.
 #include <cstdlib>
 #include <vector>
 
@@ -115,11 +115,9 @@ void ControllerAmongBoxes(benchmark::State& state)
 }
 BENCHMARK(ControllerAmongBoxes)->Arg(0)->Arg(198);
 
-/// The controller on a flat mesh floor of 2 x n x n triangles.
-void ControllerOnAMesh(benchmark::State& state)
+/// A flat mesh floor of 2 x n x n triangles over 40 x 40 m.
+void MeshFloor(World& world, int n)
 {
-    World world;
-    const int n = int(state.range(0));
     const float cell = 40.0f / float(n);
     std::vector<Vector3f> points;
     std::vector<uint32_t> triangles;
@@ -135,9 +133,34 @@ void ControllerOnAMesh(benchmark::State& state)
     NxTriangleMeshShapeDesc shape;
     shape.meshData = CookTriangles(*world.sdk, points, triangles);
     world.Static(shape, Vector3f());
+}
+
+/// The controller on a mesh floor of 2 x n x n triangles.
+void ControllerOnAMesh(benchmark::State& state)
+{
+    World world;
+    MeshFloor(world, int(state.range(0)));
     ControllerWalk(state, world);
 }
 BENCHMARK(ControllerOnAMesh)->Arg(1)->Arg(100);
+
+/// One ray cast down onto a mesh floor of 2 x n x n triangles per iteration, at points spread
+/// over the floor.
+void RayOntoAMesh(benchmark::State& state)
+{
+    World world;
+    MeshFloor(world, int(state.range(0)));
+    NxRaycastHit hit;
+    int ray = 0;
+    for (auto _ : state)
+    {
+        const float x = -19.5f + float(ray % 39), z = -19.5f + float((ray / 39) % 39);
+        ++ray;
+        benchmark::DoNotOptimize(world.scene->raycastClosestShape(NxRay(Vector3f(x, 5.0f, z), Vector3f(0.0f, -1.0f, 0.0f)),
+                                                                  NX_ALL_SHAPES, hit));
+    }
+}
+BENCHMARK(RayOntoAMesh)->Arg(1)->Arg(100);
 
 /// An 11 x 11 cloth draped over a pedestal on a floor, with that many far boxes: one scene step
 /// of 20 ms per iteration.

@@ -290,8 +290,9 @@ TEST_F(HeightFieldTest, SpheresOverlapTheSurfaceTheyTouch)
         NxShape* found[2] = {};
         const uint32_t count = scene->overlapSphereShapes(centre, c.radius, NX_ALL_SHAPES, 2, found);
         EXPECT_EQ(c.overlaps ? 1u : 0u, count);
-        if (c.overlaps)
+        if (c.overlaps) {
             EXPECT_EQ(shape, found[0]);
+        }
     }
 }
 

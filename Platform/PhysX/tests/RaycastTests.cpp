@@ -1,10 +1,12 @@
 // Exact ray casts against every primitive, and the scene's closest, all-hits and filter rules.
 #include <cmath>
+#include <vector>
 
 #include "Platform/PhysX/MemoryStream.h"
 #include "Platform/PhysX/NxConvexMesh.h"
 #include "Platform/PhysX/NxTriangleMesh.h"
 #include "Platform/PhysX/tests/KitTestSupport.h"
+#include "Platform/PhysX/tests/SurfaceTestSupport.h"
 
 namespace {
 
@@ -204,4 +206,79 @@ TEST_F(KitTest, OverlapQueriesCountBeyondTheBufferAndTestSpheresExactly)
     Vector3f corner(0.5f, 0.5f, 0.5f), centre = corner + Vector3f(0.3f, 0.4f, 0.0f);
     EXPECT_EQ(scene->overlapSphereShapes(centre, 0.49f, NX_ALL_SHAPES, 2, found), 0u);
     EXPECT_EQ(scene->overlapSphereShapes(centre, 0.51f, NX_ALL_SHAPES, 2, found), 1u);
+}
+
+// A bumpy grid of 2 x 48 x 48 triangles with a few large slanted triangles through it: rays from
+// everywhere, many grazing the grid or running along an axis, find through the mesh's tree what
+// testing every triangle finds (hit or not, distance, triangle; of equals the lowest index).
+TEST_F(KitTest, MeshRaysFindTheTrianglesEveryTriangleWouldGive)
+{
+    const int n = 48;
+    std::vector<Vector3f> points;
+    std::vector<uint32_t> indices;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            points.push_back(Vector3f(float(i) - 24.0f, 0.5f * std::sin(0.7f * float(i)) * std::cos(0.4f * float(j)),
+                                      float(j) - 24.0f));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            const uint32_t a = uint32_t(i * (n + 1) + j), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+            indices.insert(indices.end(), {a, b, c, b, d, c});
+        }
+    const uint32_t extra = uint32_t(points.size());
+    points.insert(points.end(), {Vector3f(-30, -2, -5), Vector3f(30, 3, -5), Vector3f(0, 4, 20), Vector3f(-5, -3, 25),
+                                 Vector3f(5, 5, -25), Vector3f(-5, 1, 0)});
+    indices.insert(indices.end(), {extra, extra + 1, extra + 2, extra + 3, extra + 4, extra + 5});
+    NxTriangleMesh* mesh = CookTriangles(*sdk, points, indices);
+    ASSERT_NE(mesh, nullptr);
+
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    int hits = 0;
+    for (int ray = 0; ray < 1500; ++ray)
+    {
+        nxkit::Vec3d origin(60.0 * next() - 30.0, 10.0 * next() - 5.0, 60.0 * next() - 30.0);
+        nxkit::Vec3d dir(next() - 0.5, next() - 0.5, next() - 0.5);
+        if (ray % 5 == 0)
+            dir = nxkit::Vec3d(ray % 3 == 0 ? 1.0 : 0.0, ray % 3 == 1 ? -1.0 : 0.0, ray % 3 == 2 ? 1.0 : 0.0);
+        if (ray % 7 == 0)
+            dir.y = 0.0;  // along the grid's height
+        const double length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+        if (length == 0.0)
+            continue;
+        dir = nxkit::Vec3d(dir.x / length, dir.y / length, dir.z / length);
+        const bool doubleSided = ray % 2 == 0;
+        const double maxDistance = ray % 11 == 0 ? 5.0 : 100.0;
+
+        bool expected = false;
+        nxkit::LocalHit nearest;
+        double best = maxDistance;
+        for (uint32_t t = 0; t < uint32_t(indices.size() / 3); ++t)
+        {
+            nxkit::LocalHit candidate;
+            if (!nxkit::RaycastTriangle(origin, dir, nxkit::Vec3d(points[indices[3 * t]]),
+                                        nxkit::Vec3d(points[indices[3 * t + 1]]), nxkit::Vec3d(points[indices[3 * t + 2]]),
+                                        doubleSided, best, candidate) ||
+                (expected && candidate.distance >= best))
+                continue;
+            nearest = candidate;
+            nearest.faceIndex = t;
+            best = candidate.distance;
+            expected = true;
+        }
+        nxkit::LocalHit hit;
+        const bool found = mesh->Raycast(origin, dir, maxDistance, doubleSided, hit);
+        ASSERT_EQ(found, expected) << "ray " << ray;
+        if (!found)
+            continue;
+        ++hits;
+        EXPECT_EQ(hit.faceIndex, nearest.faceIndex) << "ray " << ray;
+        EXPECT_EQ(hit.distance, nearest.distance) << "ray " << ray;
+    }
+    EXPECT_GT(hits, 250) << "the rays meet the mesh often enough to tell";
+    sdk->releaseTriangleMesh(*mesh);
 }

@@ -8,6 +8,7 @@
 
 #include "Platform/PhysX/MemoryStream.h"
 #include "Platform/PhysX/NxClothDesc.h"
+#include "Platform/PhysX/NxClothMesh.h"
 #include "Platform/PhysX/NxCooking.h"
 #include "Platform/PhysX/NxHeightField.h"
 #include "Platform/PhysX/NxHeightFieldShape.h"

@@ -531,8 +531,9 @@ TEST_F(AnimatorHumanoidTest, BuiltInRootMotionCarriesATransformWithoutABodyUnles
         Animator& animator = AddAnimator(walker, &controller, &avatar);
         animator.SetApplyRootMotion(applied);
         ASSERT_TRUE(animator.IsHuman());
+        // Six quarter-second frames of the looping one-second walk: the fifth crosses the loop.
         float travelled = 0.0f;
-        for (int frame = 0; frame < 3; ++frame)
+        for (int frame = 0; frame < 6; ++frame)
         {
             RunAnimatorFrame(0.25f);
             travelled += animator.GetDeltaPosition().z;
@@ -542,7 +543,7 @@ TEST_F(AnimatorHumanoidTest, BuiltInRootMotionCarriesATransformWithoutABodyUnles
             ASSERT_TRUE(animator.IsBound());
             EXPECT_EQ(position.z, animator.GetEvaluationSet().m_AvatarMemory->m_AvatarX.t.z);
         }
-        EXPECT_NEAR(0.75f, travelled, 1e-4f);
+        EXPECT_NEAR(1.5f, travelled, 1e-4f) << "across the loop the walk goes on forwards";
         DestroyGameObjectHierarchy(walker);
     }
 }
@@ -660,8 +661,10 @@ TEST_F(AnimatorOnABodyTest, AfterTheFirstPassWhatHangsBelowAMovedHumanoidFollows
         }
         EXPECT_NEAR(positions[3].z, body.GetActor()->getGlobalPosition().z, 1e-5f) << "the body heard the move";
         if (collider.GetShape() != nullptr)
+        {
             EXPECT_NEAR(positions[4].z, collider.GetShape()->getGlobalPose().position.z, 1e-5f)
                 << "the collider heard the move";
+        }
         for (GameObject* walker : walkers)
             DestroyGameObjectHierarchy(*walker);
         SetAnimatorJobScheduler(nullptr);

@@ -283,7 +283,7 @@ ControllerConstant* ConstantBuilder::SampleController()
     baseLayer->m_DefaultWeight = 1.0f;
     baseLayer->m_Binding = 5;
     LayerConstant* synced = CreateLayerConstant(0, 1, m_Allocator);
-    synced->m_LayerBlendingMode = kLayerBlendingAdditive;
+    synced->m_LayerBlendingMode = kLayerBlendingModeAdditive;
     synced->m_SyncedLayerAffectsTiming = true;
     SkeletonMask* mask = New<SkeletonMask>();
     Fill(mask->m_Data, std::vector<SkeletonMaskElement>{{ComputeNameId("Hips"), 1.0f}, {ComputeNameId("Hips/Spine"), 0.5f}});

@@ -318,7 +318,9 @@ TEST_F(AvatarTest, TruncatedDataWrongCountsAndOversizedFixedArraysAreRefused)
         Avatar* read = Read(Bytes(valid.begin(), valid.begin() + length), accepted);
         EXPECT_FALSE(accepted) << length;
         if (length < valid.size() - 4)
+        {
             EXPECT_EQ(nullptr, read->GetAsset()) << "cut inside the constant at " << length;
+        }
         EXPECT_GE(log.Count(), 1u) << length;
         DestroySingleObject(read);
     }

@@ -81,7 +81,7 @@ TEST_F(ControllerConstantTest, AControllerRoundTripsByteIdentical)
     ASSERT_EQ(2u, read->m_LayerArray.count);
     const LayerConstant& synced = *read->m_LayerArray[1];
     EXPECT_EQ(1u, synced.m_StateMachineMotionSetIndex);
-    EXPECT_EQ(kLayerBlendingAdditive, synced.m_LayerBlendingMode);
+    EXPECT_EQ(kLayerBlendingModeAdditive, synced.m_LayerBlendingMode);
     ASSERT_EQ(2u, synced.m_SkeletonMask->m_Data.count);
     EXPECT_EQ(0.5f, synced.m_SkeletonMask->m_Data[1].m_Weight);
     EXPECT_EQ(0x07FFFFFFu, read->m_LayerArray[0]->m_BodyMask.word1);

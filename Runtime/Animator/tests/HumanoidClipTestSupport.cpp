@@ -28,6 +28,20 @@ ClipMuscleConstant* BuildHumanoidClip(ConstantBuilder& build, float length, cons
         clip->m_IndexArray[curves[i].slot] = int32_t(i);
     clip->m_StopTime = length;
     clip->m_KeepOriginalPositionY = false;
+    // The motion transform at the start and the stop, as baking stores them: the root motion
+    // across the loop runs from the previous time to the stop, then from the start.
+    float* start[kTransformSlotCount] = {&clip->m_MotionStartX.t.x, &clip->m_MotionStartX.t.y, &clip->m_MotionStartX.t.z,
+                                         &clip->m_MotionStartX.q.x, &clip->m_MotionStartX.q.y, &clip->m_MotionStartX.q.z,
+                                         &clip->m_MotionStartX.q.w};
+    float* stop[kTransformSlotCount] = {&clip->m_MotionStopX.t.x, &clip->m_MotionStopX.t.y, &clip->m_MotionStopX.t.z,
+                                        &clip->m_MotionStopX.q.x, &clip->m_MotionStopX.q.y, &clip->m_MotionStopX.q.z,
+                                        &clip->m_MotionStopX.q.w};
+    for (const SlotCurve& curve : curves)
+        if (curve.slot >= kMotionTransformSlot && curve.slot < kMotionTransformSlot + kTransformSlotCount)
+        {
+            *start[curve.slot - kMotionTransformSlot] = curve.from;
+            *stop[curve.slot - kMotionTransformSlot] = curve.to;
+        }
     return clip;
 }
 

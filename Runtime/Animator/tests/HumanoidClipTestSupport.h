@@ -20,7 +20,7 @@ struct SlotCurve {
 /// The seven slot curves of the transform whose first slot is `firstSlot`.
 std::vector<SlotCurve> TransformCurves(uint32_t firstSlot, const xform& from, const xform& to);
 /// A clip of `length` seconds (start 0, stop `length`) with one dense curve per entry, in order,
-/// and no bake option set.
+/// no bake option set, and the motion transform's start and stop values those of its curves.
 ClipMuscleConstant* BuildHumanoidClip(ConstantBuilder& build, float length, const std::vector<SlotCurve>& curves);
 
 /// A translation (and rotation) as an xform of unit scale.

@@ -86,7 +86,7 @@ TEST_F(LayerPassTest, LayersAreLaidOverEachOther)
         const char* what;
     };
     const Case cases[] = {
-        {kLayerBlendingAdditive, 0.5f, 3.0f, "additive at 0.5 adds half"},
+        {kLayerBlendingModeAdditive, 0.5f, 3.0f, "additive at 0.5 adds half"},
         {0, 1.0f, 4.0f, "override at 1 replaces"},
         {0, 0.25f, 1.75f, "override at 0.25 moves a quarter"},
         {0, 0.0f, 1.0f, "weight 0 leaves layer 0's"},
@@ -152,7 +152,7 @@ TEST_F(LayerPassTest, ALayerWithoutLeavesAddsNoMotionOrPose)
     f.Bind();
     Layer(0).m_BodyMask = HumanPoseMask{0xFFFFFFFFu, 0x07FFFFFFu};
     Layer(1).m_BodyMask = Layer(0).m_BodyMask;
-    Layer(1).m_LayerBlendingMode = kLayerBlendingAdditive;
+    Layer(1).m_LayerBlendingMode = kLayerBlendingModeAdditive;
     BlendingState& leftovers = f.controller->layerResult;
     leftovers.m_MotionBlending->m_GravityWeight = 1.0f;
     leftovers.m_MotionBlending->m_DX.t.x = 2.0f;
@@ -262,7 +262,7 @@ TEST_F(LayerPassTest, AThousandFramesOfTwoLayersAllocateNothing)
         walk->m_LoopTime = true;
         f.SetClip(clip, walk, {7}, {8});
     }
-    Layer(1).m_LayerBlendingMode = kLayerBlendingAdditive;
+    Layer(1).m_LayerBlendingMode = kLayerBlendingModeAdditive;
     f.Bind();
     f.controllerMemory->m_LayerWeights.Get()[1] = 0.5f;
 

@@ -103,7 +103,9 @@ TEST(StateMachineConditions, ExitTimesFireWhenTheirPointIsCrossed)
         EvaluateConditions(*transition, {nullptr, c.time, 1.0f, c.time, c.previous}, result, nullptr);
         EXPECT_EQ(c.fires, result.m_Passed) << c.exitTime << " from " << c.previous << " to " << c.time;
         if (c.fires)
+        {
             EXPECT_NEAR(c.overshoot, result.m_ExitTimeOvershoot, 1e-5f) << c.exitTime;
+        }
     }
 }
 

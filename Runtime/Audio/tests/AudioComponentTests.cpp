@@ -3,22 +3,29 @@
 // extremes, one-shots and their lifetime, the consistency clamps and the reverb presets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Platform/FMOD/tests/SoundSystemTestSupport.h"
 #include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/Core/Files/DeviceFolders.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
 #include "Runtime/Audio/tests/DamagedWaveFiles.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -27,9 +34,11 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
+#include "Runtime/Networking/WWW.h"
 #include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
@@ -38,6 +47,42 @@
 void DestroyObjectForScriptTests(Object* object);
 
 namespace {
+
+/// A download whose bytes and end the test hands over.
+class TestDownload : public WWW {
+public:
+    explicit TestDownload(const char* url) : WWW(false, 0, 0), m_Url(url) {}
+    /// The first `count` bytes have arrived (of `total`); done when they are all there.
+    void Receive(const std::vector<unsigned char>& bytes, size_t count, size_t total)
+    {
+        m_Bytes.assign(bytes.begin(), bytes.begin() + long(count));
+        m_Total = total;
+        m_Done = count == total;
+    }
+    const uint8_t* ReceivedBytes() const override { return m_Bytes.empty() ? nullptr : m_Bytes.data(); }
+    const uint8_t* PartialBytes() const override { return ReceivedBytes(); }
+    size_t ReceivedSize() const override { return m_Bytes.size(); }
+    size_t PartialSize() const override { return m_Bytes.size(); }
+    double SecondsRemaining() const override { return 0.0; }
+    void LockPartial() override {}
+    void UnlockPartial() override {}
+    void RequestAbort() override {}
+    float DownloadFraction() const override { return m_Total == 0 ? 0.0f : float(m_Bytes.size()) / float(m_Total); }
+    float UploadFraction() const override { return 1.0f; }
+    const char* GetError() const override { return nullptr; }
+    EngineString RequestUrl() const override { return m_Url; }
+    bool IsTransferDone() const override { return m_Done; }
+    void WaitForStream() override {}
+    int DownloadKind() const override { return 1; }
+    bool IsPlatformDone() const override { return m_Done; }
+    uint32_t ExpectedTotalSize() const override { return uint32_t(m_Total); }
+
+private:
+    EngineString m_Url;
+    std::vector<uint8_t> m_Bytes;
+    size_t m_Total = 0;
+    bool m_Done = false;
+};
 
 const float kMixTolerance = 1e-4f;
 const unsigned int kBlock = 1024;
@@ -474,13 +519,7 @@ TEST_F(AudioComponentTest, PlayRestartsAPlayingSourceAndResumesAPausedOne)
 template <class T>
 dynamic_array<uint8_t> WriteFields(T& object)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(kTransferNoFlags, kTargetPlatformRunning);
-    transfer.SetCacheWriter(writer);
-    object.TransferWrite(transfer);
-    EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
-    return bytes;
+    return AudioTest::WriteForPlatform(object, kTargetPlatformRunning);
 }
 
 template <class T>
@@ -537,6 +576,248 @@ TEST_F(AudioComponentTest, SourcesZonesAndClipsReadBackWhatTheyWrote)
               FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY);
 }
 
+TEST_F(AudioComponentTest, ACompactPlatformWriteHoldsTheSampleCountThe3DFlagAndTheBytes)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(64, 1), 1, 22050);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetLoadType(kAudioCompressedInMemory);
+    clip->Set3D(false);
+    ASSERT_TRUE(clip->LoadSound());
+    auto write = [clip](int platform) {
+        const dynamic_array<uint8_t> bytes = AudioTest::WriteForPlatform(*clip, platform);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const size_t name = 4;  // the empty name's length word
+    const std::vector<uint8_t> a = write(kAudioCompactTargetPlatformA);
+    const std::vector<uint8_t> b = write(kAudioCompactTargetPlatformB);
+    // Platform 18: count, flag, then the bytes; 20 aligns after the flag.
+    ASSERT_EQ(a.size(), name + 4 + 1 + 4 + wav.size());
+    ASSERT_EQ(b.size(), name + 4 + 4 + 4 + wav.size());
+    uint32_t samples = 0, length = 0;
+    std::memcpy(&samples, &a[name], 4);
+    EXPECT_EQ(samples, 64u);
+    EXPECT_EQ(a[name + 4], 0) << "2D";
+    std::memcpy(&length, &a[name + 5], 4);
+    EXPECT_EQ(length, wav.size());
+    EXPECT_TRUE(std::equal(wav.begin(), wav.end(), a.begin() + long(name + 9)));
+    std::memcpy(&length, &b[name + 8], 4);
+    EXPECT_EQ(length, wav.size());
+    EXPECT_TRUE(std::equal(wav.begin(), wav.end(), b.begin() + long(name + 12)));
+    // Any other platform writes every field.
+    EXPECT_EQ(write(kTargetPlatformRunning).size(), name + 4 + 4 + 1 + 1 + 2 + 4 + 4 + wav.size());
+    DestroyObjectForScriptTests(clip);
+}
+
+TEST_F(AudioComponentTest, AClipStreamedFromItsFilesStreamingImagePlaysItsRegionThere)
+{
+    // The bundle's data folder holds a file whose clip streams from a region of the file's
+    // streaming resource image; the file holds the region's place, not the bytes.
+    char pattern[] = "/tmp/orvel-audio-resource-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string bundle = pattern;
+    ASSERT_EQ(mkdir((bundle + "/Data").c_str(), 0755), 0);
+    Device::SetBundlePath(bundle);
+    const std::string path = bundle + "/Data/sounds.assets";
+    const std::string image = path + ".resS";
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(2048, 1), 1, 22050);
+    const uint32_t offset = 100;
+    {
+        std::vector<unsigned char> bytes(offset + wav.size(), 0xEE);
+        std::copy(wav.begin(), wav.end(), bytes.begin() + long(offset));
+        FILE* file = std::fopen(image.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    }
+    std::vector<int32_t> ids;
+    {
+        PathNamePersistentManager persistent(2);
+        // One clip on the region; one whose region runs past the image's end.
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        for (uint32_t size : {uint32_t(wav.size()), uint32_t(wav.size()) + 4096})
+        {
+            ids.push_back(persistent.InstanceIDForPathAndLocalID(path.c_str(), int32_t(ids.size()) + 1));
+            AudioClip& clip =
+                *static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, ids.back(), kMemBaseObject, kCreateObjectDefault));
+            clip.SetIsPersistent(true);
+            clip.SetName(ids.size() == 1 ? "Chime" : "Cut");
+            clip.SetType(FMOD_SOUND_TYPE_WAV);
+            clip.SetStreamedResource(image, offset, size);
+            objects.push_back(&clip);
+        }
+        ASSERT_TRUE(persistent.WriteFile(path.c_str(), objects));
+        for (Object* object : objects)
+            DestroyObjectForScriptTests(object);
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_LT(std::ftell(file), long(wav.size())) << "the bytes stay in the image";
+    std::fclose(file);
+    {
+        // As the next run reads the file.
+        PathNamePersistentManager persistent(2);
+        AudioTest::LogRecorder log;
+        AudioClip* clip = dynamic_cast<AudioClip*>(persistent.LoadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 1)));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->GetResourcePath(), image);
+        EXPECT_EQ(clip->GetLoadType(), kAudioStreamFromResource);
+        EXPECT_TRUE(clip->GetAudioData().empty());
+        ASSERT_NE(clip->GetSound(), nullptr);
+        EXPECT_TRUE(clip->IsStreamed());
+        EXPECT_EQ(clip->GetSampleCount(), 2048u);
+        EXPECT_EQ(clip->GetFrequency(), 22050);
+        EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+        AudioSource& source = NewSource(Vector3f(0, 0, 0));
+        source.SetAudioClip(clip);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop(true);
+
+        AudioClip* cut = dynamic_cast<AudioClip*>(persistent.LoadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 2)));
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->GetSound(), nullptr);
+        EXPECT_FALSE(cut->IsReadyToPlay());
+        ASSERT_EQ(log.Reports().size(), 1u);
+        EXPECT_NE(log.Reports()[0].find("'Cut'"), std::string::npos) << log.Reports()[0];
+        DestroyObjectForScriptTests(clip);
+        DestroyObjectForScriptTests(cut);
+    }
+    Device::SetBundlePath("");
+    std::remove(image.c_str());
+    std::remove(path.c_str());
+    rmdir((bundle + "/Data").c_str());
+    rmdir(bundle.c_str());
+}
+
+static int LiveClipCount()
+{
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+    return int(clips.size());
+}
+
+TEST_F(AudioComponentTest, DownloadsTheClipCannotPlayAreRefusedAndTheClipDestroyed)
+{
+    AudioModule module;
+    const struct {
+        const char* url;
+        bool stream;
+        FMOD_SOUND_TYPE type;
+        const char* error;
+    } cases[] = {
+        {"http://example.org/theme.ogg", false, FMOD_SOUND_TYPE_UNKNOWN, "Streaming of 'ogg' on this platform is not supported"},
+        {"http://example.org/theme.OGG?v=2", true, FMOD_SOUND_TYPE_UNKNOWN, "Streaming of 'ogg' on this platform is not supported"},
+        {"http://example.org/theme.wav", false, FMOD_SOUND_TYPE_OGGVORBIS, "Streaming of 'wav' on this platform is not supported"},
+        {"http://example.org/theme", false, FMOD_SOUND_TYPE_UNKNOWN,
+         "Unable to determine the audio type from the URL (http://example.org/theme) . Please specify the type."},
+        {"http://example.org/tune.xm", true, FMOD_SOUND_TYPE_UNKNOWN,
+         "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."},
+        {"http://example.org/tune.mp3", true, FMOD_SOUND_TYPE_MOD,
+         "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."},
+    };
+    const int clips = LiveClipCount();
+    for (const auto& c : cases)
+    {
+        TestDownload* download = new TestDownload(c.url);
+        AudioTest::LogRecorder log;
+        EXPECT_EQ(module.CreateAudioClipFromWWW(*download, false, c.stream, c.type), nullptr) << c.url;
+        ASSERT_EQ(log.Reports().size(), 1u) << c.url;
+        EXPECT_EQ(log.Reports()[0], c.error);
+        EXPECT_EQ(LiveClipCount(), clips) << c.url;
+        EXPECT_EQ(download->GetReferenceCount(), 1) << c.url;
+        EXPECT_EQ(download->GetStreamingAudioClip(), nullptr);
+        download->Release();
+    }
+}
+
+TEST_F(AudioComponentTest, ADownloadedClipWaitsForItsDownloadAndAStreamedOnePlaysWhatHasCome)
+{
+    AudioModule module;
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(4096, 1), 1, 22050);
+    TestDownload* download = new TestDownload("https://example.org/sounds/Chime.WAV");
+    download->Receive(wav, wav.size() / 2, wav.size());
+    AudioTest::LogRecorder log;
+    AudioClip* clip = module.CreateAudioClipFromWWW(*download, false, false, FMOD_SOUND_TYPE_UNKNOWN);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(download->GetReferenceCount(), 2) << "the clip holds the download";
+    EXPECT_EQ(download->GetStreamingAudioClip(), clip);
+    EXPECT_EQ(clip->GetType(), FMOD_SOUND_TYPE_WAV);
+    EXPECT_FALSE(clip->Is3D());
+    // A sample waits for the whole download.
+    EXPECT_FALSE(clip->IsReadyToPlay());
+    EXPECT_EQ(clip->GetSound(), nullptr);
+    AudioSource& source = NewSource(Vector3f(0, 0, 0));
+    source.SetAudioClip(clip);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    download->Receive(wav, wav.size(), wav.size());
+    EXPECT_TRUE(clip->IsReadyToPlay());
+    EXPECT_EQ(clip->GetSampleCount(), 4096u);
+    EXPECT_FALSE(clip->IsStreamed());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+    source.Stop(true);
+    source.SetAudioClip(nullptr);
+    DestroyObjectForScriptTests(clip);
+    EXPECT_EQ(download->GetReferenceCount(), 1) << "the destroyed clip let the download go";
+    EXPECT_EQ(download->GetStreamingAudioClip(), nullptr);
+
+    // A stream of a running download plays the bytes that have come; a playback makes it anew.
+    download->Receive(wav, wav.size() / 2, wav.size());
+    AudioClip* stream = module.CreateAudioClipFromWWW(*download, true, true, FMOD_SOUND_TYPE_WAV);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->IsReadyToPlay());
+    EXPECT_TRUE(stream->IsStreamed());
+    EXPECT_TRUE(stream->Is3D());
+    source.SetAudioClip(stream);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    download->Receive(wav, wav.size(), wav.size());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(stream->GetSampleCount(), 4096u);
+    source.Stop(true);
+    source.SetAudioClip(nullptr);
+    DestroyObjectForScriptTests(stream);
+
+    // Bytes that are no sound are reported once the download is done.
+    const std::vector<unsigned char> junk(512, 0x5A);
+    download->Receive(junk, junk.size(), junk.size());
+    AudioClip* broken = module.CreateAudioClipFromWWW(*download, false, false, FMOD_SOUND_TYPE_UNKNOWN);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(broken->IsReadyToPlay());
+    ASSERT_FALSE(log.Reports().empty());
+    EXPECT_NE(log.Reports()[0].find("no sound that can play"), std::string::npos) << log.Reports()[0];
+    DestroyObjectForScriptTests(broken);
+    download->Release();
+}
+
+TEST_F(AudioComponentTest, OggDataBecomesAClipNamedAfterItsSourceStreamedFromMemory)
+{
+    AudioModule module;
+    const std::vector<unsigned char> ogg = SoundSystemTest::MakeOggVorbis(SoundSystemTest::TestSignal(8000, 1), 1, 16000);
+    AudioClip* clip = module.CreateAudioClipFromOggData("Sounds/Intro/tone.ogg", ogg.data(), ogg.size());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip->GetName(), "tone.ogg");
+    EXPECT_EQ(clip->GetType(), FMOD_SOUND_TYPE_OGGVORBIS);
+    EXPECT_EQ(clip->GetLoadType(), kAudioCompressedInMemory);
+    EXPECT_FALSE(clip->Is3D());
+    EXPECT_TRUE(clip->IsStreamed());
+    EXPECT_EQ(clip->GetSampleCount(), 8000u);
+    EXPECT_EQ(clip->GetFrequency(), 16000);
+    DestroyObjectForScriptTests(clip);
+
+    const int clips = LiveClipCount();
+    AudioTest::LogRecorder log;
+    const std::vector<unsigned char> junk(64, 0x11);
+    EXPECT_EQ(module.CreateAudioClipFromOggData("junk", junk.data(), junk.size()), nullptr);
+    EXPECT_EQ(LiveClipCount(), clips);
+    EXPECT_EQ(log.Reports().size(), 1u);
+}
+
 TEST_F(AudioComponentTest, ScriptDelayStartsOneSecondLaterWithADeprecationWarning)
 {
     NewListener(Vector3f(0, 0, 0));
@@ -584,6 +865,49 @@ TEST_F(AudioComponentTest, StreamedClipsKeepOneInstancePerPlaybackAndReuseFinish
     EXPECT_EQ(clip->GetStreamInstanceCount(), 3) << "the stopped playback's stream is reused";
     EXPECT_TRUE(sources[0]->IsPlaying());
     EXPECT_TRUE(fourth.IsPlaying());
+}
+
+TEST_F(AudioComponentTest, AClipWhoseBytesWentToTheSoundSystemIsReadFromItsFileAfterARestart)
+{
+    // A decoded clip lets its bytes go once the sound system holds a copy; a new sound system
+    // (the speaker mode changed) has none, so the clip is read again from its file.
+    const std::string path = AudioTest::TempPath("clip.assets");
+    PathNamePersistentManager persistent(2);
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(2048, 1), 1, 22050);
+    const int32_t id = persistent.InstanceIDForPathAndLocalID(path.c_str(), 1);
+    AudioClip& stored = *static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, id, kMemBaseObject, kCreateObjectDefault));
+    stored.SetIsPersistent(true);
+    stored.SetName("Chime");
+    stored.SetAudioData(wav.data(), wav.size());
+    stored.SetType(FMOD_SOUND_TYPE_WAV);
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    objects.push_back(&stored);
+    ASSERT_TRUE(persistent.WriteFile(path.c_str(), objects));
+    ASSERT_TRUE(stored.LoadSound());
+    ASSERT_TRUE(stored.GetAudioData().empty()) << "a decoded clip keeps no bytes";
+
+    // A clip made in code without a file has nothing to read its bytes from.
+    AudioClip& unstored = *static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    unstored.SetAudioData(wav.data(), wav.size());
+    ASSERT_TRUE(unstored.LoadSound());
+
+    AudioTest::LogRecorder log;
+    manager->SetSpeakerMode(FMOD_SPEAKERMODE_MONO);
+    manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(manager->GetFMODSystem(), nullptr);
+    ASSERT_NE(stored.GetSound(), nullptr) << "read again from its file";
+    EXPECT_EQ(stored.GetSampleCount(), 2048u);
+    EXPECT_TRUE(stored.IsReadyToPlay());
+    EXPECT_EQ(unstored.GetSound(), nullptr);
+    EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+
+    AudioSource& source = NewSource(Vector3f(0, 0, 0));
+    source.SetAudioClip(&stored);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    DestroyObjectForScriptTests(&unstored);
+    DestroyObjectForScriptTests(&stored);
+    std::remove(path.c_str());
 }
 
 TEST_F(AudioComponentTest, PitchRefusesNaNAndInfinity)

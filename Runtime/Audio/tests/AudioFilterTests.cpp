@@ -38,12 +38,7 @@ float Parameter(FMOD::DSP* dsp, int index)
 template <class T>
 T& LoadedCopy(T& original)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer write(kTransferNoFlags, kTargetPlatformRunning);
-    write.SetCacheWriter(writer);
-    original.TransferWrite(write);
-    EXPECT_TRUE(write.GetCachedWriter().FinishWriting());
+    dynamic_array<uint8_t> bytes = AudioTest::WriteForPlatform(original, kTargetPlatformRunning);
     T* loaded = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     MemoryCacheReader reader(bytes);
     BinaryReadTransfer read;

@@ -383,15 +383,7 @@ TEST_F(AudioManagerTest, ACompactPlatformWriteLeavesOutFourSettingsAndTheReadTak
     manager->SetVolume(0.75f);
     manager->SetDisableAudio(true);
     manager->SetSpeakerMode(5);
-    auto write = [this](int platform) {
-        dynamic_array<uint8_t> bytes;
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(kTransferNoFlags, platform);
-        transfer.SetCacheWriter(writer);
-        manager->TransferWrite(transfer);
-        EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
-        return bytes;
-    };
+    auto write = [this](int platform) { return AudioTest::WriteForPlatform(*manager, platform); };
     const dynamic_array<uint8_t> full = write(kTargetPlatformRunning);
     EXPECT_EQ(full.size(), 25u);
     EXPECT_EQ(write(kAudioCompactTargetPlatformA).size(), 9u);

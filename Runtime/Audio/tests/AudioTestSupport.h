@@ -15,6 +15,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Transfer/MemoryCacheWriter.h"
 
 namespace AudioTest {
 /// The shared log capture with the substring query the audio tests ask.
@@ -34,6 +36,19 @@ public:
 private:
     LogCapture m_Capture;
 };
+
+/// The object's fields as a write for the target platform gives them.
+template <class T>
+dynamic_array<uint8_t> WriteForPlatform(T& object, int platform)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer(kTransferNoFlags, platform);
+    transfer.SetCacheWriter(writer);
+    object.TransferWrite(transfer);
+    EXPECT_TRUE(transfer.GetCachedWriter().FinishWriting());
+    return bytes;
+}
 
 inline std::string TempPath(const std::string& leaf)
 {

@@ -37,14 +37,19 @@ const uint32_t* GetCRC32Table()
     return Table().entries;
 }
 
-uint32_t ComputeCRC32(const void* bytes, size_t length)
+uint32_t UpdateCRC32(uint32_t crc, const void* bytes, size_t length)
 {
     const CrcTable& table = Table();
     const uint8_t* data = static_cast<const uint8_t*>(bytes);
-    uint32_t crc = 0xFFFFFFFFu;
+    uint32_t reg = crc ^ 0xFFFFFFFFu;
     for (size_t i = 0; i < length; ++i)
-        crc = table.entries[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+        reg = table.entries[(reg ^ data[i]) & 0xFFu] ^ (reg >> 8);
+    return reg ^ 0xFFFFFFFFu;
+}
+
+uint32_t ComputeCRC32(const void* bytes, size_t length)
+{
+    return UpdateCRC32(0, bytes, length);
 }
 
 uint32_t ComputeCRC32(const char* text)

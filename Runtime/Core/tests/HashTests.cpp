@@ -1,10 +1,11 @@
 // MurmurHash2A and MurmurHash64A against values from a separate reference written from the
-// published algorithms (every tail length and both block paths are covered).
+// published algorithms (every tail length and both block paths are covered), and the CRC-32.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 
 TEST(MurmurHash, MurmurHash2AMatchesTheReference)
@@ -47,4 +48,19 @@ TEST(MurmurHash, UnalignedInputHashesLikeAlignedInput)
     memcpy(shifted.data() + 3, text, strlen(text));
     EXPECT_EQ(MurmurHash2(text, strlen(text), 7), MurmurHash2(shifted.data() + 3, strlen(text), 7));
     EXPECT_EQ(MurmurHash64A(text, strlen(text), 7), MurmurHash64A(shifted.data() + 3, strlen(text), 7));
+}
+
+// The CRC-32 of the published check value, of nothing, and of texts continued in pieces from the
+// CRC of their first part, as the animation's path hashes continue a parent's hash.
+TEST(CRC32, TheCheckValueAndTextsContinuedInPieces)
+{
+    EXPECT_EQ(0xCBF43926u, ComputeCRC32("123456789"));
+    EXPECT_EQ(0u, ComputeCRC32(""));
+    EXPECT_EQ(0u, UpdateCRC32(0, "", 0));
+    const char* text = "Hips/Spine/Chest/Neck/Head";
+    const uint32_t whole = ComputeCRC32(text);
+    for (size_t cut = 0; cut <= strlen(text); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(whole, UpdateCRC32(ComputeCRC32(text, cut), text + cut, strlen(text) - cut));
+    }
 }

@@ -19,7 +19,8 @@ public:
     /// The node in a heap slot (slot 0 holds the smallest total).
     NavSearchNode* at(int slot) const { return m_Heap[slot]; }
 
-    /// False, with nothing changed, when the list is full.
+    /// False, with nothing changed, when the list already holds more than its capacity: the
+    /// heap has room for capacity + 1 nodes, so one push past the capacity still fits.
     bool push(NavSearchNode* node);
     /// The node with the smallest total, taken off the list; null when the list is empty.
     NavSearchNode* pop();

@@ -174,6 +174,12 @@ TEST_F(InitialModuleTest, GravityAndThePerStepReset)
     // A step too small for gravity to count leaves the velocity alone.
     initial.Update(main, state, particles, 0, 1, 1e-6f);
     EXPECT_EQ(Vector3f(1.0f, 0.0f, 0.0f), particles.velocity[0]);
+    // A system scaled down until its axes' determinant squared is below 1e-25 has no inverse by
+    // the particles' rule: its local particles get no gravity, not gravity 100,000 times over.
+    state.localToWorld.SetScale(Vector3f(1e-5f, 1e-5f, 1e-5f));
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), initial.GetGravity(main, state));
+    state.localToWorld.SetScale(Vector3f(0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(-10.0f, initial.GetGravity(main, state).y, 1e-4f) << "a modest scale still inverts";
 }
 
 }  // namespace

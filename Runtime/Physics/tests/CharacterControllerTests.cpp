@@ -231,7 +231,9 @@ TEST_F(CharacterControllerTest, FloorsWallsAndStepsAnswerTheirFlagsAndStopWhereT
         controller.Move(Vector3f(1.2f, 0, 0));
         EXPECT_NEAR(transform.GetPosition().y, kRestHeight + (step.climbed ? step.height : 0.0f), 1e-4f);
         if (!step.climbed)
+        {
             EXPECT_LT(transform.GetPosition().x, 0.9f);
+        }
     }
 }
 

@@ -89,6 +89,36 @@ TEST_F(Physics2DTest, StartAsleepCreatesASleepingBodyThatATouchOnTheTransformWak
     EXPECT_FLOAT_EQ(3.0f, body.GetBody()->GetPosition().y);
 }
 
+TEST_F(Physics2DTest, StartAsleepBodiesStayAsleepWhenTheirGameObjectBecomesActive)
+{
+    // Activation applies the settings again; their setters wake a body that existed, not the
+    // one the activation has just made asleep. A falling body and a kinematic one, as a pool of
+    // objects activated later has them.
+    Rigidbody2D& falling = MakeBody("falling", Vector3f(0, 4, 0), 0.5f);
+    Rigidbody2D& kinematic = MakeBody("kinematic", Vector3f(3, 4, 0), 0.5f);
+    kinematic.SetIsKinematic(true);
+    for (Rigidbody2D* body : {&falling, &kinematic})
+    {
+        body->SetSleepingMode(kRigidbody2DStartAsleep);
+        body->GetGameObject()->SetActive(false);
+        ASSERT_EQ(nullptr, body->GetBody());
+        body->GetGameObject()->SetActive(true);
+        ASSERT_NE(nullptr, body->GetBody());
+        EXPECT_FALSE(body->GetBody()->IsAwake()) << body->GetName();
+    }
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FLOAT_EQ(4.0f, TransformOf(falling).GetPosition().y) << "asleep, it does not fall";
+
+    // A body that starts awake is made awake, and falls.
+    Rigidbody2D& awake = MakeBody("awake", Vector3f(-3, 4, 0), 0.5f);
+    awake.GetGameObject()->SetActive(false);
+    awake.GetGameObject()->SetActive(true);
+    EXPECT_TRUE(awake.GetBody()->IsAwake());
+    Step();
+    EXPECT_LT(TransformOf(awake).GetPosition().y, 4.0f);
+}
+
 TEST_F(Physics2DTest, MovingTheTransformOfAKinematicBodyTeleportsItAtOnce)
 {
     Rigidbody2D& body = MakeBody("platform", Vector3f(0, 0, 0));

@@ -188,7 +188,9 @@ TEST_F(ProceduralLinkingTest, ConstantSizeAndSeedMayBeMissingFromTheEngineOnlyWi
         EXPECT_EQ(!c.attached, (material.GetFlags() & kProceduralFlagBroken) != 0);
         EXPECT_EQ(c.attached ? 0u : 1u, log.Count());
         if (!c.attached)
+        {
             EXPECT_EQ("Failed to pack substances (SubstanceInputDesc)", log.GetMessages().at(0));
+        }
         EXPECT_EQ(0u, material.GetInputs()[0].internalIndex);
     }
 }

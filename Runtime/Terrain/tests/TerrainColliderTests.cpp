@@ -194,7 +194,9 @@ TEST_F(TerrainColliderTest, WithoutAnAssetAPhysicsModuleOrAUsableMapThereIsNoSha
         EXPECT_TRUE(collider.GetTreeShapes().empty());
         EXPECT_TRUE(log.GetMessages().empty());
         if (c.terrain != nullptr)
+        {
             EXPECT_EQ(nullptr, c.terrain->GetHeightmap().GetPhysicsHeightField());
+        }
     }
     TerrainTestPhysics() = RecordingHost::Published();
 }
@@ -507,7 +509,9 @@ TEST_F(TerrainColliderTest, TheFieldsFollowTheColliderWithoutAMaterialAndReadBac
         EXPECT_EQ(fields[i].name, node.name);
         EXPECT_EQ(fields[i].type, node.type);
         if (fields[i].flags != kComponentsOwn)
+        {
             EXPECT_EQ(fields[i].flags, node.metaFlags & ~uint32_t(kMetaAlignBytes | kMetaChildAligned));
+        }
     }
     const TypeTree& reference = *tree.children[3];
     ASSERT_EQ(2u, reference.children.size());

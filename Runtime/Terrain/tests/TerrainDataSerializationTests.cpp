@@ -176,9 +176,9 @@ TEST_F(TerrainDataSerializationTest, PackedTreeColoursRoundTripBitForBit)
     for (uint32_t colour : colours)
     {
         TreeInstance tree;
-        std::memcpy(&tree.color, &colour, 4);
+        std::memcpy(static_cast<void*>(&tree.color), &colour, 4);
         const uint32_t inverted = ~colour;
-        std::memcpy(&tree.lightmapColor, &inverted, 4);
+        std::memcpy(static_cast<void*>(&tree.lightmapColor), &inverted, 4);
         tree.index = -1;
         asset.GetTreeStore().GetInstances().push_back(tree);
     }
@@ -268,8 +268,10 @@ TEST_F(TerrainDataSerializationTest, TheTypeTreeCarriesTheFlagsAndVersionsReader
             EXPECT_EQ(kMetaValueTypeNode, node.metaFlags & kMetaValueTypeNode);
         }
         if (node.type == "ColorRGBA" && !packedColour)
+        {
             for (const TypeTree* channel : node.children)
                 EXPECT_EQ(kMetaFileIdentity, channel->metaFlags & kMetaFileIdentity);
+        }
         if (node.name == "m_FileID" || node.name == "m_PathID")
         {
             EXPECT_EQ("int", node.type);
@@ -277,13 +279,21 @@ TEST_F(TerrainDataSerializationTest, TheTypeTreeCarriesTheFlagsAndVersionsReader
             EXPECT_EQ(kMetaFileIdentity, node.metaFlags & kMetaFileIdentity);
         }
         if (node.type == "float" || node.type == "int" || node.type == "unsigned int")
+        {
             EXPECT_EQ(4, node.byteSize);
+        }
         if (node.type == "SInt16")
+        {
             EXPECT_EQ(2, node.byteSize);
+        }
         if (node.type == "UInt8")
+        {
             EXPECT_EQ(1, node.byteSize);
+        }
         if (!packedColour && node.type != "DetailPrototype")
+        {
             EXPECT_EQ(1, node.version);
+        }
     });
     // tileSize, tileOffset, two bounds vectors, rotations, two detail colours, the tint, the
     // tree position and the scale.

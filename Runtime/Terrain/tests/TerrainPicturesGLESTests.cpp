@@ -110,7 +110,9 @@ protected:
         const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
         const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
         if (update != nullptr && *update != '\0')
+        {
             ASSERT_TRUE(WritePng(golden, rgb));
+        }
         std::vector<uint8_t> expected;
         ASSERT_TRUE(ReadPng(golden, expected)) << golden;
         size_t outliers = 0;

@@ -238,7 +238,9 @@ TEST_F(TreeRendererTest, TheAtlasRedrawsOnATenthOfADegreeAndSquashesBillboardsSe
         atlas.GetViewFactors(cosTerm, squash);
         EXPECT_NEAR(p.squash, squash, 1e-3f) << p.pitch;
         if (p.pitch == 30)
+        {
             EXPECT_NEAR(0.134f, cosTerm, 1e-3f);
+        }
         // The atlas is no longer the target once it is drawn.
         EXPECT_EQ(nullptr, RenderTexture::GetActive());
         EXPECT_EQ(nullptr, GetRenderManager().GetCurrentCamera());
