@@ -346,8 +346,10 @@ void AudioClip::ReportLoadFailure(const std::string& reason)
 
 void AudioClip::ReportHeaderWarnings(std::vector<std::string> warnings)
 {
-    // The sound library reads past what it finds wrong; the clip says where.
-    if (!m_Sound->GetHeaderComplaints().empty())
+    // The sound library reads past what it finds wrong; the clip says where. A stream of a running
+    // download is read before its end has come, which the library takes for damage.
+    const bool partial = m_IsDownloadClip && (m_Download == nullptr || !m_Download->IsDone());
+    if (!partial && !m_Sound->GetHeaderComplaints().empty())
         warnings.push_back("the sound library read past faults of its header: " + m_Sound->GetHeaderComplaints());
     if (warnings.empty())
         return;
