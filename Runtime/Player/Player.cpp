@@ -61,6 +61,7 @@
 #include "Runtime/Text/TextMeshCache.h"
 
 #include <cstdlib>
+#include <unordered_set>
 
 namespace {
 const char* const kEngineReleaseString = "1.0.0f1 (5e2a8c41b07d)";
@@ -184,16 +185,35 @@ bool InitializeEngineGraphics()
 }
 
 // The objects of the list, in ascending instance ID, but the managers when asked to keep them
-// and those marked don't-save when asked to keep those.
+// and those marked don't-save when asked to keep those. A game object owns the components it
+// lists: the game objects go first, each with its components, and a component a kept game
+// object lists stays with it. Instance IDs say nothing of ownership: an asset's component is
+// numbered before its game object when a reference reached it first, and freed on its own it
+// stayed listed, to be freed again with the game object.
 void DeleteObjects(LiveObjectList& objects, bool keepManagers, bool keepDontSave)
 {
+    const auto kept = [&](Object* object) {
+        return (keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||
+               (keepDontSave && (object->GetHideFlags() & kDontSaveHideFlag) != 0);
+    };
+    std::unordered_set<const Object*> listedByKept;
     objects.ForEach([&](Object* object) {
-        if ((keepManagers && object->IsDerivedFrom(GameManager::kClassID)) ||
-            (keepDontSave && (object->GetHideFlags() & kDontSaveHideFlag) != 0))
+        if (!object->IsDerivedFrom(GameObject::kClassID))
             return;
-        if (object->IsDerivedFrom(GameObject::kClassID))
-            DestroyGameObjectWithComponents(*static_cast<GameObject*>(object));
-        else
+        GameObject& gameObject = *static_cast<GameObject*>(object);
+        if (!kept(object)) {
+            DestroyGameObjectWithComponents(gameObject);
+            return;
+        }
+        // Found without loading: nothing is loaded under the object lock.
+        for (const GameObject::ComponentPair& entry : gameObject.GetComponentContainer())
+            if (const Object* component = entry.component.IsResolved()
+                                              ? entry.component.GetResolvedPointer()
+                                              : InstanceIDMap::Lookup(entry.component.GetInstanceID()))
+                listedByKept.insert(component);
+    });
+    objects.ForEach([&](Object* object) {
+        if (!object->IsDerivedFrom(GameObject::kClassID) && !kept(object) && listedByKept.count(object) == 0)
             DestroySingleObject(object);
     });
 }

@@ -118,14 +118,17 @@ Object* PersistentManager::ReadIntoActivationRecord(ActivationQueue::iterator re
     // The record stays in place until it is completed: only the reading thread (which holds
     // managerLock) appends, and the main thread removes only completed records. Once completed it
     // may be integrated at any moment, so it is not touched again.
-    Object* object = nullptr;
+    // The record holds the object from the moment it is made: a reference back to it read
+    // meanwhile (objects that refer to each other, or one to itself) finds it there instead of
+    // reading it again without end. Until the record is completed only this thread, under
+    // managerLock, reads that field.
     bool typeTreeChanged = false;
     ReadObjectOfFile(fileIndex, file, pathID, record->instanceID, kCreateObjectFromNonMainThread, isPersistent,
-                     &typeTreeChanged, object);
+                     &typeTreeChanged, record->object);
+    Object* object = record->object;
     if (object != nullptr)
         object->AwakeAfterLoadThreaded();
     MutexLocker lock(m_IntegrationLock);
-    record->object = object;
     record->typeTreeChanged = typeTreeChanged;
     record->completed = true;
     return object;

@@ -164,4 +164,69 @@ TEST(EngineCleanupTest, ObjectsGoInTheCleanUpsOrderWhateverTheirDestructionDestr
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CleanUpWatchedObjects(), testing::ExitedWithCode(0), "");
 }
+
+// A game object loaded from a data file outlives the scene's clean-up and goes with the other
+// objects; its components go with it, whatever the order of their instance IDs and their hide
+// flags. Run-time IDs count down, so the Transform made after its game object comes first.
+struct OwnedComponentCase {
+    const char* what;
+    int gameObjectHideFlags;
+    int componentHideFlags;
+};
+
+GameObject* s_Owner = nullptr;
+bool s_OwnerGone = false;
+int s_OwnerDestructions = 0;
+int s_ComponentDestructions = 0;
+
+void HeardOwnerDestroyed(void*, Object*, int eventCode)
+{
+    if (eventCode != kObjectWillBeDeletedEvent)
+        return;
+    s_OwnerGone = true;
+    ++s_OwnerDestructions;
+}
+
+void HeardComponentDestroyed(void*, Object* component, int eventCode)
+{
+    if (eventCode != kObjectWillBeDeletedEvent)
+        return;
+    ++s_ComponentDestructions;
+    // Freed while listed, it would be freed again with its game object: stop before that.
+    if (!s_OwnerGone && s_Owner->GetComponentIndex(static_cast<Component*>(component)) >= 0) {
+        std::fprintf(stderr, "failed: a component was destroyed while its game object listed it\n");
+        std::_Exit(1);
+    }
+}
+
+void CleanUpLoadedGameObject(const OwnedComponentCase& test)
+{
+    StartEngineWithoutGraphics(ORVEL_BUILD_BUNDLE_DIR);
+    s_Owner = CreateGameObjectWithHideFlags("asset", 1, test.gameObjectHideFlags, "Transform", nullptr);
+    Component* transform = s_Owner->GetComponentPtrAtIndex(0);
+    transform->SetHideFlags(test.componentHideFlags);
+    s_Owner->SetIsPersistent(true);
+    transform->SetIsPersistent(true);
+    s_Owner->AddEventCallback(HeardOwnerDestroyed, nullptr);
+    transform->AddEventCallback(HeardComponentDestroyed, nullptr);
+    int failures = Check(transform->GetInstanceID() < s_Owner->GetInstanceID(), "the component comes first by ID");
+    PlayerCleanup(true);
+    failures += Check(s_OwnerDestructions == 1 && s_ComponentDestructions == 1, "each object was destroyed once");
+    failures += Check(InstanceIDMap::Size() == 0, "no object outlives the clean-up");
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+TEST(EngineCleanupTest, ALoadedGameObjectsComponentsGoWithItWhateverTheirIDsAndHideFlags)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const OwnedComponentCase cases[] = {
+        {"both plain", 0, 0},
+        {"the game object kept by the don't-save step, its component not", kDontSaveHideFlag, 0},
+        {"the component kept by the don't-save step, its game object not", 0, kDontSaveHideFlag},
+    };
+    for (const OwnedComponentCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EXIT(CleanUpLoadedGameObject(test), testing::ExitedWithCode(0), "");
+    }
+}
 }

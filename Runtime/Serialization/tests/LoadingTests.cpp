@@ -1,9 +1,12 @@
 // Loading on the loading thread and integration on the main thread: objects stay out of the
 // instance-ID map until integrated, preallocated whole-file loads, the per-call integration
-// budget, batch loads with their progress, and availability queries.
+// budget, batch loads with their progress, availability queries, and objects that refer to each
+// other while they are read.
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/AwakeQueue.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Serialization/tests/PersistenceTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -11,6 +14,10 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -381,4 +388,122 @@ TEST_F(LoadingTest, AnObjectLoadedOnTheMainThreadIsRepairedBeforeItAwakens)
     ASSERT_NE(nullptr, material);
     EXPECT_EQ(std::vector<size_t>{0}, material->awakeCallsAtConsistencyCheck);
     EXPECT_EQ(1u, AwakeCalls().size());
+}
+
+namespace {
+
+// An asset whose read on the loading thread loads the asset it refers to at once and keeps it,
+// as a script component's reference field does. A read nested deeper than kDeepestRead loads
+// nothing more: an object read again and again without end would exhaust the stack.
+class TestLinkedAsset : public NamedObject {
+public:
+    typedef NamedObject Super;
+    enum { kClassID = kTextAssetClassID };
+    static const int kDeepestRead = 8;
+    explicit TestLinkedAsset(MemoryLabel label) : NamedObject(label) {}
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    DECLARE_OBJECT_SERIALIZE()
+
+    PPtr<Object> next;
+    Object* loadedNext = nullptr;
+};
+
+int s_ReadDepth = 0;
+std::map<int32_t, int> s_ReadsOfID;
+
+template <class TransferFunction>
+void TestLinkedAsset::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(next, "m_Next");
+}
+
+void TestLinkedAsset::TransferRead(BinaryReadTransfer& transfer)
+{
+    Transfer(transfer);
+    ++s_ReadsOfID[GetInstanceID()];
+    if (next.GetInstanceID() == 0 || s_ReadDepth >= kDeepestRead)
+        return;
+    ++s_ReadDepth;
+    loadedNext = GetPersistentManagerInterface()->ReadObject(next.GetInstanceID());
+    --s_ReadDepth;
+}
+
+void TestLinkedAsset::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }
+void TestLinkedAsset::TransferRemapPPtrs(PPtrRemapTransfer& transfer) { Transfer(transfer); }
+void TestLinkedAsset::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginNode("Base", "TextAsset", this, 0);
+    Transfer(transfer);
+    transfer.EndNode();
+}
+
+void RegisterPersistenceAndLinkedAssetClasses()
+{
+    RegisterPersistenceTestClasses();
+    Object::RegisterClass(TestLinkedAsset::kClassID, NamedObject::kClassID, "TextAsset", int(sizeof(TestLinkedAsset)),
+                          CreateObjectOfClass<TestLinkedAsset>, false);
+}
+
+class LinkedLoadingTest : public LoadingTest {
+protected:
+    void SetUp() override
+    {
+        LoadingTest::SetUp();
+        RegisterSerializationTestClasses(RegisterPersistenceAndLinkedAssetClasses);
+        s_ReadDepth = 0;
+        s_ReadsOfID.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(LinkedLoadingTest, ObjectsThatReferToEachOtherAreEachReadOnceOnTheLoadingThread)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> links;  // path ID, the path ID it refers to (0: none)
+    };
+    const Case cases[] = {
+        {"one refers to itself", {{1, 1}}},
+        {"two refer to each other", {{1, 2}, {2, 1}}},
+        {"three in a ring", {{1, 2}, {2, 3}, {3, 1}}},
+        {"a chain", {{1, 2}, {2, 3}, {3, 0}}},
+    };
+    for (const Case& test : cases)
+        for (const bool wholeFile : {false, true})
+        {
+            SCOPED_TRACE(std::string(test.what) + (wholeFile ? ", the whole file" : ", the first object"));
+            std::vector<Object*> objects;
+            for (const auto& link : test.links)
+            {
+                TestLinkedAsset& asset = MakeInFile<TestLinkedAsset>("sharedassets0.assets", link.first);
+                asset.next.SetInstanceID(link.second != 0 ? IDOf("sharedassets0.assets", link.second) : 0);
+                objects.push_back(&asset);
+            }
+            ASSERT_TRUE(Write("sharedassets0.assets", objects));
+            Restart();
+            s_ReadsOfID.clear();
+            {
+                Worker worker([&] {
+                    if (wholeFile)
+                        m_Manager->LoadFileOnLoadingThread("sharedassets0.assets", nullptr, nullptr, -1, false, nullptr);
+                    else
+                        m_Manager->LoadObjectOnLoadingThread(IDOf("sharedassets0.assets", 1));
+                });
+            }
+            EXPECT_EQ(test.links.size(), m_Manager->GetActivationQueueSize());
+            m_Manager->IntegrateAllLoadedObjects();
+            for (const auto& link : test.links)
+            {
+                const int32_t instanceID = IDOf("sharedassets0.assets", link.first);
+                EXPECT_EQ(1, s_ReadsOfID[instanceID]) << "path ID " << link.first;
+                TestLinkedAsset* asset = static_cast<TestLinkedAsset*>(InstanceIDMap::Lookup(instanceID));
+                ASSERT_NE(nullptr, asset) << "path ID " << link.first;
+                Object* next = link.second != 0 ? InstanceIDMap::Lookup(IDOf("sharedassets0.assets", link.second)) : nullptr;
+                EXPECT_EQ(next, asset->loadedNext) << "path ID " << link.first;
+            }
+            Restart();
+        }
 }
