@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraFrameQueries.h"
+#include "Runtime/Camera/CameraGrabPassServices.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/CullResults.h"
@@ -563,10 +564,12 @@ void InitializeClass_Camera()
     CreateRendererScene();
     CreateIntermediateRendererPool();
     RegisterShadowKeywords();
+    InstallCameraGrabPassServices();
 }
 
 void CleanupClass_Camera()
 {
+    RemoveCameraGrabPassServices();
     DestroyRendererScene();
     DestroyIntermediateRendererPool();
 }

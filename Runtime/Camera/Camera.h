@@ -106,6 +106,7 @@ public:
     void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
     int GetTargetCubeFace() const { return m_TargetCubeFace; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
+    bool GetHDR() const { return m_HDR; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
 
     /// Draws into the texture's surfaces, or into the back buffer for null.
