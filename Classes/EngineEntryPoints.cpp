@@ -136,6 +136,7 @@ void RegisterShellCallbacks()
     callbacks.displaySystemResolution = GetDisplaySystemResolution;
     callbacks.displayRenderBuffers = GetDisplayRenderBuffers;
     callbacks.setDisplayRenderingResolution = SetDisplayRenderingResolution;
+    callbacks.displayCount = GetDisplayCount;
     callbacks.touchCount = GetFrameTouchCount;
     callbacks.getTouch = [](int index, void* touchValue) {
         return GetFrameTouch(index, *static_cast<OrvelTouchValue*>(touchValue));

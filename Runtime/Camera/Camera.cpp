@@ -118,6 +118,23 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
     MarkAllDirty();
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        WarnAboutUnusableHDR();
+}
+
+void Camera::WarnAboutUnusableHDR()
+{
+    const CameraFrameQueries& queries = GetCameraFrameQueries();
+    const int antiAliasing = queries.qualityAntiAliasing != nullptr ? queries.qualityAntiAliasing() : 0;
+    if (antiAliasing > 0 && CalculateRenderingPath() == kRenderPathForward)
+        ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
+                         "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use "
+                         "HDR.",
+                         0, "", __LINE__, kLogModeScriptWarning, this);
+    if (!SupportsHDRRenderTextureFormat())
+        ReportLogMessage("HDR RenderTexture format is not supported on this platform. This camera will render without "
+                         "HDR buffers.",
+                         0, "", __LINE__, kLogModeScriptWarning, this);
 }
 
 void Camera::AddToManager()
@@ -127,6 +144,10 @@ void Camera::AddToManager()
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    const CameraFrameQueries& queries = GetCameraFrameQueries();
+    const int displays = queries.displayCount != nullptr ? std::max(1, queries.displayCount()) : 1;
+    if (m_TargetDisplay >= uint32_t(displays))
+        SetEnabled(false);
 }
 
 void Camera::RemoveFromManager()

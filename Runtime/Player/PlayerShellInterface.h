@@ -62,6 +62,8 @@ struct PlayerShellCallbacks {
     void (*displaySystemResolution)(const void* screen, int* width, int* height) = nullptr;
     void (*displayRenderBuffers)(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth) = nullptr;
     void (*setDisplayRenderingResolution)(const void* screen, int width, int height) = nullptr;
+    /// The number of displays, at least 1.
+    int (*displayCount)() = nullptr;
     /// The touch slots of the frame being processed: their number, and the index-th one's 40-byte
     /// touch value (false when there is none).
     int (*touchCount)() = nullptr;
