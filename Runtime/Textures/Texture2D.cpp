@@ -13,6 +13,7 @@
 #include "Runtime/Image/JPEGCodec.h"
 #include "Runtime/Image/PNGCodec.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Textures/TextureDimension.h"
 #include "Runtime/Textures/TextureIdRegistry.h"
@@ -386,10 +387,20 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_IsUnreloadable)
         return;
-    // Pixels that were dropped after upload cannot be read again from here; such a texture stays
-    // unloaded.
-    if (m_Pixels != nullptr || m_IsReadable)
+    if (m_Pixels != nullptr || m_IsReadable) {
         UploadTexture(true);
+        return;
+    }
+    // The pixels went after the upload: the texture is read from its file again (which uploads
+    // it), with the sampler settings it has now rather than the stored ones.
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    if (manager == nullptr)
+        return;
+    const GLTextureSettings settings = GetSettings();
+    if (!manager->ReloadFromDisk(this))
+        return;
+    GetWritableSettings() = settings;
+    ApplySettings();
 }
 
 void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
