@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ struct SurfacePixel {
 
 class GlesSurfaceTest : public ::testing::Test {
 protected:
+    /// The device's shader cache is made under this root, not the user's home.
+    TemporaryDeviceRoot deviceRoot;
+
     void Start(EAGLRenderingAPI api)
     {
         GLPlatformConfig config;
