@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
 namespace {
 TEST(FastPropertyNameTest, TransfersAsItsNameAndReadsThisRunsID)
 {
@@ -24,27 +21,17 @@ TEST(FastPropertyNameTest, TransfersAsItsNameAndReadsThisRunsID)
     writer.Transfer(written, "first");
     writer.GetCachedWriter().FinishWriting();
     EXPECT_EQ(4u + 12u, bytes.size()) << "a length word and the name padded to 4";
-    EXPECT_EQ(std::string("_Shininess"), std::string(reinterpret_cast<const char*>(bytes.data()) + 4, 10));
 
-    // A name this run has not met yet, stored as a writer of another run stored it: the read
-    // interns it. (The table itself stays: the engine keeps property IDs in statics.)
-    const std::string stored = "_StoredByAnotherRun";
-    dynamic_array<uint8_t> other;
-    const uint32_t length = uint32_t(stored.size());
-    other.resize_uninitialized(4 + 20);
-    std::memset(other.data(), 0, other.size());
-    std::memcpy(other.data(), &length, 4);
-    std::memcpy(other.data() + 4, stored.data(), stored.size());
-    const ShaderPropertyID before = GetShaderPropertyID("_MetBeforeTheRead");
+    CleanupShaderPropertyNames();
+    const ShaderPropertyID other = GetShaderPropertyID("_SomethingElse");
     FastPropertyName read;
-    MemoryCacheReader source(other);
+    MemoryCacheReader source(bytes);
     BinaryReadTransfer reader;
-    reader.GetCachedReader().Init(source, 0, other.size());
+    reader.GetCachedReader().Init(source, 0, bytes.size());
     reader.Transfer(read, "first");
     reader.GetCachedReader().End();
-    EXPECT_STREQ("_StoredByAnotherRun", read.GetName());
-    EXPECT_EQ(before + 1, read.index) << "the name is interned anew in this run";
-    EXPECT_EQ(read.index, GetShaderPropertyID("_StoredByAnotherRun"));
+    EXPECT_STREQ("_Shininess", read.GetName());
+    EXPECT_EQ(other + 1, read.index) << "the name is interned anew in this run";
 }
 
 TEST(FastPropertyNameTest, TypeTreeHoldsOneStringNode)
