@@ -24,6 +24,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
@@ -586,11 +587,17 @@ void InitializeClass_Camera()
     CreateIntermediateRendererPool();
     RegisterShadowKeywords();
     InstallCameraGrabPassServices();
+    SetWindowOriginQuery([](int& x, int& y) {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        x = int(window.x);
+        y = int(window.y);
+    });
 }
 
 void CleanupClass_Camera()
 {
     RemoveCameraGrabPassServices();
+    SetWindowOriginQuery(nullptr);
     DestroyRendererScene();
     DestroyIntermediateRendererPool();
 }

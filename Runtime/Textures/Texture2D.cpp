@@ -30,6 +30,8 @@ const int64_t kLockedUploadBatchBytes = 0x80000;
 const double kQueuePushPause = 0.001;
 /// Compressed levels are decoded in whole blocks of this many pixels.
 const int kDecodeBlockSize = 4;
+/// The window origin query of ReadPixels; none reads as (0, 0).
+WindowOriginQuery s_WindowOrigin = nullptr;
 
 Mutex s_UploadQueueMutex;
 std::vector<Texture2D*> s_UploadQueue;
@@ -548,6 +550,11 @@ bool Texture2D::ExtractImage(PixelImage& destination, int imageIndex, int mode) 
     return true;
 }
 
+void SetWindowOriginQuery(WindowOriginQuery query)
+{
+    s_WindowOrigin = query;
+}
+
 void Texture2D::ReadPixels(int imageIndex, int sourceX, int sourceY, int width, int height, int destX, int destY,
                            bool flipped, bool recalculateMipmaps)
 {
@@ -584,6 +591,12 @@ void Texture2D::ReadPixels(int imageIndex, int sourceX, int sourceY, int width, 
     if (!GetImageReference(image, imageIndex, 0)) {
         ErrorStringObject("Unable to retrieve image reference", this);
         return;
+    }
+    if (device->GetActiveRenderTexture() == nullptr && s_WindowOrigin != nullptr) {
+        int originX = 0, originY = 0;
+        s_WindowOrigin(originX, originY);
+        sourceX += originX;
+        sourceY += originY;
     }
     int copyWidth = sourceX < 0 ? width + sourceX : width;
     int copyHeight = sourceY < 0 ? height + sourceY : height;
