@@ -466,6 +466,10 @@ void InstallTextServices()
         Material* asMaterial = dynamic_cast<Material*>(material);
         return asMaterial != nullptr ? asMaterial->GetTexture(FastPropertyName("_MainTex")) : nullptr;
     };
+    services.systemVersionFlags = [] {
+        const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+        return shell.systemVersionFlags != nullptr ? shell.systemVersionFlags() : 0u;
+    };
     services.clearTextMeshCache = ClearCachedTextMeshes;
     services.refreshTextMeshes = RegenerateAllTextMeshes;
     SetFontServices(services);
