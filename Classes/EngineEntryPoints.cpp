@@ -3,6 +3,7 @@
 // data refer to built-in resources that are missing with 1.
 #include "Classes/EngineEntryPoints.h"
 
+#include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/AppControllerInterface.h"
 #include "Classes/Orvel/CVTextureCache.h"
 #include "Classes/Orvel/DisplayManager.h"
@@ -38,6 +39,7 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Text/SystemFontCatalogueTables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,14 @@ void RegisterShellCallbacks()
     callbacks.displaySystemResolution = GetDisplaySystemResolution;
     callbacks.displayRenderBuffers = GetDisplayRenderBuffers;
     callbacks.setDisplayRenderingResolution = SetDisplayRenderingResolution;
+    callbacks.displayCount = GetDisplayCount;
+    callbacks.systemVersionFlags = [] {
+        return (gIOS42OrLater ? unsigned(kSystemVersion42OrLater) : 0u) |
+               (gIOS50OrLater ? unsigned(kSystemVersion50OrLater) : 0u) |
+               (gIOS60OrLater ? unsigned(kSystemVersion60OrLater) : 0u) |
+               (gIOS70OrLater ? unsigned(kSystemVersion70OrLater) : 0u) |
+               (gIOS80OrLater ? unsigned(kSystemVersion80OrLater) : 0u);
+    };
     callbacks.touchCount = GetFrameTouchCount;
     callbacks.getTouch = [](int index, void* touchValue) {
         return GetFrameTouch(index, *static_cast<OrvelTouchValue*>(touchValue));

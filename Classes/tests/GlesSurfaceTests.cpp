@@ -2,6 +2,7 @@
 // blit of an off-screen target to the system buffer (read back pixel by pixel), rebuilds, and
 // tear-downs that release nothing twice.
 #include "Classes/Orvel/GlesHelper.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/GL/GLPlatform.h"
 #include "Platform/QuartzCore/CAEAGLLayer.h"
 #include "Runtime/GfxDevice/GLES/InterimGLESDevice.h"
@@ -26,6 +27,9 @@ struct SurfacePixel {
 
 class GlesSurfaceTest : public ::testing::Test {
 protected:
+    /// The device's shader cache is made under this root, not the user's home.
+    TemporaryDeviceRoot deviceRoot;
+
     void Start(EAGLRenderingAPI api)
     {
         // The screen manager's blit texture is an engine object.

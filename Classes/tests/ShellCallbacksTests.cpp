@@ -10,6 +10,7 @@
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Runtime/Audio/Capture/VideoTextureCache.h"
 #include "Runtime/Player/PlayerShellInterface.h"
+#include "Runtime/Text/SystemFontCatalogueTables.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,32 @@ TEST(ShellCallbacksTest, TheEngineReachesTheShellsClockFoldersPreferencesAndSens
     shell.accelerometerFrequencyChanged(30);
     EXPECT_EQ(30, GetAccelerometerFrequency());
     shell.accelerometerFrequencyChanged(previous);
+}
+
+// The system font catalogue's table follows the device's system version, and the cameras' display
+// check the displays the shell has.
+TEST(ShellCallbacksTest, TheEngineReadsTheSystemVersionAndTheDisplayCountOfTheShell)
+{
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    ASSERT_NE(nullptr, shell.systemVersionFlags);
+    ASSERT_NE(nullptr, shell.displayCount);
+    struct Case {
+        const char* version;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"4.1", 0u},
+        {"5.1.1", kSystemVersion42OrLater | kSystemVersion50OrLater},
+        {"7.1", kSystemVersion42OrLater | kSystemVersion50OrLater | kSystemVersion60OrLater | kSystemVersion70OrLater},
+        {"10.0", kSystemVersion42OrLater | kSystemVersion50OrLater | kSystemVersion60OrLater |
+                     kSystemVersion70OrLater | kSystemVersion80OrLater},
+    };
+    for (const Case& c : cases) {
+        SetOSVersionFlags(c.version);
+        EXPECT_EQ(c.flags, shell.systemVersionFlags()) << c.version;
+    }
+    SetOSVersionFlags(GetDefaultDeviceProfile().systemVersion);
+    EXPECT_EQ(1, shell.displayCount()) << "the main display alone";
 }
 
 // The frame's plugin-message step runs the main queue too (the camera's frames of the

@@ -16,6 +16,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Runtime/Core/Files/DeviceFolders.h"
 #include "Platform/Device/DeviceProfile.h"
+#include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/GL/GLPlatform.h"
 #include "Platform/UIKit/MainBundle.h"
@@ -157,6 +158,9 @@ protected:
     static const DeviceProfile& Profile(const char* name) { return *FindDeviceProfile(name); }
 
     TestBundle bundle;
+    /// The device folders (preferences, the shader cache) of a view test live here, not in
+    /// the user's home.
+    TemporaryDeviceRoot deviceRoot;
     ViewOnlyAppController* controller = nullptr;
 };
 

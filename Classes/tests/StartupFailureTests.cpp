@@ -4,6 +4,7 @@
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStartupWarmUp.h"
@@ -31,7 +32,27 @@ protected:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         setenv("ORVEL_BUNDLE_PATH", kBundle, 1);
+        // The children's device folders (preferences, the shader cache) go to a folder of the
+        // test's own, not into the user's home. A child runs the set-up again and finds it in
+        // the environment it inherited; the parent makes it and removes it.
+        if (std::getenv(kOwnRootVariable) != nullptr)
+            return;
+        m_Root = testing::TempDir() + "orvel-startup-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(&m_Root[0]));
+        setenv(kOwnRootVariable, m_Root.c_str(), 1);
+        setenv("ORVEL_DEVICE_ROOT", m_Root.c_str(), 1);
     }
+    void TearDown() override
+    {
+        if (m_Root.empty())
+            return;
+        unsetenv("ORVEL_DEVICE_ROOT");
+        unsetenv(kOwnRootVariable);
+        DeleteFileOrDirectory(m_Root);
+    }
+
+    static constexpr const char* kOwnRootVariable = "ORVEL_STARTUP_TEST_DEVICE_ROOT";
+    std::string m_Root;
 };
 
 void ConsoleToStandardError()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraFrameQueries.h"
+#include "Runtime/Camera/CameraGrabPassServices.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/CullResults.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
@@ -117,6 +119,23 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
     MarkAllDirty();
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        WarnAboutUnusableHDR();
+}
+
+void Camera::WarnAboutUnusableHDR()
+{
+    const CameraFrameQueries& queries = GetCameraFrameQueries();
+    const int antiAliasing = queries.qualityAntiAliasing != nullptr ? queries.qualityAntiAliasing() : 0;
+    if (antiAliasing > 0 && CalculateRenderingPath() == kRenderPathForward)
+        ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
+                         "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use "
+                         "HDR.",
+                         0, "", __LINE__, kLogModeScriptWarning, this);
+    if (!SupportsHDRRenderTextureFormat())
+        ReportLogMessage("HDR RenderTexture format is not supported on this platform. This camera will render without "
+                         "HDR buffers.",
+                         0, "", __LINE__, kLogModeScriptWarning, this);
 }
 
 void Camera::AddToManager()
@@ -126,6 +145,10 @@ void Camera::AddToManager()
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    const CameraFrameQueries& queries = GetCameraFrameQueries();
+    const int displays = queries.displayCount != nullptr ? std::max(1, queries.displayCount()) : 1;
+    if (m_TargetDisplay >= uint32_t(displays))
+        SetEnabled(false);
 }
 
 void Camera::RemoveFromManager()
@@ -563,10 +586,18 @@ void InitializeClass_Camera()
     CreateRendererScene();
     CreateIntermediateRendererPool();
     RegisterShadowKeywords();
+    InstallCameraGrabPassServices();
+    SetWindowOriginQuery([](int& x, int& y) {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        x = int(window.x);
+        y = int(window.y);
+    });
 }
 
 void CleanupClass_Camera()
 {
+    RemoveCameraGrabPassServices();
+    SetWindowOriginQuery(nullptr);
     DestroyRendererScene();
     DestroyIntermediateRendererPool();
 }

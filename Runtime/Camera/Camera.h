@@ -106,6 +106,7 @@ public:
     void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
     int GetTargetCubeFace() const { return m_TargetCubeFace; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
+    bool GetHDR() const { return m_HDR; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
 
     /// Draws into the texture's surfaces, or into the back buffer for null.
@@ -178,7 +179,11 @@ public:
     void RenderSkybox();
     void SetCameraShaderProps();
     bool IsRendering() const { return m_IsRendering; }
+    /// HDR when asked for, the device can render the HDR format, and the quality level has no
+    /// anti-aliasing or the path is deferred lighting.
     bool CalculateUsingHDR() const;
+    /// Whether the device can render into its default HDR render-texture format.
+    static bool SupportsHDRRenderTextureFormat();
     /// Whether the camera draws into the image filters' intermediate texture.
     bool CalculateNeedsToRenderIntoRT() const;
     /// Whether the back buffer must be copied into the effects' texture before they run.
@@ -214,6 +219,8 @@ public:
 
 private:
     void MarkAllDirty();
+    /// The two warnings of a camera asking for HDR that it cannot have.
+    void WarnAboutUnusableHDR();
     /// Steps of Render.
     void DoRender(CullResults& results, int renderFlags);
     void RenderAfterScene();

@@ -31,6 +31,9 @@ struct CameraFrameQueries {
     /// reports no such display. This platform's display lookup never reports one, so the shell
     /// installs nothing here.
     bool (*drawToDisplay)(uint32_t display) = nullptr;
+    /// The number of displays the platform reports (at least 1): a camera of a display at or
+    /// past it disables itself when it joins the render manager.
+    int (*displayCount)() = nullptr;
     void (*shadowQuality)(ShadowQualitySettings& settings) = nullptr;
     /// The player settings' rendering path on this (mobile) platform: 0 vertex lit, 1 forward,
     /// 2 deferred lighting.

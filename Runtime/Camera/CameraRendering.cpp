@@ -77,9 +77,21 @@ void Camera::SetLayerCullDistances(const float distances[kLayerCount])
     std::copy(distances, distances + kLayerCount, m_LayerCullDistances);
 }
 
+bool Camera::SupportsHDRRenderTextureFormat()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return false;
+    const int format = device->GetDefaultHDRRenderTextureFormat();
+    return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
+}
+
 bool Camera::CalculateUsingHDR() const
 {
-    return m_HDR && GetGraphicsCaps().hasRenderToTexture;
+    if (!m_HDR || !SupportsHDRRenderTextureFormat())
+        return false;
+    const int antiAliasing = s_FrameQueries.qualityAntiAliasing ? s_FrameQueries.qualityAntiAliasing() : 0;
+    return antiAliasing == 0 || CalculateRenderingPath() == kRenderPathPrePass;
 }
 
 int Camera::GetAntiAliasingForTarget() const

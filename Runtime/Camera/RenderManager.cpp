@@ -167,7 +167,7 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool perCameraSc
             camera->Cull(cullResults);
             // A script's "OnPreCull" may have disabled the camera.
             if (camera->GetEnabled())
-                camera->Render(cullResults, kRenderFlagStandard);
+                camera->Render(cullResults, kRenderFlagSetRenderTarget);
         }
         if (perCameraSceneUpkeep)
             GetRendererScene().ApplyPendingRemovals();

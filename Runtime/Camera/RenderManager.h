@@ -30,9 +30,6 @@ typedef void (*RenderObjectCallback)(Object& behaviour);
 typedef void (*UpdateRenderersFunction)();
 void SetUpdateRenderersFunction(UpdateRenderersFunction update);
 
-/// The render flags of a frame's camera render.
-enum { kRenderFlagStandard = 2 };
-
 class RenderManager {
 public:
     typedef std::vector<PPtr<Camera>> CameraList;

@@ -50,6 +50,11 @@ Material* BlurMaterial(int which)
 }
 }
 
+void ResetShadowBlurMaterials()
+{
+    s_BlurMaterials[0] = s_BlurMaterials[1] = 0;
+}
+
 float ShadowBlurScreenScale(int viewportWidth, int viewportHeight)
 {
     const float area = (float(viewportWidth) / kReferenceWidth) * (float(viewportHeight) / kReferenceHeight);

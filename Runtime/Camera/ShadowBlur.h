@@ -17,3 +17,5 @@ Vector4f ShadowBlurTapOffset(int tap, float radius, float texelWidth, float texe
 /// A new pool temporary holding the blurred term (the active target on return); source goes back
 /// to the pool. Without either blur shader the result is the cleared texture.
 RenderTexture* BlurScreenSpaceShadowMap(RenderTexture* source, float farClip, float softness, float softnessFade);
+/// Forgets the two blur materials kept between renders (they are looked up again by shader name).
+void ResetShadowBlurMaterials();

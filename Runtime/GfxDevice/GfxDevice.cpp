@@ -293,6 +293,25 @@ void GfxDevice::GetScissorRect(int out[4]) const
     std::memcpy(out, m_ScissorRect, sizeof(m_ScissorRect));
 }
 
+TextureCombiners* GfxDevice::NewTextureCombiners(int count, const TextureCombinerStage* stages)
+{
+    TextureCombiners* combiners = new TextureCombiners();
+    if (count > 0)
+        combiners->stages.assign(stages, stages + count);
+    return combiners;
+}
+
+TextureCombiners* GfxDevice::CreateTextureCombiners(int count, const TextureCombinerStage* stages)
+{
+    return NewTextureCombiners(count, stages);
+}
+
+void GfxDevice::DeleteTextureCombiners(TextureCombiners*& combiners)
+{
+    delete combiners;
+    combiners = nullptr;
+}
+
 void GfxDevice::SetMaterialProperties(const std::vector<MaterialPropertyValue>& properties)
 {
     m_MaterialProperties = properties;

@@ -28,6 +28,19 @@ struct GfxBatchState;
 void DeleteGfxBatchState(GfxBatchState* state);
 class DynamicVBO;
 
+struct TextureBindingRecord;
+
+/// The two combiner words of one fixed-function texture stage (a shader's SetTexture block).
+struct TextureCombinerStage {
+    uint32_t colorCombiner;
+    uint32_t alphaCombiner;
+};
+
+/// A pass's texture stages as the device combines them; made by CreateTextureCombiners.
+struct TextureCombiners {
+    std::vector<TextureCombinerStage> stages;
+};
+
 /// A material property value and its name: `value` holds its first four floats; a 4x4 matrix
 /// also comes whole (column-major) in `matrix`, with `isMatrix` set.
 struct MaterialPropertyValue {
@@ -117,6 +130,24 @@ public:
     /// The fixed-function texture matrix and tex-gen mode of a unit (0-7); with `identity` the
     /// matrix is taken as identity.
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
+
+    // Fixed-function texture stages.
+    /// The stages in a record the device draws with; null when it cannot emulate that many. The
+    /// base takes any number (the GLES devices refuse as many as their vertex attributes allow).
+    virtual TextureCombiners* CreateTextureCombiners(int count, const TextureCombinerStage* stages);
+    /// The record itself, for any device and for none.
+    static TextureCombiners* NewTextureCombiners(int count, const TextureCombinerStage* stages);
+    /// Frees the record and nulls the handle (the record holds no device object).
+    static void DeleteTextureCombiners(TextureCombiners*& combiners);
+    /// Makes the stages current for the fixed-function programs: each stage's texture binding
+    /// (one per stage up to `maxTexCoords`) and constant colour (one per stage).
+    virtual void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TextureBindingRecord* bindings,
+                                               const ColorRGBA* colors)
+    {
+        (void)combiners;
+        (void)bindings;
+        (void)colors;
+    }
     virtual void SetMaterialProperties(const std::vector<MaterialPropertyValue>& properties);
     const std::vector<MaterialPropertyValue>& GetMaterialProperties() const { return m_MaterialProperties; }
 

@@ -291,7 +291,6 @@ bool RecordingGfxDevice::ReadbackImage(PixelImage& image, int left, int bottom, 
 void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y,
                                                int width, int height)
 {
-    ++m_Stats.counters.renderTargetChanges;
     Record(Join("GrabIntoRenderTexture", {x, y, width, height}));
 }
 

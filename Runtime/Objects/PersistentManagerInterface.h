@@ -53,6 +53,13 @@ public:
     /// Called once the global managers are in: positive IDs continue from at least 10000, then
     /// AdvanceRunTimeInstanceIDCounter.
     virtual void ReserveInstanceIDRanges() = 0;
+    /// Reads the object's fields again from its file and awakes it; false (with the reason
+    /// logged) for an object of no file. A manager without files of its own reloads nothing.
+    virtual bool ReloadFromDisk(Object* object)
+    {
+        (void)object;
+        return false;
+    }
     /// The last step of unused-asset collection: closes every open file not loaded from memory (or
     /// kept open). A manager without files of its own does nothing.
     virtual void UnloadUnusedFiles() {}

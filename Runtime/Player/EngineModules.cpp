@@ -41,6 +41,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
@@ -381,6 +382,12 @@ float FrameSmoothDeltaTime()
     return time != nullptr ? time->GetSmoothDeltaTime() : 0.0f;
 }
 
+int ShellDisplayCount()
+{
+    const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+    return shell.displayCount != nullptr ? shell.displayCount() : 1;
+}
+
 int QualityAntiAliasing()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
@@ -459,6 +466,10 @@ void InstallTextServices()
         Material* asMaterial = dynamic_cast<Material*>(material);
         return asMaterial != nullptr ? asMaterial->GetTexture(FastPropertyName("_MainTex")) : nullptr;
     };
+    services.systemVersionFlags = [] {
+        const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
+        return shell.systemVersionFlags != nullptr ? shell.systemVersionFlags() : 0u;
+    };
     services.clearTextMeshCache = ClearCachedTextMeshes;
     services.refreshTextMeshes = RegenerateAllTextMeshes;
     SetFontServices(services);
@@ -529,6 +540,7 @@ void InstallRenderingLoopHooks()
     cameraQueries.pixelLightCount = QualityPixelLightCount;
     cameraQueries.shadowQuality = QualityShadows;
     cameraQueries.playerRenderingPath = PlayerRenderingPath;
+    cameraQueries.displayCount = ShellDisplayCount;
     SetCameraFrameQueries(cameraQueries);
     SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
     InstallForwardAndVertexLitPaths();

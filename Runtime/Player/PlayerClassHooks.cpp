@@ -27,12 +27,23 @@
 #include "Runtime/Renderers/BatchRenderer.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Text/TextClassRegistration.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TexturesClassRegistration.h"
 #include "Runtime/Camera/InternalShaderPass.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShadersClassRegistration.h"
 #include "Runtime/Shaders/Shader.h"
+
+namespace {
+// Quality levels change the texture system's anisotropic mode and master texture limit.
+class TextureQualityForwarder final : public TextureQualityListener {
+public:
+    void ApplyAnisoMode(int mode) override { Texture::SetAnisotropicFilteringMode(mode, false); }
+    void ReloadTexturesWithMasterLimit(int limit) override { Texture::SetMasterTextureLimit(limit, true); }
+};
+TextureQualityForwarder s_TextureQuality;
+}
 
 void RegisterPlayerClasses()
 {
@@ -61,10 +72,19 @@ void RegisterPlayerClasses()
     AddClassRegistrationHook(TimeManager::kClassID, RegisterClass_TimeManager, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(InputManager::kClassID, RegisterClass_InputManager, InitializeClass_InputManager, nullptr,
                              CleanupClass_InputManager);
-    // Applied quality levels write their level-of-detail settings into the LOD manager.
+    // Applied quality levels write their level-of-detail settings into the LOD manager and their
+    // texture settings into the texture system.
     AddClassRegistrationHook(
         QualitySettings::kClassID, RegisterClass_QualitySettings,
-        [] { SetLODSettingsRecord(&GetLODManager().GetSettings()); }, nullptr, [] { SetLODSettingsRecord(nullptr); });
+        [] {
+            SetLODSettingsRecord(&GetLODManager().GetSettings());
+            SetTextureQualityListener(&s_TextureQuality);
+        },
+        nullptr,
+        [] {
+            SetLODSettingsRecord(nullptr);
+            SetTextureQualityListener(nullptr);
+        });
     AddClassRegistrationHook(PlayerSettings::kClassID, RegisterClass_PlayerSettings, InitializeClass_PlayerSettings,
                              PostInitializeClass_PlayerSettings, nullptr);
     AddClassRegistrationHook(BuildSettings::kClassID, RegisterClass_BuildSettings, nullptr, nullptr, nullptr);

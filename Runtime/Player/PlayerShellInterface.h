@@ -62,6 +62,11 @@ struct PlayerShellCallbacks {
     void (*displaySystemResolution)(const void* screen, int* width, int* height) = nullptr;
     void (*displayRenderBuffers)(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth) = nullptr;
     void (*setDisplayRenderingResolution)(const void* screen, int width, int height) = nullptr;
+    /// The number of displays, at least 1.
+    int (*displayCount)() = nullptr;
+    /// The running system's version as the flags of the system font catalogue (4.2, 5.0, 6.0,
+    /// 7.0 and 8.0 or later, Runtime/Text); 0 when unknown.
+    unsigned (*systemVersionFlags)() = nullptr;
     /// The touch slots of the frame being processed: their number, and the index-th one's 40-byte
     /// touch value (false when there is none).
     int (*touchCount)() = nullptr;

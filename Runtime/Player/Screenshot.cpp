@@ -1,5 +1,5 @@
 // Screenshot requests, read-back through the graphics device with super-size interleaving, and
-// the PNG writer thread over libpng.
+// the writer thread that stores the frame as an RGB PNG through the image codecs.
 #include "Runtime/Player/Screenshot.h"
 
 #include "Runtime/Core/Files/PathUtility.h"
@@ -8,8 +8,10 @@
 #include "Runtime/Core/Startup/CommandLine.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-
-#include <png.h>
+#include "Runtime/Image/Blitter.h"
+#include "Runtime/Image/ImageOperations.h"
+#include "Runtime/Image/PNGCodec.h"
+#include "Runtime/Image/PixelImage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,38 +66,6 @@ int WriterMain(void* userData)
     return 0;
 }
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length)
-{
-    std::FILE* file = static_cast<std::FILE*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, file) != length)
-        png_error(png, "write failed");
-}
-
-void PngFlush(png_structp png)
-{
-    std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png)));
-}
-
-// libpng reports errors by longjmp; this frame holds nothing that needs destruction.
-bool EncodeRows(std::FILE* file, int width, int height, png_bytep* rows)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, file, PngWrite, PngFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 }
 
 bool RequestScreenshot(const EngineString& fileName, int superSize)
@@ -286,25 +256,22 @@ bool WriteScreenshotPNG(const ScreenshotImage& image, const EngineString& path)
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
         return false;
-    // RGB without alpha, top row first.
-    std::vector<uint8_t> rgb(size_t(image.width) * size_t(image.height) * 3);
-    std::vector<png_bytep> rows(size_t(image.height));
-    for (int row = 0; row < image.height; ++row) {
-        const uint8_t* from = &image.rgba[size_t(image.height - 1 - row) * image.width * 4];
-        uint8_t* to = &rgb[size_t(row) * image.width * 3];
-        for (int px = 0; px < image.width; ++px) {
-            to[px * 3 + 0] = from[px * 4 + 0];
-            to[px * 3 + 1] = from[px * 4 + 1];
-            to[px * 3 + 2] = from[px * 4 + 2];
-        }
-        rows[size_t(row)] = to;
-    }
+    // The frame as read (bottom row first) in 24-bit RGB; the encoder writes the top row first.
+    const PixelImage frame(image.width, image.height, image.width * 4, kTexFormatRGBA32,
+                           const_cast<uint8_t*>(image.rgba.data()));
+    ImageBuffer rgb(image.width, image.height, kTexFormatRGB24);
+    if (rgb.IsEmpty())
+        return false;
+    BlitImage(rgb, frame, kBlitCopy);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    if (!EncodeImageToPNG(rgb, bytes))
+        return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
-    bool encoded = EncodeRows(file, image.width, image.height, rows.data());
-    bool closed = std::fclose(file) == 0;
-    if (!encoded || !closed) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
         std::remove(path.c_str());
         return false;
     }

@@ -1124,4 +1124,5 @@ void ResetDeferredLightingResources()
     s_ReportedMissing = s_ReportedMissingCollect = false;
     for (PPtr<Mesh>& mesh : s_LightMeshes)
         mesh = PPtr<Mesh>();
+    ResetShadowBlurMaterials();
 }

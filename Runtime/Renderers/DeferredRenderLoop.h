@@ -55,5 +55,6 @@ void RenderDeferredLightingQueue(RenderLoop& loop, RenderObjectQueue& queue, Def
 /// The render loop's entry: the culling results' active lights.
 void RenderDeferredQueue(RenderLoop& loop, RenderObjectQueue& queue, DeferredQueueOutputs& outputs, bool linear);
 
-/// Forgets the materials and meshes kept between renders and the once-only report.
+/// Forgets the materials (the shadow blur's too) and meshes kept between renders and the
+/// once-only report.
 void ResetDeferredLightingResources();

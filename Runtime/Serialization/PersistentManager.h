@@ -144,7 +144,7 @@ public:
     void IntegrateAllLoadedObjects();
     void AwakeLoadedObjects(AwakeQueue& awakeQueue);
     /// Reads the object's fields again from its file.
-    bool ReloadFromDisk(Object* object);
+    bool ReloadFromDisk(Object* object) override;
     bool IsObjectAvailable(int32_t instanceID) override;
 
     // The object model's view.

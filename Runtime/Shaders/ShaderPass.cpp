@@ -2,6 +2,7 @@
 #include "Runtime/Shaders/GrabPass.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Shaders/Parser/ChannelAssignments.h"
@@ -9,7 +10,9 @@
 #include "Runtime/Shaders/ShaderConstruction.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Textures/TextureDimension.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -20,8 +23,6 @@ const char* const kLightModeNames[kLightModeCount] = {"ALWAYS",      "VERTEX",  
                                                       "VERTEXLMRGBM", "FORWARDBASE",  "FORWARDADD",
                                                       "PREPASSBASE", "PREPASSFINAL", "SHADOWCASTER",
                                                       "SHADOWCOLLECTOR"};
-/// The device keeps this many texture units for itself when it combines fixed-function stages.
-const int kCombinerReservedUnits = 3;
 
 // Tex-gen modes of texture entries.
 const int kTexGenNone = 0;
@@ -154,9 +155,40 @@ ShaderLightMode Pass::ComputeLightMode()
     return mode;
 }
 
+Pass::~Pass()
+{
+    GfxDevice::DeleteTextureCombiners(m_TextureCombiners);
+}
+
 bool Pass::CreateTextureCombiners()
 {
-    return int(m_Stages.size()) + kCombinerReservedUnits < GetGraphicsCaps().maxTexUnits;
+    std::vector<TextureCombinerStage> stages;
+    stages.reserve(m_Stages.size());
+    for (const TextureStage& stage : m_Stages)
+        stages.push_back(TextureCombinerStage{stage.colorCombiner, stage.alphaCombiner});
+    // Without a device nothing draws: the record takes the stages as they are.
+    GfxDevice* device = GetGfxDevice();
+    m_TextureCombiners = device != nullptr ? device->CreateTextureCombiners(int(stages.size()), stages.data())
+                                           : GfxDevice::NewTextureCombiners(int(stages.size()), stages.data());
+    return m_TextureCombiners != nullptr;
+}
+
+void Pass::ApplyTextureCombiners(GfxDevice& device, const PropertySheet* sheet) const
+{
+    // At most 8 units take textures, and a device emulates fewer than 16 stages.
+    enum { kMaxBoundStages = 8, kMaxStages = 16 };
+    const int count = std::min(int(m_Stages.size()), int(kMaxStages));
+    const int bound = std::min({count, GetGraphicsCaps().maxTexCoords, int(kMaxBoundStages)});
+    TextureBindingRecord bindings[kMaxBoundStages];
+    ColorRGBA colors[kMaxStages];
+    for (int i = 0; i < bound; ++i)
+        bindings[i] = LookupTexture(sheet, m_Stages[size_t(i)].texture, kTexDimAny);
+    for (int i = 0; i < count; ++i) {
+        float color[4];
+        ResolveStateColor(m_Stages[size_t(i)].constantColor, sheet, color);
+        colors[i] = ColorRGBA(color[0], color[1], color[2], color[3]);
+    }
+    device.SetTextureCombinersThreadable(*m_TextureCombiners, bindings, colors);
 }
 
 bool Pass::IsSupported(const PropertySheet* sheet)
@@ -176,12 +208,13 @@ bool Pass::IsSupported(const PropertySheet* sheet)
         PrintPassUnsupported("Pass '" + m_Name + "' shader state not supported");
         return false;
     }
-    if (m_HasTextureCombiners)
+    if (m_TextureCombiners != nullptr)
         return true;
-    m_HasTextureCombiners = CreateTextureCombiners();
-    if (!m_HasTextureCombiners)
+    if (!CreateTextureCombiners()) {
         PrintPassUnsupported("Invalid texture combiner");
-    return m_HasTextureCombiners;
+        return false;
+    }
+    return true;
 }
 
 void Pass::ComputeDefaultChannels(const PropertySheet* sheet)
@@ -250,13 +283,16 @@ const VertexChannelBindings* Pass::ApplyPass(uint32_t key, const PropertySheet* 
     if (m_Kind != kPassNormal)
         return nullptr;
     const VertexChannelBindings* bindings = m_State.Apply(key, sheet, owner);
+    GfxDevice* device = GetGfxDevice();
+    if (m_TextureCombiners != nullptr && device != nullptr && !device->IsShaderActive())
+        ApplyTextureCombiners(*device, sheet);
     return bindings != nullptr ? bindings : &m_Channels;
 }
 
 void Pass::ReleaseGpuResources()
 {
     m_State.ReleaseDeviceStates();
-    m_HasTextureCombiners = false;
+    GfxDevice::DeleteTextureCombiners(m_TextureCombiners);
 }
 
 Program* BuildPassProgram(const ParserProgram& parsed, int slot, int gpuProgramID, ShaderErrors& errors,

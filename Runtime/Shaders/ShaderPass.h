@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <vector>
 
+class GfxDevice;
 class ShaderErrors;
+struct TextureCombiners;
 struct VertexChannelBindings;
 
 namespace Quelmar {
@@ -102,12 +104,14 @@ public:
     const PropertyUseSet& GetPropertyUse() const { return m_PropertyUse; }
     uint32_t GetLightModeWord() const { return m_LightModeWord; }
     ShaderLightMode GetLightMode() const { return ShaderLightMode(m_LightModeWord >> kLightModeShift); }
-    bool HasTextureCombiners() const { return m_HasTextureCombiners; }
+    bool HasTextureCombiners() const { return m_TextureCombiners != nullptr; }
 
 private:
-    ~Pass() = default;
-    /// The fixed-function combiners of the stages; false when the device could not express them.
+    ~Pass();
+    /// The device's record of the stages' combiners; false when the device cannot emulate them.
     bool CreateTextureCombiners();
+    /// Binds the stages' textures and colours, found in the sheet, for a fixed-function draw.
+    void ApplyTextureCombiners(GfxDevice& device, const PropertySheet* sheet) const;
     void ComputeDefaultChannels(const PropertySheet* sheet);
 
     ShaderState m_State;
@@ -116,7 +120,7 @@ private:
     EngineString m_Name;
     PassKind m_Kind;
     std::vector<TextureStage> m_Stages;
-    bool m_HasTextureCombiners = false;
+    TextureCombiners* m_TextureCombiners = nullptr;
     bool m_DefaultChannelsComputed = false;
     int m_RefCount = 1;
     uint32_t m_LightModeWord = 0;

@@ -481,6 +481,8 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     device->GrabIntoRenderTexture(target, m_DepthSurface, x, y, width, height);
+    // A grab counts as a change of render target in the frame's statistics.
+    ++device->GetFrameStats().counters.renderTargetChanges;
 }
 
 void RenderTexture::CorrectVerticalTexelSize(bool shouldFlip)

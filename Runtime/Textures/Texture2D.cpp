@@ -13,6 +13,7 @@
 #include "Runtime/Image/JPEGCodec.h"
 #include "Runtime/Image/PNGCodec.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Textures/TextureDimension.h"
 #include "Runtime/Textures/TextureIdRegistry.h"
@@ -29,6 +30,8 @@ const int64_t kLockedUploadBatchBytes = 0x80000;
 const double kQueuePushPause = 0.001;
 /// Compressed levels are decoded in whole blocks of this many pixels.
 const int kDecodeBlockSize = 4;
+/// The window origin query of ReadPixels; none reads as (0, 0).
+WindowOriginQuery s_WindowOrigin = nullptr;
 
 Mutex s_UploadQueueMutex;
 std::vector<Texture2D*> s_UploadQueue;
@@ -386,10 +389,20 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_IsUnreloadable)
         return;
-    // Pixels that were dropped after upload cannot be read again from here; such a texture stays
-    // unloaded.
-    if (m_Pixels != nullptr || m_IsReadable)
+    if (m_Pixels != nullptr || m_IsReadable) {
         UploadTexture(true);
+        return;
+    }
+    // The pixels went after the upload: the texture is read from its file again (which uploads
+    // it), with the sampler settings it has now rather than the stored ones.
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    if (manager == nullptr)
+        return;
+    const GLTextureSettings settings = GetSettings();
+    if (!manager->ReloadFromDisk(this))
+        return;
+    GetWritableSettings() = settings;
+    ApplySettings();
 }
 
 void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -537,6 +550,11 @@ bool Texture2D::ExtractImage(PixelImage& destination, int imageIndex, int mode) 
     return true;
 }
 
+void SetWindowOriginQuery(WindowOriginQuery query)
+{
+    s_WindowOrigin = query;
+}
+
 void Texture2D::ReadPixels(int imageIndex, int sourceX, int sourceY, int width, int height, int destX, int destY,
                            bool flipped, bool recalculateMipmaps)
 {
@@ -573,6 +591,12 @@ void Texture2D::ReadPixels(int imageIndex, int sourceX, int sourceY, int width, 
     if (!GetImageReference(image, imageIndex, 0)) {
         ErrorStringObject("Unable to retrieve image reference", this);
         return;
+    }
+    if (device->GetActiveRenderTexture() == nullptr && s_WindowOrigin != nullptr) {
+        int originX = 0, originY = 0;
+        s_WindowOrigin(originX, originY);
+        sourceX += originX;
+        sourceY += originY;
     }
     int copyWidth = sourceX < 0 ? width + sourceX : width;
     int copyHeight = sourceY < 0 ? height + sourceY : height;

@@ -231,6 +231,11 @@ void Texture2D::TransferImageData(TransferFunction& transfer)
     }
 }
 
+/// The render manager's window origin, which a read of the screen (no render texture active)
+/// is offset by; installed by the rendering core, (0, 0) without it.
+typedef void (*WindowOriginQuery)(int& x, int& y);
+void SetWindowOriginQuery(WindowOriginQuery query);
+
 /// Registers Texture2D (class 28) under Texture.
 void RegisterClass_Texture2D();
 

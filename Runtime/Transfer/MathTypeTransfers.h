@@ -91,7 +91,7 @@ struct SerializeTraits<AABB> : SerializeValueTypeTraits<AABB>
     }
 };
 
-/// "r", "g", "b", "a" as floats.
+/// "r", "g", "b", "a" as floats, each carrying meta flag 1, under a value-type node.
 template <>
 struct SerializeTraits<ColorRGBA> : SerializeValueTypeTraits<ColorRGBA>
 {
@@ -99,10 +99,11 @@ struct SerializeTraits<ColorRGBA> : SerializeValueTypeTraits<ColorRGBA>
     template <class TransferFunction>
     static void Transfer(ColorRGBA& data, TransferFunction& transfer)
     {
-        transfer.Transfer(data.r, "r");
-        transfer.Transfer(data.g, "g");
-        transfer.Transfer(data.b, "b");
-        transfer.Transfer(data.a, "a");
+        transfer.AddMetaFlag(kMetaValueTypeNode);
+        transfer.Transfer(data.r, "r", kMetaFileIdentity);
+        transfer.Transfer(data.g, "g", kMetaFileIdentity);
+        transfer.Transfer(data.b, "b", kMetaFileIdentity);
+        transfer.Transfer(data.a, "a", kMetaFileIdentity);
     }
 };
 

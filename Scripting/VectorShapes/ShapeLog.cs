@@ -1,6 +1,6 @@
 // The kit's verbose diagnostics: per-sample and per-lookup lines that are off unless asked for,
-// since they would flood the log on every rebuild or import.
-using System;
+// since they would flood the log on every rebuild or import. They go to the engine's log.
+using OrvelEngine;
 
 namespace OrvelVectorShapes
 {
@@ -11,7 +11,7 @@ namespace OrvelVectorShapes
         public static void Verbose(string message)
         {
             if (verbose)
-                Console.WriteLine(message);
+                Debug.Log(message);
         }
     }
 }

@@ -2,8 +2,11 @@
 
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/tests/CameraTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Serialization/NameAliases.h"
 
@@ -161,6 +164,90 @@ TEST_F(CameraTest, TheRenderingPathFallsBackToWhatTheDeviceCanRun)
     }
     SetCameraFrameQueries(savedQueries);
     GetGraphicsCaps() = saved;
+}
+
+void DrawNothingDeferred(RenderLoop&, RenderObjectQueue&, DeferredQueueOutputs&, bool) {}
+
+TEST_F(CameraTest, HDRNeedsItsFormatAndNoForwardAntiAliasingAndALoadWarnsWhenItCannotBeHad)
+{
+    const std::string kWithAntiAliasing =
+        "HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will render "
+        "without HDR buffers. Disable Antialiasing in the Quality settings if you want to use HDR.";
+    const std::string kWithoutFormat =
+        "HDR RenderTexture format is not supported on this platform. This camera will render without HDR buffers.";
+    GraphicsCaps saved = GetGraphicsCaps();
+    const CameraFrameQueries savedQueries = GetCameraFrameQueries();
+    SetGfxDevice(new RecordingGfxDevice());
+    RenderPathFunctions paths;
+    paths.deferred = DrawNothingDeferred;
+    SetRenderPathFunctions(paths);
+    static int s_AntiAliasing = 0;
+    struct Case {
+        bool hdr;
+        bool formatSupported;
+        int antiAliasing;
+        int path;
+        bool usingHDR;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {true, true, 0, kRenderPathForward, true, {}},
+        {true, true, 4, kRenderPathForward, false, {kWithAntiAliasing}},
+        {true, true, 4, kRenderPathPrePass, true, {}},
+        {true, false, 0, kRenderPathForward, false, {kWithoutFormat}},
+        {true, false, 2, kRenderPathForward, false, {kWithAntiAliasing, kWithoutFormat}},
+        {false, false, 2, kRenderPathForward, false, {}},
+    };
+    Camera& camera = NewCamera();
+    for (const Case& c : cases)
+    {
+        GetGraphicsCaps().shaderCaps = 30;
+        GetGraphicsCaps().hasRenderToTexture = true;
+        GetGraphicsCaps().hasPrePassRenderLoop = true;
+        GetGraphicsCaps().supportsRenderTextureFormat[GetGfxDevice()->GetDefaultHDRRenderTextureFormat()] =
+            c.formatSupported;
+        CameraFrameQueries queries = savedQueries;
+        s_AntiAliasing = c.antiAliasing;
+        queries.qualityAntiAliasing = +[] { return s_AntiAliasing; };
+        SetCameraFrameQueries(queries);
+        camera.SetRenderingPath(c.path);
+        camera.SetHDR(c.hdr);
+        LogCapture log;
+        camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(log.GetMessages(), c.warnings) << c.formatSupported << " aa " << c.antiAliasing << " path " << c.path;
+        EXPECT_EQ(camera.CalculateUsingHDR(), c.usingHDR)
+            << c.formatSupported << " aa " << c.antiAliasing << " path " << c.path;
+    }
+    SetRenderPathFunctions(RenderPathFunctions());
+    SetCameraFrameQueries(savedQueries);
+    SetGfxDevice(nullptr);
+    GetGraphicsCaps() = saved;
+}
+
+TEST_F(CameraTest, ACameraOfADisplayThePlatformLacksDisablesItselfWhenAdded)
+{
+    const CameraFrameQueries savedQueries = GetCameraFrameQueries();
+    static int s_Displays = 1;
+    struct Case {
+        int displays;  // 0: no query installed
+        uint32_t targetDisplay;
+        bool enabled;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, false}, {1, 1, false}, {2, 1, true}, {2, 2, false}, {-3, 0, true}};
+    for (const Case& c : cases)
+    {
+        CameraFrameQueries queries = savedQueries;
+        s_Displays = c.displays;
+        queries.displayCount = c.displays == 0 ? nullptr : +[] { return s_Displays; };
+        SetCameraFrameQueries(queries);
+        Camera& camera = NewCamera();
+        camera.SetEnabled(false);
+        camera.SetTargetDisplay(c.targetDisplay);
+        camera.SetEnabled(true);
+        EXPECT_EQ(camera.GetEnabled(), c.enabled) << c.displays << " displays, target " << c.targetDisplay;
+        EXPECT_EQ(camera.IsAddedToManager(), c.enabled);
+    }
+    SetCameraFrameQueries(savedQueries);
 }
 
 TEST_F(CameraTest, InvalidSettingsMakeTheCameraUnfitToRender)

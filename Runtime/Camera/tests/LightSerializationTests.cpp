@@ -28,7 +28,7 @@ TEST_F(LightSerializationTest, LightFieldsFollowTheBehaviourFields)
     Light& light = NewLight(kLightPoint);
     const std::vector<Field> expected = {
         {"m_Type", "int", 0x800},
-        {"m_Color", "ColorRGBA", 0x800},
+        {"m_Color", "ColorRGBA", 0x800 | kMetaValueTypeNode},
         {"m_Intensity", "float", 0},
         {"m_Range", "float", 0x800},
         {"m_SpotAngle", "float", 0x800},
@@ -46,6 +46,18 @@ TEST_F(LightSerializationTest, LightFieldsFollowTheBehaviourFields)
     for (Field& field : fields)
         std::get<2>(field) &= ~uint32_t(kMetaAlignBytes);
     EXPECT_EQ(fields, expected);
+
+    // The colour's channels pass flag 1 (besides what they take on from the colour node).
+    TypeTree tree;
+    GenerateTypeTree(light, tree);
+    const TypeTree* color = nullptr;
+    for (const auto& child : tree.children)
+        if (child->name == "m_Color")
+            color = child;
+    ASSERT_NE(nullptr, color);
+    ASSERT_EQ(4u, color->children.size());
+    for (const auto& channel : color->children)
+        EXPECT_EQ(uint32_t(kMetaFileIdentity), channel->metaFlags & kMetaFileIdentity) << channel->name;
 }
 
 TEST_F(LightSerializationTest, LightRoundTripsItsSettings)

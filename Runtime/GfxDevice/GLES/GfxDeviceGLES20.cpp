@@ -161,7 +161,9 @@ void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, 
 
 void GfxDeviceGLES20::RecreateGraphicsResources()
 {
-    // The old context's names are gone: forget them without deleting.
+    // The old context's names are gone: forget them without deleting. The reload of textures,
+    // shaders and render textures is not done here: the shell keeps the main display's context
+    // for the whole run, so nothing recreates a context and nothing calls this.
     m_QuadIndexBuffer = 0;
     ForgetFixedFunctionCaches();
     ForgetFramebuffers();

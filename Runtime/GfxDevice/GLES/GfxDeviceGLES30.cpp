@@ -390,6 +390,8 @@ void GfxDeviceGLES30::FinishDrawSetup(const GpuProgramParameters& params)
 void GfxDeviceGLES30::RecreateGraphicsResources()
 {
     // The names of the lost context are abandoned, never deleted: the new context may use them.
+    // Textures, shaders and render textures are not reloaded here: the shell keeps the main
+    // display's context for the whole run, so nothing recreates a context and nothing calls this.
     DataBufferPoolGLES30::Get().ForgetAll();
     DataBufferPoolGLES30::Get().Abandon(m_QuadIndexBuffer);
     for (VBO* vbo = m_VBOList; vbo != nullptr; vbo = vbo->GetNextInList())

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/StateTranslationGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 
@@ -497,6 +498,40 @@ void GfxDeviceGLESCommon::SetTextureTransform(int unit, int dimension, int texGe
     const uint32_t bit = 1u << unit;
     m_PositionTexGenMask = record.posNeeded ? (m_PositionTexGenMask | bit) : (m_PositionTexGenMask & ~bit);
     m_NormalTexGenMask = record.normalNeeded ? (m_NormalTexGenMask | bit) : (m_NormalTexGenMask & ~bit);
+}
+
+TextureCombiners* GfxDeviceGLESCommon::CreateTextureCombiners(int count, const TextureCombinerStage* stages)
+{
+    if (count < 0 || count + 3 >= GetGraphicsCaps().maxVertexAttribs)
+        return nullptr;
+    return NewTextureCombiners(count, stages);
+}
+
+void GfxDeviceGLESCommon::SetTextureCombinersThreadable(const TextureCombiners& combiners,
+                                                        const TextureBindingRecord* bindings, const ColorRGBA* colors)
+{
+    const int count = int(combiners.stages.size());
+    const int units = std::min({count, GetGraphicsCaps().maxTexCoords, int(kMaxFixedFunctionUnitsGLES)});
+    m_UsedUnits = units;
+    for (int unit = 0; unit < units; ++unit) {
+        const TextureBindingRecord& binding = bindings[unit];
+        SetTexture(kShaderStageFragment, unit, unit, binding.textureID, binding.GetDimension(), binding.mipBias);
+        SetTextureTransform(unit, binding.GetDimension(), binding.GetTexGen(), binding.IsIdentityMatrix(),
+                            binding.matrix);
+        TextureUnitStateGLES& record = m_Units[unit];
+        record.envColor[0] = colors[unit].r;
+        record.envColor[1] = colors[unit].g;
+        record.envColor[2] = colors[unit].b;
+        record.envColor[3] = colors[unit].a;
+        record.colorCombiner = int32_t(combiners.stages[size_t(unit)].colorCombiner);
+        record.alphaCombiner = int32_t(combiners.stages[size_t(unit)].alphaCombiner);
+    }
+    const uint32_t usedBits = units >= 32 ? ~0u : (1u << units) - 1u;
+    m_PositionTexGenMask &= usedBits;
+    m_NormalTexGenMask &= usedBits;
+    m_CurrentProgram = nullptr;
+    m_CurrentParams = nullptr;
+    ActivateTextureUnit(0);
 }
 
 void GfxDeviceGLESCommon::DeleteTexture(TextureID texture)

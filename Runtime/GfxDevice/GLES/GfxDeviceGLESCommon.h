@@ -56,6 +56,13 @@ public:
     void DeleteTexture(TextureID texture) override;
     /// Stores the unit's tex-gen mode and matrix for the draw set-up's texture matrices.
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
+    /// Null when the stage count plus 3 reaches the vertex attributes (one texture coordinate
+    /// attribute per stage follows the position, colour and normal).
+    TextureCombiners* CreateTextureCombiners(int count, const TextureCombinerStage* stages) override;
+    /// The stages' textures, transforms, colours and combiner words become the units of the
+    /// fixed-function programs; no GLSL program stays current.
+    void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TextureBindingRecord* bindings,
+                                       const ColorRGBA* colors) override;
     void* GetNativeTexturePointer(TextureID texture) const override;
 
     void ImmediateVertex(float x, float y, float z) override;

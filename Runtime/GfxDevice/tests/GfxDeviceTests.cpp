@@ -337,6 +337,7 @@ void CountPluginEvent(int eventID)
 
 TEST_F(GfxDeviceTest, PluginEventsInvalidateTheStateAroundEachCallback)
 {
+    s_PluginEvents = 0;
     RegisterPluginRenderEvent(CountPluginEvent);
     RegisterPluginRenderEvent(nullptr);
     device.IssuePluginEvent(3);

@@ -1,6 +1,8 @@
 // The settings managers loaded from a built first data file: player settings with the mapped
 // resolution and their checks, quality levels chosen through the preferences, the input axes'
-// key names, build settings' levels, the fixed step, and the colour space in force.
+// key names, build settings' levels, the fixed step, and the colour space in force; a level's
+// texture quality reaches the textures, unreadable ones read again from their file.
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transfer/TypeTree.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 
@@ -24,6 +27,20 @@ public:
     void ReloadTexturesWithMasterLimit(int limit) override { reloads.push_back(limit); }
     std::vector<int> anisoModes;
     std::vector<int> reloads;
+};
+
+// Records the top mip levels each 2D upload leaves out and whether it had pixels.
+class SkipRecordingDevice : public RecordingGfxDevice {
+public:
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usage,
+                         int colorSpace) override
+    {
+        RecordingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
+                                            uploadFlags, skipMipLevels, usage, colorSpace);
+        skips.push_back(data != nullptr && dataSize > 0 ? skipMipLevels : -1);
+    }
+    std::vector<int> skips;
 };
 
 } // namespace
@@ -214,6 +231,41 @@ TEST_F(SettingsTest, ApplyingALevelPushesOnlyChangedValues)
     SetTextureQualityListener(nullptr);
     SetLODSettingsRecord(nullptr);
     ResetTextureQualityStateForTests();
+}
+
+TEST_F(SettingsTest, ALevelsTextureQualityReachesTexturesAndUnreadableOnesAreReadAgainFromTheirFile)
+{
+    SkipRecordingDevice* device = new SkipRecordingDevice();
+    SetGfxDevice(device);
+    {
+        Texture2D& stored = MakeInFile<Texture2D>("sharedassets0.assets", 1);
+        ASSERT_TRUE(stored.InitTexture(8, 8, kTexFormatRGBA32, kTextureCreateMipMaps, 1, 0));
+        stored.SetIsReadable(false);
+        ASSERT_TRUE(Write("sharedassets0.assets", {&stored}));
+    }
+    ASSERT_EQ("", BuildAndLoad(R"(object 1 QualitySettings
+  m_CurrentQuality = 0
+  m_QualitySettings = [{name: "Full", textureQuality: 0, anisotropicTextures: 1}, {name: "Half", textureQuality: 1, anisotropicTextures: 0}]
+)"));
+    Texture2D* texture = PPtr<Texture2D>(IDOf("sharedassets0.assets", 1));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(std::vector<int>({0}), device->skips) << "uploaded whole when loaded";
+    EXPECT_EQ(nullptr, texture->GetRawImageData()) << "an unreadable texture keeps no pixels";
+    texture->GetWritableSettings().m_FilterMode = kTexFilterNearest;
+
+    QualitySettings& quality = GetQualitySettings();
+    quality.m_CurrentQuality = 1;
+    quality.ApplySettings();
+    EXPECT_EQ(1, Texture::GetMasterTextureLimit());
+    EXPECT_EQ(int(kAnisoDisable), Texture::GetAnisotropicFilteringMode());
+    EXPECT_EQ(std::vector<int>({0, 1}), device->skips) << "read again from its file and uploaded without its top level";
+    EXPECT_EQ(kTexFilterNearest, texture->GetSettings().m_FilterMode) << "the sampler settings it had";
+    EXPECT_EQ(nullptr, texture->GetRawImageData());
+
+    quality.m_CurrentQuality = 0;
+    quality.ApplySettings();
+    Restart();
+    SetGfxDevice(nullptr);
 }
 
 TEST_F(SettingsTest, AxisButtonsTravelAsExactKeyNames)

@@ -1,12 +1,19 @@
 // Camera targets on the OpenGL ES 2.0 device: a camera of another display, a camera drawing into
 // one face of a cube map, and one whose target texture has no surfaces yet each clear the pixels
-// of their own target.
+// of their own target; a grab pass drawn while a camera renders copies that camera's pixels.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameQueries.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Shaders/SheetTextureEntry.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 namespace {
 const std::vector<int> kBlack = {0, 0, 0, 255};
@@ -143,6 +150,57 @@ TEST_P(CameraTargetGLESTest, ATargetTextureWithoutSurfacesIsCreatedAndClearedAtI
     EXPECT_EQ(PixelAt(7, 3), kRed);
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(PixelAt(12, 4), kBlack) << "the back buffer is untouched";
+}
+
+/// What a grab pass drawn between the clear and the end of a camera's render left: the texture it
+/// published and that texture's pixels.
+struct GrabSeen {
+    RenderTexture* texture = nullptr;
+    int width = 0, height = 0;
+    std::vector<int> left, right;
+};
+GrabSeen& Seen()
+{
+    static GrabSeen seen;
+    return seen;
+}
+void ClearThenGrab(Camera& camera, const CullResults&, int)
+{
+    camera.Clear(false);
+    Quelmar::ParserGrabPass parsed;
+    Quelmar::Pass* grab = Quelmar::Pass::CreateGrabFromParsed(parsed);
+    grab->ApplyPass(0, nullptr, nullptr);
+    grab->Release();
+    const SheetTextureEntry* entry = GetGlobalProperties()->GetTextureEntry(FastPropertyName("_GrabTexture"));
+    GrabSeen& seen = Seen();
+    seen.texture = entry != nullptr ? dynamic_cast<RenderTexture*>(entry->GetTexture()) : nullptr;
+    if (seen.texture == nullptr)
+        return;
+    seen.width = seen.texture->GetWidth();
+    seen.height = seen.texture->GetHeight();
+    RenderTexture* previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(seen.texture);
+    seen.left = ReadDevicePixel(*GetGfxDevice(), 0, 0);
+    seen.right = ReadDevicePixel(*GetGfxDevice(), seen.width - 1, seen.height - 1);
+    RenderTexture::SetActive(previous);
+}
+
+TEST_P(CameraTargetGLESTest, AGrabPassCopiesWhatTheCameraDrewAndTheCameraGivesItBack)
+{
+    InitQuelmarGlobals();
+    SetCameraRenderFunction(ClearThenGrab);
+    Seen() = GrabSeen();
+    Camera& camera = NewSolidCamera(ColorRGBA(0, 1, 0, 1));
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0, 0.5f, 1));
+    ClearTo(1, 0, 0);
+    CullAndRender(camera);
+    ASSERT_NE(nullptr, Seen().texture) << "the grab published a texture of the pool";
+    EXPECT_EQ(int(kWidth) / 2, Seen().width) << "the camera's viewport";
+    EXPECT_EQ(int(kHeight), Seen().height);
+    EXPECT_EQ(kGreen, Seen().left) << "what the camera drew, not what lay beside it";
+    EXPECT_EQ(kGreen, Seen().right);
+    EXPECT_EQ(0, GetRenderTexturePool().GetInUseCount()) << "the grab texture went back after the camera";
+    CleanupQuelmarGlobals();
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, CameraTargetGLESTest, ::testing::Values(2));

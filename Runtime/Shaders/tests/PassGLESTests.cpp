@@ -1,6 +1,7 @@
 // Passes built from parsed GLSL sub-programs on Mesa: the programs compile and link on the
 // OpenGL ES 2.0 device and the level-3 device, the keyword variant drawn is the one the
-// enabled keywords select, and material values reach the program.
+// enabled keywords select, and material values reach the program; fixed-function texture stages
+// draw their textures through the device's combiners, as many as its vertex attributes allow.
 #include "PassTestSupport.h"
 
 #include "Platform/GL/EAGLContext.h"
@@ -190,6 +191,67 @@ TEST_P(PassGLESTest, SubshadersWhoseProgramsTheDeviceCannotRunGiveWayToTheNext)
     EXPECT_EQ(GetParam() == 3 ? 2 : 1, shader->GetSubShaderCount());
     EXPECT_EQ(GetParam() == 3 ? 3000 : 2000, shader->GetRenderQueue());
     EXPECT_TRUE(shader->GetActiveSubShader().GetPass(0)->IsSupported(shader->GetDefaultProperties()));
+}
+
+TEST_P(PassGLESTest, FixedFunctionStagesDrawTheirTexturesThroughTheDevicesCombiners)
+{
+    GfxDevice& device = *GetGfxDevice();
+    const TextureID texture = GfxDevice::CreateTextureID();
+    const uint8_t yellow[4 * 4 * 4] = {255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255,
+                                       255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255,
+                                       255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255,
+                                       255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255};
+    device.UploadTexture2D(texture, kTexDim2D, yellow, sizeof(yellow), 4, 4, kTexFormatRGBA32, 1, 1, 0, 0, 0);
+    device.SetTextureParams(texture, kTexDim2D, 0, 1, 1, false, 0);
+    PropertySheet* owned = new PropertySheet();
+    PropertySheet& sheet = *owned;
+    sheet.SetTextureID(FastPropertyName("_MainTex"), texture, 4, 4, 0.25f, 0.25f, 1.0f, 1.0f);
+
+    struct Case {
+        const char* stages;
+        std::vector<int> centre;
+    };
+    const Case cases[] = {
+        {"SetTexture [_MainTex] { combine texture }", {1, 1, 0}},
+        {"SetTexture [_MainTex] { constantColor (0, 1, 1, 1) combine texture * constant }", {0, 1, 0}},
+        {"SetTexture [_MainTex] { combine texture } SetTexture [_MainTex] { constantColor (1, 0, 1, 1) combine "
+         "previous * constant }",
+         {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ShaderErrors errors;
+        m_Pass = BuildPass(std::string("Cull Off ZTest Always ZWrite Off ") + c.stages, nullptr, &errors);
+        ASSERT_TRUE(m_Pass) << c.stages;
+        ASSERT_TRUE(m_Pass->IsSupported(&sheet)) << c.stages;
+        const float black[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+        m_Pass->ApplyPass(0, &sheet, nullptr);
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners) {
+            device.ImmediateTexCoordAll(corner[0] * 0.5f + 0.5f, corner[1] * 0.5f + 0.5f, 0);
+            device.ImmediateVertex(corner[0], corner[1], 0);
+        }
+        device.ImmediateEnd();
+        std::vector<uint8_t> pixels(kTargetSize * kTargetSize * 4);
+        ASSERT_TRUE(device.CaptureScreenshot(0, 0, kTargetSize, kTargetSize, pixels.data()));
+        const uint8_t* p = &pixels[size_t((kTargetSize / 2) * kTargetSize + kTargetSize / 2) * 4];
+        EXPECT_EQ(c.centre, (std::vector<int>{p[0] > 127, p[1] > 127, p[2] > 127})) << c.stages;
+    }
+    owned->Release();
+    device.DeleteTexture(texture);
+}
+
+TEST_P(PassGLESTest, ThePassesStagesMayTakeAllButThreeVertexAttributes)
+{
+    m_Caps->Caps().maxVertexAttribs = 5;
+    LogCapture log;
+    PassPtr one = BuildPass("SetTexture [_A]");
+    EXPECT_TRUE(one->IsSupported(nullptr));
+    EXPECT_TRUE(one->HasTextureCombiners());
+    PassPtr two = BuildPass("SetTexture [_A] SetTexture [_B]");
+    EXPECT_FALSE(two->IsSupported(nullptr)) << "2 + 3 reaches the 5 attributes";
+    EXPECT_FALSE(two->HasTextureCombiners());
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, PassGLESTest, ::testing::Values(2, 3));

@@ -389,17 +389,26 @@ TEST_F(RuntimeShaderTest, WithFixedFunctionOnlyRgbmLightmapPassesAreRemoved)
     EXPECT_FALSE(console.Contains("removed")) << "removed without a message of the check";
 }
 
+/// Refuses combiners of more than one stage.
+class OneStageDevice : public RecordingGfxDevice {
+public:
+    TextureCombiners* CreateTextureCombiners(int count, const TextureCombinerStage* stages) override
+    {
+        return count > 1 ? nullptr : GfxDevice::CreateTextureCombiners(count, stages);
+    }
+};
+
 TEST_F(RuntimeShaderTest, PassSupportAndTheTextureCombinerLimit)
 {
     ScopedGraphicsCapsOverride caps;
-    caps.Caps().maxTexUnits = 5;
+    ScopedTestDevice device(new OneStageDevice());
     ConsoleCapture console;
     PassPtr one = BuildPass("SetTexture [_A]");
     EXPECT_TRUE(one->IsSupported(nullptr));
     EXPECT_TRUE(one->HasTextureCombiners());
     PassPtr two = BuildPass("SetTexture [_A] SetTexture [_B]");
     SetCurrentShaderName("Combined");
-    EXPECT_FALSE(two->IsSupported(nullptr));
+    EXPECT_FALSE(two->IsSupported(nullptr)) << "the device cannot combine two stages";
     EXPECT_TRUE(console.Contains("WARNING: Shader Unsupported: 'Combined' - Invalid texture combiner\n"));
 
     ParsedShaderText grab("Shader \"G\" { SubShader { GrabPass { } } }");

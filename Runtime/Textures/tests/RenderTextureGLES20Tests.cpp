@@ -89,8 +89,10 @@ TEST_P(RenderTextureGLES20Test, GrabbingCopiesTheBackBuffer)
 {
     Clear(1, 0, 0);
     RenderTexture& texture = MakeTexture();
+    ASSERT_TRUE(texture.Create());
+    const int changes = Device().GetFrameStats().counters.renderTargetChanges;
     texture.GrabPixels(0, 0, kWidth, kHeight);
-    ASSERT_TRUE(texture.IsCreated());
+    EXPECT_EQ(changes + 1, Device().GetFrameStats().counters.renderTargetChanges) << "the grab is counted";
     ASSERT_TRUE(RenderTexture::SetActive(&texture));
     EXPECT_EQ(kRed, Pixel(5, 2));
 }

@@ -155,6 +155,16 @@ TEST_F(Texture2DTest, ReadPixelsChecksStopBeforeReading)
     LogCapture log;
     texture.ReadPixels(1, 0, 0, 4, 4, 0, 0, false, false);
     EXPECT_TRUE(HasMessage(log, "ReadPixels called on undefined image 1 (valid values are 0 - 0"));
+
+    // A read of the screen starts at the window's origin.
+    SetWindowOriginQuery([](int& x, int& y) {
+        x = 3;
+        y = 1;
+    });
+    texture.ReadPixels(0, -2, 1, 6, 4, 0, 0, false, false);
+    SetWindowOriginQuery(nullptr);
+    EXPECT_EQ("ReadbackImage(1, 2, 6, 4, 0, 0)", m_Device->GetCalls().back())
+        << "the source moves by the origin before the rectangle is cut (without it: 0, 1, 4 wide)";
 }
 
 TEST_F(Texture2DTest, EncodeToPNGWritesLevelZero)

@@ -1,8 +1,13 @@
-// Tweens the object's local scale, unclamped.
+// Tweens the object's local scale, unclamped; with `repositionTable`, the table the object lies in
+// lays its children out again after each step.
 using OrvelEngine;
 
 public class UIScaleTween : UILocalTransformTween
 {
+    public bool repositionTable;
+
+    UITableLayout cachedTable;
+
     public UIScaleTween()
     {
         startValue = Vector3.one;
@@ -19,6 +24,24 @@ public class UIScaleTween : UILocalTransformTween
     {
         get { return CurrentValue; }
         set { CurrentValue = value; }
+    }
+
+    protected override void ApplyValue(float value, bool finished)
+    {
+        base.ApplyValue(value, finished);
+        if (!repositionTable)
+            return;
+        if (cachedTable == null)
+        {
+            cachedTable = UIUtility.FindUpward<UITableLayout>(gameObject);
+            // Without a table above the object nothing is looked up again.
+            if (cachedTable == null)
+            {
+                repositionTable = false;
+                return;
+            }
+        }
+        cachedTable.relayoutRequested = true;
     }
 
     public static UIScaleTween BeginOn(GameObject go, float duration, Vector3 scale)

@@ -88,6 +88,27 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void AScaleTweenAsksTheTableAboveItToLayOutAgainAndStopsAskingWithoutOne()
+        {
+            GameObject table = new GameObject("table");
+            UITableLayout layout = table.AddComponent<UITableLayout>();
+            GameObject cell = new GameObject("cell");
+            cell.transform.parent = table.transform;
+            UIScaleTween grow = UIScaleTween.BeginOn(cell, 1f, new Vector3(2f, 2f, 1f));
+            grow.repositionTable = true;
+            layout.relayoutRequested = false;
+            grow.SampleAt(0.5f, false);
+            Assert.AreNear(1.5, cell.transform.localScale.x, 1e-5);
+            Assert.IsTrue(layout.relayoutRequested, "the table lays its cells out again");
+
+            UIScaleTween alone = UIScaleTween.BeginOn(new GameObject("alone"), 1f, new Vector3(3f, 3f, 1f));
+            alone.repositionTable = true;
+            alone.SampleAt(0.5f, false);
+            Assert.IsFalse(alone.repositionTable, "no table above it: it stops looking");
+            Assert.AreNear(2.0, alone.transform.localScale.x, 1e-5);
+        }
+
+        [Test]
         public void ACameraTweenMovesItsOwnNumberAndReadsZeroWithoutACamera()
         {
             Camera camera = new GameObject("lens").AddComponent<Camera>();
