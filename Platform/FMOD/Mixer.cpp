@@ -43,6 +43,16 @@ bool StepBack(uint64_t& position, uint64_t amount, uint64_t length, bool loop)
     return true;
 }
 
+/// How many of `remaining` output frames fit a scratch of `capacity` source frames at the step
+/// (two frames more for the interpolation); at least one.
+unsigned int FittingRun(unsigned int remaining, uint64_t step, size_t capacity)
+{
+    if (step == 0)
+        return remaining;
+    const uint64_t fitting = (uint64_t(capacity - 2) << 32) / step;
+    return fitting < remaining ? unsigned(std::max<uint64_t>(fitting, 1)) : remaining;
+}
+
 /// One output frame interpolated at `at` from fetched frames whose first is frame `first`.
 void ReadFrame(const float* source, uint64_t first, uint64_t at, size_t sourceChannels, int signalChannels, float* out)
 {
@@ -313,10 +323,7 @@ void System::MixVoice(int index, float* destination, unsigned int frames)
             if (loop && (voice.position >> 32) >= length)
                 voice.position %= (length << 32);
             const uint64_t first = voice.position >> 32;
-            unsigned int run = count - done;
-            const uint64_t maxRun = ((uint64_t(sourceCapacityFrames - 2) << 32) / step);
-            if (maxRun < run)
-                run = unsigned(std::max<uint64_t>(maxRun, 1));
+            unsigned int run = FittingRun(count - done, step, sourceCapacityFrames);
             const uint64_t toStart = voice.position / step + 1;
             if (toStart < run)
                 run = unsigned(toStart);
@@ -351,14 +358,7 @@ void System::MixVoice(int index, float* destination, unsigned int frames)
             if (loop && (voice.position >> 32) >= length)
                 voice.position %= (length << 32);
             const uint64_t first = voice.position >> 32;
-            // As many output frames as fit the scratch in source frames (two more for interpolation).
-            unsigned int run = count - done;
-            if (step > 0)
-            {
-                const uint64_t maxRun = ((uint64_t(sourceCapacityFrames - 2) << 32) / step);
-                if (maxRun < run)
-                    run = unsigned(std::max<uint64_t>(maxRun, 1));
-            }
+            const unsigned int run = FittingRun(count - done, step, sourceCapacityFrames);
             const uint64_t last = (voice.position + step * (run - 1)) >> 32;
             const size_t fetchFrames = size_t(last - first) + 2;
             if (fetchFrames > sourceCapacityFrames)

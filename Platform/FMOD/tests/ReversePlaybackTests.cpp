@@ -98,13 +98,7 @@ protected:
         {
             for (int i = 0; i < c.frames * c.channels; ++i)
                 expected.push_back(ReaderValue(unsigned(i)));
-            exinfo.length = unsigned(expected.size() * sizeof(float));
-            exinfo.numchannels = c.channels;
-            exinfo.defaultfrequency = kRate;
-            exinfo.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-            EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(expected.data()),
-                                          FMOD_OPENMEMORY | FMOD_OPENRAW | base, &exinfo, &sound),
-                      FMOD_OK);
+            sound = CreateFloatSound(system, expected, c.channels, kRate, FMOD_LOOP_NORMAL);
         }
         else if (c.source == Source::kReaderStream)
         {
@@ -203,17 +197,8 @@ TEST(ReversePlaybackEnd, ASoundWithoutALoopEndsAtItsStart)
     std::vector<float> ramp(1000);
     for (size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = float(i + 1) / 1000.0f;
-    FMOD_CREATESOUNDEXINFO exinfo{};
-    exinfo.cbsize = sizeof(exinfo);
-    exinfo.length = unsigned(ramp.size() * sizeof(float));
-    exinfo.numchannels = 1;
-    exinfo.defaultfrequency = kRate;
-    exinfo.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-    FMOD::Sound* sound = nullptr;
-    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(ramp.data()),
-                                  FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_2D | FMOD_SOFTWARE | FMOD_LOOP_OFF, &exinfo,
-                                  &sound),
-              FMOD_OK);
+    FMOD::Sound* sound = CreateFloatSound(system, ramp, 1, kRate, FMOD_LOOP_OFF);
+    ASSERT_NE(sound, nullptr);
 
     // From frame 99 backwards: 100 frames, then nothing.
     FMOD::Channel* channel = nullptr;
