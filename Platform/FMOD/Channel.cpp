@@ -72,8 +72,8 @@ FMOD_RESULT Channel::setFrequency(float frequency)
     CHANNEL_CALL(voice);
     if (!std::isfinite(frequency))
         return FMOD_ERR_INVALID_PARAM;
-    // Reverse play (a negative frequency) is not supported: it stops the read position.
-    voice->frequency = std::fmin(std::fmax(frequency, 0.0f), kMaxFrequency);
+    // A negative frequency plays the sound backwards.
+    voice->frequency = std::fmin(std::fmax(frequency, -kMaxFrequency), kMaxFrequency);
     return FMOD_OK;
 }
 

@@ -19,6 +19,8 @@ public:
     FMOD_RESULT isVirtual(bool* isvirtual);
     FMOD_RESULT setVolume(float volume);
     FMOD_RESULT getVolume(float* volume);
+    /// Hz; a negative frequency plays the sound backwards (past its start a looping sound goes
+    /// on from its end, any other ends there).
     FMOD_RESULT setFrequency(float frequency);
     FMOD_RESULT getFrequency(float* frequency);
     FMOD_RESULT setPan(float pan);

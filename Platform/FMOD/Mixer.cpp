@@ -11,6 +11,60 @@
 namespace FMOD {
 namespace {
 const uint64_t kFixedOne = uint64_t(1) << 32;
+
+/// The read step per output frame (32.32 frames) at a channel's frequency; `reverse` when the
+/// frequency is negative and so the channel reads towards the sound's start.
+uint64_t ReadStep(const Voice& voice, int outputRate, bool& reverse)
+{
+    const float frequency = voice.frequency * ((voice.mode & FMOD_3D) != 0 ? voice.doppler : 1.0f);
+    const double step = double(frequency) / double(outputRate) * double(kFixedOne);
+    const uint64_t size = uint64_t(std::fabs(step));
+    reverse = step < 0.0 && size > 0;
+    return size;
+}
+
+/// Moves a read position `amount` (32.32 frames) towards the start: past the start a looping
+/// sound reads on from its end, any other stops there (false).
+bool StepBack(uint64_t& position, uint64_t amount, uint64_t length, bool loop)
+{
+    if (amount <= position)
+    {
+        position -= amount;
+        return true;
+    }
+    if (!loop || length == 0)
+    {
+        position = 0;
+        return false;
+    }
+    const uint64_t span = length << 32;
+    const uint64_t under = (amount - position) % span;
+    position = under == 0 ? 0 : span - under;
+    return true;
+}
+
+/// How many of `remaining` output frames fit a scratch of `capacity` source frames at the step
+/// (two frames more for the interpolation); at least one.
+unsigned int FittingRun(unsigned int remaining, uint64_t step, size_t capacity)
+{
+    if (step == 0)
+        return remaining;
+    const uint64_t fitting = (uint64_t(capacity - 2) << 32) / step;
+    return fitting < remaining ? unsigned(std::max<uint64_t>(fitting, 1)) : remaining;
+}
+
+/// One output frame interpolated at `at` from fetched frames whose first is frame `first`.
+void ReadFrame(const float* source, uint64_t first, uint64_t at, size_t sourceChannels, int signalChannels, float* out)
+{
+    const size_t local = size_t((at >> 32) - first);
+    const float t = float(double(at & 0xFFFFFFFFu) / double(kFixedOne));
+    for (int c = 0; c < signalChannels; ++c)
+    {
+        const float a = source[local * sourceChannels + size_t(c)];
+        const float b = source[(local + 1) * sourceChannels + size_t(c)];
+        out[c] = t == 0.0f ? a : a + (b - a) * t;
+    }
+}
 }  // namespace
 
 float System::EffectiveGroupVolume(const ChannelGroup* group) const
@@ -193,15 +247,22 @@ void System::AdvanceVirtualVoice(Voice& voice, unsigned int frames)
     }
     if (voice.sound == nullptr)
         return;
-    const float frequency = voice.frequency * ((voice.mode & FMOD_3D) != 0 ? voice.doppler : 1.0f);
-    const uint64_t step = uint64_t(std::max(0.0, double(frequency) / double(m_Rate) * double(kFixedOne)));
+    bool reverse = false;
+    const uint64_t step = ReadStep(voice, m_Rate, reverse);
     const uint64_t length = voice.sound->m_LengthFrames;
+    const bool loop = (voice.mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
+    if (reverse)
+    {
+        if (!StepBack(voice.position, step * run, length, loop))
+            voice.finished = true;
+        return;
+    }
     voice.position += step * run;
     if (length == 0)
         return;
     if ((voice.position >> 32) >= length)
     {
-        if ((voice.mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0)
+        if (loop)
             voice.position %= (length << 32);
         else
             voice.finished = true;
@@ -244,12 +305,50 @@ void System::MixVoice(int index, float* destination, unsigned int frames)
         signalChannels = std::min(sound.m_Channels, 8);
         const bool loop = (voice.mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
         const uint64_t length = sound.m_LengthFrames;
-        const float frequency = voice.frequency * ((voice.mode & FMOD_3D) != 0 ? voice.doppler : 1.0f);
-        const uint64_t step = uint64_t(std::max(0.0, double(frequency) / double(m_Rate) * double(kFixedOne)));
+        bool reverse = false;
+        const uint64_t step = ReadStep(voice, m_Rate, reverse);
         unsigned int done = 0;
         float* source = m_SourceScratch.Data();
         const size_t sourceCapacityFrames = m_SourceScratch.Size() / size_t(sound.m_Channels);
-        while (done < count)
+        const size_t sc = size_t(sound.m_Channels);
+        // A negative frequency reads towards the start, a run at a time: each run ends at the
+        // sound's start at the latest, where a looping sound reads on from its end.
+        while (reverse && done < count)
+        {
+            if (length == 0)
+            {
+                voice.finished = true;
+                break;
+            }
+            if (loop && (voice.position >> 32) >= length)
+                voice.position %= (length << 32);
+            const uint64_t first = voice.position >> 32;
+            unsigned int run = FittingRun(count - done, step, sourceCapacityFrames);
+            const uint64_t toStart = voice.position / step + 1;
+            if (toStart < run)
+                run = unsigned(toStart);
+            const uint64_t low = (voice.position - step * (run - 1)) >> 32;
+            const size_t fetchFrames = size_t(first - low) + 2;
+            if (fetchFrames > sourceCapacityFrames)
+            {
+                voice.finished = true;
+                break;
+            }
+            sound.Fetch(low, fetchFrames, loop, source, true);
+            for (unsigned int i = 0; i < run; ++i)
+            {
+                ReadFrame(source, low, voice.position, sc, signalChannels, signal + size_t(done + i) * size_t(signalChannels));
+                if (i + 1 < run)
+                    voice.position -= step;
+            }
+            done += run;
+            if (!StepBack(voice.position, step, length, loop))
+            {
+                voice.finished = true;
+                break;
+            }
+        }
+        while (!reverse && done < count)
         {
             if (length == 0 || (!loop && (voice.position >> 32) >= length))
             {
@@ -259,14 +358,7 @@ void System::MixVoice(int index, float* destination, unsigned int frames)
             if (loop && (voice.position >> 32) >= length)
                 voice.position %= (length << 32);
             const uint64_t first = voice.position >> 32;
-            // As many output frames as fit the scratch in source frames (two more for interpolation).
-            unsigned int run = count - done;
-            if (step > 0)
-            {
-                const uint64_t maxRun = ((uint64_t(sourceCapacityFrames - 2) << 32) / step);
-                if (maxRun < run)
-                    run = unsigned(std::max<uint64_t>(maxRun, 1));
-            }
+            const unsigned int run = FittingRun(count - done, step, sourceCapacityFrames);
             const uint64_t last = (voice.position + step * (run - 1)) >> 32;
             const size_t fetchFrames = size_t(last - first) + 2;
             if (fetchFrames > sourceCapacityFrames)
@@ -274,20 +366,10 @@ void System::MixVoice(int index, float* destination, unsigned int frames)
                 voice.finished = true;
                 break;
             }
-            sound.Fetch(first, fetchFrames, loop, source);
-            const size_t sc = size_t(sound.m_Channels);
+            sound.Fetch(first, fetchFrames, loop, source, false);
             for (unsigned int i = 0; i < run; ++i)
             {
-                const uint64_t at = voice.position;
-                const size_t local = size_t((at >> 32) - first);
-                const float t = float(double(at & 0xFFFFFFFFu) / double(kFixedOne));
-                float* out = signal + size_t(done + i) * size_t(signalChannels);
-                for (int c = 0; c < signalChannels; ++c)
-                {
-                    const float a = source[local * sc + size_t(c)];
-                    const float b = source[(local + 1) * sc + size_t(c)];
-                    out[c] = t == 0.0f ? a : a + (b - a) * t;
-                }
+                ReadFrame(source, first, voice.position, sc, signalChannels, signal + size_t(done + i) * size_t(signalChannels));
                 voice.position += step;
                 if (!loop && (voice.position >> 32) >= length)
                 {

@@ -397,12 +397,12 @@ FMOD_RESULT Sound::getSystemObject(System** system)
     return FMOD_OK;
 }
 
-void Sound::Fetch(uint64_t start, size_t frames, bool loop, float* destination)
+void Sound::Fetch(uint64_t start, size_t frames, bool loop, float* destination, bool backwards)
 {
     const size_t channels = size_t(m_Channels);
     if (IsStream())
     {
-        ReadStreamFrames(start, frames, destination);
+        ReadStreamFrames(start, frames, destination, backwards);
         return;
     }
     const int bytes = BytesPerSample(m_Format);
@@ -442,10 +442,12 @@ size_t Sound::ReadUserFrames(float* destination, size_t frames)
     return frames;
 }
 
-void Sound::ReadStreamFrames(uint64_t start, size_t frames, float* destination)
+void Sound::ReadStreamFrames(uint64_t start, size_t frames, float* destination, bool backwards)
 {
-    // Streams are read forward; the window keeps the last frames so an interpolating read that
-    // starts one frame back does not seek. Past the end the stream loops back to its start.
+    // Streams decode forward; the window keeps the last frames so an interpolating read that
+    // starts one frame back does not seek. Past the end the stream loops back to its start. A
+    // backwards read decodes the window that ends where the wanted frames end, so the next
+    // reads, further back, still find their frames in it.
     const size_t channels = size_t(m_Channels);
     size_t done = 0;
     while (done < frames)
@@ -462,26 +464,38 @@ void Sound::ReadStreamFrames(uint64_t start, size_t frames, float* destination)
             done += run;
             continue;
         }
-        // Decode a new window at `at`, keeping nothing of the old one.
-        if (at != m_DecodeCursor)
+        // Decode a new window at `at` (or before it, backwards), keeping nothing of the old one.
+        uint64_t windowStart = at;
+        if (backwards)
+        {
+            const size_t wanted = std::min<size_t>(frames - done, kWindowFrames);
+            windowStart -= std::min<uint64_t>(at, kWindowFrames - wanted);
+        }
+        if (windowStart != m_DecodeCursor)
         {
             if (m_Decoder)
-                m_Decoder->Seek(at);
+                m_Decoder->Seek(windowStart);
             else if (m_PCMSetPosition != nullptr)
-                m_PCMSetPosition(this, 0, unsigned(at), FMOD_TIMEUNIT_PCM);
-            m_DecodeCursor = at;
+                m_PCMSetPosition(this, 0, unsigned(windowStart), FMOD_TIMEUNIT_PCM);
+            m_DecodeCursor = windowStart;
         }
         size_t want = kWindowFrames;
         if (m_LengthFrames > 0)
-            want = size_t(std::min<uint64_t>(want, m_LengthFrames - at));
+            want = size_t(std::min<uint64_t>(want, m_LengthFrames - windowStart));
         size_t got = 0;
         if (m_Decoder)
             got = m_Decoder->ReadFloat(m_Window.Data(), want);
         else if (m_PCMRead != nullptr)
             got = ReadUserFrames(m_Window.Data(), want);
-        m_WindowStart = at;
+        m_WindowStart = windowStart;
         m_WindowFrames = got;
-        m_DecodeCursor = at + got;
+        m_DecodeCursor = windowStart + got;
+        // A stream that ends before its stated length may stop short of `at`: read on forward.
+        if (got <= at - windowStart && windowStart != at)
+        {
+            backwards = false;
+            continue;
+        }
         if (got == 0)
         {
             std::fill(destination + done * channels, destination + frames * channels, 0.0f);

@@ -50,10 +50,11 @@ private:
     ~Sound();
 
     /// Fills `frames` float frames starting at frame `start`; frames past the end are frames of
-    /// the start when `loop`, else silence. Streams decode sequentially and keep a short window.
-    void Fetch(uint64_t start, size_t frames, bool loop, float* destination);
+    /// the start when `loop`, else silence. Streams decode sequentially and keep a short window;
+    /// `backwards` (a channel reading towards the start) places a new window before the frames.
+    void Fetch(uint64_t start, size_t frames, bool loop, float* destination, bool backwards);
     bool IsStream() const { return (m_Mode & FMOD_CREATESTREAM) != 0; }
-    void ReadStreamFrames(uint64_t start, size_t frames, float* destination);
+    void ReadStreamFrames(uint64_t start, size_t frames, float* destination, bool backwards);
     size_t ReadUserFrames(float* destination, size_t frames);
 
     System* m_System;

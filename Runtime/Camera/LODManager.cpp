@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Math/MathUtility.h"
+
 namespace {
 const float kMinTransitionHeight = 0.00001f;
-const float kDegreesToRadians = 6.2831853f / 360.0f;
 
 /// The level of `bit` is shown, `margin` before its switch: inside the fade band it shares the
 /// frame with the next level. The margin is always positive here, so a zero (or negative) band

@@ -105,15 +105,14 @@ inline FMOD::System* CreateOfflineSystem(int rate = 44100, int virtualChannels =
     return system;
 }
 
-/// A mono float sound holding `value` for `frames` frames (raw PCM from memory).
-inline FMOD::Sound* CreateConstantSound(FMOD::System* system, float value, int frames, int rate = 44100,
-                                        FMOD_MODE extra = FMOD_LOOP_OFF)
+/// A float sound of the interleaved samples (raw PCM from memory).
+inline FMOD::Sound* CreateFloatSound(FMOD::System* system, const std::vector<float>& samples, int channels, int rate,
+                                     FMOD_MODE extra)
 {
-    std::vector<float> samples(size_t(frames), value);
     FMOD_CREATESOUNDEXINFO exinfo{};
     exinfo.cbsize = sizeof(exinfo);
     exinfo.length = unsigned(samples.size() * sizeof(float));
-    exinfo.numchannels = 1;
+    exinfo.numchannels = channels;
     exinfo.defaultfrequency = rate;
     exinfo.format = FMOD_SOUND_FORMAT_PCMFLOAT;
     FMOD::Sound* sound = nullptr;
@@ -121,6 +120,13 @@ inline FMOD::Sound* CreateConstantSound(FMOD::System* system, float value, int f
                                   FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_2D | FMOD_SOFTWARE | extra, &exinfo, &sound),
               FMOD_OK);
     return sound;
+}
+
+/// A mono float sound holding `value` for `frames` frames.
+inline FMOD::Sound* CreateConstantSound(FMOD::System* system, float value, int frames, int rate = 44100,
+                                        FMOD_MODE extra = FMOD_LOOP_OFF)
+{
+    return CreateFloatSound(system, std::vector<float>(size_t(frames), value), 1, rate, extra);
 }
 
 /// Plays the sound unpaused (created paused, then started, as the engine does).

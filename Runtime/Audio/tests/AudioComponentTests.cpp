@@ -250,6 +250,44 @@ TEST_F(AudioComponentTest, PitchPlaysTheClipFasterAndAOneShotScalesTheVolume)
     EXPECT_NEAR(MixLeft(10), 0.5f * 0.25f, kMixTolerance);
 }
 
+// A negative pitch plays the clip backwards from where Play puts it, its start: a looping clip
+// goes on from its end, and any other ends there, taking the source off the manager's list.
+TEST_F(AudioComponentTest, ANegativePitchPlaysTheClipBackwardsFromItsStart)
+{
+    const int frames = 3000;
+    std::vector<short> samples(frames);
+    for (int i = 0; i < frames; ++i)
+        samples[size_t(i)] = short(i * 10 - 15000);
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(samples, 1, rate);
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->Set3D(false);
+    ASSERT_TRUE(clip->LoadSound());
+    AudioSource& source = NewSource(Vector3f(0, 0, 0));
+    source.SetAudioClip(clip);
+    source.SetPitch(-1.0f);
+    const auto sample = [&](int frame) { return float(samples[size_t(frame)]) / 32768.0f; };
+
+    source.SetLoop(true);
+    source.Play();
+    EXPECT_NEAR(MixLeft(0), sample(0), kMixTolerance);
+    for (unsigned int k = 1; k < kBlock; k += 97)
+        EXPECT_NEAR(AudioTest::LastMixLeft(manager->GetFMODSystem(), k), sample(frames - int(k)), kMixTolerance) << k;
+    MixLeft();
+    // Output frame 3000 + 5 reads frame 0 again, then 2995.
+    EXPECT_NEAR(MixLeft(frames + 5 - 2 * kBlock), sample(frames - 5), kMixTolerance) << "once more from the end";
+    EXPECT_TRUE(source.IsPlaying());
+
+    source.Stop(true);
+    source.SetLoop(false);
+    source.Play();
+    EXPECT_NEAR(MixLeft(0), sample(0), kMixTolerance);
+    EXPECT_EQ(AudioTest::LastMixLeft(manager->GetFMODSystem(), 1), 0.0f) << "nothing before the start";
+    manager->Update();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(manager->GetActiveSources().Count(), 0);
+}
+
 TEST_F(AudioComponentTest, ScriptedSamplesRoundTripIncludingTheExtremes)
 {
     EXPECT_EQ("", Check("RoundTripExtremes"));

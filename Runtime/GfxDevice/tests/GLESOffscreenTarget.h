@@ -1,5 +1,5 @@
-// Off-screen drawing for suites and benchmarks that bring their own set-up: an OpenGL ES 2.0
-// context current on a pbuffer with the device root in a fresh temporary folder and the
+// Off-screen drawing for suites and benchmarks that bring their own set-up: an OpenGL ES 2.0 or
+// 3.0 context current on a pbuffer with the device root in a fresh temporary folder and the
 // capabilities record overridden, and a framebuffer of renderbuffers to draw into.
 #pragma once
 
@@ -15,21 +15,21 @@
 #include <memory>
 #include <string>
 
-/// A current OpenGL ES 2.0 context for one suite: the device root in a fresh temporary folder
-/// (the capability probe keeps its shader binary cache there), and the capabilities record
+/// A current OpenGL ES 2.0 (or 3.0) context for one suite: the device root in a fresh temporary
+/// folder (the capability probe keeps its shader binary cache there), and the capabilities record
 /// overridden until Stop, probed by Start when asked.
 class GLESTestSession {
 public:
     /// False, with nothing left current, when the folder or the context cannot be made. The
-    /// folder is named after the suite.
-    bool Start(const char* suiteName, bool probeCaps)
+    /// folder is named after the suite; `api` is 2 or 3.
+    bool Start(const char* suiteName, bool probeCaps, int api = 2)
     {
         std::string pattern = std::string("/tmp/orvel-") + suiteName + "-XXXXXX";
         if (mkdtemp(&pattern[0]) == nullptr)
             return false;
         m_Root = pattern;
         Device::SetDeviceRoot(m_Root);
-        m_Context.reset(EAGLContext::Create(kEAGLRenderingAPIOpenGLES2));
+        m_Context.reset(EAGLContext::Create(api == 3 ? kEAGLRenderingAPIOpenGLES3 : kEAGLRenderingAPIOpenGLES2));
         if (m_Context == nullptr)
         {
             Stop();
@@ -38,7 +38,7 @@ public:
         EAGLContext::SetCurrentContext(m_Context.get());
         m_Caps.reset(new ScopedGraphicsCapsOverride());
         if (probeCaps)
-            ProbeGraphicsCapsGLES(m_Caps->Caps(), 2, kMaxTextureSizeForTests);
+            ProbeGraphicsCapsGLES(m_Caps->Caps(), api == 3 ? 3 : 2, kMaxTextureSizeForTests);
         return true;
     }
     /// Restores the capabilities record, drops the context and deletes the folder.

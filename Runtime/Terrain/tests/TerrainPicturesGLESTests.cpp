@@ -1,17 +1,21 @@
 // A hilly 513 x 513 terrain with two splat layers drawn by the render manager's camera pass on the
-// OpenGL ES 2.0 device on Mesa, with the project's terrain shaders: from four camera poses that
+// OpenGL ES 2.0 and 3.0 devices on Mesa, with the project's terrain shaders (each device runs the
+// shaders' programs for its API, and both match the same pictures): from four camera poses that
 // see only ground no pixel keeps the clear colour (no cracks between patches of different
 // levels); grass and flowers change the ground near the camera; a mesh tree bends over in the
 // wind; and each picture matches its reviewed golden picture within the lit scene's tolerance.
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/ForceZones.h"
+#include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/Terrain/TreeImposterAtlas.h"
 #include "Runtime/Terrain/TreeStore.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Terrain/TreeViewRenderer.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES30.h"
 #include "Runtime/GfxDevice/tests/GLESOffscreenTarget.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Renderers/RenderPathCommon.h"
@@ -43,17 +47,27 @@ struct Pose {
     Vector3f euler;
 };
 
-class TerrainPicturesGLESTest : public TerrainTest {
+/// The parameter is the API: 2 (OpenGL ES 2.0) or 3 (3.0).
+class TerrainPicturesGLESTest : public TerrainTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Session.Start("terraingl", true));
+        ASSERT_TRUE(m_Session.Start("terraingl", true, GetParam()));
         m_Target.Create(kWidth, kHeight, GLESOffscreenFramebuffer::kDepth24Stencil8);
         ASSERT_TRUE(m_Target.IsComplete());
         TerrainTest::SetUp();
         // The fixture's recording device goes: this one draws.
-        InitGraphicsCapsGLES20(m_Session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
-        SetGfxDevice(new GfxDeviceGLES20());
+        if (GetParam() == 3)
+        {
+            DataBufferPoolGLES30::Get().DeleteAll();
+            InitGraphicsCapsGLES30(m_Session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
+            SetGfxDevice(new GfxDeviceGLES30());
+        }
+        else
+        {
+            InitGraphicsCapsGLES20(m_Session.Caps(), GLESTestSession::kMaxTextureSizeForTests);
+            SetGfxDevice(new GfxDeviceGLES20());
+        }
         m_Device = nullptr;
         GetGfxDevice()->SetViewport(0, 0, kWidth, kHeight);
         StartShadersOnce();
@@ -75,6 +89,8 @@ protected:
         CleanupBuiltinTextures();
         SetRenderPathFunctions(RenderPathFunctions());
         TerrainTest::TearDown();
+        // The 3.0 device's buffer pool outlives the device; its buffers go with the context.
+        DataBufferPoolGLES30::Get().DeleteAll();
         m_Target.Destroy();
         m_Session.Stop();
     }
@@ -103,13 +119,18 @@ protected:
     }
 
     /// The picture against its golden one within the lit scene's tolerance (ORVEL_UPDATE_GOLDEN
-    /// rewrites the golden picture), and written beside the session for review.
-    void ExpectMatchesGolden(const std::string& name, const std::vector<uint8_t>& rgb)
+    /// rewrites the golden picture), and written beside the session for review. Both APIs match
+    /// one golden picture, which the 2.0 run rewrites, unless `ownOn3` gives the 3.0 run a
+    /// picture of its own (named with "-GLES3").
+    void ExpectMatchesGolden(std::string name, const std::vector<uint8_t>& rgb, bool ownOn3 = false)
     {
+        const bool own = ownOn3 && GetParam() == 3;
+        if (own)
+            name.insert(name.rfind('.'), "-GLES3");
         ASSERT_TRUE(WritePng(m_Session.Root() + "/" + name, rgb));
         const std::string golden = std::string(std::getenv("ORVEL_TEST_SOURCE_DIR")) + "/tests/Golden/" + name;
         const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
-        if (update != nullptr && *update != '\0')
+        if (update != nullptr && *update != '\0' && (own || GetParam() == 2))
         {
             ASSERT_TRUE(WritePng(golden, rgb));
         }
@@ -277,7 +298,7 @@ protected:
     SceneTerrain m_Terrain;
 };
 
-TEST_F(TerrainPicturesGLESTest, AHillyTerrainFromFourPosesHasNoCracksAndMatchesItsGoldenPictures)
+TEST_P(TerrainPicturesGLESTest, AHillyTerrainFromFourPosesHasNoCracksAndMatchesItsGoldenPictures)
 {
     PlaceHillyTerrain();
     AddSun();
@@ -301,7 +322,7 @@ TEST_F(TerrainPicturesGLESTest, AHillyTerrainFromFourPosesHasNoCracksAndMatchesI
     }
 }
 
-TEST_F(TerrainPicturesGLESTest, GrassAndFlowersStandOnTheHillsAndMatchTheirGoldenPicture)
+TEST_P(TerrainPicturesGLESTest, GrassAndFlowersStandOnTheHillsAndMatchTheirGoldenPicture)
 {
     PlaceHillyTerrain();
     TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
@@ -355,7 +376,7 @@ TEST_F(TerrainPicturesGLESTest, GrassAndFlowersStandOnTheHillsAndMatchTheirGolde
     ExpectMatchesGolden("TerrainDetails-0.png", withDetails);
 }
 
-TEST_F(TerrainPicturesGLESTest, TwoThousandTreesAreMeshesNearTheCameraAndBillboardsFarAway)
+TEST_P(TerrainPicturesGLESTest, TwoThousandTreesAreMeshesNearTheCameraAndBillboardsFarAway)
 {
     PlaceHillyTerrain();
     TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
@@ -444,10 +465,13 @@ TEST_F(TerrainPicturesGLESTest, TwoThousandTreesAreMeshesNearTheCameraAndBillboa
     EXPECT_EQ(0u, blue(bare));
     EXPECT_GT(blue(meshesOnly), size_t(kWidth * kHeight / 50)) << "mesh trees near the camera";
     EXPECT_GT(blue(trees), blue(meshesOnly) + size_t(kWidth * kHeight / 50)) << "billboards beyond them";
-    ExpectMatchesGolden("TerrainTrees-0.png", trees);
+    // The 3.0 device cannot render into mip levels (its capabilities say so), so the atlas has
+    // none there and the far billboards sample it at full size: their cut-out edges fall a
+    // pixel apart from the 2.0 picture's, and the 3.0 run has a golden picture of its own.
+    ExpectMatchesGolden("TerrainTrees-0.png", trees, true);
 }
 
-TEST_F(TerrainPicturesGLESTest, AMeshTreeInAStrongWindDrawsItsTopBentOverDownwind)
+TEST_P(TerrainPicturesGLESTest, AMeshTreeInAStrongWindDrawsItsTopBentOverDownwind)
 {
     PlaceHillyTerrain();
     TerrainData& data = *static_cast<TerrainData*>(m_Terrain.terrainData);
@@ -530,5 +554,8 @@ TEST_F(TerrainPicturesGLESTest, AMeshTreeInAStrongWindDrawsItsTopBentOverDownwin
     EXPECT_NEAR(upright.bottom, over.bottom, 3.0f) << "the base stays where it stands";
     EXPECT_GT(over.top - upright.top, 15.0f) << "the top leans downwind, to the right";
 }
+
+INSTANTIATE_TEST_SUITE_P(Api, TerrainPicturesGLESTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
