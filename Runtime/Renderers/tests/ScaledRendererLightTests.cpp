@@ -7,7 +7,6 @@
 
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
@@ -74,15 +73,7 @@ protected:
     }
     Light& NewPointLight(const Vector3f& position, float range)
     {
-        GameObject& gameObject = NewObject(false);
-        gameObject.QueryComponent<Transform>()->SetPosition(position);
-        Light& light = Add<Light>(gameObject);
-        light.SetType(kLightPoint);
-        light.SetRange(range);
-        light.SetIntensity(1.0f);
-        light.SetColor(ColorRGBA(1, 1, 1, 1));
-        gameObject.Activate();
-        return light;
+        return *NewLightObject(kLightPoint, position, range, 1.0f).QueryComponent<Light>();
     }
     static ActiveLights ActiveOnly(Light& light)
     {

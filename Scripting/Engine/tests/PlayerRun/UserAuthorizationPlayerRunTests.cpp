@@ -4,22 +4,11 @@
 // second request is done at once with an error, and the script cannot answer for the user.
 #include "Scripting/Engine/tests/PlayerRun/GUIPlayerRun.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace {
 using GUIPlayerRun::GUIPlayerRunTest;
 using GUIPlayerRun::Pixel;
-
-bool Near(const Pixel& a, const Pixel& b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Text(const Pixel& pixel)
-{
-    return std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b);
-}
+using GUIPlayerRun::Same;
+using GUIPlayerRun::Text;
 
 class UserAuthorizationPlayerRunTest : public GUIPlayerRunTest {
 protected:
@@ -60,9 +49,9 @@ TEST_F(UserAuthorizationPlayerRunTest, TheDialogsAnswerEndsTheRequestEitherWay)
         // Inside the box, between its text and its buttons; and inside each button.
         for (const auto& at : {std::make_pair(320, 590), std::make_pair(120, 660), std::make_pair(520, 660)})
         {
-            EXPECT_FALSE(Near(asking.At(at.first, at.second), background, 20))
+            EXPECT_FALSE(Same(asking.At(at.first, at.second), background, 20))
                 << at.first << "," << at.second << " while asking: " << Text(asking.At(at.first, at.second));
-            EXPECT_TRUE(Near(answered.At(at.first, at.second), background, 4))
+            EXPECT_TRUE(Same(answered.At(at.first, at.second), background, 4))
                 << at.first << "," << at.second << " once answered: " << Text(answered.At(at.first, at.second));
         }
     }
