@@ -1,7 +1,8 @@
 // User authorization in orvel-player: a script asks for a mode that is not granted, the engine
 // shows its dialog in the middle of the screen, and a tap on "Allow" or on "Deny" answers it: the
 // script's operation finishes with the mode granted or not and the dialog goes away. Meanwhile a
-// second request is done at once with an error, and the script cannot answer for the user.
+// second request is done at once with an error, and the script cannot answer for the user; a
+// player that quits while the dialog waits ends as any other.
 #include "Scripting/Engine/tests/PlayerRun/GUIPlayerRun.h"
 
 namespace {
@@ -55,6 +56,16 @@ TEST_F(UserAuthorizationPlayerRunTest, TheDialogsAnswerEndsTheRequestEitherWay)
                 << at.first << "," << at.second << " once answered: " << Text(answered.At(at.first, at.second));
         }
     }
+}
+
+// Nobody answers: the player quits with the request still waiting and ends cleanly, the dialog
+// and the operation given back with the rest.
+TEST_F(UserAuthorizationPlayerRunTest, APlayerQuitWhileTheDialogWaitsEndsCleanly)
+{
+    const std::string output = RunPlayer(6);
+    const std::vector<std::string> lines = GUIPlayerRun::TraceLines(output);
+    ASSERT_FALSE(lines.empty()) << output;
+    EXPECT_EQ("own reply: request mode 4, granted False", lines.back()) << output;
 }
 
 }  // namespace
