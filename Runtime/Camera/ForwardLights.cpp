@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
@@ -117,7 +118,12 @@ void AddLightToSH(const TransformInfo& node, const Light& light, float sh[kSHFlo
         const float length = Magnitude(v);
         if (length > kMinSHDirectionLength)
             direction = v / length;
-        const Vector3f halfSize = node.localAABB.GetExtent() / node.invScale;
+        // The object's scaled half size: a world matrix that keeps a non-uniform scale leaves it
+        // out of the local bounds and the inverse scale.
+        Vector3f halfSize = node.localAABB.GetExtent() / node.invScale;
+        Vector3f axisScale;
+        if (GetNonUniformAxisScale(node.worldMatrix, axisScale))
+            halfSize = Scale(halfSize, axisScale);
         const float r2 = SqrMagnitude(halfSize);
         const float range2 = light.GetRange() * light.GetRange();
         if (r2 > range2)

@@ -25,6 +25,8 @@ const float kFarCrossingSlack = 0.999f;
 const float kShadowedDirectionalImportance = 16.0f;
 const float kMinSpotFrustumNearFraction = 1e-5f;
 const float kMinSpotFrustumNear = 1e-4f;
+/// Axis lengths closer than this to each other count as one uniform scale.
+const float kAxisScaleTolerance = 1e-5f;
 
 struct LocalLight {
     Light* light;
@@ -303,6 +305,16 @@ bool CalculateLightScreenBounds(const Matrix4x4f& m, const Light& light, const M
     return lo.x < hi.x || lo.y < hi.y;
 }
 
+bool GetNonUniformAxisScale(const Matrix4x4f& objectToWorld, Vector3f& axisScale)
+{
+    float uniformScale = 1.0f;
+    if (objectToWorld.ClassifyScale(kAxisScaleTolerance, uniformScale) != kNonUniformScale)
+        return false;
+    axisScale = Vector3f(Magnitude(objectToWorld.GetAxisX()), Magnitude(objectToWorld.GetAxisY()),
+                         Magnitude(objectToWorld.GetAxisZ()));
+    return true;
+}
+
 void CullPerObjectLights(const ActiveLights& activeLights, const AABB& worldBounds, const AABB& localBounds,
                          const Matrix4x4f& objectToWorld, float inverseScale, uint32_t layerMask, bool lightmapped,
                          bool dualLightmaps, dynamic_array<int32_t>& output)
@@ -338,11 +350,32 @@ void CullPerObjectLights(const ActiveLights& activeLights, const AABB& worldBoun
             else
             {
                 const Vector3f offset = light.GetWorldPosition() - objectToWorld.GetPosition();
-                const float scale2 = inverseScale * inverseScale;
-                const Vector3f local(Dot(objectToWorld.GetAxisX(), offset) * scale2,
-                                     Dot(objectToWorld.GetAxisY(), offset) * scale2,
-                                     Dot(objectToWorld.GetAxisZ(), offset) * scale2);
-                if (!IntersectAABBSphere(localBounds, Sphere(local, light.GetRange() * inverseScale)))
+                Vector3f axisScale;
+                bool touches;
+                if (GetNonUniformAxisScale(objectToWorld, axisScale))
+                {
+                    // In local space the light's sphere would be stretched: the test runs along
+                    // the matrix's unit axes instead, where the sphere keeps its range and the
+                    // local bounds take the scale.
+                    const auto along = [&](const Vector3f& axis, float length) {
+                        return length > 0.0f ? Dot(axis, offset) / length : 0.0f;
+                    };
+                    const Vector3f position(along(objectToWorld.GetAxisX(), axisScale.x),
+                                            along(objectToWorld.GetAxisY(), axisScale.y),
+                                            along(objectToWorld.GetAxisZ(), axisScale.z));
+                    const AABB scaledBounds(Scale(localBounds.GetCenter(), axisScale),
+                                            Scale(localBounds.GetExtent(), axisScale));
+                    touches = IntersectAABBSphere(scaledBounds, Sphere(position, light.GetRange()));
+                }
+                else
+                {
+                    const float scale2 = inverseScale * inverseScale;
+                    const Vector3f local(Dot(objectToWorld.GetAxisX(), offset) * scale2,
+                                         Dot(objectToWorld.GetAxisY(), offset) * scale2,
+                                         Dot(objectToWorld.GetAxisZ(), offset) * scale2);
+                    touches = IntersectAABBSphere(localBounds, Sphere(local, light.GetRange() * inverseScale));
+                }
+                if (!touches)
                     continue;
             }
         }

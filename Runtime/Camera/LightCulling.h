@@ -38,6 +38,12 @@ void CullLights(const LightCullingParameters& parameters, ActiveLights& activeLi
 /// the near plane projects to nothing.
 bool CalculateLightScreenBounds(const Matrix4x4f& worldToClip, const Light& light, const Matrix4x4f& lightToWorld,
                                 Rectf& rect);
+/// The scale a world matrix keeps along each of its local axes (the lengths of its three axis
+/// columns) when that scale is not uniform, as the matrices of renderers that keep a non-uniform
+/// scale out of their local bounds are (sprites, meshes without vertices on the CPU, meshes drawn
+/// with a matrix); false, with nothing written, for a matrix without scale or with a uniform one,
+/// whose scale the inverse scale carries.
+bool GetNonUniformAxisScale(const Matrix4x4f& objectToWorld, Vector3f& axisScale);
 /// Appends the indices of the active lights that affect one renderer.
 void CullPerObjectLights(const ActiveLights& activeLights, const AABB& worldBounds, const AABB& localBounds,
                          const Matrix4x4f& objectToWorld, float inverseScale, uint32_t layerMask, bool lightmapped,

@@ -53,6 +53,7 @@
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/Screenshot.h"
+#include "Runtime/Player/UserAuthorizationHost.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
@@ -163,6 +164,7 @@ bool InitializeEngine()
     // Before the first procedural material is constructed.
     CreateProceduralQueue();
     InstallAsyncOperationScripting();
+    InstallUserAuthorizationHost(true);
     InstallGUIPlayerServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;
@@ -262,6 +264,7 @@ void CleanupEngine(LiveObjectList& gameObjects)
     ClearCachedTextMeshes();
     CleanupGeneratedTextures();
     CleanupAllObjects(gameObjects);
+    InstallUserAuthorizationHost(false);
     // After the objects: destroyed procedural materials leave the queue.
     DestroyProceduralQueue();
     DestroyMessageIdentifierList();

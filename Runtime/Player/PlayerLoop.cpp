@@ -184,7 +184,9 @@ void PlayerLoop()
     Note("PreloadManager::UpdatePreloading");
     GetPreloadManager().UpdatePreloading();
     Run("RendererVisibilityUpdate", s_Hooks.RendererVisibilityUpdate);
-    Run("ReleaseStaleRenderTextures", s_Hooks.ReleaseStaleRenderTextures);
+    Note("ReleaseStaleRenderTextures");
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->UpdateFrame(kTempBufferMaxAge);
     Run("ReleaseStaleTextMeshes", s_Hooks.ReleaseStaleTextMeshes);
     Run("CanvasFrameStart", s_Callbacks.CanvasFrameStart);
     Note("InputManager::ProcessInput");
@@ -291,10 +293,6 @@ void PlayerLoop()
     s_Stats.renderTime += GetProfileTicks() - renderStart;
 
     Run("ReleaseIntermediateRenderers", s_Hooks.ReleaseIntermediateRenderers);
-    if (RenderTexturePool* pool = GetRenderTexturePoolPtr()) {
-        Note("RenderTexturePool::UpdateFrame");
-        pool->UpdateFrame(kTempBufferMaxAge);
-    }
     ShellCall("ApplyPendingResolution", shell.applyPendingResolution);
     Note("InputManager::EndFrame");
     if (input != nullptr)

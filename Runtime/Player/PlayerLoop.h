@@ -37,7 +37,6 @@ struct PlayerLoopEngineHooks {
     PlayerLoopCallback ProceduralMaterialUpdate = nullptr;
     PlayerLoopCallback UpdateWebStreams = nullptr;
     PlayerLoopCallback RendererVisibilityUpdate = nullptr;
-    PlayerLoopCallback ReleaseStaleRenderTextures = nullptr;
     PlayerLoopCallback ReleaseStaleTextMeshes = nullptr;
     /// Runs the delayed calls due now whose mode shares a bit with the mask.
     void (*DelayedCalls)(DelayedCallMode modeMask) = nullptr;

@@ -24,6 +24,7 @@
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/Screenshot.h"
+#include "Runtime/Player/UserAuthorizationHost.h"
 #include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Serialization/SerializedFileFormat.h"
 
@@ -188,9 +189,28 @@ int Application_get_internetReachability()
     return shell.internetReachability != nullptr ? shell.internetReachability() : 0;
 }
 
-// Permissions are read here; a request is completed only by the shell's dialog, never by a
-// script's own reply.
+// User authorization.
+
+MonoObject* Application_RequestUserAuthorization(int mode)
+{
+    AsyncOperation* operation =
+        static_cast<AsyncOperation*>(GetUserAuthorizationManager().RequestUserAuthorization(mode));
+    return CreateScriptingAsyncOperation(operation);
+}
+
 int Application_HasUserAuthorization(int mode) { return GetUserAuthorizationManager().HasUserAuthorization(mode) ? 1 : 0; }
+
+// The reply grants what was asked for: it counts only as the dialog's answer, given while the
+// dialog handles its GUI event; from any other caller it is refused. `remember` is not used.
+void Application_ReplyToUserAuthorizationRequest(int reply, int /*remember*/)
+{
+    if (!IsUserAuthorizationDialogAnswering()) {
+        ErrorString("Application.ReplyToUserAuthorizationRequest is answered by the authorization dialog only: "
+                    "the reply was ignored");
+        return;
+    }
+    GetUserAuthorizationManager().ReplyToUserAuthorizationRequest(reply != 0);
+}
 
 int Application_GetUserAuthorizationRequestMode_Internal()
 {
@@ -281,7 +301,11 @@ void RegisterApplicationBindings()
         reinterpret_cast<const void*>(&Application_get_backgroundLoadingPriority));
     Add("OrvelEngine.Application::set_backgroundLoadingPriority",
         reinterpret_cast<const void*>(&Application_set_backgroundLoadingPriority));
+    Add("OrvelEngine.Application::RequestUserAuthorization",
+        reinterpret_cast<const void*>(&Application_RequestUserAuthorization));
     Add("OrvelEngine.Application::HasUserAuthorization", reinterpret_cast<const void*>(&Application_HasUserAuthorization));
+    Add("OrvelEngine.Application::ReplyToUserAuthorizationRequest",
+        reinterpret_cast<const void*>(&Application_ReplyToUserAuthorizationRequest));
     Add("OrvelEngine.Application::GetUserAuthorizationRequestMode_Internal",
         reinterpret_cast<const void*>(&Application_GetUserAuthorizationRequestMode_Internal));
     Add("OrvelEngine.Application::get_internetReachability",

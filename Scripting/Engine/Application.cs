@@ -347,14 +347,24 @@ namespace OrvelEngine
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }
 
-        // RequestUserAuthorization and ReplyToUserAuthorizationRequest are not offered: their
-        // pending operation and the authorization dialog need a host that this player does not
-        // install (there is no dialog script), and every mode is granted from start-up, so a
-        // request would always answer at once.
+        /// Asks the user for the modes (bits: 1 camera, 2 microphone). The operation is done at
+        /// once when every mode is granted already, or when another request is still waiting (an
+        /// error is logged); otherwise once the user has answered the authorization dialog.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AsyncOperation RequestUserAuthorization(int mode);
 
         /// Whether every bit of the mode is granted; 0 always is.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool HasUserAuthorization(int mode);
+
+        /// The authorization dialog's answer to the open request.
+        internal static void ReplyToUserAuthorizationRequest(bool reply)
+        {
+            ReplyToUserAuthorizationRequest(reply, false);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void ReplyToUserAuthorizationRequest(bool reply, bool remember);
 
         /// The modes of the open request, 0 when none is open.
         public static int GetUserAuthorizationRequestMode()

@@ -18,7 +18,7 @@ namespace OrvelVectorShapes
         {
             shape.SetVertexCount(shape.GetVertexCount());
             Vector3 scale = shape.transform.localScale;
-            if (!(Mathf.Abs(scale.x) > 0f) || !(Mathf.Abs(scale.y) > 0f))
+            if (!(Mathf.Abs(scale.x) > 0f) || !(Mathf.Abs(scale.y) > 0f) || !shape.HasPoints())
                 return cursor;
             int n = shape.GetVertexCount() + 1;
             int step = (int)(n * fraction);

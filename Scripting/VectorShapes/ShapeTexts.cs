@@ -19,6 +19,7 @@ namespace OrvelVectorShapes
 
         public const string kBoxCollidersFull = "VectorShape: more box collider children than the physics vertex count; skipping ";
         public const string kAutoInsertNeedsTwoPoints = "VectorShape: automatic insertion needs at least two control points";
+        public const string kVertexCountWithoutPoints = "VectorShape: a shape that has no points keeps its vertex count ";
         public const string kNoMainCamera = "VectorShape: there is no main camera to keep the camera watcher on";
         public const string kNoMainCameraForSpline = "VectorShape: there is no main camera; the default spline uses an orthographic size of ";
     }

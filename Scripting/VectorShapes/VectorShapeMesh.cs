@@ -37,6 +37,8 @@ namespace OrvelVectorShapes
                 return;
             if (spline == null)
                 ResetSpline();
+            if (!HasPoints())
+                return;
             RebuildNormalCache();
             BuildMesh(true, true);
             RefreshPhysics();
@@ -45,7 +47,7 @@ namespace OrvelVectorShapes
         public void RefreshMeshWith(bool rebuildTriangles, bool rebuildNormals, bool refreshPhysics)
         {
             SetVertexCount(GetVertexCount());
-            if (!HasArea())
+            if (!HasArea() || !HasPoints())
                 return;
             if (rebuildNormals)
                 RebuildNormalCache();
@@ -62,7 +64,7 @@ namespace OrvelVectorShapes
             if (movedPointIndices == null)
                 movedPointIndices = new List<int>();
             vertexCountCapped = !full && GetVertexCount() > kCappedVertexCount;
-            if ((full || GetVertexCount() <= kCappedVertexCount) && HasArea())
+            if ((full || GetVertexCount() <= kCappedVertexCount) && HasArea() && HasPoints())
             {
                 if (full && !IsClockwise())
                     ReverseWinding();
@@ -86,6 +88,13 @@ namespace OrvelVectorShapes
         {
             Vector3 scale = transform.localScale;
             return Mathf.Abs(scale.x) > 0f && Mathf.Abs(scale.y) > 0f;
+        }
+
+        // A shape without points keeps its old mesh, as a collapsed one does; the vertex count's
+        // setter, which every rebuild calls first, reports it.
+        internal bool HasPoints()
+        {
+            return GetPointCount() > 0;
         }
 
         void RebuildNormalCache()

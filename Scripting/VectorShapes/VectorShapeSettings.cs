@@ -403,12 +403,18 @@ namespace OrvelVectorShapes
         }
 
         /// Rounds to the nearest multiple of the point count (half way rounds up), at least the
-        /// point count; does nothing while a quick rebuild caps the count.
+        /// point count; does nothing while a quick rebuild caps the count. A shape without points
+        /// has no multiple to round to: it keeps its count, with an error.
         public void SetVertexCount(int value)
         {
             if (vertexCountCapped)
                 return;
             int points = GetPointCount();
+            if (points == 0)
+            {
+                Debug.LogError(ShapeTexts.kVertexCountWithoutPoints + vertexCount + ", not " + value + ": " + name);
+                return;
+            }
             int remainder = ((value % points) + points) % points;
             int rounded = value;
             if (remainder != 0)
@@ -434,6 +440,8 @@ namespace OrvelVectorShapes
                 return points;
             }
             int styled = style.GetVertexCount();
+            if (points == 0)
+                return styled;
             int remainder = ((styled % points) + points) % points;
             return remainder == 0 ? styled : styled + points - remainder;
         }

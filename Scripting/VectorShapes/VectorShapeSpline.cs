@@ -259,9 +259,12 @@ namespace OrvelVectorShapes
                                                          normalCacheCursor, MeshQuickRefresh.kHalf);
         }
 
+        /// 0 for a shape without points, which has no segments.
         public int GetVerticesPerSegment()
         {
-            return GetVertexCount() / GetPointCount();
+            int vertices = GetVertexCount();
+            int points = GetPointCount();
+            return points > 0 ? vertices / points : 0;
         }
 
         public void SetVerticesPerSegment(int n)

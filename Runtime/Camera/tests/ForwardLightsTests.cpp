@@ -15,6 +15,7 @@ protected:
         m_Info.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
         m_Info.localAABB = m_Info.worldAABB;
         m_Info.invScale = 1.0f;
+        m_Info.worldMatrix.SetIdentity();
     }
 
     /// Adds the light as a visible active light (or as the main light).

@@ -57,6 +57,21 @@ void* UserAuthorizationManager::UpdateDialog()
     return m_Dialog != 0 ? m_Host->GetDialogScript(m_Dialog) : nullptr;
 }
 
+bool UserAuthorizationManager::IsDialogAnswering() const
+{
+    return m_Host != nullptr && IsRequestPending() && m_Dialog != 0 && m_Host->IsDialogHandlingEvent(m_Dialog);
+}
+
+void UserAuthorizationManager::DetachHost()
+{
+    if (m_PendingOperation != nullptr && m_Host != nullptr)
+        m_Host->ReleaseOperation(m_PendingOperation);
+    m_PendingOperation = nullptr;
+    m_RequestedModes = 0;
+    m_Dialog = 0;
+    m_Host = nullptr;
+}
+
 void UserAuthorizationManager::ResetForTests()
 {
     *this = UserAuthorizationManager();

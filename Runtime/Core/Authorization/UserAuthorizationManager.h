@@ -34,6 +34,8 @@ public:
     virtual void DestroyDialog(int32_t instanceID) = 0;
     /// The dialog's first script component (class 114), or null.
     virtual void* GetDialogScript(int32_t instanceID) = 0;
+    /// Whether that script is handling a GUI event right now.
+    virtual bool IsDialogHandlingEvent(int32_t instanceID) = 0;
 };
 
 class UserAuthorizationManager {
@@ -54,7 +56,15 @@ public:
     /// dialog's script component, or null.
     void* UpdateDialog();
 
+    /// Whether the dialog of the pending request is handling a GUI event: a reply is the user's
+    /// answer only then.
+    bool IsDialogAnswering() const;
+
     void SetHost(UserAuthorizationHost* host) { m_Host = host; }
+    /// Shut-down: the pending operation's reference goes back without a completion, the request
+    /// and the dialog (destroyed with the scene) are forgotten and the host is dropped; the
+    /// granted modes stay.
+    void DetachHost();
     /// Tests only: back to the start-up state.
     void ResetForTests();
 

@@ -40,6 +40,7 @@ public:
         dialog = 0;
     }
     void* GetDialogScript(int32_t instanceID) override { return instanceID == dialog ? &script : nullptr; }
+    bool IsDialogHandlingEvent(int32_t instanceID) override { return instanceID == dialog && handlingEvent; }
 
     FakeOperation* Make(bool pending)
     {
@@ -52,6 +53,7 @@ public:
     int dialogsCreated = 0;
     std::vector<int32_t> destroyed;
     int script = 0;
+    bool handlingEvent = false;
 };
 
 class UserAuthorizationTest : public ::testing::Test {
@@ -109,5 +111,33 @@ TEST_F(UserAuthorizationTest, OnePendingRequestWithItsDialog)
     manager.RequestUserAuthorization(4);
     manager.ReplyToUserAuthorizationRequest(true);
     EXPECT_TRUE(manager.HasUserAuthorization(7));
+}
+
+// Only the pending request's dialog answers, and only while it handles an event.
+TEST_F(UserAuthorizationTest, TheDialogAnswersOnlyWhileItHandlesAnEvent)
+{
+    host.handlingEvent = true;
+    EXPECT_FALSE(manager.IsDialogAnswering()) << "no request";
+    manager.RequestUserAuthorization(4);
+    EXPECT_FALSE(manager.IsDialogAnswering()) << "no dialog yet";
+    manager.UpdateDialog();
+    EXPECT_TRUE(manager.IsDialogAnswering());
+    host.handlingEvent = false;
+    EXPECT_FALSE(manager.IsDialogAnswering()) << "outside its event";
+}
+
+// At shut-down the pending operation's reference goes back without a completion.
+TEST_F(UserAuthorizationTest, DetachingTheHostGivesThePendingReferenceBack)
+{
+    FakeOperation* pending = static_cast<FakeOperation*>(manager.RequestUserAuthorization(4));
+    manager.UpdateDialog();
+    manager.DetachHost();
+    EXPECT_EQ(pending->references, 1) << "the caller's is left";
+    EXPECT_EQ(pending->completions, 0);
+    EXPECT_FALSE(manager.IsRequestPending());
+    EXPECT_EQ(manager.RequestUserAuthorization(4), nullptr) << "no host";
+    manager.SetHost(&host);
+    EXPECT_EQ(manager.UpdateDialog(), nullptr) << "the old dialog is forgotten";
+    EXPECT_EQ(host.destroyed, std::vector<int32_t>()) << "it went with the scene";
 }
 }

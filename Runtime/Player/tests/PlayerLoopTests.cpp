@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +94,35 @@ TEST_F(PlayerLoopTest, OneFramesPassesRunInTheirOrder)
         "VideoTextureUpdate", "CanvasBeforeRender",
         // Render and present.
         "BeginFrame", "RenderCameras", "CanvasAfterCameras", "GUIRepaint", "DelayedCalls(32)", "Present",
-        "ReleaseIntermediateRenderers", "RenderTexturePool::UpdateFrame", "ApplyPendingResolution",
+        "ReleaseIntermediateRenderers", "ApplyPendingResolution",
         "InputManager::EndFrame", "ClearInputEventQueue",
         "ReleasePendingParsedShaders", "MemoryFrameMaintenance", "DispatchSocialCallback", "ResetFrameStats"};
     EXPECT_EQ(expected, s_Passes);
+}
+
+// The pool ages its free temporaries in the frame-start step: one handed back before the first
+// frame is gone by the step right after it in the 16th frame, before that frame's updates and
+// rendering could take it again, and no earlier frame destroys it.
+TEST_F(PlayerLoopTest, AFreeTemporaryIsDestroyedAtTheStartOfItsSixteenthFrame)
+{
+    RenderTexturePool* pool = GetRenderTexturePoolPtr();
+    ASSERT_NE(nullptr, pool);
+    RenderTexture* texture = pool->GetTemporary(16, 16, kDepthFormatNone, kRTFormatARGB32, 0, kRTReadWriteDefault, 1);
+    ASSERT_NE(nullptr, texture);
+    static int32_t s_TextureID;
+    static std::vector<bool> s_Alive;
+    s_TextureID = texture->GetInstanceID();
+    s_Alive.clear();
+    pool->ReleaseTemporary(texture);
+    GetPlayerLoopEngineHooks().ReleaseStaleTextMeshes = [] {
+        s_Alive.push_back(InstanceIDMap::Lookup(s_TextureID) != nullptr);
+    };
+    for (int frame = 1; frame <= kTempBufferMaxAge + 1; ++frame)
+        PlayerLoop();
+    std::vector<bool> expected(kTempBufferMaxAge, true);
+    expected.push_back(false);
+    EXPECT_EQ(expected, s_Alive);
+    EXPECT_EQ(0, pool->GetFreeCount());
 }
 
 // A frame with nothing loading waits for nothing: a run on a simulated clock takes no sleep.

@@ -385,15 +385,7 @@ protected:
     }
     GameObject& NewLightObject(int type, const Vector3f& position, float range)
     {
-        GameObject& gameObject = NewObject(false);
-        gameObject.QueryComponent<Transform>()->SetPosition(position);
-        Light& light = Add<Light>(gameObject);
-        light.SetType(type);
-        light.SetRange(range);
-        light.SetIntensity(0.5f);
-        light.SetColor(ColorRGBA(1, 1, 1, 1));
-        gameObject.Activate();
-        return gameObject;
+        return RendererWorld::NewLightObject(type, position, range, 0.5f);
     }
     /// Inside a device frame, as the player draws its cameras.
     void RenderFrame()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraClassRegistration.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
@@ -210,6 +211,19 @@ public:
         component->Reset();
         gameObject.AddComponentInternal(component);
         return *component;
+    }
+    /// An active object at the position with a white light of the type, range and intensity.
+    GameObject& NewLightObject(int type, const Vector3f& position, float range, float intensity)
+    {
+        GameObject& gameObject = NewObject(false);
+        gameObject.QueryComponent<Transform>()->SetPosition(position);
+        Light& light = Add<Light>(gameObject);
+        light.SetType(type);
+        light.SetRange(range);
+        light.SetIntensity(intensity);
+        light.SetColor(ColorRGBA(1, 1, 1, 1));
+        gameObject.Activate();
+        return gameObject;
     }
     /// An active object with a mesh filter showing the mesh and a mesh renderer.
     MeshRenderer& NewMeshRenderer(Mesh* mesh)

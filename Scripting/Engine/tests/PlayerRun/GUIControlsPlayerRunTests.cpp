@@ -10,15 +10,11 @@
 namespace {
 using GUIPlayerRun::GUIPlayerRunTest;
 using GUIPlayerRun::Pixel;
+using GUIPlayerRun::Text;
 
 bool Near(const Pixel& pixel, int r, int g, int b, int tolerance = 12)
 {
     return std::abs(pixel.r - r) <= tolerance && std::abs(pixel.g - g) <= tolerance && std::abs(pixel.b - b) <= tolerance;
-}
-
-std::string Text(const Pixel& pixel)
-{
-    return std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b);
 }
 
 class GUIControlsPlayerRunTest : public GUIPlayerRunTest {

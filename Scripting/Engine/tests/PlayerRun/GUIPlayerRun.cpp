@@ -118,6 +118,16 @@ bool WritePNG(const std::string& path, int width, int height, const std::vector<
 
 }  // namespace
 
+bool Same(const Pixel& a, const Pixel& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Text(const Pixel& pixel)
+{
+    return std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b);
+}
+
 bool WriteSwatch(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
     std::vector<uint8_t> pixels;

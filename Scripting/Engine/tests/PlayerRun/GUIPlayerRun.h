@@ -27,6 +27,10 @@ struct Image {
 };
 
 bool ReadImage(const std::string& path, Image& image);
+/// Whether each channel of the two differs by at most the tolerance.
+bool Same(const Pixel& a, const Pixel& b, int tolerance);
+/// "r,g,b", for messages.
+std::string Text(const Pixel& pixel);
 /// A 40 by 20 picture of four vertical bands, red, green, blue and white, as an 8-bit RGBA PNG.
 bool WriteBandsPNG(const std::string& path);
 /// An opaque picture of one colour as an 8-bit RGBA PNG.

@@ -1,6 +1,7 @@
 // Script components of the GUI's player runs: each prints "trace gui ..." lines that the tests
 // read from the player's output.
 using System;
+using System.Reflection;
 using OrvelEngine;
 
 namespace GUIPlayerRun
@@ -149,6 +150,36 @@ namespace GUIPlayerRun
             if (scroll != m_Scroll)
                 Trace.Line("scroll " + scroll.x + " " + scroll.y);
             m_Scroll = scroll;
+        }
+    }
+}
+
+namespace GUIPlayerRun
+{
+    /// Asks for user authorization as a game would: modes granted from the start answer at once; a
+    /// mode that is not waits for the engine's dialog, while a second request is done at once and
+    /// the script's own reply is refused. Prints what it sees on the way and, once the dialog was
+    /// answered, whether the mode is granted.
+    public class AuthorizationProbe : MonoBehaviour
+    {
+        const int kGrantedFromStart = 3;
+        const int kAskedFor = 4;
+
+        static string Mode() { return "request mode " + Application.GetUserAuthorizationRequestMode(); }
+
+        System.Collections.IEnumerator Start()
+        {
+            yield return Application.RequestUserAuthorization(kGrantedFromStart);
+            Trace.Line("granted modes answered, " + Mode());
+            AsyncOperation request = Application.RequestUserAuthorization(kAskedFor);
+            Trace.Line("asked: " + Mode() + ", granted " + Application.HasUserAuthorization(kAskedFor));
+            yield return Application.RequestUserAuthorization(8);
+            Trace.Line("second request answered, " + Mode());
+            typeof(Application).GetMethod("ReplyToUserAuthorizationRequest", BindingFlags.Static | BindingFlags.NonPublic,
+                                          null, new[] { typeof(bool) }, null).Invoke(null, new object[] { true });
+            Trace.Line("own reply: " + Mode() + ", granted " + Application.HasUserAuthorization(kAskedFor));
+            yield return request;
+            Trace.Line("answered: granted " + Application.HasUserAuthorization(kAskedFor) + ", " + Mode());
         }
     }
 }

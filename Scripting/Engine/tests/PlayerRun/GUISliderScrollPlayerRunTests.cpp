@@ -9,20 +9,12 @@
 namespace {
 using GUIPlayerRun::GUIPlayerRunTest;
 using GUIPlayerRun::Pixel;
+using GUIPlayerRun::Same;
+using GUIPlayerRun::Text;
 
 bool Near(const Pixel& pixel, int r, int g, int b, int tolerance)
 {
     return std::abs(pixel.r - r) <= tolerance && std::abs(pixel.g - g) <= tolerance && std::abs(pixel.b - b) <= tolerance;
-}
-
-bool Same(const Pixel& a, const Pixel& b, int tolerance)
-{
-    return Near(a, b.r, b.g, b.b, tolerance);
-}
-
-std::string Text(const Pixel& pixel)
-{
-    return std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b);
 }
 
 class GUISliderScrollPlayerRunTest : public GUIPlayerRunTest {

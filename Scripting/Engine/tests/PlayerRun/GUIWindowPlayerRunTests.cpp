@@ -9,16 +9,8 @@
 namespace {
 using GUIPlayerRun::GUIPlayerRunTest;
 using GUIPlayerRun::Pixel;
-
-bool Same(const Pixel& a, const Pixel& b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Text(const Pixel& pixel)
-{
-    return std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b);
-}
+using GUIPlayerRun::Same;
+using GUIPlayerRun::Text;
 
 class GUIWindowPlayerRunTest : public GUIPlayerRunTest {
 };

@@ -113,6 +113,33 @@ namespace OrvelVectorShapesTests
             Assert.IsFalse(group.refreshing, "the refresh still ends");
         }
 
+        // A member whose points a script cleared stays a member: the scan records no vertices per
+        // segment for it, and the group's settings and refresh pass over it to the others.
+        [EngineCheck]
+        public void AMemberWithoutPointsIsScannedAndRefreshedWithTheOthers()
+        {
+            MakeMainCamera(10f);
+            ShapeGroup group = MakeGroup("WithEmpty", 3);
+            ISpline emptied = group.GetMembers()[1].spline;
+            emptied.ClearPoints();
+            group.Rebuild();
+            Assert.AreEqual(3, group.GetMembers().Count, "the emptied shape stays a member");
+            Assert.AreEqual(0, emptied.GetVerticesPerSegment(), "no points, no vertices per segment");
+            group.densityFactor = 2f;
+            group.ApplyDensity();
+            Assert.AreEqual(32, group.GetMembers()[2].spline.GetVerticesPerSegment(), "the members after it take the density");
+            group.relativeMode = false;
+            group.verticesPerSegment = 5;
+            group.ApplyDensity();
+            Assert.AreEqual(5, group.GetMembers()[2].spline.GetVerticesPerSegment(), "in either mode");
+            group.refreshBatchSize = 0;
+            FlagAll(group);
+            group.RequestRefresh();
+            group.UpdateFrame();
+            Assert.AreEqual(3, CountRefreshed(group), "every member is refreshed");
+            Assert.IsFalse(group.refreshing, "and the pass ends");
+        }
+
         [EngineCheck]
         public void SubgroupMembersAreExcludedOnlyWhenAsked()
         {

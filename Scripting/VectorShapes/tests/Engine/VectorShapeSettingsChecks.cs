@@ -11,6 +11,8 @@ namespace OrvelVectorShapesTests
 {
     public class VectorShapeSettingsChecks : EngineChecks
     {
+        const string kKeepsItsVertexCount = "a shape that has no points keeps its vertex count";
+
         // Setting, a value inside its clamp, another one, and the override flag of its group (or "").
         static readonly object[] kSettings = {
             "outlineType", 2, 0, "", "outlineColor1", new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), "",
@@ -158,6 +160,54 @@ namespace OrvelVectorShapesTests
             shape.SetVertexCount(200);
             Assert.AreEqual(4, shape.vertexCount, "a capped shape ignores the setter");
             Assert.AreEqual(VectorShape.kCappedVertexCount, shape.GetVertexCount(), "and reads the cap");
+        }
+
+        // A script that empties a shape and sets or reads its vertex count, or rebuilds it in any
+        // of the four ways (each passes the count back to the setter first), with and without a
+        // style: the count cannot be a multiple of no points, so it stays, with one error each
+        // time, and the shape keeps the mesh it had.
+        [EngineCheck]
+        public void AShapeWithoutPointsKeepsItsVertexCountAndMeshWithAnError()
+        {
+            MakeMainCamera(10f);
+            VectorShapeStyle style = ScriptableObject.CreateInstance<VectorShapeStyle>();
+            var rebuilds = new Action<VectorShape>[] {
+                shape => shape.RefreshMesh(), shape => shape.RefreshMeshWith(true, true, true),
+                shape => shape.Rebuild(true, true, true), shape => shape.Rebuild(false, true, true),
+                shape => MeshQuickRefresh.Refresh(shape, true, true, true, 0, MeshQuickRefresh.kHalf),
+            };
+            ListenToLog();
+            foreach (bool styled in new[] { false, true })
+            {
+                string what = styled ? "styled: " : "own: ";
+                VectorShape shape = MakeSquareShape(styled ? "Styled empty" : "Empty", 1f);
+                if (styled)
+                    shape.SetStyle(style);
+                shape.SetVertexCount(64);
+                shape.RefreshMesh();
+                Mesh mesh = shape.GetComponent<MeshFilter>().sharedMesh;
+                int vertices = mesh.vertexCount;
+                shape.ClearPoints();
+                int before = CountLogged(kKeepsItsVertexCount);
+                shape.SetVertexCount(30);
+                Assert.AreEqual(before + 1, CountLogged(kKeepsItsVertexCount), what + "one error names the empty shape");
+                Assert.AreEqual(64, shape.vertexCount, what + "the stored count stays");
+                Assert.AreEqual(16, shape.verticesPerSegment, what + "and its share of each segment");
+                Assert.AreEqual(64, shape.GetVertexCount(), what + "the count reads as it was stored");
+                if (styled)
+                    Assert.AreEqual(64, style.vertexCount, what + "the style keeps its count");
+                for (int k = 0; k < rebuilds.Length; ++k)
+                {
+                    rebuilds[k](shape);
+                    Assert.AreEqual(before + 2 + k, CountLogged(kKeepsItsVertexCount), what + "rebuild " + k + " says so again");
+                    Assert.IsTrue(shape.GetComponent<MeshFilter>().sharedMesh == mesh, what + "rebuild " + k + " keeps the mesh");
+                    Assert.AreEqual(vertices, mesh.vertexCount, what + "rebuild " + k + " leaves the mesh as it was");
+                }
+                shape.spline = Square(1f);
+                shape.SetVertexCount(30);
+                Assert.AreEqual(32, shape.GetVertexCount(), what + "with points again the count is set");
+            }
+            OrvelEngine.Object.DestroyImmediate(style);
         }
 
         [EngineCheck]

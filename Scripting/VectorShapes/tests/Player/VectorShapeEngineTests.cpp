@@ -74,7 +74,7 @@ void ExpectAllPassed(const std::string& checkClass, size_t atLeast)
 }
 
 TEST(VectorShapeEngineChecks, Component) { ExpectAllPassed("VectorShapeComponentChecks", 9); }
-TEST(VectorShapeEngineChecks, Settings) { ExpectAllPassed("VectorShapeSettingsChecks", 6); }
+TEST(VectorShapeEngineChecks, Settings) { ExpectAllPassed("VectorShapeSettingsChecks", 7); }
 TEST(VectorShapeEngineChecks, Operations) { ExpectAllPassed("VectorShapeOperationChecks", 7); }
 TEST(VectorShapeEngineChecks, Geometry) { ExpectAllPassed("VectorShapeGeometryChecks", 6); }
 TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 2); }
@@ -85,7 +85,7 @@ TEST(VectorShapeEngineChecks, Gizmos) { ExpectAllPassed("VectorShapeGizmoChecks"
 TEST(VectorShapeEngineChecks, SmallComponents) { ExpectAllPassed("SmallShapeComponentChecks", 4); }
 TEST(VectorShapeEngineChecks, SplineAdapter) { ExpectAllPassed("VectorShapeSplineChecks", 9); }
 TEST(VectorShapeEngineChecks, Records) { ExpectAllPassed("ShapeRecordChecks", 4); }
-TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 9); }
+TEST(VectorShapeEngineChecks, Groups) { ExpectAllPassed("ShapeGroupChecks", 10); }
 TEST(VectorShapeEngineChecks, GroupTools) { ExpectAllPassed("ShapeGroupToolChecks", 12); }
 TEST(VectorShapeEngineChecks, BoneChain) { ExpectAllPassed("BoneChainChecks", 14); }
 TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks", 6); }
