@@ -35,18 +35,15 @@ const uint32_t kBlurTargetFlags = 12;
 
 int32_t s_BlurMaterials[2] = {0, 0};
 
-// The kept material is taken while it still draws with the blur shader: after a restart of the
-// object model its instance ID may name another object.
 Material* BlurMaterial(int which)
 {
+    if (Material* material = PPtr<Material>(s_BlurMaterials[which]))
+        return material;
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString(which == 0 ? kBlurShader : kRotatedBlurShader))
                                        : nullptr;
     if (shader == nullptr)
         return nullptr;
-    if (Material* material = PPtr<Material>(s_BlurMaterials[which]))
-        if (material->GetShader() == shader)
-            return material;
     Material* material = Material::CreateMaterial(shader, kHideAndDontSaveHideFlags);
     s_BlurMaterials[which] = material != nullptr ? material->GetInstanceID() : 0;
     return material;
