@@ -31,7 +31,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -68,6 +70,8 @@ std::set<int> s_KeysDown;
 std::map<std::pair<int, int>, float> s_MovedAxes;
 // The assets the tests made through the host, by instance ID.
 std::vector<int32_t> s_MadeAssets;
+// The assets the launch loaded (neither scene objects nor managers), by instance ID.
+std::vector<int32_t> s_LaunchAssets;
 // Where the launch left the mouse.
 float s_LaunchMouseX = 0.0f;
 float s_LaunchMouseY = 0.0f;
@@ -129,6 +133,50 @@ void DestroyMadeAssets()
     for (int32_t id : s_MadeAssets)
         DestroySingleObject(InstanceIDMap::Lookup(id));
     s_MadeAssets.clear();
+}
+
+/// The assets loaded at the launch (the objects that are neither in the scene nor managers): the
+/// fixtures' skins, fonts and texts that the tests find by type and name, which nothing in the
+/// scene references.
+std::vector<int32_t> LoadedAssets()
+{
+    std::vector<int32_t> assets;
+    for (InstanceIDMap::const_iterator i = InstanceIDMap::Begin(); i != InstanceIDMap::End(); ++i)
+    {
+        Object* object = i->second;
+        const int classID = object->GetClassID();
+        const bool sceneObject =
+            classID == kGameObjectClassID || (Object::IsDerivedFromClassID(classID, kComponentClassID) &&
+                                              static_cast<Component*>(object)->GetGameObject() != nullptr);
+        if (!sceneObject && !Object::IsDerivedFromClassID(classID, kGameManagerClassID))
+            assets.push_back(i->first);
+    }
+    return assets;
+}
+
+/// Marks the launch's assets that are still loaded as kept (returning those it marked), or takes the
+/// marks off again: a level switch frees the assets nothing references, and what the launch loaded
+/// stays for every test, as it does for the first.
+std::vector<int32_t> MarkLaunchAssetsKept()
+{
+    std::vector<int32_t> marked;
+    for (int32_t id : s_LaunchAssets)
+    {
+        Object* object = InstanceIDMap::Lookup(id);
+        if (object != nullptr && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
+        {
+            object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
+            marked.push_back(id);
+        }
+    }
+    return marked;
+}
+
+void UnmarkKept(const std::vector<int32_t>& marked)
+{
+    for (int32_t id : marked)
+        if (Object* object = InstanceIDMap::Lookup(id))
+            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
 }
 
 /// The device and its services as a launch finds them: no alert on the screen, the environment's
@@ -206,6 +254,7 @@ bool StartTestEngine(const char* bundlePath)
         return false;
     s_Controller->startOrvel(application);
     s_LaunchEntries = DeviceRootEntries();
+    s_LaunchAssets = LoadedAssets();
     GetShellInputTarget().GetMousePosition(s_LaunchMouseX, s_LaunchMouseY);
     return true;
 }
@@ -250,8 +299,12 @@ bool ResetTestEngine()
     ReleaseTestInput();
     // What the test kept across level loads goes with its scene.
     ResetLoadedLevel(GetLoadedLevelIndex());
+    const std::vector<int32_t> kept = MarkLaunchAssetsKept();
     if (!LoadLevel(EngineString(), 0, false))
+    {
+        UnmarkKept(kept);
         return false;
+    }
     // The switch happens in the next frame's preload step.
     const int kFrameLimit = 10;
     bool loaded = false;
@@ -260,6 +313,7 @@ bool ResetTestEngine()
         OrvelTestEngine_StepFrames(1);
         loaded = !IsLoadingLevel() && GetLoadedLevelIndex() == 0;
     }
+    UnmarkKept(kept);
     // After the level went: its scripts may still show an alert or call a service as they go.
     ResetDeviceServices();
     DestroyMadeAssets();
