@@ -96,7 +96,7 @@ TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImpor
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
 TEST(VectorShapeEngineChecks, DrawingImporterTransforms) { ExpectAllPassed("VectorXmlImporterTransformChecks", 3); }
 TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 3); }
-TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
+TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 4); }
 TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
