@@ -206,6 +206,9 @@ namespace OrvelVectorShapes
             }
             string trimmedColor = colorText.Trim();
             Color color = trimmedColor.Length > 0 ? ReadColor(trimmedColor) : ColorParser.ParseHexColor("");
+            // Read as every number of the drawing is (ValueParser.ParseNumber): in the invariant
+            // culture, for the runtime's culture follows the locale, and in a comma-decimal one
+            // its plain parse reads 0.5 as 5.
             if (opacityText.Trim().Length > 0)
                 color.a = float.Parse(opacityText.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
             if (offsetText.Trim().Length == 0)
