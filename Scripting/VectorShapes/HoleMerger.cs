@@ -10,6 +10,12 @@
 // outgoing bridge edge is moved to the filled side, so that the two bridge edges run parallel,
 // kBridgeGap apart, with the gap outside the fill. Positions are compared and moved in world
 // space and written into each shape's own frame.
+//
+// An element may hold thousands of sub-paths (a drawing is outside input), so the merge keeps its
+// cost near the size of the element: each sub-path's outline and box are read once, the polygon
+// tests run only for sub-paths whose boxes meet, each hole's samples are taken once, and the
+// outer's samples once per bridge, in a grid that the nearest-hole search and the bridge look up.
+// Which sub-paths become holes, their order and their bridges are those of the tests of every pair.
 using System.Collections.Generic;
 using OrvelEngine;
 
@@ -33,19 +39,34 @@ namespace OrvelVectorShapes
             List<ImportShape> shapes = element.shapes;
             if (shapes == null || shapes.Count < 2)
                 return;
+            // Only an outer shape changes, and it is not read again once its pass is over; only
+            // holes are destroyed, and they leave the list, so a shape alive now stays alive.
+            var outlines = new List<HoleOutline>(shapes.Count);
+            foreach (ImportShape shape in shapes)
+                outlines.Add(IsAlive(shape.spline) ? new HoleOutline(WorldPolygon(shape.spline)) : null);
             for (int i = 0; i < shapes.Count - 1; ++i)
             {
                 ISpline outer = shapes[i].spline;
-                if (!IsAlive(outer))
+                if (outlines[i] == null)
                     continue;
-                var candidates = new SortedDictionary<int, ISpline>();
+                // A candidate whose box misses the outer's is neither inside it nor around one
+                // that is.
+                HoleOutline outerOutline = outlines[i];
+                var candidates = new List<int>();
                 for (int j = i + 1; j < shapes.Count; ++j)
                 {
                     ISpline spline = shapes[j].spline;
-                    if (IsAlive(spline) && !ReferenceEquals(spline, outer))
-                        candidates.Add(j, spline);
+                    if (outlines[j] != null && outlines[j].Meets(outerOutline) && !ReferenceEquals(spline, outer))
+                        candidates.Add(j);
                 }
-                List<int> keys = CollectHoles(outer, candidates);
+                var splines = new List<ISpline>(candidates.Count);
+                var candidateOutlines = new List<HoleOutline>(candidates.Count);
+                foreach (int j in candidates)
+                {
+                    splines.Add(shapes[j].spline);
+                    candidateOutlines.Add(outlines[j]);
+                }
+                List<int> keys = CollectHoles(outer, outerOutline, candidates, splines, candidateOutlines);
                 for (int k = keys.Count - 1; k >= 0; --k)
                 {
                     GameObject hole = shapes[keys[k]].spline.GetGameObject();
@@ -54,6 +75,7 @@ namespace OrvelVectorShapes
                     hole.transform.parent = null;
                     SceneUtility.DestroyObjectWithMeshes(hole);
                     shapes.RemoveAt(keys[k]);
+                    outlines.RemoveAt(keys[k]);
                 }
             }
         }
@@ -62,36 +84,53 @@ namespace OrvelVectorShapes
         /// returns their keys in ascending order.
         public static List<int> CollectHoles(ISpline outer, SortedDictionary<int, ISpline> candidates)
         {
-            var keys = new List<int>();
-            var holes = new List<ISpline>();
-            Vector2[] outerPolygon = WorldPolygon(outer);
-            var polygons = new Dictionary<int, Vector2[]>();
-            foreach (KeyValuePair<int, ISpline> candidate in candidates)
-                polygons.Add(candidate.Key, WorldPolygon(candidate.Value));
+            var keys = new List<int>(candidates.Count);
+            var splines = new List<ISpline>(candidates.Count);
+            var outlines = new List<HoleOutline>(candidates.Count);
             foreach (KeyValuePair<int, ISpline> candidate in candidates)
             {
-                Vector2[] polygon = polygons[candidate.Key];
-                if (!IsInside(outerPolygon, polygon))
+                keys.Add(candidate.Key);
+                splines.Add(candidate.Value);
+                outlines.Add(new HoleOutline(WorldPolygon(candidate.Value)));
+            }
+            return CollectHoles(outer, new HoleOutline(WorldPolygon(outer)), keys, splines, outlines);
+        }
+
+        // The candidates' keys ascend; splines and outlines are theirs, in the same order.
+        static List<int> CollectHoles(ISpline outer, HoleOutline outerOutline, List<int> candidates, List<ISpline> splines,
+                                      List<HoleOutline> outlines)
+        {
+            var keys = new List<int>();
+            var holes = new List<ISpline>();
+            for (int c = 0; c < candidates.Count; ++c)
+            {
+                HoleOutline outline = outlines[c];
+                if (!IsInside(outerOutline, outline))
                     continue;
                 bool inOther = false;
-                foreach (KeyValuePair<int, Vector2[]> other in polygons)
-                {
-                    if (other.Key != candidate.Key && IsInside(other.Value, polygon))
-                    {
-                        inOther = true;
-                        break;
-                    }
-                }
+                for (int other = 0; other < candidates.Count && !inOther; ++other)
+                    inOther = other != c && IsInside(outlines[other], outline);
                 if (inOther)
                     continue;
-                keys.Add(candidate.Key);
-                holes.Add(candidate.Value);
+                keys.Add(candidates[c]);
+                holes.Add(splines[c]);
+            }
+            // A hole is unchanged until it is bridged; the outer changes with every bridge.
+            var holeSamples = new List<Vector3[]>(holes.Count);
+            foreach (ISpline hole in holes)
+            {
+                float[] unused;
+                holeSamples.Add(WorldSamples(hole, out unused));
             }
             while (holes.Count > 0)
             {
-                int k = FindNearestHole(outer, holes);
-                BridgeHole(outer, holes[k]);
+                float[] outerParameters;
+                Vector3[] outerSamples = WorldSamples(outer, out outerParameters);
+                SampleGrid grid = SampleGrid.Of(outerSamples);
+                int k = FindNearestHole(outer, holes, outerSamples, grid, holeSamples);
+                BridgeHole(outer, holes[k], outerSamples, outerParameters, grid);
                 holes.RemoveAt(k);
+                holeSamples.RemoveAt(k);
             }
             return keys;
         }
@@ -110,13 +149,45 @@ namespace OrvelVectorShapes
         /// The index of the hole to bridge next: the one whose closest sample pair is nearest.
         public static int FindNearestHole(ISpline outer, List<ISpline> holes)
         {
+            float[] unused;
+            Vector3[] outerSamples = WorldSamples(outer, out unused);
+            var holeSamples = new List<Vector3[]>(holes.Count);
+            foreach (ISpline hole in holes)
+                holeSamples.Add(WorldSamples(hole, out unused));
+            return FindNearestHole(outer, holes, outerSamples, SampleGrid.Of(outerSamples), holeSamples);
+        }
+
+        // The first hole's distance is the starting minimum; a later one wins when it is nearer
+        // (or the comparison is unordered).
+        static int FindNearestHole(ISpline outer, List<ISpline> holes, Vector3[] outerSamples, SampleGrid grid,
+                                   List<Vector3[]> holeSamples)
+        {
             int nearest = 0;
             float minimum = 0f;
             for (int k = 0; k < holes.Count; ++k)
             {
-                float ta = 0f, tb = 0f, distance = 0f;
-                Vector3 pa = outer.GetPoint(0).GetWorldPosition(), pb = holes[k].GetPoint(0).GetWorldPosition();
-                FindClosestSamples(outer, holes[k], ref ta, ref tb, ref pa, ref pb, ref distance);
+                int i, j;
+                float distance;
+                if (grid != null && SampleGrid.AllFinite(holeSamples[k]))
+                {
+                    // A finite pair's distance is below +infinity unless it overflows; then the
+                    // search over every pair tells.
+                    if (k == 0 && grid.FindClosest(holeSamples[k], float.PositiveInfinity, out i, out j, out distance))
+                    {
+                        minimum = distance;
+                        continue;
+                    }
+                    if (k > 0 && !float.IsInfinity(minimum) && !float.IsNaN(minimum))
+                    {
+                        if (grid.FindClosest(holeSamples[k], minimum, out i, out j, out distance))
+                        {
+                            nearest = k;
+                            minimum = distance;
+                        }
+                        continue;
+                    }
+                }
+                distance = ClosestDistance(outerSamples, holeSamples[k]);
                 if (k == 0 || !(distance >= minimum))
                 {
                     nearest = k;
@@ -124,6 +195,14 @@ namespace OrvelVectorShapes
                 }
             }
             return nearest;
+        }
+
+        static float ClosestDistance(Vector3[] a, Vector3[] b)
+        {
+            float ta = 0f, tb = 0f, distance = 0f;
+            Vector3 pa = Vector3.zero, pb = Vector3.zero;
+            ClosestSamples(a, null, b, null, ref ta, ref tb, ref pa, ref pb, ref distance);
+            return distance;
         }
 
         /// Whether every control point of inner lies inside outer (both of three points or more).
@@ -136,6 +215,11 @@ namespace OrvelVectorShapes
         public static bool ContainsPoint(ISpline outer, Vector2 point)
         {
             return SceneUtility.IsPointInPolygon(WorldPolygon(outer), point.x, point.y);
+        }
+
+        static bool IsInside(HoleOutline outer, HoleOutline inner)
+        {
+            return outer.MayHold(inner) && IsInside(outer.polygon, inner.polygon);
         }
 
         static bool IsInside(Vector2[] outer, Vector2[] inner)
@@ -160,6 +244,13 @@ namespace OrvelVectorShapes
             float[] parametersA, parametersB;
             Vector3[] samplesA = WorldSamples(a, out parametersA);
             Vector3[] samplesB = WorldSamples(b, out parametersB);
+            ClosestSamples(samplesA, parametersA, samplesB, parametersB, ref ta, ref tb, ref pa, ref pb, ref distance);
+        }
+
+        // Without parameters only the distance is wanted.
+        static void ClosestSamples(Vector3[] samplesA, float[] parametersA, Vector3[] samplesB, float[] parametersB, ref float ta,
+                                   ref float tb, ref Vector3 pa, ref Vector3 pb, ref float distance)
+        {
             for (int i = 0; i < samplesA.Length; ++i)
             {
                 for (int j = 0; j < samplesB.Length; ++j)
@@ -173,6 +264,8 @@ namespace OrvelVectorShapes
                     if (d < distance)
                     {
                         distance = d;
+                        if (parametersA == null)
+                            continue;
                         ta = parametersA[i];
                         tb = parametersB[j];
                         pa = samplesA[i];
@@ -182,16 +275,49 @@ namespace OrvelVectorShapes
             }
         }
 
+        // The closest pair as ClosestSamples finds it, looked up in the outer's grid when there is
+        // one: the first pair in the search's order at the least distance, which sets only the
+        // distance when it is the first pair of all.
+        static void ClosestSamples(Vector3[] outerSamples, float[] outerParameters, SampleGrid grid, Vector3[] holeSamples,
+                                   float[] holeParameters, ref float ta, ref float tb, ref Vector3 pa, ref Vector3 pb,
+                                   ref float distance)
+        {
+            int i, j;
+            float d;
+            if (grid == null || !SampleGrid.AllFinite(holeSamples) || !grid.FindClosest(holeSamples, float.PositiveInfinity, out i, out j, out d))
+            {
+                ClosestSamples(outerSamples, outerParameters, holeSamples, holeParameters, ref ta, ref tb, ref pa, ref pb, ref distance);
+                return;
+            }
+            distance = d;
+            if (i == 0 && j == 0)
+                return;
+            ta = outerParameters[i];
+            tb = holeParameters[j];
+            pa = outerSamples[i];
+            pb = holeSamples[j];
+        }
+
         /// Joins the hole into the outer spline: the outer's anchor is doubled, the hole walked from
         /// its own anchor once round and back, and the outgoing bridge edge moved kBridgeGap to
         /// the filled side.
         public static void BridgeHole(ISpline outer, ISpline hole)
         {
+            float[] outerParameters;
+            Vector3[] outerSamples = WorldSamples(outer, out outerParameters);
+            BridgeHole(outer, hole, outerSamples, outerParameters, SampleGrid.Of(outerSamples));
+        }
+
+        // The outer's samples are those of its present outline.
+        static void BridgeHole(ISpline outer, ISpline hole, Vector3[] outerSamples, float[] outerParameters, SampleGrid grid)
+        {
             if (IsCounterClockwise(hole) == IsCounterClockwise(outer))
                 hole.ReverseWinding();
             float ta = 0f, tb = 0f, distance = 0f;
             Vector3 pa = outer.GetPoint(0).GetWorldPosition(), pb = hole.GetPoint(0).GetWorldPosition();
-            FindClosestSamples(outer, hole, ref ta, ref tb, ref pa, ref pb, ref distance);
+            float[] holeParameters;
+            Vector3[] holeSamples = WorldSamples(hole, out holeParameters);
+            ClosestSamples(outerSamples, outerParameters, grid, holeSamples, holeParameters, ref ta, ref tb, ref pa, ref pb, ref distance);
 
             int ia = outer.GetShape().spline.GetNearestPointIndex(ta);
             if (Distance2D(outer.GetPoint(ia).GetWorldPosition(), pa) > kAnchorDistance)
@@ -265,7 +391,7 @@ namespace OrvelVectorShapes
             return spline != null && spline.GetShape() != null;
         }
 
-        static float Distance2D(Vector3 a, Vector3 b)
+        internal static float Distance2D(Vector3 a, Vector3 b)
         {
             float dx = a.x - b.x, dy = a.y - b.y;
             return Mathf.Sqrt(dx * dx + dy * dy);

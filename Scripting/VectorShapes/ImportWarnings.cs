@@ -42,10 +42,10 @@ namespace OrvelVectorShapes
         }
 
         /// The current element left out of the drawing: logged as an error the first time its
-        /// kind is met.
-        public void Skipped(string kind, string what)
+        /// kind is met. The count at the end repeats the summary, or what itself.
+        public void Skipped(string kind, string what, string summary = null)
         {
-            if (Count(kind, what))
+            if (Count(kind, summary ?? what))
                 Debug.LogError(Line(what));
         }
 

@@ -16,7 +16,9 @@ namespace OrvelVectorShapes
                                                           RegexOptions.IgnoreCase | RegexOptions.CultureInvariant);
 
         // The number of a value such as 12.5px or 75%, read the same in every culture (invariant
-        // decimal point, no thousands separators); 0 when it does not parse.
+        // decimal point, no thousands separators); 0 when it does not parse. The current culture
+        // follows the locale, where 0.5 reads as 5 in a comma-decimal one, and a lenient parse
+        // reads the list 1,5 as 15 in any.
         public static float ParseNumber(string text)
         {
             if (text == null)

@@ -44,8 +44,8 @@ namespace OrvelVectorShapes
         const string kRadialDrawn = "its radial gradient is drawn as a two-colour linear one, from the focus to one radius right of the centre";
         const string kStopsDrawn = "its gradient of more than two stops is drawn with two colours: the last stop before the middle and the last from the middle on";
         const string kUnitsDrawn = "its gradient in bounding-box units (the default) is placed as if in drawing units";
-        const string kSpreadDrawn = "its gradient is drawn padded, without its spread method ";
-        const string kUnreadGradientReference = "its gradient takes its stops from a gradient not read before it, and is drawn black: ";
+        const string kSpreadDrawn = "its gradient is drawn padded, without its spread method";
+        const string kUnreadGradientReference = "its gradient takes its stops from a gradient not read before it, and is drawn black";
         const string kGradientOpacity = "its gradient fill is drawn in its stops' opacities alone, without the fill, element and group opacities";
         const string kGradientOpacityTogether = " (together ";
         const string kGradientOpacityTail = " the drawing gives it";
@@ -206,6 +206,9 @@ namespace OrvelVectorShapes
             }
             string trimmedColor = colorText.Trim();
             Color color = trimmedColor.Length > 0 ? ReadColor(trimmedColor) : ColorParser.ParseHexColor("");
+            // Read as every number of the drawing is (ValueParser.ParseNumber): in the invariant
+            // culture, for the runtime's culture follows the locale, and in a comma-decimal one
+            // its plain parse reads 0.5 as 5.
             if (opacityText.Trim().Length > 0)
                 color.a = float.Parse(opacityText.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
             if (offsetText.Trim().Length == 0)
@@ -362,13 +365,13 @@ namespace OrvelVectorShapes
             if (limits.units != kUserSpaceUnits)
                 Dropped(kUnitsDrawn, kUnitsDrawn);
             if (limits.spread != null && limits.spread != kPadSpread)
-                Dropped(kSpreadDrawn, kSpreadDrawn + limits.spread);
+                DroppedWith(kSpreadDrawn, " " + limits.spread);
             if (limits.partialTransform)
                 Dropped(kPartialGradientTransform, kPartialGradientTransform);
             if (limits.skewingTransform)
                 Dropped(kSkewingGradientTransform, kSkewingGradientTransform);
             if (limits.unreadReference != null && limits.stops == 0)
-                Dropped(kUnreadGradientReference, kUnreadGradientReference + limits.unreadReference);
+                DroppedWith(kUnreadGradientReference, ": " + limits.unreadReference);
         }
     }
 }

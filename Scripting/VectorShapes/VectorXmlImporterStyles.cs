@@ -27,8 +27,8 @@ namespace OrvelVectorShapes
         const string kStyleTextMessage = "Style declarations: ";
         const string kStrokeWidthMessage = "Stroke width:  ";
         const string kUnreadColor = "a colour the importer does not read: '";
-        const string kUnknownFillReference = "its fill names no gradient read before it and is drawn in the solid colour in force: ";
-        const string kUnknownStrokeReference = "its stroke names no gradient read before it and is not drawn: ";
+        const string kUnknownFillReference = "its fill names no gradient read before it and is drawn in the solid colour in force";
+        const string kUnknownStrokeReference = "its stroke names no gradient read before it and is not drawn";
         const string kGradientStroke = "its gradient stroke is drawn in one colour, the middle of the gradient's two";
         const string kReplacedOpacity = "its opacities replace one another where the drawing multiplies them (its opacity, its groups' and its fill and stroke opacities)";
         const string kDrawnWith = ": drawn with ";
@@ -170,7 +170,7 @@ namespace OrvelVectorShapes
                 style.fillGradient = gradient;
             }
             else
-                Dropped(kUnknownFillReference, kUnknownFillReference + value);
+                DroppedWith(kUnknownFillReference, ": " + value);
         }
 
         // The gradient a paint reference names, when one was read before it (a fallback colour
@@ -206,7 +206,7 @@ namespace OrvelVectorShapes
                 GradientRecord gradient = ReferencedGradient(value);
                 if (gradient == null)
                 {
-                    Dropped(kUnknownStrokeReference, kUnknownStrokeReference + value);
+                    DroppedWith(kUnknownStrokeReference, ": " + value);
                     style.hasStroke = false;
                     return;
                 }

@@ -23,7 +23,7 @@ namespace OrvelVectorShapes
         const string kRotationCentreKind = "rotation centre";
         const string kScalingKind = "scaling";
         const string kMatrixKind = "matrix";
-        const string kUnknownTransform = "a transform the importer does not read is drawn in part: ";
+        const string kUnknownTransform = "a transform the importer does not read is drawn in part";
         const string kSkewDropped = "drawn without the skew of its transform (skewX, skewY)";
         const string kRotationCentreDropped = "its rotation about a centre is drawn about the drawing's origin";
         const string kScalingDropped = "its scaling by two numbers is drawn with the first one alone";
@@ -138,7 +138,7 @@ namespace OrvelVectorShapes
             double[] exact;
             if (!TransformListMatrix.TryCompose(tokens, out exact))
             {
-                Dropped(kTransformKind, kUnknownTransform + string.Join(" ", tokens));
+                DroppedWith(kUnknownTransform, ": " + string.Join(" ", tokens));
                 return;
             }
             double[] drawn = TransformListMatrix.FromPlacement(placement[0], placement[1], placement[2], placement[3], -placement[4]);

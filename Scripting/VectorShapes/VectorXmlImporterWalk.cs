@@ -65,8 +65,8 @@ namespace OrvelVectorShapes
         const string kSkippedKind = "unreadable ";
         const string kGroupOpacity = "its opacity is given to each shape of the group on its own, as the shape's fill and stroke opacity: where they overlap, the ones below show through";
         const string kGroupStyleLost = "its style (colours, opacities, stroke) does not reach its members: standing at the top of the drawing's definitions or of a clip path, they start from the default style";
-        const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does for ";
-        const string kSkippedElement = "the element cannot be read and was skipped: ";
+        const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does";
+        const string kSkippedElement = "the element cannot be read and was skipped";
         const string kNothingBuilt = "; nothing was built";
         const string kNestedReference = "a reference inside the instance of another reference is not drawn";
 
@@ -215,7 +215,7 @@ namespace OrvelVectorShapes
             {
                 if (!IsUnreadableElement(e))
                     throw;
-                m_Context.warnings.Skipped(kSkippedKind + e.GetType().Name, kSkippedElement + e.Message);
+                m_Context.warnings.Skipped(kSkippedKind + e.GetType().Name, kSkippedElement + ": " + e.Message, kSkippedElement);
                 DestroyMadeSince(made, madeBefore);
                 element.parent = savedParent;
                 element.styleText = "";
@@ -438,7 +438,7 @@ namespace OrvelVectorShapes
             }
             if (!known.ContainsKey(element.id))
             {
-                Dropped(kReferenceNotDrawn, kReferenceNotDrawn + href);
+                DroppedWith(kReferenceNotDrawn, " for " + href);
                 return;
             }
             // A definition is one path-like element, whose child elements a drawing never shows,

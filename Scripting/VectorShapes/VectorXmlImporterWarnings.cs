@@ -65,6 +65,13 @@ namespace OrvelVectorShapes
                 m_Context.warnings.Dropped(kind, what, summary);
         }
 
+        /// A feature drawn without, named with a detail of the element's own (a value, a name):
+        /// the count at the end of the drawing says what alone, which is also the kind.
+        void DroppedWith(string what, string detail)
+        {
+            Dropped(what, what + detail, what);
+        }
+
         // An element of no kind the walk reads: whether its content is to be walked. Elements of
         // other vocabularies (an editor's own, metadata) are passed over without a word.
         bool ReadUncoveredElement(XmlNode node, string name, int mode)

@@ -1,9 +1,11 @@
 // The drawing importer's parse frame in orvel-player (headless, llvmpipe): the content packages'
-// world map imported at one vertex per segment, with holes off (Arg 0) and merged (Arg 1). The
-// manual time is the length of the frame in which the document is parsed and its shapes built,
-// as the engine check ImportFrameProbe measures it; a counter gives the objects left. And the
-// drawing loader's refusal of an entity bomb, as EntityBombProbe measures it: the manual time is
-// one refusal's, a counter the managed heap's growth over its refusals.
+// world map imported at one vertex per segment, with holes off (Arg 0) and merged (Arg 1); and one
+// path of many square sub-paths (apart, as a sieve or nested, at two sizes, to show how the cost
+// grows), holes off and merged. The manual time is the length of the frame in which the document
+// is parsed and its shapes built, as the engine check ImportFrameProbe measures it; a counter
+// gives the objects left. And the drawing loader's refusal of an entity bomb, as EntityBombProbe
+// measures it: the manual time is one refusal's, a counter the managed heap's growth over its
+// refusals.
 #include "Scripting/VectorShapes/tests/Player/ShapePlayerRun.h"
 
 #include <benchmark/benchmark.h>
@@ -22,17 +24,17 @@ const std::string& Bundle()
     return bundle;
 }
 
-void WorldMapParseFrame(benchmark::State& state)
+// The parse frame of the drawing the probe's environment names, holes merged or not.
+void ParseFrame(benchmark::State& state, const std::string& drawing, bool holes)
 {
-    const bool holes = state.range(0) != 0;
     if (Bundle().empty()) {
         state.SkipWithError("the checks' bundle was not baked");
         return;
     }
     double objects = 0;
     for (auto _ : state) {
-        const std::string out = RunPlayer(Bundle(), "import", std::string("ORVEL_SHAPE_CHECKS=ImportFrameProbe ") +
-                                                                   "ORVEL_IMPORT_MERGE_HOLES=" + (holes ? "1" : "0"),
+        const std::string out = RunPlayer(Bundle(), "import", "ORVEL_SHAPE_CHECKS=ImportFrameProbe " + drawing +
+                                                                   " ORVEL_IMPORT_MERGE_HOLES=" + (holes ? "1" : "0"),
                                           "-frames 200");
         const std::vector<std::string> frame = LinesAfter(out, "parse-frame-ms ");
         const std::vector<std::string> made = LinesAfter(out, "objects ");
@@ -46,7 +48,27 @@ void WorldMapParseFrame(benchmark::State& state)
     state.counters["objects"] = objects;
     state.SetLabel(holes ? "holes merged" : "holes off");
 }
+
+void WorldMapParseFrame(benchmark::State& state)
+{
+    ParseFrame(state, "", state.range(0) != 0);
+}
 BENCHMARK(WorldMapParseFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const char* const kLayouts[] = {"apart", "sieve", "nested"};
+
+// Args: the layout (0 apart, 1 sieve, 2 nested), the number of sub-paths, holes merged (1) or not.
+void SubPathsParseFrame(benchmark::State& state)
+{
+    const std::string layout = kLayouts[state.range(0)];
+    ParseFrame(state, "ORVEL_IMPORT_SUBPATHS='" + layout + " " + std::to_string(state.range(1)) + "'", state.range(2) != 0);
+    state.SetLabel(layout + (state.range(2) != 0 ? ", holes merged" : ", holes off"));
+}
+BENCHMARK(SubPathsParseFrame)
+    ->ArgsProduct({{0, 1, 2}, {500, 2000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void EntityBombRefusal(benchmark::State& state)
 {

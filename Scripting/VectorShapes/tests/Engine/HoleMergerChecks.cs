@@ -2,8 +2,13 @@
 // around them as one simple outline that the fill's triangulation covers whole without the holes;
 // islands in holes, holes listed before their outer shape and sub-paths of two points left as
 // shapes of their own; and the enclaves of the world map merged into the countries round them.
+// Layouts of many sub-paths end as the tests of every pair against every other left them: the
+// same shapes, with the same points in the same order.
+using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
+using System.Text;
 using OrvelEngine;
 using OrvelTesting;
 using OrvelVectorShapes;
@@ -169,6 +174,124 @@ namespace OrvelVectorShapesTests
                 for (int t = 0; t < triangles.Length; t += 3)
                     covered += Mathf.Abs(PolygonTriangulator.SignedArea(new[] { ring[triangles[t]], ring[triangles[t + 1]], ring[triangles[t + 2]] }));
                 Near(c.area, covered, 2f, c.name + ": the triangles cover the shape less its holes");
+            }
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
+        static string Square(float left, float top, float right, float bottom, bool reversed)
+        {
+            return string.Format(CultureInfo.InvariantCulture, reversed ? "M{0},{1} L{0},{3} L{2},{3} L{2},{1} Z " : "M{0},{1} L{2},{1} L{2},{3} L{0},{3} Z ",
+                                 left, top, right, bottom);
+        }
+
+        // A circle of four curves about (x, y).
+        static string Circle(float x, float y, float r)
+        {
+            float k = 0.5523f * r;
+            return string.Format(CultureInfo.InvariantCulture,
+                                 "M{0},{2} C{3},{2} {4},{5} {4},{1} C{4},{6} {3},{7} {0},{7} C{8},{7} {9},{6} {9},{1} C{9},{5} {8},{2} {0},{2} Z ",
+                                 x, y, y - r, x + k, x + r, y - k, y + k, y + r, x - k, x - r);
+        }
+
+        // A square of squares: rows by columns of them, side 2 and 3 apart, inside one more square
+        // when framed, every other one reversed when mixed.
+        static string Squares(int rows, int columns, bool framed, bool mixed)
+        {
+            var d = new StringBuilder();
+            if (framed)
+                d.Append(Square(-1f, -1f, 3f * columns, 3f * rows, false));
+            for (int i = 0; i < rows * columns; ++i)
+                d.Append(Square(3f * (i % columns), 3f * (i / columns), 3f * (i % columns) + 2f, 3f * (i / columns) + 2f, mixed && i % 2 == 1));
+            return d.ToString();
+        }
+
+        static string Nested(int count)
+        {
+            var d = new StringBuilder();
+            for (int i = 0; i < count; ++i)
+                d.Append(Square(2f * i, 2f * i, 100f - 2f * i, 100f - 2f * i, i % 3 == 2));
+            return d.ToString();
+        }
+
+        // Squares and circles of many sizes at places of a fixed pseudo-random sequence in a frame,
+        // overlapping, inside and around one another.
+        static string Scattered(int count, uint seed)
+        {
+            var d = new StringBuilder(Square(0f, 0f, 200f, 200f, false));
+            for (int i = 0; i < count; ++i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                float x = 10f + (seed >> 8) % 180;
+                seed = seed * 1664525u + 1013904223u;
+                float y = 10f + (seed >> 8) % 180;
+                seed = seed * 1664525u + 1013904223u;
+                float r = 1f + (seed >> 8) % 9;
+                d.Append(i % 2 == 0 ? Square(x - r, y - r, x + r, y + r, i % 4 == 0) : Circle(x, y, r));
+            }
+            return d.ToString();
+        }
+
+        // Each layout with what the merge of every pair left of it: the shapes, the points of all
+        // of them, and a sum of their positions weighted by their order.
+        struct LayoutCase
+        {
+            public string name, d;
+            public int shapes, points;
+            public double fingerprint;
+
+            public LayoutCase(string name, string d, int shapes, int points, double fingerprint)
+            {
+                this.name = name;
+                this.d = d;
+                this.shapes = shapes;
+                this.points = points;
+                this.fingerprint = fingerprint;
+            }
+        }
+
+        static readonly LayoutCase[] layoutCases =
+        {
+            new LayoutCase("apart", Squares(6, 7, false, false), 42, 168, -173964.0),
+            new LayoutCase("sieve", Squares(6, 7, true, false), 1, 258, -118022.72219430655),
+            new LayoutCase("mixedSieve", Squares(5, 5, true, true), 1, 156, -69743.581211011857),
+            new LayoutCase("nestedSquares", Nested(12), 6, 66, -124007.11218762398),
+            new LayoutCase("circlesInCircles", Circle(50f, 50f, 40f) + Circle(30f, 50f, 12f) + Circle(30f, 50f, 5f) + Circle(70f, 50f, 12f) +
+                           Circle(70f, 45f, 3f) + Circle(70f, 56f, 3f) + Circle(50f, 20f, 6f), 4, 35, -29362.808855056763),
+            new LayoutCase("holesBeforeOuter", Squares(3, 3, false, false) + Square(-1f, -1f, 9f, 9f, false) + Squares(2, 2, true, false), 11, 70, -7413.8552436195314),
+            new LayoutCase("scattered", Scattered(60, 12345u), 3, 408, -10397315.578053243),
+            new LayoutCase("scatteredAgain", Scattered(80, 777u), 6, 533, -15369590.898507424),
+        };
+
+        [EngineCheck]
+        public IEnumerator LayoutsOfManySubPathsMergeAsEveryPairTestedLeavesThem()
+        {
+            ListenToLog();
+            string body = "";
+            foreach (LayoutCase c in layoutCases)
+                body += "<g id=\"" + c.name + "\"><path fill=\"#000000\" d=\"" + c.d + "\"/></g>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "layouts.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            foreach (LayoutCase c in layoutCases)
+            {
+                Transform group = Named(importer, c.name).transform;
+                int shapes = 0, points = 0;
+                double fingerprint = 0.0;
+                foreach (VectorShape shape in LiveShapes(importer))
+                {
+                    if (shape.transform.parent != group)
+                        continue;
+                    ++shapes;
+                    foreach (Vector2 p in WorldRing(SplineOf(shape.gameObject)))
+                        fingerprint += (++points) * (p.x + 2.0 * p.y);
+                }
+                string found = shapes + " shapes, " + points + " points, " + fingerprint.ToString("R", CultureInfo.InvariantCulture);
+                Assert.AreEqual(c.shapes, shapes, c.name + ": shapes left (" + found + ")");
+                Assert.AreEqual(c.points, points, c.name + ": points (" + found + ")");
+                Assert.IsTrue(Math.Abs(fingerprint - c.fingerprint) <= 1e-9 * Math.Abs(c.fingerprint),
+                              c.name + ": the points' positions in their order (" + found + ")");
             }
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }

@@ -268,5 +268,72 @@ namespace OrvelVectorShapesTests
                 Assert.AreEqual(SplineFillType.Gradient, SplineOf(Named(importer, gradients[i, 0])).GetFillType(), gradients[i, 0] + ": drawn");
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
+
+        // Warnings whose first element is named with a detail of its own, met in two elements
+        // with different details: the count at the end says what they share, not the first one's
+        // detail.
+        struct CountedCase
+        {
+            public string first, second, named, shared, detail;
+
+            public CountedCase(string first, string second, string named, string shared, string detail)
+            {
+                this.first = first;
+                this.second = second;
+                this.named = named;
+                this.shared = shared;
+                this.detail = detail;
+            }
+        }
+
+        const string kGradientStops = "<stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" stop-color=\"#fff\"/>";
+
+        static readonly CountedCase[] countedCases =
+        {
+            new CountedCase("<path id=\"fillOne\" fill=\"url(#p1)\" d=\"" + kSquare + "\"/>", "<path fill=\"url(#p2)\" d=\"" + kSquare + "\"/>",
+                            "path \"fillOne\"", "its fill names no gradient read before it and is drawn in the solid colour in force", ": url(#p1)"),
+            new CountedCase("<path id=\"strokeOne\" stroke=\"url(#s1)\" d=\"" + kSquare + "\"/>", "<path stroke=\"url(#s2)\" d=\"" + kSquare + "\"/>",
+                            "path \"strokeOne\"", "its stroke names no gradient read before it and is not drawn", ": url(#s1)"),
+            new CountedCase("<linearGradient id=\"reflected\" spreadMethod=\"reflect\">" + kGradientStops + "</linearGradient>" +
+                            "<path id=\"spreadOne\" fill=\"url(#reflected)\" d=\"" + kSquare + "\"/>",
+                            "<linearGradient id=\"repeated\" spreadMethod=\"repeat\">" + kGradientStops + "</linearGradient>" +
+                            "<path fill=\"url(#repeated)\" d=\"" + kSquare + "\"/>",
+                            "path \"spreadOne\"", "its gradient is drawn padded, without its spread method", " reflect"),
+            new CountedCase("<linearGradient id=\"early1\" xlink:href=\"#late1\"/><path id=\"unreadOne\" fill=\"url(#early1)\" d=\"" + kSquare + "\"/>",
+                            "<linearGradient id=\"early2\" xlink:href=\"#late2\"/><path fill=\"url(#early2)\" d=\"" + kSquare + "\"/>",
+                            "path \"unreadOne\"", "its gradient takes its stops from a gradient not read before it, and is drawn black", ": late1"),
+            new CountedCase("<path id=\"transformOne\" transform=\"spin(10)\" d=\"" + kSquare + "\"/>",
+                            "<path transform=\"twist(20)\" d=\"" + kSquare + "\"/>",
+                            "path \"transformOne\"", "a transform the importer does not read is drawn in part", ": spin 10"),
+            new CountedCase("<use id=\"useOne\" xlink:href=\"#none1\"/>", "<use xlink:href=\"#none2\"/>", "use \"useOne\"",
+                            "the reference is not drawn: a reference draws the definition its own identifier names, and none does", " for #none1"),
+            new CountedCase("<path id=\"oddOne\" d=\"M0,0 L10\"/>", "<path d=\"M0,0 L10,0 L5\"/>", "path \"oddOne\"",
+                            "the element cannot be read and was skipped", ": an odd count"),
+        };
+
+        [EngineCheck]
+        public IEnumerator TheCountsAtTheEndSayWhatTheElementsShare()
+        {
+            ListenToLog();
+            string body = "";
+            foreach (CountedCase c in countedCases)
+                body += c.first + c.second;
+            // A transform list drawn out of place is a warning of its own beside the unread one.
+            body += "<path id=\"turnedFirst\" transform=\"rotate(30) translate(10,0)\" d=\"" + kSquare + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "counted.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            string drawing = kFolder + "/counted.svg: ";
+            foreach (CountedCase c in countedCases)
+            {
+                Assert.AreEqual(1, CountLogged(drawing + c.named + ": " + c.shared + c.detail), c.named + " is named with its detail");
+                Assert.AreEqual(1, CountLogged(drawing + "the same in 1 more of its elements: " + c.shared), c.named + ": the other is counted");
+                Assert.AreEqual(0, CountLogged("more of its elements: " + c.shared + c.detail), c.named + ": without the first one's detail");
+            }
+            Assert.AreEqual(1, CountLogged(drawing + "path \"turnedFirst\": its transform list is drawn out of place"),
+                            "the transform drawn out of place is named");
+        }
     }
 }

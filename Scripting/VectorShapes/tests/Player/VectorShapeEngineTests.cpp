@@ -64,9 +64,9 @@ CheckRun RunChecks(const std::string& checkClass, const std::string& environment
     return run;
 }
 
-void ExpectAllPassed(const std::string& checkClass, size_t atLeast)
+void ExpectAllPassed(const std::string& checkClass, size_t atLeast, const std::string& environment = "")
 {
-    const CheckRun run = RunChecks(checkClass);
+    const CheckRun run = RunChecks(checkClass, environment);
     EXPECT_TRUE(run.finished) << "the checks did not finish\n" << run.out;
     for (const std::string& failure : run.failed)
         ADD_FAILURE() << failure;
@@ -95,8 +95,14 @@ TEST(VectorShapeEngineChecks, VerboseLog) { ExpectAllPassed("ShapeLogChecks", 1)
 TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 13); }
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
 TEST(VectorShapeEngineChecks, DrawingImporterTransforms) { ExpectAllPassed("VectorXmlImporterTransformChecks", 3); }
-TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 3); }
-TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 3); }
+TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 4); }
+// The runtime's culture follows the locale, where 0.5 read in a comma-decimal one is 5: a drawing's
+// numbers (stop opacities and offsets among them) are read the same.
+TEST(VectorShapeEngineChecks, DrawingImporterOmissionsInACommaDecimalLocale)
+{
+    ExpectAllPassed("VectorXmlImporterOmissionChecks", 4, "LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8");
+}
+TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 4); }
 TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
