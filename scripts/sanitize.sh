@@ -44,13 +44,9 @@ for stage in $stages; do
     thread)
       orvel_sanitized_build "$thread_build" ORVEL_SANITIZE_THREAD
       cmake --build "$thread_build" --target "${thread_programs[@]}" -j "$jobs"
-      # The scripting runtime's collector does not collect in this stage. It stops the other
-      # threads with a signal and waits for each to answer; the race checker holds a signal back
-      # until its thread leaves the lock call it waits in, and a thread that starts or attaches
-      # to the runtime (its finalizer, the mixer thread of a script filter) waits there for the
-      # collector's allocation lock: the collection and that thread wait for each other for ever.
-      # Scripts still run on every thread; their collections are tested in the address stage.
-      export GC_DONT_GC=1
+      # The scripting runtime's collector does not collect in this build: its programs turn it
+      # off themselves (cmake/SanitizerDefaults.cpp.in says why). Scripts still run on every
+      # thread; their collections are tested in the address stage.
       for folder in "${thread_folders[@]}"; do
         ctest --test-dir "$thread_build/$folder" --output-on-failure -j "$jobs" "$@" || failed=1
       done

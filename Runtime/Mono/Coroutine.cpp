@@ -385,11 +385,12 @@ void SetCoroutineDownloadWait(CoroutineDownloadWait* wait)
 
 Coroutine* GetCoroutineOfScriptingObject(ScriptingObjectPtr object)
 {
-    ScriptingManager* manager = FindScriptingManager();
-    if (object == nullptr || manager == nullptr)
+    if (object == nullptr)
         return nullptr;
+    // Read through the object's own class, not the scripting manager's: the finalizer thread
+    // comes here, and at quit the main thread destroys the manager while finalizers still run.
     Coroutine* coroutine = nullptr;
-    ReadFirstField(object, manager->GetCommonClasses().coroutine, coroutine);
+    ReadFirstField(object, GetScriptingClassOfObject(object), coroutine);
     return coroutine;
 }
 

@@ -97,7 +97,8 @@ typedef void CoroutineDownloadWait(void* download, void (*continuation)(Object* 
                                    Object* behaviour, void* userData, void (*cleanup)(void* userData));
 void SetCoroutineDownloadWait(CoroutineDownloadWait* wait);
 
-/// The record held by a managed Coroutine object (null for null).
+/// The record held by a managed Coroutine object (null for null). Needs no scripting manager:
+/// the finalizer thread calls it, also while the main thread destroys the manager at quit.
 Coroutine* GetCoroutineOfScriptingObject(ScriptingObjectPtr object);
 /// A new managed Coroutine object (no constructor) holding the record, whose wrapper flag it sets.
 ScriptingObjectPtr CreateScriptingCoroutine(Coroutine* coroutine);

@@ -256,11 +256,13 @@ protected:
 };
 
 // Script filters made and destroyed a thousand times while the mixer calls them, as a source's
-// chain filter or as its sound, with collections forced from C# as they run.
+// chain filter or as its sound, with collections forced from C# as they run (except under the
+// thread sanitizer, whose build turns the collector off: cmake/SanitizerDefaults.cpp.in).
 TEST_F(AudioMixerThreadFilterTest, FilterBehavioursComeAndGoWhileTheMixerCallsThem)
 {
     NewObject("listener", "AudioListener");
     AudioClip& clip = NewClip(std::vector<float>(48000, 0.25f));
+    const int collectionsBefore = CallRecord("Collections");
     for (int cycle = 0; cycle < 1000; ++cycle)
     {
         GameObject& gameObject = NewObject("cycle", "AudioSource");
@@ -279,6 +281,12 @@ TEST_F(AudioMixerThreadFilterTest, FilterBehavioursComeAndGoWhileTheMixerCallsTh
     }
     EXPECT_GT(CallRecord("Calls"), 0);
     EXPECT_EQ(CallRecord("MainThreadCalls"), 0) << "the scripts ran on the mixer thread";
+    const int collections = CallRecord("Collections") - collectionsBefore;
+#if defined(__SANITIZE_THREAD__)
+    EXPECT_EQ(collections, 0) << "the collector collects under the thread sanitizer";
+#else
+    EXPECT_GE(collections, 10) << "every forced collection ran";
+#endif
 }
 
 }  // namespace

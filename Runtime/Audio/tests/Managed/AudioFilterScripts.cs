@@ -48,6 +48,8 @@ namespace AudioTestFixtures
             GC.Collect();
             GC.WaitForPendingFinalizers();
         }
+
+        public static int Collections() { return GC.CollectionCount(0); }
     }
 
     public class HalvingFilter : MonoBehaviour
