@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/DontSaveMarks.h"
 #include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/HideFlags.h"
@@ -150,20 +151,12 @@ void PlayerLoadLevelFromThread(int levelIndex, const EngineString& levelPath, Aw
         CollectDependencies(*object, kept);
         ++i;
     }
-    std::vector<int32_t> marked;
-    for (int32_t id : kept) {
-        Object* object = InstanceIDMap::Lookup(id);
-        if (object != nullptr && (object->GetHideFlags() & kDontSaveHideFlag) == 0) {
-            object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
-            marked.push_back(id);
-        }
+    {
+        const DontSaveMarks marks(kept);
+        if (IAudio* audio = GetIAudio())
+            audio->PauseVideoTextures();
+        UnloadCurrentLevel();
     }
-    if (IAudio* audio = GetIAudio())
-        audio->PauseVideoTextures();
-    UnloadCurrentLevel();
-    for (int32_t id : marked)
-        if (Object* object = InstanceIDMap::Lookup(id))
-            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
 
     record.levelIndex = levelIndex;
     record.hasLoadedLevelName = false;

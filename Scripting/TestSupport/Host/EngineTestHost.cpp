@@ -33,7 +33,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/HideFlags.h"
+#include "Runtime/Objects/DontSaveMarks.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -152,31 +152,6 @@ std::vector<int32_t> LoadedAssets()
             assets.push_back(i->first);
     }
     return assets;
-}
-
-/// Marks the launch's assets that are still loaded as kept (returning those it marked), or takes the
-/// marks off again: a level switch frees the assets nothing references, and what the launch loaded
-/// stays for every test, as it does for the first.
-std::vector<int32_t> MarkLaunchAssetsKept()
-{
-    std::vector<int32_t> marked;
-    for (int32_t id : s_LaunchAssets)
-    {
-        Object* object = InstanceIDMap::Lookup(id);
-        if (object != nullptr && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
-        {
-            object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
-            marked.push_back(id);
-        }
-    }
-    return marked;
-}
-
-void UnmarkKept(const std::vector<int32_t>& marked)
-{
-    for (int32_t id : marked)
-        if (Object* object = InstanceIDMap::Lookup(id))
-            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
 }
 
 /// The device and its services as a launch finds them: no alert on the screen, the environment's
@@ -299,21 +274,21 @@ bool ResetTestEngine()
     ReleaseTestInput();
     // What the test kept across level loads goes with its scene.
     ResetLoadedLevel(GetLoadedLevelIndex());
-    const std::vector<int32_t> kept = MarkLaunchAssetsKept();
-    if (!LoadLevel(EngineString(), 0, false))
-    {
-        UnmarkKept(kept);
-        return false;
-    }
-    // The switch happens in the next frame's preload step.
-    const int kFrameLimit = 10;
     bool loaded = false;
-    for (int frame = 0; frame < kFrameLimit && !loaded; ++frame)
     {
-        OrvelTestEngine_StepFrames(1);
-        loaded = !IsLoadingLevel() && GetLoadedLevelIndex() == 0;
+        // A level switch frees the assets nothing references; what the launch loaded stays for
+        // every test, as it does for the first.
+        const DontSaveMarks kept(s_LaunchAssets);
+        if (!LoadLevel(EngineString(), 0, false))
+            return false;
+        // The switch happens in the next frame's preload step.
+        const int kFrameLimit = 10;
+        for (int frame = 0; frame < kFrameLimit && !loaded; ++frame)
+        {
+            OrvelTestEngine_StepFrames(1);
+            loaded = !IsLoadingLevel() && GetLoadedLevelIndex() == 0;
+        }
     }
-    UnmarkKept(kept);
     // After the level went: its scripts may still show an alert or call a service as they go.
     ResetDeviceServices();
     DestroyMadeAssets();
