@@ -302,7 +302,11 @@ public class UIMeshBatch : MonoBehaviour
 
     // The draw material's shader for the clip mode: the base shader's cut or feather variant.
     // A missing variant draws unclipped with the base shader; it is reported once per draw call
-    // and variant, naming the mode asked for, and the mode stays as the panel set it.
+    // and variant, naming the mode asked for, and the mode stays as the panel set it. Turning the
+    // mode off would make the panel's next push of its mode look the variant up and log again at
+    // every frame, and the error would name the mode Off, not the one that has no variant: a
+    // missing shader of the shipped data does not change while running, so one error that names
+    // it says all.
     void ApplyClipShader()
     {
         Shader baseShader = baseMaterialValue.shader;

@@ -423,13 +423,14 @@ public class UIWidget : MonoBehaviour
     }
 
     /// The widgets on the root or below it whose rectangle contains the screen point, highest
-    /// depth first.
+    /// depth first; none when no event camera handles the root's layer.
     public static UIArrayList<UIWidget> WidgetsUnderPoint(GameObject root, Vector2 screenPoint)
     {
         UIArrayList<UIWidget> result = new UIArrayList<UIWidget>();
-        Camera camera = UIBatchPanel.CameraForLayer(root.layer);
-        if (camera == null)
+        UICamera eventCamera = UICamera.CameraForLayer(root.layer);
+        if (eventCamera == null)
             return result;
+        Camera camera = eventCamera.GetEngineCamera();
         UIWidget[] widgets = root.GetComponentsInSubtree<UIWidget>();
         for (int i = 0; i < widgets.Length; ++i)
         {

@@ -6,15 +6,14 @@ public class UIStoredTextEntry : UITextEntry
 {
     public string storageKey;
 
-    public override string GetEnteredText()
+    public override string enteredText
     {
-        return base.GetEnteredText();
-    }
-
-    public override void SetEnteredText(string value)
-    {
-        base.SetEnteredText(value);
-        SaveText(value);
+        get { return base.enteredText; }
+        set
+        {
+            base.enteredText = value;
+            SaveText(value);
+        }
     }
 
     void Start()
@@ -26,12 +25,12 @@ public class UIStoredTextEntry : UITextEntry
             return;
         }
         if (!string.IsNullOrEmpty(storageKey) && PlayerPrefs.HasKey(storageKey))
-            SetEnteredText(PlayerPrefs.GetString(storageKey, ""));
+            enteredText = PlayerPrefs.GetString(storageKey, "");
     }
 
     void OnApplicationQuit()
     {
-        SaveText(GetEnteredText());
+        SaveText(enteredText);
     }
 
     public void SaveText(string value)

@@ -28,7 +28,7 @@ public class UITextEntry : MonoBehaviour
     public GameObject submitReceiver;
     public string submitMessage = DefaultSubmitMessage;
     public UISubmitCallback submitCallback;
-    public string enteredText = "";
+    [SerializeField] string enteredTextValue = "";
     string placeholderValue = "";
     public TouchScreenKeyboard keyboard;
     /// 0 for no limit.
@@ -47,33 +47,29 @@ public class UITextEntry : MonoBehaviour
     /// The text when the on-screen keyboard opened, restored when it is cancelled.
     string textAtOpen = "";
 
-    /// The entered text, through the two overridable operations.
-    public string text
+    /// The text typed so far; setting it shows it (or the placeholder) at once.
+    public virtual string enteredText
     {
-        get { return GetEnteredText(); }
-        set { SetEnteredText(value); }
-    }
-
-    public virtual string GetEnteredText()
-    {
-        Setup();
-        return enteredText;
-    }
-
-    public virtual void SetEnteredText(string value)
-    {
-        Setup();
-        enteredText = value;
-        if (keyboard != null)
-            keyboard.text = GetEnteredText();
-        if (textWidget == null)
-            return;
-        string shown = string.IsNullOrEmpty(value) ? placeholderValue : value;
-        bool selected = isSelected;
-        textWidget.useMarkup = false;
-        textWidget.text = selected ? shown + caretText : shown;
-        textWidget.showLastChar = selected;
-        textWidget.color = selected || shown != placeholderValue ? activeColor : placeholderColor;
+        get
+        {
+            Setup();
+            return enteredTextValue;
+        }
+        set
+        {
+            Setup();
+            enteredTextValue = value;
+            if (keyboard != null)
+                keyboard.text = enteredText;
+            if (textWidget == null)
+                return;
+            string shown = string.IsNullOrEmpty(value) ? placeholderValue : value;
+            bool selected = isSelected;
+            textWidget.useMarkup = false;
+            textWidget.text = selected ? shown + caretText : shown;
+            textWidget.showLastChar = selected;
+            textWidget.color = selected || shown != placeholderValue ? activeColor : placeholderColor;
+        }
     }
 
     public bool isSelected
@@ -126,7 +122,7 @@ public class UITextEntry : MonoBehaviour
             return;
         }
         if (keepWidgetText)
-            enteredText = textWidget.text;
+            enteredTextValue = textWidget.text;
         placeholderValue = textWidget.text;
         placeholderColor = textWidget.color;
         textWidget.useMarkup = false;
@@ -154,7 +150,7 @@ public class UITextEntry : MonoBehaviour
             return;
         if (selected)
         {
-            enteredText = !keepWidgetText && textWidget.text == placeholderValue ? "" : textWidget.text;
+            enteredTextValue = !keepWidgetText && textWidget.text == placeholderValue ? "" : textWidget.text;
             textWidget.color = activeColor;
             if (passwordEntry)
                 textWidget.masked = true;
@@ -167,7 +163,7 @@ public class UITextEntry : MonoBehaviour
         }
         if (keyboard != null)
             keyboard.active = false;
-        if (string.IsNullOrEmpty(enteredText))
+        if (string.IsNullOrEmpty(enteredTextValue))
         {
             textWidget.text = placeholderValue;
             textWidget.color = placeholderColor;
@@ -176,7 +172,7 @@ public class UITextEntry : MonoBehaviour
         }
         else
         {
-            textWidget.text = enteredText;
+            textWidget.text = enteredTextValue;
         }
         textWidget.showLastChar = false;
         Input.imeCompositionMode = IMECompositionMode.Off;
@@ -185,11 +181,11 @@ public class UITextEntry : MonoBehaviour
 
     void OpenKeyboard()
     {
-        textAtOpen = enteredText;
+        textAtOpen = enteredTextValue;
         if (passwordEntry)
-            keyboard = TouchScreenKeyboard.Open(enteredText, TouchScreenKeyboardType.Default, false, false, true);
+            keyboard = TouchScreenKeyboard.Open(enteredTextValue, TouchScreenKeyboardType.Default, false, false, true);
         else
-            keyboard = TouchScreenKeyboard.Open(enteredText, (TouchScreenKeyboardType)keyboardKind, autoCorrect);
+            keyboard = TouchScreenKeyboard.Open(enteredTextValue, (TouchScreenKeyboardType)keyboardKind, autoCorrect);
     }
 
     void StartComposition()
@@ -210,7 +206,7 @@ public class UITextEntry : MonoBehaviour
         if (keyboard == null)
             return;
         string typed = keyboard.text;
-        if (typed != enteredText)
+        if (typed != enteredTextValue)
         {
             string result = "";
             for (int i = 0; i < typed.Length; ++i)
@@ -221,7 +217,7 @@ public class UITextEntry : MonoBehaviour
             }
             if (maxLength > 0 && result.Length > maxLength)
                 result = result.Substring(0, maxLength);
-            enteredText = result;
+            enteredTextValue = result;
             RefreshWidget();
             if (result != typed)
                 keyboard.text = result;
@@ -229,6 +225,9 @@ public class UITextEntry : MonoBehaviour
         }
         if (!keyboard.done)
             return;
+        // A keyboard the player cancelled gives its text up: submitting it would hand on, as
+        // confirmed, text the player just threw away. A keyboard hidden by a change of selection
+        // is done but not cancelled, so that still submits.
         bool canceled = keyboard.wasCanceled;
         keyboard = null;
         if (!canceled)
@@ -236,9 +235,9 @@ public class UITextEntry : MonoBehaviour
             Submit();
             return;
         }
-        if (enteredText != textAtOpen)
+        if (enteredTextValue != textAtOpen)
         {
-            enteredText = textAtOpen;
+            enteredTextValue = textAtOpen;
             SendMessage(TextChangedMessage, this, UIUtility.DontRequireReceiver);
         }
         if (isSelected)
@@ -251,11 +250,11 @@ public class UITextEntry : MonoBehaviour
     {
         submittingEntry = this;
         if (submitCallback != null)
-            submitCallback(enteredText);
+            submitCallback(enteredTextValue);
         if (submitReceiver == null)
             submitReceiver = gameObject;
         if (!string.IsNullOrEmpty(submitMessage))
-            submitReceiver.SendMessage(submitMessage, enteredText, UIUtility.DontRequireReceiver);
+            submitReceiver.SendMessage(submitMessage, enteredTextValue, UIUtility.DontRequireReceiver);
         submittingEntry = null;
         isSelected = false;
     }
@@ -276,9 +275,9 @@ public class UITextEntry : MonoBehaviour
             char ch = input[i];
             if (ch == Backspace)
             {
-                if (enteredText.Length > 0)
+                if (enteredTextValue.Length > 0)
                 {
-                    enteredText = enteredText.Substring(0, enteredText.Length - 1);
+                    enteredTextValue = enteredTextValue.Substring(0, enteredTextValue.Length - 1);
                     SendMessage(TextChangedMessage, this, UIUtility.DontRequireReceiver);
                 }
             }
@@ -289,26 +288,26 @@ public class UITextEntry : MonoBehaviour
                     Submit();
                     return;
                 }
-                char result = charCheck != null ? charCheck(enteredText, ch) : ch;
+                char result = charCheck != null ? charCheck(enteredTextValue, ch) : ch;
                 if (result == 0)
                     continue;
                 if (result == CarriageReturn || result == LineFeed)
                 {
                     if (textWidget != null && textWidget.multiLine)
-                        enteredText += LineBreakText;
+                        enteredTextValue += LineBreakText;
                 }
                 else
                 {
-                    enteredText += result;
+                    enteredTextValue += result;
                 }
                 SendMessage(TextChangedMessage, this, UIUtility.DontRequireReceiver);
             }
             else if (ch >= ' ')
             {
-                char result = charCheck != null ? charCheck(enteredText, ch) : ch;
+                char result = charCheck != null ? charCheck(enteredTextValue, ch) : ch;
                 if (result == 0)
                     continue;
-                enteredText += result;
+                enteredTextValue += result;
                 SendMessage(TextChangedMessage, this, UIUtility.DontRequireReceiver);
             }
         }
@@ -329,20 +328,20 @@ public class UITextEntry : MonoBehaviour
     public void RefreshWidget()
     {
         Setup();
-        if (maxLength > 0 && enteredText.Length > maxLength)
-            enteredText = enteredText.Substring(0, maxLength);
+        if (maxLength > 0 && enteredTextValue.Length > maxLength)
+            enteredTextValue = enteredTextValue.Substring(0, maxLength);
         if (textWidget == null || textWidget.font == null)
             return;
         bool selected = isSelected;
         string shown;
         if (selected)
         {
-            string body = passwordEntry ? Repeat(UITextWidget.PasswordMaskText, enteredText.Length) : enteredText;
+            string body = passwordEntry ? Repeat(UITextWidget.PasswordMaskText, enteredTextValue.Length) : enteredTextValue;
             shown = body + Input.compositionString + caretText;
         }
         else
         {
-            shown = enteredText;
+            shown = enteredTextValue;
         }
         textWidget.useMarkup = false;
         if (!textWidget.autoShrink)

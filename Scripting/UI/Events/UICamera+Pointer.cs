@@ -7,7 +7,6 @@ public partial class UICamera
 {
     /// Two clicks of one pointer closer than this in real time make a double click.
     const float DoubleClickSeconds = 0.35f;
-    /// The text entry's class, looked up by name in this assembly (null while it has none).
 
     /// Sends the message to the target and a copy to the event observer.
     public static void Dispatch(GameObject target, string message, object argument)

@@ -148,7 +148,7 @@ public class UIDropDownList : MonoBehaviour
         popup.localRotation = Quaternion.identity;
         popup.localScale = Vector3.one;
 
-        popupBackground = CreateImage(backgroundImageName);
+        popupBackground = UIUtility.CreateImage(popupObject, listAtlas, backgroundImageName);
         popupBackground.pivot = WidgetPivot.TopLeft;
         popupBackground.depth = UIUtility.NextFreeDepth(hostPanel.gameObject);
         popupBackground.color = popupBackgroundColor;
@@ -156,7 +156,7 @@ public class UIDropDownList : MonoBehaviour
         backgroundBorderHeight = border.y;
         popupBackground.transform.localPosition = new Vector3(0f, border.y, 0f);
 
-        popupHighlight = CreateImage(highlightImageName);
+        popupHighlight = UIUtility.CreateImage(popupObject, listAtlas, highlightImageName);
         popupHighlight.pivot = WidgetPivot.TopLeft;
         popupHighlight.color = highlightTint;
         UIAtlasEntry e = popupHighlight.FindEntry();
@@ -231,14 +231,6 @@ public class UIDropDownList : MonoBehaviour
 
         if (above)
             popup.localPosition = new Vector3(b.min.x, b.max.y - y - border.y, b.min.z);
-    }
-
-    UIImageWidget CreateImage(string imageName)
-    {
-        UIImageWidget image = UIUtility.CreateWidget<UIImageWidget>(popupObject);
-        image.imageAtlas = listAtlas;
-        image.imageName = imageName;
-        return image;
     }
 
     public void Highlight(UITextWidget label, bool instant)

@@ -41,6 +41,9 @@ public class UIContentLocalizer : MonoBehaviour
         if (label != null)
         {
             UITextEntry entry = UIUtility.FindUpward<UITextEntry>(label.gameObject);
+            // An entry finds its widget, and takes the widget's text as its placeholder, at its
+            // setup: set up first, it tells whether this label is its widget, and a later setup
+            // cannot overwrite the translated placeholder with the key.
             if (entry != null)
                 entry.Setup();
             if (entry != null && entry.textWidget == label)

@@ -39,7 +39,9 @@ public abstract class UITweener : UIRealTimeBehaviour
     }
 
     /// The signed change of progress per second. A new duration gives a new rate in the same
-    /// direction.
+    /// direction: a rate taken without its sign would turn a tween played backwards round as soon
+    /// as its duration is changed, while only Play, ToggleDirection and the alternate repeat are
+    /// there to choose the direction.
     public float StepPerSecond()
     {
         if (durationSeconds != cachedDuration)

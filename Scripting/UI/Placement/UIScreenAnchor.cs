@@ -5,6 +5,9 @@ using OrvelEngine;
 
 public class UIScreenAnchor : MonoBehaviour
 {
+    /// From this shader level on, the platforms that shift by half a pixel no longer need it.
+    const int HalfPixelFreeShaderLevel = 40;
+
     public Camera anchorCamera;
     public UIWidget anchorWidget;
     public UIBatchPanel anchorPanel;
@@ -29,7 +32,8 @@ public class UIScreenAnchor : MonoBehaviour
     {
         anchorRoot = UIUtility.FindUpward<UIScreenRoot>(gameObject);
         int platform = (int)Application.platform;
-        needsHalfPixel = platform == 2 || platform == 10 || platform == 5 || platform == 7;
+        needsHalfPixel = (platform == 2 || platform == 10 || platform == 5 || platform == 7) &&
+                         SystemInfo.graphicsShaderLevel < HalfPixelFreeShaderLevel;
         if (anchorCamera == null)
             anchorCamera = UIUtility.CameraDrawingLayer(gameObject.layer);
         Place();

@@ -53,7 +53,8 @@ public class UIScrollingTextLog : MonoBehaviour
             wrapWidth = size.x / lossy.x;
     }
 
-    /// Empties the log (the line count too) and shows nothing.
+    /// Empties the log and shows nothing. The line count goes with the paragraphs: left as it
+    /// was, it would count lines no paragraph holds until the next paragraph with a font recounts.
     public void ClearLog()
     {
         paragraphs.MakeEmpty();
@@ -77,7 +78,8 @@ public class UIScrollingTextLog : MonoBehaviour
         {
             paragraph = paragraphs[0];
             paragraphs.RemoveAtIndex(0);
-            // A reused paragraph never shows the lines of the text it held before.
+            // A reused paragraph never shows the lines of the text it held before: without a font
+            // to wrap the new text, it has no lines, and the line count drops by the old ones.
             paragraph.paragraphLines = null;
         }
         paragraph.paragraphText = text;
@@ -93,7 +95,7 @@ public class UIScrollingTextLog : MonoBehaviour
             RefreshVisibleLines();
     }
 
-    /// Stores the pointer's focus: the hover and the selection message both set it.
+    /// Stores the pointer's focus: the wheel scrolls the log while the pointer is over it.
     void OnUIHover(bool isOver)
     {
         if (!enabled)

@@ -142,6 +142,8 @@ public class UIStringTable : MonoBehaviour
         string fallback = defaultLanguage;
         string stored = PlayerPrefs.GetString(LanguagePrefKey, fallback);
         activeLanguage = stored;
+        // A stored language that is no longer shipped falls back to the default language, which
+        // the player then sees instead of bare keys.
         if (string.IsNullOrEmpty(activeLanguageValue) && string.CompareOrdinal(stored, fallback) != 0)
             activeLanguage = fallback;
         if (string.IsNullOrEmpty(activeLanguageValue) && languageAssets != null && languageAssets.Length > 0

@@ -177,7 +177,8 @@ public static partial class UIUtility
         return Application.persistentDataPath + "/" + fileName;
     }
 
-    /// The engine's copy buffer.
+    /// The engine's copy buffer. The engine's GUI utility offers it as a public property, so it is
+    /// read and written directly, with no accessor looked up by reflection and kept.
     public static string clipboardText
     {
         get { return GUIUtility.systemCopyBuffer; }

@@ -24,6 +24,19 @@ public static partial class UIUtility
         return widget;
     }
 
+    /// A new image of the atlas entry under the object: nine-sliced when the entry has a border,
+    /// stretched otherwise (also when the atlas or the entry is missing).
+    public static UIImageWidget CreateImage(GameObject go, UIImageAtlas atlas, string entryName)
+    {
+        UIAtlasEntry entry = atlas != null ? atlas.LookupEntry(entryName) : null;
+        UIImageWidget image = CreateWidget<UIImageWidget>(go);
+        bool sliced = entry != null && entry.innerRect != entry.outerRect;
+        image.imageKind = sliced ? UIImageKind.NineSliced : UIImageKind.Stretched;
+        image.imageAtlas = atlas;
+        image.imageName = entryName;
+        return image;
+    }
+
     /// One more than the highest depth among the active widgets on the object and below it.
     public static int NextFreeDepth(GameObject go)
     {

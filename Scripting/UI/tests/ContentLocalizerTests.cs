@@ -59,7 +59,7 @@ namespace OrvelUITests
             Assert.AreEqual("Hej da", entry.placeholderText);
             Assert.AreEqual("Hej da", entryLabel.text, "the placeholder shows while the entry is empty");
 
-            entry.text = "typed";
+            entry.enteredText = "typed";
             table.activeLanguage = "English";
             Assert.AreEqual("Bye", label.text);
             Assert.AreEqual("Bye", entry.placeholderText);

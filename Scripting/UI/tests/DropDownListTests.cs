@@ -105,6 +105,32 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void ASlicedBackgroundDrawsNineSlicedWithItsEntriesInsetByItsBorder()
+        {
+            EventScene.MakeCamera("camera", 0);
+            UIDropDownList list = MakeList("List", "hello", "world");
+            EngineHost.StepFrames(1);
+            list.gameObject.SendMessage("OnUIClick");
+            Assert.IsTrue(list.IsOpen);
+            Transform popup = list.labels[0].transform.parent;
+            UIImageWidget background = null, highlight = null;
+            foreach (UIImageWidget image in popup.GetComponentsInSubtree<UIImageWidget>())
+            {
+                if (image.imageName == "Panel")
+                    background = image;
+                else if (image.imageName == "Bar")
+                    highlight = image;
+            }
+            // "Panel" has an 8-pixel frame on every side; "Bar" has none.
+            Assert.AreEqual(UIImageKind.NineSliced, background.imageKind, "the framed entry slices");
+            Assert.AreEqual(UIImageKind.Stretched, highlight.imageKind, "the frameless entry stretches");
+            Assert.AreNear(8f, background.sliceBorder.x, 0.0001, "left border");
+            Assert.AreNear(8f, background.transform.localPosition.y, 0.0001, "raised by its top border");
+            foreach (UITextWidget label in list.labels)
+                Assert.AreNear(8f + list.itemPadding.x, label.transform.localPosition.x, 0.0001, "inset by border and padding");
+        }
+
+        [Test]
         public void ArrowKeysStepThroughTheEntriesWithinTheList()
         {
             EventScene.MakeCamera("camera", 0);

@@ -78,7 +78,7 @@ namespace OrvelUITests
 
             EngineHost.SetKeyboardText("abcdefg");
             EngineHost.StepFrames(1);
-            Assert.AreEqual("abcde", entry.text);
+            Assert.AreEqual("abcde", entry.enteredText);
             Assert.AreEqual("abcde", entry.keyboard.text, "the keyboard shows the cut text");
             Assert.AreEqual("", Submits());
 
@@ -104,13 +104,13 @@ namespace OrvelUITests
             UICamera.SetSelected(entry.gameObject);
             EngineHost.SetKeyboardText("typed");
             EngineHost.StepFrames(1);
-            Assert.AreEqual("typed", entry.text);
+            Assert.AreEqual("typed", entry.enteredText);
 
             EngineHost.CancelKeyboard();
             EngineHost.StepFrames(2);
             Assert.AreEqual("", Submits());
             Assert.AreEqual(0, callbacks);
-            Assert.AreEqual("", entry.text, "the text from before the keyboard opened");
+            Assert.AreEqual("", entry.enteredText, "the text from before the keyboard opened");
             Assert.IsNull(entry.keyboard);
             Assert.IsFalse(entry.isSelected);
             Assert.AreEqual(Placeholder, entry.textWidget.text);
@@ -146,7 +146,7 @@ namespace OrvelUITests
                 UICamera.processingCamera = camera;
                 single.gameObject.SendMessage("OnUIInput", "ab\rcd");
                 Assert.AreEqual("submit ab during", Submits());
-                Assert.AreEqual("ab", single.text, "the input after Return is dropped");
+                Assert.AreEqual("ab", single.enteredText, "the input after Return is dropped");
                 Assert.IsFalse(single.isSelected);
 
                 UITextEntry multi = MakeEntry<TypedTextEntry>("Multi", true);
@@ -156,7 +156,7 @@ namespace OrvelUITests
                 UICamera.processingCamera = camera;
                 multi.AppendInput("a\rb");
                 EngineHost.SetKeyState(306, false);
-                Assert.AreEqual("a" + UITextEntry.LineBreakText + "b", multi.text);
+                Assert.AreEqual("a" + UITextEntry.LineBreakText + "b", multi.enteredText);
                 Assert.AreEqual("", Submits());
             }
             finally
@@ -172,7 +172,7 @@ namespace OrvelUITests
             UITextEntry entry = MakeEntry<UITextEntry>("Entry", false);
             UICamera.SetSelected(entry.gameObject);
             entry.gameObject.SendMessage("OnUIInput", "xy");
-            Assert.AreEqual("", entry.text);
+            Assert.AreEqual("", entry.enteredText);
         }
 
         [Test]
@@ -200,7 +200,7 @@ namespace OrvelUITests
                 EngineHost.StepFrames(1);
                 UICamera.SetSelected(entry.gameObject);
                 entry.AppendInput((string)cases[i, 1]);
-                Assert.AreEqual((string)cases[i, 2], entry.text, cases[i, 0] + " " + cases[i, 1]);
+                Assert.AreEqual((string)cases[i, 2], entry.enteredText, cases[i, 0] + " " + cases[i, 1]);
             }
             UIEntryFilter disabled = new GameObject("Disabled").AddComponent<UIEntryFilter>();
             disabled.filterKind = UIEntryFilterKind.WholeNumber;
@@ -235,8 +235,8 @@ namespace OrvelUITests
             UIStoredTextEntry stored = MakeEntry<UIStoredTextEntry>("Stored", false);
             stored.storageKey = "entry.name";
             EngineHost.StepFrames(1);
-            Assert.AreEqual("stored", stored.text);
-            stored.text = "changed";
+            Assert.AreEqual("stored", stored.enteredText);
+            stored.enteredText = "changed";
             Assert.AreEqual("changed", PlayerPrefs.GetString("entry.name", ""));
 
             PlayerPrefs.DeleteKey("entry.secret");
@@ -244,7 +244,7 @@ namespace OrvelUITests
             secret.passwordEntry = true;
             secret.storageKey = "entry.secret";
             EngineHost.StepFrames(1);
-            secret.text = "hunter2";
+            secret.enteredText = "hunter2";
             UICamera.SetSelected(secret.gameObject);
             EngineHost.SetKeyboardText("hunter3");
             EngineHost.StepFrames(1);

@@ -27,6 +27,30 @@ namespace OrvelUITests
         }
 
         [Test]
+        public void CreatedImagesSliceOnlyAnEntryWithAFrame()
+        {
+            UIImageAtlas atlas = TestAtlas.Create(false);
+            GameObject parent = new GameObject("images");
+            // entry, atlas given, kind, the name kept
+            object[][] cases = {
+                new object[] { "Panel", true, UIImageKind.NineSliced },
+                new object[] { "Bar", true, UIImageKind.Stretched },
+                new object[] { "Missing", true, UIImageKind.Stretched },
+                new object[] { "Panel", false, UIImageKind.Stretched },
+            };
+            int depth = 0;
+            foreach (object[] c in cases)
+            {
+                string name = (string)c[0];
+                UIImageWidget image = UIUtility.CreateImage(parent, (bool)c[1] ? atlas : null, name);
+                Assert.AreEqual((UIImageKind)c[2], image.imageKind, name + " with atlas " + c[1]);
+                Assert.AreEqual(name, image.imageName, "the name is kept");
+                Assert.AreEqual(depth++, image.depth, "each at the next free depth");
+                Assert.AreEqual("ImageWidget", image.name);
+            }
+        }
+
+        [Test]
         public void ReparentedWidgetsMoveToTheirNewPanel()
         {
             Material material = UIScene.NewMaterial("A");
@@ -88,13 +112,16 @@ namespace OrvelUITests
         [Test]
         public void WidgetsUnderAScreenPointHighestDepthFirst()
         {
-            UIScene.NewCamera();
+            Camera camera = UIScene.NewCamera();
             Material material = UIScene.NewMaterial("A");
             UIBatchPanel panel = UIScene.NewPanel("panel");
             UIScene.Quad(panel, material, 1, -50f, 50f, new Vector2(100f, 100f), Color.red);
             UIScene.Quad(panel, material, 4, 0f, 0f, new Vector2(100f, 100f), Color.red);
             UIScene.Quad(panel, material, 2, 200f, 200f, new Vector2(10f, 10f), Color.red);
             Vector2 centre = new Vector2(Screen.width * 0.5f + 10f, Screen.height * 0.5f - 10f);
+            Assert.AreEqual(0, UIWidget.WidgetsUnderPoint(panel.gameObject, centre).count,
+                            "a camera that only draws the layer handles no events");
+            camera.gameObject.AddComponent<UICamera>();
             UIArrayList<UIWidget> under = UIWidget.WidgetsUnderPoint(panel.gameObject, centre);
             Assert.AreEqual(2, under.count);
             Assert.AreEqual(4, under[0].depth);
