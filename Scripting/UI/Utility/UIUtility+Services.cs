@@ -98,7 +98,8 @@ public static partial class UIUtility
         return platform != WebPlayerPlatform && platform != OtherWebPlayerPlatform;
     }
 
-    /// A name of one file directly in the data folder: no separator, not "." or "..".
+    /// A name of one file directly in the data folder: no separator, not "." or "..". Names come
+    /// from callers and stored data; any other name could reach files outside the data folder.
     public static bool IsBareFileName(string fileName)
     {
         return !string.IsNullOrEmpty(fileName) && fileName != "." && fileName != ".." &&
