@@ -47,6 +47,17 @@ namespace OrvelUITests
             return list;
         }
 
+        /// A list of the entries under an event camera, started and opened by a click.
+        static UIDropDownList OpenedList(params string[] entries)
+        {
+            EventScene.MakeCamera("camera", 0);
+            UIDropDownList list = MakeList("List", entries);
+            EngineHost.StepFrames(1);
+            list.gameObject.SendMessage("OnUIClick");
+            Assert.IsTrue(list.IsOpen);
+            return list;
+        }
+
         /// A touch-script line for the world point.
         static string Touch(int frame, string phase, Vector3 world)
         {
@@ -107,11 +118,7 @@ namespace OrvelUITests
         [Test]
         public void ASlicedBackgroundDrawsNineSlicedWithItsEntriesInsetByItsBorder()
         {
-            EventScene.MakeCamera("camera", 0);
-            UIDropDownList list = MakeList("List", "hello", "world");
-            EngineHost.StepFrames(1);
-            list.gameObject.SendMessage("OnUIClick");
-            Assert.IsTrue(list.IsOpen);
+            UIDropDownList list = OpenedList("hello", "world");
             Transform popup = list.labels[0].transform.parent;
             UIImageWidget background = null, highlight = null;
             foreach (UIImageWidget image in popup.GetComponentsInSubtree<UIImageWidget>())
@@ -133,11 +140,7 @@ namespace OrvelUITests
         [Test]
         public void ArrowKeysStepThroughTheEntriesWithinTheList()
         {
-            EventScene.MakeCamera("camera", 0);
-            UIDropDownList list = MakeList("List", "hello", "world");
-            EngineHost.StepFrames(1);
-            list.gameObject.SendMessage("OnUIClick");
-            Assert.IsTrue(list.IsOpen);
+            UIDropDownList list = OpenedList("hello", "world");
             list.gameObject.SendMessage("OnUIKey", (KeyCode)273);
             Assert.AreEqual("hello", list.currentEntry, "up on the first entry");
             list.gameObject.SendMessage("OnUIKey", (KeyCode)274);
