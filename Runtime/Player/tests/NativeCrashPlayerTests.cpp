@@ -94,4 +94,71 @@ TEST_F(NativeCrashPlayerTest, ACrashEndsTheProcessByItsSignalWithoutTheRuntimesR
     }
 }
 
+// A script asks for its own crash: mode 0 faults and mode 2 aborts, each reported by the engine's
+// handler and ending the process by its signal; mode 1 logs the fatal error and the script goes
+// on, as it does for any other mode.
+TEST_F(NativeCrashPlayerTest, AScriptsCrashRequestEndsTheProcessAsItsModeSays)
+{
+    struct Case {
+        int mode;
+        int signal;  // 0: the player runs on and ends normally
+        const char* printed;
+    };
+    const Case cases[] = {{0, SIGSEGV, "Committing suicide -- Intentionally Dereferencing NULL pointer\n"},
+                          {1, 0, "Intentionally caused fatal error"},
+                          {2, SIGABRT, nullptr},
+                          {7, 0, nullptr}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        const std::string bundle = MakeBundle(TestBundleManagers("Scenes/Suicide", "ref(20)") + R"(object 20 MonoScript
+  m_Name = "SuicideScript"
+  m_ClassName = "SuicideScript"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 30 GameObject
+  m_Name = "Suicide"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 114, second: ref(32)}]
+object 31 Transform
+  m_GameObject = ref(30)
+object 32 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+  mode = )" + std::to_string(c.mode) + "\n");
+        const std::string command = "exec env ORVEL_DEVICE_ROOT='" + m_Folder + "/device' ORVEL_BUNDLE_PATH='" +
+                                    bundle + "' '" + ORVEL_PLAYER_PATH + "' -frames 3 >'" + m_Folder +
+                                    "/player.out' 2>&1";
+        std::remove((m_Folder + "/player.out").c_str());
+        const pid_t player = fork();
+        ASSERT_GE(player, 0);
+        if (player == 0)
+        {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const int status = WaitForEnd(player);
+        const std::string out = ReadOutput();
+        ASSERT_NE(-1, status) << "the player did not end\n" << out;
+        EXPECT_EQ(1u, CountOf(out, "trace suicide mode " + std::to_string(c.mode))) << out;
+        if (c.printed != nullptr)
+            EXPECT_EQ(1u, CountOf(out, c.printed)) << out;
+        if (c.signal == 0)
+        {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+            EXPECT_EQ(1u, CountOf(out, "trace suicide returned")) << out;
+            continue;
+        }
+        // Under AddressSanitizer its own handler ends a fault with exit code 1.
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == c.signal) ||
+                    (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+            << status << "\n" << out;
+        EXPECT_EQ(0u, CountOf(out, "trace suicide returned")) << out;
+        const char* name = c.signal == SIGSEGV ? "(SIGSEGV)" : "(SIGABRT)";
+        EXPECT_EQ(1u, CountOf(out, std::string(kNativeCrashLine) + " " + name)) << out;
+        EXPECT_EQ(0u, CountOf(out, "Native Crash Reporting")) << out;
+    }
+}
+
 }  // namespace
