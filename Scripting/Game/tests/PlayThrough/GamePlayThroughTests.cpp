@@ -397,7 +397,8 @@ std::string Parameter(const std::string& event, const std::string& name)
 }
 
 // Every launch opens the analytics session and logs its start with the first run's date and time
-// as the progress store keeps it and the sessions counted so far, this one included.
+// as the progress store keeps it and the sessions counted so far, this one included; its quit
+// ends the game service's module, which keeps its report queues.
 TEST(GamePlayThroughTest, EveryLaunchLogsItsSessionStartWithTheFirstRunAndTheCount)
 {
     GamePlaySession session;
@@ -413,6 +414,10 @@ TEST(GamePlayThroughTest, EveryLaunchLogsItsSessionStartWithTheFirstRunAndTheCou
         EXPECT_FALSE(firstRun.empty());
         EXPECT_EQ(firstRun, Parameter(starts.back(), "firstRunDateTime"));
         EXPECT_EQ(std::to_string(launch), Parameter(starts.back(), "numOfSessionsPlayed"));
+        // The quit message reached the bridge, which ended the game service's module: it stored
+        // both report queues.
+        EXPECT_EQ(1u, entries.count("leaderboardReportQueue"));
+        EXPECT_EQ(1u, entries.count("achievementReportQueue"));
     }
 }
 
