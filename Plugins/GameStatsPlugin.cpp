@@ -126,6 +126,8 @@ void LoadAchievements()
     });
 }
 
+// The queues are sent at once: reports left from an earlier launch would otherwise wait for a
+// new report of their kind, which may never come (a player who has finished every achievement).
 void SignedIn()
 {
     s_State.playerAuthenticated = true;

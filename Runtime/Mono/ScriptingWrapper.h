@@ -36,6 +36,8 @@ T* GetCachedObjectFromScriptingWrapper(ScriptingObjectPtr wrapper)
 Object* ScriptingObjectToEngineObject(ScriptingObjectPtr wrapper);
 
 /// The wrapper's object when it is a T or derives from one; null otherwise, raising nothing.
+/// The class test runs on a cached pointer too: a wrapper attached to an object of another
+/// class gives null instead of that object read as a T.
 template <class T>
 T* ScriptingObjectToObject(ScriptingObjectPtr wrapper)
 {

@@ -2,6 +2,9 @@
 // central log calls on the thread that logged.
 #include "Runtime/ScriptBindings/ApplicationBindings.h"
 
+#include <csignal>
+#include <cstdlib>
+
 #include "Runtime/Core/Authorization/UserAuthorizationManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Startup/ApplicationPaths.h"
@@ -34,6 +37,8 @@ const int kWebPlayerPlatform = 3;
 const int kWebPlayerStreamedPlatform = 5;
 const int kUnknownSystemLanguage = 40;
 const int kExternalCallLine = 334;
+const int kFatalErrorLine = 429;
+const int kFatalErrorMode = 0x8011;
 
 MonoString* String(const EngineString& text) { return CreateScriptingStringFromUtf8(text.c_str()); }
 
@@ -159,10 +164,24 @@ void Application_OpenURL(MonoString* url)
         shell.openURL(ConvertScriptingStringToUtf8(url).c_str());
 }
 
-// Scripts may not crash or abort the process: every mode is refused with an error.
+// A test of crash handling: 0 faults (raised as the signal a null dereference gives, which the
+// crash handler reports), 1 logs a fatal error and returns, 2 aborts; other modes do nothing.
 void Application_CommitSuicide(int mode)
 {
-    ErrorString(("Application.CommitSuicide(" + std::to_string(mode) + ") is not available in this player").c_str());
+    switch (mode)
+    {
+    case 0:
+        PrintToConsole("Committing suicide -- Intentionally Dereferencing NULL pointer\n");
+        std::raise(SIGSEGV);
+        std::abort();
+    case 1:
+        ReportLogMessage("Intentionally caused fatal error", 0, "", kFatalErrorLine, kFatalErrorMode);
+        break;
+    case 2:
+        std::abort();
+    default:
+        break;
+    }
 }
 
 int Application_get_targetFrameRate() { return GetTargetFrameRate(); }

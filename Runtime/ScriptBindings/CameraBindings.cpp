@@ -76,10 +76,11 @@ int Camera_get_clearFlags(MonoObject* self)
     return camera != nullptr ? camera->GetClearFlags() : 0;
 }
 
-// The sort mode only matters to renderers of a later wave; the camera does not keep it.
-void Camera_set_transparencySortMode(MonoObject* self, int)
+// Stored unchanged; the render loop reads it when it sorts the transparent queue.
+void Camera_set_transparencySortMode(MonoObject* self, int mode)
 {
-    Self<Camera>(self);
+    if (Camera* camera = Self<Camera>(self))
+        camera->SetTransparencySortMode(mode);
 }
 
 void Camera_INTERNAL_get_rect(MonoObject* self, Rectf* value)

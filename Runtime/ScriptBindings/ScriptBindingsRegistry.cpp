@@ -84,8 +84,9 @@ namespace {
 
 typedef void (*ScriptBindingsRegistrar)();
 
-// By managed class name. No two classes register the same name, so the order only keeps the
-// list easy to read; a class added to Runtime/ScriptBindings gets its line here.
+// In the order of the managed declarations: by managed class name, letter case ignored (the
+// game-service classes under "SocialPlatforms.GameCenter."); a class added to
+// Runtime/ScriptBindings gets its line here.
 const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterAnimationBindings,
     &RegisterAnimationClipBindings,
@@ -112,9 +113,7 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterDisplayBindings,
     &RegisterEventBindings,
     &RegisterFontBindings,
-    &RegisterGameCenterPlatformBindings,
     &RegisterGameObjectBindings,
-    &RegisterGcLeaderboardBindings,
     &RegisterGizmosBindings,
     &RegisterGradientBindings,
     &RegisterGraphicsBindings,
@@ -147,11 +146,13 @@ const ScriptBindingsRegistrar kRegistrars[] = {
     &RegisterRendererBindings,
     &RegisterRenderTextureBindings,
     &RegisterResourcesBindings,
+    &RegisterRigidbodyBindings,
     &RegisterScreenBindings,
     &RegisterScriptableObjectBindings,
     &RegisterShaderBindings,
     &RegisterSkinnedMeshRendererBindings,
-    &RegisterRigidbodyBindings,
+    &RegisterGameCenterPlatformBindings,
+    &RegisterGcLeaderboardBindings,
     &RegisterSphereColliderBindings,
     &RegisterSystemInfoBindings,
     &RegisterTextAssetBindings,

@@ -297,7 +297,7 @@ namespace OrvelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void OpenURL(string url);
 
-        /// Refused in this player: scripts cannot end the process abnormally.
+        /// A test of crash handling: 0 faults, 1 logs a fatal error and returns, 2 aborts.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void CommitSuicide(int mode);
 

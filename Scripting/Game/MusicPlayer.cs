@@ -95,7 +95,9 @@ public class MusicPlayer : MonoBehaviour
     }
 
     /// The device music player's state message: its music pauses the game's, any other state
-    /// plays the current track again.
+    /// plays the current track again. Any track, not only the one a repeated request restarts:
+    /// through the repeated-request rule the game would stay silent after the player's own music
+    /// stopped until a screen asked for another track.
     public void IPodStateChanged(string state)
     {
         deviceMusicPlaying = state == DeviceMusicPlayingState;

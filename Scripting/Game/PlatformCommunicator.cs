@@ -62,6 +62,8 @@ public class PlatformCommunicator : MonoBehaviour
         startAnalytics(settings.AnalyticsKey);
         reportApplicationOpen(settings.StoreAppId);
         startGameStats();
+        // The progress store wakes first on the bootstrap's object and has counted this session.
+        LogSessionStart(ProgressStore.GetFirstRunDateTime(), ProgressStore.GetSessionCount());
     }
 
     void OnApplicationQuit()

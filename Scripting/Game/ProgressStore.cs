@@ -335,7 +335,9 @@ public class ProgressStore : MonoBehaviour
         return DailyCompletions;
     }
 
-    /// Records today (day of the year and year) as the day the daily round was played.
+    /// Records today (day of the year and year) as the day the daily round was played. The year
+    /// is kept too: by the day of the year alone, the round played on a date would stay blocked
+    /// on the same date of every later year.
     public static void MarkDailyPlayedToday()
     {
         DateTime today = GameClock.Now;
@@ -382,8 +384,10 @@ public class ProgressStore : MonoBehaviour
         PlayerPrefs.Save();
     }
 
-    /// Stores the live players' volumes (a volume whose player does not exist keeps its stored
-    /// value) and flushes the store.
+    /// Stores the live players' volumes and flushes the store. A volume whose player does not
+    /// exist keeps its stored value rather than becoming 1.0: the store wakes before the players,
+    /// so its first-launch reset would otherwise leave full volume in place of the default, and
+    /// any save without a player would lose the volume the player chose.
     public static void Save()
     {
         SoundPlayer sound = SoundPlayer.Instance;
@@ -395,9 +399,10 @@ public class ProgressStore : MonoBehaviour
         PlayerPrefs.Save();
     }
 
-    /// Back to a first launch: deletes the game's own entries and their hashes (entries other
-    /// parts of the system keep stay), then writes the first-run time, a session count of 0, the
-    /// default volumes and zeroed progress.
+    /// Back to a first launch: deletes the game's own entries and their hashes, then writes the
+    /// first-run time, a session count of 0, the default volumes and zeroed progress. Entries
+    /// other parts of the system keep in the same store stay: deleting every entry would drop the
+    /// game service's queued score and achievement reports and the engine's own settings.
     public static void ResetProgress()
     {
         foreach (string key in GameKeys())

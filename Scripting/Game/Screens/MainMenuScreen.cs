@@ -380,7 +380,8 @@ public class MainMenuScreen : ScreenController
     }
 
     /// The next time of day at the hour and minute that is still to come: today's, or
-    /// tomorrow's when today's has passed.
+    /// tomorrow's when today's has passed. Today's date alone would give a passed time a fire
+    /// date in the past, which the notification centre fires at once, while the player plays.
     public static System.DateTime NextReminderTime(System.DateTime now, int hour, int minute)
     {
         System.DateTime today = new System.DateTime(now.Year, now.Month, now.Day, hour, minute, 0, now.Kind);
@@ -388,7 +389,9 @@ public class MainMenuScreen : ScreenController
     }
 
     /// Schedules the reminder at a drawn time of day (9:00 to 20:58) when reminders are on and
-    /// today's daily round has not been played.
+    /// today's daily round has not been played. There is no test of the stored reminder year:
+    /// the store never reads it back and this runs once a launch, so every launch schedules
+    /// anew, as the store's value of the day of the month made it for the comparison.
     public static void ScheduleDailyReminder()
     {
         System.DateTime now = GameClock.Now;

@@ -49,7 +49,10 @@ public class SharedBackButton : MonoBehaviour
             Button.SetInteractive(true);
     }
 
-    /// Plays the tween of the button's own object again from its beginning.
+    /// Plays the tween of the button's own object again from its beginning. No script calls it:
+    /// the screens play the button's slide-in themselves (the round's HUD and every screen's
+    /// entry), and it serves a scene that names it as the message of a tween or a button. The
+    /// shipped scene names it nowhere.
     public void ReplayTween()
     {
         TweenPlayback.ResetToBeginningAndPlay(GetComponent<UITweener>(), true);

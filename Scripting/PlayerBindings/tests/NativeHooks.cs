@@ -18,6 +18,10 @@ namespace PlayerBindingTests
         /// A GUI texture on a game object of its own at the local z, covering the screen rectangle.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern GUITexture MakeGUITexture(string name, ref Rect screenRect, float z);
+
+        /// The camera's transparency sort mode as its render loop reads it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int CameraSortMode(Camera camera);
     }
 
     /// The log messages reported while it is registered.

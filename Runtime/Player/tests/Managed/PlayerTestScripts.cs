@@ -27,6 +27,21 @@ namespace PlayerTestScripts
         void LateUpdate() { Trace("LateUpdate"); }
     }
 
+    // Asks for the crash of its mode when it starts; traces what happens when the call returns.
+    public class SuicideScript : TracingScript
+    {
+        public int mode;
+
+        protected override string Label { get { return "suicide"; } }
+
+        void Start()
+        {
+            Trace("mode " + mode);
+            Application.CommitSuicide(mode);
+            Trace("returned");
+        }
+    }
+
     public class EnabledScript : TracingScript
     {
         protected override string Label { get { return "enabled"; } }

@@ -396,6 +396,31 @@ std::string Parameter(const std::string& event, const std::string& name)
     return event.substr(at, event.find('"', at) - at);
 }
 
+// Every launch opens the analytics session and logs its start with the first run's date and time
+// as the progress store keeps it and the sessions counted so far, this one included; its quit
+// ends the game service's module, which keeps its report queues.
+TEST(GamePlayThroughTest, EveryLaunchLogsItsSessionStartWithTheFirstRunAndTheCount)
+{
+    GamePlaySession session;
+    for (int launch = 1; launch <= 2; ++launch) {
+        GamePlayOptions options;
+        options.frames = kLaunchFrames;
+        ExpectCleanRun(session.Play(options));
+        const std::vector<std::string> lines = session.AnalyticsLines();
+        const std::vector<std::string> starts = EventsNamed(lines, "NewSessionStart");
+        ASSERT_EQ(static_cast<size_t>(launch), starts.size()) << Joined(lines);
+        const PropertyListValue::Dictionary entries = session.Preferences();
+        const std::string firstRun = entries.at("gq.firstRunDateTime").stringValue();
+        EXPECT_FALSE(firstRun.empty());
+        EXPECT_EQ(firstRun, Parameter(starts.back(), "firstRunDateTime"));
+        EXPECT_EQ(std::to_string(launch), Parameter(starts.back(), "numOfSessionsPlayed"));
+        // The quit message reached the bridge, which ended the game service's module: it stored
+        // both report queues.
+        EXPECT_EQ(1u, entries.count("leaderboardReportQueue"));
+        EXPECT_EQ(1u, entries.count("achievementReportQueue"));
+    }
+}
+
 // The whole game on a fresh device: the first level of the first mode, a round that three time-outs
 // end, the results, the rating question answered, back to the modes; the same level again with a
 // pause and a resume, and a replay from its results. Then a second launch on the same device.

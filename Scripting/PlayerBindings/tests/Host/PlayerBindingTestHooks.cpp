@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -117,6 +118,13 @@ MonoObject* NativeHooks_MakeGUITexture(MonoString* name, const Rectf* screenRect
     return GetScriptingWrapperForObject(element);
 }
 
+// The camera's transparency sort mode as the render loop reads it.
+int NativeHooks_CameraSortMode(MonoObject* camera)
+{
+    Camera* native = ScriptingObjectToObject<Camera>(camera);
+    return native != nullptr ? native->GetTransparencySortMode() : -1;
+}
+
 }  // namespace
 
 extern "C" void OrvelManagedTestHostPrepare()
@@ -137,4 +145,6 @@ extern "C" void OrvelManagedTestHostPrepare()
                              reinterpret_cast<const void*>(&NativeHooks_MakeMaterial));
     AddScriptingInternalCall("PlayerBindingTests.NativeHooks::MakeGUITexture",
                              reinterpret_cast<const void*>(&NativeHooks_MakeGUITexture));
+    AddScriptingInternalCall("PlayerBindingTests.NativeHooks::CameraSortMode",
+                             reinterpret_cast<const void*>(&NativeHooks_CameraSortMode));
 }
