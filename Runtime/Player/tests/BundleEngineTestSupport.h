@@ -6,6 +6,7 @@
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
@@ -31,6 +32,8 @@ inline void StartEngineWithoutGraphics(const EngineString& bundle)
 {
     const EngineString managed = JoinPath(bundle, "Data/Managed");
     RuntimeStaticInitialize();
+    // As the shell does: the runtime's start records the static modules once.
+    InstallStaticModuleRecorders();
     const bool scripting = InitializeScriptingRuntime({managed}, managed);
     InstallScriptBindings();
     if (!scripting || !PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle)) {

@@ -23,6 +23,7 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -91,6 +92,8 @@ protected:
         if (!IsScriptingRuntimeRunning())
         {
             const EngineString managed = JoinPath(BuildDataFolder(), "Managed");
+            // As the shell does: the runtime's start records the static modules once.
+            InstallStaticModuleRecorders();
             ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
         }
         ResetClassRegistryForTests();

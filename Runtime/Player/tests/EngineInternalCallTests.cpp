@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/EngineModules.h"
 #include "Runtime/ScriptBindings/ScriptBindingsRegistry.h"
 
 namespace {
@@ -91,6 +92,8 @@ protected:
     {
         const EngineString managed = JoinPath(JoinPath(ORVEL_BUILD_BUNDLE_DIR, "Data"), "Managed");
         if (!IsScriptingRuntimeRunning()) {
+            // As the shell does: the runtime's start records the static modules once.
+            InstallStaticModuleRecorders();
             ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
         }
         // The player's start registers the calls of every engine class.
