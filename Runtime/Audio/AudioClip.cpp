@@ -249,6 +249,8 @@ FMOD_MODE AudioClip::CalculateMode() const
         mode |= FMOD_CREATESTREAM;  // the sound system opens the file at the region's offset
     else if (m_Stream == kAudioCompressedInMemory && IsCompressedSampleType(m_Type))
         mode |= FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE;
+    // A clip to stream whose bytes were read inline (its file came without a resource image)
+    // streams them from memory rather than decoding them all on load.
     else if (m_Stream == kAudioCompressedInMemory || m_Stream == kAudioStreamFromResource)
         mode |= FMOD_OPENMEMORY | FMOD_CREATESTREAM;
     else
