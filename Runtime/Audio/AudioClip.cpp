@@ -570,6 +570,22 @@ bool AudioClip::IsReadyToPlay()
     return true;
 }
 
+namespace {
+/// The URL as it may be logged: without its user information, query and fragment, which can
+/// carry passwords and access tokens.
+std::string UrlWithoutCredentials(const std::string& url)
+{
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = shown.find("://");
+    const size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t path = shown.find('/', authority);
+    const size_t at = shown.rfind('@', path == std::string::npos ? std::string::npos : path);
+    if (at != std::string::npos && at >= authority)
+        shown.erase(authority, at + 1 - authority);
+    return shown;
+}
+}  // namespace
+
 bool AudioClip::InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioType)
 {
     // The extension of the URL's last path component, its ASCII letters lowered.
@@ -585,10 +601,10 @@ bool AudioClip::InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioTyp
     FMOD_SOUND_TYPE type = audioType != FMOD_SOUND_TYPE_UNKNOWN ? audioType : AudioTypeFromExtension(extension.c_str());
     if (type == FMOD_SOUND_TYPE_UNKNOWN)
     {
-        ErrorStringObject(
-            FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.", url.c_str())
-                .c_str(),
-            this);
+        ErrorStringObject(FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                                       UrlWithoutCredentials(url.c_str()).c_str())
+                              .c_str(),
+                          this);
         return false;
     }
     if (stream && (type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_MOD || type == FMOD_SOUND_TYPE_S3M ||

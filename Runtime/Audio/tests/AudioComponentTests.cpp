@@ -750,6 +750,9 @@ TEST_F(AudioComponentTest, DownloadsTheClipCannotPlayAreRefusedAndTheClipDestroy
         {"http://example.org/theme.wav", false, FMOD_SOUND_TYPE_OGGVORBIS, "Streaming of 'wav' on this platform is not supported"},
         {"http://example.org/theme", false, FMOD_SOUND_TYPE_UNKNOWN,
          "Unable to determine the audio type from the URL (http://example.org/theme) . Please specify the type."},
+        // The log leaves out what may be a password or an access token.
+        {"https://player:secret@example.org/theme?token=abc#top", false, FMOD_SOUND_TYPE_UNKNOWN,
+         "Unable to determine the audio type from the URL (https://example.org/theme) . Please specify the type."},
         {"http://example.org/tune.xm", true, FMOD_SOUND_TYPE_UNKNOWN,
          "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."},
         {"http://example.org/tune.mp3", true, FMOD_SOUND_TYPE_MOD,
