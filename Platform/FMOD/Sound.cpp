@@ -121,9 +121,19 @@ FMOD_RESULT System::CreateSoundImpl(const char* name_or_data, FMOD_MODE mode, FM
         return FMOD_ERR_INVALID_PARAM;
     if (exinfo != nullptr && exinfo->suggestedsoundtype == FMOD_SOUND_TYPE_XMA)
         return FMOD_ERR_FORMAT;
-    // Raw PCM is taken from memory only: a file's or a file callback's raw bytes are not read.
-    if ((mode & FMOD_OPENRAW) != 0 && !user && !memory)
+    // There is no hardware decoder here: a sound that asks for it is of an unsupported format,
+    // and the caller may ask again for the software decoder.
+    if (exinfo != nullptr && exinfo->suggestedsoundtype == FMOD_SOUND_TYPE_AUDIOQUEUE)
+    {
+        ++m_Stats.hardwareDecoderRequests;
         return FMOD_ERR_FORMAT;
+    }
+    const bool raw = (mode & FMOD_OPENRAW) != 0;
+    // Headerless PCM is laid out as the creation record says.
+    if (raw && exinfo == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    const RawPCMLayout rawLayout =
+        raw ? RawPCMLayout{exinfo->format, exinfo->numchannels, exinfo->defaultfrequency} : RawPCMLayout{};
 
     std::unique_ptr<Sound, SoundDeleter> created(new Sound(this));
     created->m_Mode = mode;
@@ -135,7 +145,7 @@ FMOD_RESULT System::CreateSoundImpl(const char* name_or_data, FMOD_MODE mode, FM
         created->m_UserData = exinfo->userdata;
     const bool stream = (mode & FMOD_CREATESTREAM) != 0;
 
-    if (user || (mode & FMOD_OPENRAW) != 0)
+    if (user || (raw && memory))
     {
         // PCM of the creation record's format: from a user callback, or raw bytes in memory.
         const int bytes = BytesPerSample(exinfo->format);
@@ -191,7 +201,7 @@ FMOD_RESULT System::CreateSoundImpl(const char* name_or_data, FMOD_MODE mode, FM
         size_t size = 0;
         if (userFile)
         {
-            created->m_Decoder = SoundDecoder::OpenUserFile(name_or_data, *exinfo, result);
+            created->m_Decoder = SoundDecoder::OpenUserFile(name_or_data, *exinfo, result, raw ? &rawLayout : nullptr);
         }
         else
         {
@@ -224,7 +234,7 @@ FMOD_RESULT System::CreateSoundImpl(const char* name_or_data, FMOD_MODE mode, FM
                 bytes = created->m_StreamBytes.Data();
                 size = created->m_StreamBytes.Size();
             }
-            created->m_Decoder = SoundDecoder::OpenMemory(bytes, size, result);
+            created->m_Decoder = SoundDecoder::OpenMemory(bytes, size, result, raw ? &rawLayout : nullptr);
         }
         if (!created->m_Decoder)
             return result != FMOD_OK ? result : FMOD_ERR_FORMAT;

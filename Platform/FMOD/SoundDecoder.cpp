@@ -182,21 +182,36 @@ FMOD_SOUND_FORMAT NativeFormatOf(int format)
     default: return FMOD_SOUND_FORMAT_PCMFLOAT;
     }
 }
+
+/// The library's sample subtype of a PCM format (8-bit PCM is signed); 0 for any other format.
+int RawSubtypeOf(FMOD_SOUND_FORMAT format)
+{
+    switch (format)
+    {
+    case FMOD_SOUND_FORMAT_PCM8: return SF_FORMAT_PCM_S8;
+    case FMOD_SOUND_FORMAT_PCM16: return SF_FORMAT_PCM_16;
+    case FMOD_SOUND_FORMAT_PCM24: return SF_FORMAT_PCM_24;
+    case FMOD_SOUND_FORMAT_PCM32: return SF_FORMAT_PCM_32;
+    case FMOD_SOUND_FORMAT_PCMFLOAT: return SF_FORMAT_FLOAT;
+    default: return 0;
+    }
+}
 }  // namespace
 
-std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(const uint8_t* data, size_t size, FMOD_RESULT& result)
+std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(const uint8_t* data, size_t size, FMOD_RESULT& result,
+                                                       const RawPCMLayout* raw)
 {
     std::unique_ptr<SoundDecoder> decoder(new SoundDecoder());
     decoder->m_Source.reset(new Source());
     decoder->m_Source->data = data;
     decoder->m_Source->size = sf_count_t(size);
-    if (!decoder->OpenHandle(result))
+    if (!decoder->OpenHandle(result, raw))
         return nullptr;
     return decoder;
 }
 
 std::unique_ptr<SoundDecoder> SoundDecoder::OpenUserFile(const char* name, const FMOD_CREATESOUNDEXINFO& exinfo,
-                                                         FMOD_RESULT& result)
+                                                         FMOD_RESULT& result, const RawPCMLayout* raw)
 {
     if (exinfo.useropen == nullptr || exinfo.userread == nullptr)
     {
@@ -215,14 +230,26 @@ std::unique_ptr<SoundDecoder> SoundDecoder::OpenUserFile(const char* name, const
         return nullptr;
     source.opened = true;
     source.size = fileSize;
-    if (!decoder->OpenHandle(result))
+    if (!decoder->OpenHandle(result, raw))
         return nullptr;
     return decoder;
 }
 
-bool SoundDecoder::OpenHandle(FMOD_RESULT& result)
+bool SoundDecoder::OpenHandle(FMOD_RESULT& result, const RawPCMLayout* raw)
 {
     SF_INFO info{};
+    if (raw != nullptr)
+    {
+        const int subtype = RawSubtypeOf(raw->format);
+        if (subtype == 0 || raw->channels < 1 || raw->channels > 16 || raw->frequency <= 0)
+        {
+            result = FMOD_ERR_FORMAT;
+            return false;
+        }
+        info.format = SF_FORMAT_RAW | subtype | SF_ENDIAN_LITTLE;
+        info.channels = raw->channels;
+        info.samplerate = raw->frequency;
+    }
     SNDFILE* file = sf_open_virtual(&s_VirtualIO, SFM_READ, &info, m_Source.get());
     if (file == nullptr || info.channels <= 0 || info.samplerate <= 0)
     {

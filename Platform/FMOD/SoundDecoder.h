@@ -1,6 +1,7 @@
 // Decoding of encoded sound data with libsndfile: from bytes in memory or from the user file
 // callbacks of a creation record, read as float frames (streams) or in the data's own PCM
-// format (samples). Used by one thread at a time (the sound's owner holds the system lock).
+// format (samples). Raw PCM (no header) is read in the layout the caller gives. Used by one
+// thread at a time (the sound's owner holds the system lock).
 #pragma once
 
 #include <cstddef>
@@ -16,13 +17,21 @@ int BytesPerSample(FMOD_SOUND_FORMAT format);
 /// Converts samples of a PCM format into floats in [-1, 1).
 void ConvertToFloat(FMOD_SOUND_FORMAT format, const uint8_t* source, float* destination, size_t samples);
 
+/// The layout of headerless PCM: little-endian samples of `format`, `channels` interleaved.
+struct RawPCMLayout {
+    FMOD_SOUND_FORMAT format;
+    int channels;
+    int frequency;
+};
+
 class SoundDecoder {
 public:
-    /// Over bytes that stay valid for the decoder's life.
-    static std::unique_ptr<SoundDecoder> OpenMemory(const uint8_t* data, size_t size, FMOD_RESULT& result);
+    /// Over bytes that stay valid for the decoder's life; `raw` reads them as headerless PCM.
+    static std::unique_ptr<SoundDecoder> OpenMemory(const uint8_t* data, size_t size, FMOD_RESULT& result,
+                                                    const RawPCMLayout* raw = nullptr);
     /// Over the creation record's user file callbacks (name is handed to the open callback).
     static std::unique_ptr<SoundDecoder> OpenUserFile(const char* name, const FMOD_CREATESOUNDEXINFO& exinfo,
-                                                      FMOD_RESULT& result);
+                                                      FMOD_RESULT& result, const RawPCMLayout* raw = nullptr);
     ~SoundDecoder();
 
     int Channels() const { return m_Channels; }
@@ -46,7 +55,7 @@ public:
 
 private:
     SoundDecoder() = default;
-    bool OpenHandle(FMOD_RESULT& result);
+    bool OpenHandle(FMOD_RESULT& result, const RawPCMLayout* raw);
     void KeepHeaderComplaints(void* file);
 
     std::unique_ptr<Source> m_Source;

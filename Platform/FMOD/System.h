@@ -35,6 +35,9 @@ struct FMOD_STANDIN_STATS {
     int realChannels;
     int virtualChannels;
     int stolenChannels;
+    /// Sounds asked of the device's hardware decoder (suggested type Audio Queue), which this
+    /// machine does not have.
+    int hardwareDecoderRequests;
 };
 
 namespace FMOD {

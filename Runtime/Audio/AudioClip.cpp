@@ -249,6 +249,8 @@ FMOD_MODE AudioClip::CalculateMode() const
         mode |= FMOD_CREATESTREAM;  // the sound system opens the file at the region's offset
     else if (m_Stream == kAudioCompressedInMemory && IsCompressedSampleType(m_Type))
         mode |= FMOD_OPENMEMORY | FMOD_CREATECOMPRESSEDSAMPLE;
+    // A clip to stream whose bytes were read inline (its file came without a resource image)
+    // streams them from memory rather than decoding them all on load.
     else if (m_Stream == kAudioCompressedInMemory || m_Stream == kAudioStreamFromResource)
         mode |= FMOD_OPENMEMORY | FMOD_CREATESTREAM;
     else
@@ -568,6 +570,22 @@ bool AudioClip::IsReadyToPlay()
     return true;
 }
 
+namespace {
+/// The URL as it may be logged: without its user information, query and fragment, which can
+/// carry passwords and access tokens.
+std::string UrlWithoutCredentials(const std::string& url)
+{
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = shown.find("://");
+    const size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t path = shown.find('/', authority);
+    const size_t at = shown.rfind('@', path == std::string::npos ? std::string::npos : path);
+    if (at != std::string::npos && at >= authority)
+        shown.erase(authority, at + 1 - authority);
+    return shown;
+}
+}  // namespace
+
 bool AudioClip::InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioType)
 {
     // The extension of the URL's last path component, its ASCII letters lowered.
@@ -583,10 +601,10 @@ bool AudioClip::InitFromWWW(WWW& download, bool stream, FMOD_SOUND_TYPE audioTyp
     FMOD_SOUND_TYPE type = audioType != FMOD_SOUND_TYPE_UNKNOWN ? audioType : AudioTypeFromExtension(extension.c_str());
     if (type == FMOD_SOUND_TYPE_UNKNOWN)
     {
-        ErrorStringObject(
-            FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.", url.c_str())
-                .c_str(),
-            this);
+        ErrorStringObject(FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                                       UrlWithoutCredentials(url.c_str()).c_str())
+                              .c_str(),
+                          this);
         return false;
     }
     if (stream && (type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_MOD || type == FMOD_SOUND_TYPE_S3M ||

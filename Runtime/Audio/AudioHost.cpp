@@ -19,3 +19,11 @@ bool GetAudioRigidbodyVelocity(GameObject& gameObject, Vector3f& velocity)
 {
     return s_Host.rigidbodyVelocity != nullptr && s_Host.rigidbodyVelocity(gameObject, velocity);
 }
+
+void GetAudioSessionSettings(bool& prepareForRecording, bool& overrideIPodMusic)
+{
+    prepareForRecording = false;
+    overrideIPodMusic = false;
+    if (s_Host.audioSessionSettings != nullptr)
+        s_Host.audioSessionSettings(prepareForRecording, overrideIPodMusic);
+}

@@ -25,11 +25,6 @@ class WWW;
 /// How a source or listener takes its velocity: 0 resolved on first use, 1 fixed, 2 dynamic.
 enum VelocityUpdateMode { kVelocityUpdateModeAuto = 0, kVelocityUpdateModeFixed = 1, kVelocityUpdateModeDynamic = 2 };
 
-/// Whether the game's audio session prepares for recording and overrides the music the device
-/// plays; the player installs it (its settings live above the audio module). Null: both off.
-typedef void (*AudioSessionSettingsQuery)(bool& prepareForRecording, bool& overrideIPodMusic);
-void SetAudioSessionSettingsQuery(AudioSessionSettingsQuery query);
-
 /// The sound system's session data for iOS: category, then two flags. Read by the real driver
 /// only; the stand-in ignores it.
 struct AudioSessionDriverData {

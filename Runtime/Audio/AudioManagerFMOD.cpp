@@ -12,6 +12,7 @@
 
 #include "Platform/FMOD/FMOD.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioHost.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -36,7 +37,6 @@ const char* kDeviceSwitchFailed =
 enum { kSessionAmbient = 1, kSessionSoloAmbient = 2, kSessionPlayAndRecord = 4 };
 enum { kDSPBufferCount = 4, kMaxDSPBufferSize = 16384 };
 
-AudioSessionSettingsQuery s_SessionQuery = nullptr;
 FMOD_3D_ROLLOFFCALLBACK s_RolloffCallback = nullptr;
 
 MemoryLabel LabelOfMemoryType(FMOD_MEMORY_TYPE type)
@@ -227,11 +227,6 @@ void ForEachAudioClient(int classID, Visit visit)
 }
 }  // namespace
 
-void SetAudioSessionSettingsQuery(AudioSessionSettingsQuery query)
-{
-    s_SessionQuery = query;
-}
-
 void AudioManager::SetRolloffCallback(FMOD_3D_ROLLOFFCALLBACK callback)
 {
     s_RolloffCallback = callback;
@@ -318,8 +313,7 @@ bool AudioManager::InitDriverAndSpeakerMode()
 
     bool prepareForRecording = false;
     bool overrideIPodMusic = false;
-    if (s_SessionQuery != nullptr)
-        s_SessionQuery(prepareForRecording, overrideIPodMusic);
+    GetAudioSessionSettings(prepareForRecording, overrideIPodMusic);
     m_SessionData.sessionCategory =
         prepareForRecording ? kSessionPlayAndRecord : (overrideIPodMusic ? kSessionSoloAmbient : kSessionAmbient);
     m_SessionData.forceSpeakerOutput = false;

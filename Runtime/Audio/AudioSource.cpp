@@ -39,6 +39,8 @@ const int kReverbRoomOff = -10000;
 /// Deactivation mode that keeps the groups.
 const int kDeactivateKeepGroups = 1;
 
+// The sound system's text of the failure, after the step that failed: a source has several
+// groups and filters, and the text alone would not say which one.
 void LogFMODFailure(FMOD_RESULT result, const char* what)
 {
     if (result != FMOD_OK)

@@ -258,7 +258,8 @@ Physics2DHost MakePhysics2DHost()
     return host;
 }
 
-// Audio reads the step's inverse delta time and a rigidbody's velocity through its host.
+// Audio reads the step's inverse delta time, a rigidbody's velocity and the player settings of
+// its audio session through its host.
 AudioHost MakeAudioHost()
 {
     AudioHost host;
@@ -273,6 +274,12 @@ AudioHost MakeAudioHost()
             return false;
         velocity = physics->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
         return true;
+    };
+    host.audioSessionSettings = [](bool& prepareForRecording, bool& overrideIPodMusic) {
+        if (const PlayerSettings* settings = GetPlayerSettingsPtr()) {
+            prepareForRecording = settings->prepareIOSForRecording;
+            overrideIPodMusic = settings->overrideIPodMusic;
+        }
     };
     return host;
 }

@@ -108,6 +108,9 @@ namespace OrvelEngine
         }
 
         /// Writes the elements to destination[arrayIndex] onwards.
+        // The collection interfaces' copy: the list's elements go to the destination from arrayIndex
+        // on (copying each element to its own position from arrayIndex on would drop the first ones
+        // and leave the start of the destination unwritten).
         public void CopyTo(T[] array, int arrayIndex)
         {
             Array.Copy(m_Items, 0, array, arrayIndex, m_Count);

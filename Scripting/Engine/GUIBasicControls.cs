@@ -143,7 +143,8 @@ namespace OrvelEngine
         }
 
         /// Where DrawTexture puts an image of the aspect in the rectangle (screenRect) and which part
-        /// of it (sourceRect, in texture coordinates); false, both empty, for an unknown scale mode.
+        /// of it (sourceRect, in texture coordinates); false, both empty, for an unknown scale mode
+        /// (out arguments cannot keep what the caller put in them).
         public static bool FitTextureRects(Rect position, ScaleMode scaleMode, float imageAspect,
                                            out Rect outScreenRect, out Rect outSourceRect)
         {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "Platform/FMOD/tests/SoundSystemTestSupport.h"
@@ -300,15 +302,52 @@ TEST(Mixer, BadSoundDataIsRefusedWithAFormatError)
     EXPECT_EQ(system->createSound("/nonexistent/dir/a.wav", FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_FILE_NOTFOUND);
     exinfo.cbsize = 12;
     EXPECT_EQ(system->createSound(junk, FMOD_OPENMEMORY, &exinfo, &sound), FMOD_ERR_INVALID_PARAM);
-    // Raw PCM named by a path (or read through file callbacks) is refused: its "bytes" would be
-    // the name's.
+    // Headerless samples need their layout: without a format there is none to read them in.
+    exinfo.cbsize = sizeof(exinfo);
+    exinfo.numchannels = 1;
+    exinfo.defaultfrequency = 8000;
+    EXPECT_EQ(system->createSound(junk, FMOD_OPENMEMORY | FMOD_OPENRAW, &exinfo, &sound), FMOD_ERR_FORMAT);
+    EXPECT_EQ(sound, nullptr);
+    system->release();
+}
+
+// Headerless samples named by a path are read from the file's region in the layout of the
+// creation record, as a sample or as a stream, like those in memory.
+TEST(Mixer, HeaderlessSamplesAreReadFromAFileRegion)
+{
+    FMOD::System* system = CreateOfflineSystem(8000);
+    const std::string path = SoundSystemTest::TempPath("samples.raw");
+    std::vector<short> samples(600);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = short(int(i) * 50 - 15000);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(10, 'x');
+        out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
+    }
+    FMOD_CREATESOUNDEXINFO exinfo{};
     exinfo.cbsize = sizeof(exinfo);
     exinfo.format = FMOD_SOUND_FORMAT_PCM16;
     exinfo.numchannels = 1;
     exinfo.defaultfrequency = 8000;
-    exinfo.length = 4096;
-    EXPECT_EQ(system->createSound("a.raw", FMOD_OPENRAW | FMOD_CREATESAMPLE, &exinfo, &sound), FMOD_ERR_FORMAT);
-    EXPECT_EQ(sound, nullptr);
+    exinfo.fileoffset = 10;
+    exinfo.length = unsigned(samples.size() * 2);
+    for (FMOD_MODE kind : {FMOD_MODE(FMOD_CREATESAMPLE), FMOD_MODE(FMOD_CREATESTREAM)})
+    {
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound(path.c_str(), FMOD_OPENRAW | FMOD_2D | kind, &exinfo, &sound), FMOD_OK);
+        unsigned int frames = 0;
+        sound->getLength(&frames, FMOD_TIMEUNIT_PCM);
+        EXPECT_EQ(frames, samples.size());
+        Play(system, sound);
+        system->mixOffline(256);
+        for (unsigned int k : {0u, 1u, 255u})
+            EXPECT_NEAR(LastMixLeft(system, k), samples[k] / 32768.0f, 1e-4f) << k;
+        sound->release();
+    }
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(system->createSound("/nonexistent/dir/a.raw", FMOD_OPENRAW, &exinfo, &sound), FMOD_ERR_FILE_NOTFOUND);
+    std::remove(path.c_str());
     system->release();
 }
 

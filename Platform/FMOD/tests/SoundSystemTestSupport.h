@@ -64,6 +64,12 @@ inline std::vector<unsigned char> MakeOggVorbis(const std::vector<short>& sample
     return MakeSoundFile(samples, channels, rate, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 }
 
+/// MPEG layer III bytes of interleaved samples.
+inline std::vector<unsigned char> MakeMp3(const std::vector<short>& samples, int channels, int rate)
+{
+    return MakeSoundFile(samples, channels, rate, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+}
+
 /// Deterministic test signal: a sine with a little ramp, different per channel.
 inline std::vector<short> TestSignal(int frames, int channels)
 {

@@ -750,6 +750,9 @@ TEST_F(AudioComponentTest, DownloadsTheClipCannotPlayAreRefusedAndTheClipDestroy
         {"http://example.org/theme.wav", false, FMOD_SOUND_TYPE_OGGVORBIS, "Streaming of 'wav' on this platform is not supported"},
         {"http://example.org/theme", false, FMOD_SOUND_TYPE_UNKNOWN,
          "Unable to determine the audio type from the URL (http://example.org/theme) . Please specify the type."},
+        // The log leaves out what may be a password or an access token.
+        {"https://player:secret@example.org/theme?token=abc#top", false, FMOD_SOUND_TYPE_UNKNOWN,
+         "Unable to determine the audio type from the URL (https://example.org/theme) . Please specify the type."},
         {"http://example.org/tune.xm", true, FMOD_SOUND_TYPE_UNKNOWN,
          "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."},
         {"http://example.org/tune.mp3", true, FMOD_SOUND_TYPE_MOD,
@@ -833,6 +836,43 @@ TEST_F(AudioComponentTest, ADownloadedClipWaitsForItsDownloadAndAStreamedOnePlay
     download->Release();
 }
 
+// Headerless samples of a download are read in the layout the creator gives, as a sample once
+// the download is done or as a stream while it runs; without a layout there is no sound.
+TEST_F(AudioComponentTest, RawSamplesOfADownloadPlayInTheLayoutTheyAreGiven)
+{
+    std::vector<short> samples(3000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = short(int(i) * 20 - 30000);
+    std::vector<unsigned char> bytes(samples.size() * 2);
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    TestDownload* download = new TestDownload("https://example.org/pcm");
+    download->Receive(bytes, bytes.size(), bytes.size());
+    for (bool stream : {false, true})
+    {
+        SCOPED_TRACE(stream ? "stream" : "sample");
+        FMOD::Sound* sound = manager->CreateFMODSoundFromStream(download, false, FMOD_SOUND_TYPE_RAW,
+                                                                FMOD_SOUND_FORMAT_PCM16, rate, 1, stream);
+        ASSERT_NE(sound, nullptr) << manager->GetLastErrorText();
+        unsigned int frames = 0;
+        sound->getLength(&frames, FMOD_TIMEUNIT_PCM);
+        EXPECT_EQ(frames, samples.size());
+        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+        sound->getFormat(&type, nullptr, nullptr, nullptr);
+        EXPECT_EQ(type, FMOD_SOUND_TYPE_RAW);
+        FMOD::Channel* channel = manager->PlaySound(sound, false);
+        ASSERT_NE(channel, nullptr);
+        manager->GetFMODSystem()->mixOffline(kBlock);
+        for (unsigned int k : {0u, 1u, 500u, 1023u})
+            EXPECT_NEAR(AudioTest::LastMixLeft(manager->GetFMODSystem(), k), samples[k] / 32768.0f, kMixTolerance) << k;
+        channel->stop();
+        sound->release();
+    }
+    EXPECT_EQ(manager->CreateFMODSoundFromStream(download, false, FMOD_SOUND_TYPE_RAW, FMOD_SOUND_FORMAT_NONE, 0, 0, false),
+              nullptr);
+    EXPECT_EQ(manager->GetLastErrorCode(), FMOD_ERR_FORMAT);
+    download->Release();
+}
+
 TEST_F(AudioComponentTest, OggDataBecomesAClipNamedAfterItsSourceStreamedFromMemory)
 {
     AudioModule module;
@@ -903,6 +943,83 @@ TEST_F(AudioComponentTest, StreamedClipsKeepOneInstancePerPlaybackAndReuseFinish
     EXPECT_EQ(clip->GetStreamInstanceCount(), 3) << "the stopped playback's stream is reused";
     EXPECT_TRUE(sources[0]->IsPlaying());
     EXPECT_TRUE(fourth.IsPlaying());
+}
+
+// An MPEG stream asks for the device's hardware decoder first; there is none here, so the
+// sound system finds the format unsupported and the clip is made again by the software decoder.
+// MPEG samples and other streams never ask for it.
+TEST_F(AudioComponentTest, MpegStreamsTryTheHardwareDecoderThenTheSoftwareOne)
+{
+    const std::vector<short> signal = SoundSystemTest::TestSignal(4410, 1);
+    const std::vector<unsigned char> mp3 = SoundSystemTest::MakeMp3(signal, 1, 44100);
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(signal, 1, 44100);
+    const struct {
+        const std::vector<unsigned char>* bytes;
+        FMOD_SOUND_TYPE type;
+        int loadType;
+        int hardwareRequests;
+        bool streamed;
+    } cases[] = {
+        {&mp3, FMOD_SOUND_TYPE_MPEG, kAudioStreamFromResource, 1, true},
+        {&mp3, FMOD_SOUND_TYPE_MPEG, kAudioCompressedInMemory, 0, false},
+        {&wav, FMOD_SOUND_TYPE_WAV, kAudioStreamFromResource, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", load type " << c.loadType);
+        FMOD_STANDIN_STATS before{}, after{};
+        manager->GetFMODSystem()->getStandInStats(&before);
+        AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetAudioData(c.bytes->data(), c.bytes->size());
+        clip->SetType(c.type);
+        clip->SetLoadType(c.loadType);
+        AudioTest::LogRecorder log;
+        ASSERT_TRUE(clip->LoadSound());
+        manager->GetFMODSystem()->getStandInStats(&after);
+        EXPECT_EQ(after.hardwareDecoderRequests - before.hardwareDecoderRequests, c.hardwareRequests);
+        EXPECT_EQ(clip->IsStreamed(), c.streamed);
+        EXPECT_EQ(clip->GetChannelCount(), 1);
+        EXPECT_EQ(clip->GetFrequency(), 44100);
+        AudioSource& source = NewSource(Vector3f(0, 0, 0));
+        source.SetAudioClip(clip);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop(true);
+        source.SetAudioClip(nullptr);
+        EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+        DestroyObjectForScriptTests(clip);
+    }
+}
+
+// A creation the sound system refuses as of an unsupported format is tried once more as MPEG;
+// a second refusal leaves the clip without a sound, with the sound system's reason logged.
+TEST_F(AudioComponentTest, ASoundOfAnUnsupportedFormatIsTriedOnceMoreAsMpeg)
+{
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(2048, 1), 1, 22050);
+    for (int refusals : {1, 2})
+    {
+        SCOPED_TRACE(refusals);
+        AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetName("Chime");
+        clip->SetAudioData(wav.data(), wav.size());
+        clip->SetType(FMOD_SOUND_TYPE_WAV);
+        AudioTest::LogRecorder log;
+        FMOD::StandIn::FailCall("System::createSound", FMOD_ERR_FORMAT, refusals);
+        EXPECT_EQ(clip->LoadSound(), refusals == 1);
+        EXPECT_EQ(FMOD::StandIn::TakeInjectedFailure("System::createSound"), FMOD_OK) << "no third try";
+        if (refusals == 1)
+        {
+            EXPECT_EQ(clip->GetSampleCount(), 2048u);
+            EXPECT_TRUE(log.Reports().empty()) << log.Reports().front();
+        }
+        else
+        {
+            EXPECT_EQ(clip->GetSound(), nullptr);
+            EXPECT_EQ(manager->GetLastErrorCode(), FMOD_ERR_FORMAT);
+            EXPECT_TRUE(log.Has("Unsupported file or audio format.")) << (log.Reports().empty() ? "" : log.Reports()[0]);
+        }
+        DestroyObjectForScriptTests(clip);
+    }
 }
 
 TEST_F(AudioComponentTest, AClipWhoseBytesWentToTheSoundSystemIsReadFromItsFileAfterARestart)

@@ -1,7 +1,9 @@
 // The settings managers loaded from a built first data file: player settings with the mapped
 // resolution and their checks, quality levels chosen through the preferences, the input axes'
-// key names, build settings' levels, the fixed step, and the colour space in force; a level's
-// texture quality reaches the textures, unreadable ones read again from their file.
+// key names, build settings' levels, the fixed step, the colour space in force, and the audio
+// session the sound system starts with; a level's texture quality reaches the textures,
+// unreadable ones read again from their file.
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -366,4 +368,31 @@ TEST_F(SettingsTest, TheTimeSettingsAreCheckedWhenTheyAwake)
     EXPECT_FLOAT_EQ(0.0001f, time.GetMaximumAllowedTimestep());
     EXPECT_FLOAT_EQ(0.5f, time.GetTimeScale());
     EXPECT_FLOAT_EQ(10000.0f, time.GetFixedTime().inverseDeltaTime);
+}
+
+// The audio manager starts its sound system with the session the loaded player settings ask for:
+// recording first, else the game's music alone, else mixed with the music the device plays.
+TEST_F(SettingsTest, TheSoundSystemStartsWithTheAudioSessionOfThePlayerSettings)
+{
+    struct Case {
+        bool prepareForRecording, overrideMusic;
+        int category;
+        bool mixWithOthers;
+    } cases[] = {{false, false, 1, true}, {false, true, 2, false}, {true, false, 4, true}, {true, true, 4, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.prepareForRecording << " " << c.overrideMusic);
+        Restart();
+        PlayerSettings& player = MakeInFile<PlayerSettings>("mainData", 1);
+        player.prepareIOSForRecording = c.prepareForRecording;
+        player.overrideIPodMusic = c.overrideMusic;
+        AudioManager& audio = MakeInFile<AudioManager>("mainData", 2);
+        ASSERT_EQ("", WriteAndLoad({&player, &audio}));
+        AudioManager* loaded = GetAudioManagerIfExists();
+        ASSERT_NE(nullptr, loaded);
+        ASSERT_NE(nullptr, loaded->GetFMODSystem());
+        EXPECT_EQ(c.category, loaded->GetSessionDriverData().sessionCategory);
+        EXPECT_FALSE(loaded->GetSessionDriverData().forceSpeakerOutput);
+        EXPECT_EQ(c.mixWithOthers, loaded->GetSessionDriverData().forceMixWithOthers);
+    }
 }
