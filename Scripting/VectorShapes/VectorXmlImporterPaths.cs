@@ -170,7 +170,7 @@ namespace OrvelVectorShapes
                 FinishSubpath(element, element.GetLastShape(), false);
             element.transformText = "";
             if (mergeHoles)
-                HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null);
+                HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null, m_Context != null ? m_Context.warnings : null);
         }
 
         // Commands the reader does not draw are skipped with their numbers; their end points are

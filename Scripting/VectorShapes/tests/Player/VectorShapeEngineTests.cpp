@@ -102,7 +102,7 @@ TEST(VectorShapeEngineChecks, DrawingImporterOmissionsInACommaDecimalLocale)
 {
     ExpectAllPassed("VectorXmlImporterOmissionChecks", 4, "LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8");
 }
-TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 4); }
+TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 6); }
 TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
