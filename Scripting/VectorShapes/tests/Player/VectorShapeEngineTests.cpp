@@ -77,7 +77,7 @@ TEST(VectorShapeEngineChecks, Component) { ExpectAllPassed("VectorShapeComponent
 TEST(VectorShapeEngineChecks, Settings) { ExpectAllPassed("VectorShapeSettingsChecks", 7); }
 TEST(VectorShapeEngineChecks, Operations) { ExpectAllPassed("VectorShapeOperationChecks", 7); }
 TEST(VectorShapeEngineChecks, Geometry) { ExpectAllPassed("VectorShapeGeometryChecks", 6); }
-TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 2); }
+TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 3); }
 TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 18); }
 TEST(VectorShapeEngineChecks, Style) { ExpectAllPassed("VectorShapeStyleChecks", 2); }
 TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 9); }
