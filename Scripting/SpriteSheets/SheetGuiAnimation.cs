@@ -86,8 +86,9 @@ namespace OrvelSpriteSheets
             return frames[current - 1].GetUnitHeight() * scale;
         }
 
-        // With loop every frame is drawn in turn (1 to the frame count, then 1 again); without, the run
-        // ends on the last frame.
+        // With loop every frame is drawn in turn (1 to the frame count, then 1 again): stepping back
+        // to 1 once the count is reached would never draw a looping animation's last frame.
+        // Without loop the run ends on the last frame.
         IEnumerator Playback(int routine)
         {
             while (playing && routine == run) {

@@ -244,6 +244,8 @@ namespace OrvelSpriteSheets
             return -1;
         }
 
+        // A word with an exponent reads as the float it writes: read as an integer it would not
+        // parse and give 0 (1e5 as 0), a plainly wrong size or scale.
         public object ParseNumber()
         {
             string word = NextWord();

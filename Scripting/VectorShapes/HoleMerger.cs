@@ -16,6 +16,13 @@
 // tests run only for sub-paths whose boxes meet, each hole's samples are taken once, and the
 // outer's samples once per bridge, in a grid that the nearest-hole search and the bridge look up.
 // Which sub-paths become holes, their order and their bridges are those of the tests of every pair.
+// Two costs still grow with the square of the element: the tests of each sub-path against the
+// later ones, and the bridges, each of which resamples the whole grown outline. Both are bounded
+// far beyond what a real drawing reaches (the world map's largest element has 152 sub-paths),
+// so that a drawing from a file or a download cannot stall the player for minutes: only the first
+// kMostSubPaths sub-paths of an element take part, and the bridges of one element stop once they
+// would resample more than kMostBridgedPoints outline points in all. What is left stays a shape of
+// its own, and the drawing's warnings name the element once.
 using System.Collections.Generic;
 using OrvelEngine;
 
@@ -31,20 +38,49 @@ namespace OrvelVectorShapes
         const int kFewestSamples = 10;
         // A hole whose last point lies this close to its first is closed already.
         const float kClosingDistance = 0.0001f;
+        /// Sub-paths of one element that take part in the merge; the later ones stay as drawn.
+        /// The tests of these against one another take about a second at most.
+        public const int kMostSubPaths = 2048;
+        /// Outline points the bridges of one element may resample in all (each bridge samples the
+        /// outline as it has grown so far): half a second of bridging, some 500 small holes in one
+        /// shape. The holes left over stay shapes of their own.
+        public const long kMostBridgedPoints = 1000000;
+
+        const string kTooManySubPathsKind = "holes-subpaths";
+        static readonly string kTooManySubPaths = "holes are merged only among its first " + kMostSubPaths +
+                                                  " sub-paths: the later ones are drawn as shapes of their own";
+        const string kTooManyBridgesKind = "holes-bridges";
+        static readonly string kTooManyBridgesHead = "holes are merged only until their bridges have resampled " + kMostBridgedPoints +
+                                                     " outline points: ";
+        const string kTooManyBridgesTail = " of its holes are drawn as shapes of their own";
+        static readonly string kTooManyBridges = kTooManyBridgesHead + "the others are drawn as shapes of their own";
 
         /// Merges the holes of the element's shapes; a merged hole's object leaves the list of
         /// made objects (when given) and its parent at once and is destroyed.
         public static void MergeHoles(ImportElement element, List<GameObject> made)
         {
+            MergeHoles(element, made, null);
+        }
+
+        /// As above; where the merge is cut short, the drawing's warnings (when given) say so for
+        /// the element they are reading.
+        public static void MergeHoles(ImportElement element, List<GameObject> made, ImportWarnings warnings)
+        {
             List<ImportShape> shapes = element.shapes;
             if (shapes == null || shapes.Count < 2)
                 return;
+            // The sub-paths past the first kMostSubPaths are neither outer shapes nor candidates;
+            // as the merged holes leave the list, the count of those taking part falls with them.
+            int taking = System.Math.Min(shapes.Count, kMostSubPaths);
+            if (taking < shapes.Count && warnings != null)
+                warnings.Dropped(kTooManySubPathsKind, kTooManySubPaths);
+            var budget = new BridgeBudget();
             // Only an outer shape changes, and it is not read again once its pass is over; only
             // holes are destroyed, and they leave the list, so a shape alive now stays alive.
-            var outlines = new List<HoleOutline>(shapes.Count);
-            foreach (ImportShape shape in shapes)
-                outlines.Add(IsAlive(shape.spline) ? new HoleOutline(WorldPolygon(shape.spline)) : null);
-            for (int i = 0; i < shapes.Count - 1; ++i)
+            var outlines = new List<HoleOutline>(taking);
+            for (int i = 0; i < taking; ++i)
+                outlines.Add(IsAlive(shapes[i].spline) ? new HoleOutline(WorldPolygon(shapes[i].spline)) : null);
+            for (int i = 0; i < taking - 1; ++i)
             {
                 ISpline outer = shapes[i].spline;
                 if (outlines[i] == null)
@@ -53,7 +89,7 @@ namespace OrvelVectorShapes
                 // that is.
                 HoleOutline outerOutline = outlines[i];
                 var candidates = new List<int>();
-                for (int j = i + 1; j < shapes.Count; ++j)
+                for (int j = i + 1; j < taking; ++j)
                 {
                     ISpline spline = shapes[j].spline;
                     if (outlines[j] != null && outlines[j].Meets(outerOutline) && !ReferenceEquals(spline, outer))
@@ -66,7 +102,7 @@ namespace OrvelVectorShapes
                     splines.Add(shapes[j].spline);
                     candidateOutlines.Add(outlines[j]);
                 }
-                List<int> keys = CollectHoles(outer, outerOutline, candidates, splines, candidateOutlines);
+                List<int> keys = CollectHoles(outer, outerOutline, candidates, splines, candidateOutlines, budget);
                 for (int k = keys.Count - 1; k >= 0; --k)
                 {
                     GameObject hole = shapes[keys[k]].spline.GetGameObject();
@@ -76,7 +112,26 @@ namespace OrvelVectorShapes
                     SceneUtility.DestroyObjectWithMeshes(hole);
                     shapes.RemoveAt(keys[k]);
                     outlines.RemoveAt(keys[k]);
+                    --taking;
                 }
+            }
+            if (budget.leftOver > 0 && warnings != null)
+                warnings.Dropped(kTooManyBridgesKind, kTooManyBridgesHead + budget.leftOver + kTooManyBridgesTail, kTooManyBridges);
+        }
+
+        // What the bridges of one element have resampled, and the holes they left unbridged.
+        sealed class BridgeBudget
+        {
+            public long spent;
+            public int leftOver;
+
+            /// Whether a bridge that resamples this many points still fits; it is then counted.
+            public bool Take(int points)
+            {
+                if (spent + points > kMostBridgedPoints)
+                    return false;
+                spent += points;
+                return true;
             }
         }
 
@@ -93,12 +148,14 @@ namespace OrvelVectorShapes
                 splines.Add(candidate.Value);
                 outlines.Add(new HoleOutline(WorldPolygon(candidate.Value)));
             }
-            return CollectHoles(outer, new HoleOutline(WorldPolygon(outer)), keys, splines, outlines);
+            return CollectHoles(outer, new HoleOutline(WorldPolygon(outer)), keys, splines, outlines, null);
         }
 
-        // The candidates' keys ascend; splines and outlines are theirs, in the same order.
+        // The candidates' keys ascend; splines and outlines are theirs, in the same order. With a
+        // budget, bridging stops where the next bridge would overdraw it: the keys returned are
+        // those of the holes bridged, in ascending order.
         static List<int> CollectHoles(ISpline outer, HoleOutline outerOutline, List<int> candidates, List<ISpline> splines,
-                                      List<HoleOutline> outlines)
+                                      List<HoleOutline> outlines, BridgeBudget budget)
         {
             var keys = new List<int>();
             var holes = new List<ISpline>();
@@ -122,17 +179,34 @@ namespace OrvelVectorShapes
                 float[] unused;
                 holeSamples.Add(WorldSamples(hole, out unused));
             }
+            var holeKeys = keys;
+            keys = new List<int>(holeKeys.Count);
             while (holes.Count > 0)
             {
+                if (budget != null && !budget.Take(SampleCount(outer) + holes.Count))
+                {
+                    budget.leftOver += holes.Count;
+                    break;
+                }
                 float[] outerParameters;
                 Vector3[] outerSamples = WorldSamples(outer, out outerParameters);
                 SampleGrid grid = SampleGrid.Of(outerSamples);
                 int k = FindNearestHole(outer, holes, outerSamples, grid, holeSamples);
                 BridgeHole(outer, holes[k], outerSamples, outerParameters, grid);
+                keys.Add(holeKeys[k]);
                 holes.RemoveAt(k);
                 holeSamples.RemoveAt(k);
+                holeKeys.RemoveAt(k);
             }
+            keys.Sort();
             return keys;
+        }
+
+        // The samples WorldSamples takes of the spline.
+        static int SampleCount(ISpline spline)
+        {
+            int points = spline.GetShape().spline.points.Length;
+            return points > kFewestSamples ? points : kFewestSamples;
         }
 
         /// Whether the spline lies inside some candidate other than itself.

@@ -8,7 +8,7 @@ using OrvelEngine;
 
 namespace OrvelVectorShapes
 {
-    public class ShapeMagnet : MonoBehaviour
+    public class ShapeMagnet : MonoBehaviour, IShapeGroupHolder
     {
         const string kNoGroupStart = "Shape magnet '";
         const string kNoGroupEnd = "' has no shape group above it; it bends nothing";

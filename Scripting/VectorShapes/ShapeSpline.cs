@@ -3,6 +3,7 @@
 // [0, 1) gives each segment an equal share 1/N. Parameters and indices outside their range wrap.
 // The points are a serialized field of the shape; the caches are rebuilt and never stored.
 using System;
+using System.Collections.Generic;
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -592,6 +593,18 @@ namespace OrvelVectorShapes
         static Vector3 Flatten(Vector3 v)
         {
             return v.z == 0f || Mathf.Approximately(v.z, 0f) ? v : new Vector3(v.x, v.y, 0f);
+        }
+
+        /// Appends the points after the last one, in their order, in one new ring: the same ring as
+        /// inserting them one by one at the end, without a new array per point.
+        public void AppendPoints(List<ShapeSplinePoint> added)
+        {
+            if (added.Count == 0)
+                return;
+            var ring = new ShapeSplinePoint[points.Length + added.Count];
+            Array.Copy(points, ring, points.Length);
+            added.CopyTo(ring, points.Length);
+            points = ring;
         }
 
         void InsertAt(int index, ShapeSplinePoint point)

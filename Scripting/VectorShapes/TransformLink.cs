@@ -55,9 +55,13 @@ namespace OrvelVectorShapes
         {
             targetGroup = target.GetComponent<ShapeGroup>();
             targetShape = target.GetComponent<VectorShape>();
+            // The components that work on a group of their object: the pivot tool, the density
+            // controller and the magnet, the first of them found.
             Component holder = target.GetComponent<GroupPivot>();
             if (holder == null)
                 holder = target.GetComponent<DensityController>();
+            if (holder == null)
+                holder = target.GetComponent<ShapeMagnet>();
             targetRefreshComponent = holder;
         }
 

@@ -2,6 +2,7 @@
 // width edits wrap the index into the ring; the SetPoint... edits index the point array directly,
 // so an index outside it fails before anything changes. Curve parameters in [0, 1] are scaled by
 // the parameter range, which leaves out the closing segment of an open shape.
+using System.Collections.Generic;
 using OrvelEngine;
 
 namespace OrvelVectorShapes
@@ -179,8 +180,37 @@ namespace OrvelVectorShapes
 
         public void SetOutCtrlWorldPosition(int index, Vector3 worldPosition)
         {
-            ShapeSplinePoint point = WrappedPoint(index);
+            SetOutCtrlWorldPosition(WrappedPoint(index), worldPosition);
+        }
+
+        // The forms of the handle, flag and position operations on a point object, for points
+        // read for the shape that are not in its spline yet (the importer's sub-path).
+        internal void SetOutCtrlWorldPosition(ShapeSplinePoint point, Vector3 worldPosition)
+        {
             SetOutHandle(point, ToLocal(worldPosition) - point.position);
+        }
+
+        internal static void SetOutCtrl(ShapeSplinePoint point, Vector3 handle)
+        {
+            SetOutHandle(point, handle);
+        }
+
+        internal static void SetNatural(ShapeSplinePoint point, bool natural)
+        {
+            point.natural = natural;
+            if (natural)
+                point.outCtrl = -point.inCtrl;
+        }
+
+        internal Vector3 GetPointWorldPosition(ShapeSplinePoint point)
+        {
+            return ToWorld(point.position);
+        }
+
+        /// Appends the points to the spline in one piece (AddPoint at the end for each, in order).
+        internal void AppendPoints(List<ShapeSplinePoint> added)
+        {
+            Spline.AppendPoints(added);
         }
 
         public void SetInCtrlPosition(int index, Vector3 localPosition)
@@ -393,10 +423,7 @@ namespace OrvelVectorShapes
 
         public void SetNatural(int index, bool natural)
         {
-            ShapeSplinePoint point = WrappedPoint(index);
-            point.natural = natural;
-            if (natural)
-                point.outCtrl = -point.inCtrl;
+            SetNatural(WrappedPoint(index), natural);
         }
 
         public float GetOutlineWidthAt(float t)

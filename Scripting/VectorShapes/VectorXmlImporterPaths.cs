@@ -27,6 +27,9 @@ namespace OrvelVectorShapes
         const string kSkippedCommandTail = " is not one the importer reads and is skipped";
         const string kLeadingNumbers = "its path data before the first command is skipped";
 
+        // The points of the sub-path being read, until its shape takes them.
+        readonly SubPathPoints m_SubPath = new SubPathPoints();
+
         /// Each command letter with its argument text; text before the first letter is a token of
         /// its own.
         public static IEnumerable<string> SplitPathCommands(string text)
@@ -112,6 +115,22 @@ namespace OrvelVectorShapes
 
         void ParsePathData(ImportElement element, XmlAttribute attribute, bool useId)
         {
+            try
+            {
+                ReadPathData(element, attribute, useId);
+            }
+            finally
+            {
+                // An error ends the import; the shape keeps the points read before it.
+                m_SubPath.Commit();
+            }
+            element.transformText = "";
+            if (mergeHoles)
+                HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null, m_Context != null ? m_Context.warnings : null);
+        }
+
+        void ReadPathData(ImportElement element, XmlAttribute attribute, bool useId)
+        {
             string text = attribute.Value.TrimEnd();
             bool first = true;
             bool finished = false;
@@ -168,9 +187,6 @@ namespace OrvelVectorShapes
             }
             if (!finished)
                 FinishSubpath(element, element.GetLastShape(), false);
-            element.transformText = "";
-            if (mergeHoles)
-                HoleMerger.MergeHoles(element, m_Context != null ? m_Context.createdObjects : null);
         }
 
         // Commands the reader does not draw are skipped with their numbers; their end points are
@@ -228,18 +244,18 @@ namespace OrvelVectorShapes
         {
             if (numbers.Count % 6 != 0)
                 throw new FormatException(kShortCurve + numbers.Count);
-            ISpline spline = element.GetLastShape().spline;
+            VectorShape shape = CurrentShape(element);
             for (int i = 0; i < numbers.Count; i += 6)
             {
                 // A curve that opens a shape has no point before it whose handle it could set.
                 if (element.pointIndex > 0)
                 {
-                    ISplinePoint previous = spline.GetPoint(element.pointIndex - 1);
+                    ShapeSplinePoint previous = m_SubPath.Point(shape, element.pointIndex - 1);
                     var first = new Vector3(numbers[i], -numbers[i + 1], 0f);
                     if (relative)
-                        previous.SetOutCtrl(first);
+                        VectorShape.SetOutCtrl(previous, first);
                     else
-                        previous.SetOutCtrlWorldPosition(first);
+                        shape.SetOutCtrlWorldPosition(previous, first);
                 }
                 var end = new Vector3(numbers[i + 4], -numbers[i + 5], 0f);
                 var second = new Vector3(numbers[i + 2], -numbers[i + 3], 0f);
@@ -256,10 +272,10 @@ namespace OrvelVectorShapes
         {
             if (numbers.Count % 4 != 0)
                 throw new FormatException(kShortCurve + numbers.Count);
-            ISpline spline = element.GetLastShape().spline;
+            VectorShape shape = CurrentShape(element);
             bool opensShape = element.pointIndex <= 0;
             if (!opensShape)
-                spline.GetPoint(element.pointIndex - 1).SetNatural(true);
+                VectorShape.SetNatural(m_SubPath.Point(shape, element.pointIndex - 1), true);
             for (int i = 0; i < numbers.Count; i += 4)
             {
                 var end = new Vector3(numbers[i + 2], -numbers[i + 3], 0f);
@@ -270,27 +286,35 @@ namespace OrvelVectorShapes
                 element.pointIndex += 1;
                 element.currentPoint = end;
             }
-            if (opensShape && spline.GetPointCount() > 0)
-                spline.GetPoint(element.pointIndex % spline.GetPointCount()).SetNatural(true);
+            int count = m_SubPath.Count(shape);
+            if (opensShape && count > 0)
+                VectorShape.SetNatural(m_SubPath.Point(shape, element.pointIndex % count), true);
+        }
+
+        // The shape the points of the sub-path being read go to.
+        static VectorShape CurrentShape(ImportElement element)
+        {
+            return element.GetLastShape().spline.GetShape();
         }
 
         void AddPathPoint(ImportElement element, Vector3 inCtrl, Vector3 position)
         {
-            element.GetLastShape().spline.AddPoint(element.pointIndex, position, inCtrl, Vector3.zero, 1f, false);
+            m_SubPath.Add(CurrentShape(element), element.pointIndex, position, inCtrl);
         }
 
         void StraightenLastSegment(ImportElement element)
         {
             if (element.pointIndex <= 0)
                 return;
-            ISpline spline = element.GetLastShape().spline;
-            ISplinePoint previous = spline.GetPoint(element.pointIndex - 1);
-            ISplinePoint current = spline.GetPoint(element.pointIndex);
-            previous.SetOutCtrlWorldPosition((previous.GetWorldPosition() + current.GetWorldPosition()) / 2f);
+            VectorShape shape = CurrentShape(element);
+            ShapeSplinePoint previous = m_SubPath.Point(shape, element.pointIndex - 1);
+            ShapeSplinePoint current = m_SubPath.Point(shape, element.pointIndex);
+            shape.SetOutCtrlWorldPosition(previous, (shape.GetPointWorldPosition(previous) + shape.GetPointWorldPosition(current)) / 2f);
         }
 
         void FinishSubpath(ImportElement element, ImportShape shape, bool keepTransform)
         {
+            m_SubPath.Commit();
             ISpline spline = shape.spline;
             if (spline.GetPointCount() == 0)
             {

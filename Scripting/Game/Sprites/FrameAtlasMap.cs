@@ -1,4 +1,5 @@
-// Which atlas holds a frame, for moving sprites between atlases. Filled by the game.
+// Which atlas holds a frame, for moving sprites between atlases (SpriteAtlasSwitcher). The game's
+// content ships no sprite-sheet atlases, so nothing adds pairs yet: a frame not added reads as no atlas.
 using System;
 using System.Collections.Generic;
 

@@ -55,7 +55,7 @@ void WorldMapParseFrame(benchmark::State& state)
 }
 BENCHMARK(WorldMapParseFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-const char* const kLayouts[] = {"apart", "sieve", "nested"};
+const char* const kLayouts[] = {"apart", "sieve", "nested", "ring"};
 
 // Args: the layout (0 apart, 1 sieve, 2 nested), the number of sub-paths, holes merged (1) or not.
 void SubPathsParseFrame(benchmark::State& state)
@@ -65,10 +65,18 @@ void SubPathsParseFrame(benchmark::State& state)
     state.SetLabel(layout + (state.range(2) != 0 ? ", holes merged" : ", holes off"));
 }
 BENCHMARK(SubPathsParseFrame)
-    ->ArgsProduct({{0, 1, 2}, {500, 2000}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {500, 2000, 8000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Arg: the points of the one sub-path of the path, round a circle.
+void RingParseFrame(benchmark::State& state)
+{
+    ParseFrame(state, "ORVEL_IMPORT_SUBPATHS='ring " + std::to_string(state.range(0)) + "'", false);
+    state.SetLabel("one sub-path");
+}
+BENCHMARK(RingParseFrame)->Arg(5000)->Arg(20000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void EntityBombRefusal(benchmark::State& state)
 {

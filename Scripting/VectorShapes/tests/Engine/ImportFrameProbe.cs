@@ -4,7 +4,7 @@
 // "parse-frame-ms <ms>", the objects left as "objects <count>". The drawing is the content
 // packages' world map, or, when ORVEL_IMPORT_SUBPATHS is "<layout> <count>", one path of that
 // many square sub-paths: "apart" side by side in rows, "sieve" one square around all the
-// others, "nested" each inside the one before.
+// others, "nested" each inside the one before; or, for "ring", one sub-path of that many points.
 using System;
 using System.Collections;
 using System.Diagnostics;
@@ -51,6 +51,18 @@ namespace OrvelVectorShapesTests
             int count = int.Parse(fields[1], CultureInfo.InvariantCulture);
             int columns = Math.Max(1, (int)Math.Ceiling(Math.Sqrt(count)));
             var d = new StringBuilder();
+            if (layout == "ring")
+            {
+                // One sub-path of that many points round a circle.
+                d.Append('M');
+                for (int i = 0; i < count; ++i)
+                {
+                    double angle = 2.0 * Math.PI * i / count;
+                    d.AppendFormat(CultureInfo.InvariantCulture, "{0}{1:F3},{2:F3}", i == 0 ? "" : " L", 1000.0 * Math.Cos(angle), 1000.0 * Math.Sin(angle));
+                }
+                d.Append(" Z");
+                return kHead + "<path d=\"" + d + "\"/>" + kTail;
+            }
             if (layout == "sieve")
             {
                 int rows = (count - 1 + columns - 1) / columns;

@@ -250,6 +250,14 @@ namespace OrvelVectorShapesTests
             link.targetGroup = null;
             link.SetTarget(target.gameObject);
             Assert.IsTrue(link.targetGroup == null, "setting the same target again reads nothing");
+
+            // A target whose magnet works on a group has that group refreshed after each step.
+            GameObject magnetised = Make("Magnetised");
+            magnetised.AddComponent<ShapeMagnet>().group = target;
+            target.refreshing = false;
+            link.SetTarget(magnetised);
+            link.Step();
+            Assert.IsTrue(target.refreshing, "the magnet's group refreshes after the step");
         }
 
         [EngineCheck]

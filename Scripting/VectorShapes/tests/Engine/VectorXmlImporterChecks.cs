@@ -43,6 +43,9 @@ namespace OrvelVectorShapesTests
             // A last point within 1e-4 of the first closes the shape.
             new PathCase("M0,0 L10,0 L10,10 L0.00005,0", true, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0)),
             new PathCase("M0,0 L1e1,0 L10-10", false, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, 10, 0)),
+            // A line after a close command without a move goes on the closed shape.
+            new PathCase("M0,0 L10,0 L10,10 Z L20,20", true, new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(10, -10, 0),
+                         new Vector3(20, -20, 0)),
         };
 
         [EngineCheck]
@@ -78,6 +81,30 @@ namespace OrvelVectorShapesTests
                 Near(-0.1f * i, made.transform.position.z, 1e-5f, "depth of shape " + i);
                 Assert.IsTrue(made.name.Contains(i.ToString()), "shape " + i + " is numbered: " + made.name);
             }
+            Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
+        // The handles the path reader sets while it reads a sub-path: a curve's first control point
+        // as the out handle of the point before it, its second as the in handle of its end, a smooth
+        // curve mirroring the handle before it, and a straight line pointing the out handle before it
+        // at the line's middle.
+        [EngineCheck]
+        public IEnumerator CurvesAndLinesSetTheHandlesOfTheirPoints()
+        {
+            ListenToLog();
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "handles.svg",
+                                               "<path fill=\"none\" stroke=\"#000000\" d=\"M0,0 C0,10 10,10 10,0 S20,-10 20,0 L30,0\"/>");
+            while (import.MoveNext())
+                yield return import.Current;
+            ISpline spline = SplineOf(importer.createdObjects[0]);
+            ExpectPoints(spline, new[] { new Vector3(0, 0, 0), new Vector3(10, 0, 0), new Vector3(20, 0, 0), new Vector3(30, 0, 0) }, "points");
+            Near(new Vector3(0, -10, 0), spline.GetPoint(0).GetOutCtrl(), 1e-5f, "the curve's first control point");
+            Near(new Vector3(0, -10, 0), spline.GetPoint(1).GetInCtrl(), 1e-5f, "the curve's second control point");
+            Assert.IsTrue(spline.GetPoint(1).GetNatural(), "the smooth curve makes the point before it natural");
+            Near(new Vector3(0, 10, 0), spline.GetPoint(1).GetOutCtrl(), 1e-5f, "its out handle mirrors its in handle");
+            Near(new Vector3(0, 10, 0), spline.GetPoint(2).GetInCtrl(), 1e-5f, "the smooth curve's control point");
+            Near(new Vector3(5, 0, 0), spline.GetPoint(2).GetOutCtrl(), 1e-5f, "the line points the handle before it at its middle");
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
 

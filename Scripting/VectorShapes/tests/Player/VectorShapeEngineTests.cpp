@@ -77,7 +77,7 @@ TEST(VectorShapeEngineChecks, Component) { ExpectAllPassed("VectorShapeComponent
 TEST(VectorShapeEngineChecks, Settings) { ExpectAllPassed("VectorShapeSettingsChecks", 7); }
 TEST(VectorShapeEngineChecks, Operations) { ExpectAllPassed("VectorShapeOperationChecks", 7); }
 TEST(VectorShapeEngineChecks, Geometry) { ExpectAllPassed("VectorShapeGeometryChecks", 6); }
-TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 2); }
+TEST(VectorShapeEngineChecks, CameraWatcher) { ExpectAllPassed("ShapeCameraWatcherChecks", 3); }
 TEST(VectorShapeEngineChecks, Mesh) { ExpectAllPassed("VectorShapeMeshChecks", 18); }
 TEST(VectorShapeEngineChecks, Style) { ExpectAllPassed("VectorShapeStyleChecks", 2); }
 TEST(VectorShapeEngineChecks, Physics) { ExpectAllPassed("VectorShapePhysicsChecks", 9); }
@@ -92,7 +92,7 @@ TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks"
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 TEST(VectorShapeEngineChecks, VerboseLog) { ExpectAllPassed("ShapeLogChecks", 1); }
-TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 13); }
+TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 14); }
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
 TEST(VectorShapeEngineChecks, DrawingImporterTransforms) { ExpectAllPassed("VectorXmlImporterTransformChecks", 3); }
 TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 4); }
@@ -102,7 +102,7 @@ TEST(VectorShapeEngineChecks, DrawingImporterOmissionsInACommaDecimalLocale)
 {
     ExpectAllPassed("VectorXmlImporterOmissionChecks", 4, "LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8");
 }
-TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 4); }
+TEST(VectorShapeEngineChecks, HoleMerging) { ExpectAllPassed("HoleMergerChecks", 6); }
 TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChecks", 5); }
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
