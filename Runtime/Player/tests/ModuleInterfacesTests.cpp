@@ -62,7 +62,6 @@ TEST(ModuleInterfaces, TheCanvasModuleIsRecordedAmongTheStaticModules)
     ASSERT_EQ(int(kStaticModuleCount), GetStaticModuleCount());
     EXPECT_EQ(&RegisterCanvasModuleClasses, GetStaticModule(kCanvasModule).registerClasses);
     EXPECT_NE(nullptr, GetStaticModule(kCanvasModule).registerInternalCalls);
-    for (int module = 0; module < kStaticModuleCount; ++module)
-        SetStaticModuleRecorder(StaticModule(module), nullptr);
+    // The recorders stay as the engine installs them; the table is made again on its next use.
     ResetStaticModulesForTests();
 }
