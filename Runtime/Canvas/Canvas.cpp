@@ -58,9 +58,12 @@ Canvas::Canvas(MemoryLabel label) : Behaviour(label)
 
 Canvas::~Canvas()
 {
-    // Destroyed while still in the hierarchy (or holding children): nothing may keep pointing here.
-    // The game objects around may be half destroyed already, so nothing is searched.
-    LeaveHierarchy(false);
+    // Destroyed without the engine's destruction steps (or still holding children): nothing may
+    // keep pointing here. The game objects around may be half destroyed already, so nothing is
+    // searched.
+    m_Destroying = true;
+    LeaveParent();
+    HandOnChildren(false);
     ReleaseCanvasBatches(m_Batches);
     m_RenderList.Release();
 }
@@ -77,12 +80,9 @@ Canvas* Canvas::FindParentCanvas() const
         for (int c = 0; c < ancestor->GetComponentCount(); ++c)
         {
             Component* component = ancestor->GetComponentPtrAtIndex(c);
-            if (component != nullptr && component->IsDerivedFrom(kClassID))
-            {
-                Canvas* canvas = static_cast<Canvas*>(component);
-                if (canvas->IsAddedToManager() && !canvas->m_Leaving)
-                    return canvas;
-            }
+            if (component != nullptr && component->IsDerivedFrom(kClassID) &&
+                !static_cast<Canvas*>(component)->m_Destroying)
+                return static_cast<Canvas*>(component);
         }
     }
     return nullptr;
@@ -142,10 +142,8 @@ void Canvas::UpdateParentCanvas()
             roots->Sort();
 }
 
-void Canvas::LeaveHierarchy(bool searchAbove)
+void Canvas::LeaveParent()
 {
-    m_Leaving = true;
-    Canvas* next = m_ParentCanvas;
     if (m_ParentCanvas != nullptr)
     {
         m_ParentCanvas->RemoveChild(this);
@@ -156,21 +154,22 @@ void Canvas::LeaveHierarchy(bool searchAbove)
             roots->Remove(this);
     m_ParentCanvas = nullptr;
     m_InRootList = false;
+}
 
-    // The nested canvases go to the next canvas above, or become top-level canvases.
+void Canvas::HandOnChildren(bool search)
+{
     std::vector<Canvas*> children;
     children.swap(m_Children);
     for (Canvas* child : children)
     {
         child->m_ParentCanvas = nullptr;
         child->m_InRootList = false;
-        if (next != nullptr || !searchAbove)
-            child->SetParentCanvas(next);
-        else
+        if (search)
             child->UpdateParentCanvas();
+        else
+            child->SetParentCanvas(nullptr);
         child->MarkForGathering();
     }
-    m_Leaving = false;
 }
 
 void Canvas::ReclaimNestedCanvases()
@@ -221,6 +220,8 @@ void Canvas::UpdateScreenLayout()
 
 void Canvas::OnTransformChanged(int flags)
 {
+    // A disabled canvas is in no list and joins one only when it is enabled again: moving it
+    // must not put it back into the top-level list, where it would be drawn.
     if ((flags & ChangeParent) != 0 && IsAddedToManager())
         UpdateParentCanvas();
     StoreWorldToLocal();
@@ -251,6 +252,8 @@ void Canvas::AwakeAfterLoad(AwakeFromLoadMode mode)
 void Canvas::AddToManager()
 {
     UpdateParentCanvas();
+    // A canvas added above enabled canvases is now the nearest canvas above them: they move under
+    // it, as they would had it been there when they were enabled.
     ReclaimNestedCanvases();
     UpdateScreenLayout();
     StoreWorldToLocal();
@@ -259,11 +262,21 @@ void Canvas::AddToManager()
         m_ParentCanvas->MarkForGathering();
 }
 
+// The nested canvases stay in children, still pointing here: they are not drawn while this
+// canvas is disabled and are drawn again, in their places, once it is enabled.
 void Canvas::RemoveFromManager()
 {
-    LeaveHierarchy(true);
+    LeaveParent();
     ReleaseCanvasBatches(m_Batches);
     m_RenderList.Release();
+}
+
+// The hierarchy is still whole here: the nested canvases find the next canvas above this one.
+void Canvas::WillBeDestroyed()
+{
+    Super::WillBeDestroyed();
+    m_Destroying = true;
+    HandOnChildren(true);
 }
 
 Canvas* Canvas::GetRootCanvas()

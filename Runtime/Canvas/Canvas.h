@@ -2,9 +2,11 @@
 // render list and its batches, knows its parent canvas and its nested canvases, fits itself to
 // the screen when it is a top-level overlay canvas, and draws either straight to the screen
 // after the cameras (overlay) or as mesh draws queued for the cameras (camera mode). Nested
-// canvases draw at the place of their placeholder among their parent's batches. A canvas that
-// stops being enabled, or is destroyed, hands its nested canvases to the next enabled canvas
-// above it (or the top-level list), so no canvas ever points at a gone parent. Main thread only.
+// canvases draw at the place of their placeholder among their parent's batches. A canvas's
+// parent is the nearest canvas above it, enabled or not: below a disabled canvas a nested canvas
+// stays in that canvas's children and is drawn again once it is enabled. A canvas that is
+// destroyed hands its nested canvases to the next canvas above it (or the top-level list), so no
+// canvas ever points at a gone parent. Main thread only.
 #pragma once
 
 #include <vector>
@@ -46,11 +48,12 @@ public:
     void CheckConsistency() override;
     void AddToManager() override;
     void RemoveFromManager() override;
+    void WillBeDestroyed() override;
     DECLARE_OBJECT_SERIALIZE()
 
     // Hierarchy and layout.
-    /// Re-finds the parent canvas (the nearest enabled canvas above) and moves this canvas
-    /// between the top-level list and its parents' children.
+    /// Re-finds the parent canvas (the nearest canvas above, enabled or not) and moves this
+    /// canvas between the top-level list and its parents' children.
     void UpdateParentCanvas();
     /// The render list's world-to-local matrix becomes the Transform's.
     void StoreWorldToLocal();
@@ -103,14 +106,17 @@ public:
     const CanvasBatches& GetBatches() const { return m_Batches; }
 
 private:
-    /// The nearest enabled canvas on the game objects above this one, or null.
+    /// The nearest canvas on the game objects above this one, enabled or not (one being
+    /// destroyed excluded), or null.
     Canvas* FindParentCanvas() const;
     /// Moves this canvas under the parent (null: into the top-level list).
     void SetParentCanvas(Canvas* parent);
-    /// Leaves the parent's children or the top-level list, and hands the children to the parent
-    /// (without one: to their nearest enabled canvas when searchAbove, else to the list).
-    void LeaveHierarchy(bool searchAbove);
-    /// Every enabled canvas below this game object takes its nearest enabled canvas again.
+    /// Leaves the parent's children or the top-level list; the parent is marked for gathering.
+    void LeaveParent();
+    /// Hands the nested canvases on: each takes its nearest canvas above again when search is
+    /// set, else goes to the top-level list.
+    void HandOnChildren(bool search);
+    /// Every enabled canvas below this game object takes its nearest canvas again.
     void ReclaimNestedCanvases();
     void MarkForGathering();
     Canvas* GetRootCanvas();
@@ -128,8 +134,8 @@ private:
     Canvas* m_ParentCanvas = nullptr;
     /// In the top-level list (while enabled without a parent).
     bool m_InRootList = false;
-    /// Set while the canvas hands its place on: it is no parent for anyone meanwhile.
-    bool m_Leaving = false;
+    /// Set once the canvas is being destroyed: it is no parent for anyone from then on.
+    bool m_Destroying = false;
     float m_SortKey = 0.0f;
     float m_ScaleFactor = 1.0f;
     std::vector<Canvas*> m_Children;

@@ -86,7 +86,8 @@ ColorRGBA32 TintUIColor(ColorRGBA32 c, ColorRGBA32 tint, int f)
 }
 
 namespace {
-/// Frees the materials and property blocks; the mesh stays for the next rebuild.
+/// Frees the materials and property blocks; the mesh stays for the next rebuild, which resizes its
+/// vertices in place instead of making a new object each time the canvas changes.
 void ReleaseBatchMaterials(CanvasBatches& batches)
 {
     dynamic_array<int32_t>(kMemDynamicArray).swap(batches.materials);

@@ -4,12 +4,18 @@
 #include "Runtime/Canvas/RectTransform.h"
 #include "Runtime/Canvas/UIRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/StaticModules.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
 void CleanupRectTransform()
 {
     SetRectTransformReparentHooks(nullptr, nullptr);
+}
+
+/// The module has no internal calls: no script reaches the canvas classes.
+void NoInternalCalls()
+{
 }
 }  // namespace
 
@@ -21,4 +27,9 @@ void RegisterCanvasModuleClasses()
                              nullptr, CleanupRectTransform);
     AddClassRegistrationHook(Canvas::kClassID, RegisterClass_Canvas, InitializeClass_Canvas, nullptr,
                              CleanupClass_Canvas);
+}
+
+void RegisterCanvasModule()
+{
+    RegisterModule(StaticModuleRecord{RegisterCanvasModuleClasses, NoInternalCalls});
 }

@@ -21,7 +21,9 @@ int GUIControlIDList::GetNext(GUIState& state, int hint, bool keyboardFocusable)
         break;
     }
     // The new entry goes in at the cursor, not at the end: the controls after an inserted one
-    // still find their entries further on and keep their ids.
+    // still find their entries further on and keep their ids. Appended, a control that appears
+    // before a pressed button would give the button a new id for that event, so that its release
+    // no longer matched the hot control and the click was lost.
     GUIControlIDEntry entry;
     entry.hint = hint;
     entry.id = state.persistent->nextPermanentControlID++;

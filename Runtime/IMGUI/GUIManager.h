@@ -66,6 +66,8 @@ private:
     bool m_MouseUsed = false;
     bool m_WindowsAteLastEvent = false;
     /// Capacity kept between dispatches, so a dispatch allocates nothing once it has grown.
+    /// Kept between dispatches (emptied, never shrunk): once grown, a dispatch allocates nothing,
+    /// which is what a fixed-block pool of records would give.
     dynamic_array<GUIListenerRecord> m_SortedListeners{kMemDefault};
     dynamic_array<GUIListener*> m_LayoutListeners{kMemDefault};
     float m_LastInputTime = 0.0f;

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Canvas/CanvasClassRegistration.h"
 #include "Runtime/Canvas/CanvasFrameHooks.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Math/MathUtility.h"
@@ -595,6 +596,7 @@ void InstallStaticModuleRecorders()
     SetStaticModuleRecorder(kNavigationModule, RegisterNavigationModule);
     SetStaticModuleRecorder(kAnimationModule, RegisterAnimationModule);
     SetStaticModuleRecorder(kTerrainModule, RegisterTerrainModule);
+    SetStaticModuleRecorder(kCanvasModule, RegisterCanvasModule);
 }
 
 void CleanupGeneratedTextures()

@@ -4,7 +4,6 @@
 #include "Runtime/Audio/AudioClassRegistration.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Camera/LODManager.h"
-#include "Runtime/Canvas/CanvasClassRegistration.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Meshes/MeshesClassRegistration.h"
 #include "Runtime/Mono/MonoClassRegistration.h"
@@ -59,7 +58,6 @@ void RegisterPlayerClasses()
     RegisterTexturesClasses(GetActiveColorSpace);
     RegisterCameraClasses();
     RegisterRenderersClasses();
-    RegisterCanvasModuleClasses();
     RegisterNetworkingClasses();
     SetDynamicBatchingQuery([] {
         const BuildSettings* settings = GetBuildSettingsIfLoaded();

@@ -44,6 +44,8 @@ int32_t FontSizeFromStoredValue(float value)
 
 IMPLEMENT_OBJECT_SERIALIZE(Font)
 
+// The four values Reset gives are set here too, so that a font is defined before a file or Reset
+// fills them.
 Font::Font(MemoryLabel label)
     : NamedObject(label),
       m_Kerning(1.0f),

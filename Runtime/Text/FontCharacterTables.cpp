@@ -43,7 +43,8 @@ bool IsRenderableCharacter(int code)
     return code >= kFirstRenderableCode;
 }
 
-// Only the ASCII letters change case: other codes are looked up unchanged.
+// Only the ASCII letters change case: other codes are looked up unchanged. Reducing every code to
+// its low byte would draw another character's glyph for codes above 255 (0x141 as 'A').
 int Font::GetCharacterIndex(int code) const
 {
     if (m_ConvertCase == kConvertCaseLower && code >= 'A' && code <= 'Z')
@@ -89,8 +90,10 @@ CharacterInfo* Font::FindCharacterEntry(int index, int size, unsigned style)
     return FindSortedCharacterEntry(key, size, style);
 }
 
-// A slot of the ASCII table holds a character when an entry filled it: an entry of zero width
-// (a character no face can draw) counts as present, so it is recorded only once.
+// A slot of the ASCII table holds a character when its width is not 0. In a dynamic font a slot
+// that an entry filled counts as present even at width 0 (a character no face can draw): counted
+// absent, it would be rendered, packed and appended again at every request, so that the cache and
+// the texture grow each frame such a text is shown until the texture is rebuilt.
 bool Font::HasCharacterInTexture(int code, int size, unsigned style)
 {
     NormalizeSizeAndStyle(size, style);
@@ -99,7 +102,7 @@ bool Font::HasCharacterInTexture(int code, int size, unsigned style)
     if (IsAsciiTableKey(key, size, style))
     {
         CharacterInfo& slot = m_AsciiCharacterTable[key];
-        if (slot.index != kNoCharacterIndex)
+        if (slot.width != 0.0f || (IsDynamic() && slot.index != kNoCharacterIndex))
         {
             slot.lastUsedInFrame = GetFontFrameCount();
             return true;
@@ -113,6 +116,8 @@ bool Font::HasCharacterInTexture(int code, int size, unsigned style)
     return true;
 }
 
+// A dynamic font asks the faces its glyphs would be rendered from: answering true for every
+// renderable code would tell scripts that a character shows which lays out as nothing.
 bool Font::HasCharacter(int code, int size, unsigned style)
 {
     if (IsDynamic())

@@ -289,6 +289,8 @@ bool Font::RebuildDynamicTexture()
     texture->SetIsUnreloadable(true);
     const int width = int(m_TexWidth);
     const int height = int(m_TexHeight);
+    // A texture of another format (one loaded with the font) is made again too: the glyphs are
+    // uploaded as one byte of coverage per pixel.
     if (texture->GetDataWidth() != width || texture->GetDataHeight() != height || !texture->IsUploaded() ||
         texture->GetTextureFormat() != kTexFormatAlpha8)
     {

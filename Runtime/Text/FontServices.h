@@ -28,6 +28,8 @@ typedef void (*FontTextMeshFunction)();
 typedef void (*FontTextureRebuiltFunction)(Font* font);
 
 struct FontServices {
+    /// The frame counter entries are stamped with: the time manager's frame count, which the text
+    /// mesh cache reads too, so that the font and the cache agree on what "this frame" is.
     FontFrameCounterFunction frameCounter = nullptr;
     FontTextureWidthFunction textureWidth = nullptr;
     FontMaterialTextureFunction materialMainTexture = nullptr;

@@ -119,8 +119,10 @@ float TextLayoutState::LineHeightForSize(int size) const
     return Snap(m_Font->GetLineSpacing(size) * m_LineSpacingFactor);
 }
 
-// A size tag's size is taken as parsed (already scaled), and the characters are requested at
-// the base size, the size they are looked up at outside size tags.
+// A size tag's size is taken as parsed: the parser scaled it already, and scaling it once more
+// would measure the default line height (and so the fit of every scaled pass of the text
+// generator) at a size no character is drawn in. The characters are requested at the base size,
+// the size they are looked up at outside size tags.
 bool TextLayoutState::Setup()
 {
     if (m_Font == nullptr || m_Output == nullptr)

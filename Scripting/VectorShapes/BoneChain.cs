@@ -216,7 +216,8 @@ namespace OrvelVectorShapes
         }
 
         /// When bone i has limits that are on and its direction left their arc, turns it to the
-        /// nearer end (eased as the flags say for that end); whether it was turned.
+        /// nearer end (eased as the flags say for that end); whether it was turned. Limits that
+        /// are off are not applied: the limits component says so of its own switch.
         bool CheckLimits(int i, bool easeToMin, bool easeToMax)
         {
             JointAngleLimits limits = bones[i].GetComponent<JointAngleLimits>();

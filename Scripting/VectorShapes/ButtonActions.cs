@@ -30,7 +30,9 @@ namespace OrvelVectorShapes
         public List<Tweener> hoverExitTweens = new List<Tweener>();
         /// After a click the engine releases the assets nothing refers to any more.
         public bool unloadAssets;
-        /// Set by other code to press the button; the button's next update clicks it once.
+        /// Set by other code to press the button; the button's next update clicks it once (and
+        /// clears it). The button's own rules make the flag a request to click, not one to skip
+        /// the next click.
         public bool clickRequested;
 
         /// Gives each feedback record without an owner the object.

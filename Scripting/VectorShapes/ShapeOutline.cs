@@ -64,7 +64,8 @@ namespace OrvelVectorShapes
         public void SetCenter(Vector2 c)
         {
             Vector2 centre = bounds.center;
-            if (centre == c)
+            // Exact: the engine's == takes centres 1e-5 apart as one, and such a move is kept.
+            if (centre.Equals(c))
                 return;
             Vector2 d = centre - c;
             bounds.center = c;

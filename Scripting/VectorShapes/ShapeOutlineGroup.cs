@@ -36,7 +36,7 @@ namespace OrvelVectorShapes
         public void SetCenter(Vector2 c)
         {
             Vector2 centre = bounds.center;
-            if (centre == c)
+            if (centre.Equals(c))
                 return;
             Vector2 d = centre - c;
             bounds.center = c;

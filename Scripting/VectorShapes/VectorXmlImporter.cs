@@ -65,6 +65,7 @@ namespace OrvelVectorShapes
         // latest import's.
         ImportContext m_Context;
 
+        // The importer's settings have no import-on-start switch: an importer that plays imports.
         IEnumerator Start()
         {
             if (Application.isPlaying)

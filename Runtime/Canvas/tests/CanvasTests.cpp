@@ -1,6 +1,6 @@
 // The canvas component: screen layout of a top-level overlay canvas, the consistency clamps, the
-// canvas hierarchy and the top-level list across enabling, disabling, moving and destruction
-// (nested canvases handed to the next canvas above), the gathering order of masks and nested
+// canvas hierarchy and the top-level list across enabling, disabling (nested canvases kept and
+// undrawn), moving and destruction (nested canvases handed to the next canvas above), the gathering order of masks and nested
 // canvases, effective alpha, the frame hooks' shader global, and the camera-mode queue.
 #include "Runtime/Camera/CameraClassRegistration.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -11,6 +11,7 @@
 #include "Runtime/Canvas/UIRenderer.h"
 #include "Runtime/Canvas/tests/CanvasTestSupport.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Renderers/RenderersClassRegistration.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/Material.h"
@@ -195,39 +196,90 @@ TEST_F(CanvasComponentTest, NestedCanvasesJoinTheirParentAndDisablingMarksIt)
     EXPECT_EQ(RootCanvases(), std::vector<Canvas*>{&parent});
 }
 
-TEST_F(CanvasComponentTest, ADisabledOrDestroyedCanvasHandsItsNestedCanvasesToTheNextCanvasAbove)
+TEST_F(CanvasComponentTest, ADisabledCanvasKeepsItsNestedCanvasesUndrawnUntilItIsEnabledAgain)
+{
+    Canvas& top = NewCanvas("Top");
+    Canvas& middle = NewCanvas("Middle", &TransformOf(top));
+    Canvas& inner = NewCanvas("Inner", &TransformOf(middle));
+    NewElement("T", TransformOf(top), false, NewMaterial("TopElement"));
+    UIRenderer& own = NewElement("M", TransformOf(middle), false, NewMaterial("MiddleElement"));
+    UIRenderer& element = NewElement("E", TransformOf(inner), false, NewMaterial("Element"));
+    ASSERT_EQ(inner.GetParentCanvas(), &middle);
+    auto nestedBatches = [](const Canvas& canvas) {
+        return std::count(canvas.GetBatches().nestedFlags.begin(), canvas.GetBatches().nestedFlags.end(), 1);
+    };
+    auto isTopLevel = [](const Canvas& canvas) {
+        const std::vector<Canvas*> roots = RootCanvases();
+        return std::find(roots.begin(), roots.end(), &canvas) != roots.end();
+    };
+    ASSERT_TRUE(top.PrepareForDrawing());
+    EXPECT_EQ(nestedBatches(top), 1) << "the middle canvas's place";
+
+    // Disabled, the middle canvas leaves the top canvas but keeps its own nested canvas, which
+    // does not become a top-level canvas: it is drawn by no one.
+    middle.SetEnabled(false);
+    EXPECT_EQ(inner.GetParentCanvas(), &middle);
+    EXPECT_EQ(middle.GetChildren(), std::vector<Canvas*>{&inner});
+    EXPECT_TRUE(top.GetChildren().empty());
+    EXPECT_FALSE(isTopLevel(inner));
+    ASSERT_TRUE(top.PrepareForDrawing());
+    EXPECT_EQ(nestedBatches(top), 0);
+    EXPECT_EQ(own.GetMainLink().renderData, nullptr) << "the disabled canvas's renderers are gathered by no canvas";
+    EXPECT_EQ(element.GetMainLink().renderData, nullptr) << "nor are its nested canvas's";
+
+    // A canvas enabled below the disabled one joins it too, and stays undrawn.
+    Canvas& late = NewCanvas("Late", &TransformOf(middle));
+    EXPECT_EQ(late.GetParentCanvas(), &middle);
+    EXPECT_FALSE(isTopLevel(late));
+
+    // Enabled again, it is drawn with its nested canvases in their places.
+    middle.SetEnabled(true);
+    EXPECT_EQ(top.GetChildren(), std::vector<Canvas*>{&middle});
+    EXPECT_EQ(inner.GetParentCanvas(), &middle);
+    ASSERT_TRUE(top.PrepareForDrawing());
+    EXPECT_EQ(nestedBatches(top), 1);
+    ASSERT_TRUE(middle.PrepareForDrawing());
+    EXPECT_EQ(nestedBatches(middle), 1) << "the inner canvas's place (the late one has no renderer)";
+    ASSERT_TRUE(inner.PrepareForDrawing());
+    EXPECT_EQ(element.GetMainLink().renderData, &inner.GetRenderList());
+}
+
+TEST_F(CanvasComponentTest, ADestroyedCanvasHandsItsNestedCanvasesToTheNextCanvasAbove)
 {
     Canvas& top = NewCanvas("Top");
     Canvas& middle = NewCanvas("Middle", &TransformOf(top));
     Canvas& inner = NewCanvas("Inner", &TransformOf(middle));
     Canvas& lone = NewCanvas("Lone");
     Canvas& loneChild = NewCanvas("LoneChild", &TransformOf(lone));
-    ASSERT_EQ(inner.GetParentCanvas(), &middle);
+    Canvas& disabled = NewCanvas("Disabled");
+    Canvas& disabledChild = NewCanvas("DisabledChild", &TransformOf(disabled));
+    disabled.SetEnabled(false);
+    ASSERT_EQ(disabledChild.GetParentCanvas(), &disabled);
 
-    middle.SetEnabled(false);
+    // Destroyed as a game destroys a component, the canvas's nested canvas takes the next canvas
+    // above.
+    DestroyObjectImmediateChecked(&middle, false);
     EXPECT_EQ(inner.GetParentCanvas(), &top);
     EXPECT_EQ(top.GetChildren(), std::vector<Canvas*>{&inner});
 
-    // Enabled again, it takes its nested canvas back.
-    middle.SetEnabled(true);
-    EXPECT_EQ(inner.GetParentCanvas(), &middle);
-    EXPECT_EQ(top.GetChildren(), std::vector<Canvas*>{&middle});
-    EXPECT_EQ(middle.GetChildren(), std::vector<Canvas*>{&inner});
-
-    // Destroying a disabled canvas with nested canvases leaves nothing pointing at it.
-    middle.SetEnabled(false);
-    GameObject* middleObject = middle.GetGameObject();
-    middleObject->RemoveComponentAtIndex(middleObject->GetComponentCount() - 1);
-    DestroySingleObject(&middle);
-    EXPECT_EQ(inner.GetParentCanvas(), &top);
-    EXPECT_EQ(top.GetChildren(), std::vector<Canvas*>{&inner});
-
-    // Without a canvas above, the nested canvas becomes a top-level one.
-    GameObject* loneObject = lone.GetGameObject();
-    loneObject->RemoveComponentAtIndex(loneObject->GetComponentCount() - 1);
-    DestroySingleObject(&lone);
+    // Without a canvas above, the nested canvas becomes a top-level one; so does the one of a
+    // disabled canvas.
+    DestroyObjectImmediateChecked(&lone, false);
     EXPECT_EQ(loneChild.GetParentCanvas(), nullptr);
     EXPECT_NE(std::find(RootCanvases().begin(), RootCanvases().end(), &loneChild), RootCanvases().end());
+    DestroyObjectImmediateChecked(&disabled, false);
+    EXPECT_EQ(disabledChild.GetParentCanvas(), nullptr);
+    EXPECT_NE(std::find(RootCanvases().begin(), RootCanvases().end(), &disabledChild), RootCanvases().end());
+
+    // Destroyed without the engine's steps (as at shut-down), it leaves nothing pointing at it.
+    Canvas& again = NewCanvas("Again", &TransformOf(top));
+    Canvas& againChild = NewCanvas("AgainChild", &TransformOf(again));
+    GameObject* againObject = again.GetGameObject();
+    againObject->RemoveComponentAtIndex(againObject->GetComponentCount() - 1);
+    DestroySingleObject(&again);
+    EXPECT_EQ(againChild.GetParentCanvas(), nullptr);
+    EXPECT_NE(std::find(RootCanvases().begin(), RootCanvases().end(), &againChild), RootCanvases().end());
+    EXPECT_EQ(top.GetChildren(), std::vector<Canvas*>{&inner});
 
     // The handed-on canvas gathers and draws under its new parent.
     UIRenderer& element = NewElement("E", TransformOf(inner), false, NewMaterial("Element"));

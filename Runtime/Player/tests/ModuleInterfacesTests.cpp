@@ -1,5 +1,10 @@
-// Module slots stay empty until a module fills them; the batch-raycast box helpers.
+// Module slots stay empty until a module fills them; the batch-raycast box helpers; the records
+// the engine's module recorders make.
 #include "Runtime/Player/ModuleInterfaces.h"
+
+#include "Runtime/Canvas/CanvasClassRegistration.h"
+#include "Runtime/Objects/StaticModules.h"
+#include "Runtime/Player/EngineModules.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +52,16 @@ TEST(ModuleInterfaces, SegmentBoundsAndBoxesTouchingAtAFace)
     EXPECT_TRUE(BoxIntersectsAnyBox(Vector3f(0, 0, 0), Vector3f(2, 2, 2), boxes, 2));
     EXPECT_FALSE(BoxIntersectsAnyBox(Vector3f(0, 0, 0), Vector3f(2, 2, 2), boxes, 1));
     EXPECT_FALSE(BoxIntersectsAnyBox(Vector3f(0, 0, 0), Vector3f(1.9f, 2, 2), boxes + 1, 1));
+}
+
+TEST(ModuleInterfaces, TheCanvasModuleIsRecordedAmongTheStaticModules)
+{
+    ResetStaticModulesForTests();
+    InstallStaticModuleRecorders();
+    RegisterStaticModules();
+    ASSERT_EQ(int(kStaticModuleCount), GetStaticModuleCount());
+    EXPECT_EQ(&RegisterCanvasModuleClasses, GetStaticModule(kCanvasModule).registerClasses);
+    EXPECT_NE(nullptr, GetStaticModule(kCanvasModule).registerInternalCalls);
+    // The recorders stay as the engine installs them; the table is made again on its next use.
+    ResetStaticModulesForTests();
 }

@@ -119,9 +119,24 @@ TEST_F(FontCharacterTableTest, DynamicFontsKeepOneEntryPerSizeAndStyle)
 // Dynamic fonts answer from their faces (FontGlyphRenderingTests).
 TEST_F(FontCharacterTableTest, BitmapFontsHaveTheCharactersOfTheirTables)
 {
-    Font& bitmap = BitmapFont({Entry('A', 6.0f)});
+    Font& bitmap = BitmapFont({Entry('A', 6.0f), Entry('C', 0.0f)});
     EXPECT_TRUE(bitmap.HasCharacter('A', 0, 0));
     EXPECT_FALSE(bitmap.HasCharacter('B', 0, 0));
+    // A slot of width 0 holds no character in a bitmap font.
+    EXPECT_FALSE(bitmap.HasCharacter('C', 0, 0));
+    ScriptingCharacterInfo info;
+    EXPECT_FALSE(bitmap.GetCharacterInfoForScript('C', info, 0, 0));
+}
+
+// A dynamic font's entry of a character no face draws has width 0: it is found again, so that it
+// is not rendered and appended at every request.
+TEST_F(FontCharacterTableTest, ADynamicFontsEntryOfWidthZeroIsFound)
+{
+    Font& font = DynamicFont();
+    EXPECT_FALSE(font.HasCharacterInTexture(0x85, 0, 0));
+    font.AddCharacterEntry(Rectf(), Rectf(), 0.0f, 0x85, false, 0, 0);
+    EXPECT_TRUE(font.HasCharacterInTexture(0x85, 0, 0));
+    EXPECT_EQ(1u, font.GetCharacterRects().size());
 }
 
 TEST_F(FontCharacterTableTest, RebuildingGivesUnindexedEntriesTheirPositionAndTheLastDuplicateWins)

@@ -81,6 +81,8 @@ TEST_F(NativeTextGeneratorTest, ALineTallerThanTheExtentsIsPlacedFromTheUpperRow
 {
     // A 12-high line in a 5-high rectangle, with a character or with the caret alone: the
     // middle and lower anchors place it as the upper anchor of their column does, at the top.
+    // A laid-out line is at least as high as the default line, so no height is free here and the
+    // rows place it alike anyway; the move shows where nothing was laid out (the grow search below).
     Font& font = MakeBitmapFont();
     const Vector2f extents(100.0f, 5.0f);
     for (const char* text : {"", "a"})
@@ -134,6 +136,32 @@ TEST_F(DynamicTextGeneratorTest, BestFitSettlesOnTheLargestSizeThatFits)
             << "from " << start;
         ASSERT_EQ(1, generator.GetLineCount());
         EXPECT_EQ(int(font.GetLineSpacing(20)), generator.GetLines()[0].height) << "from " << start;
+    }
+}
+
+// The grow search takes size 16 (its single line lays out beyond the limit), finds 17 too high and
+// steps back to 16, whose layout, now required to fit, lays nothing out: the whole rectangle is
+// free, and the lower anchors would put the caret at its bottom. The line's height exceeds the
+// rectangle's, so the anchor moves to the upper row of its column and the caret is at the top.
+TEST_F(DynamicTextGeneratorTest, AGrowSearchEndingTooHighPlacesTheCaretFromTheUpperRow)
+{
+    Font& font = MakeGeneratorFont();
+    const Vector2f extents(100.0f, 10.0f);
+    ASSERT_GT(font.GetLineSpacing(16), extents.y);
+    const struct {
+        int anchor;
+        float x;
+    } cases[] = {{kTextAnchorLowerRight, 100.0f}, {kTextAnchorMiddleCenter, 50.0f}, {kTextAnchorLowerLeft, 0.0f}};
+    for (const auto& c : cases)
+    {
+        NativeTextGenerator generator;
+        ASSERT_TRUE(Populate(generator, &font, "Hello", kTextGeneratorGrow, c.anchor, extents, 16)) << c.anchor;
+        EXPECT_EQ(0, generator.GetVertexCount()) << c.anchor;
+        ASSERT_LT(0, generator.GetCharacterCount()) << c.anchor;
+        const UICharInfo& caret = generator.GetCharacters()[0];
+        EXPECT_FLOAT_EQ(c.x, caret.cursorPos.x) << "anchor " << c.anchor << ": its column";
+        EXPECT_FLOAT_EQ(0.0f, caret.cursorPos.y) << "anchor " << c.anchor << ": the top, not " << -extents.y
+                                                 << " (lower) or " << -extents.y / 2 << " (middle)";
     }
 }
 

@@ -268,8 +268,6 @@ namespace OrvelVectorShapesTests
             Assert.IsTrue(inner.transform.parent == bare.transform, "below the magnet");
             Near(bare.transform.position, inner.transform.position, kTolerance, "at its position");
             Assert.IsTrue(Quaternion.Angle(bare.transform.rotation, inner.transform.rotation) < 0.01f, "and rotation");
-            // The scripting interface only sets the trigger, kinematic and gravity flags: the
-            // components are checked, and that the bodies stay where they are while physics runs.
             foreach (GameObject holder in new[] { bare, inner })
             {
                 Assert.IsTrue(holder.GetComponent<SphereCollider>() != null && holder.GetComponent<CapsuleCollider>() != null,
@@ -278,9 +276,36 @@ namespace OrvelVectorShapesTests
             }
             for (int frame = 0; frame < 10; ++frame)
                 yield return null;
-            Near(new Vector3(1f, 2f, 0f), bare.transform.position, kTolerance, "the magnet neither falls nor is pushed");
-            Near(new Vector3(1f, 2f, 0f), inner.transform.position, kTolerance, "nor is its inner object");
+            Near(new Vector3(1f, 2f, 0f), bare.transform.position, kTolerance, "the magnet does not fall");
+            Near(new Vector3(1f, 2f, 0f), inner.transform.position, kTolerance, "nor does its inner object");
             Near(0.5f * magnet.GetOuterSphere().radius, magnet.GetInnerSphere().radius, kTolerance, "the inner sphere at 50 %");
+
+            // The scripting interface only sets the trigger and body flags, so they are checked by
+            // what physics does with them. Triggers: a ball dropped onto the magnet falls through
+            // both volumes (onto colliders that are not triggers it would come to rest). The bodies:
+            // neither falls (above), and dragged as a game drags a magnet, the inner object goes
+            // along. Kinematic as against simulated without gravity shows nowhere else: no force
+            // reaches a body whose only colliders are triggers.
+            GameObject ball = Make("Ball");
+            ball.transform.position = new Vector3(1f, 4f, 0f);
+            ball.AddComponent<SphereCollider>().radius = 0.25f;
+            ball.AddComponent<Rigidbody>();
+            for (int frame = 0; frame < 120 && ball.transform.position.y > -2f; ++frame)
+                yield return null;
+            Assert.IsTrue(ball.transform.position.y <= -2f, "the ball fell through the magnet to " + ball.transform.position.y);
+            Near(1f, ball.transform.position.x, 1e-3f, "straight down, not pushed aside");
+            Object.Destroy(ball);
+            for (int frame = 1; frame <= 10; ++frame)
+            {
+                bare.transform.position = new Vector3(1f + 0.5f * frame, 2f, 0f);
+                yield return null;
+            }
+            for (int frame = 0; frame < 5; ++frame)
+                yield return null;
+            Near(new Vector3(6f, 2f, 0f), bare.transform.position, kTolerance, "the dragged magnet");
+            Near(new Vector3(6f, 2f, 0f), inner.transform.position, kTolerance, "took its inner object along");
+            bare.transform.position = new Vector3(1f, 2f, 0f);
+            yield return null;
 
             magnet.colliderKind = MagnetColliderKind.Capsule;
             MagnetColliderUtility.Refresh(magnet);

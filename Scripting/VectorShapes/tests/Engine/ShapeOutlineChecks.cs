@@ -61,6 +61,10 @@ namespace OrvelVectorShapesTests
             Near2(new Vector2(12f, 11f), outline.points[1].position, "a point moves with the centre");
             Near2(new Vector2(12.5f, 11f), outline.points[1].outHandlePoint, "and so do its handles");
             NearRect(new Rect(9f, 10f, 3f, 3f), outline.GetBounds(), "the bounds move along");
+            // Only an equal centre is no move: one 4e-6 away moves the points by that much.
+            Vector2 before = outline.points[1].position;
+            outline.SetCenter(outline.GetCenter() + new Vector2(4e-6f, 0f));
+            Assert.IsTrue(outline.points[1].position.x > before.x, "a centre a few millionths away moves the points");
 
             var square = new ShapeOutline(Rectangle(Make("Square"), 0f, 0f, 2f, 2f));
             square.Scale(1.0000001f);
@@ -84,6 +88,9 @@ namespace OrvelVectorShapesTests
             group.Scale(2f);
             NearRect(new Rect(-1.5f, -2f, 6f, 4f), group.bounds, "scaled about its centre");
             NearRect(new Rect(-1.5f, 0f, 2f, 2f), group.outlines[0].GetBounds(), "its outlines moved out and scaled");
+            Vector2 groupBefore = group.outlines[1].points[0].position;
+            group.SetCenter(group.GetCenter() - new Vector2(0f, 4e-6f));
+            Assert.IsTrue(group.outlines[1].points[0].position.y < groupBefore.y, "a group moves by a few millionths too");
 
             GameObject tall = Make("Tall");
             Rectangle(tall, 0f, 0f, 2f, 4f);
