@@ -18,6 +18,12 @@ const char* EntryClassName(int classID)
 {
     return Object::ClassIDToString(classID).c_str();
 }
+
+/// An entry dropped from a loaded game object's list: it cannot be used there.
+void ReportDroppedEntry(const char* className, GameObject& gameObject)
+{
+    ErrorStringObject((std::string("Failed to load component (") + className + ")! Removing it!").c_str(), &gameObject);
+}
 }
 
 GameObject* MoveTransformToOrphanGameObject(Transform& transform)
@@ -270,10 +276,7 @@ void GameObject::RepairLoadedComponentList()
         Component* component = ResolveComponentEntry(i);
         if (component == nullptr)
         {
-            ErrorStringObject((std::string("Failed to load component (") + EntryClassName(m_Component[i].classID) +
-                               ")! Removing it!")
-                                  .c_str(),
-                              this);
+            ReportDroppedEntry(EntryClassName(m_Component[i].classID), *this);
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
@@ -293,9 +296,7 @@ void GameObject::RepairLoadedComponentList()
             ++i;
             continue;
         }
-        ErrorStringObject((std::string("Failed to load component (") + component->GetClassName() + ")! Removing it!")
-                              .c_str(),
-                          this);
+        ReportDroppedEntry(component->GetClassName().c_str(), *this);
         component->SetHideFlags(kHideAndDontSaveHideFlags);
         m_Component.erase(m_Component.begin() + i);
     }
@@ -321,6 +322,7 @@ void GameObject::RepairLoadedTransforms()
         Transform* surplus = static_cast<Transform*>(ResolveComponentEntry(i));
         if (surplus == nullptr)
         {
+            ReportDroppedEntry(EntryClassName(Transform::kClassID), *this);
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
