@@ -1,23 +1,34 @@
 #!/usr/bin/env python3
 """Plays the built game on damaged copies of one of its data files: for every pair of the file's
 objects, a copy in which the two object-table records exchange their data (offset and size), each
-played headless for a few frames and quit. Prints a line for every run that did not exit 0, then
-the counts of exit codes, and exits 1 when a run crashed (a signal, a native crash, a stack
-overflow, a sanitizer's report) or hung. A damaged file may log errors, and a damaged settings
-manager read before the first level ends the start with 1, as a failed start does; no run may
-crash.
+played headless for a few frames and quit. Prints a line for every run that did not exit 0 or was
+slow, then the counts of exit codes, crashes, hangs and slow runs, and exits 1 when a run crashed
+(a signal, a native crash, a stack overflow, a sanitizer's report) or hung. A damaged file may log
+errors, and a damaged settings manager read before the first level ends the start with 1, as a
+failed start does; no run may crash.
 
   scripts/object-swap-sweep.py [--build build] [--file mainData] [--frames 5] [--jobs 3]
-                               [--with PATHID,...] [--timeout 300] [--keep FOLDER] [--player FILE]
+                               [--with PATHID,...] [--sample N] [--seed S] [--touch FILE]
+                               [--draw-frames F,...] [--timeout 300] [--slow 10] [--keep FOLDER]
+                               [--player FILE]
 
---with keeps only the pairs that hold one of those path IDs. --keep copies the data file of each
-crashed run into FOLDER. On an AddressSanitizer build (ORVEL_SANITIZE) every run also has the leak
-checker on; a report of either sanitizer counts as a crash.
+--with keeps only the pairs that hold one of those path IDs. --sample plays N of the pairs drawn at
+random (the same N for the same --seed, default 1) instead of every one, for files with too many
+pairs. --touch plays a touch script (the player's -touchScript) and --frames sets how far, so that
+a file loaded later in the game is used: the map level, level2, is taken in once
+Scripting/Game/tests/PlayThrough/TouchScripts/round.touch has chosen a level, and a round runs from
+frame 700 or so. --draw-frames sends draws to the GPU on those frames only (the player's
+-drawCapturedFramesOnly with a picture of each), which saves most of a long run's time. Before the
+damaged files, the sound file is played once with the same options: a run that takes more than
+--slow times its processor time counts as slow. --keep copies the data file of each crashed, hung or slow
+run into FOLDER. On an AddressSanitizer build (ORVEL_SANITIZE) every run also has the leak checker
+on; a report of either sanitizer counts as a crash.
 """
 import argparse
 import concurrent.futures
 import itertools
 import os
+import random
 import re
 import shutil
 import signal
@@ -25,6 +36,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 
 HEADER_SIZE = 20
 SUPPORTED_VERSION = 9
@@ -89,30 +101,62 @@ def classify(returncode, output):
     return None
 
 
+def run_timed(command, environment, timeout):
+    """Runs the command: its exit code (None when it was ended after `timeout` seconds), its output
+    and the processor time it took, which other work on the machine changes far less than the
+    time on the clock."""
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    chunks = []
+    reader = threading.Thread(target=lambda: chunks.append(process.stdout.read()))
+    reader.start()
+    timed_out = threading.Event()
+
+    def end():
+        timed_out.set()
+        process.kill()
+    timer = threading.Timer(timeout, end)
+    timer.start()
+    _, status, usage = os.wait4(process.pid, 0)
+    timer.cancel()
+    reader.join()
+    process.stdout.close()
+    # Reaped here: the Popen object must not wait for it again.
+    process.returncode = os.waitstatus_to_exitcode(status)
+    output = b"".join(chunks).decode("utf-8", "replace")
+    return None if timed_out.is_set() else process.returncode, output, usage.ru_utime + usage.ru_stime
+
+
+def player_command(arguments, player, folder):
+    command = [player, "-batchmode", "-frames", str(arguments.frames)]
+    if arguments.touch:
+        command += ["-touchScript", arguments.touch]
+    if arguments.draw_frames:
+        command.append("-drawCapturedFramesOnly")
+        for frame in arguments.draw_frames.split(","):
+            command += ["-screenshot", "%d:%s" % (int(frame), os.path.join(folder, "frame%d.png" % int(frame)))]
+    return command
+
+
 def play(arguments, player, file_name, base, data, pair):
-    first, second = pair
+    """One run on the file with the pair's records swapped (none for the sound file): the pair, the
+    exit code (None when it hung), the crash or None, the output and the processor seconds it took."""
     folder = tempfile.mkdtemp(prefix="run-", dir=base)
     bundle = os.path.join(folder, "bundle")
     make_bundle(arguments.build, file_name, bundle)
     path = os.path.join(bundle, "Data", file_name)
     with open(path, "wb") as out:
-        out.write(swapped(data, first, second))
+        out.write(data if pair is None else swapped(data, pair[0], pair[1]))
     environment = dict(os.environ, ORVEL_BUNDLE_PATH=bundle, ORVEL_DEVICE_ROOT=os.path.join(folder, "device"))
     environment["ASAN_OPTIONS"] = "detect_leaks=1"
     environment["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
-    command = [player, "-batchmode", "-frames", str(arguments.frames)]
-    try:
-        run = subprocess.run(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             timeout=arguments.timeout)
-        returncode, output = run.returncode, run.stdout.decode("utf-8", "replace")
-    except subprocess.TimeoutExpired as expired:
-        returncode, output = None, (expired.stdout or b"").decode("utf-8", "replace")
+    returncode, output, seconds = run_timed(player_command(arguments, player, folder), environment, arguments.timeout)
     crash = classify(returncode, output)
-    if crash is not None and arguments.keep:
+    slow = arguments.sound_seconds is not None and seconds > arguments.slow * arguments.sound_seconds
+    if (crash is not None or slow) and arguments.keep and pair is not None:
         os.makedirs(arguments.keep, exist_ok=True)
-        shutil.copy(path, os.path.join(arguments.keep, "%s-%d-%d" % (file_name, first[0], second[0])))
+        shutil.copy(path, os.path.join(arguments.keep, "%s-%d-%d" % (file_name, pair[0][0], pair[1][0])))
     shutil.rmtree(folder, ignore_errors=True)
-    return pair, returncode, crash, output
+    return pair, returncode, crash, output, seconds
 
 
 def summary(output, count=3):
@@ -146,12 +190,20 @@ def main():
     parser.add_argument("--frames", type=int, default=5)
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--with", dest="with_ids", default="", help="only pairs holding one of these path IDs")
+    parser.add_argument("--sample", type=int, default=0, help="play this many pairs drawn at random")
+    parser.add_argument("--seed", type=int, default=1, help="the seed of the --sample draw")
+    parser.add_argument("--touch", help="a touch script to play in every run")
+    parser.add_argument("--draw-frames", default="", help="draw only these frames, as F,...")
     parser.add_argument("--timeout", type=float, default=300.0, help="seconds a run may take")
-    parser.add_argument("--keep", help="a folder for the data files of crashed runs")
+    parser.add_argument("--slow", type=float, default=10.0,
+                        help="a run that takes this many times as long as the sound file's is slow")
+    parser.add_argument("--keep", help="a folder for the data files of crashed, hung and slow runs")
     parser.add_argument("--player", help="another player binary to run on the build's data")
     arguments = parser.parse_args()
 
     arguments.build = os.path.abspath(arguments.build)
+    if arguments.touch:
+        arguments.touch = os.path.abspath(arguments.touch)
     player = os.path.abspath(arguments.player or os.path.join(arguments.build, "orvel-player"))
     with open(os.path.join(arguments.build, "Data", arguments.file), "rb") as source:
         data = source.read()
@@ -160,29 +212,49 @@ def main():
     if arguments.with_ids:
         wanted = {int(value) for value in arguments.with_ids.split(",")}
         pairs = [pair for pair in pairs if pair[0][0] in wanted or pair[1][0] in wanted]
-    print("%d objects in %s: %d files" % (len(records), arguments.file, len(pairs)), flush=True)
+    every = len(pairs)
+    if 0 < arguments.sample < len(pairs):
+        pairs = sorted(random.Random(arguments.seed).sample(pairs, arguments.sample))
+    print("%d objects in %s: %d files%s" % (len(records), arguments.file, len(pairs),
+                                            "" if len(pairs) == every else " of %d, seed %d" % (every, arguments.seed)),
+          flush=True)
 
     base = tempfile.mkdtemp(prefix="orvel-swap-sweep-")
     exits = {}
-    crashes = 0
+    crashes = hangs = slow = 0
     try:
+        arguments.sound_seconds = None
+        _, returncode, crash, output, seconds = play(arguments, player, arguments.file, base, data, None)
+        print("the sound file: exit %s in %.1f s of processor time%s" %
+              (returncode, seconds, "" if crash is None else ", " + crash),
+              flush=True)
+        if returncode != 0 or crash is not None:
+            print(summary(output))
+            return 1
+        arguments.sound_seconds = seconds
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, arguments.jobs)) as pool:
             runs = [pool.submit(play, arguments, player, arguments.file, base, data, pair) for pair in pairs]
             for done in concurrent.futures.as_completed(runs):
-                (first, second), returncode, crash, output = done.result()
+                (first, second), returncode, crash, output, seconds = done.result()
                 key = "hung" if returncode is None else str(returncode)
                 exits[key] = exits.get(key, 0) + 1
-                if crash is not None:
+                if returncode is None:
+                    hangs += 1
+                elif crash is not None:
                     crashes += 1
-                if returncode != 0 or crash is not None:
-                    print("path IDs %d (class %d) and %d (class %d): exit %s%s: %s" %
+                is_slow = returncode is not None and seconds > arguments.slow * arguments.sound_seconds
+                slow += 1 if is_slow else 0
+                if returncode != 0 or crash is not None or is_slow:
+                    print("path IDs %d (class %d) and %d (class %d): exit %s%s%s: %s" %
                           (first[0], first[1], second[0], second[1], key,
-                           "" if crash is None else ", " + crash, summary(output)), flush=True)
+                           "" if crash is None else ", " + crash,
+                           ", slow (%.1f s)" % seconds if is_slow else "", summary(output)), flush=True)
     finally:
         shutil.rmtree(base, ignore_errors=True)
     print("exits: " + ", ".join("%s: %d" % (key, exits[key]) for key in sorted(exits)))
-    print("crashes: %d of %d" % (crashes, len(pairs)))
-    return 1 if crashes else 0
+    print("runs: %d, crashes: %d, hangs: %d, slow (over %g x %.1f s): %d" %
+          (len(pairs), crashes, hangs, arguments.slow, arguments.sound_seconds, slow))
+    return 1 if crashes or hangs else 0
 
 
 if __name__ == "__main__":

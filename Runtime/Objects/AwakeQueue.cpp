@@ -2,6 +2,7 @@
 #include "Runtime/Objects/AwakeQueue.h"
 
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/LoadedHierarchyRepair.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
@@ -109,11 +110,22 @@ void AwakeQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
 
 void AwakeQueue::CheckConsistencyAll()
 {
-    ParentChainCheckScope chains;
-    for (dynamic_array<Item>& bucket : m_Buckets)
+    std::vector<int32_t> batch;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
         for (const Item& item : bucket)
-            if (Object* object = ResolveInstanceID(item.instanceID))
-                object->CheckConsistency();
+            batch.push_back(item.instanceID);
+    LoadedHierarchyRepair hierarchy;
+    {
+        ParentChainCheckScope chains;
+        // The hierarchy's links first, across the batch; that is a game object's whole check.
+        hierarchy.RepairLinks(batch);
+        for (int32_t instanceID : batch)
+            if (Object* object = ResolveInstanceID(instanceID))
+                if (!object->IsDerivedFrom(kGameObjectClassID))
+                    object->CheckConsistency();
+    }
+    // Waking may run scripts, which may reparent: outside the scope.
+    hierarchy.WakeReattachedComponents();
 }
 
 void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)

@@ -34,8 +34,10 @@ public:
     /// Under the object lock, stores each object's class ID and maps it under its instance ID.
     void RegisterInstanceIDs();
 
-    /// Repairs every queued object that still exists (its CheckConsistency), before any of them
-    /// awakens: a loaded object must be consistent before its wake-up walks its links.
+    /// Repairs every queued object that still exists before any of them awakens: first the
+    /// hierarchy's links across the whole batch (LoadedHierarchyRepair), then each other
+    /// object's CheckConsistency. A loaded object must be consistent before its wake-up walks
+    /// its links.
     void CheckConsistencyAll();
     /// Bucket by bucket, each sorted by instance ID, awakens every object that still exists.
     void AwakeAll(AwakeFromLoadMode mode);

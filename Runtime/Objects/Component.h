@@ -51,6 +51,10 @@ public:
     /// A loaded component whose game object does not list it is attached to it again
     /// (GameObjectActivation.cpp); a detached component is left alone.
     void CheckConsistency() override;
+    /// When the game object this loaded component names does not list it: logs that, appends it
+    /// to the list without waking it (GameObject::AwakeAttachedComponent does the rest) and
+    /// returns the game object; otherwise null.
+    GameObject* RepairLoadedGameObjectLink();
     /// The game object's name, or the class name when detached.
     const char* GetName() const override;
     /// Renames the game object; nothing when detached.

@@ -107,12 +107,13 @@ void GameObject::AddComponentInternal(Component* component)
 {
     if (component == nullptr)
         return;
-    ComponentPair entry;
-    entry.classID = component->GetCachedClassID();
-    entry.component.SetPointer(component);
-    m_Component.push_back(entry);
+    AppendComponentNoAwake(component);
+    AwakeAttachedComponent(component);
+}
+
+void GameObject::AwakeAttachedComponent(Component* component)
+{
     component->SetHideFlags(GetHideFlags());
-    component->SetGameObjectInternal(this);
     component->AwakeAfterLoad(IsActive() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
     MessageData data(Component::kClassID, static_cast<Object*>(component));
     SendEngineMessage(kOnDidAddComponent, data);

@@ -73,6 +73,9 @@ public:
     void AddComponentInternal(Component* component);
     /// Appends the component and links it; nothing else.
     void AppendComponentNoAwake(Component* component);
+    /// The rest of AddComponentInternal for a component appended and linked already: gives it
+    /// this object's hide flags, wakes it, sends "OnDidAddComponent" and refreshes the mask.
+    void AwakeAttachedComponent(Component* component);
     /// Erases the entry (later entries move down), unlinks the component, refreshes the mask.
     void RemoveComponentAtIndex(int index);
 
@@ -155,10 +158,17 @@ public:
     // Object operations.
     /// Refreshes the supported-message mask, then the active-list node.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
-    /// Repairs a loaded object (GameObjectActivation.cpp): drops entries that cannot load or
-    /// belong to another object, links components that lost their link, moves surplus
-    /// Transforms to new game objects and adds a missing Transform.
+    /// Repairs a loaded object (GameObjectActivation.cpp): RepairLoadedComponentList, then
+    /// RepairLoadedTransforms.
     void CheckConsistency() override;
+    /// The repairs of a loaded component list that touch links only: drops entries that cannot
+    /// load, are listed twice or belong to another object, and links components that lost their
+    /// link. Nothing is woken or walked.
+    void RepairLoadedComponentList();
+    /// Moves each Transform after the first to a new game object (on a scene object), adds a
+    /// Transform when there is none, and refreshes the supported-message mask. Reparenting and
+    /// waking walk the hierarchy: the loaded links must form a forest by then.
+    void RepairLoadedTransforms();
     /// Layer 0 and tag 0; nothing else changes.
     void Reset() override;
     const char* GetName() const override { return m_Name.c_str(); }
@@ -247,6 +257,10 @@ void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, i
                                  dynamic_array<Component*>& out);
 /// The same over the whole hierarchy regardless of activity.
 void CollectComponentsInHierarchy(GameObject& gameObject, int classID, dynamic_array<Component*>& out);
+
+/// Attaches the transform, which no game object lists, to a new game object named
+/// "!! ORPHAN TRANSFORM !!" that is not activated; the new game object, or null.
+GameObject* MoveTransformToOrphanGameObject(Transform& transform);
 
 /// Delivers the message to every game object active in the hierarchy, in ascending instance-ID
 /// order. Objects destroyed or deactivated by an earlier delivery are skipped; objects activated

@@ -14,14 +14,19 @@
 #include "Runtime/Objects/AwakeQueue.h"
 
 namespace {
-/// Hide flags given to a component that another game object owns.
-
 const char* EntryClassName(int classID)
 {
     return Object::ClassIDToString(classID).c_str();
 }
 
-GameObject* CreateOrphanGameObject()
+/// An entry dropped from a loaded game object's list: it cannot be used there.
+void ReportDroppedEntry(const char* className, GameObject& gameObject)
+{
+    ErrorStringObject((std::string("Failed to load component (") + className + ")! Removing it!").c_str(), &gameObject);
+}
+}
+
+GameObject* MoveTransformToOrphanGameObject(Transform& transform)
 {
     Object* object = Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     if (object == nullptr)
@@ -30,8 +35,8 @@ GameObject* CreateOrphanGameObject()
     orphan->Reset();
     orphan->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     orphan->SetName("!! ORPHAN TRANSFORM !!");
+    orphan->AddComponentInternal(&transform);
     return orphan;
-}
 }
 
 bool GameObject::IsActive() const
@@ -235,7 +240,12 @@ void GameObject::EndActivationStep(int mode, AwakeQueue& queue, bool changed, bo
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
+    RepairLoadedComponentList();
+    RepairLoadedTransforms();
+}
 
+void GameObject::RepairLoadedComponentList()
+{
     // Entries whose object neither exists nor can be loaded, and second entries of one component
     // (each entry's component would be destroyed with the game object: twice).
     std::unordered_set<int32_t> listed;
@@ -266,10 +276,7 @@ void GameObject::CheckConsistency()
         Component* component = ResolveComponentEntry(i);
         if (component == nullptr)
         {
-            ErrorStringObject((std::string("Failed to load component (") + EntryClassName(m_Component[i].classID) +
-                               ")! Removing it!")
-                                  .c_str(),
-                              this);
+            ReportDroppedEntry(EntryClassName(m_Component[i].classID), *this);
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
@@ -289,13 +296,14 @@ void GameObject::CheckConsistency()
             ++i;
             continue;
         }
-        ErrorStringObject((std::string("Failed to load component (") + component->GetClassName() + ")! Removing it!")
-                              .c_str(),
-                          this);
+        ReportDroppedEntry(component->GetClassName().c_str(), *this);
         component->SetHideFlags(kHideAndDontSaveHideFlags);
         m_Component.erase(m_Component.begin() + i);
     }
+}
 
+void GameObject::RepairLoadedTransforms()
+{
     // One Transform: on a scene object each surplus one moves to a game object of its own.
     int transformCount = 0;
     for (size_t i = 0; i < m_Component.size();)
@@ -312,12 +320,17 @@ void GameObject::CheckConsistency()
             continue;
         }
         Transform* surplus = static_cast<Transform*>(ResolveComponentEntry(i));
+        if (surplus == nullptr)
+        {
+            ReportDroppedEntry(EntryClassName(Transform::kClassID), *this);
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
         // Keeping the world pose walks the parent chain, which must be finite.
         surplus->BreakParentCycle();
         surplus->SetParent(nullptr, Transform::kWorldPositionStays);
         RemoveComponentAtIndex(int(i));
-        if (GameObject* orphan = CreateOrphanGameObject())
-            orphan->AddComponentInternal(surplus);
+        MoveTransformToOrphanGameObject(*surplus);
         ErrorStringObject("Object has multiple transform components. Created dummy GameObject and added transform to it!",
                           this);
     }
@@ -333,12 +346,19 @@ void GameObject::CheckConsistency()
 void Component::CheckConsistency()
 {
     Super::CheckConsistency();
+    if (GameObject* gameObject = RepairLoadedGameObjectLink())
+        gameObject->AwakeAttachedComponent(this);
+}
+
+GameObject* Component::RepairLoadedGameObjectLink()
+{
     GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
-        return;
+        return nullptr;
     ErrorStringObject(
         FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName().c_str())
             .c_str(),
         gameObject);
-    gameObject->AddComponentInternal(this);
+    gameObject->AppendComponentNoAwake(this);
+    return gameObject;
 }

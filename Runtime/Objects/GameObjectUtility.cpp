@@ -247,31 +247,49 @@ void PrepareHierarchy(GameObject& root, int& count)
 }
 
 /// The hierarchy's components and game objects, children before their parents, each object's
-/// components before it.
+/// components before it. An object on which an activation pass runs stays, with all below it
+/// (none of it was prepared), and becomes a root: its parent is destroyed.
 void CollectHierarchy(GameObject& root, std::vector<Object*>& out)
 {
     auto collect = [&out](GameObject& gameObject) {
-        if (gameObject.IsActivating())
-        {
-            if (Transform* transform = gameObject.QueryTransform())
-                transform->RemoveFromParentList();
-            ErrorStringObject(kCannotDestroyActivatingGameObject, &gameObject);
-            return;
-        }
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 out.push_back(component);
         out.push_back(&gameObject);
     };
     Transform* transform = root.QueryTransform();
+    if (root.IsActivating())
+    {
+        ErrorStringObject(kCannotDestroyActivatingGameObject, &root);
+        if (transform != nullptr)
+            transform->SetParent(nullptr, Transform::kDisableTransformMessage);
+        return;
+    }
     if (transform == nullptr)
     {
         collect(root);
         return;
     }
+    // Taken out of their parents' lists after the walk: not while it reads those lists.
+    std::vector<int32_t> staying;
     WalkTransformHierarchy(
-        *transform, [](Transform& node, int depth) { return depth == 0 || node.GetGameObject() != nullptr; },
+        *transform,
+        [&staying](Transform& node, int depth) {
+            GameObject* gameObject = node.GetGameObject();
+            if (depth == 0)
+                return true;
+            if (gameObject == nullptr)
+                return false;
+            if (!gameObject->IsActivating())
+                return true;
+            staying.push_back(node.GetInstanceID());
+            ErrorStringObject(kCannotDestroyActivatingGameObject, gameObject);
+            return false;
+        },
         [&root, &collect](Transform& node, int depth) { collect(depth == 0 ? root : *node.GetGameObject()); });
+    for (int32_t instanceID : staying)
+        if (Object* object = InstanceIDMap::Lookup(instanceID))
+            static_cast<Transform*>(object)->SetParent(nullptr, Transform::kDisableTransformMessage);
 }
 
 bool IsActivationRunningOnParent(GameObject& gameObject)

@@ -238,8 +238,6 @@ void Transform::Reset()
 
 void Transform::CheckConsistency()
 {
-    Super::CheckConsistency();
-
     float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                          &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
                          &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
@@ -249,6 +247,14 @@ void Transform::CheckConsistency()
     m_LocalRotation = NormalizeRotation(m_LocalRotation);
     RecalculateTransformType();
 
+    RepairLoadedLinks();
+    // Last: attaching this transform to a game object that does not list it wakes it, and the
+    // wake-up walks the links repaired above.
+    Super::CheckConsistency();
+}
+
+void Transform::RepairLoadedLinks()
+{
     // Loaded links may close a loop; every walk up the chain would then run for ever.
     BreakParentCycle();
 

@@ -231,10 +231,14 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     /// Set by an awake queue on its transforms while it awakens them.
     void SetInAwakeBatch(bool inBatch) { m_InAwakeBatch = inBatch ? 1 : 0; }
-    /// Repairs loaded data: non-finite floats, unnormalised rotations, parent cycles, a parent
-    /// that does not list this transform, and children that cannot load, belong to another
-    /// parent or are listed twice.
+    /// Repairs loaded data: non-finite floats, unnormalised rotations, then the links
+    /// (RepairLoadedLinks), then a game object that does not list this transform.
     void CheckConsistency() override;
+    /// The repairs of loaded links, which walk nothing and wake nothing: parent cycles, a parent
+    /// that does not list this transform, and children that cannot load, belong to another
+    /// parent or are listed twice. Once every transform of a loaded batch had them, each is
+    /// listed once, by its parent, and no chain of parents or children closes a loop.
+    void RepairLoadedLinks();
     /// Breaks a parent cycle reachable from this transform (loaded data only): the first
     /// transform of the chain that lies on the cycle loses its parent, with an error. True when
     /// one was broken. Inside a ParentChainCheckScope a chain found free of cycles is not walked

@@ -377,4 +377,42 @@ TEST_F(ComponentRuleTest, NothingIsDestroyedWhileAnActivationPassRunsOnIt)
     EXPECT_EQ(gameObject->GetComponentCount(), 3);
     EXPECT_EQ(gameObject->QueryTransform()->GetChildCount(), 1);
 }
+
+// A grandchild's deactivation handler destroys the root while the pass runs on its parent: the
+// parent stays with everything below it (the pass still walks them) and becomes a root; its
+// sibling goes with the root.
+TEST_F(ComponentRuleTest, DestroyingARootFromAPassBelowItKeepsThePassedSubtreeAsARoot)
+{
+    auto withTransform = [this](const char* name, GameObject* parent) {
+        GameObject* gameObject = NewActiveGameObject(name);
+        AddComponent(*gameObject, Transform::kClassID, nullptr, nullptr);
+        if (parent != nullptr)
+            gameObject->QueryTransform()->SetParent(parent->QueryTransform(), 0);
+        return gameObject;
+    };
+    GameObject* root = withTransform("Root", nullptr);
+    GameObject* busy = withTransform("Busy", root);
+    GameObject* sibling = withTransform("Sibling", root);
+    GameObject* first = withTransform("First", busy);
+    GameObject* second = withTransform("Second", busy);
+    const int32_t rootID = root->GetInstanceID();
+    const int32_t siblingID = sibling->GetInstanceID();
+    AddRecording<kRecordingComponentA>(*first)->onDeactivate = [root](RecordingComponent&, int) {
+        DestroyObjectImmediateChecked(root);
+    };
+    LogRecorder log;
+    busy->SetActive(false);
+    EXPECT_EQ(InstanceIDMap::Lookup(rootID), nullptr);
+    EXPECT_EQ(InstanceIDMap::Lookup(siblingID), nullptr);
+    Transform* kept = busy->QueryTransform();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    ASSERT_EQ(kept->GetChildCount(), 2);
+    EXPECT_EQ(kept->GetChild(0), first->QueryTransform());
+    EXPECT_EQ(kept->GetChild(1), second->QueryTransform());
+    EXPECT_FALSE(second->IsActive());
+    EXPECT_TRUE(log.HasReport("Cannot destroy GameObject while it is being activated or deactivated."));
+    const int32_t secondID = second->GetInstanceID();
+    DestroyObjectImmediateChecked(busy);
+    EXPECT_EQ(InstanceIDMap::Lookup(secondID), nullptr);
+}
 }
