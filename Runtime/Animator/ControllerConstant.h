@@ -159,5 +159,8 @@ void TransferControllerConstant(TransferFunction& transfer, ControllerConstant*&
     }
 }
 
-/// Registers the field names older data uses for the controller's records.
+/// Registers the field names older data uses for the controller's records ("m_HumanLayerArray"
+/// for "m_LayerArray" and the others). The data files of this system carry no type trees: a
+/// record is read by the position of its fields, never by their names, so older data under those
+/// names reads into the current fields as it is.
 void RegisterControllerConstantAliases();
