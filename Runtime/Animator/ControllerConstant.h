@@ -160,7 +160,7 @@ void TransferControllerConstant(TransferFunction& transfer, ControllerConstant*&
 }
 
 /// Registers the field names older data uses for the controller's records ("m_HumanLayerArray"
-/// for "m_LayerArray" and the others). The data files of this system carry no type trees: a
-/// record is read by the position of its fields, never by their names, so older data under those
-/// names reads into the current fields as it is.
+/// for "m_LayerArray" and the others): the data builder takes a described field under them. The
+/// data files carry no type trees, so a loaded record is read by the position of its fields,
+/// never by their names.
 void RegisterControllerConstantAliases();
