@@ -213,6 +213,9 @@ void PlayerLoop()
             Run("FixedBehaviourUpdate", s_Hooks.FixedBehaviourUpdate);
         }
         {
+            // Both animation systems' fixed passes run before both physics steps: this loop's
+            // order of the step holds over the animation modules' account of it, which puts the
+            // 2D physics step between the two.
             TimedPass timed(s_Stats.animationTime);
             Run("AnimatorFixedUpdateBegin", s_Callbacks.AnimatorFixedUpdateBegin);
             Run("AnimationUpdate", s_Callbacks.AnimationUpdate);
