@@ -55,9 +55,7 @@ Mesh::~Mesh()
 bool Mesh::CleanupBeforeDelete()
 {
     WaitForPendingFence();
-    // The users learn which mesh goes: a user of several meshes clears only this one.
-    MessageData deleted(kMeshClassID, this);
-    m_ObjectUsers.SendMessage(kOnDidModifyMeshDelete, deleted);
+    NotifyObjectUsers(kOnDidModifyMeshDelete);
     NotifyIntermediateUsers(kMeshIntermediateDeleted);
     m_IntermediateUsers.clear();
     m_CollisionCache.Release();
@@ -363,13 +361,22 @@ void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indicesChanged)
         m_VerticesDirty = true;
     if (indicesChanged)
         m_IndicesDirty = true;
+    // Only a change of shape outdates the physics meshes: colours or uvs a script animates keep
+    // the shared ones in use.
     if ((vertexChannels & kShaderChannelVertexMask) || indicesChanged)
+    {
+        m_CollisionCache.MarkStale();
         m_CachedBonesAABB.clear();
-    m_CollisionCache.MarkStale();
+    }
     NotifyObjectUsers(kOnDidModifyMesh);
 }
 
-void Mesh::NotifyObjectUsers(const MessageIdentifier& message) { m_ObjectUsers.SendMessage(message); }
+void Mesh::NotifyObjectUsers(const MessageIdentifier& message)
+{
+    // A user of several meshes learns which one changed.
+    MessageData data(kMeshClassID, this);
+    m_ObjectUsers.SendMessage(message, data);
+}
 
 void Mesh::NotifyIntermediateUsers(MeshIntermediateNotification kind)
 {
@@ -577,6 +584,8 @@ void Mesh::SetBindPoses(const Matrix4x4f* matrices, uint32_t count)
 
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
 {
+    // A resize that changes nothing waits for no fence, and every channel is written below.
+    WaitForPendingFence();
     const uint32_t n = source.GetVertexCount();
     const uint32_t channels = source.GetAvailableChannels();
     m_Skin = source.m_Skin;
