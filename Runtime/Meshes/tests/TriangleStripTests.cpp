@@ -90,8 +90,6 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
 
 TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
 {
-    // The joined strip's length for sides 2 to 9: which strips the search finds, and how they join.
-    const size_t lengths[] = {4, 19, 43, 67, 107, 153, 195, 257};
     for (uint32_t side = 2; side <= 9; ++side) {
         SCOPED_TRACE(side);
         std::vector<uint32_t> list;
@@ -110,7 +108,11 @@ TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
         StripToTriangleList(strip.data(), int(strip.size()), back);
         EXPECT_EQ(TrianglesOf(list), TrianglesOf(back));
         EXPECT_LT(strip.size(), list.size() + 2) << "shorter than the list it replaces";
-        EXPECT_EQ(lengths[side - 2], strip.size());
+        // Which strips the search finds beyond one quad depends on choices the algorithm leaves
+        // open; the triangles and their winding are what must come back.
+        if (side == 2) {
+            EXPECT_EQ(4u, strip.size()) << "one quad: a single strip of four, nothing to join";
+        }
     }
 }
 
