@@ -8,7 +8,8 @@
 #include <mutex>
 
 #include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Meshes/MeshDeviceInterface.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/MeshIDAllocator.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -72,8 +73,7 @@ const StreamLayout& Mesh::GetStreamLayout() const
 
 const ChannelFormatTable& Mesh::GetChannelFormats() const
 {
-    const MeshDeviceInterface* device = GetMeshDeviceInterface();
-    const bool halfFloats = device != nullptr && device->SupportsHalfFloatVertices();
+    const bool halfFloats = GetGraphicsCaps().hasVertexHalfFloat;
     if (halfFloats && m_StreamCompression == 2)
         return kCompressedLevel2ChannelFormats;
     if (halfFloats && m_StreamCompression == 1)
@@ -416,7 +416,7 @@ void Mesh::WaitForPendingFence()
 {
     if (!m_HasFence)
         return;
-    if (MeshDeviceInterface* device = GetMeshDeviceInterface())
+    if (GfxDevice* device = GetGfxDevice())
         device->WaitForFence(m_CurrentFence);
     m_HasFence = false;
 }
