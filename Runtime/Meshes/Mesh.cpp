@@ -20,7 +20,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Mesh)
 namespace {
 
 const float kMinimumNormalLength = 1e-5f;
-/// Per-vertex boxes live on the stack below this many bytes.
+/// Each of the two per-vertex box arrays lives on the stack below this many bytes.
 const size_t kStackBoxBytes = 2000;
 
 AABB BoxFromMinMax(const Vector3f& minimum, const Vector3f& maximum)
@@ -537,13 +537,13 @@ const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesAABB()
     }
 
     const size_t bytes = n * sizeof(Vector3f) + 15;
-    Vector3f stackLow[kStackBoxBytes / sizeof(Vector3f) / 2];
-    Vector3f stackHigh[kStackBoxBytes / sizeof(Vector3f) / 2];
+    Vector3f stackLow[kStackBoxBytes / sizeof(Vector3f)];
+    Vector3f stackHigh[kStackBoxBytes / sizeof(Vector3f)];
     dynamic_array<Vector3f> heapLow(kMemTempAlloc);
     dynamic_array<Vector3f> heapHigh(kMemTempAlloc);
     Vector3f* low = stackLow;
     Vector3f* high = stackHigh;
-    if (bytes >= kStackBoxBytes / 2)
+    if (bytes >= kStackBoxBytes)
     {
         heapLow.resize_uninitialized(n);
         heapHigh.resize_uninitialized(n);
