@@ -577,6 +577,8 @@ void Mesh::SetBoneWeights(const BoneInfluence* influences, uint32_t count)
 
 void Mesh::SetBindPoses(const Matrix4x4f* matrices, uint32_t count)
 {
+    // A skin job reads the bind poses too, and the per-bone boxes lie in bind-pose space: new
+    // poses of the same count would otherwise keep the old boxes.
     WaitForPendingFence();
     m_BindPose.assign(matrices, matrices + count);
     m_CachedBonesAABB.clear();

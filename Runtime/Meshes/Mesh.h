@@ -331,6 +331,8 @@ void Mesh::Transfer(TransferFunction& transfer)
         return;
     else
     {
+        // Colours have one byte order on both devices: neither side of a transfer passes over
+        // them for the device order, and the device-order flag stays as it is.
         if (m_SubMeshBoundsPending.load(std::memory_order_acquire))
             UpdatePendingSubMeshBounds();
         transfer.Transfer(m_SubMeshes, "m_SubMeshes");

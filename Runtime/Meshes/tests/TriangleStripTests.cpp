@@ -88,6 +88,18 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
     }
 }
 
+// (0, 1, 2) and (1, 0, 3) share the edge 0-1. Visiting (0, 1, 2) first, start edge 0-1 tracks
+// (0, 1, 2) alone forward, then backwards from (2, 1, 0) across 1-0 to 3: (2, 1, 0, 3), whose first
+// triangle runs against its winding, so the second and third vertices swap: (2, 0, 1, 3). The
+// other start edges find no more triangles, and the first of equal strips stays.
+TEST(TriangleStripTest, AStripExtendedAtItsStartSwapsItsSecondAndThirdVertices)
+{
+    const uint32_t list[] = {0, 1, 2, 1, 0, 3};
+    std::vector<uint32_t> strip;
+    ASSERT_TRUE(TriangleListToStrip(list, 6, strip));
+    EXPECT_EQ((std::vector<uint32_t>{2, 0, 1, 3}), strip);
+}
+
 TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
 {
     for (uint32_t side = 2; side <= 9; ++side) {
