@@ -60,6 +60,7 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -390,8 +391,9 @@ void SetPlayerPause(PlayerPauseState state)
         audio->SetPause(state == kPlayerPaused);
     if (TimeManager* time = GetTimeManagerPtr())
         time->RequestSync();
-    if (state == kPlayerPaused && s_Shell.releaseCursor != nullptr)
-        s_Shell.releaseCursor();
+    if (state == kPlayerPaused)
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetCursorAllowed(false);
     s_PauseState = state;
     MessageData data(kMessageParameterBool, state == kPlayerPaused);
     BroadcastMessageToActiveGameObjects(kOnApplicationPause, data);
@@ -416,8 +418,8 @@ void PlayerCleanup(bool cleanupEngine)
         QuitNetworkManagers();
         if (IAudio* audio = GetIAudio())
             audio->StopVideoTextures();
-        if (s_Shell.releaseCursor != nullptr)
-            s_Shell.releaseCursor();
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetCursorAllowed(false);
         if (PreloadManager* preload = GetPreloadManagerPtr())
             preload->Stop();
     }
