@@ -59,6 +59,7 @@
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -181,6 +182,9 @@ bool InitializeEngineGraphics()
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
+    // Before any shader of the data builds: a shader that fails falls back to it, and one left
+    // with shadow passes only takes its first pass.
+    Shader::LoadErrorShader();
     GUIStyle::SetDefaultFont(nullptr);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
