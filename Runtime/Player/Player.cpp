@@ -183,8 +183,11 @@ bool InitializeEngineGraphics()
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
     // Before any shader of the data builds: a shader that fails falls back to it, and one left
-    // with shadow passes only takes its first pass.
-    Shader::LoadErrorShader();
+    // with shadow passes only takes its first pass. Data without built-in resources has none to
+    // load; the first shader that needs it reports that.
+    const PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent != nullptr && IsFileCreated(persistent->ResolvePath(BuiltinResourceManager::kDefaultResourcesPath)))
+        Shader::LoadErrorShader();
     GUIStyle::SetDefaultFont(nullptr);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
