@@ -38,10 +38,6 @@ public:
     void SetTexture(TextureID texture, int dimension, Texture* textureObject, Vector4f* scaleOffsetValue);
     /// Binds a device texture that has no texture object.
     void SetRawTexture(TextureID texture, float uvScaleX, float uvScaleY);
-    /// Binds a texture (or nothing) with its own ID and dimension and no "_ST" vector, then writes
-    /// its texel size to `texelSizeValue` when given and to the device's built-in vector
-    /// `builtinIndex` unless it is -1.
-    void SetTextureObject(Texture* texture, Vector4f* texelSizeValue, int builtinIndex);
 
     void SetScale(float x, float y);
     void SetOffset(float x, float y);
