@@ -12,6 +12,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -352,6 +353,11 @@ bool PlayerInitEngineGraphics()
 {
     if (s_StageFails[kStageEngineGraphics])
         return false;
+    const EngineString unsupported = GetGraphicsCaps().CheckGPUSupported();
+    if (!unsupported.empty()) {
+        PrintToConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
+        return false;
+    }
     if (!InitializeEngineGraphics()) {
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
