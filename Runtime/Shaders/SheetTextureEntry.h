@@ -36,7 +36,9 @@ public:
     /// texture object brings. A declared dimension other than "any" that differs from the
     /// object's dimension is logged; the texture stays bound.
     void SetTexture(TextureID texture, int dimension, Texture* textureObject, Vector4f* scaleOffsetValue);
-    /// Binds a device texture that has no texture object.
+    /// Binds a device texture that has no texture object. Meant for the rendering core's binding of a
+    /// texture's unscaled (padded) copy with its UV scale; no render loop of the player binds such a copy,
+    /// so nothing calls it yet.
     void SetRawTexture(TextureID texture, float uvScaleX, float uvScaleY);
 
     void SetScale(float x, float y);
