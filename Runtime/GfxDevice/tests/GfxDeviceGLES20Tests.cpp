@@ -7,7 +7,6 @@
 #include "Runtime/Core/Memory/TrackedAllocation.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
