@@ -12,6 +12,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -59,7 +60,9 @@
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -180,6 +183,12 @@ bool InitializeEngineGraphics()
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
+    // Before any shader of the data builds: a shader that fails falls back to it, and one left
+    // with shadow passes only takes its first pass. Data without built-in resources has none to
+    // load; the first shader that needs it reports that.
+    const PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent != nullptr && IsFileCreated(persistent->ResolvePath(BuiltinResourceManager::kDefaultResourcesPath)))
+        Shader::LoadErrorShader();
     GUIStyle::SetDefaultFont(nullptr);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
@@ -344,6 +353,11 @@ bool PlayerInitEngineGraphics()
 {
     if (s_StageFails[kStageEngineGraphics])
         return false;
+    const EngineString unsupported = GetGraphicsCaps().CheckGPUSupported();
+    if (!unsupported.empty()) {
+        PrintToConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
+        return false;
+    }
     if (!InitializeEngineGraphics()) {
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
@@ -390,8 +404,9 @@ void SetPlayerPause(PlayerPauseState state)
         audio->SetPause(state == kPlayerPaused);
     if (TimeManager* time = GetTimeManagerPtr())
         time->RequestSync();
-    if (state == kPlayerPaused && s_Shell.releaseCursor != nullptr)
-        s_Shell.releaseCursor();
+    if (state == kPlayerPaused)
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetCursorAllowed(false);
     s_PauseState = state;
     MessageData data(kMessageParameterBool, state == kPlayerPaused);
     BroadcastMessageToActiveGameObjects(kOnApplicationPause, data);
@@ -416,8 +431,8 @@ void PlayerCleanup(bool cleanupEngine)
         QuitNetworkManagers();
         if (IAudio* audio = GetIAudio())
             audio->StopVideoTextures();
-        if (s_Shell.releaseCursor != nullptr)
-            s_Shell.releaseCursor();
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetCursorAllowed(false);
         if (PreloadManager* preload = GetPreloadManagerPtr())
             preload->Stop();
     }

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <cmath>
 
@@ -296,7 +297,9 @@ void PlayerLoop()
     s_Stats.renderTime += GetProfileTicks() - renderStart;
 
     Run("ReleaseIntermediateRenderers", s_Hooks.ReleaseIntermediateRenderers);
-    ShellCall("ApplyPendingResolution", shell.applyPendingResolution);
+    Note("ApplyPendingResolution");
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ApplyPendingRequests();
     Note("InputManager::EndFrame");
     if (input != nullptr)
         input->EndFrame();

@@ -28,10 +28,6 @@ struct PlayerShellCallbacks {
     /// Tells the screen manager whether the mouse lies inside the screen; answers its size.
     void (*setMouseInsideScreen)(bool inside) = nullptr;
     void (*getScreenSize)(int* width, int* height) = nullptr;
-    /// Applies a pending resolution request of the screen manager.
-    void (*applyPendingResolution)() = nullptr;
-    /// The cursor leaves the window and its lock is released (pause, quit).
-    void (*releaseCursor)() = nullptr;
     /// Monotonic seconds since start-up: the time manager's clock unless a test sets its own
     /// (0 without a shell).
     double (*timeSinceStartup)() = nullptr;

@@ -598,6 +598,8 @@ Material* Material::GetMaterialOfNamedShader(int32_t& cache, const char* shaderN
     return MaterialOfShader(cache, MappedShader(shaderName), hideFlags);
 }
 
+// The render loops draw an empty material slot with the default material (their own rule), so
+// nothing in the player asks for this one.
 Material* Material::GetEmptyMaterial()
 {
     Material* material = PPtr<Material>(s_EmptyMaterial);

@@ -28,8 +28,14 @@ const int kFirstLogicalBlendOperation = 5;
 const int kMaxStencilOperation = kStencilOpDecrWrap;
 const int kStencilMaskBits = 0xFF;
 
+/// Truncated and clamped; a value beyond the bounds (or not a number, which a script may store) is clamped
+/// before the conversion, which could not represent it.
 int ClampToInt(float value, int low, int high)
 {
+    if (!(value > float(low)))
+        return low;
+    if (value >= float(high))
+        return high;
     return std::max(low, std::min(high, int(value)));
 }
 
@@ -371,6 +377,9 @@ const VertexChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
             owner->QueueForReload();
     }
 
+    // Both OpenGL ES devices are threadable devices, so the sub-programs always go to the device with their
+    // prepared parameter values; the hand-over of the sub-programs and the sheet to a device that is not
+    // threadable has no device to serve.
     GpuProgram* programs[kShaderProgramSlotCount] = {};
     const GpuProgramParameters* params[kShaderProgramSlotCount] = {};
     const uint8_t* buffers[kShaderProgramSlotCount] = {};

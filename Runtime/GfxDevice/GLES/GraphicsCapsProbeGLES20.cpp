@@ -72,6 +72,7 @@ void InitGraphicsCapsGLES20(GraphicsCaps& caps, int systemMemoryMB)
     caps.hasMipLevelBias = has("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = has("GL_APPLE_texture_max_level");
     caps.hasBlendMinMax = has("GL_EXT_blend_minmax");
+    caps.hasVertexHalfFloat = has("GL_OES_vertex_half_float");
 
     bool* formats = caps.supportsTextureFormat;
     const bool s3tc = has("GL_EXT_texture_compression_s3tc");

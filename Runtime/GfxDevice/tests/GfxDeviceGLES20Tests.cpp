@@ -265,6 +265,10 @@ TEST_P(GfxDeviceGLES20Test, CreationLogsTheDeviceAndDriverLinesAndProbesRenderTe
     EXPECT_EQ(IsTrialFramebufferComplete(GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1),
               caps.supportsRenderTextureFormat[kRTFormatARGB1555]);
     EXPECT_FALSE(caps.supportsTextureFormat[kTexFormatPVRTC_RGB4]) << "Mesa has no PVRTC";
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    EXPECT_EQ(HasGLExtensionWord(extensions != nullptr ? extensions : "", "GL_OES_vertex_half_float"),
+              caps.hasVertexHalfFloat)
+        << "half-float vertices, as compressed mesh streams need";
     EXPECT_FALSE(caps.supportsTextureFormat[kTexFormatARGB32]);
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);

@@ -22,6 +22,7 @@
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 #include <set>
 
@@ -213,6 +214,37 @@ TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
     operation->Release();
     EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
     EXPECT_EQ(0, GetLoadedLevelIndex());
+}
+
+// A level switch destroys the temporary render textures, handed out or free; an additive load
+// keeps them.
+TEST_F(LevelLoadingTest, ALevelSwitchDestroysTheTemporaryRenderTextures)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    RenderTexturePool* pool = GetRenderTexturePoolPtr();
+    ASSERT_NE(nullptr, pool);
+    RenderTexture* held = pool->GetTemporary(16, 16, 0, kRTFormatARGB32, 0, 0, 1);
+    RenderTexture* freed = pool->GetTemporary(32, 32, 0, kRTFormatARGB32, 0, 0, 1);
+    ASSERT_NE(nullptr, held);
+    ASSERT_NE(nullptr, freed);
+    pool->ReleaseTemporary(freed);
+    const PPtr<RenderTexture> heldRef(held->GetInstanceID()), freedRef(freed->GetInstanceID());
+
+    PreloadLevelOperation* operation = LoadLevelAsync("Quiz", -1, true, false);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    operation->Release();
+    EXPECT_NE(nullptr, static_cast<RenderTexture*>(heldRef)) << "an additive load keeps them";
+
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ(nullptr, static_cast<RenderTexture*>(heldRef));
+    EXPECT_EQ(nullptr, static_cast<RenderTexture*>(freedRef));
+    EXPECT_EQ(0, pool->GetFreeCount());
 }
 
 // The main and the loading thread wait on each other's events: loads, switches, spread loads
