@@ -340,6 +340,11 @@ public:
     /// Binds a program set and copies its parameter buffer.
     virtual void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
                                       const uint8_t* const paramsBuffer[]) = 0;
+    /// Builds on first use what the set's program needs to draw with the fog mode (on the GLES
+    /// devices the fog variant of its GLSL program, into the set's parameters of that mode); the
+    /// shader system calls it for a stage before SetShadersThreadable while those parameters are
+    /// not yet sorted.
+    virtual void UpdateShaderParameters(GpuProgramSet& programs, int fogMode) {}
 
     BuiltinShaderParams& GetBuiltinParamValues() { return m_BuiltinParams; }
     const BuiltinShaderParams& GetBuiltinParamValues() const { return m_BuiltinParams; }

@@ -73,6 +73,7 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
 
     void BeforeDrawCall(bool immediateMode) override;
+    void UpdateShaderParameters(GpuProgramSet& programs, int fogMode) override;
     void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
                               const uint8_t* const paramsBuffer[]) override;
     bool IsShaderActive() const override { return m_CurrentProgram != nullptr; }

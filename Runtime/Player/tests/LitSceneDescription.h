@@ -147,6 +147,22 @@ inline std::string DescribeMesh(const MeshGeometry& mesh, const std::string& nam
            "    m_LocalAABB = " + bounds + "\n";
 }
 
+/// A text (a shader's, say) as a quoted string of the level description, line ends escaped.
+inline std::string QuotedDescriptionText(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            quoted += "\\n";
+            continue;
+        }
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 /// A rotation of the angles (degrees) about x, then y.
 inline std::string DescribeRotation(float xDegrees, float yDegrees)
 {
