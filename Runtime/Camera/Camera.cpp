@@ -236,6 +236,16 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
     }
 }
 
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    m_RenderLoop->GetImageFilters().Add(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    m_RenderLoop->GetImageFilters().Remove(filter.component, filter.callback);
+}
+
 void Camera::SetTargetTexture(Object* texture, RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     if (texture == nullptr)

@@ -24,6 +24,7 @@ struct CullResults;
 struct RenderSurfaceBase;
 struct SceneCullingParameters;
 class RenderLoop;
+struct ImageFilter;
 class RenderTexture;
 class Shader;
 struct RenderObjectData;
@@ -111,6 +112,11 @@ public:
 
     /// Draws into the texture's surfaces, or into the back buffer for null.
     void SetTargetTexture(Object* texture, RenderSurfaceBase* color = nullptr, RenderSurfaceBase* depth = nullptr);
+    /// A script's image effect joins or leaves the render loop's image filters; the scripting
+    /// bridge calls them when a behaviour with "OnRenderImage" on the game object is enabled or
+    /// disabled.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     void SetTargetBuffers(Object* texture, int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
                           Object* buffersTexture);
     /// Whether the target texture reference dereferences.

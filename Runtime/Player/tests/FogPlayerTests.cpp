@@ -21,21 +21,6 @@ const Vector3f kUnfoggedCube(1.6f, 0.0f, kFogCubeDepth);
 
 const char* const kFixedFunctionShader = "Shader \"Tests/Fog Fixed\" { SubShader { Pass { Color (0, 0, 1, 1) } } }";
 
-/// A pass with its own programs drawing "_Color"; `passState` goes before them.
-std::string FogProgramShader(const char* name, const char* passState)
-{
-    return std::string("Shader \"") + name + "\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-           "SubShader { Pass { " + passState + "\nProgram \"vp\" {\nSubProgram {\n"
-           "\"!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-           "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n\"\n}\n"
-           "SubProgram {\n\"!!GLES3\n#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
-           "uniform highp mat4 glstate_matrix_mvp;\n"
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-           "#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\nuniform lowp vec4 _Color;\n"
-           "void main() { _glesFragColor = _Color; }\n#endif\n\"\n}\n}\n} } }";
-}
-
 struct FogSettings {
     const char* name;
     bool fog;
@@ -66,8 +51,8 @@ std::string DescribeFogLevel(const FogSettings& fog)
         Vector3f position;
         std::string shader;
     } cubes[] = {{"Fixed", kFixedFunctionCube, kFixedFunctionShader},
-                 {"Program", kProgramCube, FogProgramShader("Tests/Fog Program", "")},
-                 {"Unfogged", kUnfoggedCube, FogProgramShader("Tests/Fog Off Program", "Fog { Mode Off }")}};
+                 {"Program", kProgramCube, DescribeFlatColourShader("Tests/Fog Program")},
+                 {"Unfogged", kUnfoggedCube, DescribeFlatColourShader("Tests/Fog Off Program", "Fog { Mode Off }")}};
     int id = 130;
     int materialID = 1000;
     for (const auto& cube : cubes) {

@@ -163,6 +163,23 @@ inline std::string QuotedDescriptionText(const std::string& text)
     return quoted + "\"";
 }
 
+/// A shader whose pass draws its "_Color" property flat with programs of its own for both GLES
+/// devices; `passState` goes before the programs, `subShaderTags` into the subshader's tags.
+inline std::string DescribeFlatColourShader(const char* name, const char* passState = "",
+                                            const char* subShaderTags = "")
+{
+    return std::string("Shader \"") + name + "\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+           "SubShader { Tags { " + subShaderTags + " } Pass { " + passState + "\nProgram \"vp\" {\nSubProgram {\n"
+           "\"!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n\"\n}\n"
+           "SubProgram {\n\"!!GLES3\n#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\nuniform lowp vec4 _Color;\n"
+           "void main() { _glesFragColor = _Color; }\n#endif\n\"\n}\n}\n} } }";
+}
+
 /// A rotation of the angles (degrees) about x, then y.
 inline std::string DescribeRotation(float xDegrees, float yDegrees)
 {
