@@ -511,6 +511,29 @@ Vector3f Camera::ViewportToWorldPoint(const Vector3f& p) const
     return ScreenToWorldPoint(Vector3f(r.width * p.x + r.x, r.height * p.y + r.y, p.z));
 }
 
+Vector3f Camera::ViewportToCameraPoint(const Vector3f& p) const
+{
+    Matrix4x4f inverse;
+    InvertMatrix4x4Full(GetProjectionMatrix().GetPtr(), inverse.GetPtr());
+    const float depth = (p.z - m_NearClip) / m_FarClip;
+    const float ndc[4] = {2.0f * p.x - 1.0f, 2.0f * p.y - 1.0f, 2.0f * depth - 1.0f, 1.0f};
+    const float* m = inverse.GetPtr();
+    float q[4];
+    for (int row = 0; row < 4; ++row)
+        q[row] = m[row] * ndc[0] + m[4 + row] * ndc[1] + m[8 + row] * ndc[2] + m[12 + row] * ndc[3];
+    if (std::fabs(q[3]) <= kSingularW)
+        return Vector3f(0.0f, 0.0f, p.z);
+    return Vector3f(q[0] / q[3], q[1] / q[3], p.z);
+}
+
+float Camera::GetFarPlaneWorldWidth() const
+{
+    const Rectf r = GetPixelRect(true);
+    const Vector3f left = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
+    const Vector3f right = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
+    return Magnitude(right - left);
+}
+
 Ray Camera::ScreenPointToRay(float x, float y) const
 {
     bool ok0 = false, ok1 = false;

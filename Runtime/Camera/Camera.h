@@ -149,6 +149,13 @@ public:
     Vector3f ScreenToViewportPoint(const Vector3f& p) const;
     Vector3f ViewportToWorldPoint(const Vector3f& p) const;
     Ray ScreenPointToRay(float x, float y) const;
+    /// A 0..1 viewport position at a depth as camera-space x and y through the inverse
+    /// projection (z kept): the deferred path's light quad corners.
+    Vector3f ViewportToCameraPoint(const Vector3f& p) const;
+    /// The world width of the pixel rect at the far plane.
+    float GetFarPlaneWorldWidth() const;
+    /// No camera renders in stereo here: the screen manager never reports stereoscopic output.
+    bool GetStereoEnabled() const { return false; }
 
     void WindowSizeHasChanged();
     void TransformChanged();

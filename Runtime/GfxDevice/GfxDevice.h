@@ -251,9 +251,14 @@ public:
     // Batching: many meshes drawn by one call. A static batch draws sub-mesh ranges of one
     // combined mesh's vertex buffer through one index list; a dynamic batch transforms small
     // meshes (or sprites) on the CPU into one chunk of the dynamic buffer. One batch at a time.
-    /// Batching is refused while this or IsRecording answers true.
-    bool IsBatchingSuspended() const { return m_BatchingSuspended; }
-    void SetBatchingSuspended(bool suspended) { m_BatchingSuspended = suspended; }
+    /// Whether the unit's texture-coordinate generation reads vertex positions or normals
+    /// (never while a GLSL program is active); the Any forms ask of every unit in use. The batch
+    /// renderer draws one by one while either Any form answers true, as pre-transformed vertices
+    /// would generate other coordinates.
+    virtual bool IsPositionRequiredForTexGen(int unit) const { return false; }
+    virtual bool IsNormalRequiredForTexGen(int unit) const { return false; }
+    virtual bool IsPositionRequiredForTexGenAny() const { return false; }
+    virtual bool IsNormalRequiredForTexGenAny() const { return false; }
     void BeginStaticBatching(const VertexChannelBindings& bindings, GfxPrimitiveType topology);
     /// Appends the sub-mesh range's indices; returns the number of meshes batched so far.
     int StaticBatchMesh(int firstVertex, int vertexCount, const IndexBufferData& indices, size_t firstByte,
@@ -388,7 +393,6 @@ protected:
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     VBO* m_VBOList = nullptr;
-    bool m_BatchingSuspended = false;
     /// The batch being collected; made on first use, freed with the device.
     struct GfxBatchState* m_Batch = nullptr;
     /// One queued skin job: the record (its output in the mapped stream) and its buffer.

@@ -825,6 +825,30 @@ void GfxDeviceGLESCommon::DrawImmediateArrays(int n)
     m_Stats.AddDrawCall(primitives, n);
 }
 
+bool GfxDeviceGLESCommon::IsPositionRequiredForTexGen(int unit) const
+{
+    if (unit < 0 || unit >= m_UsedUnits || m_CurrentProgram != nullptr)
+        return false;
+    return m_Units[unit].posNeeded;
+}
+
+bool GfxDeviceGLESCommon::IsNormalRequiredForTexGen(int unit) const
+{
+    if (unit < 0 || unit >= m_UsedUnits || m_CurrentProgram != nullptr)
+        return false;
+    return m_Units[unit].normalNeeded;
+}
+
+bool GfxDeviceGLESCommon::IsPositionRequiredForTexGenAny() const
+{
+    return m_PositionTexGenMask != 0 && m_CurrentProgram == nullptr;
+}
+
+bool GfxDeviceGLESCommon::IsNormalRequiredForTexGenAny() const
+{
+    return m_NormalTexGenMask != 0 && m_CurrentProgram == nullptr;
+}
+
 TexGenChannelNeeds GfxDeviceGLESCommon::GetTexGenChannelNeeds() const
 {
     TexGenChannelNeeds needs;
