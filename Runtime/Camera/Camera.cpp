@@ -23,6 +23,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -584,10 +585,15 @@ void Camera::CullLightsForView(CullResults& results) const
         }
 
     results.lightIndices.clear();
+    for (dynamic_array<uint32_t>& offsets : results.lightOffsets)
+        offsets.clear();
+    if (!results.needsPerObjectLights)
+        return;
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     for (int set = 0; set < kNodeSetCount; ++set)
     {
         dynamic_array<uint32_t>& offsets = results.lightOffsets[set];
-        offsets.clear();
         const NodeSet& nodes = results.parameters.sets[set];
         for (int32_t index : results.visible.visible[set])
         {
@@ -597,7 +603,7 @@ void Camera::CullLightsForView(CullResults& results) const
                 continue;
             const TransformInfo& info = node.renderer->GetTransformInfo();
             CullPerObjectLights(results.activeLights, nodes.bounds[index], info.localAABB, info.worldMatrix,
-                                info.invScale, 1u << node.layer, node.renderer->IsLightmapped(), false,
+                                info.invScale, 1u << node.layer, node.renderer->IsLightmapped(), dualLightmaps,
                                 results.lightIndices);
         }
         offsets.push_back(uint32_t(results.lightIndices.size()));
