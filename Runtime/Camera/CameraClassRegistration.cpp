@@ -7,6 +7,7 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace {
@@ -25,5 +26,6 @@ void RegisterCameraClasses()
     AddClassRegistrationHook(Light::kClassID, RegisterClass_Light, InitializeClass_Light, nullptr, nullptr);
     AddClassRegistrationHook(Flare::kClassID, RegisterClass_Flare, nullptr, nullptr, CleanupClass_Flare);
     AddClassRegistrationHook(HaloManager::kClassID, RegisterClass_HaloManager, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(SceneSettings::kClassID, RegisterClass_SceneSettings, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(GUILayer::kClassID, RegisterClass_GUILayer, nullptr, nullptr, CleanupClass_GUILayer);
 }
