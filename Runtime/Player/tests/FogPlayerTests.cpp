@@ -56,17 +56,7 @@ std::string DescribeFogLevel(const FogSettings& fog)
     int id = 130;
     int materialID = 1000;
     for (const auto& cube : cubes) {
-        const std::string go = std::to_string(id), transform = std::to_string(id + 1),
-                          filter = std::to_string(id + 2), renderer = std::to_string(id + 3);
-        level += "  object " + go + " GameObject\n    m_Name = \"" + cube.name + "\"\n    m_IsActive = true\n"
-                 "    m_Component = [{first: 4, second: ref(" + transform + ")}, {first: 33, second: ref(" + filter +
-                 ")}, {first: 23, second: ref(" + renderer + ")}]\n"
-                 "  object " + transform + " Transform\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_LocalPosition = " + DescribeVector3(cube.position) + "\n"
-                 "  object " + filter + " MeshFilter\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_Mesh = ref(\"sharedassets0.assets\", 1)\n"
-                 "  object " + renderer + " MeshRenderer\n    m_GameObject = ref(" + go + ")\n    m_Enabled = 1\n"
-                 "    m_Materials = [ref(\"sharedassets0.assets\", " + std::to_string(materialID) + ")]\n";
+        level += DescribeMeshObject(id, cube.name, cube.position, materialID);
         assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " + QuotedDescriptionText(cube.shader) +
                   "\n  object " + std::to_string(materialID) + " Material\n    m_Name = \"" + cube.name + "\"\n"
                   "    m_Shader = ref(" + std::to_string(materialID + 100) + ")\n"
@@ -98,15 +88,7 @@ class FogPlayerTest : public BuiltBundleTest, public testing::WithParamInterface
 protected:
     std::string MakeLevelBundle(const FogSettings& fog)
     {
-        const std::string managers =
-            "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
-            "  object 2 InputManager\n  object 3 BuildSettings\n    levels = [\"Scenes/Fog\"]\n"
-            "  object 4 QualitySettings\n  object 5 TimeManager\n  object 6 GraphicsSettings\n"
-            "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
-            "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n  object 12 DelayedCallManager\n"
-            "  object 13 AudioManager\n  object 14 PhysicsManager\n"
-            "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
-            "  object 19 MasterServerInterface\n";
+        const std::string managers = DescribeGlobalManagers("Scenes/Fog");
         const std::string bundle = MakeBundle(managers + DescribeFogLevel(fog));
         LinkBuiltinResources();
         return bundle;

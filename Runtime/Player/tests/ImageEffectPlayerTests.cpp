@@ -28,16 +28,7 @@ const char* const kEffectScripts[] = {"FinalEffectScript", "OpaqueEffectScript",
 /// draws nothing after it, an opaque red and a transparent green cube and the probe.
 std::string DescribeEffectLevel()
 {
-    std::string level =
-        "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
-        "  object 2 InputManager\n  object 3 BuildSettings\n    levels = [\"Scenes/Effects\"]\n"
-        "  object 4 QualitySettings\n  object 5 TimeManager\n  object 6 GraphicsSettings\n"
-        "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
-        "    m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"PlayerTestScripts.dll\"]\n"
-        "    m_Scripts = [ref(20), ref(21), ref(22)]\n  object 12 DelayedCallManager\n"
-        "  object 13 AudioManager\n  object 14 PhysicsManager\n"
-        "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
-        "  object 19 MasterServerInterface\n";
+    std::string level = DescribeGlobalManagers("Scenes/Effects", "ref(20), ref(21), ref(22)");
     for (int i = 0; i < 3; ++i)
         level += "  object " + std::to_string(20 + i) + " MonoScript\n    m_Name = \"" + kEffectScripts[i] +
                  "\"\n    m_ClassName = \"" + kEffectScripts[i] +
@@ -73,17 +64,7 @@ std::string DescribeEffectLevel()
     int id = 130;
     int materialID = 1000;
     for (const auto& cube : cubes) {
-        const std::string go = std::to_string(id), transform = std::to_string(id + 1),
-                          filter = std::to_string(id + 2), renderer = std::to_string(id + 3);
-        level += "  object " + go + " GameObject\n    m_Name = \"" + cube.name + "\"\n    m_IsActive = true\n"
-                 "    m_Component = [{first: 4, second: ref(" + transform + ")}, {first: 33, second: ref(" + filter +
-                 ")}, {first: 23, second: ref(" + renderer + ")}]\n"
-                 "  object " + transform + " Transform\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_LocalPosition = " + DescribeVector3(cube.position) + "\n"
-                 "  object " + filter + " MeshFilter\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_Mesh = ref(\"sharedassets0.assets\", 1)\n"
-                 "  object " + renderer + " MeshRenderer\n    m_GameObject = ref(" + go + ")\n    m_Enabled = 1\n"
-                 "    m_Materials = [ref(\"sharedassets0.assets\", " + std::to_string(materialID) + ")]\n";
+        level += DescribeMeshObject(id, cube.name, cube.position, materialID);
         assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " +
                   QuotedDescriptionText(DescribeFlatColourShader(cube.name, "", cube.tags)) + "\n  object " +
                   std::to_string(materialID) + " Material\n    m_Name = \"" + cube.name + "\"\n"

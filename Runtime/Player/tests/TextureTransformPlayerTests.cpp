@@ -44,14 +44,7 @@ const StageQuad kStageQuads[] = {{"Identity", 2.0f, 1.0f, 0.0f}, {"Offset", 0.0f
 std::string DescribeStageLevel()
 {
     std::string level =
-        "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
-        "  object 2 InputManager\n  object 3 BuildSettings\n    levels = [\"Scenes/Stages\"]\n"
-        "  object 4 QualitySettings\n  object 5 TimeManager\n  object 6 GraphicsSettings\n"
-        "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
-        "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n  object 12 DelayedCallManager\n"
-        "  object 13 AudioManager\n  object 14 PhysicsManager\n"
-        "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
-        "  object 19 MasterServerInterface\n"
+        DescribeGlobalManagers("Scenes/Stages") +
         "  object 100 RenderSettings\n  object 101 LightmapSettings\n"
         "  object 110 GameObject\n    m_Name = \"Main Camera\"\n    m_IsActive = true\n"
         "    m_Component = [{first: 4, second: ref(111)}, {first: 20, second: ref(112)}]\n"
@@ -66,17 +59,7 @@ std::string DescribeStageLevel()
     int id = 130;
     int materialID = 1000;
     for (const StageQuad& quad : kStageQuads) {
-        const std::string go = std::to_string(id), transform = std::to_string(id + 1),
-                          filter = std::to_string(id + 2), renderer = std::to_string(id + 3);
-        level += "  object " + go + " GameObject\n    m_Name = \"" + quad.name + "\"\n    m_IsActive = true\n"
-                 "    m_Component = [{first: 4, second: ref(" + transform + ")}, {first: 33, second: ref(" + filter +
-                 ")}, {first: 23, second: ref(" + renderer + ")}]\n"
-                 "  object " + transform + " Transform\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_LocalPosition = " + DescribeVector3(Vector3f(0.0f, quad.y, 0.0f)) + "\n"
-                 "  object " + filter + " MeshFilter\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_Mesh = ref(\"sharedassets0.assets\", 1)\n"
-                 "  object " + renderer + " MeshRenderer\n    m_GameObject = ref(" + go + ")\n    m_Enabled = 1\n"
-                 "    m_Materials = [ref(\"sharedassets0.assets\", " + std::to_string(materialID) + ")]\n";
+        level += DescribeMeshObject(id, quad.name, Vector3f(0.0f, quad.y, 0.0f), materialID);
         assets += "  object " + std::to_string(materialID) + " Material\n    m_Name = \"" + quad.name + "\"\n"
                   "    m_Shader = ref(900)\n"
                   "    m_SavedProperties.m_TexEnvs = [{first: {name: \"_MainTex\"}, second: {m_Texture: ref(901), "
