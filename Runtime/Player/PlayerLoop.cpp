@@ -164,6 +164,13 @@ void PlayerLoop()
     }
     ++s_FrameCount;
     RequestScheduledScreenshot(s_FrameCount);
+    // A device that keeps its statistics across the frame's end has them cleared at its start;
+    // the client-frame timer runs from here to the end of the frame's render.
+    if (GfxDevice* device = GetGfxDevice()) {
+        if (!device->ResetsStatsAtFrameEnd())
+            device->ResetFrameStats();
+        device->BeginFrameStats();
+    }
     const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     InputManager* input = GetInputManagerPtr();
     TimeManager* time = GetTimeManagerPtr();
@@ -289,6 +296,7 @@ void PlayerLoop()
     Note("Present");
     // The device's present hands the frame's statistics to the shell before they are zeroed.
     if (GfxDevice* device = GetGfxDevice()) {
+        device->EndFrameStats();
         device->EndFrame();
         device->PresentFrameWithFlag(0);
     }
@@ -313,7 +321,8 @@ void PlayerLoop()
     ShellCall("DispatchSocialCallback", shell.dispatchSocialCallback);
     Note("ResetFrameStats");
     if (GfxDevice* device = GetGfxDevice())
-        device->ResetFrameStats();
+        if (device->ResetsStatsAtFrameEnd())
+            device->ResetFrameStats();
     s_InsidePlayerLoop = false;
 }
 

@@ -388,8 +388,15 @@ const VertexChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
     for (int slot = 0; slot < kShaderProgramSlotCount; ++slot) {
         if (variants[slot] == nullptr)
             continue;
-        GpuProgramParameters& slotParams = variants[slot]->GetParams(fogMode);
-        programs[slot] = variants[slot]->GetGpuProgram();
+        SubProgram& variant = *variants[slot];
+        if (variant.GetParams(fogMode).GetState() != GpuProgramParameters::kSorted)
+            device->UpdateShaderParameters(variant.GetProgramSet(), fogMode);
+        // A fog variant the device could not build leaves its list empty: the plain program
+        // draws, with the plain parameters.
+        GpuProgramParameters* fogParams = &variant.GetParams(fogMode);
+        GpuProgramParameters& slotParams =
+            fogParams->GetState() == GpuProgramParameters::kEmpty ? variant.GetParams(0) : *fogParams;
+        programs[slot] = variant.GetGpuProgram();
         params[slot] = &slotParams;
         slotParams.MakeReady();
         storage[slot].reset(new uint8_t[size_t(std::max(0, slotParams.GetValueBufferSize()))]);

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/InternalShaderPass.h"
 
@@ -238,6 +239,36 @@ TEST_F(FlareTest, TextureLayoutsCutTheirCells)
         EXPECT_FLOAT_EQ(cell.vLow, c.cell.vLow) << c.layout << " " << c.image;
         EXPECT_FLOAT_EQ(cell.vHigh, c.cell.vHigh) << c.layout << " " << c.image;
     }
+}
+
+TEST_F(FlareTest, ACameraDrawsFlaresAfterItsSceneWhileItsFlareLayerIsEnabled)
+{
+    Flare& flare = *static_cast<Flare*>(NewObject(Flare::kClassID));
+    flare.GetElements().resize(1);
+    flare.SetUseFog(false);
+    Light& light = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    light.SetFlare(&flare);
+    Camera& camera = NewCamera();
+    EXPECT_LT(m_Flares->GetBrightness(camera, 0), 0.0f) << "a camera without a flare layer has no brightness";
+    GameObject& gameObject = *camera.GetGameObject();
+    FlareLayer& layer =
+        *static_cast<FlareLayer*>(Object::Produce(FlareLayer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    layer.Reset();
+    gameObject.AddComponentInternal(&layer);
+    layer.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(m_Flares->GetBrightness(camera, 0), 0.0f);
+
+    SetInternalShaderPassSetup(RecordPassSetup);
+    CullResults results;
+    camera.Cull(results);
+    m_Device->ClearCalls();
+    camera.Render(results, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(SetUpPasses(), std::vector<std::string>{"Hidden/Internal-Flare"}) << "the after-scene step drew the flare";
+    EXPECT_GT(m_Flares->GetBrightness(camera, 0), 0.0f);
+
+    layer.SetEnabled(false);
+    EXPECT_LT(m_Flares->GetBrightness(camera, 0), 0.0f) << "a disabled layer takes the camera's brightness away";
+    GetRenderManager().SetCurrentCamera(nullptr);
 }
 
 TEST_F(FlareTest, VisibleFlaresAreDrawnAsOneQuadPerElement)

@@ -5,8 +5,10 @@
 
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Memory/TrackedAllocation.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -487,6 +489,45 @@ TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne
     programs[1] = nullptr;
     m_Device->SetShadersThreadable(programs, params, buffers);
     EXPECT_FALSE(m_Device->IsShaderActive());
+}
+
+TEST_P(GfxDeviceGLES20Test, TexGenNeedsOfTheUnitsInUseAnswerUnlessAGlslProgramIsCurrent)
+{
+    float identity[16] = {};
+    for (int i = 0; i < 4; ++i)
+        identity[i * 5] = 1.0f;
+    const TextureID texture = GfxDevice::CreateTextureID();
+    for (int unit = 0; unit < 2; ++unit)
+        m_Device->SetTexture(kShaderStageFragment, unit, unit, texture, kTexDim2D, 0.0f);
+    m_Device->SetTextureTransform(0, kTexDim2D, kTexGenObject, true, identity);
+    m_Device->SetTextureTransform(1, kTexDim2D, kTexGenSphereMap, true, identity);
+    EXPECT_TRUE(m_Device->IsPositionRequiredForTexGen(0));
+    EXPECT_FALSE(m_Device->IsNormalRequiredForTexGen(0));
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGen(1));
+    EXPECT_TRUE(m_Device->IsNormalRequiredForTexGen(1));
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGen(2)) << "a unit above those in use";
+    EXPECT_TRUE(m_Device->IsPositionRequiredForTexGenAny());
+    EXPECT_TRUE(m_Device->IsNormalRequiredForTexGenAny());
+
+    const EngineString text = "!!GLES#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"
+                              "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                              "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n";
+    GpuProgramCreateInfo info;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(text, info));
+    ASSERT_NE(nullptr, program);
+    GpuProgram* programs[2] = {nullptr, program.get()};
+    const GpuProgramParameters* params[2] = {nullptr, info.params.get()};
+    const uint8_t* buffers[2] = {nullptr, nullptr};
+    m_Device->SetShadersThreadable(programs, params, buffers);
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGen(0));
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGenAny());
+    EXPECT_FALSE(m_Device->IsNormalRequiredForTexGenAny());
+    programs[1] = nullptr;
+    m_Device->SetShadersThreadable(programs, params, buffers);
+    m_Device->SetTextureTransform(0, kTexDim2D, kTexGenNone, true, identity);
+    m_Device->SetTextureTransform(1, kTexDim2D, kTexGenNone, true, identity);
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGenAny());
+    EXPECT_FALSE(m_Device->IsNormalRequiredForTexGenAny());
 }
 
 TEST_P(GfxDeviceGLES20Test, FoggedDrawsGetTheFogTermsAndLinearFogWithoutRangeHasNoSlope)
