@@ -6,6 +6,7 @@
 #include "Platform/PhysX/NxShape.h"
 #include "Platform/PhysX/NxShapeTypes.h"
 #include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Transfer/TypeTree.h"
@@ -228,6 +229,37 @@ TEST_F(ColliderTest, TheRaycastInterfaceIsPublishedAndReportsInstanceIDs)
     EXPECT_EQ(box.GetInstanceID(), hit.bodyInstanceID);
     EXPECT_NEAR(-0.5f, hit.point.z, kTolerance);
     EXPECT_FALSE(raycast.Raycast(AlongZ(), INFINITY, 0u, hit));
+}
+
+// A body built of child colliders is one body to the interface: both casts name the rigidbody
+// whose actor holds the hit shape, not the child's collider.
+TEST_F(ColliderTest, TheRaycastInterfaceNamesTheAttachedRigidbodyAsTheBody)
+{
+    GameObject* bodyObject = CreateGameObject("Body", "Transform", nullptr);
+    m_GameObjects.push_back(bodyObject);
+    bodyObject->QueryTransform()->SetPosition(Vector3f(0, 0, 0));
+    AddComponentsByName(*bodyObject, "Rigidbody", nullptr);
+    Rigidbody& body = *bodyObject->QueryComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    BoxCollider& left = MakeBox("Left", Vector3f(-1, 0, 0), bodyObject->QueryTransform());
+    BoxCollider& right = MakeBox("Right", Vector3f(1, 0, 0), bodyObject->QueryTransform());
+    ASSERT_EQ(&body, left.GetRigidbody());
+    ASSERT_EQ(&body, right.GetRigidbody());
+
+    PhysXRaycast raycast;
+    RaycastInterfaceHit hit;
+    ASSERT_TRUE(raycast.Raycast(AlongZ(1.0f), INFINITY, kEveryLayer, hit));
+    EXPECT_EQ(right.GetInstanceID(), hit.colliderInstanceID);
+    EXPECT_EQ(body.GetInstanceID(), hit.bodyInstanceID);
+
+    const std::vector<RaycastSegment> segments = {{0, Vector3f(-1, 0, -2), Vector3f(-1, 0, 2)},
+                                                  {0, Vector3f(1, 0, -2), Vector3f(1, 0, 2)}};
+    std::vector<RaycastSegmentHit> hits;
+    ASSERT_EQ(2, raycast.BatchIntersect(segments, hits, kEveryLayer, false));
+    EXPECT_EQ(left.GetInstanceID(), hits[0].hit.colliderInstanceID);
+    EXPECT_EQ(right.GetInstanceID(), hits[1].hit.colliderInstanceID);
+    for (const RaycastSegmentHit& entry : hits)
+        EXPECT_EQ(body.GetInstanceID(), entry.hit.bodyInstanceID);
 }
 
 TEST_F(ColliderTest, BatchedCastsTestEveryCandidateBeyondTheInitialBufferAndSkipTriggers)

@@ -1,8 +1,9 @@
 // orvel-player on a built level with particle systems that a script plays and stops: Play on a
 // stopped system makes it emit in the next frame, and Stop lets its particles live on, so the
 // system plays until the last of them is gone; stopped in the frame it played, it has none.
-// Particles colliding with a box collider send one message pair per body and frame, and a
-// handler that destroys or deactivates systems cannot break the frame.
+// Particles colliding with a box collider send one message pair per body and frame (a body of
+// child colliders is its rigidbody), and a handler that destroys or deactivates systems cannot
+// break the frame.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,81 @@ object 24 MonoBehaviour
     return level;
 }
 
+// A kinematic rigidbody "Body" built of two child box colliders, "Near" (under the falling
+// particles at x = -3) and "Far" beside it, each child with the collision counter as the body
+// has, and one falling system "Sprinkler" above "Near".
+std::string BodyCollisionLevel()
+{
+    std::string level = TestBundleManagers("Scenes/ParticleBodyCollision", "ref(20)") + R"(object 20 MonoScript
+  m_Name = "ParticleCollisionCounter"
+  m_ClassName = "ParticleCollisionCounter"
+  m_Namespace = "PlayerTestScripts"
+  m_AssemblyName = "PlayerTestScripts.dll"
+object 21 GameObject
+  m_Name = "Body"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(22)}, {first: 54, second: ref(23)}, {first: 114, second: ref(24)}]
+object 22 Transform
+  m_GameObject = ref(21)
+  m_LocalPosition = {x: -3, y: -0.5, z: 0}
+  m_Children = [ref(26), ref(51)]
+object 23 Rigidbody
+  m_GameObject = ref(21)
+  m_Mass = 1
+  m_UseGravity = false
+  m_IsKinematic = true
+object 24 MonoBehaviour
+  m_GameObject = ref(21)
+  m_Enabled = true
+  m_Script = ref(20)
+  acts = 0
+)";
+    const char* children[2] = {"Near", "Far"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int base = 25 + 25 * i;
+        auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
+        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + children[i] +
+                 "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
+                 "}, {first: 65, second: " + ref(2) + "}, {first: 114, second: " + ref(3) + "}]\n";
+        level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
+                 "\n  m_Father = ref(22)\n  m_LocalPosition = {x: " + std::to_string(3 * i) + ", y: 0, z: 0}\n";
+        level += "object " + std::to_string(base + 2) + " BoxCollider\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_Size = {x: 2, y: 1, z: 2}\n";
+        level += "object " + std::to_string(base + 3) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
+    }
+    level += R"(object 30 GameObject
+  m_Name = "Sprinkler"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(31)}, {first: 198, second: ref(32)}, {first: 199, second: ref(33)}, {first: 114, second: ref(34)}]
+object 31 Transform
+  m_GameObject = ref(30)
+  m_LocalPosition = {x: -3, y: 1, z: 0}
+object 32 ParticleSystem
+  m_GameObject = ref(30)
+  randomSeed = 7
+  EmissionModule.rate.scalar = 30
+  ShapeModule.enabled = false
+  InitialModule.startSpeed.scalar = 0
+  InitialModule.gravityModifier = 1
+  InitialModule.startLifetime.scalar = 3
+  CollisionModule.enabled = true
+  CollisionModule.type = 1
+  CollisionModule.bounce = 0.5
+  CollisionModule.collisionMessages = true
+object 33 ParticleSystemRenderer
+  m_GameObject = ref(30)
+  m_Enabled = true
+object 34 MonoBehaviour
+  m_GameObject = ref(30)
+  m_Enabled = true
+  m_Script = ref(20)
+  acts = 0
+)";
+    return level;
+}
+
 // The collision messages of one receiver: (frame, other) per line of its counter's trace.
 std::vector<std::pair<int, std::string>> CollisionMessages(const std::string& out, const std::string& receiver)
 {
@@ -272,6 +348,24 @@ TEST_F(ParticleSystemPlayerTest, WorldCollisionsSendOneMessagePairPerBodyAndFram
     EXPECT_EQ(atSystem, atGround) << run.out;
     for (size_t i = 1; i < atSystem.size(); ++i)
         EXPECT_LT(atSystem[i - 1], atSystem[i]) << "two messages in frame " << atSystem[i] << "\n" << run.out;
+}
+
+// Particles falling on one child collider of a kinematic body: the messages name the body, whose
+// game object receives one per frame, and neither child hears of them.
+TEST_F(ParticleSystemPlayerTest, WorldCollisionsWithAChildColliderGoToItsRigidbody)
+{
+    const PlayerRun run = RunPlayer(MakeBundle(BodyCollisionLevel()), "-frames 90");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
+    const std::vector<std::pair<int, std::string>> atSystem = CollisionMessages(run.out, "Sprinkler");
+    const std::vector<int> fromBody = FramesFrom(atSystem, "Body");
+    ASSERT_GE(fromBody.size(), 10u) << run.out;
+    EXPECT_EQ(fromBody.size(), atSystem.size()) << run.out;
+    EXPECT_EQ(fromBody, FramesFrom(CollisionMessages(run.out, "Body"), "Sprinkler")) << run.out;
+    for (size_t i = 1; i < fromBody.size(); ++i)
+        EXPECT_LT(fromBody[i - 1], fromBody[i]) << "two messages in frame " << fromBody[i] << "\n" << run.out;
+    EXPECT_TRUE(CollisionMessages(run.out, "Near").empty()) << run.out;
+    EXPECT_TRUE(CollisionMessages(run.out, "Far").empty()) << run.out;
 }
 
 // A ground handler that destroys one system and deactivates another in the middle of the frame's
