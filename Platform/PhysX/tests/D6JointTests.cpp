@@ -1,7 +1,7 @@
 // The kit's six-degree-of-freedom joint in full: which descriptions it refuses, everything read
 // back from a live joint and its live drive targets, the drives reaching their position, velocity
 // and orientation targets within their force limits, soft limits against hard ones, the swing
-// cone of two hard swing limits, and point projection.
+// cone of two hard or two soft swing limits, and point projection.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -291,6 +291,50 @@ TEST_F(D6JointTest, TwoHardSwingLimitsHoldTheSwingInAnEllipticalCone)
         }
         EXPECT_LT(widest, reach + 0.01f);
         EXPECT_GT(widest, reach - 0.03f) << "it was thrown out to the cone";
+    }
+}
+
+TEST_F(D6JointTest, TwoSoftSwingLimitsPullTheSwingBackIntoAnEllipticalCone)
+{
+    // The arm of the test above with both swing limits soft: thrown out, it passes the cone where
+    // it was thrown and is pulled back inside it. Swing limits of more than a quarter turn are
+    // held the same way.
+    struct Case {
+        float swing1, swing2, direction;
+    };
+    const Case cases[] = {{0.6f, 0.3f, 0.0f}, {0.6f, 0.3f, 0.25f * kPi}, {0.6f, 0.3f, 0.5f * kPi},
+                          {1.8f, 1.8f, 0.0f}, {1.8f, 1.2f, 0.5f * kPi}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.swing1 << " " << c.swing2 << " " << c.direction);
+        x += 10.0f;
+        NxD6JointDesc desc;
+        NxActor* ball = Ball(Vector3f(x + 1.0f, 0, 0), 1.0f, false);
+        ToWorld(desc, ball, Vector3f(x, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0));
+        desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.twistMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.swing1Motion = desc.swing2Motion = NX_D6JOINT_MOTION_LIMITED;
+        desc.swing1Limit = {c.swing1, 0.0f, 20.0f, 0.5f};
+        desc.swing2Limit = {c.swing2, 0.0f, 20.0f, 0.5f};
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(nullptr, joint);
+        ball->setLinearVelocity(Vector3f(0, std::sin(c.direction), std::cos(c.direction)) * 2.0f);
+        const float y = std::cos(c.direction), z = std::sin(c.direction);
+        const float reach = 1.0f / std::sqrt(y * y / (c.swing1 * c.swing1) + z * z / (c.swing2 * c.swing2));
+        float widest = 0.0f, backInside = 10.0f;
+        for (int step = 0; step < 150; ++step)
+        {
+            Step();
+            const NxPose frame = NxJointFrame(joint->Common(), 0);
+            const float swing = std::acos(std::max(-1.0f, std::min(1.0f, frame.At(0, 0))));
+            widest = std::max(widest, swing);
+            if (widest > reach + 0.05f)
+                backInside = std::min(backInside, swing);
+        }
+        EXPECT_GT(widest, reach + 0.05f) << "a soft limit lets the swing pass";
+        EXPECT_LT(widest, reach + 1.0f) << "and holds it";
+        EXPECT_LT(backInside, reach) << "it was pulled back into the cone";
     }
 }
 
