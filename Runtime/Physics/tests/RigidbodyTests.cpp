@@ -214,6 +214,20 @@ TEST_F(RigidbodyTest, ConstraintsMassAndTriggerOnlyBodies)
     EXPECT_EQ(3.0f, triggerBody.GetActor()->getMass());
     EXPECT_EQ(Vector3f(1, 1, 1), triggerBody.GetActor()->getMassSpaceInertiaTensor());
     EXPECT_EQ(Vector3f(0, 0, 0), triggerBody.GetActor()->getCMassLocalPosition());
+
+    // A child box 2 m along x carries the body's mass there; made a trigger (as a script sets
+    // isTrigger) it no longer counts, and the body falls back to unit inertia at its origin.
+    BoxCollider& hull = MakeBox("Hull", Vector3f(20, 0, 0));
+    Rigidbody& hullBody = AddBody(hull);
+    hull.SetEnabled(false);
+    BoxCollider& keel = MakeBox("Keel", Vector3f(22, 0, 0), &TransformOf(hull));
+    ASSERT_EQ(&hullBody, keel.GetRigidbody());
+    EXPECT_NEAR(2.0f, hullBody.GetActor()->getCMassLocalPosition().x, kTolerance);
+    keel.SetIsTrigger(true);
+    EXPECT_EQ(Vector3f(0, 0, 0), hullBody.GetActor()->getCMassLocalPosition());
+    EXPECT_EQ(Vector3f(1, 1, 1), hullBody.GetActor()->getMassSpaceInertiaTensor());
+    keel.SetIsTrigger(false);
+    EXPECT_NEAR(2.0f, hullBody.GetActor()->getCMassLocalPosition().x, kTolerance);
 }
 
 TEST_F(RigidbodyTest, ContinuousDetectionGivesHalfSizeSkeletonsAndMeshCollidersMoveWithoutCooking)
