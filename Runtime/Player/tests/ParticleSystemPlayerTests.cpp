@@ -92,17 +92,47 @@ object 23 Camera
     return level;
 }
 
-// A static box collider "Ground" (top face at y = 0) under falling particle systems that collide
-// with the world and send collision messages; the ground and every system carry the collision
-// counter, the ground's acting at its first message when `groundActs`.
-std::string CollisionLevel(const std::vector<std::string>& systems, bool groundActs)
+// The managers of a level whose script is the collision counter (MonoScript object 20).
+std::string CounterLevelManagers(const std::string& scene)
 {
-    std::string level = TestBundleManagers("Scenes/ParticleCollision", "ref(20)") + R"(object 20 MonoScript
+    return TestBundleManagers("Scenes/" + scene, "ref(20)") + R"(object 20 MonoScript
   m_Name = "ParticleCollisionCounter"
   m_ClassName = "ParticleCollisionCounter"
   m_Namespace = "PlayerTestScripts"
   m_AssemblyName = "PlayerTestScripts.dll"
-object 21 GameObject
+)";
+}
+
+// A falling particle system at (x, 1, 0), objects base to base + 4, that collides with the world
+// and sends collision messages, with the collision counter (not acting): motionless particles that
+// fall with the physics gravity and live 3 s.
+std::string FallingSystem(int base, const std::string& name, int x)
+{
+    auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
+    std::string level = "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + name +
+                        "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
+                        "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
+                        "}, {first: 114, second: " + ref(4) + "}]\n";
+    level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
+             "\n  m_LocalPosition = {x: " + std::to_string(x) + ", y: 1, z: 0}\n";
+    level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
+             "\n  randomSeed = 7\n  EmissionModule.rate.scalar = 30\n  ShapeModule.enabled = false\n"
+             "  InitialModule.startSpeed.scalar = 0\n  InitialModule.gravityModifier = 1\n"
+             "  InitialModule.startLifetime.scalar = 3\n  CollisionModule.enabled = true\n"
+             "  CollisionModule.type = 1\n  CollisionModule.bounce = 0.5\n"
+             "  CollisionModule.collisionMessages = true\n";
+    level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
+             "\n  m_Enabled = true\n";
+    level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+             "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
+    return level;
+}
+
+// A static box collider "Ground" (top face at y = 0) under falling particle systems; the ground
+// carries the collision counter too, acting at its first message when `groundActs`.
+std::string CollisionLevel(const std::vector<std::string>& systems, bool groundActs)
+{
+    std::string level = CounterLevelManagers("ParticleCollision") + R"(object 21 GameObject
   m_Name = "Ground"
   m_IsActive = true
   m_Component = [{first: 4, second: ref(22)}, {first: 65, second: ref(23)}, {first: 114, second: ref(24)}]
@@ -120,27 +150,7 @@ object 24 MonoBehaviour
 )";
     level += std::string("  acts = ") + (groundActs ? "1" : "0") + "\n";
     for (size_t i = 0; i < systems.size(); ++i)
-    {
-        const int base = 30 + 10 * int(i);
-        auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
-        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + systems[i] +
-                 "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
-                 "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
-                 "}, {first: 114, second: " + ref(4) + "}]\n";
-        level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
-                 "\n  m_LocalPosition = {x: " + std::to_string(3 * int(i) - 3) + ", y: 1, z: 0}\n";
-        // Motionless particles that fall with the physics gravity and live 3 s.
-        level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
-                 "\n  randomSeed = 7\n  EmissionModule.rate.scalar = 30\n  ShapeModule.enabled = false\n"
-                 "  InitialModule.startSpeed.scalar = 0\n  InitialModule.gravityModifier = 1\n"
-                 "  InitialModule.startLifetime.scalar = 3\n  CollisionModule.enabled = true\n"
-                 "  CollisionModule.type = 1\n  CollisionModule.bounce = 0.5\n"
-                 "  CollisionModule.collisionMessages = true\n";
-        level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
-                 "\n  m_Enabled = true\n";
-        level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
-                 "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
-    }
+        level += FallingSystem(30 + 10 * int(i), systems[i], 3 * int(i) - 3);
     return level;
 }
 
@@ -149,12 +159,7 @@ object 24 MonoBehaviour
 // has, and one falling system "Sprinkler" above "Near".
 std::string BodyCollisionLevel()
 {
-    std::string level = TestBundleManagers("Scenes/ParticleBodyCollision", "ref(20)") + R"(object 20 MonoScript
-  m_Name = "ParticleCollisionCounter"
-  m_ClassName = "ParticleCollisionCounter"
-  m_Namespace = "PlayerTestScripts"
-  m_AssemblyName = "PlayerTestScripts.dll"
-object 21 GameObject
+    std::string level = CounterLevelManagers("ParticleBodyCollision") + R"(object 21 GameObject
   m_Name = "Body"
   m_IsActive = true
   m_Component = [{first: 4, second: ref(22)}, {first: 54, second: ref(23)}, {first: 114, second: ref(24)}]
@@ -188,35 +193,7 @@ object 24 MonoBehaviour
         level += "object " + std::to_string(base + 3) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
                  "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
     }
-    level += R"(object 30 GameObject
-  m_Name = "Sprinkler"
-  m_IsActive = true
-  m_Component = [{first: 4, second: ref(31)}, {first: 198, second: ref(32)}, {first: 199, second: ref(33)}, {first: 114, second: ref(34)}]
-object 31 Transform
-  m_GameObject = ref(30)
-  m_LocalPosition = {x: -3, y: 1, z: 0}
-object 32 ParticleSystem
-  m_GameObject = ref(30)
-  randomSeed = 7
-  EmissionModule.rate.scalar = 30
-  ShapeModule.enabled = false
-  InitialModule.startSpeed.scalar = 0
-  InitialModule.gravityModifier = 1
-  InitialModule.startLifetime.scalar = 3
-  CollisionModule.enabled = true
-  CollisionModule.type = 1
-  CollisionModule.bounce = 0.5
-  CollisionModule.collisionMessages = true
-object 33 ParticleSystemRenderer
-  m_GameObject = ref(30)
-  m_Enabled = true
-object 34 MonoBehaviour
-  m_GameObject = ref(30)
-  m_Enabled = true
-  m_Script = ref(20)
-  acts = 0
-)";
-    return level;
+    return level + FallingSystem(30, "Sprinkler", -3);
 }
 
 // The collision messages of one receiver: (frame, other) per line of its counter's trace.
