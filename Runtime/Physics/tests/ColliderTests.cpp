@@ -2,6 +2,7 @@
 // camera under a scaled root, layer masks, triggers, enabling and activation, pose upkeep in place,
 // bad input, and the raycast interface's single and batched casts.
 #include <string>
+#include <thread>
 
 #include "Platform/PhysX/NxShape.h"
 #include "Platform/PhysX/NxShapeTypes.h"
@@ -294,6 +295,46 @@ TEST_F(ColliderTest, BatchedCastsTestEveryCandidateBeyondTheInitialBufferAndSkip
     }
     hits.clear();
     EXPECT_EQ(0, raycast.BatchIntersect(segments, hits, 0u, false));
+}
+
+// Particle systems cast their batches from worker threads: four threads casting the same batch at
+// once, the first of them over colliders just made (whose bounds the scene has yet to gather), all
+// get the hits one thread gets alone.
+TEST_F(ColliderTest, BatchedCastsFromSeveralThreadsAtOnceAgreeWithOneAlone)
+{
+    std::vector<RaycastSegment> segments;
+    for (int i = 0; i < 12; ++i)
+    {
+        MakeBox("Box", Vector3f(2.0f * float(i), 0, 0));
+        for (int k = 0; k < 5; ++k)
+            segments.push_back({i, Vector3f(2.0f * float(i) + 0.1f * float(k), 0, -1),
+                                Vector3f(2.0f * float(i) + 0.1f * float(k), 0, 1)});
+    }
+    PhysXRaycast raycast;
+    std::vector<std::vector<RaycastSegmentHit>> results(4);
+    std::vector<std::thread> threads;
+    for (std::vector<RaycastSegmentHit>& hits : results)
+        threads.emplace_back([&raycast, &segments, &hits] {
+            for (int round = 0; round < 20; ++round)
+            {
+                hits.clear();
+                raycast.BatchIntersect(segments, hits, kEveryLayer, false);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<RaycastSegmentHit> alone;
+    ASSERT_EQ(int(segments.size()), raycast.BatchIntersect(segments, alone, kEveryLayer, false));
+    for (const std::vector<RaycastSegmentHit>& hits : results)
+    {
+        ASSERT_EQ(alone.size(), hits.size());
+        for (size_t i = 0; i < hits.size(); ++i)
+        {
+            EXPECT_EQ(alone[i].segmentIndex, hits[i].segmentIndex);
+            EXPECT_EQ(alone[i].hit.colliderInstanceID, hits[i].hit.colliderInstanceID);
+            EXPECT_EQ(alone[i].hit.point, hits[i].hit.point);
+        }
+    }
 }
 
 TEST_F(ColliderTest, TheColliderIsAnAbstractBaseOfTheBox)
