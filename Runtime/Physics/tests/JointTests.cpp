@@ -203,6 +203,28 @@ TEST_F(JointTest, ABodyOnAHingeToTheWorldSwingsAboutTheAxisOnly)
     EXPECT_GT(widest, 0.3f) << "it swung";
 }
 
+// A wheel body on a hinge motor of 90 degrees a second, spun at twice that: a braking motor slows
+// it to the target, a free-spinning one lets it run on (without drag and gravity).
+TEST_F(JointTest, AFreeSpinningHingeMotorLetsAFasterWheelRunOn)
+{
+    const float target = 0.5f * kPi;
+    for (int freeSpin : {0, 1})
+    {
+        SCOPED_TRACE(freeSpin);
+        Rigidbody& wheel = Body("Wheel", Vector3f(10.0f * float(freeSpin), 0, 0));
+        wheel.SetUseGravity(false);
+        wheel.SetAngularDrag(0.0f);
+        HingeJoint& hinge = AddJoint<HingeJoint>(wheel);
+        hinge.SetAxis(Vector3f(0, 0, 1));
+        hinge.SetMotor(JointMotor{90, 100, freeSpin});
+        hinge.SetUseMotor(true);
+        hinge.Create();
+        wheel.SetAngularVelocity(Vector3f(0, 0, 2.0f * target));
+        Steps(25);
+        EXPECT_NEAR(freeSpin != 0 ? 2.0f * target : target, wheel.GetAngularVelocity().z, 0.05f);
+    }
+}
+
 TEST_F(JointTest, HingeLimitsMotorAndSpringReachTheKitInRadiansWithTheirFlags)
 {
     Rigidbody& body = Body("Body", Vector3f());
