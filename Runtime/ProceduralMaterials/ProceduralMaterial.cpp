@@ -1,7 +1,11 @@
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 
 #include "Platform/Substance/SubstanceKit.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -158,6 +162,55 @@ void ProceduralMaterial::SetupTextures(bool threaded)
         if (texture->GetOwnerMaterial() == nullptr)
             texture->SetOwnerMaterial(this);
     }
+    if (!threaded)
+        PrepareImageInputs();
+}
+
+void ProceduralMaterial::PrepareImageInputs()
+{
+    MutexLocker lock(GetProceduralInputMutex());
+    size_t image = 0;
+    for (const SubstanceInput& input : m_Inputs) {
+        if (input.internalType != kImageInputType || image >= m_ImageInputs.size())
+            continue;
+        ImageInput& entry = m_ImageInputs[image++];
+        entry.description = SubstanceImageDesc();
+        entry.pixels.clear();
+        Texture2D* texture = entry.texture;
+        if (texture == nullptr)
+            continue;
+        const int minimum = IsCompressedTextureFormat(texture->GetTextureFormat())
+                                ? GetMinimumMipSize(texture->GetTextureFormat())
+                                : 1;
+        const int width = std::max(texture->GetDataWidth(), minimum);
+        const int height = std::max(texture->GetDataHeight(), minimum);
+        entry.pixels.resize(size_t(width) * size_t(height) * 4);
+        if (!texture->ReadMipLevelRGBA32(0, entry.pixels.data())) {
+            entry.pixels.clear();
+            ReportLogMessage(FormatString("The procedural material '%s' renders its image input '%s' white: the "
+                                          "texture '%s' has no pixels to read (is it readable?)",
+                                          GetName(), input.name.c_str(), texture->GetName())
+                                 .c_str(),
+                             0, "", __LINE__, kLogModeScriptWarning, this);
+            continue;
+        }
+        entry.description.width = uint32_t(width);
+        entry.description.height = uint32_t(height);
+        entry.description.format = kSubstanceImageRGBA8;
+    }
+}
+
+const ProceduralMaterial::ImageInput* ProceduralMaterial::FindImageInput(const SubstanceInput& input) const
+{
+    size_t image = 0;
+    for (const SubstanceInput& other : m_Inputs) {
+        if (other.internalType != kImageInputType)
+            continue;
+        if (&other == &input)
+            return image < m_ImageInputs.size() ? &m_ImageInputs[image] : nullptr;
+        ++image;
+    }
+    return nullptr;
 }
 
 void ProceduralMaterial::ResolveAlphaSources()
@@ -175,11 +228,25 @@ void ProceduralMaterial::ResolveAlphaSources()
     }
 }
 
+void ProceduralMaterial::RefreshImageInput(const SubstanceInput& input, int32_t textureID)
+{
+    const ImageInput* found = FindImageInput(input);
+    if (found == nullptr || !CurrentThread::IsMainThread())
+        return;
+    m_ImageInputs[size_t(found - m_ImageInputs.data())].texture =
+        static_cast<Texture2D*>(Resolve(textureID, Texture2D::kClassID, false));
+    PrepareImageInputs();
+}
+
 void ProceduralMaterial::SetInputValue(const char* name, const SubstanceInputValue& value)
 {
     MutexLocker lock(GetProceduralInputMutex());
-    if (FindInput(name) == nullptr)
+    SubstanceInput* input = FindInput(name);
+    if (input == nullptr)
         return;
+    // The processing thread may apply the value later; the image is copied here, on the main thread.
+    if (input->type == kSubstanceInputTypeTexture)
+        RefreshImageInput(*input, value.texture);
     if (ProceduralQueue* queue = GetProceduralQueue())
         queue->QueueInputValue(*this, name, value);
 }
@@ -195,6 +262,7 @@ void ProceduralMaterial::ApplyInputValue(const char* name, const SubstanceInputV
     input->ClampValue(scalars);
     if (input->type == kSubstanceInputTypeTexture) {
         input->value.texture = PPtr<Texture2D>(value.texture);
+        RefreshImageInput(*input, value.texture);
     } else {
         const int n = GetSubstanceInputComponentCount(input->internalType);
         std::copy(scalars, scalars + n, input->value.scalar);

@@ -137,6 +137,16 @@ TEST_F(ProceduralQueueTest, InputChangesKeepTheLatestValueAndReachTheEngineWithT
                                                         1, 1, 1, pixel, 4));
     EXPECT_EQ(0, pixel[1]);
     EXPECT_EQ(255, pixel[2]);
+
+    // A later change reaches the engine too, though its input has nothing left to send again.
+    material.SetInputValue("tint", Color(1.0f, 0.0f, 0.0f));
+    m_Queue->RequestGeneration(material);
+    m_Queue->ProcessWork();
+    ASSERT_EQ(kSubstanceOK, substanceHandleRenderOutput(material.GetLinkedPackage()->handle,
+                                                        uint32_t(material.GetTextures()[0]->GetSubstanceTextureUID()),
+                                                        1, 1, 1, pixel, 4));
+    EXPECT_EQ(255, pixel[0]);
+    EXPECT_EQ(0, pixel[2]);
 }
 
 TEST_F(ProceduralQueueTest, AChangeWithoutLinkedPackageOrInTheLinkQueueAppliesAtOnce)
