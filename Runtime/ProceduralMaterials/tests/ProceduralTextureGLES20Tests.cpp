@@ -155,6 +155,27 @@ protected:
         texture.ChooseTextureFormat();
         return texture;
     }
+    /// An output of package UID `uid`, taking its alpha from its fourth channel.
+    ProceduralTexture& MakeOutput(uint32_t uid)
+    {
+        ProceduralTexture& texture = MakeTexture(1);
+        texture.SetSubstanceTextureUID(uint64_t(uid) << 32);
+        texture.SetAlphaSourceIsGrayscale(false);
+        return texture;
+    }
+    /// A material of the package's prototype with the one output, of loading behaviour 1 (linked
+    /// and generated at load), its size exponents as given.
+    ProceduralMaterial& MakeLinkedAtLoad(const char* name, SubstanceArchive& package, const char* prototype,
+                                         ProceduralTexture& output, int width, int height)
+    {
+        ProceduralMaterial& material = Make<ProceduralMaterial>(name);
+        material.SetSubstancePackageReference(PPtr<SubstanceArchive>(&package));
+        material.SetPrototypeName(prototype);
+        material.SetSize(width, height);
+        material.SetLoadingBehavior(1);
+        material.GetTextureReferences().push_back(PPtr<ProceduralTexture>(&output));
+        return material;
+    }
     /// Level 0 of the texture as RGBA bytes, read through a framebuffer.
     std::vector<uint8_t> ReadTexels(const Texture& texture, int width, int height)
     {
@@ -389,16 +410,9 @@ TEST_P(ProceduralTextureGLES20Test, EveryTextureFormatOfTheKitShowsItsGeneratedG
         SetProceduralQueue(&queue);
         SubstanceArchive& package = Make<SubstanceArchive>("package");
         package.SetPackageBytes(TestPackage());
-        ProceduralTexture& texture = MakeTexture(1);
-        texture.SetSubstanceTextureUID(uint64_t(101) << 32);
+        ProceduralTexture& texture = MakeOutput(101);
         texture.SetTextureFormat(format);
-        texture.SetAlphaSourceIsGrayscale(false);
-        ProceduralMaterial& material = Make<ProceduralMaterial>("Gradient");
-        material.SetSubstancePackageReference(PPtr<SubstanceArchive>(&package));
-        material.SetPrototypeName("wood");
-        material.SetSize(3, 2);
-        material.SetLoadingBehavior(1);
-        material.GetTextureReferences().push_back(PPtr<ProceduralTexture>(&texture));
+        ProceduralMaterial& material = MakeLinkedAtLoad("Gradient", package, "wood", texture, 3, 2);
         material.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
         LogCapture log;
         queue.ProcessWork();
@@ -448,15 +462,8 @@ TEST_P(ProceduralTextureGLES20Test, AnImageInputReachesTheKitAndShowsInTheGenera
 
     ThreadedProceduralQueue queue;
     SetProceduralQueue(&queue);
-    ProceduralTexture& texture = MakeTexture(1);
-    texture.SetSubstanceTextureUID(uint64_t(300) << 32);
-    texture.SetAlphaSourceIsGrayscale(false);
-    ProceduralMaterial& material = Make<ProceduralMaterial>("Photo");
-    material.SetSubstancePackageReference(PPtr<SubstanceArchive>(&package));
-    material.SetPrototypeName("photo");
-    material.SetSize(2, 2);
-    material.SetLoadingBehavior(1);
-    material.GetTextureReferences().push_back(PPtr<ProceduralTexture>(&texture));
+    ProceduralTexture& texture = MakeOutput(300);
+    ProceduralMaterial& material = MakeLinkedAtLoad("Photo", package, "photo", texture, 2, 2);
     SubstanceInput input;
     input.name = "photo";
     input.type = kSubstanceInputTypeTexture;
