@@ -156,7 +156,7 @@ private:
     void RepairPrototypeName();
     void SetResendOnEveryInput();
     /// On the main thread: the image input's entry takes the texture and its texels are copied.
-    void RefreshImageInput(const SubstanceInput& input, int32_t textureID);
+    void RefreshImageInput(const SubstanceInput& input, Texture2D* texture);
 
     PPtr<SubstanceArchive> m_SubstancePackage;
     SubstanceArchive* m_Package = nullptr;
