@@ -438,16 +438,8 @@ TEST_F(ProceduralQueueTest, AStressRunOfLinksChangesGenerationsAndRemovalsEndsId
 
 TEST_F(ProceduralQueueTest, ImagesChangedOnTheMainThreadWhileTheThreadGeneratesEndIdle)
 {
-    SubstancePackageGraph photo;
-    photo.name = "photo";
-    photo.outputs.push_back({300, 1, kSubstanceFormatRGBA8, kSubstanceGeneratorImage, 30, 0});
-    SubstancePackageInput image;
-    image.uid = 30;
-    image.type = kSubstanceInputImage;
-    image.identifier = "photo";
-    photo.inputs.push_back(image);
     SubstanceArchive& package = Make<SubstanceArchive>("photos");
-    package.SetPackageBytes(WriteSubstancePackage({photo}));
+    package.SetPackageBytes(TestImagePackage());
     Texture2D* pictures[2];
     for (int i = 0; i < 2; ++i) {
         pictures[i] = &Make<Texture2D>(i == 0 ? "light" : "dark");

@@ -443,17 +443,9 @@ TEST_P(ProceduralTextureGLES20Test, EveryTextureFormatOfTheKitShowsItsGeneratedG
 
 TEST_P(ProceduralTextureGLES20Test, AnImageInputReachesTheKitAndShowsInTheGeneratedOutput)
 {
-    // Graph "photo": output 300 shows the image of its image input "photo" (UID 30).
-    SubstancePackageGraph photo;
-    photo.name = "photo";
-    photo.outputs.push_back({300, 1, kSubstanceFormatRGBA8, kSubstanceGeneratorImage, 30, 0});
-    SubstancePackageInput image;
-    image.uid = 30;
-    image.type = kSubstanceInputImage;
-    image.identifier = "photo";
-    photo.inputs.push_back(image);
+    // Graph "photo" (TestImagePackage): output 300 shows the image of input "photo".
     SubstanceArchive& package = Make<SubstanceArchive>("package");
-    package.SetPackageBytes(WriteSubstancePackage({photo}));
+    package.SetPackageBytes(TestImagePackage());
 
     Texture2D& picture = Make<Texture2D>("picture");
     ASSERT_TRUE(picture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
