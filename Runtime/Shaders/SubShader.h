@@ -57,7 +57,7 @@ public:
     int GetPassCount() const { return int(m_Passes.size()); }
     Pass* GetPass(int index) const { return m_Passes[size_t(index)]; }
     /// Kept as the build counts it, but nothing in the player reads it: a material's pass count is the length
-    /// of the list (Part 13.104 asks for "the pass count"), and the shadow render loops reach shadow passes
+    /// of the list (a material asks for "the pass count"), and the shadow render loops reach shadow passes
     /// through the shadow pass indices.
     int GetValidPassCount() const { return m_ValidPassCount; }
     const ShaderTagMap& GetTags() const { return m_Tags; }
