@@ -29,14 +29,15 @@ public static class RoundTexts
     public const string PicturePathPrefix = "Pictures/Answers/";
     public const string PictureNameMarker = "#";
 
-    /// The header of mode 2 by level (0-2), of modes 6 and 11 with the subject placeholder.
-    public static readonly string[] ComparisonHeaderKeys = {"HeaderLarger", "HeaderLargerArea", "HeaderHigher"};
-    public const string NeighbourHeaderKey = "HeaderNeighbours";
-    public const string CapitalHeaderKey = "HeaderCapitalOf";
+    /// The header of mode 2 by level (0-2: area, land borders, coastline), of modes 6 and 11 with
+    /// the subject placeholder.
+    public static readonly string[] ComparisonHeaderKeys = {"HeaderLargerArea", "HeaderLongerBorders", "HeaderLongerCoastline"};
+    public const string NeighbourHeaderKey = "HeaderNeighbour";
+    public const string CapitalHeaderKey = "HeaderCapital";
     public const string SubjectPlaceholder = "{subject}";
-    /// The slider questions: the distance between two places, the value of a place.
+    /// The slider questions: the distance between two places, the area of a place.
     public const string DistanceQuestionKey = "QuestionDistance";
-    public const string ValueQuestionKey = "QuestionValue";
+    public const string ValueQuestionKey = "QuestionArea";
     public const string FirstPlacePlaceholder = "{place1}";
     public const string SecondPlacePlaceholder = "{place2}";
     /// The distance units, each with the value placeholder.
