@@ -25,8 +25,9 @@ public static class RoundTexts
     /// The child of a letter tile that shows its letter.
     public const string TileLetterLabel = "LetterLabel";
 
-    /// Mode 4's answer pictures: the resource path prefix and the text removed from the option.
-    public const string PicturePathPrefix = "Pictures/Answers/";
+    /// Mode 4's answer pictures, the content's outline of each shape: the resource path prefix and
+    /// the text removed from the option.
+    public const string PicturePathPrefix = "Silhouettes/";
     public const string PictureNameMarker = "#";
 
     /// The header of mode 2 by level (0-2: area, land borders, coastline), of modes 6 and 11 with
