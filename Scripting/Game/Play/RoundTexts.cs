@@ -20,8 +20,9 @@ public static class RoundTexts
     public const string WordBurst = "WordBurst";
     /// Objects whose names contain this are templates, never shown or removed.
     public const string TemplateMarker = "Template";
-    /// Children of the word panel whose names contain this fade in through their own children.
-    public const string GroupMarker = "Row";
+    /// Children of the word panel whose names contain this fade in through their own children: the
+    /// letter tiles, whose back and letter carry the fades (the tile itself has none).
+    public const string GroupMarker = "LetterTile";
     /// The child of a letter tile that shows its letter.
     public const string TileLetterLabel = "LetterLabel";
 

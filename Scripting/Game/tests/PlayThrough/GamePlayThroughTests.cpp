@@ -419,6 +419,18 @@ TEST(GamePlayThroughTest, TheOutlineModesAnswersShowTheOutlinesOfTheirPlaces)
     EXPECT_EQ(0, PixelsNear(image, header.x0, header.y0, header.x1, header.y1, 54, 140, 32)) << "the header's frame";
 }
 
+// The daily puzzle of a fresh device: the header's texts are drawn over their shade, and the letter
+// of every tile of the tray's first row over the tile.
+TEST(GamePlayThroughTest, TheDailyPuzzleDrawsTheHeaderAndTheTilesLetters)
+{
+    const RgbImage image = PlayedFrame("daily", kQuestionFrame);
+    const HudBox title = HudUnits(0, 445, 110, 14);
+    EXPECT_GT(PixelsNear(image, title.x0, title.y0, title.x1, title.y1, 255, 255, 255), 150) << "the game's name, white";
+    // The first tray row (y -285, tiles 40 wide): the letters' dark blue on the green tiles.
+    const HudBox row = HudUnits(0, -285, 220, 16);
+    EXPECT_GT(PixelsNear(image, row.x0, row.y0, row.x1, row.y1, 18, 51, 82), 100) << "the tiles' letters";
+}
+
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
 std::string Tap(unsigned frame, float x, float y)
