@@ -431,6 +431,30 @@ TEST(GamePlayThroughTest, TheDailyPuzzleDrawsTheHeaderAndTheTilesLetters)
     EXPECT_GT(PixelsNear(image, row.x0, row.y0, row.x1, row.y1, 18, 51, 82), 100) << "the tiles' letters";
 }
 
+// The distance mode's units toggle leaves with the level selection: it stands below the sixth
+// level's button there, and nowhere on the round's screen.
+TEST(GamePlayThroughTest, TheUnitsToggleStaysWithTheLevelSelection)
+{
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = kQuestionFrame + 1;
+    options.touchScript = TouchScript("distance");
+    const std::string levels = session.Folder() + "/levels.png", round = session.Folder() + "/round.png";
+    // The levels stand 70 frames after the details' play button.
+    options.screenshots = {{611, levels}, {kQuestionFrame, round}};
+    ExpectCleanRun(session.Play(options));
+    RgbImage levelsImage, roundImage;
+    std::string reason;
+    ASSERT_TRUE(ReadRgbPng(levels, levelsImage, reason)) << reason;
+    ASSERT_TRUE(ReadRgbPng(round, roundImage, reason)) << reason;
+    // The toggle's face (200 x 70 at 118.5, -335 of the 1136-high screens) in its blue.
+    const int face = 200 * 70;
+    EXPECT_GT(PixelsNear(levelsImage, 339, 869, 538, 938, 51, 115, 217), face / 2) << "the toggle on the levels";
+    EXPECT_EQ(0, PixelsNear(roundImage, 339, 869, 538, 938, 51, 115, 217)) << "no toggle over the round";
+    // The rows just above the toggle show the levels' backdrop: the sixth button ends above it.
+    EXPECT_EQ(200 * 4, PixelsNear(levelsImage, 339, 863, 539, 867, 13, 23, 46)) << "the sixth level clears the toggle";
+}
+
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
 std::string Tap(unsigned frame, float x, float y)
