@@ -32,16 +32,14 @@ void* allocNavMemory(size_t size)
 {
     if (!takeAllocation())
         return nullptr;
-    return AllocateMemory(size, kNavMemoryAlignment, kMemNavigation, kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
-                          __LINE__);
+    return AllocateMemory(size, kNavMemoryAlignment, kMemNavigation, kAllocateOptionNone, "", 0);
 }
 
 void* reallocNavMemory(void* block, size_t size)
 {
     if (!takeAllocation())
         return nullptr;
-    return ReallocateMemory(block, size, kNavMemoryAlignment, kMemNavigation, kAllocateOptionReturnNullIfOutOfMemory,
-                            __FILE__, __LINE__);
+    return ReallocateMemory(block, size, kNavMemoryAlignment, kMemNavigation, kAllocateOptionNone, "", 0);
 }
 
 void freeNavMemory(void* block)

@@ -1,6 +1,6 @@
 // Memory of the navigation core: every block is charged to the "Navigation" label, aligned to 16
-// bytes, and taken from the engine's memory manager without its out-of-memory report (the core
-// answers with a status instead of logging).
+// bytes, and taken from the engine's memory manager, which reports a block it cannot give with its
+// out-of-memory error; the core itself logs nothing and answers with a status.
 #pragma once
 
 #include <cstddef>

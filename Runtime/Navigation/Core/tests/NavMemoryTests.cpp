@@ -1,10 +1,15 @@
-// The navigation core's memory: 16-byte alignment, and a resize that fails keeps the old block.
+// The navigation core's memory: 16-byte alignment, a resize that fails keeps the old block, and a
+// block the memory manager cannot give is reported under the navigation label.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Navigation/Core/NavMemory.h"
+#include "Runtime/TestSupport/LogCapture.h"
 
 TEST(NavMemory, BlocksAreSixteenByteAligned)
 {
@@ -35,4 +40,23 @@ TEST(NavMemory, AFailedResizeKeepsTheOldBlock)
         ASSERT_EQ(0x5A, block[i]);
     freeNavMemory(first);
     freeNavMemory(block);
+}
+
+TEST(NavMemory, ABlockTheMemoryCannotGiveIsReportedUnderTheNavigationLabel)
+{
+    // As in the player: the engine's memory manager routes the labels (and reports failures).
+    InitializeMemoryManager();
+    LogCapture log;
+    const size_t impossible = SIZE_MAX - 64;
+    EXPECT_EQ(nullptr, allocNavMemory(impossible));
+    void* block = allocNavMemory(32);
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(nullptr, reallocNavMemory(block, impossible));
+    freeNavMemory(block);
+    const std::vector<std::string> messages = log.GetMessages();
+    ASSERT_EQ(2u, messages.size());
+    for (const std::string& message : messages) {
+        EXPECT_NE(std::string::npos, message.find("Could not allocate memory")) << message;
+        EXPECT_NE(std::string::npos, message.find("MemoryLabel: Navigation")) << message;
+    }
 }
