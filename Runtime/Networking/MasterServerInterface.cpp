@@ -424,6 +424,8 @@ void MasterServerInterface::ProcessPacket(const RakNet::Packet* packet)
     case RakNet::kConnectionBanned:
         Error("Temporarily banned from the master server");
         Broadcast(kOnFailedToConnectToMasterServer, RakNet::kConnectionBanned);
+        // The refusal ends the connection a registration or a query waited for, as a failed
+        // attempt does: left pending, they would ignore every later call.
         ResetRegistrationState();
         m_QueryConnectPending = false;
         break;

@@ -263,7 +263,10 @@ void linkNeighbourOffMeshEnds(const dtNavMesh* mesh, dtMeshTile* tile, dtMeshTil
 {
     if (tile == nullptr || target == nullptr || target->header->offMeshLinkCount == 0)
         return;
-    // Links of the same cell's other layer end in this cell: they carry the inside-tile side.
+    // The same-cell pass (side -1) takes the other layer's links whose end lies inside the cell,
+    // which carry the inside-tile side: the opposite of side -1 would be side 3, whose links end
+    // in another cell and are linked when that cell's tiles come, and the links between two
+    // layers of one cell would never be linked at their end.
     uint8_t compared = side == -1 ? kNavSideInsideTile : uint8_t(navOppositeSide(side));
     uint8_t backSide = side == -1 ? kNavSideInsideTile : uint8_t(side);
     uint32_t polygonMask = polyIndexMask(mesh);
@@ -301,7 +304,8 @@ void unlinkBorderEdges(const dtNavMesh* mesh, dtMeshTile* tile, const dtMeshTile
             PolygonLink& link = tile->links[index];
             uint32_t next = link.next;
             // Links leading into the target: across borders, and (inside-tile side) to the
-            // off-mesh links of another layer of the cell.
+            // off-mesh links of another layer of the cell; kept, those would name a tile that is
+            // gone and hold the tile's link records for good.
             if (decodePolyRefSlot(mesh, link.target) == targetSlot) {
                 if (previous == kNavNullLink)
                     polygon.firstLink = next;
