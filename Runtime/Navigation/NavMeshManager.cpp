@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Navigation/Core/CrowdSimulation.h"
 #include "Runtime/Navigation/Core/NavOffMeshLinks.h"
+#include "Runtime/Navigation/Core/PathRequestQueue.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshCarving.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
@@ -108,7 +109,7 @@ void NavMeshManager::SetNavMesh(const dtNavMesh* mesh, dtHeightQuery* heightQuer
     if (m_Crowd == nullptr) {
         m_Crowd = ORVEL_NEW(CrowdSimulation, kMemNavigation)();
         if (m_Crowd != nullptr)
-            m_Crowd->init(kNavCrowdInitialMembers, kNavCrowdIterationBudget);
+            m_Crowd->init(kNavCrowdInitialMembers, kNavCrowdQueueBudget);
     }
     if (m_Crowd == nullptr || !m_Crowd->attachNavMesh(mesh, kNavCrowdAgentRadiusFactor * first->agentRadius)) {
         ClearNavMesh();

@@ -19,9 +19,9 @@ class dtHeightQuery;
 struct dtNavMesh;
 struct dtNavMeshQuery;
 
-/// Members the crowd starts with, and its path-search iterations per update.
+/// Members the crowd starts with (its path-search iterations per update are the queue's budget,
+/// kNavCrowdQueueBudget).
 constexpr int kNavCrowdInitialMembers = 4;
-constexpr int kNavCrowdIterationBudget = 100;
 /// The crowd's largest agent radius, in first-tile agent radii.
 constexpr float kNavCrowdAgentRadiusFactor = 10.0f;
 
