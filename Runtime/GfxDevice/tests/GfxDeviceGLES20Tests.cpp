@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Image/TextureFormat.h"
@@ -275,6 +276,63 @@ TEST_P(GfxDeviceGLES20Test, CreationLogsTheDeviceAndDriverLinesAndProbesRenderTe
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     EXPECT_EQ(GLint(m_Framebuffer), framebuffer) << "the trial framebuffers restore the binding";
+}
+
+TEST_P(GfxDeviceGLES20Test, TheProbeTakesDepthMappingDrawBufferAndFilteringFlagsFromTheDriver)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const EngineString extensions = list != nullptr ? list : "";
+    const auto has = [&extensions](const char* name) { return HasGLExtensionWord(extensions, name); };
+    const GraphicsCaps& caps = m_Caps->Caps();
+    // Each flag stands for its extension (with its entry points, which Mesa exports).
+    EXPECT_EQ(has("GL_OES_depth24"), caps.hasDepth24);
+    EXPECT_EQ(has("GL_NV_depth_nonlinear"), caps.hasNVDepthNonlinear);
+    EXPECT_EQ(has("GL_OES_mapbuffer"), caps.hasMapBuffer);
+    EXPECT_EQ(has("GL_EXT_map_buffer_range"), caps.hasMapBufferRange);
+    EXPECT_EQ(has("GL_OES_texture_half_float_linear"), caps.hasHalfFloatLinear);
+    EXPECT_EQ(has("GL_EXT_discard_framebuffer"), caps.hasDiscardFramebuffer);
+    const bool drawBuffers = has("GL_NV_draw_buffers") && has("GL_NV_fbo_color_attachments");
+    EXPECT_EQ(drawBuffers, caps.hasNVDrawBuffers);
+    GLint maxDrawBuffers = 0;
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS_NV, &maxDrawBuffers);
+    EXPECT_EQ(drawBuffers ? std::min(std::max(maxDrawBuffers, 1), 4) : 1, caps.maxMRTs);
+    EXPECT_FALSE(caps.needsFullColorMaskWhenBlending) << "no platform queries: unknown device";
+    // Mesa's OpenGL ES 2.0 context offers these, so the device maps buffers and draws into
+    // several colour attachments here.
+    EXPECT_TRUE(caps.hasDepth24 && caps.hasMapBuffer && caps.hasMapBufferRange && caps.hasNVDrawBuffers);
+    EXPECT_EQ(4, caps.maxMRTs);
+}
+
+TEST_P(GfxDeviceGLES20Test, TheFullColourMaskQuirkIsOnlyForGenerationTenOnSystemsFrom43Below50)
+{
+    struct Case {
+        int generation;
+        bool inRange;
+        bool expected;
+    };
+    static const char* s_Low = nullptr;
+    static const char* s_High = nullptr;
+    for (const Case& c : {Case{10, true, true}, Case{10, false, false}, Case{9, true, false}}) {
+        static Case s_Case;
+        s_Case = c;
+        GfxPlatformQueries queries;
+        queries.deviceGeneration = [] { return s_Case.generation; };
+        queries.systemVersionInRange = [](const char* low, const char* high) {
+            s_Low = low;
+            s_High = high;
+            return s_Case.inRange;
+        };
+        SetGfxPlatformQueries(queries);
+        m_Device.reset();
+        CreateDevice();
+        SetGfxPlatformQueries(GfxPlatformQueries());
+        EXPECT_EQ(c.expected, m_Caps->Caps().needsFullColorMaskWhenBlending) << c.generation << " " << c.inRange;
+        if (c.generation == 10) {
+            ASSERT_NE(nullptr, s_Low);
+            EXPECT_STREQ("4.3", s_Low);
+            EXPECT_STREQ("5.0", s_High);
+        }
+    }
 }
 
 TEST_P(GfxDeviceGLES20Test, RedundantStateSetsIssueNoGLCall)
