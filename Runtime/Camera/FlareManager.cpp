@@ -179,7 +179,7 @@ void FlareManager::RenderFlares()
         {
             if (Quelmar::PropertySheet* globals = GetGlobalProperties())
                 globals->SetTexture(kFlareTexture, texture);
-            passReady = SetupInternalShaderPass(kFlareShaderName, 0);
+            passReady = SetupInternalShaderPass(kFlareShaderName, 0) != nullptr;
             previousTexture = texture;
         }
         if (passReady)
