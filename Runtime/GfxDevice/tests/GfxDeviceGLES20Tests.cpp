@@ -93,12 +93,12 @@ void CPolygonOffset(GLfloat f, GLfloat u)
 }
 void CStencilFunc(GLenum face, GLenum f, GLint r, GLuint m)
 {
-    Record("stencilFuncSeparate");
+    Record("stencilFuncSeparate", GLint(face), GLint(f), r, GLint(m));
     s_Real.stencilFuncSeparate(face, f, r, m);
 }
 void CStencilOp(GLenum face, GLenum a, GLenum b, GLenum c)
 {
-    Record("stencilOpSeparate");
+    Record("stencilOpSeparate", GLint(face), GLint(a), GLint(b), GLint(c));
     s_Real.stencilOpSeparate(face, a, b, c);
 }
 void CStencilMask(GLuint m)
@@ -331,6 +331,46 @@ TEST_P(GfxDeviceGLES20Test, TheFullColourMaskQuirkIsOnlyForGenerationTenOnSystem
             ASSERT_NE(nullptr, s_Low);
             EXPECT_STREQ("4.3", s_Low);
             EXPECT_STREQ("5.0", s_High);
+        }
+    }
+}
+
+TEST_P(GfxDeviceGLES20Test, WithoutTwoSidedStencilTheFrontFaceSettingsServeBothFaces)
+{
+    GfxStencilState stencil;
+    stencil.stencilEnable = 1;
+    stencil.readMask = 0x0F;
+    stencil.stencilFuncFront = kFuncEqual;
+    stencil.stencilPassOpFront = kStencilOpReplace;
+    stencil.stencilFuncBack = kFuncNever;
+    stencil.stencilPassOpBack = kStencilOpInvert;
+    const DeviceStencilState* state = m_Device->CreateStencilState(stencil);
+    for (bool twoSided : {true, false}) {
+        SCOPED_TRACE(twoSided ? "two-sided" : "one-sided");
+        m_Caps->Caps().hasTwoSidedStencil = twoSided;
+        m_Device->SetStencilState(nullptr, 0);
+        InstallStateCounter();
+        m_Device->SetStencilState(state, 5);
+        const std::vector<StateCall> functions = CallsNamed("stencilFuncSeparate");
+        const std::vector<StateCall> operations = CallsNamed("stencilOpSeparate");
+        GetGLESStateFunctions() = m_Saved;
+        if (twoSided) {
+            ASSERT_EQ(2u, functions.size());
+            EXPECT_EQ(GLint(GL_FRONT), functions[0].args[0]);
+            EXPECT_EQ(GLint(GL_EQUAL), functions[0].args[1]);
+            EXPECT_EQ(GLint(GL_BACK), functions[1].args[0]);
+            EXPECT_EQ(GLint(GL_NEVER), functions[1].args[1]);
+            ASSERT_EQ(2u, operations.size());
+            EXPECT_EQ(GLint(GL_INVERT), operations[1].args[3]);
+        } else {
+            ASSERT_EQ(1u, functions.size());
+            EXPECT_EQ(GLint(GL_FRONT_AND_BACK), functions[0].args[0]);
+            EXPECT_EQ(GLint(GL_EQUAL), functions[0].args[1]);
+            EXPECT_EQ(5, functions[0].args[2]);
+            EXPECT_EQ(0x0F, functions[0].args[3]);
+            ASSERT_EQ(1u, operations.size());
+            EXPECT_EQ(GLint(GL_FRONT_AND_BACK), operations[0].args[0]);
+            EXPECT_EQ(GLint(GL_REPLACE), operations[0].args[3]);
         }
     }
 }
