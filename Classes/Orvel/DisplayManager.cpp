@@ -449,6 +449,10 @@ bool InitializeShellGfxDevice()
 {
     SetGfxDeviceFactory(CreateGfxDevice);
     SetSystemMemoryQuery(GetPhysicalMemoryMB);
+    GfxPlatformQueries platform;
+    platform.deviceGeneration = GetDeviceGeneration;
+    platform.systemVersionInRange = IsSystemVersionInRange;
+    SetGfxPlatformQueries(platform);
     return InitializeGfxDevice();
 }
 

@@ -413,11 +413,8 @@ void SetUpParticleRenderRecord(ParticleRenderRecord& record, const Camera& camer
     record.renderer = &renderer;
 
     // The view's width at the far plane; the limit grows linearly with the depth.
-    const Rectf rect = camera.GetPixelRect(true);
     const float farPlane = camera.GetFar();
-    const Vector3f left = camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, farPlane));
-    const Vector3f right = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, farPlane));
-    const float limit = Magnitude(right - left) * renderer.GetMaxParticleSize();
+    const float limit = camera.GetFarPlaneWorldWidth() * renderer.GetMaxParticleSize();
     record.maxSizeConstant = camera.GetOrthographic() ? limit : 0.0f;
     record.maxSizeDepthFactor = camera.GetOrthographic() ? 0.0f : -limit / farPlane;
 
