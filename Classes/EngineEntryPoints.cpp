@@ -204,8 +204,8 @@ void InitPlayerGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         EndStartup("gfx intialization failed");
-    ResetTouchSlots();
     StartMotionSensors();
+    ResetTouchSlots();
 }
 
 void LoadFirstLevelFromShell()

@@ -311,6 +311,7 @@ void DisplayManager::screenDidConnect(const NSNotification& notification)
 void DisplayManager::screenDidDisconnect(const NSNotification& notification)
 {
     DisplayConnection* connection = display(notification.object);
+    // The main screen never goes: the engine draws to it and the shell keeps its display.
     if (connection != nullptr && connection != m_MainDisplay) {
         if (connection->surface.systemFB != 0)
             DisplayDisconnectedFromShell(connection->surface.orvelColorBuffer, connection->surface.orvelDepthBuffer);
