@@ -105,7 +105,10 @@ void RegisterShellCallbacks()
     callbacks.frameRateChanged = NotifyShellFrameRateChange;
     callbacks.syncPreferences = PlayerPrefs::Sync;
     callbacks.resetTouchSlots = ResetTouchSlotsForQuit;
-    callbacks.startHardwareStats = []() { SendHardwareStatsReport(&s_HardwareStatsRequest); };
+    callbacks.startHardwareStats = []() {
+        TakeHardwareStatsSettingsFromPlayer(GetHardwareStatsSettings());
+        SendHardwareStatsReport(&s_HardwareStatsRequest);
+    };
     callbacks.releaseHardwareStats = []() { ReleaseHardwareStatsRequest(&s_HardwareStatsRequest); };
     callbacks.deliverPluginMessages = []() {
         RunMainThreadCalls();
