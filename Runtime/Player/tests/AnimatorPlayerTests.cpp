@@ -125,12 +125,18 @@ std::string CameraAndSun(const std::string& cameraFields)
            "    m_Color = {r: 1, g: 1, b: 1, a: 1}\n    m_Intensity = 0.7\n";
 }
 
-/// The red material of the shared assets (object 1000), of the built-in "Diffuse" shader.
+/// A material of the shared assets of the built-in "Diffuse" shader in one colour.
+std::string ColouredMaterial(int object, const std::string& name, const std::string& colour)
+{
+    return "  object " + std::to_string(object) + " Material\n    m_Name = \"" + name + "\"\n"
+           "    m_Shader = ref(\"Resources/orvel_builtin_extra\", 7)\n"
+           "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: " + colour + "}]\n";
+}
+
+/// The red material of the shared assets (object 1000).
 std::string RedMaterial()
 {
-    return "  object 1000 Material\n    m_Name = \"Red\"\n"
-           "    m_Shader = ref(\"Resources/orvel_builtin_extra\", 7)\n"
-           "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: {r: 1, g: 0.1, b: 0.1, a: 1}}]\n";
+    return ColouredMaterial(1000, "Red", "{r: 1, g: 0.1, b: 0.1, a: 1}");
 }
 
 std::string AnimatedLevel()
@@ -154,14 +160,6 @@ std::string AnimatedLevel()
                                DescribeMesh(MakeCubeGeometry(kCubeHalf), "Cube") + RedMaterial() +
                                SlideClipDescription() + ControllerDescription();
     return managers + level + assets;
-}
-
-/// A material of the shared assets of the built-in "Diffuse" shader in one colour.
-std::string ColouredMaterial(int object, const std::string& name, const std::string& colour)
-{
-    return "  object " + std::to_string(object) + " Material\n    m_Name = \"" + name + "\"\n"
-           "    m_Shader = ref(\"Resources/orvel_builtin_extra\", 7)\n"
-           "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: " + colour + "}]\n";
 }
 
 /// The still cube under an animator whose clip takes the cube renderer's first material from its
