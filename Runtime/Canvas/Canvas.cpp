@@ -135,6 +135,9 @@ void Canvas::UpdateParentCanvas()
     Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
     const float z = transform != nullptr ? transform->GetPosition().z : 0.0f;
     const bool moved = !(std::fabs(z - m_SortKey) <= kCanvasSortKeyTolerance);
+    // The key is taken before a canvas joins the top-level list, so that it goes in at its z:
+    // a camera-mode canvas, which is never sorted again, would otherwise keep the place of its
+    // old key and leave the list out of its descending order.
     if (moved)
         m_SortKey = z;
     if (m_ParentCanvas != nullptr || !m_InRootList)
