@@ -42,12 +42,14 @@ void CollectNestedCanvases(Transform& transform, std::vector<Canvas*>& out)
     });
 }
 
-bool SetIfDifferent(Vector2f value, Vector2f current, void (RectTransform::*set)(const Vector2f&), RectTransform& rect)
+/// Writes a field of the rectangle that differs and brings the rectangle up to date at once, so
+/// that each field fitted to the screen is one notification of the hierarchy.
+void FitField(Vector2f value, Vector2f current, void (RectTransform::*set)(const Vector2f&), RectTransform& rect)
 {
     if (value.x == current.x && value.y == current.y)
-        return false;
+        return;
     (rect.*set)(value);
-    return true;
+    rect.UpdateRectAndNotify();
 }
 }
 
@@ -133,6 +135,9 @@ void Canvas::UpdateParentCanvas()
     Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
     const float z = transform != nullptr ? transform->GetPosition().z : 0.0f;
     const bool moved = !(std::fabs(z - m_SortKey) <= kCanvasSortKeyTolerance);
+    // The key is taken before a canvas joins the top-level list, so that it goes in at its z:
+    // a camera-mode canvas, which is never sorted again, would otherwise keep the place of its
+    // old key and leave the list out of its descending order.
     if (moved)
         m_SortKey = z;
     if (m_ParentCanvas != nullptr || !m_InRootList)
@@ -201,17 +206,12 @@ void Canvas::UpdateScreenLayout()
             ScreenManager* screen = GetScreenManagerPtr();
             const float width = screen != nullptr ? float(screen->GetWidth()) : 0.0f;
             const float height = screen != nullptr ? float(screen->GetHeight()) : 0.0f;
-            bool changed = SetIfDifferent(Vector2f(0, 0), rect->GetAnchorMin(), &RectTransform::SetAnchorMin, *rect);
-            changed = SetIfDifferent(Vector2f(0, 0), rect->GetAnchorMax(), &RectTransform::SetAnchorMax, *rect) || changed;
-            changed = SetIfDifferent(Vector2f(0.5f, 0.5f), rect->GetPivot(), &RectTransform::SetPivot, *rect) || changed;
-            changed = SetIfDifferent(Vector2f(width / m_ScaleFactor, height / m_ScaleFactor), rect->GetSizeDelta(),
-                                     &RectTransform::SetSizeDelta, *rect) ||
-                      changed;
-            changed = SetIfDifferent(Vector2f(width * 0.5f, height * 0.5f), rect->GetPosition(),
-                                     &RectTransform::SetPosition, *rect) ||
-                      changed;
-            if (changed)
-                rect->UpdateRectAndNotify();
+            FitField(Vector2f(0, 0), rect->GetAnchorMin(), &RectTransform::SetAnchorMin, *rect);
+            FitField(Vector2f(0, 0), rect->GetAnchorMax(), &RectTransform::SetAnchorMax, *rect);
+            FitField(Vector2f(0.5f, 0.5f), rect->GetPivot(), &RectTransform::SetPivot, *rect);
+            FitField(Vector2f(width / m_ScaleFactor, height / m_ScaleFactor), rect->GetSizeDelta(),
+                     &RectTransform::SetSizeDelta, *rect);
+            FitField(Vector2f(width * 0.5f, height * 0.5f), rect->GetPosition(), &RectTransform::SetPosition, *rect);
             if (Transform* transform = GetGameObject()->QueryTransform())
                 transform->SetLocalScale(Vector3f(m_ScaleFactor, m_ScaleFactor, m_ScaleFactor));
         }

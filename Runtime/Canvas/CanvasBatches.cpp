@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <type_traits>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/VertexData.h"
@@ -31,6 +33,48 @@ struct CanvasBatchRun {
     bool drawable;
 };
 
+/// Scratch arrays of up to this many bytes (with room for their alignment) live on the stack.
+constexpr size_t kStackScratchBytes = 2000;
+constexpr int kScratchAlignment = 16;
+
+/// A scratch array of a build: on the stack when small, else from the temporary allocator, so
+/// that building a canvas's batches takes nothing from the general heap.
+template <class T>
+class ScratchArray {
+public:
+    static_assert(std::is_trivially_copyable<T>::value, "scratch elements are copied as bytes");
+    explicit ScratchArray(size_t count) : m_Count(count)
+    {
+        const size_t bytes = count * sizeof(T);
+        if (bytes + kScratchAlignment - 1 < kStackScratchBytes)
+        {
+            m_Data = reinterpret_cast<T*>(m_Stack);
+            return;
+        }
+        m_Data = static_cast<T*>(
+            AllocateMemory(bytes, kScratchAlignment, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+        m_OnHeap = true;
+    }
+    ~ScratchArray()
+    {
+        if (m_OnHeap)
+            FreeMemory(m_Data, kMemTempAlloc);
+    }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    T* begin() { return m_Data; }
+    T* end() { return m_Data + m_Count; }
+    T& operator[](size_t i) { return m_Data[i]; }
+    size_t size() const { return m_Count; }
+
+private:
+    alignas(kScratchAlignment) unsigned char m_Stack[kStackScratchBytes];
+    T* m_Data = nullptr;
+    size_t m_Count = 0;
+    bool m_OnHeap = false;
+};
+
 bool RectsOverlap(const Rectf& a, const Rectf& b)
 {
     return !(a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y || b.y + b.height < a.y);
@@ -48,7 +92,8 @@ int32_t WholeQuadVertices(const UIRenderEntry& entry)
 
 int SortRenderEntries(const UIRenderEntry* entries, int count, UIRenderEntry* out)
 {
-    std::vector<SortKey> keys(size_t(std::max(count, 0)));
+    count = std::max(count, 0);
+    ScratchArray<SortKey> keys{size_t(count)};
     for (int i = 0; i < count; ++i)
     {
         int32_t depth = 0;
@@ -112,9 +157,9 @@ void BuildCanvasBatches(const UIRenderEntry* entries, int count, float alpha, bo
 {
     ReleaseBatchMaterials(batches);
     count = std::max(count, 0);
-    std::vector<UIRenderEntry> sorted(static_cast<size_t>(count));
+    ScratchArray<UIRenderEntry> sorted{size_t(count)};
     if (count > 0)
-        SortRenderEntries(entries, count, sorted.data());
+        SortRenderEntries(entries, count, sorted.begin());
 
     // Entries that would take the mesh past the 16-bit index range are left out.
     int32_t total = 0;
@@ -138,7 +183,7 @@ void BuildCanvasBatches(const UIRenderEntry* entries, int count, float alpha, bo
                                  int(kMaxCanvasBatchVertices), int(refused))
                         .c_str());
 
-    std::vector<CanvasBatchRun> runs;
+    dynamic_array<CanvasBatchRun> runs(kMemTempAlloc);
     for (size_t i = 0; i < sorted.size();)
     {
         const UIRenderEntry& first = sorted[i];
@@ -221,11 +266,11 @@ void BuildCanvasBatches(const UIRenderEntry* entries, int count, float alpha, bo
 
     mesh.SetSubMeshCount(uint32_t(runs.size()));
     uint32_t quad = 0;
-    std::vector<uint16_t> indices;
+    dynamic_array<uint16_t> indices(kMemTempAlloc);
     for (size_t r = 0; r < runs.size(); ++r)
     {
         const uint32_t quads = uint32_t(runs[r].vertexCount / kUIVerticesPerQuad);
-        indices.resize(size_t(quads) * kUIIndicesPerQuad);
+        indices.resize_uninitialized(size_t(quads) * kUIIndicesPerQuad);
         for (uint32_t q = 0; q < quads; ++q, ++quad)
         {
             const uint16_t base = uint16_t(quad * kUIVerticesPerQuad);

@@ -284,6 +284,7 @@ void Canvas::DrawBatch(int batchIndex)
     if (material == nullptr)
         return;
     const int subShader = material->GetActiveSubShaderIndex();
+    // Every pass is drawn: the shader system marks none of its passes as kept from direct drawing.
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
     {
         const VertexChannelBindings* channels = material->SetPass(pass, subShader);

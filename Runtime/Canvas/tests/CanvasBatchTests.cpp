@@ -117,6 +117,47 @@ INSTANTIATE_TEST_SUITE_P(
                                {2}}),
     [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
+// Canvases of many elements (their scratch copies too large for the stack) sort and merge as
+// small ones do: elements side by side merge by material, a chain of overlapping elements keeps
+// its list order, one batch each.
+TEST_F(CanvasBatchTest, ManyElementsSortAndMergeAsFewDo)
+{
+    const int kElements = 200;
+    const struct {
+        const char* name;
+        float step;  // x distance of neighbours: 100 apart, 5 overlapping the one before
+        size_t batches;
+    } cases[] = {{"side by side", 100.0f, 2}, {"overlapping chain", 5.0f, size_t(kElements)}};
+    for (const auto& c : cases)
+    {
+        geometry.clear();
+        list.clear();
+        for (int i = 0; i < kElements; ++i)
+            Element(1 + (i & 1), Rectf(float(i) * c.step, 0, 10, 10));
+        for (int i = 0; i < kElements; ++i)
+            geometry[size_t(i)].vertices[0].uv = Vector2f(float(i), 0.0f);
+        Build();
+        ASSERT_EQ(size_t(batches.mesh->GetSubMeshCount()), c.batches) << c.name;
+        ASSERT_EQ(batches.mesh->GetVertexCount(), uint32_t(4 * kElements)) << c.name;
+        std::vector<int> order;
+        StrideIterator<Vector2f> uv = batches.mesh->GetUvBegin(0);
+        for (uint32_t v = 0; v < batches.mesh->GetVertexCount(); v += kUIVerticesPerQuad)
+            order.push_back(int(uv[int(v)].x));
+        if (c.batches == 2)
+        {
+            // Material 1 (the even elements) first, then material 2; order inside a batch is free.
+            for (size_t q = 0; q < order.size(); ++q)
+                EXPECT_EQ(q < size_t(kElements / 2) ? 0 : 1, order[q] % 2) << c.name << " quad " << q;
+        }
+        else
+        {
+            for (size_t q = 0; q < order.size(); ++q)
+                EXPECT_EQ(int(q), order[q]) << c.name;
+        }
+        ExpectIndicesInRange(*batches.mesh);
+    }
+}
+
 TEST_F(CanvasBatchTest, NestedCanvasIsABatchOfItsOwn)
 {
     Element(1, kApart0);

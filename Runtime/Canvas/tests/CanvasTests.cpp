@@ -146,6 +146,33 @@ TEST_F(CanvasComponentTest, ATopLevelOverlayCanvasFillsTheScreenAtItsScale)
     EXPECT_EQ(worldRect.GetSizeDelta(), Vector2f(100, 100)) << "a camera-mode canvas keeps its rectangle";
 }
 
+// Each field the frame's screen fit changes brings the rectangle up to date and tells the
+// hierarchy, so that a script on the canvas hears of the new size and then of the new position.
+TEST_F(CanvasComponentTest, TheScreenFitNotifiesTheHierarchyOfEachFieldItChanges)
+{
+    Canvas& canvas = NewCanvas("Overlay");
+    RectTransform& rect = *canvas.GetGameObject()->QueryComponent<RectTransform>();
+    RectMessageCounter& counter = Add<RectMessageCounter>(*canvas.GetGameObject());
+    const struct {
+        float width, height;
+        int messages;
+        const char* what;
+    } cases[] = {
+        {1136.0f, 640.0f, 0, "the same screen: nothing changes, nothing is sent"},
+        {1000.0f, 640.0f, 2, "a narrower screen: the size delta, then the position"},
+        {1000.0f, 640.0f, 0, "the same again"},
+    };
+    for (const auto& c : cases)
+    {
+        GetScreenManager().SetScreenSize(c.width, c.height);
+        counter.dimensionChanges = 0;
+        LayoutRootCanvases();  // the player loop's layout hook
+        EXPECT_EQ(c.messages, counter.dimensionChanges) << c.what;
+        EXPECT_EQ(rect.GetSizeDelta(), Vector2f(c.width, c.height)) << c.what;
+        ExpectRect(rect.GetCachedRect(), Rectf(-c.width / 2, -c.height / 2, c.width, c.height));
+    }
+}
+
 TEST_F(CanvasComponentTest, CheckConsistencyClampsAlphaAndScale)
 {
     Canvas& canvas = NewCanvas("Canvas");

@@ -107,9 +107,11 @@ TEST(VectorShapeEngineChecks, FrameAnimator) { ExpectAllPassed("FrameAnimatorChe
 TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 3); }
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
 
-// Drawings made elsewhere, from the icon themes of Debian's packages where they are installed:
-// minified icons whose path data runs its numbers together (adwaita-icon-theme) and drawings of
-// an editor's with gradients, shadows and rounded rectangles (tango-icon-theme).
+// Drawings made elsewhere, from Debian's packages where they are installed: minified icons whose
+// path data runs its numbers together (adwaita-icon-theme, mate-icon-theme), drawings of an
+// editor's with gradients, shadows and rounded rectangles (tango-icon-theme), and the diagrams
+// of packages' documentation, written by graph layout and image tools (postgresql-common,
+// imagemagick-6-doc, nodejs) with text, polygons and arcs the importer names and goes past.
 TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
 {
     const char* const drawings[] = {
@@ -118,6 +120,12 @@ TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
         "/usr/share/icons/Adwaita/scalable/legacy/accessories-text-editor-symbolic.svg",
         "/usr/share/icons/Tango/scalable/apps/accessories-calculator.svg",
         "/usr/share/icons/Tango/scalable/places/gnome-fs-server.svg",
+        "/usr/share/icons/mate/scalable/apps/accessories-calculator-symbolic.svg",
+        "/usr/share/icons/mate/scalable/places/folder-symbolic.svg",
+        "/usr/share/doc/postgresql-common/dependencies.svg",
+        "/usr/share/doc/imagemagick-6-common/html/www/source/piechart.svg",
+        "/usr/share/doc/nodejs/api/assets/js-flavor-esm.svg",
+        "/usr/share/doc/imagemagick-6-common/html/www/Magick++/Cache.svg",
     };
     const std::string bundle = Bundle();
     ASSERT_FALSE(bundle.empty());
