@@ -28,7 +28,8 @@ struct ControllerMemory;
 /// A layer's request to its state machine: the goto-state record of the state-machine core.
 typedef GotoStateInfo LayerStateRequest;
 
-/// Written by the animator before each evaluation.
+/// Written by the animator before each evaluation. It holds what the passes read and no field
+/// that nothing reads or names.
 struct AvatarEvalInput {
     /// One per controller layer; handed to the state machine of a layer that owns one.
     LayerStateRequest* stateRequests = nullptr;

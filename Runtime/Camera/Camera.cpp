@@ -71,6 +71,7 @@ Camera::Camera(MemoryLabel label) : Behaviour(label)
 
 Camera::~Camera()
 {
+    CleanupDepthTextures();
     m_IntermediateRenderers.Clear(0);
     ORVEL_DELETE(m_RenderLoop, kMemRenderer);
 }

@@ -481,6 +481,16 @@ void SetGfxDeviceFactory(GfxDeviceFactory factory);
 /// The physical memory in MB (0 when unknown) for the capabilities; answered by the shell.
 typedef int (*SystemMemoryQuery)();
 void SetSystemMemoryQuery(SystemMemoryQuery query);
+/// What the capability probe asks the platform for its driver quirks; answered by the shell.
+/// Without them the device generation counts as unknown and no system version as in range.
+struct GfxPlatformQueries {
+    /// The device model's generation number; 0 when unknown.
+    int (*deviceGeneration)() = nullptr;
+    /// Whether the system version is at or above `low` and below `high`, part by part.
+    bool (*systemVersionInRange)(const char* low, const char* high) = nullptr;
+};
+void SetGfxPlatformQueries(const GfxPlatformQueries& queries);
+const GfxPlatformQueries& GetGfxPlatformQueries();
 /// Calls the factory, stores the device (also null), completes the capabilities and returns
 /// whether a device was made.
 bool InitializeGfxDevice();

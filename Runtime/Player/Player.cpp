@@ -4,6 +4,7 @@
 // preload queue, and the shut-down in the reverse order.
 #include "Runtime/Player/Player.h"
 
+#include "Runtime/Core/Curves/Gradient.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
@@ -42,6 +43,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/PrimitiveServices.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GUIPlayerServices.h"
 #include "Runtime/Player/InputManager.h"
@@ -164,11 +166,13 @@ bool InitializeEngine()
     CreateMessageRegistry();
     InitializeManagerContext();
     CallInitializeClassHooks();
+    Gradient::StartupHook();
     // Before the first procedural material is constructed.
     CreateProceduralQueue();
     InstallAsyncOperationScripting();
     InstallUserAuthorizationHost(true);
     InstallGUIPlayerServices(true);
+    InstallPrimitiveServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;
@@ -281,6 +285,7 @@ void CleanupEngine(LiveObjectList& gameObjects)
     DestroyJobScheduler();
     DestroyCursorRecord();
     InstallGUIPlayerServices(false);
+    InstallPrimitiveServices(false);
     s_EngineInitialized = false;
     s_EngineGraphicsInitialized = false;
     ClearLogListeners();
@@ -319,6 +324,10 @@ void RuntimeStaticCleanup()
     s_StaticInitialized = false;
     RunRuntimeCleanups();
     ClearCurrentDirectory();
+    GetMemoryManager().EndFrame(true);
+    // The memory manager is not shut down: static destructors run after this clean-up and free
+    // their blocks through the global delete, which a shut-down manager could no longer hand to
+    // the allocators that made them (they would leak).
 }
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& applicationFolder)

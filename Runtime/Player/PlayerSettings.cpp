@@ -8,22 +8,14 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DefaultCursor.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Objects/TransferFunctions.h"
 
-namespace {
-DefaultCursorFunction s_DefaultCursorFunction = nullptr;
-} // namespace
-
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
-
-void SetDefaultCursorFunction(DefaultCursorFunction function)
-{
-    s_DefaultCursorFunction = function;
-}
 
 bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 {
@@ -46,9 +38,7 @@ int PlayerSettings::GetDesiredColorSpace() const
 
 void PlayerSettings::ApplyDefaultCursor()
 {
-    Object* texture = defaultCursor;
-    if (texture != nullptr && s_DefaultCursorFunction != nullptr)
-        s_DefaultCursorFunction(texture, cursorHotspot);
+    SetDefaultCursor(defaultCursor, cursorHotspot.x, cursorHotspot.y);
 }
 
 void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -56,7 +46,9 @@ void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     if (GetPlayerShellCallbacks().accelerometerFrequencyChanged != nullptr)
         GetPlayerShellCallbacks().accelerometerFrequencyChanged(accelerometerFrequency);
-    if ((mode == kDidLoadFromFileAwakeFromLoad || mode == kDidLoadThreadedAwakeFromLoad) && IsGfxDevice())
+    // Read from a file, on this thread or the loading one (both bits are set once the read
+    // object is integrated).
+    if ((mode & kDidLoadFromDisk) != 0 && IsGfxDevice())
         ApplyDefaultCursor();
 }
 

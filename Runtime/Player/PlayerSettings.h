@@ -124,7 +124,7 @@ public:
     /// m_ActiveColorSpace when the graphics device reads and writes sRGB, else 0 (gamma).
     int GetDesiredColorSpace() const;
     int GetMobileRenderingPath() const { return m_MobileRenderingPath; }
-    /// Hands the default cursor texture and hotspot to the cursor hook; a null texture does nothing.
+    /// Makes the default cursor texture and hotspot the cursor record's default; a null texture does nothing.
     void ApplyDefaultCursor();
 
     /// Every field back to a new object's value.
@@ -229,10 +229,6 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
 PlayerSettings& GetPlayerSettings();
 /// The manager of slot 0, or null while none is loaded.
 PlayerSettings* GetPlayerSettingsPtr();
-
-/// Where the default cursor goes (the cursor code installs it); null: nowhere.
-typedef void (*DefaultCursorFunction)(Object* texture, const Vector2f& hotspot);
-void SetDefaultCursorFunction(DefaultCursorFunction function);
 
 void RegisterClass_PlayerSettings();
 /// The class's hooks: field aliases at initialisation, the default cursor after it.

@@ -407,11 +407,18 @@ TEST_F(CameraCullAndRenderTest, AStandaloneRenderRestoresTheDeviceUnlessAskedNot
 {
     Camera& camera = NewCamera("Camera");
     camera.GetGameObject()->QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -5));
-    Matrix4x4f view;
+    Matrix4x4f view, world, projection;
     view.SetTranslate(Vector3f(7, 8, 9));
+    world.SetTranslate(Vector3f(1, 2, 3));
+    projection.SetOrtho(-4, 4, -2, 2, 0.5f, 50);
     m_Device->SetViewMatrix(view);
+    m_Device->SetWorldMatrix(world);
+    m_Device->SetProjectionMatrix(projection);
     camera.StandaloneRender(0, nullptr, nullptr);
     EXPECT_EQ(m_Device->GetViewMatrix().GetPosition(), Vector3f(7, 8, 9));
+    EXPECT_EQ(m_Device->GetWorldMatrix().GetPosition(), Vector3f(1, 2, 3))
+        << "the world matrix survives the view's restore";
+    EXPECT_FLOAT_EQ(m_Device->GetProjectionMatrix().Get(0, 0), 0.25f);
     EXPECT_FALSE(m_Device->IsInsideFrame()) << "the frame it began is ended";
 
     camera.StandaloneRender(kRenderFlagDontRestoreRenderState, nullptr, nullptr);

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/tests/LightTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Camera/CullResults.h"
@@ -8,6 +9,8 @@
 #include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/InternalShaderPass.h"
+#include "Runtime/Camera/tests/RecordingDynamicVBO.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 
 namespace {
 
@@ -17,10 +20,11 @@ std::vector<std::string>& SetUpPasses()
     return passes;
 }
 
-bool RecordPassSetup(const char* shaderName, int pass)
+const VertexChannelBindings* RecordPassSetup(const char* shaderName, int pass)
 {
+    static const VertexChannelBindings s_Bindings;
     SetUpPasses().push_back(shaderName);
-    return true;
+    return &s_Bindings;
 }
 
 class HaloTest : public LightTest {
@@ -101,19 +105,38 @@ TEST_F(HaloTest, RenderingDrawsOneStripInViewSpaceAndRestoresTheMatrices)
     ASSERT_NE(queue, GetRenderManager().GetRenderables().end());
     EXPECT_EQ(queue->second, static_cast<Renderable*>(m_Halos));
 
+    RecordingGfxDeviceWithDynamicVBO* device = new RecordingGfxDeviceWithDynamicVBO();
+    SetGfxDevice(device);
+    m_Device = device;
+    RecordingDynamicVBO& vbo = device->vbo;
     Matrix4x4f view;
     view.SetTranslate(Vector3f(1, 2, 3));
     m_Device->SetViewMatrix(view);
     CullResults results;
     m_Halos->RenderRenderable(results);
-    EXPECT_TRUE(m_Device->GetImmediateVertices().empty()) << "no halo shader: nothing drawn";
+    EXPECT_TRUE(vbo.drawn.empty()) << "no halo shader: nothing drawn";
 
     SetInternalShaderPassSetup(RecordPassSetup);
     m_Halos->RenderRenderable(results);
     EXPECT_EQ(SetUpPasses(), std::vector<std::string>{"Hidden/Internal-Halo"});
-    EXPECT_EQ(m_Device->GetImmediateVertices().size(), size_t(kHaloVertexCount));
-    EXPECT_EQ(m_Device->GetImmediatePrimitive(), kPrimitiveTriangleStripDeprecated);
+    ASSERT_EQ(vbo.drawn.size(), 1u) << "one strip from one chunk";
+    EXPECT_EQ(vbo.modes.back(), kDrawTriangleStrip);
+    EXPECT_EQ(vbo.masks.back(), (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                    (1u << kShaderChannelTexCoord0));
+    EXPECT_EQ(vbo.released.back(), int(kHaloVertexCount));
+    HaloVertex centre;
+    std::memcpy(&centre, vbo.drawn.back().data(), sizeof(centre));
+    const Vector3f inView = camera.GetWorldToCameraMatrix().MultiplyPoint3(Vector3f(0, 0, 20));
+    EXPECT_EQ(centre.position, inView + Vector3f(0, 0, 0.333f * light.GetRange() * m_Settings->GetHaloStrength()))
+        << "view-space vertices";
     EXPECT_EQ(m_Device->GetViewMatrix().GetPosition(), Vector3f(1, 2, 3));
+
+    // A replacement render (a depth texture, a replacement camera) draws no halos.
+    // Only whether the results carry a replacement shader is read.
+    results.replacementShader = reinterpret_cast<Shader*>(&vbo);
+    m_Halos->RenderRenderable(results);
+    EXPECT_EQ(vbo.drawn.size(), 1u);
+    results.replacementShader = nullptr;
     GetRenderManager().SetCurrentCamera(nullptr);
 }
 

@@ -365,18 +365,23 @@ void GfxDeviceGLESCommon::SetStencilState(const DeviceStencilState* state, int s
         GL().enable(GL_STENCIL_TEST);
     else
         GL().disable(GL_STENCIL_TEST);
-    GL().stencilFuncSeparate(GL_FRONT,
+    // Without two-sided stencil the front face's function and operations serve both faces.
+    const bool twoSided = GetGraphicsCaps().hasTwoSidedStencil;
+    const GLenum front = twoSided ? GL_FRONT : GL_FRONT_AND_BACK;
+    GL().stencilFuncSeparate(front,
                              TranslateCompareFunctionGLES(stencil.stencilFuncFront, GL_ALWAYS, m_DisabledCompareFunction),
                              stencilRef, stencil.readMask);
-    GL().stencilOpSeparate(GL_FRONT, TranslateStencilOpGLES(stencil.stencilFailOpFront),
+    GL().stencilOpSeparate(front, TranslateStencilOpGLES(stencil.stencilFailOpFront),
                            TranslateStencilOpGLES(stencil.stencilZFailOpFront),
                            TranslateStencilOpGLES(stencil.stencilPassOpFront));
-    GL().stencilFuncSeparate(GL_BACK,
-                             TranslateCompareFunctionGLES(stencil.stencilFuncBack, GL_ALWAYS, m_DisabledCompareFunction),
-                             stencilRef, stencil.readMask);
-    GL().stencilOpSeparate(GL_BACK, TranslateStencilOpGLES(stencil.stencilFailOpBack),
-                           TranslateStencilOpGLES(stencil.stencilZFailOpBack),
-                           TranslateStencilOpGLES(stencil.stencilPassOpBack));
+    if (twoSided) {
+        const GLenum backFunction =
+            TranslateCompareFunctionGLES(stencil.stencilFuncBack, GL_ALWAYS, m_DisabledCompareFunction);
+        GL().stencilFuncSeparate(GL_BACK, backFunction, stencilRef, stencil.readMask);
+        GL().stencilOpSeparate(GL_BACK, TranslateStencilOpGLES(stencil.stencilFailOpBack),
+                               TranslateStencilOpGLES(stencil.stencilZFailOpBack),
+                               TranslateStencilOpGLES(stencil.stencilPassOpBack));
+    }
     GL().stencilMask(stencil.writeMask);
     m_StencilRef = stencilRef;
 }
