@@ -285,6 +285,69 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
         }
 
+        struct ReferenceCase
+        {
+            public string attributes;
+            // The definition the instance draws, null for none.
+            public string draws;
+
+            public ReferenceCase(string attributes, string draws)
+            {
+                this.attributes = attributes;
+                this.draws = draws;
+            }
+        }
+
+        // Each reference stands after the definitions container, whose last definition ("tri")
+        // leaves its identifier in the walk's state.
+        static readonly ReferenceCase[] referenceCases =
+        {
+            new ReferenceCase("xlink:href=\"#sq\"", "sq"),
+            new ReferenceCase("id=\"tri\" xlink:href=\"#sq\"", "tri"),
+            new ReferenceCase("id=\"mine\" xlink:href=\"#sq\"", "sq"),
+            new ReferenceCase("id=\"mine\" xlink:href=\"#tri\"", "tri"),
+            new ReferenceCase("xlink:href=\"#nowhere\"", null),
+            new ReferenceCase("", null),
+        };
+
+        [EngineCheck]
+        public IEnumerator AReferenceDrawsTheDefinitionItsOwnIdentifierOrElseItsHrefNames()
+        {
+            ListenToLog();
+            string body = "<defs><path id=\"sq\" d=\"M0,0 L2,0 L2,2 L0,2 Z\"/><path id=\"tri\" d=\"" + kTriangle + "\"/></defs>";
+            for (int i = 0; i < referenceCases.Length; ++i)
+                body += "<use " + referenceCases[i].attributes + " x=\"" + (10 * (i + 1)) + "\"/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "references.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            var square = new[] { new Vector3(0, 0, 0), new Vector3(2, 0, 0), new Vector3(2, -2, 0), new Vector3(0, -2, 0) };
+            var triangle = new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) };
+            for (int i = 0; i < referenceCases.Length; ++i)
+            {
+                ReferenceCase c = referenceCases[i];
+                string what = "<use " + c.attributes + ">";
+                var drawn = new List<GameObject>();
+                foreach (GameObject made in importer.createdObjects)
+                {
+                    if (made != null && Mathf.Abs(made.transform.position.x - 10f * (i + 1)) < 1e-3f)
+                        drawn.Add(made);
+                }
+                if (c.draws == null)
+                {
+                    Assert.AreEqual(0, drawn.Count, what + " draws nothing");
+                    continue;
+                }
+                Assert.AreEqual(1, drawn.Count, what + " draws one instance");
+                Assert.AreEqual(c.draws, drawn[0].name, what + ": the definition drawn");
+                ExpectPoints(SplineOf(drawn[0]), c.draws == "sq" ? square : triangle, what);
+            }
+            Assert.AreEqual(1, CountLogged("the reference is not drawn: it names no definition (a path, or a basic shape, of the drawing's definitions) for #nowhere"),
+                            "the first reference that names no definition is named");
+            Assert.AreEqual(1, CountLogged("the same in 1 more of its elements: the reference is not drawn"), "the second one is counted");
+        }
+
         [EngineCheck]
         public IEnumerator DocumentsThatCannotBeReadBuildNothing()
         {
