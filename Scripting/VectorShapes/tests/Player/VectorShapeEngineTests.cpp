@@ -108,8 +108,10 @@ TEST(VectorShapeEngineChecks, Outlines) { ExpectAllPassed("ShapeOutlineChecks", 
 TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5); }
 
 // Drawings made elsewhere, from the icon themes of Debian's packages where they are installed:
-// minified icons whose path data runs its numbers together (adwaita-icon-theme) and drawings of
-// an editor's with gradients, shadows and rounded rectangles (tango-icon-theme).
+// minified icons whose path data runs its numbers together (adwaita-icon-theme), drawings of an
+// editor's with gradients, shadows and rounded rectangles (tango-icon-theme), and icons whose
+// transform lists run their numbers together, whose first gradient stops have no offset and whose
+// references name their definitions by href alone (breeze-icon-theme).
 TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
 {
     const char* const drawings[] = {
@@ -118,6 +120,9 @@ TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
         "/usr/share/icons/Adwaita/scalable/legacy/accessories-text-editor-symbolic.svg",
         "/usr/share/icons/Tango/scalable/apps/accessories-calculator.svg",
         "/usr/share/icons/Tango/scalable/places/gnome-fs-server.svg",
+        "/usr/share/icons/breeze/actions/16/im-user-online.svg",
+        "/usr/share/icons/breeze/actions/22@3x/color-management.svg",
+        "/usr/share/icons/breeze/places/64/user-desktop.svg",
     };
     const std::string bundle = Bundle();
     ASSERT_FALSE(bundle.empty());
@@ -132,7 +137,7 @@ TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
         ++copied;
     }
     if (copied == 0)
-        GTEST_SKIP() << "none of the icon themes' drawings is installed (adwaita-icon-theme, tango-icon-theme)";
+        GTEST_SKIP() << "none of the icon themes' drawings is installed (adwaita-icon-theme, tango-icon-theme, breeze-icon-theme)";
     ExpectAllPassed("InstalledDrawingChecks", 1);
 }
 
