@@ -170,6 +170,10 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(2, entries.Count, "two declarations");
             Assert.AreEqual("none", entries[1].value, "trimmed value");
             Assert.AreEqual(0, new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("")).Count, "empty style");
+            entries = new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("fill:red;stroke-width:"));
+            Assert.AreEqual(2, entries.Count, "a declaration ending at its ':'");
+            Assert.AreEqual("stroke-width", entries[1].property, "its property");
+            Assert.AreEqual("", entries[1].value, "its empty value");
         }
 
         // Each compact path data beside the same path written with separators.
@@ -235,6 +239,7 @@ namespace OrvelVectorShapesTests
                 "<use id=\"def\" xlink:href=\"#def\" x=\"5\" y=\"6\"/>" +
                 "<path id=\"styled\" fill=\"#ff0000\" style=\"fill:#00ff00\"" + p + "/>" +
                 "<path id=\"alpha\" opacity=\"0.5\" fill-opacity=\"1\" stroke=\"#000000\"" + p + "/>" +
+                "<path id=\"noWidth\" stroke=\"#000000\" style=\"stroke-width:\"" + p + "/>" +
                 "<path id=\"mat\" transform=\"translate(3,4) matrix(1,0,0,1,5,7)\"" + p + "/>";
             VectorXmlImporter importer = MakeImporter();
             yield return null;
@@ -275,6 +280,9 @@ namespace OrvelVectorShapesTests
             Near(1f, alpha.GetFillColor1().a, 1e-4f, "a fill opacity after the opacity replaces it");
             Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "the stroke keeps the opacity");
             Assert.AreEqual(SplineOutlineType.Closed, alpha.GetOutline().GetType(), "a stroked closed shape");
+            // A width that reads as no number is 0 (the shape's least width, 0.0001), also when its
+            // declaration ends the style.
+            Near(0.0001f, SplineOf(Named(importer, "noWidth")).GetOutline().GetWidth(), 1e-7f, "an empty stroke width at the end of a style");
 
             Transform matrix = Named(importer, "mat").transform;
             Near(new Vector3(1f, 1f, 1f), matrix.localScale, 1e-4f, "the matrix's own scale");
