@@ -246,7 +246,8 @@ namespace OrvelVectorShapes
         }
 
         /// The point through the transform list's matrices and translations (other functions are
-        /// not applied). A function without its numbers raises IndexOutOfRangeException.
+        /// not applied), each matrix with the six numbers after its keyword, as an object's
+        /// transform reads them. A function without its numbers raises IndexOutOfRangeException.
         Vector2 TransformGradientPoint(float x, float y, string transform)
         {
             if (string.IsNullOrEmpty(transform))

@@ -124,8 +124,10 @@ namespace OrvelVectorShapes
             return tokens.ToArray();
         }
 
-        // Reads the six numbers that follow the matrix keyword at tokens[keyword]. The placement
-        // (turn in degrees, scale x and y, translation x and y, as read so far) takes the matrix's.
+        // Reads the six numbers that follow the matrix keyword at tokens[keyword], wherever it
+        // stands: the first six tokens of the list would read a function before the matrix, its
+        // numbers and the keyword itself as the matrix. The placement (turn in degrees, scale x
+        // and y, translation x and y, as read so far) takes the matrix's.
         void ApplyMatrixText(string[] tokens, int keyword, GameObject target, float[] placement)
         {
             if (verbose)
