@@ -386,6 +386,7 @@ namespace OrvelVectorShapes
             bool hasWidth = false, hasHeight = false;
             string href = "";
             string ownId = null;
+            string ownTransform = "";
             foreach (XmlAttribute attribute in node.Attributes)
             {
                 if (CollectPresentationAttribute(attribute.Name, attribute.Value, element))
@@ -408,6 +409,7 @@ namespace OrvelVectorShapes
                         break;
                     case kTransformAttribute:
                         element.transformText = attribute.Value;
+                        ownTransform = attribute.Value;
                         break;
                     case kIdAttribute:
                         element.id = attribute.Value;
@@ -457,7 +459,7 @@ namespace OrvelVectorShapes
                 Dropped(kNestedReference, kNestedReference);
                 return;
             }
-            XmlElement instance = ExpandReference(element, named, x, y);
+            XmlElement instance = ExpandReference(element, named, ownTransform, x, y);
             ++m_Context.instancing;
             try
             {
@@ -469,22 +471,28 @@ namespace OrvelVectorShapes
             }
         }
 
-        /// The definition's element in a document of its own, with the reference's offset and
-        /// collected style placed before its own attributes. Raises XmlException when the
-        /// definition's text is not an element.
-        XmlElement ExpandReference(ImportElement element, string key, float x, float y)
+        /// The definition's element in a document of its own, with the reference's transform and
+        /// offset and collected style placed before its own attributes. Raises XmlException when
+        /// the definition's text is not an element.
+        XmlElement ExpandReference(ImportElement element, string key, string transform, float x, float y)
         {
             string xml = m_Context.definitions[key].outerXml;
             XmlDocument document = XmlDocumentLoader.LoadText(xml);
             XmlElement root = document.DocumentElement;
             if (!string.IsNullOrEmpty(element.styleText))
                 PrependAttribute(root, kStyleAttribute, element.styleText, ";");
+            // The reference's own transform goes first, then its offset, then the definition's
+            // transform: read into the element state only, it was lost at the instance's shape,
+            // which starts its transform anew, and the instance drew where the definition stands.
+            string placement = transform.Trim();
             if (!(Mathf.Approximately(x, 0f) && Mathf.Approximately(y, 0f)))
             {
                 string offset = kTranslatePrefix + x.ToString("R", CultureInfo.InvariantCulture) + "," +
                                 y.ToString("R", CultureInfo.InvariantCulture) + ")";
-                PrependAttribute(root, kTransformAttribute, offset, " ");
+                placement = placement.Length > 0 ? placement + " " + offset : offset;
             }
+            if (placement.Length > 0)
+                PrependAttribute(root, kTransformAttribute, placement, " ");
             Debug.Log(kExpansionMessage + root.OuterXml);
             return root;
         }

@@ -296,35 +296,40 @@ namespace OrvelVectorShapesTests
         struct ReferenceCase
         {
             public string attributes;
-            // The definition the instance draws, null for none.
+            // The definition the instance draws, null for none, and where its object stands.
             public string draws;
+            public Vector2 at;
 
-            public ReferenceCase(string attributes, string draws)
+            public ReferenceCase(string attributes, string draws, Vector2 at)
             {
                 this.attributes = attributes;
                 this.draws = draws;
+                this.at = at;
             }
         }
 
         // Each reference stands after the definitions container, whose last definition ("tri")
-        // leaves its identifier in the walk's state.
+        // leaves its identifier in the walk's state. A reference's transform acts before its
+        // offset, as a drawing's translation then the offset's: both move the instance.
         static readonly ReferenceCase[] referenceCases =
         {
-            new ReferenceCase("xlink:href=\"#sq\"", "sq"),
-            new ReferenceCase("id=\"tri\" xlink:href=\"#sq\"", "tri"),
-            new ReferenceCase("id=\"mine\" xlink:href=\"#sq\"", "sq"),
-            new ReferenceCase("id=\"mine\" xlink:href=\"#tri\"", "tri"),
-            new ReferenceCase("xlink:href=\"#nowhere\"", null),
-            new ReferenceCase("", null),
+            new ReferenceCase("xlink:href=\"#sq\" x=\"10\"", "sq", new Vector2(10, 0)),
+            new ReferenceCase("id=\"tri\" xlink:href=\"#sq\" x=\"20\"", "tri", new Vector2(20, 0)),
+            new ReferenceCase("id=\"mine\" xlink:href=\"#sq\" x=\"30\"", "sq", new Vector2(30, 0)),
+            new ReferenceCase("id=\"mine\" xlink:href=\"#tri\" x=\"40\"", "tri", new Vector2(40, 0)),
+            new ReferenceCase("xlink:href=\"#nowhere\" x=\"50\"", null, new Vector2(50, 0)),
+            new ReferenceCase("x=\"60\"", null, new Vector2(60, 0)),
+            new ReferenceCase("xlink:href=\"#sq\" transform=\"translate(5,3)\" x=\"70\" y=\"1\"", "sq", new Vector2(75, -4)),
+            new ReferenceCase("transform=\"matrix(1 0 0 1 84.5 9.8)\" xlink:href=\"#tri\"", "tri", new Vector2(84.5f, -9.8f)),
         };
 
         [EngineCheck]
-        public IEnumerator AReferenceDrawsTheDefinitionItsOwnIdentifierOrElseItsHrefNames()
+        public IEnumerator AReferenceDrawsTheDefinitionItNamesWhereItsTransformAndOffsetPlaceIt()
         {
             ListenToLog();
             string body = "<defs><path id=\"sq\" d=\"M0,0 L2,0 L2,2 L0,2 Z\"/><path id=\"tri\" d=\"" + kTriangle + "\"/></defs>";
             for (int i = 0; i < referenceCases.Length; ++i)
-                body += "<use " + referenceCases[i].attributes + " x=\"" + (10 * (i + 1)) + "\"/>";
+                body += "<use " + referenceCases[i].attributes + "/>";
             VectorXmlImporter importer = MakeImporter();
             IEnumerator import = ImportDrawing(importer, "references.svg", body);
             while (import.MoveNext())
@@ -339,7 +344,8 @@ namespace OrvelVectorShapesTests
                 var drawn = new List<GameObject>();
                 foreach (GameObject made in importer.createdObjects)
                 {
-                    if (made != null && Mathf.Abs(made.transform.position.x - 10f * (i + 1)) < 1e-3f)
+                    Vector3 p = made != null ? made.transform.position : Vector3.zero;
+                    if (made != null && new Vector2(p.x - c.at.x, p.y - c.at.y).magnitude < 1e-3f)
                         drawn.Add(made);
                 }
                 if (c.draws == null)
