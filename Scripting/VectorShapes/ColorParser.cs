@@ -28,7 +28,8 @@ namespace OrvelVectorShapes
         }
 
         // The six hexadecimal digits of a colour keyword; a keyword outside the table raises
-        // KeyNotFoundException.
+        // KeyNotFoundException. The keyword is logged in the verbose log only: a line per lookup
+        // would put one in the player's log for every keyword-coloured shape of every drawing.
         public static string GetNamedColorHex(string keyword)
         {
             Dictionary<string, string> table = BuildColorTable();

@@ -31,7 +31,9 @@ namespace OrvelVectorShapes
 
         /// The record's ends in drawing coordinates. A linear gradient runs from its start to its
         /// end (0 where unstated); a radial one from its focus (its centre where unstated) to its
-        /// centre plus (r, 0).
+        /// centre plus (r, 0). Both radial ends come from the circle: the start at the first x
+        /// plus r and the end y plus r would run a gradient without a focus from the drawing's
+        /// origin to a point off its circle, drawing its colours across the wrong part of the shape.
         public void SetEnds(GradientRecord gradient, bool radial)
         {
             if (!radial)

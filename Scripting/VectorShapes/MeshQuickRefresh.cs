@@ -17,6 +17,7 @@ namespace OrvelVectorShapes
                                   int cursor, float fraction)
         {
             shape.SetVertexCount(shape.GetVertexCount());
+            // A shape without points keeps its mesh, as in the full build (its sampling would fail).
             Vector3 scale = shape.transform.localScale;
             if (!(Mathf.Abs(scale.x) > 0f) || !(Mathf.Abs(scale.y) > 0f) || !shape.HasPoints())
                 return cursor;
@@ -48,7 +49,9 @@ namespace OrvelVectorShapes
         }
 
         /// Writes the fill and outline lists into the shape's own mesh; uv and uv2 are assigned,
-        /// as in the full build, only while skipUvAssignment is clear.
+        /// as in the full build, only while skipUvAssignment is clear: assigned only while it is
+        /// set, a textured shape deformed by a magnet would lose its coordinates at the first
+        /// refresh that clears the mesh, and a shape that keeps its own would have them rewritten.
         public static void RebuildMeshData(VectorShape shape, bool rebuildTriangles)
         {
             float aa = shape.GetAntialiasingWidth();

@@ -697,6 +697,8 @@ namespace OrvelVectorShapes
                 switchMap[switchNames[i]] = switches[i];
         }
 
+        /// A name already listed gets the new switch in its place: appended again, the two lists
+        /// would hold the name twice and the table built from them only the later switch.
         public void AddSwitch(string name, GroupSwitch groupSwitch)
         {
             Dictionary<string, GroupSwitch> map = GetSwitchMap();

@@ -298,6 +298,8 @@ namespace OrvelVectorShapes
                 normalCache[k] = GetNormal((float)k / (count - 1), kPlaneUp);
         }
 
+        /// Each entry is logged in the verbose log only: a line per sample would put hundreds of
+        /// lines in the player's log for every cache built.
         public void BuildPositionCache(int count)
         {
             positionCache = new Vector3[count];

@@ -88,6 +88,8 @@ namespace OrvelVectorShapes
             ApplyMatrix(tokens, 0);
         }
 
+        // The numbers after the keyword wherever it stands, as the importer's transforms read
+        // them: tokens 1 to 6 of a list would take a function before the matrix as its numbers.
         void ApplyMatrix(string[] tokens, int keyword)
         {
             var m = new float[kMatrixNumbers];

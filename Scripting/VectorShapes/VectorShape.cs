@@ -115,6 +115,10 @@ namespace OrvelVectorShapes
         public bool vertexCountCapped;
         public bool flipTriangles;
         /// Adds the fill's fringe even where the outline covers the edge, without flipping anything.
+        /// The spline interface's force-fill-fringe flag: kept apart from flipTriangles, which also
+        /// reverses the triangle list and so draws the fill over the outline of a shape that asks
+        /// only for the fringe (the shapes' material writes no depth: the list order is the order
+        /// of drawing).
         public bool forceFillFringe;
         public float coincidentPointOffset = 0.01f;
         public bool physicsIsTrigger;

@@ -11,6 +11,10 @@ namespace OrvelVectorShapes
         const float kMaxLandscapeDepth = 100000000f;
         const float kHalf = 0.5f;
         static readonly Vector2 kTextureCentre = new Vector2(0.5f, 0.5f);
+        // The degrees per radian the gradient and texture frames and the shading light turn their
+        // angles with: the float just below Mathf.Rad2Deg, so a frame's angle gives the same
+        // coordinates and colours to the bit as the shapes were made with.
+        const float kFrameDegreesPerRadian = 57.295776f;
 
         /// Rows: boundary (and fringe) for solid and gradient fills; bottom, curve (and fringe) for
         /// a landscape; empty for no fill or an unknown fill type.
@@ -98,7 +102,7 @@ namespace OrvelVectorShapes
                 return GetFillColor1();
             Vector2 offset = GetGradientOffset();
             Vector2 turned = RotateVector(new Vector3(position.x - offset.x, position.y - offset.y, 0f),
-                                          -GetGradientAngle() / Mathf.Rad2Deg);
+                                          -GetGradientAngle() / kFrameDegreesPerRadian);
             float w = Mathf.Clamp(turned.y * GetGradientScale() * kHalf + kHalf, 0f, 1f);
             return GetFillColor1() * w + GetFillColor2() * (1f - w);
         }
@@ -115,7 +119,7 @@ namespace OrvelVectorShapes
 
         static Vector2 FrameCoordinates(Vector3 position, Vector2 offset, float angle, float scale)
         {
-            Vector2 turned = RotateVector(new Vector3(position.x - offset.x, position.y - offset.y, 0f), -angle / Mathf.Rad2Deg);
+            Vector2 turned = RotateVector(new Vector3(position.x - offset.x, position.y - offset.y, 0f), -angle / kFrameDegreesPerRadian);
             return turned * scale + kTextureCentre;
         }
 

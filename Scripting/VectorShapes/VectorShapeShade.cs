@@ -24,7 +24,7 @@ namespace OrvelVectorShapes
             int n = samples.Length;
             int rows = fringe ? 4 : 2;
             var list = new SplineVertex[rows * n];
-            Vector2 light2 = RotateVector(kShadeLightBase, GetShadeAngle() / Mathf.Rad2Deg);
+            Vector2 light2 = RotateVector(kShadeLightBase, GetShadeAngle() / kFrameDegreesPerRadian);
             var light = new Vector3(light2.x, light2.y, 0f);
             float range = GetParameterRange();
             float shadeOffsetValue = GetShadeOffset();

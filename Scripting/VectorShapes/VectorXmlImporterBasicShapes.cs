@@ -90,7 +90,8 @@ namespace OrvelVectorShapes
         }
 
         // A new reader starts without an identifier, except in a clip container, whose identifier
-        // the clip definition keeps.
+        // the clip definition keeps: an identifier an earlier element left in the state would
+        // otherwise name the shape of one without its own, or register it as that definition.
         static void StartReader(ImportElement element, int mode)
         {
             if (mode != 2)

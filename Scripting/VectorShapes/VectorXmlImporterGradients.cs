@@ -5,10 +5,10 @@
 //
 // A radial gradient runs from its focus (its centre when it has none) to its centre plus (r, 0);
 // a gradient whose ends coincide keeps scale 1; a matrix reads the six numbers after its
-// keyword; stop offsets take percentages and stop colours keywords; an unreadable stop is logged
-// and skipped; a gradient that refers to another starts from it (its stops and the attributes it
-// states: centre, radius, focus, ends, transform), and its own attributes then replace what they
-// state.
+// keyword; stop offsets take percentages (a missing one is 0) and stop colours keywords; an
+// unreadable stop is logged and skipped; a gradient that refers to another starts from it (its
+// stops and the attributes it states: centre, radius, focus, ends, transform), and its own
+// attributes then replace what they state.
 using System;
 using System.Globalization;
 using System.Xml;
@@ -36,7 +36,6 @@ namespace OrvelVectorShapes
         const string kGradientTranslation = "Gradient translation: ";
         const string kGradientColorMessage = "Gradient fill colour: ";
         const string kGradientAngleMessage = "Gradient angle:  ";
-        const string kStopWithoutOffset = "a gradient stop without an offset";
         const string kStrayStop = "A gradient stop outside a gradient was ignored";
         const string kGradientUnitsAttribute = "gradientUnits";
         const string kSpreadMethodAttribute = "spreadMethod";
@@ -211,9 +210,9 @@ namespace OrvelVectorShapes
             // its plain parse reads 0.5 as 5.
             if (opacityText.Trim().Length > 0)
                 color.a = float.Parse(opacityText.Trim(), NumberStyles.Float, CultureInfo.InvariantCulture);
-            if (offsetText.Trim().Length == 0)
-                throw new FormatException(kStopWithoutOffset);
-            float offset = ParseStopOffset(offsetText.Trim());
+            // A stop without an offset stands at 0, as SVG reads it (icon themes' drawings write
+            // their first stops so): refused, the stop's colour would be lost to its gradient.
+            float offset = offsetText.Trim().Length == 0 ? 0f : ParseStopOffset(offsetText.Trim());
             if (offset < kStopSides)
                 gradient.color2 = color;
             else
@@ -247,7 +246,8 @@ namespace OrvelVectorShapes
         }
 
         /// The point through the transform list's matrices and translations (other functions are
-        /// not applied). A function without its numbers raises IndexOutOfRangeException.
+        /// not applied), each matrix with the six numbers after its keyword, as an object's
+        /// transform reads them. A function without its numbers raises IndexOutOfRangeException.
         Vector2 TransformGradientPoint(float x, float y, string transform)
         {
             if (string.IsNullOrEmpty(transform))

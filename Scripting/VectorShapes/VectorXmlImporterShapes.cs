@@ -132,6 +132,8 @@ namespace OrvelVectorShapes
             {
                 Rect bounds = spline.GetBounds();
                 float area = bounds.width * bounds.height;
+                // Without a main camera the size has no view to be measured against: the shape
+                // gets the full density (a lookup of the missing camera would end the import).
                 Camera main = Camera.main;
                 float t = main != null ? Mathf.Clamp(10f * area / SceneUtility.GetCameraWorldArea(main), 0f, 1f) : 1f;
                 density = Mathf.RoundToInt(Mathf.Lerp(minVerticesPerSegment, maxVerticesPerSegment, t));

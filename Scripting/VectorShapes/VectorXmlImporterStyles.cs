@@ -71,7 +71,7 @@ namespace OrvelVectorShapes
         }
 
         /// The property:value declarations of a style text, trimmed; a trailing fragment without
-        /// ':', or ending at its ':', is dropped.
+        /// ':' is dropped, and one that ends at its ':' has an empty value.
         public static IEnumerable<StyleDeclaration> ParseStyleDeclarations(string text)
         {
             if (string.IsNullOrEmpty(text))
@@ -81,7 +81,7 @@ namespace OrvelVectorShapes
             {
                 StyleDeclaration declaration = StyleDeclaration.Create();
                 int colon = text.IndexOf(':', i);
-                if (colon < 0 || colon == text.Length - 1)
+                if (colon < 0)
                     yield break;
                 int end = text.IndexOf(';', colon + 1);
                 if (end < 0)

@@ -3,6 +3,7 @@
 // Where the object's placement cannot hold the list (skews, rotation centres, scales of two sizes,
 // functions in an order it does not compose), the drawing's warnings say so.
 using System;
+using System.Collections.Generic;
 using System.Text.RegularExpressions;
 using OrvelEngine;
 
@@ -90,15 +91,43 @@ namespace OrvelVectorShapes
             t.position = new Vector3(p.x, -p.y, p.z);
         }
 
-        // The function names and numbers of a transform list.
+        // The function names and numbers of a transform list. Numbers need no separator where the
+        // next one cannot continue the last, as in path data: minifying tools write
+        // "translate(-421.71-535.79)" and "matrix(1 0 0-1 0 64)", whose numbers a split at the
+        // separators alone would leave joined (a function short of its numbers, and the element
+        // lost).
         static string[] TransformTokens(string transformText)
         {
-            return ValueParser.RemoveEmptyTokens(
+            string[] pieces = ValueParser.RemoveEmptyTokens(
                 transformBracketExpression.Replace(transformText, ParserTexts.kPad).Split(ParserTexts.kTransformSeparators));
+            var tokens = new List<string>(pieces.Length);
+            foreach (string piece in pieces)
+            {
+                int start = 0;
+                while (start < piece.Length)
+                {
+                    int end = NumberEnd(piece, start);
+                    if (end == start)
+                    {
+                        // A function name, or what follows a number that starts no other (a unit
+                        // suffix stays with its number).
+                        if (start == 0)
+                            tokens.Add(piece);
+                        else
+                            tokens[tokens.Count - 1] += piece.Substring(start);
+                        break;
+                    }
+                    tokens.Add(piece.Substring(start, end - start));
+                    start = end;
+                }
+            }
+            return tokens.ToArray();
         }
 
-        // Reads the six numbers that follow the matrix keyword at tokens[keyword]. The placement
-        // (turn in degrees, scale x and y, translation x and y, as read so far) takes the matrix's.
+        // Reads the six numbers that follow the matrix keyword at tokens[keyword], wherever it
+        // stands: the first six tokens of the list would read a function before the matrix, its
+        // numbers and the keyword itself as the matrix. The placement (turn in degrees, scale x
+        // and y, translation x and y, as read so far) takes the matrix's.
         void ApplyMatrixText(string[] tokens, int keyword, GameObject target, float[] placement)
         {
             if (verbose)

@@ -65,7 +65,7 @@ namespace OrvelVectorShapes
         const string kSkippedKind = "unreadable ";
         const string kGroupOpacity = "its opacity is given to each shape of the group on its own, as the shape's fill and stroke opacity: where they overlap, the ones below show through";
         const string kGroupStyleLost = "its style (colours, opacities, stroke) does not reach its members: standing at the top of the drawing's definitions or of a clip path, they start from the default style";
-        const string kReferenceNotDrawn = "the reference is not drawn: a reference draws the definition its own identifier names, and none does";
+        const string kReferenceNotDrawn = "the reference is not drawn: it names no definition (a path, or a basic shape, of the drawing's definitions)";
         const string kSkippedElement = "the element cannot be read and was skipped";
         const string kNothingBuilt = "; nothing was built";
         const string kNestedReference = "a reference inside the instance of another reference is not drawn";
@@ -385,6 +385,8 @@ namespace OrvelVectorShapes
             float x = 0f, y = 0f, width = 0f, height = 0f;
             bool hasWidth = false, hasHeight = false;
             string href = "";
+            string ownId = null;
+            string ownTransform = "";
             foreach (XmlAttribute attribute in node.Attributes)
             {
                 if (CollectPresentationAttribute(attribute.Name, attribute.Value, element))
@@ -407,9 +409,11 @@ namespace OrvelVectorShapes
                         break;
                     case kTransformAttribute:
                         element.transformText = attribute.Value;
+                        ownTransform = attribute.Value;
                         break;
                     case kIdAttribute:
                         element.id = attribute.Value;
+                        ownId = attribute.Value;
                         break;
                     case kReferenceAttribute:
                         href = attribute.Value;
@@ -436,7 +440,12 @@ namespace OrvelVectorShapes
                 }
                 return;
             }
-            if (!known.ContainsKey(element.id))
+            // The definition the reference's own identifier names, else the one its href names.
+            // A reference of a drawing names what it draws by its href (its own identifier names
+            // the reference itself), and one without an identifier of its own would otherwise
+            // draw whatever an earlier element left in the element state, or nothing.
+            string named = ownId != null && known.ContainsKey(ownId) ? ownId : ValueParser.GetReferenceId(href);
+            if (named.Length == 0 || !known.ContainsKey(named))
             {
                 DroppedWith(kReferenceNotDrawn, " for " + href);
                 return;
@@ -450,7 +459,7 @@ namespace OrvelVectorShapes
                 Dropped(kNestedReference, kNestedReference);
                 return;
             }
-            XmlElement instance = ExpandReference(element, x, y);
+            XmlElement instance = ExpandReference(element, named, ownTransform, x, y);
             ++m_Context.instancing;
             try
             {
@@ -462,22 +471,28 @@ namespace OrvelVectorShapes
             }
         }
 
-        /// The definition's element in a document of its own, with the reference's offset and
-        /// collected style placed before its own attributes. Raises XmlException when the
-        /// definition's text is not an element.
-        XmlElement ExpandReference(ImportElement element, float x, float y)
+        /// The definition's element in a document of its own, with the reference's transform and
+        /// offset and collected style placed before its own attributes. Raises XmlException when
+        /// the definition's text is not an element.
+        XmlElement ExpandReference(ImportElement element, string key, string transform, float x, float y)
         {
-            string xml = m_Context.definitions[element.id].outerXml;
+            string xml = m_Context.definitions[key].outerXml;
             XmlDocument document = XmlDocumentLoader.LoadText(xml);
             XmlElement root = document.DocumentElement;
             if (!string.IsNullOrEmpty(element.styleText))
                 PrependAttribute(root, kStyleAttribute, element.styleText, ";");
+            // The reference's own transform goes first, then its offset, then the definition's
+            // transform: read into the element state only, it was lost at the instance's shape,
+            // which starts its transform anew, and the instance drew where the definition stands.
+            string placement = transform.Trim();
             if (!(Mathf.Approximately(x, 0f) && Mathf.Approximately(y, 0f)))
             {
                 string offset = kTranslatePrefix + x.ToString("R", CultureInfo.InvariantCulture) + "," +
                                 y.ToString("R", CultureInfo.InvariantCulture) + ")";
-                PrependAttribute(root, kTransformAttribute, offset, " ");
+                placement = placement.Length > 0 ? placement + " " + offset : offset;
             }
+            if (placement.Length > 0)
+                PrependAttribute(root, kTransformAttribute, placement, " ");
             Debug.Log(kExpansionMessage + root.OuterXml);
             return root;
         }

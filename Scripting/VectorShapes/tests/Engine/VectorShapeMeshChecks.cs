@@ -347,6 +347,77 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(shape.GetTexture1Coordinates(two[5].position), two[5].uv, "with two materials the fill always maps texture 1");
         }
 
+        // A frame's coordinates as the mapping defines them: the offset position turned by minus
+        // the angle over 57.295776 degrees per radian, times the scale, plus the centre.
+        static Vector2 Turned(Vector3 p, Vector2 offset, float degrees)
+        {
+            float a = -degrees / 57.295776f;
+            float x = p.x - offset.x, y = p.y - offset.y;
+            float cos = Mathf.Cos(-a), sin = Mathf.Sin(-a);
+            return new Vector2(x * cos - y * sin, y * cos + x * sin);
+        }
+
+        // Exact equality: the engine's vector and colour comparisons allow a small difference.
+        static bool Same(Vector2 a, Vector2 b)
+        {
+            return a.x == b.x && a.y == b.y;
+        }
+
+        static Vector2 FrameExpected(Vector3 p, Vector2 offset, float degrees, float scale)
+        {
+            return Turned(p, offset, degrees) * scale + new Vector2(0.5f, 0.5f);
+        }
+
+        // The frames' angles turn by their own degrees per radian, the float below Rad2Deg: at these
+        // angles the two give coordinates and gradient weights a float apart.
+        [EngineCheck]
+        public IEnumerator FrameAnglesTurnTheMappingToTheBit()
+        {
+            MakeMainCamera(10f);
+            VectorShape shape = MakeShape("Turned frames");
+            shape.spline = Circle(6f);
+            shape.outlineType = VectorShape.kOutlineNone;
+            shape.antialiasingWidth = 0f;
+            shape.fillType = VectorShape.kFillGradient;
+            shape.fillColor1 = new Color(1f, 0f, 0f, 1f);
+            shape.fillColor2 = new Color(0f, 0f, 1f, 1f);
+            shape.texture1Mode = VectorShape.kTextureOnFill;
+            shape.texture2Mode = VectorShape.kTextureOnFill;
+            float[] angles = { 3.2f, 5f, 6f, 6.6f, 7.8f, 8.2f };
+            int mismatches = 0;
+            string first = null;
+            foreach (float angle in angles)
+            {
+                shape.gradientAngle = angle;
+                shape.texture1Angle = angle;
+                shape.texture2Angle = angle;
+                shape.RefreshMesh();
+                yield return null;
+                Mesh mesh = MeshOf(shape);
+                Vector3[] vertices = mesh.vertices;
+                Vector2[] uv = mesh.uv, uv2 = mesh.uv2;
+                SplineVertex[] fill = shape.BuildFill(false, false);
+                Assert.AreEqual(fill.Length, vertices.Length, "the fill alone");
+                for (int i = 0; i < vertices.Length; ++i)
+                {
+                    Vector2 expected1 = FrameExpected(vertices[i], shape.texture1Offset, angle, shape.texture1Scale);
+                    Vector2 expected2 = FrameExpected(vertices[i], shape.texture2Offset, angle, shape.texture2Scale);
+                    Vector2 turned = Turned(fill[i].position, shape.gradientOffset, angle);
+                    float w = Mathf.Clamp(turned.y * shape.gradientScale * 0.5f + 0.5f, 0f, 1f);
+                    Color colour = shape.fillColor1 * w + shape.fillColor2 * (1f - w);
+                    if (!Same(uv[i], expected1) || !Same(uv2[i], expected2) || fill[i].color.r != colour.r || fill[i].color.b != colour.b)
+                    {
+                        ++mismatches;
+                        if (first == null)
+                            first = "angle " + angle + ", vertex " + i + ": uv " + Show(uv[i]) + " for " + Show(expected1) + ", uv2 " +
+                                    Show(uv2[i]) + " for " + Show(expected2) + ", red " + fill[i].color.r.ToString("R") + " for " +
+                                    colour.r.ToString("R");
+                    }
+                }
+            }
+            Assert.AreEqual(0, mismatches, first);
+        }
+
         [EngineCheck]
         public IEnumerator ALandscapeFillsDownBelowItsLowestPoint()
         {

@@ -170,6 +170,10 @@ namespace OrvelVectorShapesTests
             Assert.AreEqual(2, entries.Count, "two declarations");
             Assert.AreEqual("none", entries[1].value, "trimmed value");
             Assert.AreEqual(0, new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("")).Count, "empty style");
+            entries = new List<StyleDeclaration>(VectorXmlImporter.ParseStyleDeclarations("fill:red;stroke-width:"));
+            Assert.AreEqual(2, entries.Count, "a declaration ending at its ':'");
+            Assert.AreEqual("stroke-width", entries[1].property, "its property");
+            Assert.AreEqual("", entries[1].value, "its empty value");
         }
 
         // Each compact path data beside the same path written with separators.
@@ -235,6 +239,7 @@ namespace OrvelVectorShapesTests
                 "<use id=\"def\" xlink:href=\"#def\" x=\"5\" y=\"6\"/>" +
                 "<path id=\"styled\" fill=\"#ff0000\" style=\"fill:#00ff00\"" + p + "/>" +
                 "<path id=\"alpha\" opacity=\"0.5\" fill-opacity=\"1\" stroke=\"#000000\"" + p + "/>" +
+                "<path id=\"noWidth\" stroke=\"#000000\" style=\"stroke-width:\"" + p + "/>" +
                 "<path id=\"mat\" transform=\"translate(3,4) matrix(1,0,0,1,5,7)\"" + p + "/>";
             VectorXmlImporter importer = MakeImporter();
             yield return null;
@@ -275,6 +280,9 @@ namespace OrvelVectorShapesTests
             Near(1f, alpha.GetFillColor1().a, 1e-4f, "a fill opacity after the opacity replaces it");
             Near(0.5f, alpha.GetOutline().GetColor1().a, 1e-4f, "the stroke keeps the opacity");
             Assert.AreEqual(SplineOutlineType.Closed, alpha.GetOutline().GetType(), "a stroked closed shape");
+            // A width that reads as no number is 0 (the shape's least width, 0.0001), also when its
+            // declaration ends the style.
+            Near(0.0001f, SplineOf(Named(importer, "noWidth")).GetOutline().GetWidth(), 1e-7f, "an empty stroke width at the end of a style");
 
             Transform matrix = Named(importer, "mat").transform;
             Near(new Vector3(1f, 1f, 1f), matrix.localScale, 1e-4f, "the matrix's own scale");
@@ -283,6 +291,75 @@ namespace OrvelVectorShapesTests
             Near(8f, matrix.position.x, 1e-4f, "matrix e plus the translation");
             Near(-11f, matrix.position.y, 1e-4f, "matrix f plus the translation, flipped");
             Assert.AreEqual(0, CountLogged(kSkipped), "nothing skipped");
+        }
+
+        struct ReferenceCase
+        {
+            public string attributes;
+            // The definition the instance draws, null for none, and where its object stands.
+            public string draws;
+            public Vector2 at;
+
+            public ReferenceCase(string attributes, string draws, Vector2 at)
+            {
+                this.attributes = attributes;
+                this.draws = draws;
+                this.at = at;
+            }
+        }
+
+        // Each reference stands after the definitions container, whose last definition ("tri")
+        // leaves its identifier in the walk's state. A reference's transform acts before its
+        // offset, as a drawing's translation then the offset's: both move the instance.
+        static readonly ReferenceCase[] referenceCases =
+        {
+            new ReferenceCase("xlink:href=\"#sq\" x=\"10\"", "sq", new Vector2(10, 0)),
+            new ReferenceCase("id=\"tri\" xlink:href=\"#sq\" x=\"20\"", "tri", new Vector2(20, 0)),
+            new ReferenceCase("id=\"mine\" xlink:href=\"#sq\" x=\"30\"", "sq", new Vector2(30, 0)),
+            new ReferenceCase("id=\"mine\" xlink:href=\"#tri\" x=\"40\"", "tri", new Vector2(40, 0)),
+            new ReferenceCase("xlink:href=\"#nowhere\" x=\"50\"", null, new Vector2(50, 0)),
+            new ReferenceCase("x=\"60\"", null, new Vector2(60, 0)),
+            new ReferenceCase("xlink:href=\"#sq\" transform=\"translate(5,3)\" x=\"70\" y=\"1\"", "sq", new Vector2(75, -4)),
+            new ReferenceCase("transform=\"matrix(1 0 0 1 84.5 9.8)\" xlink:href=\"#tri\"", "tri", new Vector2(84.5f, -9.8f)),
+        };
+
+        [EngineCheck]
+        public IEnumerator AReferenceDrawsTheDefinitionItNamesWhereItsTransformAndOffsetPlaceIt()
+        {
+            ListenToLog();
+            string body = "<defs><path id=\"sq\" d=\"M0,0 L2,0 L2,2 L0,2 Z\"/><path id=\"tri\" d=\"" + kTriangle + "\"/></defs>";
+            for (int i = 0; i < referenceCases.Length; ++i)
+                body += "<use " + referenceCases[i].attributes + "/>";
+            VectorXmlImporter importer = MakeImporter();
+            IEnumerator import = ImportDrawing(importer, "references.svg", body);
+            while (import.MoveNext())
+                yield return import.Current;
+
+            var square = new[] { new Vector3(0, 0, 0), new Vector3(2, 0, 0), new Vector3(2, -2, 0), new Vector3(0, -2, 0) };
+            var triangle = new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0) };
+            for (int i = 0; i < referenceCases.Length; ++i)
+            {
+                ReferenceCase c = referenceCases[i];
+                string what = "<use " + c.attributes + ">";
+                var drawn = new List<GameObject>();
+                foreach (GameObject made in importer.createdObjects)
+                {
+                    Vector3 p = made != null ? made.transform.position : Vector3.zero;
+                    if (made != null && new Vector2(p.x - c.at.x, p.y - c.at.y).magnitude < 1e-3f)
+                        drawn.Add(made);
+                }
+                if (c.draws == null)
+                {
+                    Assert.AreEqual(0, drawn.Count, what + " draws nothing");
+                    continue;
+                }
+                Assert.AreEqual(1, drawn.Count, what + " draws one instance");
+                Assert.AreEqual(c.draws, drawn[0].name, what + ": the definition drawn");
+                ExpectPoints(SplineOf(drawn[0]), c.draws == "sq" ? square : triangle, what);
+            }
+            Assert.AreEqual(1, CountLogged("the reference is not drawn: it names no definition (a path, or a basic shape, of the drawing's definitions) for #nowhere"),
+                            "the first reference that names no definition is named");
+            Assert.AreEqual(1, CountLogged("the same in 1 more of its elements: the reference is not drawn"), "the second one is counted");
         }
 
         [EngineCheck]

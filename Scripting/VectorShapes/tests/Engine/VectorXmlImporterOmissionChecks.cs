@@ -306,7 +306,7 @@ namespace OrvelVectorShapesTests
                             "<path transform=\"twist(20)\" d=\"" + kSquare + "\"/>",
                             "path \"transformOne\"", "a transform the importer does not read is drawn in part", ": spin 10"),
             new CountedCase("<use id=\"useOne\" xlink:href=\"#none1\"/>", "<use xlink:href=\"#none2\"/>", "use \"useOne\"",
-                            "the reference is not drawn: a reference draws the definition its own identifier names, and none does", " for #none1"),
+                            "the reference is not drawn: it names no definition (a path, or a basic shape, of the drawing's definitions)", " for #none1"),
             new CountedCase("<path id=\"oddOne\" d=\"M0,0 L10\"/>", "<path d=\"M0,0 L10,0 L5\"/>", "path \"oddOne\"",
                             "the element cannot be read and was skipped", ": an odd count"),
         };

@@ -243,7 +243,8 @@ namespace OrvelVectorShapesTests
             // Of another kind's gradient only the stops are taken: the ends run from (0, 0).
             new GradientCase("linearOfRadial", black, new Color(1f, 1f, 1f, 1f), new Vector2(5f, 0f), 0.2f, 90f),
             new GradientCase("point", blue, black, new Vector2(3f, -3f), 1f, 180f),
-            new GradientCase("noOffset", blue, black, Vector2.zero, 1f, 180f),
+            // A stop without an offset stands at 0, as SVG reads it: its colour is the second.
+            new GradientCase("noOffset", blue, red, Vector2.zero, 1f, 180f),
         };
 
         [EngineCheck]
@@ -271,9 +272,9 @@ namespace OrvelVectorShapesTests
                 Near(c.scale, fill.GetGradientScale(), 1e-5f, c.name + ": scale");
                 Near(c.angle, fill.GetGradientAngle(), 1e-3f, c.name + ": angle");
             }
-            // The stop without an offset and the gradient with a short matrix are skipped and
-            // logged; a fill naming the skipped gradient, or a colour after a gradient, is solid.
-            Assert.AreEqual(2, CountLogged(kSkipped), "the unreadable stop and gradient");
+            // The gradient with a short matrix is skipped and logged; a fill naming the skipped
+            // gradient, or a colour after a gradient, is solid.
+            Assert.AreEqual(1, CountLogged(kSkipped), "the unreadable gradient");
             Assert.AreEqual(SplineFillType.Solid, SplineOf(Named(importer, "shortMatrix")).GetFillType(), "a gradient that is not there");
             ISpline solid = SplineOf(Named(importer, "solidAfter"));
             Assert.AreEqual(SplineFillType.Solid, solid.GetFillType(), "a colour after a gradient");

@@ -48,6 +48,12 @@ namespace OrvelVectorShapesTests
             new PlacementCase("matrix(1,0,0,-1,0,10)", new[] { 1f, 0f, 0f, -1f, 0f, 10f }, null),
             new PlacementCase("matrix(1.7320508,1,-0.5,0.8660254,3,4)", Turn(30, 2, 1, 3, 4), null),
             new PlacementCase("matrix(0.8660254,-0.5,-0.5,-0.8660254,0,0)", Turn(-30, 1, -1, 0, 0), null),
+            // Numbers written without a separator where the next one cannot continue the last, as
+            // minifying tools write them.
+            new PlacementCase("translate(-4-5)", Turn(0, 1, 1, -4, -5), null),
+            new PlacementCase("translate(5.5.5)rotate(-30)", Turn(-30, 1, 1, 5.5f, 0.5f), null),
+            new PlacementCase("matrix(1 0 0-1 0 10)", new[] { 1f, 0f, 0f, -1f, 0f, 10f }, null),
+            new PlacementCase("translate(1e1-2e0)scale(.5)", Turn(0, 0.5f, 0.5f, 10, -2), null),
             // Lists the placement (a turn, a scale per axis and a translation) cannot hold.
             new PlacementCase("skewX(30)", null, "drawn without the skew of its transform"),
             new PlacementCase("rotate(30 5 5)", null, "its rotation about a centre is drawn about the drawing's origin"),

@@ -92,7 +92,7 @@ TEST(VectorShapeEngineChecks, ShapeButton) { ExpectAllPassed("ShapeButtonChecks"
 TEST(VectorShapeEngineChecks, TweenHelpers) { ExpectAllPassed("TweenHelperChecks", 6); }
 TEST(VectorShapeEngineChecks, Magnets) { ExpectAllPassed("MagnetChecks", 11); }
 TEST(VectorShapeEngineChecks, VerboseLog) { ExpectAllPassed("ShapeLogChecks", 1); }
-TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 14); }
+TEST(VectorShapeEngineChecks, DrawingImporter) { ExpectAllPassed("VectorXmlImporterChecks", 15); }
 TEST(VectorShapeEngineChecks, DrawingImporterShapes) { ExpectAllPassed("VectorXmlImporterShapeChecks", 4); }
 TEST(VectorShapeEngineChecks, DrawingImporterTransforms) { ExpectAllPassed("VectorXmlImporterTransformChecks", 3); }
 TEST(VectorShapeEngineChecks, DrawingImporterOmissions) { ExpectAllPassed("VectorXmlImporterOmissionChecks", 4); }
@@ -109,8 +109,10 @@ TEST(VectorShapeEngineChecks, GlyphText) { ExpectAllPassed("GlyphTextChecks", 5)
 
 // Drawings made elsewhere, from Debian's packages where they are installed: minified icons whose
 // path data runs its numbers together (adwaita-icon-theme, mate-icon-theme), drawings of an
-// editor's with gradients, shadows and rounded rectangles (tango-icon-theme), and the diagrams
-// of packages' documentation, written by graph layout and image tools (postgresql-common,
+// editor's with gradients, shadows and rounded rectangles (tango-icon-theme), icons whose
+// transform lists run their numbers together, whose first gradient stops have no offset and whose
+// references name their definitions by href alone (breeze-icon-theme), and the diagrams of
+// packages' documentation, written by graph layout and image tools (postgresql-common,
 // imagemagick-6-doc, nodejs) with text, polygons and arcs the importer names and goes past.
 TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
 {
@@ -126,6 +128,9 @@ TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
         "/usr/share/doc/imagemagick-6-common/html/www/source/piechart.svg",
         "/usr/share/doc/nodejs/api/assets/js-flavor-esm.svg",
         "/usr/share/doc/imagemagick-6-common/html/www/Magick++/Cache.svg",
+        "/usr/share/icons/breeze/actions/16/im-user-online.svg",
+        "/usr/share/icons/breeze/actions/22@3x/color-management.svg",
+        "/usr/share/icons/breeze/places/64/user-desktop.svg",
     };
     const std::string bundle = Bundle();
     ASSERT_FALSE(bundle.empty());
@@ -140,7 +145,7 @@ TEST(VectorShapeEngineChecks, DrawingsOfInstalledIconThemes)
         ++copied;
     }
     if (copied == 0)
-        GTEST_SKIP() << "none of the icon themes' drawings is installed (adwaita-icon-theme, tango-icon-theme)";
+        GTEST_SKIP() << "none of the icon themes' drawings is installed (adwaita-icon-theme, tango-icon-theme, breeze-icon-theme)";
     ExpectAllPassed("InstalledDrawingChecks", 1);
 }
 
