@@ -3,6 +3,7 @@
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/LivenessScan.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -42,8 +43,15 @@ public:
     }
     // The cached wrapper: the scan must not make new managed objects.
     void* GetScriptingWrapper(Object& object) override { return object.GetCachedScriptingObject(); }
-    // Running coroutines keep their state in the script instance, which the scan already walks.
-    void GetCoroutineObjects(Component&, std::vector<void*>&) override {}
+    // A running coroutine's locals live in its enumerator, which only the coroutine record holds.
+    void GetCoroutineObjects(Component& scriptComponent, std::vector<void*>& out) override
+    {
+        if (scriptComponent.GetClassID() != kMonoBehaviourClassID)
+            return;
+        for (const Coroutine* coroutine : static_cast<MonoBehaviour&>(scriptComponent).GetActiveCoroutines())
+            if (coroutine->m_Enumerator != nullptr)
+                out.push_back(coroutine->m_Enumerator);
+    }
     int32_t GetInstanceIDFromWrapper(void* managedObject) override
     {
         return managedObject != nullptr ? GetInstanceIDFromScriptingWrapper(static_cast<MonoObject*>(managedObject)) : 0;
