@@ -2,6 +2,8 @@
 // the bridge's wrapper and script-component queries.
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
 
+#include <unordered_map>
+
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/LivenessScan.h"
@@ -63,15 +65,23 @@ public:
         return static_cast<MonoBehaviour&>(scriptComponent).GetScript().GetInstanceID();
     }
     void PrepareForUnload(Component& scriptComponent) override { scriptComponent.WillBeDestroyed(); }
-    // No always-reported class holds native references in this build.
-    void MarkAlwaysReportedObject(void*, void (*)(int32_t, void*), void*) override {}
-    void RegisterAlwaysReportedClass(void* managedObject) override
+    void MarkAlwaysReportedObject(void* managedObject, void (*mark)(int32_t, void*), void* userData) override
+    {
+        auto found = m_References.find(mono_object_get_class(static_cast<MonoObject*>(managedObject)));
+        if (found != m_References.end() && found->second != nullptr)
+            found->second(managedObject, mark, userData);
+    }
+    void RegisterAlwaysReportedClass(void* managedObject, AlwaysReportedReferences references) override
     {
         SetWrapperClassFlag(static_cast<MonoObject*>(managedObject));
+        AlwaysReportedReferences& known = m_References[mono_object_get_class(static_cast<MonoObject*>(managedObject))];
+        if (references != nullptr)
+            known = references;
     }
 
 private:
     LivenessState* m_State = nullptr;
+    std::unordered_map<MonoClass*, AlwaysReportedReferences> m_References;
 };
 
 UnusedAssetScriptingMono* s_Instance = nullptr;
