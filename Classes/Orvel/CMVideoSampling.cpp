@@ -68,6 +68,8 @@ unsigned SampleVideoFrame(CMVideoSampling* sampling, const CMSampleBufferRef& bu
         }
         std::swap(sampling->glTex[0], sampling->glTex[1]);
     }
+    // Without a texture (the cache could not make one) there is nothing to set up: the filters
+    // would land on the default texture object.
     if (result != 0) {
         VIDEO_GL_CHK(glBindTexture(GL_TEXTURE_2D, result));
         VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));

@@ -22,7 +22,6 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -348,13 +347,12 @@ void EnsureDisplayIsInited(DisplayConnection* connection)
     if (connection->view == nullptr)
         connection->createView(true);
     if (connection->surface.systemFB == 0) {
-        const PlayerSettings& settings = GetPlayerSettings();
         RenderingSurfaceParams params;
         params.msaaSampleCount = 0;
         params.renderW = -1;
         params.renderH = -1;
-        params.use32bitColor = settings.use32BitDisplayBuffer;
-        params.use24bitDepth = settings.use24BitDepthBuffer;
+        params.use32bitColor = GetUse32BitDisplayBuffer();
+        params.use24bitDepth = GetUse24BitDepthBuffer();
         params.useCVTextureCache = false;
         connection->recreateSurface(params);
     }

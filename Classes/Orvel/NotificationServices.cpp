@@ -70,14 +70,6 @@ void QueueRemoteNotification(const PropertyListValue& userInfo)
     Stores().remote.push_back(ParseRemoteNotification(userInfo));
 }
 
-void QueueRemoteNotification(const NSUserInfo& userInfo)
-{
-    PropertyListValue::Dictionary entries;
-    for (const auto& entry : userInfo)
-        entries[entry.first] = PropertyListValue::String(entry.second);
-    QueueRemoteNotification(PropertyListValue::MakeDictionary(entries));
-}
-
 void SetRemoteNotificationDeviceToken(const std::string& token)
 {
     Stores().deviceToken = token;

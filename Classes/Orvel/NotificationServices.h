@@ -5,7 +5,6 @@
 // calendars. Fed by the application delegate; kept for the life of the process. Main thread.
 #pragma once
 
-#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/Foundation/PropertyListValue.h"
 #include "Platform/UIKit/UILocalNotification.h"
 
@@ -26,8 +25,6 @@ struct RemoteNotificationRecord {
 void QueueLocalNotification(const UILocalNotification& notification);
 /// Appends the record parsed from the user info dictionary.
 void QueueRemoteNotification(const PropertyListValue& userInfo);
-/// The same for user info whose values are all texts.
-void QueueRemoteNotification(const NSUserInfo& userInfo);
 void SetRemoteNotificationDeviceToken(const std::string& token);
 /// An empty description is kept as "unknown error".
 void SetRemoteNotificationError(const std::string& localizedDescription);

@@ -199,7 +199,7 @@ void OrvelAppController::applicationDidReceiveLocalNotification(UIApplication* a
 }
 
 void OrvelAppController::applicationDidReceiveRemoteNotification(UIApplication* application,
-                                                                 const NSUserInfo& userInfo)
+                                                                 const PropertyListValue& userInfo)
 {
     NSNotificationCenter::defaultCenter().postNotification(kOrvelDidReceiveRemoteNotification, this, userInfo);
     QueueRemoteNotification(userInfo);

@@ -59,7 +59,8 @@ public:
     unsigned applicationSupportedInterfaceOrientationsForWindow(UIApplication* application, UIWindow* window) override;
     void applicationDidReceiveLocalNotification(UIApplication* application,
                                                 const UILocalNotification& notification) override;
-    void applicationDidReceiveRemoteNotification(UIApplication* application, const NSUserInfo& userInfo) override;
+    void applicationDidReceiveRemoteNotification(UIApplication* application,
+                                                 const PropertyListValue& userInfo) override;
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication* application,
                                                                      const std::string& deviceToken) override;
     void applicationDidFailToRegisterForRemoteNotificationsWithError(UIApplication* application,

@@ -6,6 +6,7 @@
 #include "Classes/Orvel/ShellState.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/DisplayManager.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/Orvel/TouchInput.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -14,7 +15,6 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 
 const char* const kOrvelViewWillRotate = "kOrvelViewWillRotate";
@@ -86,12 +86,10 @@ void OrvelView::recreateGLESSurfaceIfNeeded()
     GetScreenManagerIPhone().GetWantedRenderingSize(wantedW, wantedH);
     unsigned systemW = 0, systemH = 0;
     GetScreenManagerIPhone().GetSystemSurfaceSize(systemW, systemH);
-    const PlayerSettings& settings = GetPlayerSettings();
-
     bool differs = static_cast<unsigned>(wantedW) != surface.targetW || static_cast<unsigned>(wantedH) != surface.targetH ||
                    systemW != surface.systemW || systemH != surface.systemH ||
-                   settings.use32BitDisplayBuffer != surface.use32bitColor ||
-                   settings.use24BitDepthBuffer != surface.use24bitDepth ||
+                   GetUse32BitDisplayBuffer() != surface.use32bitColor ||
+                   GetUse24BitDepthBuffer() != surface.use24bitDepth ||
                    (gSupportsMSAA && GetMSAASampleCount() != surface.msaaSamples);
     if (differs || m_RecreateView)
         recreateGLESSurface();
@@ -103,12 +101,11 @@ void OrvelView::recreateGLESSurface()
         m_RecreateView = false;
         return;
     }
-    const PlayerSettings& settings = GetPlayerSettings();
     RenderingSurfaceParams params;
     params.msaaSampleCount = GetMSAASampleCount();
     GetScreenManagerIPhone().GetWantedRenderingSize(params.renderW, params.renderH);
-    params.use32bitColor = settings.use32BitDisplayBuffer;
-    params.use24bitDepth = settings.use24BitDepthBuffer;
+    params.use32bitColor = GetUse32BitDisplayBuffer();
+    params.use24bitDepth = GetUse24BitDepthBuffer();
     params.useCVTextureCache = false;
 
     CallRenderDelegate(&RenderPluginDelegate::onBeforeMainDisplaySurfaceRecreate, &params);

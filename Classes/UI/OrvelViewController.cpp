@@ -1,12 +1,12 @@
 // Rotation and status-bar rules, and the root controller's rotation callbacks.
 #include "Classes/UI/OrvelViewController.h"
 
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/Orientation.h"
 #include "Classes/OSVersionFlags.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Classes/UI/OrvelView.h"
 #include "Platform/UIKit/MainBundle.h"
-#include "Runtime/Player/PlayerSettings.h"
 
 bool OrvelShouldAutorotateToInterfaceOrientation(int orientation)
 {
@@ -53,7 +53,7 @@ int OrvelPreferredStatusBarStyle()
 
 void OrvelViewControllerBase::willRotateToInterfaceOrientation(int orientation, double duration)
 {
-    UIView::setAnimationsEnabled(GetPlayerSettings().useOSAutorotation);
+    UIView::setAnimationsEnabled(GetUseOSAutorotation());
     if (m_OrvelView != nullptr)
         m_OrvelView->willRotateTo(EngineOrientationFromInterface(orientation));
 }

@@ -2,6 +2,7 @@
 // calendar maps, and the application delegate feeding them.
 #include "Classes/Orvel/NotificationServices.h"
 #include "Classes/UI/OrvelAppController.h"
+#include "Platform/UIKit/UIApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(NotificationServicesTest, ReceivedNotificationsAndRegistrationResultsAreK
     notification.alertBody = "Daily quiz";
     QueueLocalNotification(notification);
     notification.alertBody = "changed";
-    QueueRemoteNotification(NSUserInfo{{"aps", "flat"}, {"id", "9"}});
+    QueueRemoteNotification(Value::MakeDictionary({{"aps", Value::String("flat")}, {"id", Value::String("9")}}));
     ASSERT_EQ(local + 1, GetReceivedLocalNotifications().size());
     EXPECT_EQ("Daily quiz", GetReceivedLocalNotifications().back().alertBody);
     ASSERT_EQ(remote + 1, GetReceivedRemoteNotifications().size());
@@ -104,7 +105,7 @@ TEST_F(NotificationServicesTest, TheApplicationDelegateRecordsWhatItReposts)
     UILocalNotification notification;
     notification.alertBody = "Weekly challenge";
     controller.applicationDidReceiveLocalNotification(nullptr, notification);
-    controller.applicationDidReceiveRemoteNotification(nullptr, NSUserInfo{{"gift", "3"}});
+    controller.applicationDidReceiveRemoteNotification(nullptr, Value::MakeDictionary({{"gift", Value::String("3")}}));
     controller.applicationDidRegisterForRemoteNotificationsWithDeviceToken(nullptr, "token-bytes");
     controller.applicationDidFailToRegisterForRemoteNotificationsWithError(nullptr, "");
     ASSERT_EQ(local + 1, GetReceivedLocalNotifications().size());
@@ -113,5 +114,51 @@ TEST_F(NotificationServicesTest, TheApplicationDelegateRecordsWhatItReposts)
     EXPECT_EQ(Value::String("3"), GetReceivedRemoteNotifications().back().otherKeys.at("gift"));
     EXPECT_EQ("token-bytes", GetRemoteNotificationDeviceToken());
     EXPECT_EQ("unknown error", GetRemoteNotificationError());
+}
+
+// The payload the system hands over is a dictionary whose "aps" entry is a dictionary too: it
+// arrives whole at the record through the application object and the delegate.
+TEST_F(NotificationServicesTest, ARemotePayloadFromTheSystemReachesTheRecordWhole)
+{
+    const Value payload = Value::MakeDictionary(
+        {{"aps", Value::MakeDictionary({{"alert", Value::MakeDictionary({{"body", Value::String("New round")},
+                                                                         {"show-view", Value::Boolean(false)}})},
+                                        {"badge", Value::Integer(2)},
+                                        {"sound", Value::String("bell.caf")}})},
+         {"round", Value::Integer(12)},
+         {"mode", Value::String("capitals")}});
+
+    OrvelAppController controller;
+    UIApplication& application = *UIApplication::CreateSharedApplication(PlatformOptions());
+    application.setDelegate(&controller);
+    NSUserInfo posted;
+    Value postedPayload;
+    bool wasPosted = false;
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [&](const NSNotification& notification) {
+            posted = notification.userInfo;
+            postedPayload = notification.payload;
+            wasPosted = true;
+        },
+        kOrvelDidReceiveRemoteNotification, nullptr);
+    application.ReceiveRemoteNotification(payload);
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+    application.setDelegate(nullptr);
+    UIApplication::DestroySharedApplication();
+
+    ASSERT_EQ(1u, GetReceivedRemoteNotifications().size());
+    const RemoteNotificationRecord& record = GetReceivedRemoteNotifications().back();
+    EXPECT_EQ("New round", record.alertBody);
+    EXPECT_FALSE(record.showView);
+    EXPECT_EQ(2, record.badgeNumber);
+    EXPECT_EQ("bell.caf", record.soundName);
+    ASSERT_TRUE(record.hasOtherKeys);
+    EXPECT_EQ(2u, record.otherKeys.size());
+    EXPECT_EQ(Value::Integer(12), record.otherKeys.at("round"));
+    // The notification carries the whole payload, its top-level texts also as user info.
+    EXPECT_TRUE(wasPosted);
+    EXPECT_EQ(payload, postedPayload);
+    EXPECT_EQ((NSUserInfo{{"mode", "capitals"}}), posted);
 }
 }

@@ -38,7 +38,26 @@ void NSNotificationCenter::postNotification(const std::string& name, const void*
     notification.name = name;
     notification.object = object;
     notification.userInfo = userInfo;
+    post(notification);
+}
 
+void NSNotificationCenter::postNotification(const std::string& name, const void* object,
+                                            const PropertyListValue& payload)
+{
+    NSNotification notification;
+    notification.name = name;
+    notification.object = object;
+    for (const auto& entry : payload.dictionaryValue())
+        if (entry.second.isString())
+            notification.userInfo[entry.first] = entry.second.stringValue();
+    notification.payload = payload;
+    post(notification);
+}
+
+void NSNotificationCenter::post(const NSNotification& notification)
+{
+    const std::string& name = notification.name;
+    const void* object = notification.object;
     std::vector<unsigned long> matching;
     for (const Observer& entry : m_Observers) {
         if ((entry.name.empty() || entry.name == name) && (entry.object == nullptr || entry.object == object))

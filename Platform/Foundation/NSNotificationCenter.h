@@ -1,7 +1,10 @@
 // Notifications by name: observers are called in the order they were added, on the thread
 // that posts (the main thread). The object is any pointer the poster names; user info is a
-// dictionary of texts.
+// dictionary of texts, and a notification that carries a property list (a remote notification's
+// payload) has it whole beside them.
 #pragma once
+
+#include "Platform/Foundation/PropertyListValue.h"
 
 #include <functional>
 #include <map>
@@ -14,6 +17,8 @@ struct NSNotification {
     std::string name;
     const void* object = nullptr;
     NSUserInfo userInfo;
+    /// The property list posted with the notification; absent for most.
+    PropertyListValue payload;
 };
 
 class NSNotificationCenter {
@@ -28,10 +33,15 @@ public:
     void removeObserver(const void* observer);
     void removeObserver(const void* observer, const std::string& name);
     void postNotification(const std::string& name, const void* object, const NSUserInfo& userInfo = NSUserInfo());
+    /// Posts a notification whose payload is `payload`; its user info holds the payload's
+    /// top-level texts.
+    void postNotification(const std::string& name, const void* object, const PropertyListValue& payload);
 
     size_t GetObserverCount(const std::string& name) const;
 
 private:
+    void post(const NSNotification& notification);
+
     struct Observer {
         unsigned long id;
         const void* observer;

@@ -191,7 +191,7 @@ void UIApplication::ReceiveLocalNotification(const UILocalNotification& notifica
         m_Delegate->applicationDidReceiveLocalNotification(this, notification);
 }
 
-void UIApplication::ReceiveRemoteNotification(const NSUserInfo& userInfo)
+void UIApplication::ReceiveRemoteNotification(const PropertyListValue& userInfo)
 {
     if (m_Delegate != nullptr)
         m_Delegate->applicationDidReceiveRemoteNotification(this, userInfo);

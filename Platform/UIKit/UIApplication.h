@@ -55,7 +55,7 @@ public:
     void ReceiveMemoryWarning();
     void Terminate();
     void ReceiveLocalNotification(const UILocalNotification& notification);
-    void ReceiveRemoteNotification(const NSUserInfo& userInfo);
+    void ReceiveRemoteNotification(const PropertyListValue& userInfo);
     void RegisterForRemoteNotificationsSucceeded(const std::string& deviceToken);
     void RegisterForRemoteNotificationsFailed(const std::string& error);
     bool OpenURL(const char* url, const char* sourceApplication, const char* annotation);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Foundation/NSNotificationCenter.h"
+#include "Platform/Foundation/PropertyListValue.h"
 #include "Platform/UIKit/NSObject.h"
 #include "Platform/UIKit/UILocalNotification.h"
 
@@ -16,7 +17,8 @@ struct UIApplicationLaunchOptions {
     bool hasLocalNotification = false;
     UILocalNotification localNotification;
     bool hasRemoteNotification = false;
-    NSUserInfo remoteNotification;
+    /// The remote notification's payload: a dictionary whose "aps" entry is itself a dictionary.
+    PropertyListValue remoteNotification;
 };
 
 class UIApplicationDelegate : public NSObject {
@@ -41,7 +43,11 @@ public:
                                                         const UILocalNotification& notification)
     {
     }
-    virtual void applicationDidReceiveRemoteNotification(UIApplication* application, const NSUserInfo& userInfo) {}
+    /// `userInfo` is the notification's payload dictionary, nested values included.
+    virtual void applicationDidReceiveRemoteNotification(UIApplication* application,
+                                                         const PropertyListValue& userInfo)
+    {
+    }
     virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication* application,
                                                                              const std::string& deviceToken)
     {

@@ -305,6 +305,8 @@ void liveness_scan_from_object(MonoObject* root, LivenessState* state)
 {
     state->firstUnreported = state->found.size();
     state->pending.clear();
+    // The root is marked and reported like any object it reaches: the collection keeps its roots
+    // anyway, and a root an earlier scan already walked is not walked again.
     if (root != nullptr && state->visited.count(root) == 0)
     {
         state->visited.insert(root);

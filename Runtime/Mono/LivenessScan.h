@@ -2,7 +2,10 @@
 // interest are reachable from the static fields of the loaded script classes or from given
 // managed objects. Written on the runtime's public embedding interface: it walks classes,
 // fields and arrays itself and keeps its own visited set, so nothing in the objects is marked.
-// Main thread only, with no other thread running managed code while a state lives.
+// That interface has no way to suspend the other threads, so the world is not stopped: the scan
+// runs on the main thread (the collection's thread), and a script running meanwhile on another
+// thread (an audio clip's read callback on the mixer thread, a game-service completion) can move
+// a reference the scan has not reached yet. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,10 @@
 // the bridge's wrapper and script-component queries.
 #include "Runtime/Mono/UnusedAssetScriptingMono.h"
 
+#include <unordered_map>
+
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/LivenessScan.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -42,8 +45,15 @@ public:
     }
     // The cached wrapper: the scan must not make new managed objects.
     void* GetScriptingWrapper(Object& object) override { return object.GetCachedScriptingObject(); }
-    // Running coroutines keep their state in the script instance, which the scan already walks.
-    void GetCoroutineObjects(Component&, std::vector<void*>&) override {}
+    // A running coroutine's locals live in its enumerator, which only the coroutine record holds.
+    void GetCoroutineObjects(Component& scriptComponent, std::vector<void*>& out) override
+    {
+        if (scriptComponent.GetClassID() != kMonoBehaviourClassID)
+            return;
+        for (const Coroutine* coroutine : static_cast<MonoBehaviour&>(scriptComponent).GetActiveCoroutines())
+            if (coroutine->m_Enumerator != nullptr)
+                out.push_back(coroutine->m_Enumerator);
+    }
     int32_t GetInstanceIDFromWrapper(void* managedObject) override
     {
         return managedObject != nullptr ? GetInstanceIDFromScriptingWrapper(static_cast<MonoObject*>(managedObject)) : 0;
@@ -55,15 +65,23 @@ public:
         return static_cast<MonoBehaviour&>(scriptComponent).GetScript().GetInstanceID();
     }
     void PrepareForUnload(Component& scriptComponent) override { scriptComponent.WillBeDestroyed(); }
-    // No always-reported class holds native references in this build.
-    void MarkAlwaysReportedObject(void*, void (*)(int32_t, void*), void*) override {}
-    void RegisterAlwaysReportedClass(void* managedObject) override
+    void MarkAlwaysReportedObject(void* managedObject, void (*mark)(int32_t, void*), void* userData) override
+    {
+        auto found = m_References.find(mono_object_get_class(static_cast<MonoObject*>(managedObject)));
+        if (found != m_References.end() && found->second != nullptr)
+            found->second(managedObject, mark, userData);
+    }
+    void RegisterAlwaysReportedClass(void* managedObject, AlwaysReportedReferences references) override
     {
         SetWrapperClassFlag(static_cast<MonoObject*>(managedObject));
+        AlwaysReportedReferences& known = m_References[mono_object_get_class(static_cast<MonoObject*>(managedObject))];
+        if (references != nullptr)
+            known = references;
     }
 
 private:
     LivenessState* m_State = nullptr;
+    std::unordered_map<MonoClass*, AlwaysReportedReferences> m_References;
 };
 
 UnusedAssetScriptingMono* s_Instance = nullptr;

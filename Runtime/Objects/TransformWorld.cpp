@@ -214,7 +214,9 @@ int Transform::CalculateTransformMatrix(Matrix4x4f& matrix) const
     if (m_HasCachedMatrix == 0)
     {
         // A longer uncached chain is filled window by window from the top, each window starting
-        // from the cache the one above it filled.
+        // from the cache the one above it filled. Computing only the transform above the lowest
+        // window by an upward walk would leave the ancestors above it uncached and compose that one
+        // matrix in another order than every other cached matrix of the chain.
         std::vector<const Transform*> higherWindows;
         const Transform* top = this;
         for (;;)

@@ -52,11 +52,26 @@ intptr_t GUIStyle_GetRectOffsetPtr(ScriptingObjectPtr self, int index)
     return reinterpret_cast<intptr_t>(&style->GetOffset(index));
 }
 
+// The textures and the font of the native style behind a reachable managed style.
+void MarkStyleReferences(void* managedStyle, void (*mark)(int32_t, void*), void* userData)
+{
+    // Read without the binding's null-reference error: the scan must not raise into scripts.
+    const GUIStyle* style =
+        static_cast<const GUIStyle*>(GetNativeRecordOfScriptingObject(static_cast<ScriptingObjectPtr>(managedStyle)));
+    if (style == nullptr)
+        return;
+    for (int state = 0; state < GUIStyle::kStateCount; ++state)
+        if (int32_t background = style->GetState(state).m_Background)
+            mark(background, userData);
+    if (style->m_Font != 0)
+        mark(style->m_Font, userData);
+}
+
 // The unused-asset collection reports the instances of the style's class to the liveness scan
-// (it visits the textures and font of the native style each holds).
+// and keeps the textures and the font of the native style each holds.
 void GUIStyle_RegisterObjectForAssetGarbageCollection(ScriptingObjectPtr self)
 {
-    RegisterAlwaysReportedClass(self);
+    RegisterAlwaysReportedClass(self, MarkStyleReferences);
 }
 
 template <class T, T GUIStyle::*Member>

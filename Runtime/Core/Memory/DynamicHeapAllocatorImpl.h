@@ -354,6 +354,8 @@ bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer)
     return owned;
 }
 
+// Answers the pools' consistency checks rather than true: a damaged pool reported as sound
+// would hide the fault the check is run to find.
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::VerifyHeap()
 {

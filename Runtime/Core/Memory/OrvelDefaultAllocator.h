@@ -1,8 +1,11 @@
 // General heap: every block carries a size header. Small blocks at the manager's alignment come
 // from size-class chunks, each entered once in a page table of chunks; every other block is a
 // system region of its own, entered in a page table of live user pointers. Ownership is four
-// lookups either way. Thread-safe: the counters, the tables and the chunks are guarded by the
-// allocator's lock; the system heap is called outside it, except to make or return a chunk.
+// lookups either way. The chunks are there because a system region per block made every small
+// allocation a system heap call and a page-table update under the lock; the counters still charge
+// each block its size and header as a region of its own would. Thread-safe: the counters, the
+// tables and the chunks are guarded by the allocator's lock; the system heap is called outside
+// it, except to make or return a chunk.
 #pragma once
 
 #include <cstring>

@@ -9,7 +9,11 @@
 
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Mono/UnusedAssetScriptingMono.h"
 #include "Runtime/Mono/tests/ScriptConverterTestSupport.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 namespace {
@@ -80,6 +84,42 @@ TEST_F(ScriptConverterTest, ACopiedStyleHasItsOwnRecordWithEveryField)
     EXPECT_EQ(Vector2f(1, 2), RecordOf<GUIStyle>(copy)->m_ClipOffset);
     ScriptingGCHandleFree(copyHandle);
     ScriptingGCHandleFree(sourceHandle);
+}
+
+// A style that a script's static field holds keeps, through the unused-asset collection, the
+// assets its native record names: a background of each state and the font. An asset nothing
+// names goes.
+TEST_F(ScriptConverterTest, TheAssetsAHeldStyleNamesSurviveTheUnusedAssetCollection)
+{
+    InstallUnusedAssetScripting();
+    auto makeAsset = [] {
+        return static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault))
+            ->GetInstanceID();
+    };
+    const int32_t normalBackground = makeAsset(), onFocusedBackground = makeAsset(), font = makeAsset();
+    const int32_t named = makeAsset();
+
+    MonoObject* style = NewEngine("GUIStyle");
+    RecordOf<GUIStyle>(style)->m_States[GUIStyle::kNormal].m_Background = normalBackground;
+    RecordOf<GUIStyle>(style)->m_States[GUIStyle::kOnFocused].m_Background = onFocusedBackground;
+    RecordOf<GUIStyle>(style)->m_Font = font;
+    MonoClass* roots = static_cast<MonoClass*>(GetFixtureClass("LivenessRoots"));
+    ASSERT_NE(nullptr, roots);
+    MonoVTable* rootStatics = mono_class_vtable(mono_domain_get(), roots);
+    MonoClassField* held = mono_class_get_field_from_name(roots, "s_Object");
+    mono_field_static_set_value(rootStatics, held, style);
+    // A second style nothing holds: what it names goes with the rest.
+    RecordOf<GUIStyle>(NewEngine("GUIStyle"))->m_States[GUIStyle::kHover].m_Background = named;
+
+    CollectUnusedAssetsAndDelete(true);
+    for (int32_t kept : {normalBackground, onFocusedBackground, font})
+        EXPECT_NE(nullptr, InstanceIDMap::Lookup(kept)) << kept;
+    EXPECT_EQ(nullptr, InstanceIDMap::Lookup(named));
+
+    mono_field_static_set_value(rootStatics, held, nullptr);
+    CollectUnusedAssetsAndDelete(true);
+    EXPECT_EQ(nullptr, InstanceIDMap::Lookup(font)) << "dropped with the style";
+    UninstallUnusedAssetScripting();
 }
 
 }  // namespace

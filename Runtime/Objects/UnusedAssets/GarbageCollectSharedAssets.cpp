@@ -296,10 +296,10 @@ void SetUnusedAssetScripting(UnusedAssetScripting* scripting)
     s_Scripting = scripting;
 }
 
-void RegisterAlwaysReportedClass(void* managedObject)
+void RegisterAlwaysReportedClass(void* managedObject, AlwaysReportedReferences references)
 {
     if (s_Scripting != nullptr && managedObject != nullptr)
-        s_Scripting->RegisterAlwaysReportedClass(managedObject);
+        s_Scripting->RegisterAlwaysReportedClass(managedObject, references);
 }
 
 Object** AllocateObjectArray(int count)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Objects/UnusedAssets/UnusedAssetScripting.h"
+
 class Object;
 
 /// Runs one collection and prints its report.
@@ -20,8 +22,9 @@ Object** AllocateObjectArray(int count);
 /// Under the object lock, prepares and destroys every non-null entry; then frees the array.
 void DeleteObjectArray(Object** objects, int count);
 
-/// Instances of the managed object's class are reported by the liveness scan as exact hits.
-void RegisterAlwaysReportedClass(void* managedObject);
+/// Instances of the managed object's class are reported by the liveness scan as exact hits, and
+/// the native objects `references` lists for each found instance are kept.
+void RegisterAlwaysReportedClass(void* managedObject, AlwaysReportedReferences references = nullptr);
 
 /// At or above this largest positive instance ID the collector maps every ID through its hash map.
 enum { kDirectIndexArrayLimit = 64000 };

@@ -12,6 +12,9 @@ class Object;
 /// A batch of found managed objects: an address with bit 0 set is an instance of an
 /// always-reported class, any other a managed engine object.
 typedef void (*LivenessReportCallback)(void** found, int count, void* userData);
+/// Passes the instance ID of every native object an always-reported managed object holds to
+/// `mark`, one at a time.
+typedef void (*AlwaysReportedReferences)(void* managedObject, void (*mark)(int32_t, void*), void* userData);
 
 class UnusedAssetScripting {
 public:
@@ -39,8 +42,9 @@ public:
     /// Marks the native objects an always-reported managed object holds (GUI style textures and
     /// font), through the callback with one instance ID at a time.
     virtual void MarkAlwaysReportedObject(void* managedObject, void (*mark)(int32_t, void*), void* userData) = 0;
-    /// Sets the wrapper-class flag on the object's class.
-    virtual void RegisterAlwaysReportedClass(void* managedObject) = 0;
+    /// Sets the wrapper-class flag on the object's class; `references` (may be null) lists what
+    /// its instances hold for MarkAlwaysReportedObject.
+    virtual void RegisterAlwaysReportedClass(void* managedObject, AlwaysReportedReferences references) = 0;
 };
 
 UnusedAssetScripting* GetUnusedAssetScripting();

@@ -94,7 +94,7 @@ public:
     {
         mark(styleTextures[managedObject], userData);
     }
-    void RegisterAlwaysReportedClass(void*) override {}
+    void RegisterAlwaysReportedClass(void*, AlwaysReportedReferences) override {}
 
     static void* WrapperOf(int32_t instanceID) { return reinterpret_cast<void*>(intptr_t(instanceID) * 16); }
 
