@@ -1,7 +1,8 @@
 // An overlay canvas drawn by the frame hook over a camera's output on the OpenGL ES 2.0 device on
 // Mesa, with the project's stencil-aware UI shader: a mask and a larger element below it; the
 // picture, written and read back as a PNG, shows the element only inside the mask, the overlay
-// canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere.
+// canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere. Elements
+// sharing one material each show their own texture.
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
@@ -114,6 +115,23 @@ protected:
         renderer.SetMaterialAndTexture(material, nullptr);
         return renderer;
     }
+    /// A camera clearing to blue.
+    void NewBlueCamera()
+    {
+        Camera& camera = Add<Camera>(NewObject());
+        camera.SetClearFlags(kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+        camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
+    /// The cameras with their canvases, then the overlay canvases, into the target.
+    void DrawFrame()
+    {
+        m_Target.Bind();
+        LayoutRootCanvases();
+        QueueCameraCanvases();
+        GetRenderManager().RenderCameras();
+        DrawOverlayCanvases();
+    }
     /// A 2 x 2 texture of one colour, uploaded.
     Texture2D& NewSolidTexture(ColorRGBA32 color)
     {
@@ -145,11 +163,7 @@ protected:
 
 TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraOutput)
 {
-    GameObject& eye = NewObject();
-    Camera& camera = Add<Camera>(eye);
-    camera.SetClearFlags(kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
-    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    NewBlueCamera();
 
     Canvas& canvas = NewOverlayCanvas(kCanvasRenderOverlay);
     UIRenderer& mask = NewSquare(TransformOf(canvas), 8.0f, ColorRGBA32(0, 255, 0, 255),
@@ -170,11 +184,7 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
     Canvas& hidden = NewOverlayCanvas(2);
     NewSquare(TransformOf(hidden), 100.0f, ColorRGBA32(255, 255, 0, 255), NewUIMaterial(0.0f, kStencilAlways), false);
 
-    m_Target.Bind();
-    LayoutRootCanvases();
-    QueueCameraCanvases();
-    GetRenderManager().RenderCameras();
-    DrawOverlayCanvases();
+    DrawFrame();
 
     std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
     ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kWidth, kHeight, rgba.data()));
@@ -213,11 +223,7 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
 
 TEST_F(CanvasDrawingGLESTest, EachElementShowsItsOwnTextureThroughTheSharedMaterial)
 {
-    GameObject& eye = NewObject();
-    Camera& camera = Add<Camera>(eye);
-    camera.SetClearFlags(kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
-    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    NewBlueCamera();
 
     // One material (whose own texture is the white default) for a red and a green element: the
     // batches hand each element's texture to the device with the draw.
@@ -230,11 +236,7 @@ TEST_F(CanvasDrawingGLESTest, EachElementShowsItsOwnTextureThroughTheSharedMater
         .SetMaterialAndTexture(material, &NewSolidTexture(ColorRGBA32(0, 255, 0, 255)));
     NewSquare(TransformOf(canvas), 4.0f, white, material, false, Vector3f(0, 16, 0));
 
-    m_Target.Bind();
-    LayoutRootCanvases();
-    QueueCameraCanvases();
-    GetRenderManager().RenderCameras();
-    DrawOverlayCanvases();
+    DrawFrame();
 
     const int cx = kWidth / 2, cy = kHeight / 2;
     EXPECT_EQ(ScreenPixel(cx - 12, cy), (std::vector<int>{255, 0, 0})) << "the red element's texture";
