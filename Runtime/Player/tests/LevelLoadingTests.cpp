@@ -28,13 +28,17 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
-const char* const kBundle = R"(
+// The global managers and the two levels of every bundle here.
+const std::string kManagers = R"(
   object 1 PlayerSettings
   object 2 BuildSettings
     levels = ["Scenes/Menu", "Scenes/Quiz"]
   object 3 TimeManager
+)";
+const std::string kBundle = kManagers + R"(
   object 10 GameObject
     m_Name = "Menu Board"
     m_Component = [{first: 4, second: ref(11)}]
@@ -223,11 +227,7 @@ TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
 // names the loaded textures; the loaded level's own settings do not stay.
 TEST_F(LevelLoadingTest, AnAdditiveLoadAppendsTheLevelsLightmaps)
 {
-    const char* const bundle = R"(
-  object 1 PlayerSettings
-  object 2 BuildSettings
-    levels = ["Scenes/Menu", "Scenes/Island"]
-  object 3 TimeManager
+    const std::string bundle = kManagers + R"(
   object 4 LightmapSettings
     m_Lightmaps = [{m_Lightmap: ref(10), m_IndirectLightmap: null}, {m_Lightmap: ref(11), m_IndirectLightmap: ref(10)}]
   object 10 Texture2D
@@ -249,7 +249,7 @@ file "level0"
     ASSERT_NE(nullptr, settings);
     ASSERT_EQ(2, settings->GetLightmapTextureIDCount());
 
-    PreloadLevelOperation* operation = LoadLevelAsync("Island", -1, true, false);
+    PreloadLevelOperation* operation = LoadLevelAsync("Quiz", -1, true, false);
     ASSERT_NE(nullptr, operation);
     while (!operation->IsDone())
         GetPreloadManager().UpdatePreloading();
