@@ -42,12 +42,15 @@ struct TextureCombiners {
 };
 
 /// A material property value and its name: `value` holds its first four floats; a 4x4 matrix
-/// also comes whole (column-major) in `matrix`, with `isMatrix` set.
+/// also comes whole (column-major) in `matrix`, with `isMatrix` set; a texture is `texture` with
+/// its dimension in `textureDimension` (0 for a value).
 struct MaterialPropertyValue {
     ShaderPropertyID name;
     Vector4f value;
     bool isMatrix = false;
     Matrix4x4f matrix;
+    TextureID texture = 0;
+    int textureDimension = 0;
 };
 
 class GfxDevice {

@@ -132,6 +132,11 @@ void ApplyMaterialPropertyList(const MaterialPropertyList& properties)
         float* out = &value.value.x;
         for (int i = 0; i < count; ++i)
             out[i] = data[property.offset + i];
+        if (property.texDim != 0) {
+            static_assert(sizeof(value.texture) == sizeof(float), "a texture ID fills one value slot");
+            std::memcpy(&value.texture, data + property.offset, sizeof(value.texture));
+            value.textureDimension = property.texDim;
+        }
         if (property.rows == kMaxColumns && property.columns == kMaxColumns && property.arraySize == 1) {
             value.isMatrix = true;
             std::memcpy(value.matrix.GetPtr(), data + property.offset, sizeof(float) * kMaxColumns * kMaxColumns);

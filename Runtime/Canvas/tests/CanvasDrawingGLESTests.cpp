@@ -1,7 +1,8 @@
 // An overlay canvas drawn by the frame hook over a camera's output on the OpenGL ES 2.0 device on
 // Mesa, with the project's stencil-aware UI shader: a mask and a larger element below it; the
 // picture, written and read back as a PNG, shows the element only inside the mask, the overlay
-// canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere.
+// canvas nearest the viewer over the others, and a canvas of render mode 2 nowhere. Elements
+// sharing one material each show their own texture.
 #include "Platform/GL/GLES.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraClassRegistration.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Shaders/tests/ContentShaderText.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 #include <png.h>
@@ -113,6 +115,47 @@ protected:
         renderer.SetMaterialAndTexture(material, nullptr);
         return renderer;
     }
+    /// A camera clearing to blue.
+    void NewBlueCamera()
+    {
+        Camera& camera = Add<Camera>(NewObject());
+        camera.SetClearFlags(kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+        camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
+    /// The cameras with their canvases, then the overlay canvases, into the target.
+    void DrawFrame()
+    {
+        m_Target.Bind();
+        LayoutRootCanvases();
+        QueueCameraCanvases();
+        GetRenderManager().RenderCameras();
+        DrawOverlayCanvases();
+    }
+    /// A 2 x 2 texture of one colour, uploaded.
+    Texture2D& NewSolidTexture(ColorRGBA32 color)
+    {
+        Texture2D* texture =
+            Track(static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault)));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
+        uint8_t* texels = texture->GetRawImageData();
+        for (int i = 0; i < 4; ++i) {
+            texels[i * 4 + 0] = color.r;
+            texels[i * 4 + 1] = color.g;
+            texels[i * 4 + 2] = color.b;
+            texels[i * 4 + 3] = color.a;
+        }
+        texture->UpdateImageData();
+        return *texture;
+    }
+    std::vector<int> ScreenPixel(int x, int y)
+    {
+        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+        EXPECT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kWidth, kHeight, rgba.data()));
+        const uint8_t* p = &rgba[(size_t(y) * kWidth + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    }
 
     GLESTestSession m_Session;
     GLESOffscreenFramebuffer m_Target;
@@ -120,11 +163,7 @@ protected:
 
 TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraOutput)
 {
-    GameObject& eye = NewObject();
-    Camera& camera = Add<Camera>(eye);
-    camera.SetClearFlags(kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
-    camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    NewBlueCamera();
 
     Canvas& canvas = NewOverlayCanvas(kCanvasRenderOverlay);
     UIRenderer& mask = NewSquare(TransformOf(canvas), 8.0f, ColorRGBA32(0, 255, 0, 255),
@@ -145,11 +184,7 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
     Canvas& hidden = NewOverlayCanvas(2);
     NewSquare(TransformOf(hidden), 100.0f, ColorRGBA32(255, 255, 0, 255), NewUIMaterial(0.0f, kStencilAlways), false);
 
-    m_Target.Bind();
-    LayoutRootCanvases();
-    QueueCameraCanvases();
-    GetRenderManager().RenderCameras();
-    DrawOverlayCanvases();
+    DrawFrame();
 
     std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
     ASSERT_TRUE(GetGfxDevice()->CaptureScreenshot(0, 0, kWidth, kHeight, rgba.data()));
@@ -184,6 +219,30 @@ TEST_F(CanvasDrawingGLESTest, AMaskedElementShowsOnlyInsideItsMaskOverTheCameraO
     EXPECT_EQ(pixel(cx, cy - 12), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(pixel(2, 2), (std::vector<int>{0, 0, 255})) << "the camera's output";
     EXPECT_EQ(pixel(cx - 24, cy - 16), (std::vector<int>{255, 0, 255})) << "the canvas at z 1 is drawn last";
+}
+
+TEST_F(CanvasDrawingGLESTest, EachElementShowsItsOwnTextureThroughTheSharedMaterial)
+{
+    NewBlueCamera();
+
+    // One material (whose own texture is the white default) for a red and a green element: the
+    // batches hand each element's texture to the device with the draw.
+    Material* material = NewUIMaterial(0.0f, kStencilAlways);
+    Canvas& canvas = NewOverlayCanvas(kCanvasRenderOverlay);
+    const ColorRGBA32 white(255, 255, 255, 255);
+    NewSquare(TransformOf(canvas), 6.0f, white, material, false, Vector3f(-12, 0, 0))
+        .SetMaterialAndTexture(material, &NewSolidTexture(ColorRGBA32(255, 0, 0, 255)));
+    NewSquare(TransformOf(canvas), 6.0f, white, material, false, Vector3f(12, 0, 0))
+        .SetMaterialAndTexture(material, &NewSolidTexture(ColorRGBA32(0, 255, 0, 255)));
+    NewSquare(TransformOf(canvas), 4.0f, white, material, false, Vector3f(0, 16, 0));
+
+    DrawFrame();
+
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_EQ(ScreenPixel(cx - 12, cy), (std::vector<int>{255, 0, 0})) << "the red element's texture";
+    EXPECT_EQ(ScreenPixel(cx + 12, cy), (std::vector<int>{0, 255, 0})) << "the green element's texture";
+    EXPECT_EQ(ScreenPixel(cx, cy + 16), (std::vector<int>{255, 255, 255})) << "no texture: the material's white";
+    EXPECT_EQ(ScreenPixel(cx, cy), (std::vector<int>{0, 0, 255})) << "the camera's output between them";
 }
 
 }

@@ -732,10 +732,17 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
     }
     FinishDrawSetup(*params);
     // A renderer's own property values override the material's for this draw, on the program's
-    // plain uniforms (a value inside a uniform block keeps the block's). A matrix uniform takes
-    // only a matrix value; a 3x3 one its upper-left part.
+    // plain uniforms (a value inside a uniform block keeps the block's) and texture units. A
+    // matrix uniform takes only a matrix value; a 3x3 one its upper-left part.
     if (variant >= 0)
         for (const MaterialPropertyValue& property : m_MaterialProperties) {
+            if (property.textureDimension != 0) {
+                for (const GpuProgramParameters::TextureParameter& texture : params->GetTextureParams())
+                    if (texture.name == property.name)
+                        SetTexture(kShaderStageFragment, texture.unit, texture.unit, property.texture,
+                                   property.textureDimension, kNoMipBias);
+                continue;
+            }
             int block = -1;
             const GpuProgramParameters::ValueParameter* param = params->FindParam(property.name, &block);
             if (param == nullptr || block != -1)

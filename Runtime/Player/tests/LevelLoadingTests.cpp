@@ -3,7 +3,7 @@
 // assets nothing alive uses any more (a script's too, and also an object it made), additive
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
 // loaded-level record and streamed names; a level switch empties the particle systems' caches of
-// collision planes; a level of procedural materials completes only once their outputs are uploaded.
+// collision planes; an additive load appends its lightmaps; a level of procedural materials completes only once their outputs are uploaded.
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
@@ -22,16 +22,23 @@
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/Texture2D.h"
 
+#include <map>
 #include <set>
+#include <string>
 
 namespace {
-const char* const kBundle = R"(
+// The global managers and the two levels of every bundle here.
+const std::string kManagers = R"(
   object 1 PlayerSettings
   object 2 BuildSettings
     levels = ["Scenes/Menu", "Scenes/Quiz"]
   object 3 TimeManager
+)";
+const std::string kBundle = kManagers + R"(
   object 10 GameObject
     m_Name = "Menu Board"
     m_Component = [{first: 4, second: ref(11)}]
@@ -214,6 +221,56 @@ TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheScene)
     operation->Release();
     EXPECT_EQ(std::set<std::string>({"Menu Board", "Player Score", "Quiz Board", "Shared Prop"}), SceneNames());
     EXPECT_EQ(0, GetLoadedLevelIndex());
+}
+
+// An additive load appends the loaded level's lightmaps to the scene's list, whose table then
+// names the loaded textures; the loaded level's own settings do not stay.
+TEST_F(LevelLoadingTest, AnAdditiveLoadAppendsTheLevelsLightmaps)
+{
+    const std::string bundle = kManagers + R"(
+  object 4 LightmapSettings
+    m_Lightmaps = [{m_Lightmap: ref(10), m_IndirectLightmap: null}, {m_Lightmap: ref(11), m_IndirectLightmap: ref(10)}]
+  object 10 Texture2D
+    m_Name = "Menu Near"
+  object 11 Texture2D
+    m_Name = "Menu Far"
+file "level0"
+  object 1 LightmapSettings
+    m_LightmapsMode = 2
+    m_Lightmaps = [{m_Lightmap: ref(2), m_IndirectLightmap: ref(3)}]
+  object 2 Texture2D
+    m_Name = "Island Near"
+  object 3 Texture2D
+    m_Name = "Island Far"
+)";
+    ASSERT_EQ("", BuildAndLoad(bundle));
+    PlayerLoadFirstLevel();
+    LightmapSettings* settings = GetLightmapSettings();
+    ASSERT_NE(nullptr, settings);
+    ASSERT_EQ(2, settings->GetLightmapTextureIDCount());
+
+    PreloadLevelOperation* operation = LoadLevelAsync("Quiz", -1, true, false);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    operation->Release();
+
+    ASSERT_EQ(settings, GetLightmapSettings()) << "the scene keeps its own settings";
+    EXPECT_EQ(1, int(SceneNames(LightmapSettings::kClassID).size()));
+    EXPECT_EQ(kDualLightmapsMode, settings->GetLightmapsMode()) << "the loaded level's mode does not stay";
+    ASSERT_EQ(3, settings->GetLightmapTextureIDCount());
+    std::map<std::string, TextureID> ids;
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfClass(Texture2D::kClassID, &textures, false);
+    for (Object* texture : textures)
+        ids[texture->GetName()] = static_cast<Texture2D*>(texture)->GetTextureID();
+    ASSERT_EQ(4u, ids.size());
+    const TextureID* table = settings->GetLightmapTextureIDs();
+    const TextureID expected[] = {ids["Menu Near"], 0, 0, ids["Menu Far"], ids["Menu Near"], 0,
+                                  ids["Island Near"], ids["Island Far"], 0};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(expected[i], table[i]) << i;
+    EXPECT_NE(0, ids["Island Near"]);
 }
 
 // A level switch destroys the temporary render textures, handed out or free; an additive load

@@ -1,9 +1,11 @@
-// The material property list: appends, component updates and their shape check, lookups and
-// the colour-space conversion of colours.
+// The material property list: appends, component updates and their shape check, lookups, the
+// colour-space conversion of colours, and the hand-over of every kind of entry to the device.
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/MaterialPropertyList.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
+#include "Runtime/Textures/TextureDimension.h"
 
 #include <gtest/gtest.h>
 
@@ -104,5 +106,42 @@ TEST_F(MaterialPropertyListTest, ColorComponentsConvertRgbButNotAlpha)
     s_ColorSpace = 0;
     list.SetColorComponent(1, 0.5f, 4, 1);
     EXPECT_EQ(0.5f, stored[1]) << "gamma space stores values as given";
+}
+
+TEST_F(MaterialPropertyListTest, TheDeviceReceivesValuesMatricesAndTexturesWithTheirDimension)
+{
+    SetGfxDevice(new RecordingGfxDevice());
+    Matrix4x4f matrix;
+    for (int i = 0; i < 16; ++i)
+        matrix.GetPtr()[i] = float(i + 1);
+    const float vector[4] = {1, 2, 3, 4};
+    list.AddFloat(10, 0.5f);
+    list.AddVector(11, vector);
+    list.AddMatrix(12, matrix);
+    list.AddTexture(13, kTexDimCube, 77);
+    ApplyMaterialPropertyList(list);
+    const std::vector<MaterialPropertyValue> given = GetGfxDevice()->GetMaterialProperties();
+    SetGfxDevice(nullptr);
+
+    ASSERT_EQ(4u, given.size());
+    const struct {
+        ShaderPropertyID name;
+        Vector4f value;
+        bool isMatrix;
+        TextureID texture;
+        int dimension;
+    } expected[] = {{10, Vector4f(0.5f, 0, 0, 0), false, 0, 0},
+                    {11, Vector4f(1, 2, 3, 4), false, 0, 0},
+                    {12, Vector4f(1, 2, 3, 4), true, 0, 0},
+                    {13, given[3].value, false, 77, kTexDimCube}};
+    for (size_t i = 0; i < given.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].name, given[i].name);
+        EXPECT_EQ(expected[i].value, given[i].value);
+        EXPECT_EQ(expected[i].isMatrix, given[i].isMatrix);
+        EXPECT_EQ(expected[i].texture, given[i].texture);
+        EXPECT_EQ(expected[i].dimension, given[i].textureDimension);
+    }
+    EXPECT_EQ(16.0f, given[2].matrix.GetPtr()[15]);
 }
 }  // namespace
