@@ -424,31 +424,9 @@ void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave)
         if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
     });
-    for (size_t i = 0; i < doomed.size(); ++i) {
-        // The next game object's bucket and the one after's are asked for while this one goes
-        // (the next is found, not read: its destruction may still come from this one's).
-        if (i + 2 < doomed.size())
-            InstanceIDMap::Prefetch(doomed[i + 2]);
-        if (i + 1 < doomed.size())
-            if (Object* next = InstanceIDMap::Lookup(doomed[i + 1]))
-                __builtin_prefetch(next);
-        if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(doomed[i])))
-            DestroyGameObjectWithComponents(*gameObject);
-    }
-}
-
-namespace {
-// The scene's game objects go as a script's destroy call takes them: deactivated and told
-// (OnDisable, OnDestroy), roots with their hierarchies first, then those left (children of kept
-// or persistent parents), so that a component releases what it made (a generated mesh) with it.
-void DestroyLevelGameObjects()
-{
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
-    std::vector<int32_t> doomed;
-    for (Object* object : gameObjects)
-        if (!object->IsPersistent() && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
-            doomed.push_back(object->GetInstanceID());
+    // As a script's destroy call takes them: deactivated and told (OnDisable, OnDestroy), roots
+    // with their hierarchies first, then those left (children of kept or persistent parents), so
+    // that a component releases what it made (a generated mesh) and a script saves what it keeps.
     for (int32_t id : doomed) {
         GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id));
         Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
@@ -459,12 +437,14 @@ void DestroyLevelGameObjects()
         if (Object* gameObject = InstanceIDMap::Lookup(id))
             DestroyObjectImmediateChecked(gameObject);
 }
-}  // namespace
 
 void UnloadCurrentLevel()
 {
     uint64_t start = GetProfileTicks();
-    DestroyLevelGameObjects();
+    {
+        LiveObjectList gameObjects(GameObject::kClassID);
+        DestroySceneGameObjects(gameObjects, true);
+    }
     DestroyLevelManagers();
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Invoke();
     for (LevelCallback callback : DidUnloadSceneCallbacks())

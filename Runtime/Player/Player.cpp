@@ -56,10 +56,13 @@
 #include "Runtime/Player/UserAuthorizationHost.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
+#include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -87,6 +90,15 @@ void QuitNetworkManagers()
         Object* manager = GetManagerPtrFromContext(slot);
         if (manager != nullptr && manager->IsDerivedFrom(GameManager::kClassID))
             static_cast<GameManager*>(manager)->NetworkOnApplicationQuit();
+    }
+}
+
+// The screen manager is told the cursor left the window, and its lock is released.
+void ReleaseCursor()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr()) {
+        screen->SetCursorInsideWindow(false);
+        screen->SetCursorLock(false);
     }
 }
 
@@ -160,12 +172,17 @@ bool InitializeEngine()
     Object::InitializeAllClasses();
     CreateMessageRegistry();
     InitializeManagerContext();
+    // The render-texture pool, the screen manager and the GUI manager are there before any
+    // class initialisation runs (the texture classes' hooks make the first two when an embedder
+    // runs the hooks without the engine; once made, they keep them).
+    RenderTexturePool::InitializeClass();
+    ScreenManager::InitializeClass();
+    InstallGUIPlayerServices(true);
     CallInitializeClassHooks();
     // Before the first procedural material is constructed.
     CreateProceduralQueue();
     InstallAsyncOperationScripting();
     InstallUserAuthorizationHost(true);
-    InstallGUIPlayerServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;
@@ -177,10 +194,13 @@ bool InitializeEngineGraphics()
         return true;
     PrintToConsole("Initialize engine version: %s\n", kEngineReleaseString);
     CreateJobScheduler();
+    InitQuelmarGlobals();
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
-    GUIStyle::SetDefaultFont(nullptr);
+    // The built-in error shader is looked up when a shader first needs it (Shader::
+    // GetErrorShader), not here: data that never needs a built-in resource run without the
+    // built-in resources file, whose first lookup reports it missing and ends the run.
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
     return true;
@@ -310,6 +330,9 @@ void RuntimeStaticCleanup()
     s_StaticInitialized = false;
     RunRuntimeCleanups();
     ClearCurrentDirectory();
+    MemoryManager& memory = GetMemoryManager();
+    memory.EndFrame(true);
+    memory.ReleaseThreadAllocators();
 }
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& applicationFolder)
@@ -355,6 +378,7 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    GUIStyle::SetDefaultFont(nullptr);
     return true;
 }
 
@@ -390,8 +414,8 @@ void SetPlayerPause(PlayerPauseState state)
         audio->SetPause(state == kPlayerPaused);
     if (TimeManager* time = GetTimeManagerPtr())
         time->RequestSync();
-    if (state == kPlayerPaused && s_Shell.releaseCursor != nullptr)
-        s_Shell.releaseCursor();
+    if (state == kPlayerPaused)
+        ReleaseCursor();
     s_PauseState = state;
     MessageData data(kMessageParameterBool, state == kPlayerPaused);
     BroadcastMessageToActiveGameObjects(kOnApplicationPause, data);
@@ -416,8 +440,7 @@ void PlayerCleanup(bool cleanupEngine)
         QuitNetworkManagers();
         if (IAudio* audio = GetIAudio())
             audio->StopVideoTextures();
-        if (s_Shell.releaseCursor != nullptr)
-            s_Shell.releaseCursor();
+        ReleaseCursor();
         if (PreloadManager* preload = GetPreloadManagerPtr())
             preload->Stop();
     }
@@ -429,6 +452,10 @@ void PlayerCleanup(bool cleanupEngine)
     if (cleanupEngine) {
         if (s_EngineInitialized)
             CleanupEngine(gameObjects);
+        // The clean-up disabled and destroyed the scene's scripts: what they stored then is
+        // written too.
+        if (s_Shell.syncPreferences != nullptr)
+            s_Shell.syncPreferences();
         CleanupScriptingRuntime();
     }
     ReportUnreachedScheduledScreenshots();

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 #include <cmath>
 
@@ -170,11 +171,11 @@ void PlayerLoop()
     Run("ProceduralMaterialUpdate", s_Hooks.ProceduralMaterialUpdate);
 
     Note("MouseInsideScreen");
-    if (input != nullptr && shell.setMouseInsideScreen != nullptr && shell.getScreenSize != nullptr) {
-        int width = 0, height = 0;
-        shell.getScreenSize(&width, &height);
-        Vector3f mouse = input->GetMousePosition();
-        shell.setMouseInsideScreen(mouse.x >= 0 && mouse.x <= width && mouse.y >= 0 && mouse.y <= height);
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (input != nullptr && screen != nullptr) {
+        const Vector3f mouse = input->GetMousePosition();
+        screen->SetCursorInsideWindow(mouse.x >= 0 && mouse.x <= screen->GetWidth() && mouse.y >= 0 &&
+                                      mouse.y <= screen->GetHeight());
     }
 
     Note("TimeManager::Update");
@@ -293,7 +294,11 @@ void PlayerLoop()
     s_Stats.renderTime += GetProfileTicks() - renderStart;
 
     Run("ReleaseIntermediateRenderers", s_Hooks.ReleaseIntermediateRenderers);
-    ShellCall("ApplyPendingResolution", shell.applyPendingResolution);
+    // This device's screen manager keeps its requests for the shell, which recreates the surface
+    // at its next tick; the base screen manager applies them here.
+    Note("ApplyPendingResolution");
+    if (ScreenManager* screenAtEnd = GetScreenManagerPtr())
+        screenAtEnd->ApplyPendingRequests();
     Note("InputManager::EndFrame");
     if (input != nullptr)
         input->EndFrame();

@@ -25,13 +25,8 @@ struct PlayerShellCallbacks {
     void (*deliverPluginMessages)() = nullptr;
     /// Delivers at most one queued social-platform completion.
     void (*dispatchSocialCallback)() = nullptr;
-    /// Tells the screen manager whether the mouse lies inside the screen; answers its size.
-    void (*setMouseInsideScreen)(bool inside) = nullptr;
+    /// The screen's size in pixels.
     void (*getScreenSize)(int* width, int* height) = nullptr;
-    /// Applies a pending resolution request of the screen manager.
-    void (*applyPendingResolution)() = nullptr;
-    /// The cursor leaves the window and its lock is released (pause, quit).
-    void (*releaseCursor)() = nullptr;
     /// Monotonic seconds since start-up: the time manager's clock unless a test sets its own
     /// (0 without a shell).
     double (*timeSinceStartup)() = nullptr;

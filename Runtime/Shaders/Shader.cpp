@@ -260,11 +260,6 @@ Quelmar::RuntimeShader* Shader::GetErrorRuntimeShader()
     return s_ErrorRuntimeShader;
 }
 
-void Shader::LoadErrorShader()
-{
-    GetErrorShader();
-}
-
 void Shader::QueueForReload(Shader* shader)
 {
     if (shader != nullptr)
