@@ -100,8 +100,9 @@ void ApplyQualitySettings()
         quality->ApplySettings();
 }
 
-// A level switch made the physics scene anew: the physics manager puts its settings (gravity,
-// the layers' collision matrix, the default material) into it again.
+// The physics manager puts its settings (gravity, the layers' collision matrix, the default
+// material) into the physics scene once the level is in; the physics module already did so when
+// a switch made the scene anew, so this is idempotent.
 void AwakePhysicsManager()
 {
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))

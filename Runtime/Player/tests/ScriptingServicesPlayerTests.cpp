@@ -107,6 +107,16 @@ TEST_F(ScriptingServicesPlayerTest, WhatScriptsStoreWhileTheQuitDestroysThemIsKe
     }
 }
 
+// The application resigns, goes to the background and comes back: scripts hear one pause and
+// one resume, whatever number of system events led there.
+TEST_F(ScriptingServicesPlayerTest, ScriptsHearOnePauseMessagePerChangeOfThePauseState)
+{
+    MakeBundle("PauseCountingScript");
+    PlayerRun played = Run("-batchmode -frames 12 -lifecycle resign@4,background@5,foreground@7,active@8");
+    EXPECT_EQ(0, played.exitCode) << played.out;
+    EXPECT_EQ((std::vector<std::string>{"True", "False"}), TraceOf(played.out, "pause")) << played.out;
+}
+
 // Game time of frame k >= 3 is 0.02 + (2k - 5) / 60 on the simulated 60 Hz display at 30 frames a
 // second (see the player start-up tests).
 TEST_F(ScriptingServicesPlayerTest, AQuitCancelledInItsFrameKeepsRunningAndALaterQuitEndsAfterItsFrame)

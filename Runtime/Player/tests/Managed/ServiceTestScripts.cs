@@ -59,6 +59,12 @@ namespace PlayerTestScripts
         void OnDestroy() { Count("destroyed"); }
     }
 
+    // Traces each pause message it gets.
+    public class PauseCountingScript : MonoBehaviour
+    {
+        void OnApplicationPause(bool paused) { Console.WriteLine("trace pause " + paused); }
+    }
+
     public class QuittingScript : MonoBehaviour
     {
         int m_Frame;
