@@ -236,6 +236,13 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
     }
 }
 
+void Camera::ResetProjectionMatrix()
+{
+    m_ImplicitProjection = true;
+    m_StandardProjection = true;
+    m_ProjectionDirty = m_WorldToClipDirty = true;
+}
+
 void Camera::SetTargetTexture(Object* texture, RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     if (texture == nullptr)
