@@ -8,22 +8,15 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Objects/DefaultCursor.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Objects/TransferFunctions.h"
 
-namespace {
-DefaultCursorFunction s_DefaultCursorFunction = nullptr;
-} // namespace
-
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
-
-void SetDefaultCursorFunction(DefaultCursorFunction function)
-{
-    s_DefaultCursorFunction = function;
-}
 
 bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 {
@@ -46,9 +39,8 @@ int PlayerSettings::GetDesiredColorSpace() const
 
 void PlayerSettings::ApplyDefaultCursor()
 {
-    Object* texture = defaultCursor;
-    if (texture != nullptr && s_DefaultCursorFunction != nullptr)
-        s_DefaultCursorFunction(texture, cursorHotspot);
+    if (Texture2D* texture = defaultCursor)
+        SetDefaultCursor(texture, cursorHotspot.x, cursorHotspot.y);
 }
 
 void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)

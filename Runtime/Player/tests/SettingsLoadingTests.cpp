@@ -12,6 +12,7 @@
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Objects/DefaultCursor.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -91,6 +92,31 @@ TEST_F(SettingsTest, AutorotationAnswersAndOrientationsOutOfRange)
     EXPECT_FALSE(settings.GetAutorotationAllowed(4));
     EXPECT_FALSE(settings.GetAutorotationAllowed(-1));
     EXPECT_EQ(std::vector<std::string>({"orientation out of range", "orientation out of range"}), log.GetMessages());
+}
+
+// The class's post-initialisation (the engine's graphics start) gives the loaded settings'
+// cursor texture and hot spot to the cursor record; a setting without a texture changes nothing.
+TEST_F(SettingsTest, TheDefaultCursorOfTheSettingsBecomesTheCursor)
+{
+    DestroyCursorRecord();
+    ASSERT_EQ("", BuildAndLoad("object 1 PlayerSettings\n defaultCursor = ref(2)\n cursorHotspot = {x: 3, y: 4}\n"
+                               "object 2 Texture2D\n m_Name = \"Pointer\"\n"));
+    PostInitializeClass_PlayerSettings();
+    const CursorRecord& record = GetCursorRecord();
+    Texture2D* texture = GetPlayerSettings().defaultCursor;
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(texture->GetInstanceID(), record.defaultCursor.textureInstanceID);
+    EXPECT_EQ(texture->GetInstanceID(), record.currentCursor.textureInstanceID);
+    EXPECT_EQ(3.0f, record.defaultCursor.hotSpotX);
+    EXPECT_EQ(4.0f, record.defaultCursor.hotSpotY);
+    EXPECT_TRUE(record.changed);
+    DestroyCursorRecord();
+
+    ASSERT_EQ("", BuildAndLoad("object 1 PlayerSettings\n"));
+    PostInitializeClass_PlayerSettings();
+    EXPECT_FALSE(GetCursorRecord().changed);
+    EXPECT_EQ(0, GetCursorRecord().defaultCursor.textureInstanceID);
+    DestroyCursorRecord();
 }
 
 TEST_F(SettingsTest, TheColourSpaceIsUnknownBeforeLoadingAndGammaWithoutSRGB)
